@@ -49,6 +49,7 @@
 #include "core/flight/tairplane.h"
 #include "core/flight/wheel.h"
 #include "core/models/bspmodel.h"
+#include "core/models/articmodel.h"
 #include "core/models/exteriorcamera.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/model.h"
@@ -588,7 +589,7 @@ const SRegistrationRow kRegistrations[] = {
     // modl (5)
     {category::modl, makeTag("3dmd"), "CZyl3DModel", &newObject<CZyl3DModel>},
     PENDING(modl, "smmd", "CZylSimpleModel"),
-    PENDING(modl, "artc", "CArticModel"),
+    {category::modl, makeTag("artc"), "CArticModel", &newArticModel},
     {category::modl, makeTag("bspm"), "CBSPModel", &newObject<CBSPModel>},
     {category::modl, makeTag("keyf"), "CKeyframeModel", &newObject<CKeyframeModel>},
     // fSub (5)

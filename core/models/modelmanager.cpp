@@ -1,5 +1,7 @@
 #include "core/models/modelmanager.h"
 
+#include "core/models/articmodel.h"
+
 #include <strings.h>
 
 #include <cmath>
@@ -490,11 +492,6 @@ CModelManager* CKeyframeModelManager::clone() const {
     return copy;
 }
 
-CModelManager* CArticModelManager::clone() const {
-    auto* copy = new CArticModelManager;
-    copy->copyFrom(*this);
-    return copy;
-}
 
 void CModelManager::setDayFlagValue(int value) {
     dayFlagValue_ = value;
@@ -746,4 +743,163 @@ SVector CKeyframeModelManager::getPartMaxY(const char* name, std::uint32_t code)
 SVector CKeyframeModelManager::getPartMaxZ(const char* name, std::uint32_t code) const {
     const CModel* model = getModelByCode(code);
     return model ? model->getPartMaxZ(name) : SVector{};
+}
+
+// ---- the articulated manager ----
+
+CArticModelManager::CArticModelManager() { clearArticPartCache(); }
+
+CModelManager* CArticModelManager::clone() const {
+    auto* copy = new CArticModelManager;
+    copy->copyFrom(*this);
+    return copy;
+}
+
+int CArticModelManager::handleTag(const char* tagText, CStream& stream) {
+    if (makeTag(tagText) == makeTag("simu")) {
+        simulationCode_ = stream.readCode();
+        return kHandled;
+    }
+    return CMovingModelManager::handleTag(tagText, stream);
+}
+
+void CArticModelManager::writeBody(CStream& stream) {
+    char code[5];
+    tagToString(simulationCode_, code);
+    stream.writeTag("simu", "---- sim model ----");
+    stream.writeCode(code);
+    CMovingModelManager::writeBody(stream);
+}
+
+void CArticModelManager::copyFrom(const CModelManager& other) {
+    CMovingModelManager::copyFrom(other);
+    clearArticPartCache();
+}
+
+void CArticModelManager::modelChanged(CModel* before, CModel* after) {
+    if (!before || !after || before == after || !before->isArticulated() || !after->isArticulated()) return;
+    static_cast<CArticModel*>(before)->moveCallbacksTo(*static_cast<CArticModel*>(after));
+}
+
+CArticModel* CArticModelManager::findPartOf(CModel* model, const char* name) {
+    if (!model || !model->isArticulated() || !name) return nullptr;
+    SArticPartCache& cache = articPartCache();
+    if (cache.part && cache.model == model && std::strcmp(cache.name, name) == 0) return cache.part;
+    CArticModel* found = static_cast<CArticModel*>(model)->findPart(name);
+    if (found) {
+        cache.model = static_cast<CArticModel*>(model);
+        cache.part = found;
+        std::snprintf(cache.name, sizeof cache.name, "%s", name);
+    }
+    return found;
+}
+
+template <class Call>
+int CArticModelManager::forEachPart(const char* name, Call call) {
+    int found = 0;
+    for (CModelManagerInfo* entry : entries_)
+        if (CArticModel* part = findPartOf(entry->model, name)) {
+            call(*part);
+            ++found;
+        }
+    return found;
+}
+
+CArticModel* CArticModelManager::simulationPart(const char* name) const { return findPartOf(simulationModel_, name); }
+
+const CArticModel* CArticModelManager::simulationArtic() const {
+    return simulationModel_ && simulationModel_->isArticulated() ? static_cast<const CArticModel*>(simulationModel_)
+                                                                 : nullptr;
+}
+
+void CArticModelManager::getPartPosition(const char* name, SVector& out) const {
+    out = SVector();
+    if (const CArticModel* part = simulationPart(name)) part->getRelativePosition(out);
+}
+
+void CArticModelManager::getPartOrientation(const char* name, SVector& out) const {
+    out = SVector();
+    if (const CArticModel* part = simulationPart(name)) part->getRelativeOrientation(out);
+}
+
+void CArticModelManager::setPartPosition(const char* name, const SVector& position) {
+    forEachPart(name, [&](CArticModel& part) { part.setRelativePosition(position.x, position.y, position.z); });
+}
+
+void CArticModelManager::setPartOrientation(const char* name, const SVector& angles) {
+    forEachPart(name, [&](CArticModel& part) { part.setRelativeOrientation(angles.x, angles.y, angles.z); });
+}
+
+void CArticModelManager::setPartPlacement(const char* name, const SVector& position, const SVector& orientation) {
+    forEachPart(name, [&](CArticModel& part) { part.setPose(position, orientation); });
+}
+
+void CArticModelManager::rotatePartBy(const char* name, const SVector& increments) {
+    forEachPart(name,
+                [&](CArticModel& part) { part.addRelativeOrientation(increments.x, increments.y, increments.z); });
+}
+
+void CArticModelManager::showPart(const char* name) {
+    forEachPart(name, [](CArticModel& part) { part.setHidden(0); });
+}
+
+void CArticModelManager::hidePart(const char* name) {
+    forEachPart(name, [](CArticModel& part) { part.setHidden(1); });
+}
+
+int CArticModelManager::addPartCallback(const char* name, PartDraw draw, void* user, PartShadow second) {
+    return forEachPart(name, [&](CArticModel& part) { part.addPartCallback(part.partName(), draw, user, second); });
+}
+
+int CArticModelManager::visitPart(const char* name, void (*callback)(void*), void* object) {
+    return forEachPart(name, [&](CArticModel& part) { part.addPartVisitor(part.partName(), callback, object); });
+}
+
+void CArticModelManager::partToModel(const char* name, SVector& result, const SVector& point) const {
+    const CArticModel* part = simulationPart(name);
+    if (!part) return;
+    SAffineTransform toPart, toModel;
+    part->getModelTransform(toPart);
+    toPart.getInverse(toModel);
+    result = toModel.transformPoint(point);
+}
+
+void CArticModelManager::getPartBodyFrame(const char* name, SVector& position, SVector& orientation) const {
+    const CArticModel* part = simulationPart(name);
+    if (!part) return;
+    SAffineTransform toPart;
+    part->getModelTransform(toPart);
+    toPart.decomposeInverse(orientation, position);
+}
+
+bool CArticModelManager::hasDamageRegions() const {
+    const CArticModel* model = simulationArtic();
+    return model && model->hasDamageRegions();
+}
+
+void CArticModelManager::collectScrapePoints(CScrapePointList& list) const {
+    if (const CArticModel* model = simulationArtic()) model->collectScrapePoints(list);
+}
+
+void CArticModelManager::collectDamageRegions(CDamageRegionList& list) const {
+    if (const CArticModel* model = simulationArtic()) model->collectDamageRegions(list);
+}
+
+void CArticModelManager::visitDamageRegions(CDamageRegionVisitor& visitor) const {
+    if (const CArticModel* model = simulationArtic()) model->visitDamageRegions(visitor);
+}
+
+void CArticModelManager::collectActiveScrapePoints(CScrapePointList& list) const {
+    if (const CArticModel* model = simulationArtic()) model->collectActiveScrapePoints(list);
+}
+
+void CArticModelManager::fillBoundingSurfaces(CDamageRegionSink& surfaces) {
+    struct SToSink : CDamageRegionVisitor {
+        explicit SToSink(CDamageRegionSink& s) : sink(s) {}
+        void visit(CDamageRegion& region, const SAffineTransform& toModel) override {
+            sink.addDamageRegion(region, toModel);
+        }
+        CDamageRegionSink& sink;
+    } visitor(surfaces);
+    visitDamageRegions(visitor);
 }

@@ -253,24 +253,68 @@ private:
     }
 };
 
-// Stands for the articulated manager until articulated models join.
+class CArticModel;
+class CDamageRegionList;
+class CDamageRegionVisitor;
+class CScrapePointList;
+
+// The levels of detail of one articulated model: named-part operations reach the part in
+// every entry's model (so whichever is drawn moves), or read the simulation model's; part
+// callbacks follow the drawn model on a distance swap.
 class CArticModelManager : public CMovingModelManager {
 public:
-    CModelManager* clone() const override;
+    using PartDraw = int (*)(void* user);
+    using PartShadow = int (*)(void* user, SVector& direction, SVector& point);
 
-    // Named parts, in every level of detail: positions in feet, orientations as three angles
-    // in radians. The body frame is the part's place relative to the body. The part tree of
-    // articulated models is not read yet, so no part is found: getters leave their outputs.
-    virtual void getPartPosition(const char* name, SVector& out) const {}
-    virtual void setPartPosition(const char* name, const SVector& position) {}
-    virtual void getPartOrientation(const char* name, SVector& out) const {}
-    virtual void setPartOrientation(const char* name, const SVector& angles) {}
-    virtual void getPartBodyFrame(const char* name, SVector& position, SVector& orientation) const {}
-    virtual void setPartBodyFrame(const char* name, const SVector& position, const SVector& orientation) {}
-    virtual void rotatePart(const char* name, double first, double second, double third) {}
-    virtual void showPart(const char* name) {}
-    virtual void hidePart(const char* name) {}
+    CArticModelManager();
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    CModelManager* clone() const override;
+    void copyFrom(const CModelManager& other) override;
+    void modelChanged(CModel* before, CModel* after) override;
+    bool hasDamageRegions() const override;
+    void fillBoundingSurfaces(CDamageRegionSink& surfaces) override;
+
+    // Positions in feet, orientations as three angles in radians, in the part's parent frame.
+    virtual void getPartPosition(const char* name, SVector& out) const;
+    virtual void setPartPosition(const char* name, const SVector& position);
+    virtual void getPartOrientation(const char* name, SVector& out) const;
+    virtual void setPartOrientation(const char* name, const SVector& angles);
+    // A placement in the model frame, the orientation first, third, second angle.
+    virtual void setPartPlacement(const char* name, const SVector& position, const SVector& orientation);
+    virtual void rotatePartBy(const char* name, const SVector& increments);
+    virtual void showPart(const char* name);
+    virtual void hidePart(const char* name);
+    // How many models had the part.
+    virtual int addPartCallback(const char* name, PartDraw draw, void* user, PartShadow second = nullptr);
+    // The point of the part's frame in the simulation model's frame; untouched without the part.
+    virtual void partToModel(const char* name, SVector& result, const SVector& point) const;
+
+    // The part's place in the simulation model's frame; the outputs stay without the part.
+    virtual void getPartBodyFrame(const char* name, SVector& position, SVector& orientation) const;
+    virtual void setPartBodyFrame(const char* name, const SVector& position, const SVector& orientation) {
+        setPartPlacement(name, position, orientation);
+    }
+    virtual void rotatePart(const char* name, double first, double second, double third) {
+        rotatePartBy(name, SVector(first, second, third));
+    }
     // Queues the callback with the object on the part of that name in each model that has
     // one, called with the part's frame current when the part is next drawn; how many had it.
-    virtual int visitPart(const char* name, void (*callback)(void*), void* object) { return 0; }
+    virtual int visitPart(const char* name, void (*callback)(void*), void* object);
+
+    // The simulation model's damage regions and scrape points; nothing without one.
+    virtual void collectScrapePoints(CScrapePointList& list) const;
+    virtual void collectDamageRegions(CDamageRegionList& list) const;
+    virtual void visitDamageRegions(CDamageRegionVisitor& visitor) const;
+    virtual void collectActiveScrapePoints(CScrapePointList& list) const;
+
+    // The part of that name in the model, through the one-entry lookup; none when the model
+    // is not articulated.
+    static CArticModel* findPartOf(CModel* model, const char* name);
+
+private:
+    template <class Call>
+    int forEachPart(const char* name, Call call);
+    CArticModel* simulationPart(const char* name) const;
+    const CArticModel* simulationArtic() const;
 };

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/base/stream.h"
 #include "core/models/aircraftmodel.h"
+#include "core/models/articmodel.h"
 #include "core/models/model.h"
 #include "core/models/modelmanager.h"
 #include "core/models/multipartmodel.h"
@@ -199,6 +201,12 @@ TEST(SampleModels, EveryFileOfTheProgramFoldersModelsLoadsWithItsParts) {
             CAircraftModel model;
             model.load(name.c_str());
             EXPECT_GT(model.partCount(), 0);
+        } else if (extension == ".arm") {  // articulated models with their nodes' geometry
+            ScopedModelRegistry registry;
+            registry.add(category::modl, makeTag("3dmd"), &newObject<CZyl3DModel>);
+            std::unique_ptr<CArticModel> model(loadArticulatedModel(name.c_str()));
+            EXPECT_GT(model->countNodes(), 1);
+            EXPECT_NE(model->findPart("light"), nullptr);
         } else if (extension == ".bin") {  // binary model blocks, drawn as they are
             std::int32_t* block = loadModelFile(name.c_str());
             EXPECT_NE(block, nullptr);

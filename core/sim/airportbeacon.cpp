@@ -10,6 +10,7 @@
 #include "core/base/framestep.h"
 #include "core/base/stream.h"
 #include "core/math/vector.h"
+#include "core/models/articmodel.h"
 #include "core/models/modelmanager.h"
 #include "core/navdb/navdata.h"
 #include "core/object/registry.h"
@@ -80,11 +81,40 @@ double beaconWrap(double a) {
     return a < 0 ? a + 2 * kBeaconPi : a;
 }
 
-// Articulated models are not made by the registry yet; asking for one would be fatal.
+// A registry without the articulated model (a test's own) makes none; asking would be fatal.
 bool articulatedModelsAvailable() {
     if (!gZylInstance) return false;
     std::unique_ptr<CStreamableObject> probe(gZylInstance->create(category::modl, makeTag("artc")));
     return probe != nullptr;
+}
+
+// The node "light" of every level of the beacon's articulated model.
+class CBeaconLightNode : public CArticNode {
+public:
+    explicit CBeaconLightNode(CModelManager* manager) : manager_(manager) {}
+    void setRotation(double pitch, double heading, double bank) override {
+        eachNode("light", [&](CArticModel& node) { node.setRelativeOrientation(pitch, heading, bank); });
+    }
+    void addDrawCallback(const char* name, DrawCallback callback, void* user, int) override {
+        eachNode(name, [&](CArticModel& node) { node.addPartVisitor(node.partName(), callback, user); });
+    }
+    // A copy belongs to another beacon, which finds its own node when it is prepared.
+    CArticNode* clone() const override { return new CBeaconLightNode(nullptr); }
+
+private:
+    template <class Call>
+    void eachNode(const char* name, Call call) {
+        if (!manager_) return;
+        for (std::uint32_t i = 0; i < manager_->getEntryCount(); ++i)
+            if (CArticModel* node = CArticModelManager::findPartOf(manager_->entry(i)->model, name)) call(*node);
+    }
+    CModelManager* manager_;
+};
+
+bool hasLightNode(const CModelManager* manager) {
+    for (std::uint32_t i = 0; manager && i < manager->getEntryCount(); ++i)
+        if (CArticModelManager::findPartOf(manager->entry(i)->model, "light")) return true;
+    return false;
 }
 
 }  // namespace
@@ -166,8 +196,12 @@ void CAirportBeacon::Prepare() {
     CModelManager* manager = activeModelManager();
     if ((!manager || !manager->hasModel()) && articulatedModelsAvailable())
         loadModel("beach.arm", makeTag("comp"), 0, 0);
-    // The node comes from the articulated model's part tree, which is not read yet: none is
-    // found and the beacon neither turns nor shines.
+    // The node comes from the articulated model's part tree; a node set from outside stays.
+    auto* own = dynamic_cast<CBeaconLightNode*>(lightNode_);
+    if ((!lightNode_ || own) && hasLightNode(activeModelManager())) {
+        ownNode_ = std::make_unique<CBeaconLightNode>(activeModelManager());
+        lightNode_ = ownNode_.get();
+    }
     if (weatherData_)
         weatherData_->subscribe(position_);
     else

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "core/base/testing/framestep_testing.h"
+#include "core/models/articmodel.h"
+#include "core/models/globalmodels.h"
+#include "core/models/modelmanager.h"
+#include "core/models/testing/model_testing.h"
 #include "core/navdb/navdata.h"
 #include "core/sim/airport.h"
 #include "core/sim/navdatamanager.h"
@@ -20,6 +24,8 @@
 #include "core/weather/objweather.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
+#include "platform/testing/temp_folder.h"
+#include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -107,6 +113,45 @@ TEST_F(BeaconView, LensSequencesDrawTheirColoursInOrder) {
             for (const std::string& t : beams(beacon)) thirds.insert(t);
         }
         EXPECT_EQ(thirds, c.thirds) << c.code;
+    }
+}
+
+// The articulated model's node "light" on a mast, read from a model file of the test's own.
+TEST_F(BeaconView, TheModelsLightNodeTurnsAndDrawsTheBeamsInTheFrameItIsDrawn) {
+    ScopedModelRegistry registry;
+    registry.add(category::modl, makeTag("artc"), &newArticModel);
+    TempFolder folder;
+    folder.write("models/beach.arm",
+                 "<bgno>\n<name>\nbeacon\n<chld>\n<bgno>\n<name>\nmast\n<chld>\n<bgno>\n<name>\nlight\n"
+                 "<cntr>\n0\n10240\n0\n<endo>\n<endo>\n<endo>\n");
+    ScopedCurrentFolder here(folder.path());
+    CAirportBeacon beacon;
+    beacon.Prepare();
+    ASSERT_NE(beacon.lightNode(), nullptr);
+    CModel* model = beacon.activeModelManager()->getCurrentModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->isArticulated());
+    CArticModel* light = static_cast<CArticModel*>(model)->findPart("light");
+    ASSERT_NE(light, nullptr);
+    {
+        ScopedFrameStep step(65536);  // one second: a fifth of a turn
+        beacon.simulate();
+    }
+    SVector turned;
+    light->getRelativeOrientation(turned);
+    EXPECT_EQ(turned.y, beacon.angle());
+    EXPECT_NEAR(turned.y, 0.2 * kTurn, 1e-9);
+
+    look(2000);
+    for (int frame = 0; frame < 3; ++frame) {
+        beacon.perFrameRunning();
+        LitListRecorder::lists.clear();
+        model->draw();
+        EXPECT_FALSE(LitListRecorder::lists.empty()) << frame;  // the beams, drawn from the light node
+        updateGlobalModels();  // the frame ends: its callbacks go
+        LitListRecorder::lists.clear();
+        model->draw();
+        EXPECT_TRUE(LitListRecorder::lists.empty()) << frame;
     }
 }
 
