@@ -448,6 +448,7 @@ void startUp(int, char**) {
     });
     startStep(kManagersStep, "createManagers", [] {
         eventManager = new (std::nothrow) CEventManager;
+        if (eventManager) eventManager->openLogBook(logbookFile);
         // A destroyed vehicle's event brings up the damage report.
         setDamageReportOpener([] {
             if (currentMenuBar) showWindowOnce("CUIDamageReport", makeTag("ouch"));
