@@ -88,6 +88,7 @@
 #include "sdk/dllmanager.h"
 #include "support/filelookup.h"
 #include "ui/windows/languageinfo.h"
+#include "ui/windows/logbook.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
 #include "ui/windows/waypointdir.h"
@@ -440,6 +441,8 @@ void startUp(int, char**) {
         setVideoModeSettings({&gamePIXX, &gamePIXY, &gameBitsPerPixel});
         setDirectorySearchSettings({defaultSearchCountry, defaultSearchState, sizeof defaultSearchCountry});
         setWindowCreator("CUIWaypointDirectory", []() -> CComponent* { return new CUIWaypointDirectory; });
+        // "Log Book..." shows the active log book until there is a chooser.
+        setWindowCreator("CUILogBookProxy", []() -> CComponent* { return openActiveLogBookWindow(); });
     });
     startStep(kLanguagesStep, "readLanguageList", [] { readLanguageList(); });
     startStep(kDesktopInputStep, "initDesktopInput", [] {
