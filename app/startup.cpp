@@ -452,6 +452,15 @@ void startUp(int, char**) {
     startStep(kManagersStep, "createManagers", [] {
         eventManager = new (std::nothrow) CEventManager;
         if (eventManager) eventManager->openLogBook(logbookFile);
+        // Take-offs and landings are logged with the nearest airport's name.
+        setNearestAirportFinder([](const SPosition& position, StringSB& name) {
+            double distance = 0.0;
+            CAirport* airport = gDBCache ? gDBCache->findNearestAirport(position, &distance, 0) : nullptr;
+            if (!airport) return false;
+            name = airport->name;
+            airport->release();
+            return true;
+        });
         // A destroyed vehicle's event brings up the damage report.
         setDamageReportOpener([] {
             if (currentMenuBar) showWindowOnce("CUIDamageReport", makeTag("ouch"));

@@ -195,9 +195,9 @@ bool CLogBook::readEvents(CEventList& events) {
                     reader.canHold(static_cast<std::int64_t>(item[2] > 0 ? item[2] : 0) * 4);
             if (!whole) break;
             auto* info = new CEventInfo(static_cast<std::uint32_t>(item[0]), text.text(), label.text(), item[1]);
-            for (std::int32_t n = 0; n < item[2]; ++n) {
+            for (std::int32_t n = 0; whole && n < item[2]; ++n) {
                 std::int32_t number = 0;
-                reader.readInts(&number, 1);
+                whole = reader.readInts(&number, 1);
                 info->addInt(number);
             }
             event->addInfo(info);
