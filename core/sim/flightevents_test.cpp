@@ -63,7 +63,12 @@ TEST(FlightEvents, TheLogBookGetsTheMarkedEventsOnceAndTheDisplayTimeDecidesWhat
 TEST(FlightEvents, AnEventTheLogBookCouldNotWriteIsNotMarkedWritten) {
     ScopedFlightEvents events;
     events.logBook.failing = true;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(events.events.postEvent("Ouch!", 1, nullptr, makeTag("ouch"), 0), nullptr);
+    EXPECT_EQ(events.events.postEvent("Ouch!", 1, nullptr, makeTag("ouch"), 0), nullptr);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("could not be written"), std::string::npos);
+    EXPECT_EQ(told.find('\n'), told.size() - 1) << "told once: " << told;
     EXPECT_TRUE(events.kept().empty()) << "nothing more to do with a log-only record";
     CEvent* kept = events.events.postEvent("Ouch!", 3, nullptr, makeTag("ouch"), 5);
     ASSERT_NE(kept, nullptr);

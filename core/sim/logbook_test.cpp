@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,11 @@ TEST(LogBook, AFreshFileIsAHeaderOnlyWithTheVersionTheDateAndTheTitle) {
     EXPECT_EQ(headerField(bytes, 2), "");
     EXPECT_EQ(headerField(bytes, 258), "");
     const std::string created = headerField(bytes, 514);
-    ASSERT_EQ(created.size(), 25u);
-    EXPECT_EQ(created.back(), '\n');
+    // asctime's layout and English names whatever the locale: "Sat Dec  5 09:03:07 2026\n".
+    EXPECT_TRUE(std::regex_match(created, std::regex("(Sun|Mon|Tue|Wed|Thu|Fri|Sat) "
+                                                     "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                                                     "[ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\n")))
+        << created;
     EXPECT_EQ(headerField(bytes, 770), "Log Book");
     StringSB title;
     EXPECT_TRUE(log.book->getTitle(title));
