@@ -33,7 +33,8 @@ public:
     bool readInts(std::int32_t* values, int count) {
         unsigned char bytes[12];
         const auto size = static_cast<long>(count) * 4;
-        if (size > left_ || std::fread(bytes, 1, static_cast<std::size_t>(size), file_) != static_cast<std::size_t>(size))
+        if (size > left_ ||
+            std::fread(bytes, 1, static_cast<std::size_t>(size), file_) != static_cast<std::size_t>(size))
             return false;
         left_ -= size;
         for (int i = 0; i < count; ++i)

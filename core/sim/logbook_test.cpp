@@ -24,8 +24,8 @@ Bytes logFileBytes(const std::string& path) {
 
 void writeLogFile(const std::string& path, const Bytes& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string headerField(const Bytes& bytes, int at) { return std::string(reinterpret_cast<const char*>(&bytes[at])); }

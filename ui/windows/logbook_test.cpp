@@ -64,9 +64,7 @@ TEST(LogBookTrips, RowsRunFromAStartToAStop) {
         std::vector<std::vector<std::string>> cells;
     } cases[] = {
         // Take-offs and landings only: the first take-off before any landing, the last landing.
-        {{"Ltof", "Llnd", "Ltof", "Llnd"},
-         {{0, 3}},
-         {{"n/a", "n/a", "n/a", "AP0", "AP3"}}},
+        {{"Ltof", "Llnd", "Ltof", "Llnd"}, {{0, 3}}, {{"n/a", "n/a", "n/a", "AP0", "AP3"}}},
         {{"Lsrt", "Ltof", "Llnd", "Lstt", "Lsrt", "Ltof"},
          {{0, 3}, {4, 5}},
          {{"1/1/2001  9:00:00", "Zylhawk", "3 days 0:00 hours", "AP1", "AP2"},
@@ -78,8 +76,7 @@ TEST(LogBookTrips, RowsRunFromAStartToAStop) {
         // What comes before the start belongs to the row, but the row's events begin at it.
         {{"Ltof", "Lsrt", "Lstt", "ouch"},
          {{1, 2}, {3, 3}},
-         {{"1/2/2001  9:00:00", "Zylhawk", "1 day 0:00 hours", "AP0", "n/a"},
-          {"n/a", "n/a", "n/a", "n/a", "n/a"}}},
+         {{"1/2/2001  9:00:00", "Zylhawk", "1 day 0:00 hours", "AP0", "n/a"}, {"n/a", "n/a", "n/a", "n/a", "n/a"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ids.size());
@@ -105,7 +102,7 @@ TEST(LogBookTrips, TheDurationComesFromTheStopsElapsedTimeElseFromTheTwoDates) {
         {{2, 0, 0, 0, 0, 0}, nullptr, {}, {}, "2 months 0:00 hours"},
         {{1, 2, 1, 10, 10, 0}, nullptr, {}, {}, "1 year 1 month 2 days 10:10 hours"},
         {{}, "Esim", {7, 4, 2001, 9, 5, 3}, {7, 5, 2001, 11, 10, 0}, "1 day 2:04 hours"},
-        {{}, "Esim", {7, 4, 2001, 9, 5, 3}, {}, "0:00 hours"},         // the stop has no date
+        {{}, "Esim", {7, 4, 2001, 9, 5, 3}, {}, "0:00 hours"},                        // the stop has no date
         {{}, "Esim", {13, 4, 2001, 9, 5, 3}, {7, 5, 2001, 11, 10, 0}, "0:00 hours"},  // no calendar's
     };
     for (const Case& c : cases) {
@@ -166,8 +163,11 @@ protected:
 TEST_F(LogBookWindow, ShowsTheHeaderAndTheTripsAndTheDetailsOfTheChosenOne) {
     CLogBook* book = logBookWith(
         "trips", {loggedEvent("Lsrt", {{"Edat", "Sat Dec 19 10:00:00 2026"}, {"Esim", "7/4/2001  9:05:03"}}),
-                  loggedEvent("ouch", {{"Edat", "x"}, {"Esim", "7/4/2001  9:15:00"}, {"dmge", "Left gear", {}, "Damage"},
-                                       {"Vnam", "Zylhawk", {}, "Vehicle"}},
+                  loggedEvent("ouch",
+                              {{"Edat", "x"},
+                               {"Esim", "7/4/2001  9:15:00"},
+                               {"dmge", "Left gear", {}, "Damage"},
+                               {"Vnam", "Zylhawk", {}, "Vehicle"}},
                               "Ouch!"),
                   loggedEvent("Lstt", {{"Edat", "Sat Dec 19 11:00:00 2026"}, {"ETdl", "", {0, 0, 0, 0, 55, 0}}})});
     book->setPilot("Jo Pilot");
