@@ -261,6 +261,22 @@ TEST(LogBook, HandlesAreSharedByExactNameAndDeletedWithTheirLastReference) {
     EXPECT_EQ(logBookList->findIndex(a), 0u);
 }
 
+// The settings name the active log book: a name leaving the program folder opens nothing.
+TEST(LogBook, ANameOutsideTheProgramFolderIsNeverOpened) {
+    for (const char* name : {"..\\outside.log", "/tmp/outside.log"}) {
+        SCOPED_TRACE(name);
+        ScopedLogBook log(name);
+        ASSERT_NE(log.book, nullptr);
+        CEvent* event = bareLogEvent("lost", 1, "ouch");
+        EXPECT_FALSE(log.book->appendEvent(*event));
+        delete event;
+        CEventList events;
+        EXPECT_FALSE(log.book->readEvents(events));
+        EXPECT_FALSE(log.book->setTitle("New"));
+    }
+    EXPECT_FALSE(std::filesystem::exists("../outside.log"));
+}
+
 class NewEntries : public CReceiver {
 public:
     void notify(std::uint32_t event, std::uint32_t subject, void* datum) override {
