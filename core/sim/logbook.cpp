@@ -14,13 +14,13 @@ namespace {
 
 CLogBookList theLogBookList;
 
-void putInt(std::vector<unsigned char>& out, std::int32_t value) {
+void putRecordInt(std::vector<unsigned char>& out, std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(bits >> shift));
 }
 
-void putText(std::vector<unsigned char>& out, const StringSB& text) {
-    putInt(out, text.length());
+void putRecordText(std::vector<unsigned char>& out, const StringSB& text) {
+    putRecordInt(out, text.length());
     out.insert(out.end(), text.text(), text.text() + text.length());
 }
 
@@ -64,7 +64,7 @@ private:
     long left_;
 };
 
-bool writeAll(std::FILE* file, const void* bytes, std::size_t size) {
+bool writeLogBytes(std::FILE* file, const void* bytes, std::size_t size) {
     return size == 0 || std::fwrite(bytes, 1, size, file) == size;
 }
 
@@ -101,7 +101,7 @@ std::FILE* CLogBook::openFile(int mode, bool create) {
         const StringSB created = localTimeText(true);
         std::strncpy(reinterpret_cast<char*>(header + kCreatedAt), created.text(), kFieldSize - 1);
         std::strncpy(reinterpret_cast<char*>(header + kTitleAt), translateText("Log Book"), kFieldSize - 1);
-        const bool written = writeAll(fresh, header, sizeof header);
+        const bool written = writeLogBytes(fresh, header, sizeof header);
         if (std::fclose(fresh) != 0 || !written) return nullptr;
     }
     return platform::openDataFile(disk, modes[mode]);
@@ -133,28 +133,28 @@ bool CLogBook::setField(int at, const char* text) {
     if (text) std::strncpy(reinterpret_cast<char*>(header + at), text, kFieldSize - 1);
     std::FILE* file = openFile(kUpdate, false);
     if (!file) return false;
-    const bool written = writeAll(file, header, sizeof header);
+    const bool written = writeLogBytes(file, header, sizeof header);
     return std::fclose(file) == 0 && written;
 }
 
 bool CLogBook::appendEvent(const CEvent& event) {
     std::vector<unsigned char> record;
-    putInt(record, event.flags);
-    putInt(record, static_cast<std::int32_t>(event.id));
-    putInt(record, static_cast<std::int32_t>(event.infos.count()));
-    putText(record, event.text);
+    putRecordInt(record, event.flags);
+    putRecordInt(record, static_cast<std::int32_t>(event.id));
+    putRecordInt(record, static_cast<std::int32_t>(event.infos.count()));
+    putRecordText(record, event.text);
     for (std::uint32_t i = 1; i <= event.infos.count(); ++i) {
         const CEventInfo& info = *event.infos.at(i);
-        putInt(record, static_cast<std::int32_t>(info.tag));
-        putInt(record, info.value);
-        putInt(record, static_cast<std::int32_t>(info.numbers.size()));
-        putText(record, info.text);
-        putText(record, info.label);
-        for (std::int32_t n : info.numbers) putInt(record, n);
+        putRecordInt(record, static_cast<std::int32_t>(info.tag));
+        putRecordInt(record, info.value);
+        putRecordInt(record, static_cast<std::int32_t>(info.numbers.size()));
+        putRecordText(record, info.text);
+        putRecordText(record, info.label);
+        for (std::int32_t n : info.numbers) putRecordInt(record, n);
     }
     std::FILE* file = openFile(kAppend, true);
     if (!file) return false;
-    const bool written = writeAll(file, record.data(), record.size());
+    const bool written = writeLogBytes(file, record.data(), record.size());
     return std::fclose(file) == 0 && written;
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* itemText(const CEvent* event, const char* tag) {
+const char* logItemText(const CEvent* event, const char* tag) {
     const CEventInfo* info = event ? event->findInfo(makeTag(tag)) : nullptr;
     return info ? info->text.text() : nullptr;
 }
@@ -32,7 +32,7 @@ bool readSimulatedTime(const CEventInfo& info, CQelTime& out) {
     return true;
 }
 
-StringSB countText(std::int32_t n, const char* one, const char* many) {
+StringSB durationCountText(std::int32_t n, const char* one, const char* many) {
     return StringSB(translateText(n == 1 ? one : many)).fillInt(n);
 }
 
@@ -95,9 +95,9 @@ StringSB CUILogBook::durationText(const CEvent& start, const CEvent& stop) {
         }
     }
     StringSB text;
-    if (years > 0) text += countText(years, "<<1>> year ", "<<1>> years ");
-    if (months > 0) text += countText(months, "<<1>> month ", "<<1>> months ");
-    if (days > 0) text += countText(days, "<<1>> day ", "<<1>> days ");
+    if (years > 0) text += durationCountText(years, "<<1>> year ", "<<1>> years ");
+    if (months > 0) text += durationCountText(months, "<<1>> month ", "<<1>> months ");
+    if (days > 0) text += durationCountText(days, "<<1>> day ", "<<1>> days ");
     StringSB clock(translateText("<<1>>:<<2>> hours"));
     clock.fillInt(hours);
     clock.fill(StringSB(translateText(minutes < 10 ? "0<<1>>" : "<<1>>")).fillInt(minutes));
@@ -108,7 +108,7 @@ StringSB CUILogBook::durationText(const CEvent& start, const CEvent& stop) {
 std::array<StringSB, 5> CUILogBook::tripCells(const STrip& trip) {
     const char* none = translateText("n/a");
     auto cell = [none](const CEvent* event, const char* tag) {
-        const char* text = itemText(event, tag);
+        const char* text = logItemText(event, tag);
         return StringSB(text ? text : none);
     };
     return {cell(trip.start, "Esim"), cell(trip.start, "Vnam"),
@@ -239,8 +239,8 @@ CTableList* CUILogBookDetails::table() const {
 
 void CUILogBookDetails::fill() {
     if (shown.count() > 0) {
-        if (const char* text = itemText(shown.first(), "Edat")) setChildText(makeTag("strt"), text);
-        if (const char* text = itemText(shown.last(), "Edat")) setChildText(makeTag("endd"), text);
+        if (const char* text = logItemText(shown.first(), "Edat")) setChildText(makeTag("strt"), text);
+        if (const char* text = logItemText(shown.last(), "Edat")) setChildText(makeTag("endd"), text);
     }
     CTableList* list = table();
     if (!list) return;
@@ -256,7 +256,7 @@ void CUILogBookDetails::fill() {
         if (caption.isEmpty()) caption = StringSB("    ").plus(event->text);
         int row = list->addRow(-1);
         list->setCellText(row, 0, caption.text());
-        if (const char* when = itemText(event, "Esim")) list->setCellText(row, 1, when);
+        if (const char* when = logItemText(event, "Esim")) list->setCellText(row, 1, when);
         for (std::uint32_t k = 1; k <= event->infos.count(); ++k) {
             const CEventInfo* info = event->infos.at(k);
             bool stamp = false;
