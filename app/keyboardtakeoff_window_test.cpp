@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "app/shell.h"
 #include "app/testing/program_window.h"
@@ -20,8 +22,13 @@
 #include "core/input/joycontrol.h"
 #include "core/math/position.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/sim/logbook.h"
 #include "core/sim/situation.h"
 #include "platform/testing/sdl_input.h"
+#include "support/tag.h"
+#include "ui/toolkit/tablelist.h"
+#include "ui/windows/fpchecklist.h"
+#include "ui/windows/logbook.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -134,15 +141,43 @@ void flyTheTakeoff() {
     flown = true;
 }
 
+// The take-off is in the default log book, and "Log Book..." shows it as a trip's departure.
+void checkTheLogBook() {
+    CLogBook* book = eventManager ? eventManager->logBook() : nullptr;
+    check(book && std::strcmp(book->fileName().text(), "Log Books\\Default.log") == 0,
+          "the active log book is the default one");
+    check(std::filesystem::exists("Log Books/Default.log"), "the default log book is on disk");
+    if (!book) return;
+    CEventList events;
+    book->readEvents(events);
+    bool logged = false;
+    for (std::uint32_t i = 1; i <= events.count(); ++i) {
+        const CEvent* event = events.at(i);
+        const CEventInfo* airport = event->findInfo(makeTag("Anam"));
+        logged = logged || (event->id == makeTag("Ltof") && event->text.length() == 0 && airport &&
+                            std::strcmp(airport->text.text(), "ZYLVANE VALLEY") == 0);
+    }
+    check(logged, "the log book holds the take-off from ZYLVANE VALLEY");
+    runMainMenuCommand(makeTag("logb"));
+    CUILogBook* window = CUILogBookList::instance().find("Log Books\\Default.log");
+    CTableList* table = window ? window->table() : nullptr;
+    check(table && table->rowCount() == 1, "\"Log Book...\" shows one row");
+    if (!table || table->rowCount() != 1) return;
+    const char* expected[] = {"n/a", "n/a", "n/a", "ZYLVANE VALLEY", "n/a"};
+    for (int column = 0; column < 5; ++column)
+        check(std::strcmp(table->getCellText(0, column), expected[column]) == 0, "the row's departure is the field");
+}
+
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
     if (run.frame - run.flightFrame != 3) return;
     plane = dynamic_cast<CAirplane*>(userVehicle());
     wheels = plane ? dynamic_cast<CWheelManager*>(plane->wheelManager()) : nullptr;
     engines = plane ? dynamic_cast<CEngineManager*>(plane->engineManager()) : nullptr;
-    if (plane && wheels && engines)
+    if (plane && wheels && engines) {
         flyTheTakeoff();
-    else
+        checkTheLogBook();
+    } else
         check(false, "the default flight's user vehicle is the trainer with its wheels and engine");
     quitRequested = 1;
 }

@@ -91,6 +91,7 @@
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/languageinfo.h"
+#include "ui/windows/logbook.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
 #include "ui/windows/waypointdir.h"
@@ -460,6 +461,8 @@ void startUp(int, char**) {
         setVideoModeSettings({&gamePIXX, &gamePIXY, &gameBitsPerPixel});
         setDirectorySearchSettings({defaultSearchCountry, defaultSearchState, sizeof defaultSearchCountry});
         setWindowCreator("CUIWaypointDirectory", []() -> CComponent* { return new CUIWaypointDirectory; });
+        // "Log Book..." shows the active log book until there is a chooser.
+        setWindowCreator("CUILogBookProxy", []() -> CComponent* { return openActiveLogBookWindow(); });
     });
     startStep(kLanguagesStep, "readLanguageList", [] { readLanguageList(); });
     startStep(kDesktopInputStep, "initDesktopInput", [] {
@@ -468,6 +471,16 @@ void startUp(int, char**) {
     });
     startStep(kManagersStep, "createManagers", [] {
         eventManager = new (std::nothrow) CEventManager;
+        if (eventManager) eventManager->openLogBook(logbookFile);
+        // Take-offs and landings are logged with the nearest airport's name.
+        setNearestAirportFinder([](const SPosition& position, StringSB& name) {
+            double distance = 0.0;
+            CAirport* airport = gDBCache ? gDBCache->findNearestAirport(position, &distance, 0) : nullptr;
+            if (!airport) return false;
+            name = airport->name;
+            airport->release();
+            return true;
+        });
         // A destroyed vehicle's event brings up the damage report.
         setDamageReportOpener([] {
             if (currentMenuBar) showWindowOnce("CUIDamageReport", makeTag("ouch"));

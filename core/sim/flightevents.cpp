@@ -1,9 +1,11 @@
 #include "core/sim/flightevents.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "core/base/framestep.h"
 #include "core/base/qeltime.h"
+#include "core/sim/logbook.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
 #include "support/tag.h"
@@ -16,17 +18,22 @@ namespace {
 
 DamageReportOpener damageReportOpener = nullptr;
 
-// The computer's local time as the C library's standard 24-character text, without its line
-// feed: "Thu Dec 17 05:45:41 2026".
-StringSB standardTimeText() {
+}  // namespace
+
+StringSB localTimeText(bool withLineFeed) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    char text[32] = "";
-    if (localtime_r(&now, &local)) std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local);
+    if (!localtime_r(&now, &local)) return StringSB("");
+    // asctime's names and layout, which no locale changes.
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %d%s", days[local.tm_wday % 7],
+                  months[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  1900 + local.tm_year, withLineFeed ? "\n" : "");
     return StringSB(text);
 }
-
-}  // namespace
 
 DamageReportOpener setDamageReportOpener(DamageReportOpener opener) {
     const DamageReportOpener previous = damageReportOpener;
@@ -78,7 +85,7 @@ void CEvent::stampTimes() {
     removeFirstInfo(makeTag("Edat"));
     removeFirstInfo(makeTag("Esim"));
     removeFirstInfo(makeTag("ETdl"));
-    addInfo(new CEventInfo(makeTag("Edat"), standardTimeText().text()));
+    addInfo(new CEventInfo(makeTag("Edat"), localTimeText(false).text()));
     if (!situation) return;
     CQelTime now = situation->situationTime;
     now.ms = 0;
@@ -111,7 +118,8 @@ void CEvent::stampVehicle() {
 
 // ---- the manager ----
 
-CEventManager::CEventManager() : CDeferredTask(nullptr, 0, kFrameTime) {}
+CEventManager::CEventManager()
+    : CDeferredTask(nullptr, 0, kFrameTime), logBook_(CLogBookList::findOrOpen("Log Books\\Default.log", true)) {}
 
 CEventManager::~CEventManager() {
     if (eventManager == this) eventManager = nullptr;
@@ -119,8 +127,25 @@ CEventManager::~CEventManager() {
     if (registered_ && deferredTaskManager) deferredTaskManager->removeTask(this);
 }
 
-void CEventManager::setLogBook(CEventLogBook* logBook) {
-    if (logBook) logBook_ = logBook;
+void CEventManager::openLogBook(const char* fileName) {
+    if (!fileName || !*fileName) return;
+    CLogBook* previous = logBook_;
+    logBook_ = CLogBookList::findOrOpen(fileName, true);
+    releaseLogBook(previous);
+}
+
+void CEventManager::setLogBook(CLogBook* logBook) {
+    if (!logBook) return;
+    // The reference first: the active one given again must stay alive.
+    logBook->addReference();
+    releaseLogBook(logBook_);
+    logBook_ = logBook;
+}
+
+void CEventManager::forgetVehicle(const CWorldObject* vehicle) {
+    if (!vehicle) return;
+    for (std::uint32_t i = 1; i <= queue_.count(); ++i)
+        if (queue_.at(i)->vehicle == vehicle) queue_.at(i)->vehicle = nullptr;
 }
 
 CEvent* CEventManager::postEvent(const char* text, std::int32_t flags, CWorldObject* vehicle, std::uint32_t id,
@@ -137,11 +162,20 @@ CEvent* CEventManager::postEvent(const char* text, std::int32_t flags, CWorldObj
 
 void CEventManager::addEvent(CEvent* event) {
     if (!event) return;
-    if ((event->flags & CEvent::kLog) && !(event->flags & CEvent::kLogged)) {
-        if (logBook_) logBook_->recordEvent(*event);
-        event->flags |= CEvent::kLogged;
+    const bool toLog = (event->flags & CEvent::kLog) && !(event->flags & CEvent::kLogged);
+    if (toLog) {
+        // Only a record on disk counts as written; a lost one is told once.
+        if (logBook_ && logBook_->recordEvent(*event)) {
+            event->flags |= CEvent::kLogged;
+        } else if (!lossReported_) {
+            lossReported_ = true;
+            std::fprintf(stderr, "log book \"%s\": an event could not be written\n",
+                         logBook_ ? logBook_->fileName().text() : "");
+        }
     }
-    if (event->countdown == 0 && !(event->flags & CEvent::kResetVehicle) && (event->flags & CEvent::kLogged)) {
+    // A record that was only to be written is done with, whether it reached the file or not.
+    const bool written = toLog || (event->flags & CEvent::kLogged);
+    if (event->countdown == 0 && !(event->flags & CEvent::kResetVehicle) && written) {
         delete event;
         return;
     }

@@ -13,7 +13,12 @@
 #include "support/dslist.h"
 #include "support/stringsb.h"
 
+class CLogBook;
 class CWorldObject;
+
+// The computer's local time as the C library's standard 24-character text in the C locale
+// ("Thu Dec 17 05:45:41 2026"), with or without the line feed that text ends with.
+StringSB localTimeText(bool withLineFeed);
 
 // One information item of an event: a tag, a number, a caption and a text, and a list of
 // numbers.
@@ -87,17 +92,12 @@ public:
     using DSTypedIter::DSTypedIter;
 };
 
-// Where the events marked for the log book are written: the active log book.
-class CEventLogBook {
-public:
-    virtual ~CEventLogBook() = default;
-    virtual void recordEvent(CEvent& event) = 0;
-};
-
 class CEventManager : public CDeferredTask {
 public:
+    // The active log book is "Log Books\Default.log", made when missing.
     CEventManager();
-    // Deletes the kept events; the global pointer forgets it.
+    // Deletes the kept events; the global pointer forgets it. The active log book keeps its
+    // reference: the log book list deletes it at exit.
     ~CEventManager() override;
     CEventManager(const CEventManager&) = delete;
     CEventManager& operator=(const CEventManager&) = delete;
@@ -107,9 +107,11 @@ public:
     // Counts the kept events down by the frame step and deletes those that have run out;
     // false once none is left.
     bool run() override;
-    // The log book the events marked for it go to; none is ignored. Without one they count
-    // as written.
-    virtual void setLogBook(CEventLogBook* logBook);
+    // The log book of that file name, found or made, becomes the active one; an empty name
+    // is ignored.
+    virtual void openLogBook(const char* fileName);
+    // Takes a reference on the log book and makes it active; none is ignored.
+    virtual void setLogBook(CLogBook* logBook);
     // Builds the event and adds it; none when an event of the same (non-zero) id is kept, or
     // when the event was written and finished at once.
     virtual CEvent* postEvent(const char* text, std::int32_t flags, CWorldObject* vehicle, std::uint32_t id,
@@ -117,15 +119,19 @@ public:
     // Takes the event: writes it to the log book when marked, then keeps it for its display
     // time, or deletes it when nothing more is to be done with it.
     virtual void addEvent(CEvent* event);
+    // A vehicle that leaves the world: the kept events forget it.
+    void forgetVehicle(const CWorldObject* vehicle);
 
     // The kept events, oldest first.
     const CEventList& queue() const { return queue_; }
     bool isRegistered() const { return registered_ != 0; }
+    CLogBook* logBook() const { return logBook_; }
 
 private:
     CEventList queue_;
     std::uint8_t registered_ = 0;
-    CEventLogBook* logBook_ = nullptr;
+    CLogBook* logBook_ = nullptr;
+    bool lossReported_ = false;
 };
 
 // The program's flight event manager; null while there is none (posts then go nowhere).

@@ -59,13 +59,36 @@ TEST(FlightEvents, TheLogBookGetsTheMarkedEventsOnceAndTheDisplayTimeDecidesWhat
     }
 }
 
-TEST(FlightEvents, WithoutALogBookAMarkedEventCountsAsWritten) {
-    CEventManager events;
-    EXPECT_EQ(events.postEvent("Ouch!", 1, nullptr, makeTag("ouch"), 0), nullptr);
-    EXPECT_EQ(events.queue().count(), 0u);
-    CEvent* kept = events.postEvent("Ouch!", 3, nullptr, makeTag("ouch"), 5);
+// A record that never reached the file is not marked as written, and is not kept for it.
+TEST(FlightEvents, AnEventTheLogBookCouldNotWriteIsNotMarkedWritten) {
+    ScopedFlightEvents events;
+    events.logBook.failing = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(events.events.postEvent("Ouch!", 1, nullptr, makeTag("ouch"), 0), nullptr);
+    EXPECT_EQ(events.events.postEvent("Ouch!", 1, nullptr, makeTag("ouch"), 0), nullptr);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("could not be written"), std::string::npos);
+    EXPECT_EQ(told.find('\n'), told.size() - 1) << "told once: " << told;
+    EXPECT_TRUE(events.kept().empty()) << "nothing more to do with a log-only record";
+    CEvent* kept = events.events.postEvent("Ouch!", 3, nullptr, makeTag("ouch"), 5);
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->flags, 3 | CEvent::kLogged);
+    EXPECT_EQ(kept->flags, 3);
+    events.logBook.failing = false;
+    events.events.postEvent("Ouch again", 3, nullptr, 0, 5);
+    ASSERT_EQ(events.kept().size(), 2u);
+    EXPECT_EQ(events.kept()[1]->flags, 3 | CEvent::kLogged);
+}
+
+TEST(FlightEvents, AKeptEventForgetsAVehicleThatLeaves) {
+    ScopedFlightEvents events;
+    ScopedFrameStep step(0x4000);
+    auto* vehicle = new CVehicle;
+    events.events.postEvent("Reset", CEvent::kResetVehicle | 2, vehicle, makeTag("rset"), 1);
+    events.events.postEvent("Gear up", 2, vehicle, 0, 1);
+    delete vehicle;
+    for (const CEvent* e : events.kept()) EXPECT_EQ(e->vehicle, nullptr);
+    events.events.run();
+    EXPECT_TRUE(events.logBook.events.empty()) << "no vehicle is left to reset";
 }
 
 TEST(FlightEvents, AResetEventResetsItsVehicleOnceAndTellsTheLogBook) {

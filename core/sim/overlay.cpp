@@ -272,7 +272,7 @@ const CEvent* CSituation::eventForBar() const {
     const CEventList& events = eventManager->queue();
     for (std::uint32_t i = events.count(); i >= 1; --i) {
         const CEvent* event = events.at(i);
-        if (event && (event->flags & kEventOnScreen) && (!event->vehicle || event->vehicle == viewObject()))
+        if (event && (event->flags & kEventOnScreen) && (!event->vehicle || event->vehicle == getUserVehicle()))
             return event;
     }
     return nullptr;

@@ -125,7 +125,7 @@ TEST_F(OverlayTest, TheSettingsBitsChooseWhichBarIsDrawn) {
     }
 }
 
-TEST_F(OverlayTest, OnlyAnEventOfNoVehicleOrOfTheViewObjectReachesTheBar) {
+TEST_F(OverlayTest, OnlyAnEventOfNoVehicleOrOfTheUsersVehicleReachesTheBar) {
     CModelObject viewed, other;
     gCurrentObject = &viewed;
     postFlightEvent("Other's event", 2, &other, 0, 5);
@@ -138,6 +138,10 @@ TEST_F(OverlayTest, OnlyAnEventOfNoVehicleOrOfTheViewObjectReachesTheBar) {
     postFlightEvent("Other's later event", 2, &other, 0, 5);
     s().drawOverlay();
     EXPECT_STREQ(s().eventBarText.text(), "Own event");
+    gCameraObject = &other;  // seen from elsewhere, still the user's
+    s().drawOverlay();
+    EXPECT_STREQ(s().eventBarText.text(), "Own event");
+    gCameraObject = nullptr;
     gCurrentObject = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "core/sim/flightevents.h"
 #include "core/sim/situation.h"
 #include "core/terrain/globe.h"
 #include "support/tag.h"
@@ -26,6 +27,8 @@ CWorldObject::CWorldObject() : serial_(serialCounter++) {}
 CWorldObject::~CWorldObject() {
     ++worldPlacementEpoch;
     if (situation) situation->removeObject(this, 0);
+    // A kept event must not point at a vehicle that is gone.
+    if (eventManager) eventManager->forgetVehicle(this);
 }
 
 std::uint32_t CWorldObject::typeTag() const { return makeTag(type_); }

@@ -9,6 +9,7 @@
 
 #include "core/base/framestep.h"
 #include "core/sim/flightevents.h"
+#include "core/sim/logbook.h"
 #include "support/tag.h"
 
 // An event as the log book was given it, with its items' tags and texts.
@@ -19,13 +20,18 @@ struct SLoggedEvent {
     std::vector<std::pair<std::uint32_t, std::string>> infos;
 };
 
-class RecordingLogBook : public CEventLogBook {
+// A log book that keeps what it is given instead of writing a file; it writes nothing when
+// told to fail.
+class RecordingLogBook : public CLogBook {
 public:
-    void recordEvent(CEvent& event) override {
+    RecordingLogBook() : CLogBook("recording") {}
+    bool recordEvent(CEvent& event) override {
+        if (failing) return false;
         SLoggedEvent logged{event.text.text(), event.id, event.flags, {}};
         for (std::uint32_t i = 1; i <= event.infos.count(); ++i)
             logged.infos.emplace_back(event.infos.at(i)->tag, event.infos.at(i)->text.text());
         events.push_back(std::move(logged));
+        return true;
     }
     int count(const char* id) const {
         int n = 0;
@@ -33,6 +39,7 @@ public:
         return n;
     }
     std::vector<SLoggedEvent> events;
+    bool failing = false;
 };
 
 // While alive, flight events go to this manager.
