@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/drawsurface.h"
 
@@ -49,6 +50,7 @@ bool CUILatLonBitmap::getRect(const CUIGOSurface& surface, const CUIGraphicObjec
 }
 
 CUILatLonCanvas::CUILatLonCanvas(CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
+    setOwnsMembers(true);
     setName("LatLonCanvas");
     addTo(parent, makeTag("?llc"));
 }
@@ -57,17 +59,17 @@ CUILatLonCanvas::CUILatLonCanvas(CStream& stream, CContainer* parent) : CUILatLo
     readFrom(stream, 1);
 }
 
-CUILatLonCanvas::~CUILatLonCanvas() { objects_.removeAll(); }
+CUILatLonCanvas::~CUILatLonCanvas() { removeAllObjects(ownsMembers()); }
 
 void CUILatLonCanvas::resizeImage(std::int32_t imageWidth, std::int32_t imageHeight) {
     allocatePixels(imageWidth, imageHeight);
-    portRect_ = bounds;
+    portRect = bounds;
     viewLeft_ = viewTop_ = 0;
     needsRedraw = true;
 }
 
 void CUILatLonCanvas::setWorldRect(const SUIRect& rect) {
-    portRect_ = rect;
+    portRect = rect;
     needsRedraw = true;
 }
 
@@ -85,8 +87,8 @@ double CUILatLonCanvas::longitudeSpan() const {
 
 void CUILatLonCanvas::scales(double& sx, double& sy, double& offset) const {
     const double west = position1.longitude, east = position2.longitude;
-    sx = portRect_.width() / longitudeSpan();
-    sy = portRect_.height() / (position1.latitude - position2.latitude);
+    sx = portRect.width() / longitudeSpan();
+    sy = portRect.height() / (position1.latitude - position2.latitude);
     if (west < east)
         offset = -west;
     else
@@ -106,8 +108,8 @@ bool CUILatLonCanvas::latLonToRect(const SUILatLon& box, SUIRect& rect) const {
 bool CUILatLonCanvas::rectToLatLon(const SUIRect& rect, SUILatLon& box) const {
     double sx = 0, sy = 0, offset = 0;
     scales(sx, sy, offset);
-    const double k = longitudeSpan() / portRect_.width();
-    const double h = (position1.latitude - position2.latitude) / portRect_.height();
+    const double k = longitudeSpan() / portRect.width();
+    const double h = (position1.latitude - position2.latitude) / portRect.height();
     box.position1.latitude = position1.latitude - h * rect.top;
     box.position2.latitude = position1.latitude - h * rect.bottom;
     box.position1.longitude = wrapLongitudeArcsec(k * rect.left - offset);
@@ -144,15 +146,15 @@ void CUILatLonCanvas::scrollPosition(std::int32_t& x, std::int32_t& y) const {
 void CUILatLonCanvas::scrollTo(std::int32_t x, std::int32_t y, bool redraw) {
     // Limited to the picture: the view's origin runs from its top-left to one view short of
     // its bottom-right.
-    x = std::max(std::min(x, portRect_.right - width), portRect_.left);
-    y = std::max(std::min(y, portRect_.bottom - height), portRect_.top);
+    x = std::max(std::min(x, portRect.right - width), portRect.left);
+    y = std::max(std::min(y, portRect.bottom - height), portRect.top);
     std::int32_t dx = x - bounds.left, dy = y - bounds.top;
-    const std::int32_t maxX = std::min(bounds.width(), portRect_.width()) - width;
-    const std::int32_t maxY = std::min(bounds.height(), portRect_.height()) - height;
+    const std::int32_t maxX = std::min(bounds.width(), portRect.width()) - width;
+    const std::int32_t maxY = std::min(bounds.height(), portRect.height()) - height;
     if (dx < 0 || dx > maxX || dy < 0 || dy > maxY) {
         std::int32_t nx = x + width / 2 - bounds.width() / 2, ny = y + height / 2 - bounds.height() / 2;
-        ny = std::max(std::min(ny, portRect_.bottom - bounds.height()), portRect_.top);
-        nx = std::max(std::min(nx, portRect_.right - bounds.width()), portRect_.left);
+        ny = std::max(std::min(ny, portRect.bottom - bounds.height()), portRect.top);
+        nx = std::max(std::min(nx, portRect.right - bounds.width()), portRect.left);
         if (nx != bounds.left || ny != bounds.top) {
             bounds = {ny, nx, ny + bounds.height(), nx + bounds.width()};
             needsRedraw = true;
@@ -166,8 +168,8 @@ void CUILatLonCanvas::scrollTo(std::int32_t x, std::int32_t y, bool redraw) {
 }
 
 void CUILatLonCanvas::redrawBuffer() {
-    std::fill(pixels.begin(), pixels.end(), std::uint16_t{0});
-    objects_.drawMembers(*this);
+    if (pixels) std::memset(pixels, 0, static_cast<std::size_t>(rowBytes) * bufferHeight());
+    drawObjects(*this);
     needsRedraw = false;
 }
 
@@ -181,7 +183,7 @@ void CUILatLonCanvas::drawForeground() {
     const std::int32_t rows = std::min(height, bounds.height() - viewTop_);
     const std::int32_t cols = std::min(width, bounds.width() - viewLeft_);
     for (std::int32_t y = 0; y < rows; ++y) {
-        const std::uint16_t* row = pixels.data() + static_cast<std::size_t>(y + viewTop_) * bounds.width() + viewLeft_;
+        const std::uint16_t* row = static_cast<const std::uint16_t*>(pixels) + static_cast<std::size_t>(y + viewTop_) * (rowBytes / 2) + viewLeft_;
         for (std::int32_t x = 0; x < cols;) {
             std::int32_t end = x + 1;
             while (end < cols && row[end] == row[x]) ++end;

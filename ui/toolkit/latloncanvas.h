@@ -40,13 +40,14 @@ public:
     using SUILatLon::SUILatLon;
     bool getRect(const CUIGOSurface& surface, const CUIGraphicObject& object, SUIRect& rect,
                  SUIRect& extent) const override;
-    bool wrapsHorizontally() const override { return true; }
+    bool wrapsHorizontally(const CUISurface&, const CUIGraphicObject&) const override { return true; }
 };
 
 class CUILatLonBox : public GUIBox, public CUILatLon {
 public:
     CUILatLonBox(const SPosition& northWest, const SPosition& southEast) : CUILatLon(northWest, southEast) {
         coordinates = this;
+        frame = true;
     }
 };
 
@@ -73,10 +74,9 @@ public:
     ~CUILatLonCanvas() override;
     std::uint32_t typeTag() const override { return makeTag("llcv"); }
 
-    // ---- the objects, drawn in the order added ----
-    void setOwnsObjects(bool owns) { objects_.setOwnsMembers(owns); }
-    void addObject(CUIGraphicObject* object) { objects_.add(object); }
-    CUIGOSet& objects() { return objects_; }
+    // ---- the objects, drawn in the order added (the canvas owns them) ----
+    void setOwnsObjects(bool owns) { setOwnsMembers(owns); }
+    CUIGOSet& objects() { return *this; }
 
     // ---- picture and buffer ----
     void sizeImageToComponent() { resizeImage(width, height); }
@@ -84,7 +84,7 @@ public:
     void resizeImage(std::int32_t imageWidth, std::int32_t imageHeight);
     // The picture rectangle the view box is projected onto.
     void setWorldRect(const SUIRect& rect);
-    const SUIRect& getWorldRect() const { return portRect_; }
+    const SUIRect& getWorldRect() const { return portRect; }
     void setViewBox(const SPosition& northWest, const SPosition& southEast);
     SUILatLon viewBox() const { return SUILatLon(position1, position2); }
 
@@ -119,8 +119,6 @@ public:
 private:
     void redrawBuffer();
 
-    CUIGOSet objects_{true};
-    SUIRect portRect_;
     std::int32_t viewLeft_ = 0;  // the view inside the buffer
     std::int32_t viewTop_ = 0;
 };

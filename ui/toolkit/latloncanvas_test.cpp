@@ -74,7 +74,8 @@ TEST(LatLonCanvasTest, ABoxAcrossLongitudeZeroIsDrawnInOnePieceAndAgainAtTheEast
     EXPECT_EQ(canvas.pixelAt(1290, 318), red) << "repeated one world to the right";
     EXPECT_EQ(canvas.pixelAt(1295, 318), red);
     EXPECT_EQ(canvas.pixelAt(648, 318), 0) << "not a box round the whole world";
-    EXPECT_EQ(canvas.pixelAt(3, 318), 0);
+    EXPECT_EQ(canvas.pixelAt(3, 318), red) << "the frame holds the right edge";
+    EXPECT_EQ(canvas.pixelAt(4, 318), 0);
     EXPECT_EQ(canvas.pixelAt(1289, 318), 0);
     EXPECT_EQ(canvas.objects().hitTestMembers(canvas, 1293, 320), box);
     EXPECT_EQ(canvas.objects().hitTestMembers(canvas, 600, 320), nullptr);
@@ -86,7 +87,8 @@ TEST(LatLonCanvasTest, AShapeOnAnotherSurfaceIsNeitherDrawnNorHit) {
     CUILatLonBox box(llAt(10, 0), llAt(0, 10));
     box.fill = {0, 0xFFFF, 0xFFFF, 0xFFFF};
     box.draw(plain);
-    for (std::uint16_t p : plain.pixels) ASSERT_EQ(p, 0);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) ASSERT_EQ(plain.pixelAt(x, y), 0);
     EXPECT_EQ(box.hitTest(plain, 5, 5), 0);
 }
 

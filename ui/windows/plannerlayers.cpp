@@ -29,14 +29,6 @@ SUIColor scaleColour(const SUIColor& colour, float factor) {
 
 // ---- graphic classes ----
 
-void GUISet::draw(CUIGOSurface& surface) {
-    if (visible) drawMembers(surface);
-}
-
-int GUISet::hitTest(const CUIGOSurface& surface, std::int32_t x, std::int32_t y) {
-    return visible && hitTestMembers(surface, x, y) ? 1 : 0;
-}
-
 void CUIMultiLatLon::addPoint(const SPosition& position) {
     if (count_ == chunks_.size() * kChunkPoints) {
         if (chunks_.size() == chunks_.capacity()) chunks_.reserve(chunks_.size() + growthStep_);

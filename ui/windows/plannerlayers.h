@@ -34,14 +34,6 @@ inline constexpr SUIColor kSymbolKeyColour{0, 0xF800, 0, 0xF800};
 // Every channel times the factor, truncated toward zero to 16 bits.
 SUIColor scaleColour(const SUIColor& colour, float factor);
 
-// A graphic object that is a set of graphic objects: one layer, drawn and hit only while visible.
-class GUISet : public CUIGraphicObject, public CUIGOSet {
-public:
-    explicit GUISet(bool ownsMembers = false) : CUIGOSet(ownsMembers) {}
-    void draw(CUIGOSurface& surface) override;
-    int hitTest(const CUIGOSurface& surface, std::int32_t x, std::int32_t y) override;
-};
-
 // A list of lat/lon points kept in chunks of 100, the chunk list growing a step at a time.
 class CUIMultiLatLon {
 public:
