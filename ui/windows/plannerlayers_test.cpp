@@ -58,7 +58,7 @@ TEST(PlannerLayerSets, AHiddenLayerIsNeitherDrawnNorHit) {
         std::int32_t x, y;
         canvas.positionToPixel(at(18000, 54000), x, y);
         EXPECT_EQ(canvas.pixelAt(x, y) != 0, shown);
-        EXPECT_EQ(layer.hitTest(canvas, x, y), shown ? 1 : 0);
+        EXPECT_EQ(layer.hitTest(canvas, x, y), shown ? 2 : 0);
     }
 }
 
