@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "engine/drawsurface.h"
 
@@ -47,6 +48,52 @@ bool CUILatLonBitmap::getRect(const CUIGOSurface& surface, const CUIGraphicObjec
         rect.bottom = rect.top + height;
     }
     return true;
+}
+
+void CUIMultiLatLon::clear() {
+    for (SBlock* block : blocks_) delete block;
+    blocks_.clear();
+}
+
+std::int32_t CUIMultiLatLon::count() const {
+    if (blocks_.empty()) return 0;
+    return static_cast<std::int32_t>(blocks_.size() - 1) * kBlockEntries + blocks_.back()->count;
+}
+
+const CUICoordinateSystem* CUIMultiLatLon::systemAt(std::int32_t index, const CUIGraphicObject*) {
+    if (index < 0 || static_cast<std::size_t>(index / kBlockEntries) >= blocks_.size()) return nullptr;
+    const SUILatLon& entry = blocks_[static_cast<std::size_t>(index / kBlockEntries)]->entries[index % kBlockEntries];
+    isPoint = entry.isPoint;
+    position1 = entry.position1;
+    position2 = entry.position2;
+    return this;
+}
+
+SUILatLon* CUIMultiLatLon::append() {
+    if (blocks_.empty() || blocks_.back()->count == kBlockEntries) {
+        auto* block = new (std::nothrow) SBlock;
+        if (!block) return nullptr;
+        try {
+            if (growBy_ > 0 && blocks_.size() == blocks_.capacity()) blocks_.reserve(blocks_.size() + growBy_);
+            blocks_.push_back(block);
+        } catch (const std::bad_alloc&) {
+            delete block;
+            return nullptr;
+        }
+    }
+    SBlock& last = *blocks_.back();
+    return &last.entries[last.count++];
+}
+
+void CUIMultiLatLon::addPair(const SPosition& first, const SPosition& second) {
+    if (SUILatLon* entry = append()) entry->set(first, second);
+}
+
+void CUIMultiLatLon::addPoint(const SPosition& position) {
+    if (SUILatLon* entry = append()) {
+        entry->position1 = entry->position2 = position;
+        entry->isPoint = 1;
+    }
 }
 
 CUILatLonCanvas::CUILatLonCanvas(CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/math/position.h"
 #include "ui/toolkit/component.h"
@@ -41,6 +42,46 @@ public:
     bool getRect(const CUIGOSurface& surface, const CUIGraphicObject& object, SUIRect& rect,
                  SUIRect& extent) const override;
     bool wrapsHorizontally(const CUISurface&, const CUIGraphicObject&) const override { return true; }
+};
+
+// Numbered lat/lon entries kept in blocks of 100; systemAt refills one shared CUILatLon, so
+// a system obtained earlier shows the entry of the latest call.
+class CUIMultiLatLon : public CUIMultiCoordinateSystem, public CUILatLon {
+public:
+    static constexpr std::int32_t kBlockEntries = 100;
+    struct SBlock {
+        std::int32_t count = 0;
+        SUILatLon entries[kBlockEntries];
+    };
+
+    CUIMultiLatLon() = default;
+    ~CUIMultiLatLon() override { clear(); }
+    CUIMultiLatLon(const CUIMultiLatLon&) = delete;
+    CUIMultiLatLon& operator=(const CUIMultiLatLon&) = delete;
+
+    void clear() override;
+    std::int32_t count() const override;
+    void setGrowBy(std::int32_t step) override { growBy_ = static_cast<std::int16_t>(step); }
+    // Null below 0 or beyond the last block; entries of the last block past its count are empty.
+    const CUICoordinateSystem* systemAt(std::int32_t index, const CUIGraphicObject* asking) override;
+    // A block that cannot be had adds no entry.
+    virtual void addPair(const SPosition& first, const SPosition& second);
+    virtual void addPoint(const SPosition& position);
+    std::size_t blockCount() const { return blocks_.size(); }
+
+    // The forms the planner's symbol layers use.
+    std::uint32_t pointCount() const { return static_cast<std::uint32_t>(count()); }
+    const SPosition& pointAt(std::uint32_t index) const {
+        return blocks_[index / kBlockEntries]->entries[index % kBlockEntries].position1;
+    }
+    void deleteAllPoints() { clear(); }
+    void setGrowthStep(std::uint32_t blocks) { setGrowBy(static_cast<std::int32_t>(blocks)); }
+
+private:
+    SUILatLon* append();
+
+    std::vector<SBlock*> blocks_;
+    std::int16_t growBy_ = 0;
 };
 
 class CUILatLonBox : public GUIBox, public CUILatLon {

@@ -184,4 +184,50 @@ TEST(LatLonCanvasTest, AWindowTemplateMakesItByItsTagAndWritesItBackUnderIt) {
     EXPECT_NE(writtenText(window).find("<llcv>"), std::string::npos);
 }
 
+class CLatLonRecorded : public CUIGraphicObject {
+public:
+    void drawShape(CUISurface&, const SUIRect& rect) override { drawn.push_back(rect); }
+    std::vector<SUIRect> drawn;
+};
+
+TEST(LatLonCanvasTest, AMultiLatLonKeepsItsEntriesInBlocksOfAHundredAndSharesOneSystem) {
+    CUIMultiLatLon list;
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.systemAt(0, nullptr), nullptr);
+    for (int i = 0; i < 249; ++i) list.addPoint(llAt(1000.0 * i, 2000.0 * i));
+    list.addPair(llAt(10, 20), llAt(30, 40));
+    EXPECT_EQ(list.count(), 250);
+    EXPECT_EQ(list.blockCount(), 3u);
+    const auto* last = dynamic_cast<const CUILatLon*>(list.systemAt(249, nullptr));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->isPoint, 0);
+    EXPECT_EQ(last->position2.longitude.value, 40.0);
+    const auto* earlier = dynamic_cast<const CUILatLon*>(list.systemAt(120, nullptr));
+    EXPECT_EQ(earlier, last) << "one system object for every entry";
+    EXPECT_EQ(last->isPoint, 1);
+    EXPECT_EQ(last->position1.latitude, 120000.0) << "showing the latest call";
+    const auto* empty = dynamic_cast<const CUILatLon*>(list.systemAt(250, nullptr));
+    ASSERT_NE(empty, nullptr) << "inside the last block, past its count";
+    EXPECT_EQ(empty->isPoint, 1);
+    EXPECT_EQ(empty->position1.longitude.value, 0.0);
+    EXPECT_EQ(list.systemAt(300, nullptr), nullptr);
+    EXPECT_EQ(list.systemAt(-1, nullptr), nullptr);
+
+    // A repeater over the list draws its prototype at each of the 250 places.
+    CUILatLonCanvas canvas(nullptr);
+    canvas.resizeImage(1296, 648);
+    canvas.setViewBox(llAt(324000, 0), llAt(-324000, 0));
+    CUIMultiLatLon places;
+    for (int i = 0; i < 250; ++i) places.addPoint(llAt(0, 100000 + 1000.0 * i));
+    auto* prototype = new CLatLonRecorded;
+    GUIRepeater repeater(&places, prototype, true);
+    repeater.draw(canvas);
+    ASSERT_EQ(prototype->drawn.size(), 250u);
+    EXPECT_EQ(prototype->drawn[0].left, 100);
+    EXPECT_EQ(prototype->drawn[249].left, 349);
+    list.clear();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.blockCount(), 0u);
+}
+
 }  // namespace
