@@ -85,7 +85,8 @@ public:
 class GUISurface : public CUISurface, public CUIGraphicObject {
 public:
     explicit GUISurface(const CUICoordinateSystem* system = nullptr) : CUIGraphicObject(system) {}
-    void drawShape(CUISurface& surface, const SUIRect& rect) override { copyBits(surface, rect); }
+    // Through the older name, so that shapes built on a bitmap can still draw themselves.
+    void drawInRect(CUISurface& surface, const SUIRect& rect) override { copyBits(surface, rect); }
     void copyBits(CUISurface& destination, const SUIRect& rect) override;
     int hitTestShape(const CUISurface&, const SUIRect&, const SUIPoint&) override { return 2; }
     using CUIGraphicObject::hitTest;

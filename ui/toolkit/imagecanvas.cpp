@@ -87,11 +87,14 @@ void CUIImageCanvas::createBuffer(const SUIRect& rect) {
 
 void CUIImageCanvas::createViewBuffer() { createBuffer({0, 0, height, width}); }
 
+int CUIImageCanvas::bufferBits() const { return bitsPerPixel; }
+
 void CUIImageCanvas::allocateBuffer(const SUIRect& rect) {
     const std::int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
-    if (bitsPerPixel == 32)
+    const int bits = bufferBits();
+    if (bits == 32)
         createPixelsARGB(w, h, true);
-    else if (bitsPerPixel == 16)
+    else if (bits == 16)
         createPixels1555(w, h, true);
     needsRedraw = true;
     bounds = {rect.top, rect.left, rect.top + bufferHeight(), rect.left + bufferWidth()};

@@ -71,6 +71,10 @@ public:
     CScrollBar* verticalBar = nullptr;    // a child
     CScrollBar* horizontalBar = nullptr;  // a child
 
+protected:
+    // The depth the buffer is made for: the frame buffer's.
+    virtual int bufferBits() const;
+
 private:
     void copyViewToFrame();
     void setBarValue(CScrollBar* bar, std::int32_t value);

@@ -50,6 +50,13 @@ bool CUILatLonBitmap::getRect(const CUIGOSurface& surface, const CUIGraphicObjec
     return true;
 }
 
+void CUILatLonLine::adjustRect(const CUISurface& surface, SUIRect& rect, const SUIRect& extent) {
+    GUILine::adjustRect(surface, rect, extent);
+    if (!vector) return;
+    rect.bottom = llTrunc(rect.top + vectorLength * std::sin(static_cast<double>(vectorAngle)));
+    rect.right = llTrunc(rect.left + vectorLength * std::cos(static_cast<double>(vectorAngle)));
+}
+
 void CUIMultiLatLon::clear() {
     for (SBlock* block : blocks_) delete block;
     blocks_.clear();
@@ -96,10 +103,10 @@ void CUIMultiLatLon::addPoint(const SPosition& position) {
     }
 }
 
-CUILatLonCanvas::CUILatLonCanvas(CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
-    setOwnsMembers(true);
+CUILatLonCanvas::CUILatLonCanvas(CContainer* parent) : CUIImageCanvas(parent) {
     setName("LatLonCanvas");
-    addTo(parent, makeTag("?llc"));
+    position1 = position2 = SPosition{};
+    isPoint = 1;
 }
 
 CUILatLonCanvas::CUILatLonCanvas(CStream& stream, CContainer* parent) : CUILatLonCanvas(parent) {
@@ -108,15 +115,17 @@ CUILatLonCanvas::CUILatLonCanvas(CStream& stream, CContainer* parent) : CUILatLo
 
 CUILatLonCanvas::~CUILatLonCanvas() { removeAllObjects(ownsMembers()); }
 
+int CUILatLonCanvas::bufferBits() const { return bitsPerPixel == 32 ? 32 : 16; }
+
 void CUILatLonCanvas::resizeImage(std::int32_t imageWidth, std::int32_t imageHeight) {
-    allocatePixels(imageWidth, imageHeight);
-    portRect = bounds;
-    viewLeft_ = viewTop_ = 0;
+    const SUIRect picture{0, 0, std::max(imageHeight, 0), std::max(imageWidth, 0)};
+    createBuffer(picture);
+    setPortRect(picture);
     needsRedraw = true;
 }
 
 void CUILatLonCanvas::setWorldRect(const SUIRect& rect) {
-    portRect = rect;
+    setPortRect(rect);
     needsRedraw = true;
 }
 
@@ -186,51 +195,37 @@ SPosition CUILatLonCanvas::pixelToPosition(std::int32_t x, std::int32_t y) const
 }
 
 void CUILatLonCanvas::scrollPosition(std::int32_t& x, std::int32_t& y) const {
-    x = bounds.left + viewLeft_;
-    y = bounds.top + viewTop_;
+    SUIPoint origin;
+    viewOrigin(origin);
+    x = origin.x;
+    y = origin.y;
 }
 
-void CUILatLonCanvas::scrollTo(std::int32_t x, std::int32_t y, bool redraw) {
-    // Limited to the picture: the view's origin runs from its top-left to one view short of
-    // its bottom-right.
-    x = std::max(std::min(x, portRect.right - width), portRect.left);
-    y = std::max(std::min(y, portRect.bottom - height), portRect.top);
-    std::int32_t dx = x - bounds.left, dy = y - bounds.top;
-    const std::int32_t maxX = std::min(bounds.width(), portRect.width()) - width;
-    const std::int32_t maxY = std::min(bounds.height(), portRect.height()) - height;
-    if (dx < 0 || dx > maxX || dy < 0 || dy > maxY) {
-        std::int32_t nx = x + width / 2 - bounds.width() / 2, ny = y + height / 2 - bounds.height() / 2;
-        ny = std::max(std::min(ny, portRect.bottom - bounds.height()), portRect.top);
-        nx = std::max(std::min(nx, portRect.right - bounds.width()), portRect.left);
-        if (nx != bounds.left || ny != bounds.top) {
-            bounds = {ny, nx, ny + bounds.height(), nx + bounds.width()};
-            needsRedraw = true;
-        }
-        dx = x - bounds.left;
-        dy = y - bounds.top;
-    }
-    viewLeft_ = std::max(dx, 0);
-    viewTop_ = std::max(dy, 0);
-    if (redraw && needsRedraw) redrawBuffer();
-}
-
-void CUILatLonCanvas::redrawBuffer() {
-    if (pixels) std::memset(pixels, 0, static_cast<std::size_t>(rowBytes) * bufferHeight());
-    drawObjects(*this);
+void CUILatLonCanvas::redrawBuffer(bool redraw) {
+    if (!redraw || !pixels) return;
+    std::memset(pixels, 0, static_cast<std::size_t>(rowBytes) * bufferHeight());
+    drawOwnObjects();
     needsRedraw = false;
 }
 
 void CUILatLonCanvas::repaint(bool full) {
-    if (full || needsRedraw) redrawBuffer();
+    if (full || needsRedraw) redrawBuffer(true);
     redraw();
 }
 
-void CUILatLonCanvas::drawForeground() {
+void CUILatLonCanvas::draw() {
+    if (bitsPerPixel == 16 || bitsPerPixel == 32) return CUIImageCanvas::draw();
+    CClipToSurface clip(*this);
+    if (!clip.empty) drawRuns();
+}
+
+void CUILatLonCanvas::drawRuns() {
+    if (!pixels || pixelFormat != kPixelFormat1555 || view.top < 0 || view.left < 0) return;
     // Runs of one colour become one line of the frame.
-    const std::int32_t rows = std::min(height, bounds.height() - viewTop_);
-    const std::int32_t cols = std::min(width, bounds.width() - viewLeft_);
+    const std::int32_t rows = std::min(visibleHeight(), bufferHeight() - view.top);
+    const std::int32_t cols = std::min(visibleWidth(), bufferWidth() - view.left);
     for (std::int32_t y = 0; y < rows; ++y) {
-        const std::uint16_t* row = static_cast<const std::uint16_t*>(pixels) + static_cast<std::size_t>(y + viewTop_) * (rowBytes / 2) + viewLeft_;
+        const std::uint16_t* row = static_cast<const std::uint16_t*>(pixels) + static_cast<std::size_t>(y + view.top) * (rowBytes / 2) + view.left;
         for (std::int32_t x = 0; x < cols;) {
             std::int32_t end = x + 1;
             while (end < cols && row[end] == row[x]) ++end;

@@ -9,6 +9,7 @@
 
 #include "core/math/position.h"
 #include "ui/toolkit/component.h"
+#include "ui/toolkit/imagecanvas.h"
 #include "ui/toolkit/graphicobjects.h"
 #include "ui/toolkit/uibitmap.h"
 #include "ui/toolkit/uiobject.h"
@@ -92,9 +93,17 @@ public:
     }
 };
 
+// A segment between two positions, or, with vector set, a line from its first position of
+// vectorLength pixels at vectorAngle (radians from the x axis toward y: clockwise on screen).
 class CUILatLonLine : public GUILine, public CUILatLon {
 public:
+    CUILatLonLine() { coordinates = this; }
     CUILatLonLine(const SPosition& from, const SPosition& to) : CUILatLon(from, to) { coordinates = this; }
+    void adjustRect(const CUISurface& surface, SUIRect& rect, const SUIRect& extent) override;
+
+    bool vector = false;
+    std::int32_t vectorLength = 0;
+    float vectorAngle = 0;
 };
 
 // A bitmap spanning a box, or at a point in its own size.
@@ -108,7 +117,8 @@ public:
                  SUIRect& extent) const override;
 };
 
-class CUILatLonCanvas : public CComponent, public CZylUIObject, public CUIGOSurface, public SUILatLon {
+// The picture is the canvas's portRect; its corners are position1 (north-west) and position2.
+class CUILatLonCanvas : public CUIImageCanvas, public SUILatLon {
 public:
     explicit CUILatLonCanvas(CContainer* parent);
     CUILatLonCanvas(CStream& stream, CContainer* parent);
@@ -130,10 +140,10 @@ public:
     SUILatLon viewBox() const { return SUILatLon(position1, position2); }
 
     // ---- projection ----
-    bool latLonToRect(const SUILatLon& box, SUIRect& rect) const;
-    bool rectToLatLon(const SUIRect& rect, SUILatLon& box) const;
+    virtual bool latLonToRect(const SUILatLon& box, SUIRect& rect) const;
+    virtual bool rectToLatLon(const SUIRect& rect, SUILatLon& box) const;
     // The whole world in pixels at the current scales.
-    bool worldRect(SUIRect& rect) const;
+    virtual bool worldRect(SUIRect& rect) const;
     void positionToPixel(const SPosition& position, std::int32_t& x, std::int32_t& y) const;
     SPosition pixelToPosition(std::int32_t x, std::int32_t y) const;
     // Pixels per arc-second of longitude and latitude, and the offset added to a longitude.
@@ -142,24 +152,24 @@ public:
 
     // ---- visible part ----
     void scrollPosition(std::int32_t& x, std::int32_t& y) const;
-    void visibleSize(std::int32_t& w, std::int32_t& h) const { w = width, h = height; }
-    // Makes picture point (x, y) the visible part's top-left corner, kept inside the picture;
-    // the buffer moves (and is redrawn) only when the view would leave it.
-    void scrollTo(std::int32_t x, std::int32_t y, bool redraw);
+    void visibleSize(std::int32_t& w, std::int32_t& h) const { w = visibleWidth(), h = visibleHeight(); }
 
     // ---- drawing ----
     void drawObject(CUIGraphicObject* object) {
         if (object) object->draw(*this);
     }
+    // A cleared buffer with every object drawn again.
+    void redrawBuffer(bool redraw) override;
     // Full: every object drawn into a cleared buffer again; then shown.
     void repaint(bool full);
-    void drawForeground() override;
+    // At 16 and 32 bits the view is copied as the image canvas copies it; at other depths
+    // it is drawn in runs of the display's nearest colours.
+    void draw() override;
 
-    bool needsRedraw = true;
+protected:
+    // A picture is kept whatever the display: '1555' where the frame has neither 16 nor 32 bits.
+    int bufferBits() const override;
 
 private:
-    void redrawBuffer();
-
-    std::int32_t viewLeft_ = 0;  // the view inside the buffer
-    std::int32_t viewTop_ = 0;
+    void drawRuns();
 };

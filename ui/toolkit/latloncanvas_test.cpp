@@ -230,4 +230,27 @@ TEST(LatLonCanvasTest, AMultiLatLonKeepsItsEntriesInBlocksOfAHundredAndSharesOne
     EXPECT_EQ(list.blockCount(), 0u);
 }
 
+TEST(LatLonCanvasTest, AVectorLineRunsItsLengthAtItsAngleFromItsPosition) {
+    CUILatLonCanvas canvas(nullptr);
+    canvas.resizeImage(1296, 648);
+    canvas.setViewBox(llAt(324000, 0), llAt(-324000, 0));
+    struct SCase {
+        float angle;
+        SUIRect rect;
+    };
+    const float quarter = 1.5707963f;  // its sine just under 1: 20 pixels truncate to 19
+    const SCase cases[] = {{0.0f, {324, 648, 324, 668}}, {quarter, {324, 648, 343, 648}}, {2 * quarter, {324, 648, 324, 628}}};
+    for (const SCase& c : cases) {
+        CUILatLonLine line;
+        EXPECT_EQ(line.isPoint, 1);
+        line.position1 = line.position2 = llAt(0, 648000);
+        line.vector = true;
+        line.vectorLength = 20;
+        line.vectorAngle = c.angle;
+        SUIRect rect, extent;
+        ASSERT_TRUE(line.placedRect(canvas, rect, extent));
+        EXPECT_EQ(rect, c.rect) << c.angle;
+    }
+}
+
 }  // namespace

@@ -259,7 +259,9 @@ SUIColor CUISurface::colorAt(const SUIPoint& p) const {
 }
 
 std::uint16_t CUISurface::pixelAt(std::int32_t x, std::int32_t y) const {
-    if (!pixels || pixelFormat != kPixelFormat1555 || !bounds.contains(x, y)) return 0;
+    if (!pixels || !bounds.contains(x, y)) return 0;
+    if (pixelFormat == kPixelFormatARGB) return uiPixel1555(colorAt({x, y}));
+    if (pixelFormat != kPixelFormat1555) return 0;
     return static_cast<const std::uint16_t*>(pixels)[static_cast<std::size_t>(y - bounds.top) * (rowBytes / 2) +
                                                       static_cast<std::size_t>(x - bounds.left)];
 }

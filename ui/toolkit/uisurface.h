@@ -178,7 +178,7 @@ public:
     // ---- the shorter forms the map layers draw with ----
     // A '1555' buffer of that size at drawing point (left, top), cleared to black.
     void allocatePixels(std::int32_t width, std::int32_t height, std::int32_t left = 0, std::int32_t top = 0);
-    // The '1555' pixel at a drawing point; 0 outside the buffer or in another format.
+    // The pixel at a drawing point in '1555' terms (an 'ARGB' one packed so); 0 outside the buffer.
     std::uint16_t pixelAt(std::int32_t x, std::int32_t y) const;
     void fillRect(const SUIRect& rect, const SUIColor& colour) { fillRect(rect, colour, false); }
     void frameRect(const SUIRect& rect, const SUIColor& colour) { frameRect(rect, colour, false, 1); }
