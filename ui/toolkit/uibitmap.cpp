@@ -97,6 +97,14 @@ void GUIBitmap::readImage(std::FILE* file) {
         if (std::fseek(file, static_cast<long>(dataOffset), SEEK_SET) != 0) throw kBmpNotBmp;
     }
     const std::size_t rowBytesInFile = ((24 * static_cast<std::size_t>(w) + 31) / 8) & ~std::size_t{3};
+    // A file too short for its rows is refused before the picture is allocated.
+    const long here = std::ftell(file);
+    if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
+        const long end = std::ftell(file);
+        if (std::fseek(file, here, SEEK_SET) != 0) throw kBmpNotBmp;
+        if (end >= here && static_cast<std::uint64_t>(end - here) < rowBytesInFile * static_cast<std::uint64_t>(rows))
+            throw kBmpNotBmp;
+    }
     std::unique_ptr<std::uint8_t[]> picture(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(w) * rows * 2]);
     if (!picture) throw kBmpNoCache;
     std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[rowBytesInFile]);
