@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/stream.h"
 #include "engine/drawsurface.h"
+#include "engine/testing/draw_state.h"
 #include "ui/toolkit/testing/template_text.h"
 #include "ui/toolkit/testing/ui_frame.h"
 
@@ -251,6 +253,35 @@ TEST(LatLonCanvasTest, AVectorLineRunsItsLengthAtItsAngleFromItsPosition) {
         ASSERT_TRUE(line.placedRect(canvas, rect, extent));
         EXPECT_EQ(rect, c.rect) << c.angle;
     }
+}
+
+TEST(LatLonCanvasTest, ATemplatesCanvasOfTheWorldShowsABoxAcrossTheDateLineAtBothEdges) {
+    ScopedDrawState state;
+    MappedFrame frame(400, 200, 32);
+    ScopedDesktop screen(400, 200);
+    CContainer window;
+    window.addTo(nullptr, makeTag("wind"));
+    window.setBounds(0, 0, 400, 200);
+    CZylStreamContainer reader(window, &window);
+    const std::string text = "<bgno>\n<llcv>\n<bgno>\n<ID  >\nmap \n<loc >\n20\n10\n<size>\n360\n180\n<endo>\n<endo>\n";
+    std::vector<char> bytes(text.begin(), text.end());
+    CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr, 0, CStream::kTextMode);
+    reader.readFrom(stream, 1);
+    auto* canvas = dynamic_cast<CUILatLonCanvas*>(window.findById(makeTag("map ")));
+    ASSERT_NE(canvas, nullptr);
+    // The world from 180 degrees west: a degree a pixel, longitude 180 at the left edge.
+    canvas->sizeImageToComponent();
+    canvas->setViewBox(llAt(324000, 648000), llAt(-324000, 648000));
+    auto* box = new CUILatLonBox(llAt(36000, 630000), llAt(0, 666000));  // 175 E to 175 W
+    box->outline = box->fill = kUIColorRed;
+    canvas->addObject(box);
+    canvas->repaint(true);
+    window.redraw();
+    const auto red = [&](int x, int y) { return frame.pixel(x, y) == 0xFF0000u; };
+    EXPECT_TRUE(red(20 + 2, 10 + 85)) << "east of the date line, at the left edge";
+    EXPECT_TRUE(red(20 + 357, 10 + 85)) << "west of it, at the right edge";
+    EXPECT_FALSE(red(20 + 180, 10 + 85)) << "not a box round the world";
+    EXPECT_FALSE(red(20 + 9, 10 + 85));
 }
 
 }  // namespace
