@@ -1,146 +1,185 @@
 #include "ui/toolkit/graphicobjects.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-#include "ui/toolkit/uibitmap.h"
+#include <utility>
 
 namespace {
 
-std::uint16_t goPixelOf(const SUIColor& colour) {
-    return static_cast<std::uint16_t>(((colour.red >> 11) << 10) | ((colour.green >> 11) << 5) | (colour.blue >> 11));
+SUIRect goShifted(const SUIRect& r, std::int32_t dx, std::int32_t dy) {
+    return {r.top + dy, r.left + dx, r.bottom + dy, r.right + dx};
 }
 
 }  // namespace
 
-void CUIGOSurface::allocatePixels(std::int32_t width, std::int32_t height, std::int32_t left, std::int32_t top) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    bounds = {top, left, top + height, left + width};
-    pixels.assign(static_cast<std::size_t>(width) * height, 0);
-}
-
-std::uint16_t CUIGOSurface::pixelAt(std::int32_t x, std::int32_t y) const {
-    if (!bounds.contains(x, y)) return 0;
-    return pixels[static_cast<std::size_t>(y - bounds.top) * bounds.width() + (x - bounds.left)];
-}
-
-void CUIGOSurface::blendPixel(std::int32_t x, std::int32_t y, std::uint16_t pixel, std::uint16_t transparency) {
-    if (!bounds.contains(x, y)) return;
-    std::uint16_t& out = pixels[static_cast<std::size_t>(y - bounds.top) * bounds.width() + (x - bounds.left)];
-    if (transparency == 0) {
-        out = pixel;
-        return;
-    }
-    const std::uint32_t keep = transparency, take = 0xFFFFu - transparency;
-    std::uint16_t mixed = 0;
-    for (int shift : {10, 5, 0}) {
-        const std::uint32_t src = (pixel >> shift) & 31u, dst = (out >> shift) & 31u;
-        mixed |= static_cast<std::uint16_t>(((src * take + dst * keep) / 0xFFFFu) << shift);
-    }
-    out = mixed;
-}
-
-void CUIGOSurface::fillRect(const SUIRect& rect, const SUIColor& colour) {
-    if (colour.alpha == 0xFFFF) return;
-    const std::int32_t top = std::max(rect.top, bounds.top), bottom = std::min(rect.bottom, bounds.bottom);
-    const std::int32_t left = std::max(rect.left, bounds.left), right = std::min(rect.right, bounds.right);
-    const std::uint16_t pixel = goPixelOf(colour);
-    for (std::int32_t y = top; y < bottom; ++y)
-        for (std::int32_t x = left; x < right; ++x) blendPixel(x, y, pixel, colour.alpha);
-}
-
-void CUIGOSurface::frameRect(const SUIRect& rect, const SUIColor& colour) {
-    if (rect.width() <= 0 || rect.height() <= 0) return;
-    fillRect({rect.top, rect.left, rect.top + 1, rect.right}, colour);
-    if (rect.height() > 1) fillRect({rect.bottom - 1, rect.left, rect.bottom, rect.right}, colour);
-    fillRect({rect.top + 1, rect.left, rect.bottom - 1, rect.left + 1}, colour);
-    if (rect.width() > 1) fillRect({rect.top + 1, rect.right - 1, rect.bottom - 1, rect.right}, colour);
-}
-
-void CUIGOSurface::drawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const SUIColor& colour) {
-    // Bresenham; points far outside the buffer are still walked, so long lines stay exact.
-    const std::uint16_t pixel = goPixelOf(colour);
-    const std::int64_t dx = std::llabs(std::int64_t{x2} - x1), dy = -std::llabs(std::int64_t{y2} - y1);
-    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    std::int64_t err = dx + dy;
-    for (std::int64_t x = x1, y = y1;;) {
-        blendPixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), pixel, colour.alpha);
-        if (x == x2 && y == y2) break;
-        const std::int64_t e2 = 2 * err;
-        if (e2 >= dy) err += dy, x += sx;
-        if (e2 <= dx) err += dx, y += sy;
-    }
-}
-
-void CUIGOSurface::drawBitmap(const GUIBitmap& bitmap, const SUIRect& rect) {
-    if (bitmap.isEmpty() || rect.width() <= 0 || rect.height() <= 0) return;
-    const std::int32_t top = std::max(rect.top, bounds.top), bottom = std::min(rect.bottom, bounds.bottom);
-    const std::int32_t left = std::max(rect.left, bounds.left), right = std::min(rect.right, bounds.right);
-    for (std::int32_t y = top; y < bottom; ++y) {
-        const auto sy = static_cast<std::int32_t>(std::int64_t{y - rect.top} * bitmap.height / rect.height());
-        for (std::int32_t x = left; x < right; ++x) {
-            const auto sx = static_cast<std::int32_t>(std::int64_t{x - rect.left} * bitmap.width / rect.width());
-            blendPixel(x, y, bitmap.pixelAt(sx, sy), 0);
-        }
-    }
-}
-
-bool CUIGraphicObject::placedRect(const CUIGOSurface& surface, SUIRect& rect, SUIRect& extent) const {
+bool CUIGraphicObject::placedRect(const CUISurface& surface, SUIRect& rect, SUIRect& extent) {
+    rect = extent = SUIRect{};
     if (!coordinates || !coordinates->getRect(surface, *this, rect, extent)) return false;
-    adjustRect(rect);
+    adjustRect(surface, rect, extent);
     return true;
 }
 
-void CUIGraphicObject::draw(CUIGOSurface& surface) {
-    SUIRect rect, extent;
-    if (!visible || !placedRect(surface, rect, extent)) return;
-    drawInRect(surface, rect);
-    if (!coordinates->wrapsHorizontally() || extent.width() <= 0) return;
-    // A shape across an edge of a world-wide picture shows again at the other edge.
-    const std::int32_t w = extent.width();
-    if (rect.left < extent.left) drawInRect(surface, {rect.top, rect.left + w, rect.bottom, rect.right + w});
-    if (rect.right > extent.right) drawInRect(surface, {rect.top, rect.left - w, rect.bottom, rect.right - w});
+int CUIGraphicObject::wrappedRects(const CUISurface& surface, SUIRect (&rects)[4]) {
+    if (!visible || !coordinates) return 0;
+    const bool h = coordinates->wrapsHorizontally(surface, *this);
+    const bool v = coordinates->wrapsVertically(surface, *this);
+    SUIRect r, e;
+    if (!coordinates->getRect(surface, *this, r, e)) return 0;
+    SUIRect r0 = r;  // as placed, before the adjustment: the diagonal copy starts from it
+    adjustRect(surface, r, e);
+    int n = 0;
+    rects[n++] = r;
+    const std::int32_t height = e.bottom - e.top, width = e.right - e.left;
+    std::int32_t dx = 0, dy = 0;
+    if (v) {
+        if (e.bottom < r.bottom || e.bottom < r.top)
+            dy = -height;
+        else if (r.top < e.top || r.bottom < e.top)
+            dy = height;
+        if (dy) rects[n++] = goShifted(r, 0, dy);
+    }
+    if (h) {
+        if (e.right < r.right || e.right < r.left)
+            dx = -width;
+        else if (r.left < e.left || r.right < e.left)
+            dx = width;
+        if (dx) rects[n++] = goShifted(r, dx, 0);
+    }
+    if (dx && dy) rects[n++] = goShifted(r0, dx, dy);
+    return n;
 }
 
-int CUIGraphicObject::hitTest(const CUIGOSurface& surface, std::int32_t x, std::int32_t y) {
-    SUIRect rect, extent;
-    if (!placedRect(surface, rect, extent)) return 0;
-    if (rect.contains(x, y)) return 1;
-    if (!coordinates->wrapsHorizontally() || extent.width() <= 0) return 0;
-    const std::int32_t w = extent.width();
-    return rect.contains(x + w, y) || rect.contains(x - w, y) ? 1 : 0;
+void CUIGraphicObject::draw(CUISurface& surface) {
+    SUIRect rects[4];
+    const int n = wrappedRects(surface, rects);
+    for (int i = 0; i < n; ++i) drawShape(surface, rects[i]);
 }
 
-void CUIGOSet::add(CUIGraphicObject* object) {
-    if (object) members_.push_back(object);
+int CUIGraphicObject::hitTest(const CUISurface& surface, std::int32_t x, std::int32_t y) {
+    SUIRect rects[4];
+    const int n = wrappedRects(surface, rects);
+    for (int i = 0; i < n; ++i)
+        if (rects[i].holds(x, y))
+            if (const int answer = hitTestShape(surface, rects[i], {x, y})) return answer;
+    return 0;
 }
 
-void CUIGOSet::remove(CUIGraphicObject* object) { std::erase(members_, object); }
-
-void CUIGOSet::removeAll() {
-    std::vector<CUIGraphicObject*> gone;
-    gone.swap(members_);
-    if (ownsMembers_)
-        for (CUIGraphicObject* object : gone) delete object;
+void GUISet::draw(CUISurface& surface) {
+    if (visible) drawObjects(surface);
 }
 
-void CUIGOSet::drawMembers(CUIGOSurface& surface) {
-    for (CUIGraphicObject* object : members_)
-        if (object->visible) object->draw(surface);
+int GUISet::hitTest(const CUISurface& surface, std::int32_t x, std::int32_t y) {
+    return visible ? CUIGOSet::hitTest(surface, SUIPoint{x, y}) : 0;
 }
 
-CUIGraphicObject* CUIGOSet::hitTestMembers(const CUIGOSurface& surface, std::int32_t x, std::int32_t y) {
-    for (auto it = members_.rbegin(); it != members_.rend(); ++it)
-        if ((*it)->visible && (*it)->hitTest(surface, x, y)) return *it;
-    return nullptr;
+void GUISurface::copyBits(CUISurface& destination, const SUIRect& rect) {
+    if (visible) CUISurface::copyBits(destination, rect);
 }
 
-void GUIBox::drawInRect(CUIGOSurface& surface, const SUIRect& rect) {
-    surface.fillRect({rect.top + 1, rect.left + 1, rect.bottom - 1, rect.right - 1}, fill);
-    surface.frameRect(rect, outline);
+void GUILine::drawShape(CUISurface& surface, const SUIRect& rect) {
+    surface.drawLine({rect.left, rect.top}, {rect.right, rect.bottom}, colour, copyMode, lineWidth);
 }
 
-void GUILine::drawInRect(CUIGOSurface& surface, const SUIRect& rect) {
-    surface.drawLine(rect.left, rect.top, rect.right, rect.bottom, colour);
+void GUILine::adjustRect(const CUISurface&, SUIRect& r, const SUIRect& e) {
+    if (crossRight && r.right < r.left) r.right += e.right - e.left;
+    if (crossLeft && r.left < r.right) r.right -= e.right - e.left;
+    if (crossDown && r.bottom < r.top) r.bottom += e.bottom - e.top;
+    if (crossUp && r.top < r.bottom) r.bottom -= e.bottom - e.top;
+}
+
+void GUIBox::drawShape(CUISurface& surface, const SUIRect& rect) {
+    if (filled) surface.fillRect(rect, fill, fillCopy);
+    if (frame) surface.frameRect(rect, outline, frameCopy, 1);
+}
+
+void GUIEllipse::drawShape(CUISurface& surface, const SUIRect& rect) {
+    if (filled) surface.fillOval(rect, fill, fillCopy);
+    if (frame) surface.frameOval(rect, outline, frameCopy);
+}
+
+void GUIPolygon::draw(CUISurface& surface) {
+    if (!visible || !edges) return;
+    const CUICoordinateSystem* kept = coordinates;
+    const std::int32_t n = edges->count();
+    for (std::int32_t i = 0; i < n; ++i) {
+        coordinates = edges->systemAt(i, this);
+        CUIGraphicObject::draw(surface);
+    }
+    coordinates = kept;
+}
+
+void GUIPolygon::drawShape(CUISurface& surface, const SUIRect& rect) {
+    if (drawEdges) surface.drawLine({rect.left, rect.top}, {rect.right, rect.bottom}, edgeColour, edgeCopy, edgeWidth);
+}
+
+int GUIPolygon::hitTest(const CUISurface& surface, std::int32_t px, std::int32_t py) {
+    if (!visible || !edges) return 0;
+    const CUICoordinateSystem* kept = coordinates;
+    int crossings = 0;
+    for (std::int32_t n = edges->count() - 1; n >= 0; --n) {
+        const CUICoordinateSystem* system = edges->systemAt(n, this);
+        if (!system) continue;
+        coordinates = system;
+        SUIRect r, e;
+        if (!system->getRect(surface, *this, r, e)) {
+            coordinates = kept;
+            return 0;
+        }
+        const double x0 = r.left, y0 = r.top, x1 = r.right, y1 = r.bottom, x = px, y = py;
+        if (y < std::min(y0, y1) || y > std::max(y0, y1)) continue;
+        // An edge level with the point never counts; a vertical one needs no crossing point.
+        if (y0 == y1) continue;
+        const double xi = x1 == x0 ? x0 : (y - (y0 - (y1 - y0) / (x1 - x0) * x0)) / ((y1 - y0) / (x1 - x0));
+        if (x0 < x) {
+            if (x1 >= x && x <= xi) ++crossings;
+        } else if (x1 < x) {
+            if (x <= xi) ++crossings;
+        } else {
+            ++crossings;
+        }
+    }
+    coordinates = kept;
+    return crossings % 2 ? 2 : 0;
+}
+
+void GUIRepeater::setPrototype(CUIGraphicObject* shape, bool owns) {
+    if (ownsPrototype && prototype != shape) delete prototype;
+    prototype = shape;
+    ownsPrototype = owns;
+}
+
+void GUIRepeater::releasePrototype() {
+    if (ownsPrototype) delete prototype;
+    prototype = nullptr;
+}
+
+void GUIRepeater::draw(CUISurface& surface) {
+    if (source) drawRange(surface, 0, source->count() - 1);
+}
+
+void GUIRepeater::drawRange(CUISurface& surface, std::int32_t first, std::int32_t last) {
+    if (!visible || !prototype || !source) return;
+    last = std::min(last, source->count() - 1);
+    const CUICoordinateSystem* kept = prototype->coordinates;
+    for (std::int32_t i = std::max(first, 0); i <= last; ++i) {
+        prototype->coordinates = source->systemAt(i, prototype);
+        prototype->draw(surface);
+        if (!prototype->coordinates) break;
+    }
+    prototype->coordinates = kept;
+}
+
+int GUIRepeater::hitTest(const CUISurface& surface, std::int32_t x, std::int32_t y) {
+    if (!visible || !prototype || !source) return 0;
+    const CUICoordinateSystem* kept = prototype->coordinates;
+    const CUICoordinateSystem* weak = nullptr;
+    for (std::int32_t n = source->count() - 1; n >= 0; --n) {
+        const CUICoordinateSystem* system = source->systemAt(n, prototype);
+        if (!system) break;
+        prototype->coordinates = system;
+        const int answer = prototype->hitTest(surface, x, y);
+        if (answer == 2) return 2;
+        if (answer == 1) weak = system;
+    }
+    prototype->coordinates = weak ? weak : kept;
+    return weak ? 1 : 0;
 }

@@ -1,129 +1,183 @@
-// Graphic objects: shapes placed through a coordinate system and drawn, in order, into the
-// pixel buffer of a surface (the lat/lon canvas is one). A set of them draws and hit-tests
-// its members; a set that owns them deletes them when it is cleared or destroyed.
+// Graphic objects: retained shapes that ask a coordinate system for their rectangle on the
+// surface they are drawn into, and are drawn again where they re-enter a wrapping picture
+// from its opposite edge. Sets, nested sets, surfaces, lines, boxes, ellipses, polygons and
+// repeaters of one prototype over many places.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-// Transparency, red, green, blue, each 0..0xFFFF (transparency 0 is opaque).
-struct SUIColor {
-    std::uint16_t alpha = 0;
-    std::uint16_t red = 0;
-    std::uint16_t green = 0;
-    std::uint16_t blue = 0;
-    void clear() { *this = SUIColor{}; }
-};
+#include "ui/toolkit/uisurface.h"
 
-// A pixel rectangle; right and bottom lie one past the last pixel.
-struct SUIRect {
-    std::int32_t top = 0;
-    std::int32_t left = 0;
-    std::int32_t bottom = 0;
-    std::int32_t right = 0;
-    std::int32_t width() const { return right - left; }
-    std::int32_t height() const { return bottom - top; }
-    bool contains(std::int32_t x, std::int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
-    bool operator==(const SUIRect&) const = default;
-};
-
-class GUIBitmap;
 class CUIGraphicObject;
 
-// A '1555' pixel buffer that covers `bounds` of the picture, in picture (content) pixels.
-class CUIGOSurface {
-public:
-    virtual ~CUIGOSurface() = default;
-
-    // Makes the buffer width x height pixels at the picture's (left, top), cleared to black.
-    void allocatePixels(std::int32_t width, std::int32_t height, std::int32_t left = 0, std::int32_t top = 0);
-    std::int32_t bufferWidth() const { return bounds.width(); }
-    std::int32_t bufferHeight() const { return bounds.height(); }
-    // The buffer pixel at picture point (x, y); 0 outside the buffer.
-    std::uint16_t pixelAt(std::int32_t x, std::int32_t y) const;
-
-    // Drawing in picture pixels, clipped to the buffer, blended by the colour's transparency.
-    void fillRect(const SUIRect& rect, const SUIColor& colour);
-    void frameRect(const SUIRect& rect, const SUIColor& colour);
-    void drawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const SUIColor& colour);
-    // The bitmap stretched over the rectangle (nearest pixel).
-    void drawBitmap(const GUIBitmap& bitmap, const SUIRect& rect);
-
-    SUIRect bounds;
-    std::vector<std::uint16_t> pixels;
-
-private:
-    void blendPixel(std::int32_t x, std::int32_t y, std::uint16_t pixel, std::uint16_t transparency);
-};
-
-// Places a graphic object on a surface: its rectangle there, and the extent over which the
-// picture repeats (empty: it does not).
+// Places a graphic object on a surface: its rectangle there, and the extent of one wrap period
+// (in the same coordinates) when the picture wraps.
 class CUICoordinateSystem {
 public:
     virtual ~CUICoordinateSystem() = default;
     // False when the object cannot be placed on that surface (it is then neither drawn nor hit).
-    virtual bool getRect(const CUIGOSurface& surface, const CUIGraphicObject& object, SUIRect& rect,
+    virtual bool getRect(const CUISurface& surface, const CUIGraphicObject& object, SUIRect& rect,
                          SUIRect& extent) const = 0;
-    virtual bool wrapsHorizontally() const { return false; }
-    virtual bool wrapsVertically() const { return false; }
+    virtual bool wrapsHorizontally(const CUISurface&, const CUIGraphicObject&) const { return false; }
+    virtual bool wrapsVertically(const CUISurface&, const CUIGraphicObject&) const { return false; }
+};
+
+// A fixed pixel rectangle; the extent is left as it was.
+class PUICoordinateSystem : public CUICoordinateSystem {
+public:
+    bool getRect(const CUISurface&, const CUIGraphicObject&, SUIRect& out, SUIRect&) const override {
+        out = rect;
+        return true;
+    }
+    SUIRect rect;
+};
+
+// Numbered coordinate systems (a polygon's edges, a repeater's places).
+class CUIMultiCoordinateSystem {
+public:
+    virtual ~CUIMultiCoordinateSystem() = default;
+    virtual void clear() = 0;
+    virtual std::int32_t count() const = 0;
+    virtual void setGrowBy(std::int32_t) {}
+    // 0-based; null when there is none.
+    virtual const CUICoordinateSystem* systemAt(std::int32_t index, const CUIGraphicObject* asking) = 0;
 };
 
 class CUIGraphicObject {
 public:
+    explicit CUIGraphicObject(const CUICoordinateSystem* system = nullptr) : coordinates(system) {}
     virtual ~CUIGraphicObject() = default;
-    // Draws the object at its rectangle, again one extent to the left or right when it
-    // crosses the picture's edge and its coordinate system wraps.
-    virtual void draw(CUIGOSurface& surface);
-    // 1 when the point (picture pixels) lies on the object, 0 when not.
-    virtual int hitTest(const CUIGOSurface& surface, std::int32_t x, std::int32_t y);
-    // The object's own drawing inside its (final) rectangle.
-    virtual void drawInRect(CUIGOSurface&, const SUIRect&) {}
-    // Lets a shape correct its projected rectangle (a bitmap at a point takes its own size).
-    virtual void adjustRect(SUIRect&) const {}
+    // The object's own drawing inside its rectangle.
+    virtual void drawShape(CUISurface& surface, const SUIRect& rect) { drawInRect(surface, rect); }
+    // At its rectangle, and again where it re-enters a wrapping picture.
+    virtual void draw(CUISurface& surface);
+    // Asked only for a point inside the rectangle (edges included): 0 miss, 1 near, 2 hit.
+    virtual int hitTestShape(const CUISurface&, const SUIRect&, const SUIPoint&) { return 2; }
+    virtual int hitTest(const CUISurface& surface, std::int32_t x, std::int32_t y);
+    int hitTest(const CUISurface& surface, const SUIPoint& point) { return hitTest(surface, point.x, point.y); }
+    // Lets a shape correct its placed rectangle.
+    virtual void adjustRect(const CUISurface&, SUIRect&, const SUIRect&) {}
+    // The older name of drawShape, which the map layers' shapes override.
+    virtual void drawInRect(CUISurface&, const SUIRect&) {}
 
-    bool placedRect(const CUIGOSurface& surface, SUIRect& rect, SUIRect& extent) const;
+    // The rectangle as drawn first: placed and adjusted.
+    bool placedRect(const CUISurface& surface, SUIRect& rect, SUIRect& extent);
 
     bool visible = true;
-    const CUICoordinateSystem* coordinates = nullptr;
-};
-
-class CUIGOSet {
-public:
-    explicit CUIGOSet(bool ownsMembers = false) : ownsMembers_(ownsMembers) {}
-    virtual ~CUIGOSet() { removeAll(); }
-    CUIGOSet(const CUIGOSet&) = delete;
-    CUIGOSet& operator=(const CUIGOSet&) = delete;
-
-    void setOwnsMembers(bool owns) { ownsMembers_ = owns; }
-    bool ownsMembers() const { return ownsMembers_; }
-    void add(CUIGraphicObject* object);
-    // Takes the object out without deleting it.
-    void remove(CUIGraphicObject* object);
-    void removeAll();
-    // The visible members in insertion order.
-    void drawMembers(CUIGOSurface& surface);
-    // The last visible member drawn under the point, or none.
-    CUIGraphicObject* hitTestMembers(const CUIGOSurface& surface, std::int32_t x, std::int32_t y);
-
-    std::size_t memberCount() const { return members_.size(); }
-    CUIGraphicObject* memberAt(std::size_t index) const { return index < members_.size() ? members_[index] : nullptr; }
+    const CUICoordinateSystem* coordinates = nullptr;  // not owned
 
 private:
-    std::vector<CUIGraphicObject*> members_;
-    bool ownsMembers_;
+    // The rectangle and its wrapped copies, in drawing order; false when it cannot be placed.
+    int wrappedRects(const CUISurface& surface, SUIRect (&rects)[4]);
 };
 
-// A box outlined in one colour and filled with another.
-class GUIBox : public CUIGraphicObject {
+// A graphic object that is a set of graphic objects.
+class GUISet : public CUIGraphicObject, public CUIGOSet {
 public:
-    void drawInRect(CUIGOSurface& surface, const SUIRect& rect) override;
-    SUIColor outline;
-    SUIColor fill;
+    explicit GUISet(bool ownsMembers = false) : CUIGOSet(ownsMembers) {}
+    void draw(CUISurface& surface) override;
+    int hitTest(const CUISurface& surface, std::int32_t x, std::int32_t y) override;
+    int hitTestShape(const CUISurface&, const SUIRect&, const SUIPoint&) override { return 2; }
+    using CUIGOSet::hitTest;
 };
 
-// A line from the rectangle's top-left to its bottom-right corner.
+// A surface drawn into other surfaces, scaled to its rectangle.
+class GUISurface : public CUISurface, public CUIGraphicObject {
+public:
+    explicit GUISurface(const CUICoordinateSystem* system = nullptr) : CUIGraphicObject(system) {}
+    // Through the older name, so that shapes built on a bitmap can still draw themselves.
+    void drawInRect(CUISurface& surface, const SUIRect& rect) override { copyBits(surface, rect); }
+    void copyBits(CUISurface& destination, const SUIRect& rect) override;
+    int hitTestShape(const CUISurface&, const SUIRect&, const SUIPoint&) override { return 2; }
+    using CUIGraphicObject::hitTest;
+};
+
+// A line from the rectangle's (left, top) to its (right, bottom), the end point left out.
 class GUILine : public CUIGraphicObject {
 public:
-    void drawInRect(CUIGOSurface& surface, const SUIRect& rect) override;
+    explicit GUILine(const CUICoordinateSystem* system = nullptr) : CUIGraphicObject(system) {}
+    void drawShape(CUISurface& surface, const SUIRect& rect) override;
+    int hitTestShape(const CUISurface&, const SUIRect&, const SUIPoint&) override { return 1; }
+    // Sends the line across the wrap edge the way its flags ask.
+    void adjustRect(const CUISurface& surface, SUIRect& rect, const SUIRect& extent) override;
+
+    bool crossUp = false;
+    bool crossDown = false;
+    bool crossLeft = false;
+    bool crossRight = false;
+    bool copyMode = false;
+    std::int16_t lineWidth = 1;
     SUIColor colour;
+};
+
+// A rectangle filled with one colour and framed with another.
+class GUIBox : public CUIGraphicObject {
+public:
+    explicit GUIBox(const CUICoordinateSystem* system = nullptr) : CUIGraphicObject(system) {}
+    GUIBox(const CUICoordinateSystem* system, const SUIColor& frameColour, const SUIColor& fillColour, bool framed,
+           bool filledIn, bool copyFrame = false, bool copyFill = false)
+        : CUIGraphicObject(system), frame(framed), frameCopy(copyFrame), outline(frameColour), filled(filledIn),
+          fillCopy(copyFill), fill(fillColour) {}
+    void drawShape(CUISurface& surface, const SUIRect& rect) override;
+    int hitTestShape(const CUISurface&, const SUIRect&, const SUIPoint&) override { return 2; }
+
+    bool frame = false;
+    bool frameCopy = false;
+    SUIColor outline;  // the frame's colour
+    bool filled = true;
+    bool fillCopy = false;
+    SUIColor fill;  // the fill's colour
+};
+
+// The circle of a rectangle's width, filled and framed as a box is.
+class GUIEllipse : public GUIBox {
+public:
+    using GUIBox::GUIBox;
+    void drawShape(CUISurface& surface, const SUIRect& rect) override;
+};
+
+// A closed ring of edges from a numbered source; hit by the even-odd rule.
+class GUIPolygon : public CUIGraphicObject {
+public:
+    explicit GUIPolygon(CUIMultiCoordinateSystem* edgeSource = nullptr) : edges(edgeSource) {}
+    void draw(CUISurface& surface) override;
+    void drawShape(CUISurface& surface, const SUIRect& rect) override;
+    int hitTest(const CUISurface& surface, std::int32_t x, std::int32_t y) override;
+    int hitTestShape(const CUISurface&, const SUIRect&, const SUIPoint&) override { return 0; }
+    using CUIGraphicObject::hitTest;
+
+    CUIMultiCoordinateSystem* edges;
+    SUIColor edgeColour;
+    bool drawEdges = true;
+    bool edgeCopy = false;
+    std::int16_t edgeWidth = 1;
+};
+
+// One prototype drawn at every place of a source.
+class GUIRepeater : public CUIGraphicObject {
+public:
+    GUIRepeater(CUIMultiCoordinateSystem* places = nullptr, CUIGraphicObject* shape = nullptr, bool owns = false)
+        : ownsPrototype(owns), prototype(shape), source(places) {}
+    ~GUIRepeater() override { releasePrototype(); }
+    GUIRepeater(const GUIRepeater&) = delete;
+    GUIRepeater& operator=(const GUIRepeater&) = delete;
+
+    void draw(CUISurface& surface) override;
+    // A 2 leaves the prototype at the place hit; a 1 at the lowest place that answered 1.
+    int hitTest(const CUISurface& surface, std::int32_t x, std::int32_t y) override;
+    using CUIGraphicObject::hitTest;
+
+    virtual void setPrototype(CUIGraphicObject* shape, bool owns);
+    virtual void setSource(CUIMultiCoordinateSystem* places) { source = places; }
+    virtual void releasePrototype();
+    virtual CUIGraphicObject* getPrototype() const { return prototype; }
+    // Places first .. last (both included, last lowered to the source's last).
+    virtual void drawRange(CUISurface& surface, std::int32_t first, std::int32_t last);
+    virtual void setSourceGrowBy(std::int32_t step) {
+        if (source) source->setGrowBy(step);
+    }
+
+    bool ownsPrototype;
+    CUIGraphicObject* prototype;
+    CUIMultiCoordinateSystem* source;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "engine/drawsurface.h"
 #include "ui/toolkit/notices.h"
@@ -49,26 +51,82 @@ bool CUILatLonBitmap::getRect(const CUIGOSurface& surface, const CUIGraphicObjec
     return true;
 }
 
-CUILatLonCanvas::CUILatLonCanvas(CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
+void CUILatLonLine::adjustRect(const CUISurface& surface, SUIRect& rect, const SUIRect& extent) {
+    GUILine::adjustRect(surface, rect, extent);
+    if (!vector) return;
+    rect.bottom = llTrunc(rect.top + vectorLength * std::sin(static_cast<double>(vectorAngle)));
+    rect.right = llTrunc(rect.left + vectorLength * std::cos(static_cast<double>(vectorAngle)));
+}
+
+void CUIMultiLatLon::clear() {
+    for (SBlock* block : blocks_) delete block;
+    blocks_.clear();
+}
+
+std::int32_t CUIMultiLatLon::count() const {
+    if (blocks_.empty()) return 0;
+    return static_cast<std::int32_t>(blocks_.size() - 1) * kBlockEntries + blocks_.back()->count;
+}
+
+const CUICoordinateSystem* CUIMultiLatLon::systemAt(std::int32_t index, const CUIGraphicObject*) {
+    if (index < 0 || static_cast<std::size_t>(index / kBlockEntries) >= blocks_.size()) return nullptr;
+    const SUILatLon& entry = blocks_[static_cast<std::size_t>(index / kBlockEntries)]->entries[index % kBlockEntries];
+    isPoint = entry.isPoint;
+    position1 = entry.position1;
+    position2 = entry.position2;
+    return this;
+}
+
+SUILatLon* CUIMultiLatLon::append() {
+    if (blocks_.empty() || blocks_.back()->count == kBlockEntries) {
+        auto* block = new (std::nothrow) SBlock;
+        if (!block) return nullptr;
+        try {
+            if (growBy_ > 0 && blocks_.size() == blocks_.capacity()) blocks_.reserve(blocks_.size() + growBy_);
+            blocks_.push_back(block);
+        } catch (const std::bad_alloc&) {
+            delete block;
+            return nullptr;
+        }
+    }
+    SBlock& last = *blocks_.back();
+    return &last.entries[last.count++];
+}
+
+void CUIMultiLatLon::addPair(const SPosition& first, const SPosition& second) {
+    if (SUILatLon* entry = append()) entry->set(first, second);
+}
+
+void CUIMultiLatLon::addPoint(const SPosition& position) {
+    if (SUILatLon* entry = append()) {
+        entry->position1 = entry->position2 = position;
+        entry->isPoint = 1;
+    }
+}
+
+CUILatLonCanvas::CUILatLonCanvas(CContainer* parent) : CUIImageCanvas(parent) {
     setName("LatLonCanvas");
-    addTo(parent, makeTag("?llc"));
+    position1 = position2 = SPosition{};
+    isPoint = 1;
 }
 
 CUILatLonCanvas::CUILatLonCanvas(CStream& stream, CContainer* parent) : CUILatLonCanvas(parent) {
     readFrom(stream, 1);
 }
 
-CUILatLonCanvas::~CUILatLonCanvas() { objects_.removeAll(); }
+CUILatLonCanvas::~CUILatLonCanvas() { removeAllObjects(ownsMembers()); }
+
+int CUILatLonCanvas::bufferBits() const { return bitsPerPixel == 32 ? 32 : 16; }
 
 void CUILatLonCanvas::resizeImage(std::int32_t imageWidth, std::int32_t imageHeight) {
-    allocatePixels(imageWidth, imageHeight);
-    portRect_ = bounds;
-    viewLeft_ = viewTop_ = 0;
+    const SUIRect picture{0, 0, std::max(imageHeight, 0), std::max(imageWidth, 0)};
+    createBuffer(picture);
+    setPortRect(picture);
     needsRedraw = true;
 }
 
 void CUILatLonCanvas::setWorldRect(const SUIRect& rect) {
-    portRect_ = rect;
+    setPortRect(rect);
     needsRedraw = true;
 }
 
@@ -86,8 +144,8 @@ double CUILatLonCanvas::longitudeSpan() const {
 
 void CUILatLonCanvas::scales(double& sx, double& sy, double& offset) const {
     const double west = position1.longitude, east = position2.longitude;
-    sx = portRect_.width() / longitudeSpan();
-    sy = portRect_.height() / (position1.latitude - position2.latitude);
+    sx = portRect.width() / longitudeSpan();
+    sy = portRect.height() / (position1.latitude - position2.latitude);
     if (west < east)
         offset = -west;
     else
@@ -107,8 +165,8 @@ bool CUILatLonCanvas::latLonToRect(const SUILatLon& box, SUIRect& rect) const {
 bool CUILatLonCanvas::rectToLatLon(const SUIRect& rect, SUILatLon& box) const {
     double sx = 0, sy = 0, offset = 0;
     scales(sx, sy, offset);
-    const double k = longitudeSpan() / portRect_.width();
-    const double h = (position1.latitude - position2.latitude) / portRect_.height();
+    const double k = longitudeSpan() / portRect.width();
+    const double h = (position1.latitude - position2.latitude) / portRect.height();
     box.position1.latitude = position1.latitude - h * rect.top;
     box.position2.latitude = position1.latitude - h * rect.bottom;
     box.position1.longitude = wrapLongitudeArcsec(k * rect.left - offset);
@@ -138,62 +196,37 @@ SPosition CUILatLonCanvas::pixelToPosition(std::int32_t x, std::int32_t y) const
 }
 
 void CUILatLonCanvas::scrollPosition(std::int32_t& x, std::int32_t& y) const {
-    x = bounds.left + viewLeft_;
-    y = bounds.top + viewTop_;
+    SUIPoint origin;
+    viewOrigin(origin);
+    x = origin.x;
+    y = origin.y;
 }
 
-void CUILatLonCanvas::scrollTo(std::int32_t x, std::int32_t y, bool redraw) {
-    // Limited to the picture: the view's origin runs from its top-left to one view short of
-    // its bottom-right.
-    x = std::max(std::min(x, portRect_.right - width), portRect_.left);
-    y = std::max(std::min(y, portRect_.bottom - height), portRect_.top);
-    std::int32_t dx = x - bounds.left, dy = y - bounds.top;
-    const std::int32_t maxX = std::min(bounds.width(), portRect_.width()) - width;
-    const std::int32_t maxY = std::min(bounds.height(), portRect_.height()) - height;
-    if (dx < 0 || dx > maxX || dy < 0 || dy > maxY) {
-        std::int32_t nx = x + width / 2 - bounds.width() / 2, ny = y + height / 2 - bounds.height() / 2;
-        ny = std::max(std::min(ny, portRect_.bottom - bounds.height()), portRect_.top);
-        nx = std::max(std::min(nx, portRect_.right - bounds.width()), portRect_.left);
-        if (nx != bounds.left || ny != bounds.top) {
-            bounds = {ny, nx, ny + bounds.height(), nx + bounds.width()};
-            needsRedraw = true;
-        }
-        dx = x - bounds.left;
-        dy = y - bounds.top;
-    }
-    viewLeft_ = std::max(dx, 0);
-    viewTop_ = std::max(dy, 0);
-    if (redraw && needsRedraw) redrawBuffer();
-}
-
-void CUILatLonCanvas::redrawBuffer() {
-    std::fill(pixels.begin(), pixels.end(), std::uint16_t{0});
-    objects_.drawMembers(*this);
+void CUILatLonCanvas::redrawBuffer(bool redraw) {
+    if (!redraw || !pixels) return;
+    std::memset(pixels, 0, static_cast<std::size_t>(rowBytes) * bufferHeight());
+    drawOwnObjects();
     needsRedraw = false;
 }
 
 void CUILatLonCanvas::repaint(bool full) {
-    if (full || needsRedraw) redrawBuffer();
+    if (full || needsRedraw) redrawBuffer(true);
     redraw();
 }
 
-void CUILatLonCanvas::mouseNotice(SMouseNotice& mouse) {
-    CComponent::mouseNotice(mouse);
-    if (!mouse.isFor(this)) return;
-    // The point lies in the parent's coordinates.
-    lastMouseX = mouse.x - x;
-    lastMouseY = mouse.y - y;
-    if (mouse.isClick()) notice(this, makeTag("canv"), static_cast<std::intptr_t>(makeTag("CVcl")));
-    else if (mouse.isDoubleClick()) notice(this, makeTag("canv"), static_cast<std::intptr_t>(makeTag("CVdb")));
-    else if (mouse.isMove()) notice(this, makeTag("canv"), static_cast<std::intptr_t>(makeTag("CVmv")));
+void CUILatLonCanvas::draw() {
+    if (bitsPerPixel == 16 || bitsPerPixel == 32) return CUIImageCanvas::draw();
+    CClipToSurface clip(*this);
+    if (!clip.empty) drawRuns();
 }
 
-void CUILatLonCanvas::drawForeground() {
+void CUILatLonCanvas::drawRuns() {
+    if (!pixels || pixelFormat != kPixelFormat1555 || view.top < 0 || view.left < 0) return;
     // Runs of one colour become one line of the frame.
-    const std::int32_t rows = std::min(height, bounds.height() - viewTop_);
-    const std::int32_t cols = std::min(width, bounds.width() - viewLeft_);
+    const std::int32_t rows = std::min(visibleHeight(), bufferHeight() - view.top);
+    const std::int32_t cols = std::min(visibleWidth(), bufferWidth() - view.left);
     for (std::int32_t y = 0; y < rows; ++y) {
-        const std::uint16_t* row = pixels.data() + static_cast<std::size_t>(y + viewTop_) * bounds.width() + viewLeft_;
+        const std::uint16_t* row = static_cast<const std::uint16_t*>(pixels) + static_cast<std::size_t>(y + view.top) * (rowBytes / 2) + view.left;
         for (std::int32_t x = 0; x < cols;) {
             std::int32_t end = x + 1;
             while (end < cols && row[end] == row[x]) ++end;

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/math/position.h"
 #include "ui/toolkit/component.h"
+#include "ui/toolkit/imagecanvas.h"
 #include "ui/toolkit/graphicobjects.h"
 #include "ui/toolkit/uibitmap.h"
 #include "ui/toolkit/uiobject.h"
@@ -40,19 +42,68 @@ public:
     using SUILatLon::SUILatLon;
     bool getRect(const CUIGOSurface& surface, const CUIGraphicObject& object, SUIRect& rect,
                  SUIRect& extent) const override;
-    bool wrapsHorizontally() const override { return true; }
+    bool wrapsHorizontally(const CUISurface&, const CUIGraphicObject&) const override { return true; }
+};
+
+// Numbered lat/lon entries kept in blocks of 100; systemAt refills one shared CUILatLon, so
+// a system obtained earlier shows the entry of the latest call.
+class CUIMultiLatLon : public CUIMultiCoordinateSystem, public CUILatLon {
+public:
+    static constexpr std::int32_t kBlockEntries = 100;
+    struct SBlock {
+        std::int32_t count = 0;
+        SUILatLon entries[kBlockEntries];
+    };
+
+    CUIMultiLatLon() = default;
+    ~CUIMultiLatLon() override { clear(); }
+    CUIMultiLatLon(const CUIMultiLatLon&) = delete;
+    CUIMultiLatLon& operator=(const CUIMultiLatLon&) = delete;
+
+    void clear() override;
+    std::int32_t count() const override;
+    void setGrowBy(std::int32_t step) override { growBy_ = static_cast<std::int16_t>(step); }
+    // Null below 0 or beyond the last block; entries of the last block past its count are empty.
+    const CUICoordinateSystem* systemAt(std::int32_t index, const CUIGraphicObject* asking) override;
+    // A block that cannot be had adds no entry.
+    virtual void addPair(const SPosition& first, const SPosition& second);
+    virtual void addPoint(const SPosition& position);
+    std::size_t blockCount() const { return blocks_.size(); }
+
+    // The forms the planner's symbol layers use.
+    std::uint32_t pointCount() const { return static_cast<std::uint32_t>(count()); }
+    const SPosition& pointAt(std::uint32_t index) const {
+        return blocks_[index / kBlockEntries]->entries[index % kBlockEntries].position1;
+    }
+    void deleteAllPoints() { clear(); }
+    void setGrowthStep(std::uint32_t blocks) { setGrowBy(static_cast<std::int32_t>(blocks)); }
+
+private:
+    SUILatLon* append();
+
+    std::vector<SBlock*> blocks_;
+    std::int16_t growBy_ = 0;
 };
 
 class CUILatLonBox : public GUIBox, public CUILatLon {
 public:
     CUILatLonBox(const SPosition& northWest, const SPosition& southEast) : CUILatLon(northWest, southEast) {
         coordinates = this;
+        frame = true;
     }
 };
 
+// A segment between two positions, or, with vector set, a line from its first position of
+// vectorLength pixels at vectorAngle (radians from the x axis toward y: clockwise on screen).
 class CUILatLonLine : public GUILine, public CUILatLon {
 public:
+    CUILatLonLine() { coordinates = this; }
     CUILatLonLine(const SPosition& from, const SPosition& to) : CUILatLon(from, to) { coordinates = this; }
+    void adjustRect(const CUISurface& surface, SUIRect& rect, const SUIRect& extent) override;
+
+    bool vector = false;
+    std::int32_t vectorLength = 0;
+    float vectorAngle = 0;
 };
 
 // A bitmap spanning a box, or at a point in its own size.
@@ -66,17 +117,17 @@ public:
                  SUIRect& extent) const override;
 };
 
-class CUILatLonCanvas : public CComponent, public CZylUIObject, public CUIGOSurface, public SUILatLon {
+// The picture is the canvas's portRect; its corners are position1 (north-west) and position2.
+class CUILatLonCanvas : public CUIImageCanvas, public SUILatLon {
 public:
     explicit CUILatLonCanvas(CContainer* parent);
     CUILatLonCanvas(CStream& stream, CContainer* parent);
     ~CUILatLonCanvas() override;
     std::uint32_t typeTag() const override { return makeTag("llcv"); }
 
-    // ---- the objects, drawn in the order added ----
-    void setOwnsObjects(bool owns) { objects_.setOwnsMembers(owns); }
-    void addObject(CUIGraphicObject* object) { objects_.add(object); }
-    CUIGOSet& objects() { return objects_; }
+    // ---- the objects, drawn in the order added (the canvas owns them) ----
+    void setOwnsObjects(bool owns) { setOwnsMembers(owns); }
+    CUIGOSet& objects() { return *this; }
 
     // ---- picture and buffer ----
     void sizeImageToComponent() { resizeImage(width, height); }
@@ -84,15 +135,15 @@ public:
     void resizeImage(std::int32_t imageWidth, std::int32_t imageHeight);
     // The picture rectangle the view box is projected onto.
     void setWorldRect(const SUIRect& rect);
-    const SUIRect& getWorldRect() const { return portRect_; }
+    const SUIRect& getWorldRect() const { return portRect; }
     void setViewBox(const SPosition& northWest, const SPosition& southEast);
     SUILatLon viewBox() const { return SUILatLon(position1, position2); }
 
     // ---- projection ----
-    bool latLonToRect(const SUILatLon& box, SUIRect& rect) const;
-    bool rectToLatLon(const SUIRect& rect, SUILatLon& box) const;
+    virtual bool latLonToRect(const SUILatLon& box, SUIRect& rect) const;
+    virtual bool rectToLatLon(const SUIRect& rect, SUILatLon& box) const;
     // The whole world in pixels at the current scales.
-    bool worldRect(SUIRect& rect) const;
+    virtual bool worldRect(SUIRect& rect) const;
     void positionToPixel(const SPosition& position, std::int32_t& x, std::int32_t& y) const;
     SPosition pixelToPosition(std::int32_t x, std::int32_t y) const;
     // Pixels per arc-second of longitude and latitude, and the offset added to a longitude.
@@ -101,32 +152,24 @@ public:
 
     // ---- visible part ----
     void scrollPosition(std::int32_t& x, std::int32_t& y) const;
-    void visibleSize(std::int32_t& w, std::int32_t& h) const { w = width, h = height; }
-    // Makes picture point (x, y) the visible part's top-left corner, kept inside the picture;
-    // the buffer moves (and is redrawn) only when the view would leave it.
-    void scrollTo(std::int32_t x, std::int32_t y, bool redraw);
+    void visibleSize(std::int32_t& w, std::int32_t& h) const { w = visibleWidth(), h = visibleHeight(); }
 
     // ---- drawing ----
     void drawObject(CUIGraphicObject* object) {
         if (object) object->draw(*this);
     }
+    // A cleared buffer with every object drawn again.
+    void redrawBuffer(bool redraw) override;
     // Full: every object drawn into a cleared buffer again; then shown.
     void repaint(bool full);
-    void drawForeground() override;
+    // At 16 and 32 bits the view is copied as the image canvas copies it; at other depths
+    // it is drawn in runs of the display's nearest colours.
+    void draw() override;
 
-    // Tells the parent 'canv' with 'CVcl', 'CVdb' or 'CVmv', the point kept in lastMouse.
-    void mouseNotice(SMouseNotice& mouse) override;
-
-    bool needsRedraw = true;
-    // The pointer's last place in the control, as a click or move left it.
-    std::int32_t lastMouseX = -1;
-    std::int32_t lastMouseY = -1;
+protected:
+    // A picture is kept whatever the display: '1555' where the frame has neither 16 nor 32 bits.
+    int bufferBits() const override;
 
 private:
-    void redrawBuffer();
-
-    CUIGOSet objects_{true};
-    SUIRect portRect_;
-    std::int32_t viewLeft_ = 0;  // the view inside the buffer
-    std::int32_t viewTop_ = 0;
+    void drawRuns();
 };

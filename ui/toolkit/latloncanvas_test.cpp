@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/stream.h"
 #include "engine/drawsurface.h"
+#include "engine/testing/draw_state.h"
 #include "support/tag.h"
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/testing/template_text.h"
@@ -77,7 +79,8 @@ TEST(LatLonCanvasTest, ABoxAcrossLongitudeZeroIsDrawnInOnePieceAndAgainAtTheEast
     EXPECT_EQ(canvas.pixelAt(1290, 318), red) << "repeated one world to the right";
     EXPECT_EQ(canvas.pixelAt(1295, 318), red);
     EXPECT_EQ(canvas.pixelAt(648, 318), 0) << "not a box round the whole world";
-    EXPECT_EQ(canvas.pixelAt(3, 318), 0);
+    EXPECT_EQ(canvas.pixelAt(3, 318), red) << "the frame holds the right edge";
+    EXPECT_EQ(canvas.pixelAt(4, 318), 0);
     EXPECT_EQ(canvas.pixelAt(1289, 318), 0);
     EXPECT_EQ(canvas.objects().hitTestMembers(canvas, 1293, 320), box);
     EXPECT_EQ(canvas.objects().hitTestMembers(canvas, 600, 320), nullptr);
@@ -89,7 +92,8 @@ TEST(LatLonCanvasTest, AShapeOnAnotherSurfaceIsNeitherDrawnNorHit) {
     CUILatLonBox box(llAt(10, 0), llAt(0, 10));
     box.fill = {0, 0xFFFF, 0xFFFF, 0xFFFF};
     box.draw(plain);
-    for (std::uint16_t p : plain.pixels) ASSERT_EQ(p, 0);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) ASSERT_EQ(plain.pixelAt(x, y), 0);
     EXPECT_EQ(box.hitTest(plain, 5, 5), 0);
 }
 
@@ -185,6 +189,104 @@ TEST(LatLonCanvasTest, AWindowTemplateMakesItByItsTagAndWritesItBackUnderIt) {
     EXPECT_NE(writtenText(window).find("<llcv>"), std::string::npos);
 }
 
+class CLatLonRecorded : public CUIGraphicObject {
+public:
+    void drawShape(CUISurface&, const SUIRect& rect) override { drawn.push_back(rect); }
+    std::vector<SUIRect> drawn;
+};
+
+TEST(LatLonCanvasTest, AMultiLatLonKeepsItsEntriesInBlocksOfAHundredAndSharesOneSystem) {
+    CUIMultiLatLon list;
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.systemAt(0, nullptr), nullptr);
+    for (int i = 0; i < 249; ++i) list.addPoint(llAt(1000.0 * i, 2000.0 * i));
+    list.addPair(llAt(10, 20), llAt(30, 40));
+    EXPECT_EQ(list.count(), 250);
+    EXPECT_EQ(list.blockCount(), 3u);
+    const auto* last = dynamic_cast<const CUILatLon*>(list.systemAt(249, nullptr));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->isPoint, 0);
+    EXPECT_EQ(last->position2.longitude.value, 40.0);
+    const auto* earlier = dynamic_cast<const CUILatLon*>(list.systemAt(120, nullptr));
+    EXPECT_EQ(earlier, last) << "one system object for every entry";
+    EXPECT_EQ(last->isPoint, 1);
+    EXPECT_EQ(last->position1.latitude, 120000.0) << "showing the latest call";
+    const auto* empty = dynamic_cast<const CUILatLon*>(list.systemAt(250, nullptr));
+    ASSERT_NE(empty, nullptr) << "inside the last block, past its count";
+    EXPECT_EQ(empty->isPoint, 1);
+    EXPECT_EQ(empty->position1.longitude.value, 0.0);
+    EXPECT_EQ(list.systemAt(300, nullptr), nullptr);
+    EXPECT_EQ(list.systemAt(-1, nullptr), nullptr);
+
+    // A repeater over the list draws its prototype at each of the 250 places.
+    CUILatLonCanvas canvas(nullptr);
+    canvas.resizeImage(1296, 648);
+    canvas.setViewBox(llAt(324000, 0), llAt(-324000, 0));
+    CUIMultiLatLon places;
+    for (int i = 0; i < 250; ++i) places.addPoint(llAt(0, 100000 + 1000.0 * i));
+    auto* prototype = new CLatLonRecorded;
+    GUIRepeater repeater(&places, prototype, true);
+    repeater.draw(canvas);
+    ASSERT_EQ(prototype->drawn.size(), 250u);
+    EXPECT_EQ(prototype->drawn[0].left, 100);
+    EXPECT_EQ(prototype->drawn[249].left, 349);
+    list.clear();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.blockCount(), 0u);
+}
+
+TEST(LatLonCanvasTest, AVectorLineRunsItsLengthAtItsAngleFromItsPosition) {
+    CUILatLonCanvas canvas(nullptr);
+    canvas.resizeImage(1296, 648);
+    canvas.setViewBox(llAt(324000, 0), llAt(-324000, 0));
+    struct SCase {
+        float angle;
+        SUIRect rect;
+    };
+    const float quarter = 1.5707963f;  // its sine just under 1: 20 pixels truncate to 19
+    const SCase cases[] = {{0.0f, {324, 648, 324, 668}}, {quarter, {324, 648, 343, 648}}, {2 * quarter, {324, 648, 324, 628}}};
+    for (const SCase& c : cases) {
+        CUILatLonLine line;
+        EXPECT_EQ(line.isPoint, 1);
+        line.position1 = line.position2 = llAt(0, 648000);
+        line.vector = true;
+        line.vectorLength = 20;
+        line.vectorAngle = c.angle;
+        SUIRect rect, extent;
+        ASSERT_TRUE(line.placedRect(canvas, rect, extent));
+        EXPECT_EQ(rect, c.rect) << c.angle;
+    }
+}
+
+TEST(LatLonCanvasTest, ATemplatesCanvasOfTheWorldShowsABoxAcrossTheDateLineAtBothEdges) {
+    ScopedDrawState state;
+    MappedFrame frame(400, 200, 32);
+    ScopedDesktop screen(400, 200);
+    CContainer window;
+    window.addTo(nullptr, makeTag("wind"));
+    window.setBounds(0, 0, 400, 200);
+    CZylStreamContainer reader(window, &window);
+    const std::string text = "<bgno>\n<llcv>\n<bgno>\n<ID  >\nmap \n<loc >\n20\n10\n<size>\n360\n180\n<endo>\n<endo>\n";
+    std::vector<char> bytes(text.begin(), text.end());
+    CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr, 0, CStream::kTextMode);
+    reader.readFrom(stream, 1);
+    auto* canvas = dynamic_cast<CUILatLonCanvas*>(window.findById(makeTag("map ")));
+    ASSERT_NE(canvas, nullptr);
+    // The world from 180 degrees west: a degree a pixel, longitude 180 at the left edge.
+    canvas->sizeImageToComponent();
+    canvas->setViewBox(llAt(324000, 648000), llAt(-324000, 648000));
+    auto* box = new CUILatLonBox(llAt(36000, 630000), llAt(0, 666000));  // 175 E to 175 W
+    box->outline = box->fill = kUIColorRed;
+    canvas->addObject(box);
+    canvas->repaint(true);
+    window.redraw();
+    const auto red = [&](int x, int y) { return frame.pixel(x, y) == 0xFF0000u; };
+    EXPECT_TRUE(red(20 + 2, 10 + 85)) << "east of the date line, at the left edge";
+    EXPECT_TRUE(red(20 + 357, 10 + 85)) << "west of it, at the right edge";
+    EXPECT_FALSE(red(20 + 180, 10 + 85)) << "not a box round the world";
+    EXPECT_FALSE(red(20 + 9, 10 + 85));
+}
+
 }  // namespace
 
 namespace {
@@ -225,8 +327,10 @@ TEST(LatLonCanvasTest, ClicksDoubleClicksAndMovesTellTheParentWithThePointInTheC
             EXPECT_EQ(listener.heard[0].first, canvas);
             EXPECT_EQ(listener.heard[0].second, makeTag(c.sent));
         }
-        EXPECT_EQ(canvas->lastMouseX, 50 - canvas->x) << "in the control";
-        EXPECT_EQ(canvas->lastMouseY, 70 - canvas->y);
+        std::int32_t sx = 0, sy = 0;
+        canvas->scrollPosition(sx, sy);
+        EXPECT_EQ(canvas->lastMouse.x, 50 - canvas->x + sx) << "in the picture";
+        EXPECT_EQ(canvas->lastMouse.y, 70 - canvas->y + sy);
         SMouseNotice other;
         other.set(&parent, c.event, 0.0f, c.buttons, 50, 70, c.clicks);
         canvas->mouseNotice(other);

@@ -1,41 +1,47 @@
-// A UI bitmap read from an image file: its pixels in one of the toolkit's formats, tagged by
-// four characters, with a width, a height and a row stride. Uncompressed 24-bit BMP files are
-// read into the 16-bit '1555' format (top bit unused, then five bits each of red, green, blue).
+// A UI bitmap: a surface drawn as a graphic object, read from a map image file (an
+// uncompressed 24-bit BMP) into '1555' pixels it owns.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdio>
 
 #include "ui/toolkit/graphicobjects.h"
 
-class GUIBitmap : public CUIGraphicObject {
+class GUIBitmap : public GUISurface {
 public:
-    GUIBitmap() = default;
-    ~GUIBitmap() override = default;
+    explicit GUIBitmap(const CUICoordinateSystem* system = nullptr) : GUISurface(system) {}
+    // Reads the open image at once (see readImage).
+    GUIBitmap(const CUICoordinateSystem* system, std::FILE* image);
     GUIBitmap(const GUIBitmap&) = delete;
     GUIBitmap& operator=(const GUIBitmap&) = delete;
 
-    // The file by its name through the file lookup. A file that does not open, is not an
-    // uncompressed 24-bit BMP or holds fewer bytes than its header promises leaves the bitmap
-    // empty (format 0): a short file counts as missing, never as unread pixels.
+    // Centred: the placed point becomes the bitmap's centre, its size the bitmap's.
+    void adjustRect(const CUISurface& surface, SUIRect& rect, const SUIRect& extent) override;
+    void setPixels1555(void* buffer, std::int32_t w, std::int32_t h, std::uint32_t bytesPerRow, bool owns) override;
+    void setPixelsARGB(void* buffer, std::int32_t w, std::int32_t h, std::uint32_t bytesPerRow, bool owns) override;
+    void destroyPixels() override;
+
+    // The file through the file lookup; a file that does not open leaves the bitmap empty
+    // without an error. A refused file throws as readImage does.
+    virtual void loadFile(const char* name);
+    // Destroys the pixels, then reads the open file (none: stays empty). A refused file throws
+    // its message text and leaves the bitmap empty.
+    virtual void readImage(std::FILE* image);
+
+    // ---- the forms the map layers and icons use: false when the bitmap stays empty ----
     bool load(const char* name);
     bool decode(const std::uint8_t* bytes, std::size_t size);
-    void clear();
-    // Drawn as a graphic object: stretched over its rectangle.
-    void drawInRect(CUIGOSurface& surface, const SUIRect& rect) override;
+    void clear() { destroyPixels(); }
+    bool isEmpty() const { return pixelFormat == 0; }
 
-    bool isEmpty() const { return format == 0; }
-    // Row-major from the top row; stride in pixels.
-    std::uint16_t pixelAt(int x, int y) const { return pixels[static_cast<std::size_t>(y) * stride + x]; }
-
+    bool centred = false;
+    // Mirrors of the buffer, kept by every change of it.
     std::uint32_t format = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::int32_t stride = 0;
-    std::vector<std::uint16_t> pixels;
-};
+    std::int32_t stride = 0;  // pixels from one row to the next
 
-// The tag of the 16-bit format with five bits per colour.
-inline constexpr std::uint32_t kPixelFormat1555 =
-    (std::uint32_t('1') << 24) | (std::uint32_t('5') << 16) | (std::uint32_t('5') << 8) | std::uint32_t('5');
+private:
+    void mirror();
+};

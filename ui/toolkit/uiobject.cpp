@@ -20,6 +20,7 @@
 #include "support/stringsb.h"
 #include "support/translate.h"
 #include "ui/toolkit/fonttable.h"
+#include "ui/toolkit/imagecanvas.h"
 #include "ui/toolkit/latloncanvas.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/tablelist.h"
@@ -265,6 +266,7 @@ std::vector<std::pair<std::uint32_t, UIObjectCreator>>& uiObjectClasses() {
         {makeTag("tabs"), &makeUIObject<CZylTabControl>},
         {makeTag("edit"), &makeUIObject<CZylTextField>},
         {makeTag("txta"), &makeUIObject<CZylTextArea>},
+        {makeTag("canv"), &makeUIObject<CUIImageCanvas>},
         {makeTag("llcv"), &makeUIObject<CUILatLonCanvas>},
         {makeTag("fwin"), &makeTemplateWindow},
     };

@@ -10,6 +10,7 @@
 #include "core/base/stream.h"
 #include "engine/bitfont.h"
 #include "ui/toolkit/fonttable.h"
+#include "ui/toolkit/imagecanvas.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/toolkit/testing/template_text.h"
@@ -114,6 +115,7 @@ TEST(UIObject, AWindowMakesItsChildrenAndSkipsClassesNotBuilt) {
                         "<labl>\n<bgno>\n<ID  >\nname\n<text>\nA label\n<endo>\n"
                         "<grpb>\n"
                         "<canv>\n<bgno>\n<ID  >\ncanv\n<size>\n9\n9\n<endo>\n"
+                        "<wxyz>\n<bgno>\n<ID  >\nwxyz\n<size>\n9\n9\n<endo>\n"
                         "<butn>\n<bgno>\n<ID  >\ngogo\n<ok  >\n1\n<rate>\n0.25\n<stat>\nup\n<endo>\n"
                         "<mbar>\n<bgno>\n<menu>\nfile\nFile\n<item>\nopen\nOpen\n<endo>\n"
                         "<endo>\n");
@@ -123,15 +125,16 @@ TEST(UIObject, AWindowMakesItsChildrenAndSkipsClassesNotBuilt) {
     EXPECT_EQ(window.getParent(), desktop);
     ASSERT_NE(window.findById(makeTag("name")), nullptr);
     EXPECT_EQ(textOf(window.findById(makeTag("name"))), "A label");
-    EXPECT_EQ(window.findById(makeTag("canv")), nullptr) << "canvases are not made from templates";
+    EXPECT_NE(dynamic_cast<CUIImageCanvas*>(window.findById(makeTag("canv"))), nullptr);
+    EXPECT_EQ(window.findById(makeTag("wxyz")), nullptr) << "no class of that tag";
     auto* button = dynamic_cast<CZylButton*>(window.findById(makeTag("gogo")));
-    ASSERT_NE(button, nullptr) << "the canvas's body was skipped whole";
+    ASSERT_NE(button, nullptr) << "the unknown object's body was skipped whole";
     EXPECT_TRUE(button->enterActivates);
     auto* bar = dynamic_cast<CZylMenuBar*>(window.findById(makeTag("?mbr")));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->width, window.clientArea.width) << "a bar spans its window";
     EXPECT_NE(bar->findItem(makeTag("open")), nullptr);
-    EXPECT_EQ(window.clientArea.children().size(), 3u);
+    EXPECT_EQ(window.clientArea.children().size(), 4u);
 }
 
 TEST(UIObject, ANamedTemplateAppliesInPlaceAndATemplateNamingItselfEnds) {

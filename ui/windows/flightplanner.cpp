@@ -478,9 +478,14 @@ int CUIFlightPlanner::eventNotice(CComponent* source, std::uint32_t event, std::
         else if (id == makeTag("strt")) beginStartFlightPlan();
     } else if (event == makeTag("canv") && canvas && source == canvas) {
         const auto what = static_cast<std::uint32_t>(data);
-        if (what == makeTag("CVcl")) onCanvasClick(canvas->lastMouseX, canvas->lastMouseY);
-        else if (what == makeTag("CVdb")) onCanvasDoubleClick(canvas->lastMouseX, canvas->lastMouseY);
-        else if (what == makeTag("CVmv")) onCanvasMove(canvas->lastMouseX, canvas->lastMouseY);
+        // The canvas keeps the point in its picture; the handlers take it in the control and
+        // add the scroll themselves.
+        std::int32_t sx = 0, sy = 0;
+        canvas->scrollPosition(sx, sy);
+        const std::int32_t px = canvas->lastMouse.x - sx, py = canvas->lastMouse.y - sy;
+        if (what == makeTag("CVcl")) onCanvasClick(px, py);
+        else if (what == makeTag("CVdb")) onCanvasDoubleClick(px, py);
+        else if (what == makeTag("CVmv")) onCanvasMove(px, py);
     } else if (event == kNoticeDialogOk && source) {
         if (source == generateQuestion.get()) {
             generateQuestion = nullptr;

@@ -29,30 +29,6 @@ SUIColor scaleColour(const SUIColor& colour, float factor) {
 
 // ---- graphic classes ----
 
-void GUISet::draw(CUIGOSurface& surface) {
-    if (visible) drawMembers(surface);
-}
-
-int GUISet::hitTest(const CUIGOSurface& surface, std::int32_t x, std::int32_t y) {
-    return visible && hitTestMembers(surface, x, y) ? 1 : 0;
-}
-
-void CUIMultiLatLon::addPoint(const SPosition& position) {
-    if (count_ == chunks_.size() * kChunkPoints) {
-        if (chunks_.size() == chunks_.capacity()) chunks_.reserve(chunks_.size() + growthStep_);
-        chunks_.push_back(new SPointsList);
-    }
-    chunks_[count_ / kChunkPoints]->points[count_ % kChunkPoints] = position;
-    ++count_;
-}
-
-void CUIMultiLatLon::deleteAllPoints() {
-    for (SPointsList* chunk : chunks_) delete chunk;
-    chunks_.clear();
-    chunks_.shrink_to_fit();
-    count_ = 0;
-}
-
 void CUILatLonSymbol::drawInRect(CUIGOSurface& surface, const SUIRect& rect) {
     // Centred on its point; key-coloured pixels stay out.
     const std::int32_t left = rect.left - width / 2;

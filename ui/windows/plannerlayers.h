@@ -34,38 +34,6 @@ inline constexpr SUIColor kSymbolKeyColour{0, 0xF800, 0, 0xF800};
 // Every channel times the factor, truncated toward zero to 16 bits.
 SUIColor scaleColour(const SUIColor& colour, float factor);
 
-// A graphic object that is a set of graphic objects: one layer, drawn and hit only while visible.
-class GUISet : public CUIGraphicObject, public CUIGOSet {
-public:
-    explicit GUISet(bool ownsMembers = false) : CUIGOSet(ownsMembers) {}
-    void draw(CUIGOSurface& surface) override;
-    int hitTest(const CUIGOSurface& surface, std::int32_t x, std::int32_t y) override;
-};
-
-// A list of lat/lon points kept in chunks of 100, the chunk list growing a step at a time.
-class CUIMultiLatLon {
-public:
-    static constexpr std::size_t kChunkPoints = 100;
-    struct SPointsList {
-        SPosition points[kChunkPoints];
-    };
-
-    virtual ~CUIMultiLatLon() { deleteAllPoints(); }
-    void addPoint(const SPosition& position);
-    void deleteAllPoints();
-    std::uint32_t pointCount() const { return count_; }
-    const SPosition& pointAt(std::uint32_t index) const {
-        return chunks_[index / kChunkPoints]->points[index % kChunkPoints];
-    }
-    // Chunks reserved at a time when the list is full.
-    void setGrowthStep(std::uint32_t chunks) { growthStep_ = chunks ? chunks : 1; }
-
-private:
-    std::vector<SPointsList*> chunks_;
-    std::uint32_t count_ = 0;
-    std::uint32_t growthStep_ = 1;
-};
-
 // A wind flag at a point: a staff pointing the way the wind blows, a barb per ten knots.
 class CUIWindFlag : public CUIGraphicObject, public CUILatLon {
 public:

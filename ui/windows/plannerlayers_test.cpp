@@ -58,13 +58,13 @@ TEST(PlannerLayerSets, AHiddenLayerIsNeitherDrawnNorHit) {
         std::int32_t x, y;
         canvas.positionToPixel(at(18000, 54000), x, y);
         EXPECT_EQ(canvas.pixelAt(x, y) != 0, shown);
-        EXPECT_EQ(layer.hitTest(canvas, x, y), shown ? 1 : 0);
+        EXPECT_EQ(layer.hitTest(canvas, x, y), shown ? 2 : 0);
     }
 }
 
 TEST_F(PlannerFilesTest, ASymbolIsCentredLeavesItsKeyColourOutAndRepeatsAtEveryPoint) {
     EXPECT_EQ(makeSymbol("no such symbol.bmp"), nullptr);
-    bmpfiles::writeFile("symbol.bmp", bmpfiles::bmp24({{0xFF00FF, 0xFFFFFF}}));
+    bmpfiles::writeFile("symbol.bmp", bmpfiles::bmp24({{0xFF00FF, 0xFFFFFF, 0xFFFFFF}}));
     CUILatLonCanvas canvas(nullptr);
     canvas.resizeImage(1296, 648);
     canvas.setViewBox(at(324000, 0), at(-324000, 0));
@@ -78,7 +78,9 @@ TEST_F(PlannerFilesTest, ASymbolIsCentredLeavesItsKeyColourOutAndRepeatsAtEveryP
         std::int32_t x, y;
         canvas.positionToPixel(at(0, longitude), x, y);
         EXPECT_EQ(canvas.pixelAt(x - 1, y), 0) << "key colour at " << longitude;
-        EXPECT_NE(canvas.pixelAt(x, y), 0) << "white at " << longitude;
+        EXPECT_EQ(canvas.pixelAt(x, y), 0x7FFF) << "white at " << longitude;
+        EXPECT_EQ(canvas.pixelAt(x + 1, y), 0x7FFF) << "white at " << longitude;
+        EXPECT_EQ(canvas.pixelAt(x + 2, y), 0) << "centred on its point " << longitude;
         EXPECT_EQ(repeater.hitTest(canvas, x, y), 1);
         EXPECT_EQ(repeater.currentPoint, longitude == 100000.0 ? 0u : 1u);
     }
