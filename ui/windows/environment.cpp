@@ -20,33 +20,33 @@ int windsDialogRow = -1;
 
 namespace {
 
-constexpr int kWindRows = 16;
-constexpr int kCloudRows = 3;
-constexpr int kWindWidths[] = {60, 55, 55, -1};
-constexpr int kCloudWidths[] = {90, 80, -1};
-constexpr float kReportPeriod = 30.0f;     // seconds
-constexpr float kClearVisibility = 10.0f;  // statute miles
+constexpr int kReportWindRows = 16;
+constexpr int kReportCloudRows = 3;
+constexpr int kReportWindWidths[] = {60, 55, 55, -1};
+constexpr int kReportCloudWidths[] = {90, 80, -1};
+constexpr float kReportPeriod = 30.0f;           // seconds
+constexpr float kReportClearVisibility = 10.0f;  // statute miles
 
-CObjectWeatherData* sharedRecord = nullptr;
+CObjectWeatherData* selectedPointRecord = nullptr;
 
-StringSB filledInt(const char* format, int value) { return StringSB(translateText(format)).fillInt(value); }
+StringSB reportInt(const char* format, int value) { return StringSB(translateText(format)).fillInt(value); }
 
-StringSB filledText(const char* format, const char* value) { return StringSB(translateText(format)).fillText(value); }
+StringSB reportText(const char* format, const char* value) { return StringSB(translateText(format)).fillText(value); }
 
-StringSB twoDecimals(const char* format, double value) {
+StringSB reportDecimals(const char* format, double value) {
     char number[32];
     std::snprintf(number, sizeof number, "%.2f", value);
-    return filledText(format, number);
+    return reportText(format, number);
 }
 
-const char* precipitationText(std::int32_t phenomena) {
+const char* reportPrecipitation(std::int32_t phenomena) {
     const bool light = (phenomena & 0x2) != 0, heavy = (phenomena & 0x8) != 0;
     if (phenomena & 0x4000) return light ? "Light Snow" : heavy ? "Heavy Snow" : "Snow";
     if (phenomena & 0x2000) return light ? "Light Rain" : heavy ? "Heavy Rain" : "Rain";
     return "none";
 }
 
-const char* coverText(std::int32_t cover) {
+const char* reportCover(std::int32_t cover) {
     switch (cover) {
         case 0:
         case 1:
@@ -64,22 +64,22 @@ const char* coverText(std::int32_t cover) {
     }
 }
 
-void fillWindRow(CTableList& table, int row, const char* altitude, const SWindsAloftLayer& wind) {
+void fillReportWindRow(CTableList& table, int row, const char* altitude, const SWindsAloftLayer& wind) {
     table.setCellText(row, 0, altitude);
-    table.setCellText(row, 1, filledInt("<<1>> deg", wind.heading).text());
-    table.setCellText(row, 2, filledInt("<<1>> kts", wind.speed).text());
-    table.setCellText(row, 3, wind.gust ? filledInt("gusting <<1>> kts", wind.gust).text() : "");
+    table.setCellText(row, 1, reportInt("<<1>> deg", wind.heading).text());
+    table.setCellText(row, 2, reportInt("<<1>> kts", wind.speed).text());
+    table.setCellText(row, 3, wind.gust ? reportInt("gusting <<1>> kts", wind.gust).text() : "");
 }
 
 }  // namespace
 
 CObjectWeatherData& selectedPointWeather() {
-    if (!sharedRecord) sharedRecord = new CObjectWeatherData;  // kept for the run
-    return *sharedRecord;
+    if (!selectedPointRecord) selectedPointRecord = new CObjectWeatherData;  // kept for the run
+    return *selectedPointRecord;
 }
 
 CObjectWeatherData* getWeatherStatus() {
-    const bool first = sharedRecord == nullptr;
+    const bool first = selectedPointRecord == nullptr;
     CObjectWeatherData& record = selectedPointWeather();
     SPosition at;
     const CFPWaypoint* selected = uiPlanManager ? uiPlanManager->getSelectedPosition(at) : nullptr;
@@ -92,12 +92,12 @@ CUIEnvironment::CUIEnvironment() : CZylWindow("weather.win") {
     lastFired = 0;
     period = kReportPeriod;
     if (CTableList* table = cloudTable()) {
-        for (int width : kCloudWidths) table->addColumn(width, nullptr);
-        table->addRows(kCloudRows, -1);
+        for (int width : kReportCloudWidths) table->addColumn(width, nullptr);
+        table->addRows(kReportCloudRows, -1);
     }
     if (CTableList* table = windTable()) {
-        for (int width : kWindWidths) table->addColumn(width, nullptr);
-        table->addRows(kWindRows, -1);
+        for (int width : kReportWindWidths) table->addColumn(width, nullptr);
+        table->addRows(kReportWindRows, -1);
     }
     uiPlanManager->subscribe(this);
     // Shown filled at once rather than blank until the first period has passed.
@@ -125,34 +125,34 @@ void CUIEnvironment::refreshReport() {
 
     CWeatherStatus status;
     getWeatherStatus()->getStatus(status);
-    setChildText(makeTag("prec"), translateText(precipitationText(status.phenomena)));
-    setChildText(makeTag("visi"), status.visibility >= kClearVisibility
+    setChildText(makeTag("prec"), translateText(reportPrecipitation(status.phenomena)));
+    setChildText(makeTag("visi"), status.visibility >= kReportClearVisibility
                                       ? translateText("clear")
-                                      : twoDecimals("<<1>> miles", status.visibility).text());
-    StringSB altimeter = twoDecimals("<<1>>\" Hg / ", status.altimeter);
-    altimeter.append(filledInt("<<1>> hPa", static_cast<int>(std::lround(status.altimeter * HPA_PER_INHG))));
+                                      : reportDecimals("<<1>> miles", status.visibility).text());
+    StringSB altimeter = reportDecimals("<<1>>\" Hg / ", status.altimeter);
+    altimeter.append(reportInt("<<1>> hPa", static_cast<int>(std::lround(status.altimeter * HPA_PER_INHG))));
     setChildText(makeTag("altm"), altimeter.text());
-    setChildText(makeTag("temp"), filledInt("<<1>> C", status.temperature).text());
-    setChildText(makeTag("dewp"), filledInt("<<1>> C", status.dewPoint).text());
+    setChildText(makeTag("temp"), reportInt("<<1>> C", status.temperature).text());
+    setChildText(makeTag("dewp"), reportInt("<<1>> C", status.dewPoint).text());
 
-    if (CTableList* table = windTable(); table && table->rowCount() >= kWindRows) {
-        fillWindRow(*table, 0, translateText("Ground"),
-                    SWindsAloftLayer{status.windVaries, status.windHeading, status.windSpeed, status.windGust});
-        for (int row = 1; row < kWindRows; ++row) {
-            const int feet = row < kWindRows - 1 ? 3000 * row : 60000;
-            fillWindRow(*table, row, filledInt("<<1>> ft", feet).text(), status.windsAloft[row - 1]);
+    if (CTableList* table = windTable(); table && table->rowCount() >= kReportWindRows) {
+        fillReportWindRow(*table, 0, translateText("Ground"),
+                          SWindsAloftLayer{status.windVaries, status.windHeading, status.windSpeed, status.windGust});
+        for (int row = 1; row < kReportWindRows; ++row) {
+            const int feet = row < kReportWindRows - 1 ? 3000 * row : 60000;
+            fillReportWindRow(*table, row, reportInt("<<1>> ft", feet).text(), status.windsAloft[row - 1]);
         }
     }
-    if (CTableList* table = cloudTable(); table && table->rowCount() >= kCloudRows) {
-        for (unsigned layer = 0; layer < kCloudRows; ++layer) {
-            const int row = kCloudRows - 1 - static_cast<int>(layer);  // the highest on top
+    if (CTableList* table = cloudTable(); table && table->rowCount() >= kReportCloudRows) {
+        for (unsigned layer = 0; layer < kReportCloudRows; ++layer) {
+            const int row = kReportCloudRows - 1 - static_cast<int>(layer);  // the highest on top
             const std::int32_t cover = status.getCloudCover(layer);
-            table->setCellText(row, 0, translateText(coverText(cover)));
+            table->setCellText(row, 0, translateText(reportCover(cover)));
             const bool clear = cover == 0 || cover == 1;
             const int base = static_cast<int>(status.getCloudBase(layer));
             const int top = static_cast<int>(status.getCloudReserved(layer));
-            table->setCellText(row, 1, clear ? "" : filledInt("<<1>> ft", base).text());
-            table->setCellText(row, 2, clear ? "" : filledInt("<<1>> ft", top).text());
+            table->setCellText(row, 1, clear ? "" : reportInt("<<1>> ft", base).text());
+            table->setCellText(row, 2, clear ? "" : reportInt("<<1>> ft", top).text());
         }
     }
 }
