@@ -127,6 +127,7 @@
 #include "core/systems/directionalgyro.h"
 #include "core/systems/fuelnetwork.h"
 #include "ui/windows/flightplanner.h"
+#include "ui/windows/environment.h"
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/navlog.h"
 #include "ui/windows/quickflight.h"
@@ -665,6 +666,7 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CUINavLog", &newWindow<CUINavLog>},
     {"CUIFPChecklist", &newWindow<CUIFPChecklist>},
     {"CUIFlightPlanner", &newWindow<CUIFlightPlanner>},
+    {"CUIEnvironment", &newWindow<CUIEnvironment>},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "support/tag.h"
+#include "ui/windows/environment.h"
 
 namespace {
 CUIPlanManager theManager;
@@ -71,6 +72,8 @@ void CUIPlanManager::selectWaypoint(CFPWaypoint* waypoint) {
     announcing = true;
     broadcast(makeTag("will"), makeTag("wayp"), waypoint);
     selected = waypoint;
+    selectedInPlan = heldByUserPlan(waypoint);
+    if (waypoint) selectedPointWeather().subscribe(waypoint->position);
     broadcast(makeTag("done"), makeTag("wayp"), waypoint);
     announcing = false;
 }
@@ -91,7 +94,31 @@ void CUIPlanManager::clearPlan() {
     plan->notifyChanged();
 }
 
+bool CUIPlanManager::heldByUserPlan(CFPWaypoint* waypoint) {
+    CVehicle* user = getUserVehicle();
+    CFlightPlan* plan = user ? vehicleFlightPlan(*user) : nullptr;
+    return waypoint && plan && plan->waypoints.findIndex(waypoint) != 0;
+}
+
+void CUIPlanManager::forgetSelection() {
+    if (announcing)
+        selected = nullptr;  // the change under way ends on none
+    else
+        selectWaypoint(nullptr);
+    selectedInPlan = 0;
+}
+
 void CUIPlanManager::notify(std::uint32_t event, std::uint32_t subject, void* datum) {
+    // A selected plan waypoint the plan no longer holds is freed (or soon will be): the
+    // windows hear of none before they hear of the plan.
+    if (subject == makeTag("plan") && selected) {
+        if (event == makeTag("gone") && selectedInPlan)
+            forgetSelection();
+        else if (event == makeTag("mckd") && heldByUserPlan(selected))
+            selectedInPlan = 1;
+        else if (event == makeTag("mckd") && selectedInPlan)
+            forgetSelection();
+    }
     broadcast(event, subject, datum);
     if (subject == makeTag("plan") && event == makeTag("gone")) subscribed = 0;
 }

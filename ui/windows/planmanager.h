@@ -34,6 +34,12 @@ public:
 
     std::uint8_t subscribed = 0;
     CFPWaypoint* selected = nullptr;  // not owned
+    // The selection was a waypoint of the user's plan: once the plan lets it go, it is freed.
+    std::uint8_t selectedInPlan = 0;
+
+private:
+    static bool heldByUserPlan(CFPWaypoint* waypoint);
+    void forgetSelection();
 };
 
 // The windows' one plan manager, for the whole run.

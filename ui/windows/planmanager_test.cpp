@@ -10,7 +10,10 @@
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
+#include "core/weather/objweather.h"
+#include "core/weather/weather.h"
 #include "support/tag.h"
+#include "ui/windows/environment.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -137,6 +140,92 @@ TEST_F(PlanManager, ASelectionAskedForWhileOneIsAnnouncedChangesNothing) {
     manager.selectWaypoint(plan->waypoints.at(2));
     EXPECT_EQ(manager.getSelectedWaypoint(), plan->waypoints.at(2));
     EXPECT_EQ(listener.heard.size(), 2u);
+}
+
+TEST_F(PlanManager, NextWithoutASelectionStartsAtTheCurrentWaypointOrTheFirst) {
+    struct Case {
+        int waypoints, current;
+        int expected;  // 1-based, 0 none
+    } cases[] = {{3, 3, 3}, {3, 0, 1}, {3, 4, 1}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        manager.selected = nullptr;
+        manager.clearPlan();
+        CFlightPlan* plan = planWith(c.waypoints, c.current);
+        manager.selectNextWaypoint();
+        EXPECT_EQ(manager.getSelectedWaypoint(), c.expected ? plan->waypoints.at(c.expected) : nullptr)
+            << c.waypoints << " waypoints, current " << c.current;
+        EXPECT_EQ(listener.heard, (std::vector<std::string>{"will/wayp", "done/wayp"}));
+    }
+}
+
+TEST_F(PlanManager, OneWaypointIsSelectedAgainEitherWay) {
+    CFlightPlan* plan = planWith(1);
+    manager.selectWaypoint(plan->waypoints.at(1));
+    for (bool next : {true, false}) {
+        listener.heard.clear();
+        next ? manager.selectNextWaypoint() : manager.selectPreviousWaypoint();
+        EXPECT_EQ(manager.getSelectedWaypoint(), plan->waypoints.at(1));
+        EXPECT_EQ(listener.heard.size(), 2u) << "announced again";
+    }
+}
+
+TEST_F(PlanManager, SelectingAWaypointMovesTheSelectedPointsWeather) {
+    ASSERT_NE(weather, nullptr);
+    CFlightPlan* plan = planWith(3);
+    for (std::uint32_t i : {1u, 3u}) {
+        manager.selectWaypoint(plan->waypoints.at(i));
+        EXPECT_EQ(selectedPointWeather().position.latitude, plan->waypoints.at(i)->position.latitude) << i;
+        EXPECT_EQ(selectedPointWeather().attachedTo, weather->serial());
+    }
+    manager.selectWaypoint(nullptr);  // none moves nothing
+    EXPECT_EQ(selectedPointWeather().position.latitude, plan->waypoints.at(3)->position.latitude);
+}
+
+// A selected waypoint that leaves the plan is freed with it: the windows must hear of none
+// before they hear of the plan, never be handed the freed one.
+TEST_F(PlanManager, ASelectionThePlanLetGoIsClearedBeforeThePlanIsHeard) {
+    CFlightPlan* plan = planWith(3);
+    manager.selectWaypoint(plan->waypoints.at(2));
+    listener.heard.clear();
+    listener.data.clear();
+    delete plan->waypoints.removeAt(2);
+    plan->notifyChanged();
+    EXPECT_EQ(manager.getSelectedWaypoint(), nullptr);
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"will/wayp", "done/wayp", "mckd/plan"}));
+    EXPECT_EQ(listener.data[1], nullptr);
+
+    // A change that keeps the selection keeps it, unannounced.
+    manager.selectWaypoint(plan->waypoints.at(2));
+    listener.heard.clear();
+    plan->notifyChanged();
+    EXPECT_EQ(manager.getSelectedWaypoint(), plan->waypoints.at(2));
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"mckd/plan"}));
+
+    // The plan goes with its waypoints.
+    listener.heard.clear();
+    vehicle->setFlightPlanPart(nullptr);
+    EXPECT_EQ(manager.getSelectedWaypoint(), nullptr);
+    ASSERT_EQ(listener.heard.size(), 3u);
+    EXPECT_EQ(listener.heard[1], "done/wayp");
+    EXPECT_EQ(listener.heard[2], "gone/plan");
+}
+
+TEST_F(PlanManager, AWaypointOutsideThePlanStaysSelectedThroughItsChanges) {
+    CFlightPlan* plan = planWith(2);
+    CFPUserWaypoint outside(makePosition(46.0 * 3600, 7.0 * 3600, 0));
+    manager.selectWaypoint(&outside);
+    plan->notifyChanged();
+    EXPECT_EQ(manager.getSelectedWaypoint(), &outside);
+    // Added to the plan later, it is the plan's once the plan is heard.
+    plan->waypoints.append(new CFPUserWaypoint(makePosition(45.0 * 3600, 7.0 * 3600, 0)));
+    manager.selectWaypoint(plan->waypoints.at(3));
+    delete plan->waypoints.removeAt(3);
+    plan->notifyChanged();
+    EXPECT_EQ(manager.getSelectedWaypoint(), nullptr);
+    manager.selectWaypoint(&outside);
+    vehicle->setFlightPlanPart(nullptr);
+    EXPECT_EQ(manager.getSelectedWaypoint(), &outside);
+    manager.selectWaypoint(nullptr);
 }
 
 }  // namespace
