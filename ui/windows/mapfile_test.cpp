@@ -11,43 +11,15 @@
 #include "engine/testing/draw_state.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
+#include "ui/windows/testing/map_files.h"
 
 namespace {
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-struct SGridPoint {
-    const char* latitude;
-    const char* longitude;
-    int x, y;
-};
-
-// A description with the tags given first and a grid of points after them.
-std::string mapText(const std::string& tags, int columns, int rows, const std::vector<SGridPoint>& points) {
-    std::string text = "<bgno>\n" + tags;
-    if (columns || rows) {
-        text += "<grid>\n" + std::to_string(columns) + "\n" + std::to_string(rows) + "\n";
-        for (const SGridPoint& p : points)
-            text += std::string("<bgno>\n<mpll>\n") + p.latitude + "\n" + p.longitude + "\n<mpxy>\n" +
-                    std::to_string(p.x) + "\n" + std::to_string(p.y) + "\n<endo>\n";
-    }
-    return text + "<endo>\n";
-}
-
-// One degree square north of 45N and east of 122W, 1024 pixels each way.
-const std::vector<SGridPoint> kCorners = {{"46 00'N", "122 00'W", 0, 0},
-                                          {"46 00'N", "121 00'W", 1024, 0},
-                                          {"45 00'N", "122 00'W", 0, 1024},
-                                          {"45 00'N", "121 00'W", 1024, 1024}};
-const char* kPlottedTags =
-    "<name>\nChart\n<type>\n2\n<prfx>\nchart\n<tile>\n256\n<size>\n1024\n1024\n<plot>\n1\n"
-    "<area>\n45 00'N\n122 00'W\n46 00'N\n121 00'W\n";
+using maptesting::mapText;
+using maptesting::SGridPoint;
+using maptesting::writeFile;
+const std::vector<SGridPoint>& kCorners = maptesting::kDegreeCorners;
+const char* const kPlottedTags = maptesting::kDegreeChartTags;
 
 class MapFileTest : public ::testing::Test {
 protected:
