@@ -372,8 +372,8 @@ void CMapFile::reject() {
 void CMapFile::countTiles() {
     bool ok = tileSize > 0 && tileSize <= kMaxTileEdge && width > 0 && height > 0 && gridColumns >= 0;
     if (ok) {
-        tileColumns = (width + tileSize - 1) / tileSize;
-        tileRows = (height + tileSize - 1) / tileSize;
+        tileColumns = static_cast<int>((static_cast<std::int64_t>(width) + tileSize - 1) / tileSize);
+        tileRows = static_cast<int>((static_cast<std::int64_t>(height) + tileSize - 1) / tileSize);
         // The tile numbers n = r x columns + c + 1 must stay in an int.
         ok = static_cast<std::int64_t>(tileColumns) * tileRows < 0x7FFFFFFF;
     }
