@@ -345,11 +345,3 @@ void CMapViewer::panUp() { pan(makeTag("cpup"), 1, -1); }
 void CMapViewer::panDown() { pan(makeTag("cpdn"), 1, 1); }
 void CMapViewer::panLeft() { pan(makeTag("cplf"), 0, -1); }
 void CMapViewer::panRight() { pan(makeTag("cprt"), 0, 1); }
-
-namespace {
-CMapViewer* makeMapViewer() { return new CMapViewer; }
-void destroyMapViewer(CMapViewer* viewer) { delete viewer; }
-const SMapViewerMaker kMapViewerMaker = {makeMapViewer, destroyMapViewer};
-}  // namespace
-
-void installMapViewerMaker() { setMapViewerMaker(&kMapViewerMaker); }

@@ -108,6 +108,3 @@ private:
     // Moves the scroll by the frame's step; the key and the axis (0 x, 1 y) and the sign.
     void pan(std::uint32_t key, int axis, int sign);
 };
-
-// Fills the situation's map viewer seam: each situation makes one viewer.
-void installMapViewerMaker();
