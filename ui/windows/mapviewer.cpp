@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/base/framestep.h"
+#include "core/flight/airvehicle.h"
 #include "core/input/controls.h"
 #include "core/navdb/navaid.h"
 #include "core/navdb/navdata.h"
@@ -16,6 +17,7 @@
 #include "engine/bitfont.h"
 #include "engine/framebuffer.h"
 #include "support/tag.h"
+#include "support/translate.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/shellwindows.h"
 
@@ -204,9 +206,9 @@ void CMapViewer::drawNotice() {
     }
     if (!uiFontMono || !uiFontSmal) return;
     const int m = (top + bottom) / 2, lineHeight = uiFontSmal->lineHeight;
-    uiFontMono->drawTextCentered(left, right, m - lineHeight - 2, 255, 0, "NOT APPROVED");
-    uiFontMono->drawTextCentered(left, right, m, 255, 0, "FOR REAL WORLD");
-    uiFontMono->drawTextCentered(left, right, m + lineHeight + 2, 255, 0, "NAVIGATION");
+    uiFontMono->drawTextCentered(left, right, m - lineHeight - 2, 255, 0, translateText("NOT APPROVED"));
+    uiFontMono->drawTextCentered(left, right, m, 255, 0, translateText("FOR REAL WORLD"));
+    uiFontMono->drawTextCentered(left, right, m + lineHeight + 2, 255, 0, translateText("NAVIGATION"));
 }
 
 StringSB CMapViewer::measureLabel() const {
@@ -236,17 +238,15 @@ void CMapViewer::drawMeasure(int ox, int oy) {
 
 void CMapViewer::drawAircraft() {
     const int mode = mapViewerSettings.iconMode;
-    if (!currentMap->plot || mode == 0 || !situation || !situation->airVehicles) return;
+    if (!currentMap->plot || mode == 0 || !situation) return;
+    // Only the user's vehicle is ever drawn: it, when it is an air vehicle. The situation's
+    // list of air vehicles is not kept, so the vehicle's class tells.
     CWorldObject* user = situation->getUserVehicle();
-    const CWorldObjectList& list = *situation->airVehicles;
-    for (std::uint32_t i = 1; i <= list.count(); ++i) {
-        CWorldObject* vehicle = list.at(i);
-        if (vehicle != user) continue;
-        if (vehicle == gCurrentObject) {
-            if (mode & 1) drawVehicleIcon(vehicle, icons[1]);
-        } else if (mode & 2) {
-            drawVehicleIcon(vehicle, icons[3]);
-        }
+    if (!dynamic_cast<CAirVehicle*>(user)) return;
+    if (user == gCurrentObject) {
+        if (mode & 1) drawVehicleIcon(user, icons[1]);
+    } else if (mode & 2) {
+        drawVehicleIcon(user, icons[3]);
     }
 }
 

@@ -85,6 +85,10 @@ CUIMapWindow::CUIMapWindow() : CZylWindow("rastrmap.win") {
         map->viewer()->selectMapFor(situation->getUserVehicle()->position());
 }
 
+CUIMapWindow::~CUIMapWindow() {
+    if (map && map->viewer()) map->viewer()->setKeysActive(0);
+}
+
 void CUIMapWindow::activateControls() {
     CZylWindow::activateControls();
     if (map && map->viewer()) map->viewer()->setKeysActive(1);

@@ -29,6 +29,8 @@ private:
 class CUIMapWindow : public CZylWindow {
 public:
     CUIMapWindow();
+    // The viewer's keys go with the window.
+    ~CUIMapWindow() override;
     void activateControls() override;
     void deactivateControls() override;
 
