@@ -130,6 +130,14 @@ TEST_F(MapFileTest, DescriptionsTheMapCannotBeDrawnFromAreRefused) {
     }
 }
 
+TEST_F(MapFileTest, AMapAsWideAsAnIntCountsItsTiles) {
+    writeMap("wide.map", mapText("<name>\nW\n<prfx>\nw\n<tile>\n256\n<size>\n2147483647\n300\n", 0, 0, {}));
+    CMapFile map;
+    map.load("wide.map");
+    EXPECT_EQ(map.tileColumns, 8388608);
+    EXPECT_EQ(map.tileRows, 2);
+}
+
 TEST_F(MapFileTest, TheSouthWestCornerIsContainedAndAHairWestOfItIsNot) {
     writeMap("chart.map", mapText(kPlottedTags, 2, 2, kCorners));
     CMapFile map;
