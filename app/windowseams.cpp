@@ -6,6 +6,7 @@
 #include "support/tag.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/mainwindow.h"
+#include "ui/windows/mapwindow.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class CProgramWindowKeys : public CSituationKeyServices {
 public:
     void toggleWindow(std::uint32_t windowTag, bool alwaysNew) override {
         if (windowTag == makeTag("frat")) toggleFrameRateWindow();
-        (void)alwaysNew;
+        if (windowTag == makeTag("mapw")) toggleMapWindow(alwaysNew);
     }
 };
 
@@ -52,10 +53,12 @@ void installWindowSeams() {
     setMainWindowMaker(makeProgramMainWindow);
     setDisplayServices(&displayServicesOfProgram);
     setSituationKeyServices(&windowKeysOfProgram);
+    installMapWindows();
 }
 
 void removeWindowSeams() {
     setMainWindowMaker(nullptr);
     setDisplayServices(nullptr);
     setSituationKeyServices(nullptr);
+    removeMapWindows();
 }

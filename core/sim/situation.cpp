@@ -86,6 +86,12 @@ std::uint32_t readFrameClock() { return frameClock(); }
 
 void setNeedleStoreHooks(const SNeedleStoreHooks* hooks) { needleStoreHooks = hooks ? *hooks : SNeedleStoreHooks{}; }
 
+namespace {
+SMapViewerMaker mapViewerMaker;
+}  // namespace
+
+void setMapViewerMaker(const SMapViewerMaker* maker) { mapViewerMaker = maker ? *maker : SMapViewerMaker{}; }
+
 // ---- construction and destruction ----
 
 CSituation::CSituation() : skyTexture("SKY") {
@@ -153,10 +159,13 @@ CSituation::CSituation() : skyTexture("SKY") {
     crossCursor = cursorManager->findCursor("mpcross.csr");
     rangeCursor = cursorManager->findCursor("mprange.csr");
     mainWindow = makeMainWindow();
+    if (mapViewerMaker.make) mapViewer = mapViewerMaker.make();
 }
 
 CSituation::~CSituation() {
     deleteFloatingWindows();
+    if (mapViewer && mapViewerMaker.destroy) mapViewerMaker.destroy(mapViewer);
+    mapViewer = nullptr;
     currentMainWindow = nullptr;
     delete mainWindow;
     mainWindow = nullptr;

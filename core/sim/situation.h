@@ -85,6 +85,15 @@ struct SNeedleStoreHooks {
 };
 void setNeedleStoreHooks(const SNeedleStoreHooks* hooks);
 
+// The situation's map viewer, made with it and deleted with it by the windows that draw it;
+// null (the default) makes none.
+class CMapViewer;
+struct SMapViewerMaker {
+    CMapViewer* (*make)() = nullptr;
+    void (*destroy)(CMapViewer* viewer) = nullptr;
+};
+void setMapViewerMaker(const SMapViewerMaker* maker);
+
 class CSituation : public CStreamableObject, public CEventHandler, public CEditorBase {
 public:
     using PendingCall = void (CSituation::*)();
@@ -533,6 +542,8 @@ public:
     // one being drawn in the 2D pass.
     CMainWindowLink* mainWindow = nullptr;
     CMainWindowLink* currentMainWindow = nullptr;
+    // Made at construction through the map viewer maker; none without one.
+    CMapViewer* mapViewer = nullptr;
     // Frames left for which the whole screen is cleared and redrawn.
     std::int32_t fullRedrawFrames = 0;
     // The loading screen: active, steps counted of the total, the last step's text, and the
