@@ -193,6 +193,21 @@ void CGPSPageField::drawCells(const CDrawSurface& surface, const char* cells, in
     }
 }
 
+void CGPSPageField::drawHoverBlinking(const char* shown) {
+    if (!owner) return;
+    const CDrawSurface& surface = pageSurface();
+    setBrightColour();
+    if (gpsLargeDisplay(*owner)) trackMouse();
+    if (inverse) gpsTextFlags |= kGPSTextInverse;
+    if (hover) {
+        if (gpsBlinkOn()) drawTextAt(surface, shown);
+        underlineCells(surface, row, column, length);
+    } else {
+        drawTextAt(surface, shown);
+    }
+    gpsTextFlags &= static_cast<std::uint8_t>(~kGPSTextInverse);
+}
+
 // ---- CGPSStringField ----
 
 CGPSStringField::CGPSStringField() {

@@ -85,6 +85,8 @@ protected:
     void recordMouse(SMouseNotice& mouse);
     void drawCells(const CDrawSurface& surface, const char* cells, int count) const;
     void drawTextAt(const CDrawSurface& surface, const char* cells) const;
+    // The state and unit fields' drawing: while hovered the text blinks over an underline.
+    void drawHoverBlinking(const char* shown);
 
     char text_[kTextSize] = {};
 };
