@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "core/gps/gpsunits.h"
+#include "core/math/angles.h"
 #include "core/radio/kln89gps.h"
+#include "core/sim/vehicle.h"
 #include "support/gtfo.h"
 
 namespace {
@@ -207,6 +209,58 @@ void CGPSMonthField::setOwner(CKLN89GPSRadio* receiver) {
 void CGPSMonthField::setState(int n) {
     state = n;
     if (n >= 0 && n < 12) setFieldText(kMonths[n]);
+}
+
+double bearingTo(const CKLN89GPSRadio& gps, const SPosition& target) {
+    const CVehicle* vehicle = gps.ownerVehicle();
+    const SPosition aircraft = vehicle ? vehicle->cgPosition() : SPosition{};
+    return wrap360(aircraft.courseTo(target) * 180.0 / M_PI - target.magneticVariation());
+}
+
+void CGPSToFromField::setOwner(CKLN89GPSRadio* receiver) {
+    CGPSStateField::setOwner(receiver);
+    setLength(6);
+    updateText();
+}
+
+void CGPSToFromField::setTarget(const SPosition& position) {
+    target = position;
+    valid = 1;
+    updateText();
+}
+
+void CGPSToFromField::updateText() {
+    const char* way = state == 1 ? "To" : "Fr";
+    char shown[CGPSPageField::kTextSize];
+    if (!valid || !owner) {
+        std::snprintf(shown, sizeof shown, "---^%s", way);
+    } else {
+        toBearing = static_cast<int>(bearingTo(*owner, target));
+        fromRadial = wrap360i(toBearing - 180);
+        std::snprintf(shown, sizeof shown, "%03d^%s", state == 1 ? toBearing : fromRadial, way);
+    }
+    const int keep = cursor;
+    setFieldText(shown);
+    cursor = keep;
+}
+
+const char* CGPSToFromField::shownText() const { return text_; }
+
+void CGPSToFromField::mouseNotice(SMouseNotice& mouse) {
+    recordMouse(mouse);
+    if (!mouse.isClick()) return;
+    state = state == 0 ? 1 : 0;
+    updateText();
+}
+
+void CGPSToFromField::draw() {
+    updateText();
+    if (owner && !isEnabled()) {
+        setDimColour(*owner);
+        drawTextAt(pageSurface(), text_);
+        return;
+    }
+    CGPSStateField::draw();
 }
 
 // ---- unit fields ----

@@ -6,6 +6,11 @@
 #include <cstdint>
 
 #include "core/gps/gpsfield.h"
+#include "core/math/position.h"
+
+// Magnetic bearing in degrees (0 to 360) from the receiver's aircraft to a position, with the
+// variation at that position; from the earth's origin when the receiver has no vehicle.
+double bearingTo(const CKLN89GPSRadio& gps, const SPosition& target);
 
 class CGPSIntField : public CGPSStringField {
 public:
@@ -94,6 +99,24 @@ public:
     CGPSMonthField() { stateCount = 12; }
     void setOwner(CKLN89GPSRadio* receiver) override;
     void setState(int n) override;
+};
+
+// "123^To" to the target or "303^Fr" from it, dashes without a target; a click toggles.
+class CGPSToFromField : public CGPSStateField {
+public:
+    void setOwner(CKLN89GPSRadio* receiver) override;
+    void mouseNotice(SMouseNotice& mouse) override;
+    void draw() override;
+    const char* shownText() const override;
+    void setTarget(const SPosition& position);
+
+    SPosition target;
+    std::int32_t valid = 0;
+    std::int32_t fromRadial = 0;
+    std::int32_t toBearing = 0;
+
+private:
+    void updateText();
 };
 
 // Shows and changes one receiver unit setting; binding it resets that setting to 0.

@@ -7,6 +7,7 @@
 #include "core/gps/testing/gps_testing.h"
 #include "core/radio/kln89gps.h"
 #include "core/sim/testing/situation_testing.h"
+#include "core/sim/vehicle.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -237,4 +238,32 @@ TEST(GPSUnitsFields, BindingResetsTheSettingAndLeftClicksStepForward) {
     EXPECT_STREQ(baro.shownText(), "\"");
     altitude.mouseNotice(right);
     EXPECT_EQ(gps.altitudeUnits, 1);
+}
+
+TEST(GPSToFromField, DashesUntilATargetThenTheBearingToOrTheRadialFrom) {
+    CVehicle vehicle;
+    vehicle.setPosition(makePosition(0.0, 0.0, 0.0));
+    class CRecordingGPS : public CKLN89GPSRadio {
+    public:
+        using CKLN89GPSRadio::CKLN89GPSRadio;
+        void pressControl(std::int32_t control) override { events += control; }
+        int events = 0;
+    } gps(&vehicle);
+    CGPSToFromField field;
+    field.setOwner(&gps);
+    EXPECT_EQ(field.length, 6);
+    EXPECT_STREQ(field.shownText(), "---^Fr");
+    SMouseNotice click = clickWith(kButtonLeft);
+    field.mouseNotice(click);
+    EXPECT_STREQ(field.shownText(), "---^To");
+    EXPECT_EQ(gps.events, kGPSFieldClick);
+
+    field.setTarget(makePosition(0.0, 3600.0, 0.0));  // due east
+    EXPECT_STREQ(field.shownText(), "090^To");
+    field.mouseNotice(click);
+    EXPECT_STREQ(field.shownText(), "270^Fr");
+    field.setTarget(makePosition(-3600.0, -3600.0, 0.0));  // a course just short of 225
+    EXPECT_EQ(field.toBearing, 224) << "whole degrees, truncated";
+    EXPECT_EQ(field.fromRadial, 44);
+    EXPECT_STREQ(field.shownText(), "044^Fr");
 }
