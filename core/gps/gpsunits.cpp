@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/radio/kln89gps.h"
+#include "core/sim/airport.h"
 #include "engine/drawsurface.h"
 
 namespace {
@@ -140,6 +141,10 @@ const char* recordIdentifier(const char* primary, const char* alternative) {
     if (primary && std::strlen(primary) > 2) return primary;
     if (alternative && std::strlen(alternative) > 2) return alternative;
     return "";
+}
+
+const char* airportIdentifier(const CAirport& airport) {
+    return recordIdentifier(airport.facilityId.text(), airport.icaoId.text());
 }
 
 void abbreviatePlaceName(const char* name, char* out, std::size_t size) {

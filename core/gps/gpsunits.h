@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class CAirport;
 class CKLN89GPSRadio;
 
 const char* distanceUnitText(const CKLN89GPSRadio& gps);
@@ -43,6 +44,8 @@ double localHoursFromLongitudeWrapped(double longitude);
 
 // The first of the two identifiers longer than 2 characters, else the empty text.
 const char* recordIdentifier(const char* primary, const char* alternative);
+// The same on the airport's facility (primary) and ICAO identifiers.
+const char* airportIdentifier(const CAirport& airport);
 
 // Writes at most size - 1 characters and terminates.
 void abbreviatePlaceName(const char* name, char* out, std::size_t size);

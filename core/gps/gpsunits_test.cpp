@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/radio/kln89gps.h"
+#include "core/sim/airport.h"
 
 TEST(GPSUnits, FuelReservesWeighInPoundsByTheFuelUnit) {
     struct Case {
@@ -95,6 +96,13 @@ TEST(GPSUnits, IdentifiersLongerThanTwoCharactersWin) {
     EXPECT_STREQ(recordIdentifier("DF", "DFW"), "DFW");
     EXPECT_STREQ(recordIdentifier("D", "DF"), "");
     EXPECT_STREQ(recordIdentifier(nullptr, nullptr), "");
+    CAirport* airport = new CAirport;
+    airport->facilityId = "7X";
+    airport->icaoId = "XZVA";
+    EXPECT_STREQ(airportIdentifier(*airport), "XZVA");
+    airport->facilityId = "ZVA";
+    EXPECT_STREQ(airportIdentifier(*airport), "ZVA");
+    airport->release();
 }
 
 TEST(GPSUnits, PlaceNamesAbbreviateWordByWord) {
