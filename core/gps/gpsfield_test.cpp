@@ -289,3 +289,39 @@ TEST(GPSStringField, DrawsUnderscoresWhenBlankAndBlinksTheCursorCharacter) {
         EXPECT_EQ(shown.pixel(x0 + 14 + 2, y0 + 18), 0u) << "the underline is dotted on the large display";
     }
 }
+
+TEST(GPSBlinkField, BlinksWhenHoveredOrWholeAndShowsSteadyOtherwise) {
+    struct Case {
+        const char* name;
+        bool enabled, pointerOver, blinkAll, blinkOn;
+        bool shown, underlined;
+    };
+    const Case cases[] = {
+        {"plain", true, false, false, false, true, false},
+        {"hovered, lit", true, true, false, true, true, true},
+        {"hovered, dark", true, true, false, false, false, true},
+        {"blink all, dark", true, false, true, false, false, false},
+        {"blink all, lit", true, false, true, true, true, false},
+        {"disabled, hovered, dark", false, true, false, false, true, false},
+    };
+    const ScopedDigitFont font(markedFont());
+    ScopedDrawState state;
+    MappedFrame frame(140, 80, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGPSBlinkField field;
+        FieldBench bench(field);
+        field.setText("AAA");
+        field.setEnabled(c.enabled);
+        field.blinkAll = c.blinkAll;
+        if (c.pointerOver)
+            bench.pointAt(0);
+        else
+            bench.world.world().mouseX = 300;
+        const ScopedGPSBlink blink(c.blinkOn ? 0.5f : 1.15f);
+        std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+        field.draw();
+        EXPECT_EQ(frame.pixel(2 * 14 + 3, 18 + 3) != 0, c.shown);
+        EXPECT_EQ(frame.pixel(2 * 14 + 14 * 2 + 1, 2 * 18) != 0, c.underlined);
+    }
+}
