@@ -32,6 +32,11 @@ void CKLN89GPSRadio::copyGpsFrom(const CKLN89GPSRadio& other) {
     activeWaypointKind_ = other.activeWaypointKind_;
     activeWaypoint_ = other.activeWaypoint_;
     legAngle_ = other.legAngle_;
+    distanceUnits = other.distanceUnits;
+    altitudeUnits = other.altitudeUnits;
+    baroUnits = other.baroUnits;
+    fuelUnits = other.fuelUnits;
+    brightnessLevel = other.brightnessLevel;
 }
 
 void CKLN89GPSRadio::pressControl(std::int32_t control) {

@@ -78,6 +78,14 @@ public:
     SPosition legStart;
     SPosition legEnd;
 
+    // The unit settings the pages show values in (0 nm/kt, ft, inches, gallons first) and the
+    // SET page's brightness level 0 to 9.
+    std::int32_t distanceUnits = 0;
+    std::int32_t altitudeUnits = 0;
+    std::int32_t baroUnits = 0;
+    std::int32_t fuelUnits = 0;
+    std::int32_t brightnessLevel = 9;
+
 protected:
     void copyGpsFrom(const CKLN89GPSRadio& other);
 

@@ -1,0 +1,130 @@
+#include "core/gps/gpsunits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/radio/kln89gps.h"
+#include "core/sim/airport.h"
+
+TEST(GPSUnits, FuelReservesWeighInPoundsByTheFuelUnit) {
+    struct Case {
+        int units;
+        const char* text;
+        double pounds;  // of a reserve of 10
+    };
+    const Case cases[] = {{0, "GAL", 60.0},    {1, " LB", 10.0},  {2, "IMP", 72.06},
+                          {3, "  L", 15.8502}, {4, " KG", 22.05}, {9, "", 10.0}};
+    CKLN89GPSRadio gps;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        gps.fuelUnits = c.units;
+        EXPECT_STREQ(fuelUnitText(gps), c.text);
+        EXPECT_NEAR(reserveWeight(gps, 10.0), c.pounds, 1e-9);
+        EXPECT_NEAR(fuelFactor(gps) * fuelUnitWeight(gps), 1.0, 1e-12) << "the factor undoes the weight";
+    }
+}
+
+TEST(GPSUnits, DistanceSpeedAndAltitudeFollowTheirSettings) {
+    CKLN89GPSRadio gps;
+    EXPECT_STREQ(distanceUnitText(gps), "nm");
+    EXPECT_NEAR(6076.0 * distanceFactor(gps), 1.0, 1e-12);
+    EXPECT_NEAR(1.689 * speedFactor(gps), 1.0, 1e-12);
+    gps.distanceUnits = 1;
+    gps.altitudeUnits = 1;
+    EXPECT_STREQ(distanceUnitText(gps), "km");
+    EXPECT_STREQ(speedUnitText(gps), ";<");
+    EXPECT_STREQ(altitudeUnitText(gps), "m ");
+    EXPECT_NEAR(6076.0 * distanceFactor(gps), 1.8519648, 1e-9);
+    EXPECT_NEAR(100.0 * speedFactor(gps), 109.728, 1e-9);
+    EXPECT_NEAR(1000.0 * altitudeFactor(gps), 304.8, 1e-9);
+    gps.distanceUnits = gps.altitudeUnits = 2;
+    EXPECT_STREQ(distanceUnitText(gps), "");
+    EXPECT_EQ(speedFactor(gps), 1.0);
+    const char* baro[] = {"\"", "mB", "hP", ""};
+    for (int b = 0; b < 4; ++b) {
+        gps.baroUnits = b;
+        EXPECT_STREQ(baroUnitText(gps), baro[b]);
+    }
+}
+
+TEST(GPSUnits, DimmedColourFollowsTheBrightnessLevel) {
+    CKLN89GPSRadio gps;
+    gps.brightnessLevel = 0;
+    EXPECT_EQ(dimColour(gps).red, 180);
+    gps.brightnessLevel = 5;
+    EXPECT_EQ(dimColour(gps).green, 99);
+    EXPECT_EQ(dimColour(gps).blue, 16);
+    gps.brightnessLevel = 40;
+    EXPECT_EQ(dimColour(gps).blue, 52) << "held to level 9";
+    EXPECT_EQ(brightColour().green, 167);
+}
+
+TEST(GPSUnits, TimeZonesAndTheLocalZone) {
+    EXPECT_STREQ(zoneShortName(0), "UTC");
+    EXPECT_STREQ(zoneLongName(13), "  Alaska Std");
+    EXPECT_EQ(zoneHours(15), -10);
+    EXPECT_STREQ(zoneShortName(19), "LCL");
+    for (int index : {19, 20, 400, -1}) {
+        SCOPED_TRACE(index);
+        EXPECT_STREQ(zoneLongName(index), "Local=UTC+00:00");
+        EXPECT_EQ(zoneHours(index), 0);
+    }
+    EXPECT_STREQ(zoneShortName(20), "");
+}
+
+// East of Greenwich the hours are ahead of UTC, not nearly a day behind.
+TEST(GPSUnits, LocalHoursComeFromTheSignedLongitude) {
+    struct Case {
+        double arcSeconds;
+        double hours;
+    };
+    const Case cases[] = {
+        {10.0 * 3600, 10.0 / 15}, {(360.0 - 90.0) * 3600, -6.0}, {-90.0 * 3600, -6.0}, {150.0 * 3600, 10.0}, {0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arcSeconds);
+        EXPECT_NEAR(localHoursFromLongitude(c.arcSeconds), c.hours, 1e-9);
+    }
+    EXPECT_NEAR(localHoursFromLongitudeWrapped((360.0 - 90.0) * 3600), -5.0, 1e-9);
+    EXPECT_NEAR(localHoursFromLongitudeWrapped(150.0 * 3600), 11.0, 1e-9);
+}
+
+TEST(GPSUnits, IdentifiersLongerThanTwoCharactersWin) {
+    EXPECT_STREQ(recordIdentifier("KDFW", "DFW"), "KDFW");
+    EXPECT_STREQ(recordIdentifier("DF", "DFW"), "DFW");
+    EXPECT_STREQ(recordIdentifier("D", "DF"), "");
+    EXPECT_STREQ(recordIdentifier(nullptr, nullptr), "");
+    CAirport* airport = new CAirport;
+    airport->facilityId = "7X";
+    airport->icaoId = "XZVA";
+    EXPECT_STREQ(airportIdentifier(*airport), "XZVA");
+    airport->facilityId = "ZVA";
+    EXPECT_STREQ(airportIdentifier(*airport), "ZVA");
+    airport->release();
+}
+
+TEST(GPSUnits, PlaceNamesAbbreviateWordByWord) {
+    struct Case {
+        const char* name;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Fort Worth International", "FT WRTH INTL"},
+        {"The City Of London", " City Of London"},
+        {"Greater north PORT", " N PT"},
+        {"Saint Louis Regional", "ST Louis REGL"},
+        {"Northwestern", "Northwestern"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        abbreviatePlaceName(c.name, out, sizeof out);
+        EXPECT_STREQ(out, c.written) << c.name;
+    }
+    char small[6];
+    std::memset(small, 'x', sizeof small);
+    abbreviatePlaceName("Dallas Love Field", small, sizeof small);
+    EXPECT_STREQ(small, "Dalla") << "cut to the buffer";
+}
