@@ -123,8 +123,9 @@ TEST(TerrainMesh, MeshesAgeOutAfterFiveSeconds) {
     EXPECT_EQ(far.tags[0], -1);
     EXPECT_EQ(near->tags[0], 0);
     EXPECT_EQ(far.triangleCount, 32);
+    // The rebuild starts the age anywhere in the first second; the last frame may come after it.
     EXPECT_GE(b.super->farMeshAge, 0.0f);
-    EXPECT_LE(b.super->farMeshAge, 1.0f);
+    EXPECT_LE(b.super->farMeshAge, 1.0f + 1.0f / 60);
 }
 
 TEST(TerrainMesh, ALevelChangeEmptiesTheTileAndItsNeighbours) {
