@@ -1,7 +1,7 @@
 // One 256-pixel tile composed from a base, three layers through their masks and the water
 // outside a coastline, against copying one 256-pixel texture: the base's indexed art
 // ("ratio"), and the ARGB texture the tile is handed on as when it shows water
-// ("ratio_argb_copy").
+// ("ratio_argb_copy"); and a tile whose coastline was not the last one cut ("ratio_new_coast").
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -88,9 +88,23 @@ void BM_ComposeTileAgainstCopy(benchmark::State& state) {
             benchmark::DoNotOptimize(copy.indices);
         },
         200);
+    // Two coastlines in turn: every composition works its crossings out anew, as the first
+    // composition of a tile does.
+    CGroundArea other;
+    other.polygons = new CGroundTypePolygonSet;
+    coasttesting::addPolygon(*other.polygons, {{11, 10}, {71, 5}, {76, 40}, {41, 75}, {6, 50}});
+    const double newCoastSeconds = secondsPerCall(
+                                       [&] {
+                                           composeTile(tile, 0x10121113u, 0, 0, &other, 256, 2, masks);
+                                           compose();
+                                       },
+                                       100) /
+                                   2;
+    state.counters["us_per_new_coast_tile"] = newCoastSeconds * 1e6;
     state.counters["us_per_tile"] = composeSeconds * 1e6;
     state.counters["us_per_copy"] = copySeconds * 1e6;
     state.counters["ratio"] = composeSeconds / copySeconds;
+    state.counters["ratio_new_coast"] = newCoastSeconds / copySeconds;
     CTextureRGB argb, argbCopy;
     argb.format = 2;
     argb.allocate(256, 256);

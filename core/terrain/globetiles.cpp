@@ -105,6 +105,39 @@ void groundFileName(char (&out)[64], int type, int a, int b, int edge, int kind,
                   textureSizeCode(edge), kind == 2 ? 'D' : 'N', extension);
 }
 
+// to[k] = from[k] + add for n bytes (and, given a plane, clear[k] = 0: the water's
+// transparency), 16 at a time, the last block laid over the one before it: the tile never
+// shares bytes with its art, so a byte done twice comes out the same. Runs are short (a mask
+// row, a coast span) and a plain loop spends most of its time on the ends.
+void addToIndices(std::uint8_t* __restrict to, const std::uint8_t* __restrict from, std::size_t n, std::uint8_t add,
+                  std::uint8_t* __restrict clear = nullptr) {
+    using SBlock = std::uint8_t __attribute__((vector_size(16)));
+    if (n < 16) {
+        for (std::size_t k = 0; k < n; ++k) to[k] = static_cast<std::uint8_t>(from[k] + add);
+        if (clear) std::memset(clear, 0, n);
+        return;
+    }
+    const SBlock plus = SBlock{} + add;
+    const SBlock zero = {};
+    auto block = [&](std::size_t at) {
+        SBlock v;
+        std::memcpy(&v, from + at, 16);
+        v += plus;
+        std::memcpy(to + at, &v, 16);
+        if (clear) std::memcpy(clear + at, &zero, 16);
+    };
+    std::size_t at = 0;
+    for (; at + 64 <= n; at += 64) {
+        SBlock v[4];
+        std::memcpy(v, from + at, 64);
+        for (SBlock& b : v) b += plus;
+        std::memcpy(to + at, v, 64);
+        if (clear) std::memset(clear + at, 0, 64);
+    }
+    for (; at + 16 <= n; at += 16) block(at);
+    if (at < n) block(n - 16);
+}
+
 // The opacity plane a tile takes when it first needs one (filled with 255): the plane of the
 // tile's last composition when there was one.
 struct SOpacityPlane {
@@ -141,9 +174,7 @@ void layOver(CTextureRGB& tile, const CTextureRGB& layer, const CMask& mask, int
     const std::uint8_t* const layerIndices = layer.indices;
     const std::uint8_t* const layerOpacity = layer.opacity;
     forEachCopyRun(mask, edge, [&](std::size_t at, std::size_t n) {
-        std::uint8_t* const to = indices + at;
-        const std::uint8_t* const from = layerIndices + at;
-        for (std::size_t k = 0; k < n; ++k) to[k] = static_cast<std::uint8_t>(from[k] + add);
+        addToIndices(indices + at, layerIndices + at, n, add);
         if (!opacity) return;
         if (layerOpacity)
             std::memcpy(opacity + at, layerOpacity + at, n);
@@ -152,16 +183,58 @@ void layOver(CTextureRGB& tile, const CTextureRGB& layer, const CMask& mask, int
     });
 }
 
+// The water spans of the last coastline cut at an edge, kept with the outline they came from:
+// the same tile is composed again and again (tile builder, composite grid) and the crossings
+// cost far more than the pixels. Keyed by the outline itself, bit for bit, so a changed or
+// reused area is never mistaken for the old one.
+struct STileWaterSpans {
+    struct SSpan {
+        int y, x0, x1;
+    };
+    std::vector<double> outline;  // per polygon its vertex count, then x and z of each vertex
+    std::vector<double> next;
+    int edge = 0;
+    bool valid = false;
+    std::vector<SSpan> spans;
+};
+thread_local STileWaterSpans tileWaterSpans;
+
+const std::vector<STileWaterSpans::SSpan>& waterSpansOf(const CGroundArea& area, int edge) {
+    STileWaterSpans& cache = tileWaterSpans;
+    std::vector<double>& outline = cache.next;
+    outline.clear();
+    for (int p = 0; area.polygons && p < area.polygons->polygonCount(); ++p) {
+        const CComplexPolygon* polygon = area.polygons->polygonAt(p);
+        const int n = polygon->vertexCount();
+        outline.push_back(n);
+        for (int k = 0; k < n; ++k) {
+            const SVector& v = *polygon->vertexAt(k);
+            outline.push_back(v.x);
+            outline.push_back(v.z);
+        }
+    }
+    const bool same = cache.valid && cache.edge == edge && outline.size() == cache.outline.size() &&
+                      (outline.empty() ||
+                       std::memcmp(outline.data(), cache.outline.data(), outline.size() * sizeof(double)) == 0);
+    if (same) return cache.spans;
+    cache.outline.swap(outline);
+    cache.edge = edge;
+    cache.spans.clear();
+    forEachWaterSpan(area, edge, [&](int y, int x0, int x1) { cache.spans.push_back({y, x0, x1}); });
+    cache.valid = true;
+    return cache.spans;
+}
+
 // The water outside the area's polygons; transparent in indexed tiles.
 void cutToWater(CTextureRGB& tile, const CTextureRGB& water, const CGroundArea& area, int edge, int offset,
                 SOpacityPlane& plane) {
     if (edge == 16) {
         std::uint32_t* const pixels = tile.pixels32;
         const std::uint32_t* const from = water.pixels32;
-        forEachWaterSpan(area, edge, [&](int y, int x0, int x1) {
+        for (const auto& [y, x0, x1] : waterSpansOf(area, edge)) {
             const std::size_t at = static_cast<std::size_t>(y) * edge + x0;
             std::memcpy(pixels + at, from + at, static_cast<std::size_t>(x1 - x0) * sizeof *pixels);
-        });
+        }
         return;
     }
     std::memcpy(tile.palette + 3 * offset, water.palette, 192);
@@ -170,13 +243,10 @@ void cutToWater(CTextureRGB& tile, const CTextureRGB& water, const CGroundArea& 
     std::uint8_t* const indices = tile.indices;
     std::uint8_t* const opacity = tile.opacity;
     const std::uint8_t* const waterIndices = water.indices;
-    forEachWaterSpan(area, edge, [&](int y, int x0, int x1) {
+    for (const auto& [y, x0, x1] : waterSpansOf(area, edge)) {
         const std::size_t at = static_cast<std::size_t>(y) * edge + x0, n = static_cast<std::size_t>(x1 - x0);
-        std::uint8_t* const to = indices + at;
-        const std::uint8_t* const from = waterIndices + at;
-        for (std::size_t k = 0; k < n; ++k) to[k] = static_cast<std::uint8_t>(from[k] + add);
-        std::memset(opacity + at, 0, n);
-    });
+        addToIndices(indices + at, waterIndices + at, n, add, opacity + at);
+    }
 }
 
 // types: the base, then the three layers in mask order. The layers skipped, or -1.
@@ -277,8 +347,14 @@ CTextureRGB* CGlobeTileCache::get(const char* type, int a, int b, int kind) {
     if (kind != 2 && std::strcmp(type, "0C") == 0) return &blank_;
     a &= 3;
     b &= 3;
+    // Written by hand: formatting the key cost more than the lookup, five times a tile.
     char key[64];
-    std::snprintf(key, sizeof key, "%s%d%d%c", type, a, b, kind == 2 ? 'D' : 'N');
+    const std::size_t typeLength = strnlen(type, sizeof key - 4);
+    std::memcpy(key, type, typeLength);
+    key[typeLength] = static_cast<char>('0' + a);
+    key[typeLength + 1] = static_cast<char>('0' + b);
+    key[typeLength + 2] = kind == 2 ? 'D' : 'N';
+    key[typeLength + 3] = 0;
     ++clock_;
     for (int i = 0; i < count_; ++i)
         if (std::strcmp(entries_[i].key, key) == 0) {
@@ -364,8 +440,8 @@ void clearGroundTextureAtlas() {
 }
 
 CTextureRGB* getGroundTexture(int typeByte, int a, int b, int edge, int kind, CTextureRGB& scratch) {
-    char type[3];
-    std::snprintf(type, sizeof type, "%.2X", typeByte & 0xFF);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const char type[3] = {kHex[typeByte >> 4 & 0xF], kHex[typeByte & 0xF], 0};
     if (edge == 128 || edge == 256) {
         CGlobeTileCache& cache = edge == 128 ? globeTileCache128 : globeTileCache256;
         if (cache.edge() != edge) cache.create(kCacheEntries, edge);

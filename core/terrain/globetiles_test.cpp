@@ -365,6 +365,65 @@ TEST_F(GlobeTiles, MaskRunsStayInsideTheTile) {
     }
 }
 
+// Runs of every length against the block steps of the copy: each laid pixel takes the layer,
+// and the pixels on either side of a run keep the base.
+TEST_F(GlobeTiles, RunsOfAnyLengthLayTheirPixelsAndNoOthers) {
+    writeAllArt({0x10, 0x11}, 128);
+    const std::vector<std::int32_t> runs = {3, 1,  2,  5, 1, 15, 7, 16, 16, 17, 9,  63, 1,
+                                            64, 33, 65, 4, 130, 2, 31, 0, 32, 5, 200, 1, 14};
+    // One mask, its lists at 256, 128 and 16 pixels; only the 128 one copies.
+    std::vector<std::int32_t> words = {1, 3, 0, 1, 256 * 256, static_cast<std::int32_t>(runs.size())};
+    words.insert(words.end(), runs.begin(), runs.end());
+    words.insert(words.end(), {1, 16 * 16});
+    writeWords("odd.msk", words);
+    CMask masks[3];
+    for (CMask& m : masks) m.Load("odd.msk");
+    std::vector<bool> laid(128 * 128, false);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        for (int k = 0; k < runs[i]; ++k, ++at) laid[at] = i % 2 == 1;
+    CTextureRGB tile;
+    ASSERT_TRUE(composeTile(tile, code(0x10, 0x11, 0x10, 0x10), 0, 0, nullptr, 128, 2, masks));
+    int wrong = 0;
+    for (int i = 0; i < 128 * 128; ++i) {
+        const int x = i % 128, y = i / 128;
+        wrong += tile.indices[i] != (laid[i] ? artIndex(0x11, x, y) + 64 : artIndex(0x10, x, y));
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The water follows the coastline as it is at each composition: the same area moved in place,
+// or at another edge, cuts its new spans (short ones at the tile's sides among them).
+TEST_F(GlobeTiles, TheWaterFollowsTheCoastlineEachTime) {
+    writeAllArt({0x05, kWaterGroundType}, 128);
+    writeAllArt({0x05, kWaterGroundType}, 256);
+    SQuarterMasks quarters;
+    CGroundArea area;
+    area.polygons = new CGroundTypePolygonSet;
+    CGroundTypePolygon* band = coasttesting::addPolygon(*area.polygons, {{3, -1}, {78.5, -1}, {78.5, 81}, {3, 81}});
+    const struct {
+        int edge;
+        double west, east;
+    } cases[] = {{128, 3, 78.5}, {128, 3, 78.5}, {128, 10.3, 47}, {256, 10.3, 47}, {256, 3, 78.5}, {128, 3, 78.5}};
+    CTextureRGB tile;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.edge) + " " + std::to_string(c.west) + " " + std::to_string(c.east));
+        for (int k = 0; k < 4; ++k) band->vertexAt(k)->x = k == 0 || k == 3 ? c.west : c.east;
+        ASSERT_TRUE(composeTile(tile, 0x05050505u, 0, 0, &area, c.edge, 2, quarters.masks));
+        const int west = static_cast<int>(c.edge * (c.west / kTileAreaUnits));
+        const int east = static_cast<int>(c.edge * (c.east / kTileAreaUnits));
+        int wrong = 0;
+        for (int y = 0; y < c.edge; ++y)
+            for (int x = 0; x < c.edge; ++x) {
+                const bool water = x < west || x >= east;
+                const int i = y * c.edge + x;
+                wrong += tile.indices[i] != (water ? artIndex(kWaterGroundType, x, y) + 64 : artIndex(0x05, x, y)) ||
+                         tile.opacity[i] != (water ? 0 : 255);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // The program's own art and masks: a plateau tile with lowland at its south-west corner shows
 // the lowland exactly where the side mask copies, the plateau elsewhere.
 TEST(GlobeTilesSample, ATileOfTwoTypesHoldsBothAlongItsMask) {
