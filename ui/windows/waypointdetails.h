@@ -1,11 +1,13 @@
-// The detail windows of airports and navaids: the waypoint's name, place, variation, times
-// and legs, with the airport's or the navaid's own lines. A pick in the 3D view opens them
-// for a database record, owning the waypoint made for it.
+// The detail windows of flight-plan waypoints: the waypoint's name, place, variation, times
+// and legs, with the airport's, navaid's, database or user waypoint's own lines. A window of
+// a plan waypoint follows the plan through the plan manager; a pick in the 3D view or on a map
+// opens one for a database record, owning the waypoint made for it.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "core/object/senderreceiver.h"
+#include "support/dslist.h"
 #include "ui/toolkit/uiobject.h"
 
 class CBasicNavaid;
@@ -13,7 +15,7 @@ class CFPWaypoint;
 
 // The base of the detail windows. Every child is looked up by id and skipped when the
 // layout has none.
-class CUIGeneralDetail : public CZylWindow {
+class CUIGeneralDetail : public CZylWindow, public CReceiver {
 public:
     CUIGeneralDetail(const char* layout, CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool longName,
                      bool ownsWaypoints, bool inPlan);
@@ -34,6 +36,14 @@ public:
     void showElevation(float feet, bool show);
     // "state, country", either alone, or empty without a country.
     void showRegion(const char* countryCode, const char* stateCode);
+    // Takes the neighbours from the user's plan when it holds the waypoint, and refreshes.
+    bool findInPlan();
+
+    // ('gone', 'plan') and ('mckd', 'plan') of a window in plan: it deletes itself when the
+    // plan or its waypoint goes.
+    void notify(std::uint32_t first, std::uint32_t second, void* data) override;
+    // The leg boxes' speed (knots) and altitude (feet), and the warp-gate box.
+    int eventNotice(CComponent* component, std::uint32_t notice, std::intptr_t data) override;
 
     std::uint8_t inPlan = 0;
     std::uint8_t ownsWaypoints = 0;
@@ -45,8 +55,21 @@ public:
     CFPWaypoint* previous = nullptr;
 };
 
-// Every open detail window, in the order they were made.
-const std::vector<CUIGeneralDetail*>& openDetailWindows();
+// Every open detail window, in the order they were made; it owns none.
+class CUIGeneralDetailList : public DSTypedList<CUIGeneralDetail> {
+public:
+    CUIGeneralDetailList() : DSTypedList(true) {}
+};
+class CUIGeneralDetailIter : public DSTypedIter<CUIGeneralDetail> {
+public:
+    using DSTypedIter::DSTypedIter;
+};
+extern CUIGeneralDetailList* generalDetailList;
+const CUIGeneralDetailList& openDetailWindows();
+
+// The window of this waypoint object to the front, else a new one of its class (airport,
+// navaid, database or user waypoint), with its neighbours when the user's plan holds it.
+void openWaypointDetail(CFPWaypoint* waypoint, bool ownsWaypoints, bool inPlan);
 
 // "details-airport.win": the base's lines with the name and identifier, the elevation and
 // the region.
@@ -62,6 +85,25 @@ class CUINavaidDetail : public CUIGeneralDetail {
 public:
     CUINavaidDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool ownsWaypoints, bool inPlan);
     void refresh() override;
+    int eventNotice(CComponent* component, std::uint32_t notice, std::intptr_t data) override;
+    // The first NAV radio, else the first ADF radio, whose band holds the frequency; Alt: 2.
+    void tuneNavaid();
+};
+
+// "details-waypoint.win": the base's lines with the region.
+class CUIWaypointDetail : public CUIGeneralDetail {
+public:
+    CUIWaypointDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool ownsWaypoints, bool inPlan);
+    void refresh() override;
+};
+
+// "details-userwaypt.win": the base's lines; typing in 'name' renames the waypoint.
+class CUIUserWaypointDetail : public CUIGeneralDetail {
+public:
+    CUIUserWaypointDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool ownsWaypoints,
+                          bool inPlan);
+    void refresh() override;
+    int eventNotice(CComponent* component, std::uint32_t notice, std::intptr_t data) override;
 };
 
 // "ABC (.- -... -.-.)": the identifier, then the Morse code of each letter and digit.

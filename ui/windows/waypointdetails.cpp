@@ -1,4 +1,4 @@
-#include "ui/windows/detailwindows.h"
+#include "ui/windows/waypointdetails.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,22 +10,39 @@
 #include "core/navdb/database.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/navdb/navaid.h"
+#include "core/navdb/freq.h"
+#include "core/radio/radio.h"
+#include "core/radio/vehicleradios.h"
 #include "core/vehsfx/planesfx.h"
 #include "support/tag.h"
 #include "support/translate.h"
+#include "ui/windows/planmanager.h"
 #include "ui/windows/waypointdir.h"
 #include "wincore/winmain.h"
 
 namespace {
 
-std::vector<CUIGeneralDetail*> detailWindows;
+CUIGeneralDetailList detailWindowList;
 
-constexpr int kScanLeftShift = 0x2A;
-constexpr double kFeetPerSecondToKnots = 3600.0 / 6076.0;
+constexpr int kScanLeftShift = 0x2A, kScanLeftAlt = 0x38, kScanRightAlt = 0x138;
+
+bool altHeld() { return keyDown[kScanLeftAlt] || keyDown[kScanRightAlt]; }
+
+// The leading integer after any blanks, with an optional sign; 0 without digits.
+int leadingInteger(const char* text) {
+    while (*text == ' ' || *text == '\t') ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    long long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        if (value < 1000000000LL) value = value * 10 + (*text - '0');
+    return static_cast<int>(negative ? -value : value);
+}
 
 // Fields of the airport and navaid records.
 constexpr int kAirportElevation = 109, kAirportCountry = 63, kAirportState = 66;
 constexpr int kNavaidKinds = 89, kNavaidElevation = 117, kNavaidCountry = 83, kNavaidState = 86;
+constexpr int kWaypointCountry = 40, kWaypointState = 43;
 constexpr int kCodeLength = 3;
 
 struct SKindName {
@@ -51,7 +68,40 @@ void showRecordPlace(CUIGeneralDetail& window, const unsigned char* record, int 
 
 }  // namespace
 
-const std::vector<CUIGeneralDetail*>& openDetailWindows() { return detailWindows; }
+CUIGeneralDetailList* generalDetailList = &detailWindowList;
+
+const CUIGeneralDetailList& openDetailWindows() { return detailWindowList; }
+
+void openWaypointDetail(CFPWaypoint* waypoint, bool ownsWaypoints, bool inPlan) {
+    if (!waypoint) return;
+    for (std::uint32_t i = 1; i <= generalDetailList->count(); ++i) {
+        CUIGeneralDetail* window = generalDetailList->at(i);
+        if (window->waypoint != waypoint) continue;
+        if (window->parent) window->parent->bringToFront(window);
+        return;
+    }
+    CFPWaypoint* previous = nullptr;
+    CFPWaypoint* next = nullptr;
+    if (inPlan) {
+        if (CFlightPlan* plan = uiPlanManager->getFlightPlan()) {
+            const std::uint32_t i = plan->waypoints.findIndex(waypoint);
+            if (i == 0) {
+                inPlan = false;
+            } else {
+                previous = i > 1 ? plan->waypoints.at(i - 1) : nullptr;
+                next = i < plan->waypoints.count() ? plan->waypoints.at(i + 1) : nullptr;
+            }
+        }
+    }
+    if (dynamic_cast<CFPAirportWaypoint*>(waypoint))
+        new CUIAirportDetail(waypoint, previous, next, ownsWaypoints, inPlan);
+    else if (dynamic_cast<CFPNavaidWaypoint*>(waypoint))
+        new CUINavaidDetail(waypoint, previous, next, ownsWaypoints, inPlan);
+    else if (dynamic_cast<CFPWaypointWaypoint*>(waypoint))
+        new CUIWaypointDetail(waypoint, previous, next, ownsWaypoints, inPlan);
+    else if (dynamic_cast<CFPUserWaypoint*>(waypoint))
+        new CUIUserWaypointDetail(waypoint, previous, next, ownsWaypoints, inPlan);
+}
 
 CUIGeneralDetail::CUIGeneralDetail(const char* layout, CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next,
                                    bool longName, bool ownsWaypoints, bool inPlan)
@@ -62,19 +112,71 @@ CUIGeneralDetail::CUIGeneralDetail(const char* layout, CFPWaypoint* waypoint, CF
       waypoint(waypoint),
       next(next),
       previous(previous) {
-    detailWindows.push_back(this);
+    uiPlanManager->subscribe(this);
+    generalDetailList->append(this);
     fullHeight = height;
     const CComponent* separator = findById(makeTag("sepr"));
     compactHeight = separator ? separator->y - 1 : fullHeight;
 }
 
 CUIGeneralDetail::~CUIGeneralDetail() {
-    detailWindows.erase(std::remove(detailWindows.begin(), detailWindows.end(), this), detailWindows.end());
     if (ownsWaypoints) {
         delete waypoint;
         delete previous;
         delete next;
     }
+    generalDetailList->remove(this);
+    uiPlanManager->unsubscribe(this);
+}
+
+bool CUIGeneralDetail::findInPlan() {
+    CFlightPlan* plan = uiPlanManager->getFlightPlan();
+    if (!plan) return false;
+    const std::uint32_t i = plan->waypoints.findIndex(waypoint);
+    if (i == 0) return false;
+    next = i < plan->waypoints.count() ? plan->waypoints.at(i + 1) : nullptr;
+    previous = i > 1 ? plan->waypoints.at(i - 1) : nullptr;
+    ownsWaypoints = 0;
+    refresh();
+    return true;
+}
+
+void CUIGeneralDetail::notify(std::uint32_t first, std::uint32_t second, void*) {
+    if (second != makeTag("plan") || !inPlan) return;
+    // The sender's broadcast takes a receiver leaving in the middle of it.
+    if (first == makeTag("gone")) {
+        delete this;
+    } else if (first == makeTag("mckd")) {
+        if (!findInPlan()) delete this;
+    }
+}
+
+int CUIGeneralDetail::eventNotice(CComponent* component, std::uint32_t notice, std::intptr_t data) {
+    if (!component) return CZylWindow::eventNotice(component, notice, data);
+    if (notice == makeTag("tent") && component->parent &&
+        (component->parent->id == makeTag("odep") || component->parent->id == makeTag("oarr"))) {
+        CFPWaypoint* edited = component->parent->id == makeTag("odep") ? waypoint : previous;
+        if (!edited) return 1;
+        char text[64] = {};
+        component->getText(text, sizeof text);
+        if (component->id == makeTag("oalt"))
+            edited->altitude = text[0] ? leadingInteger(text) : CFPWaypoint::kAltitudeUnset;
+        else if (component->id == makeTag("ospd"))
+            edited->speed = text[0] ? leadingInteger(text) * 6076.0 / 3600.0 : CFPWaypoint::kSpeedUnset;
+        if (previous || next) {
+            if (CFlightPlan* plan = uiPlanManager->getFlightPlan()) {
+                plan->updateTimesAndNotify();
+                plan->notifyChanged();
+            }
+        }
+        return 1;
+    }
+    if ((notice == makeTag("chek") || notice == makeTag("uchk")) && component->id == makeTag("warp")) {
+        if (waypoint) waypoint->warpGate = notice == makeTag("chek");
+        return 1;
+    }
+    CZylWindow::eventNotice(component, notice, data);
+    return 1;
 }
 
 void CUIGeneralDetail::refresh() {
@@ -130,7 +232,7 @@ void CUIGeneralDetail::showLeg(const CFPWaypoint* shown, std::uint32_t groupId) 
     char number[32] = {};
     legs->enableChild(makeTag("ospd"), shown != nullptr);
     if (shown && shown->effectiveSpeed != CFPWaypoint::kSpeedUnset)
-        std::snprintf(number, sizeof number, "%d", static_cast<int>(shown->effectiveSpeed * kFeetPerSecondToKnots));
+        std::snprintf(number, sizeof number, "%d", static_cast<int>(shown->effectiveSpeed * 3600.0 / 6076.0));
     legs->setChildText(makeTag("ospd"), number);
     number[0] = 0;
     legs->enableChild(makeTag("oalt"), shown != nullptr);
@@ -222,6 +324,62 @@ void CUINavaidDetail::refresh() {
     char frequency[32];
     std::snprintf(frequency, sizeof frequency, "%.2f KHz", navaid->getFrequency());
     setChildText(makeTag("freq"), frequency);
+}
+
+void CUINavaidDetail::tuneNavaid() {
+    CVehicle* user = CUIPlanManager::getUserVehicle();
+    CRadio* nav = findRadioByKind(user, radiokind::kNav, 1);
+    if (!nav || !waypoint) return;
+    const CFreq frequency(waypoint->getFrequency());
+    CRadio* radio = nav;
+    if (!nav->isWithinRange(frequency)) {
+        radio = findRadioByKind(user, radiokind::kADF, 1);
+        if (!radio || !radio->isWithinRange(frequency)) return;
+    }
+    radio->setFrequencyChecked(frequency, altHeld() ? 2 : 1);
+}
+
+int CUINavaidDetail::eventNotice(CComponent* component, std::uint32_t notice, std::intptr_t data) {
+    if (component && notice == makeTag("actn") && component->id == makeTag("tune")) tuneNavaid();
+    return CUIGeneralDetail::eventNotice(component, notice, data);
+}
+
+// ---- database and user waypoints ----
+
+CUIWaypointDetail::CUIWaypointDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next,
+                                     bool ownsWaypoints, bool inPlan)
+    : CUIGeneralDetail("details-waypoint.win", waypoint, previous, next, false, ownsWaypoints, inPlan) {
+    refresh();
+}
+
+void CUIWaypointDetail::refresh() {
+    CUIGeneralDetail::refresh();
+    setChildText(makeTag("high"), "");
+    auto* fix = dynamic_cast<CFPWaypointWaypoint*>(waypoint);
+    if (!fix) return;
+    showRegion(codeAt(fix->record, kWaypointCountry).c_str(), codeAt(fix->record, kWaypointState).c_str());
+}
+
+CUIUserWaypointDetail::CUIUserWaypointDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next,
+                                             bool ownsWaypoints, bool inPlan)
+    : CUIGeneralDetail("details-userwaypt.win", waypoint, previous, next, false, ownsWaypoints, inPlan) {
+    refresh();
+}
+
+void CUIUserWaypointDetail::refresh() {
+    CUIGeneralDetail::refresh();
+    setChildText(makeTag("high"), "");
+    setChildText(makeTag("cnty"), "");
+}
+
+int CUIUserWaypointDetail::eventNotice(CComponent* component, std::uint32_t notice, std::intptr_t data) {
+    if (component && notice == makeTag("delt") && component->id == makeTag("name") && waypoint) {
+        char text[256] = {};
+        component->getText(text, sizeof text);
+        waypoint->setName(StringSB(text));
+        setTitle(text);
+    }
+    return CUIGeneralDetail::eventNotice(component, notice, data);
 }
 
 // ---- opened by a pick ----

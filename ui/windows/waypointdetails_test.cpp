@@ -1,6 +1,6 @@
 // The airport and navaid detail windows a pick opens: what they show of the database record,
 // the identifier in Morse code and the kind names, and the waypoint they own.
-#include "ui/windows/detailwindows.h"
+#include "ui/windows/waypointdetails.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
     }
     // The one detail window open; null for none or several.
     static CUIGeneralDetail* onlyWindow() {
-        return openDetailWindows().size() == 1 ? openDetailWindows().front() : nullptr;
+        return openDetailWindows().count() == 1 ? openDetailWindows().first() : nullptr;
     }
     static std::string text(CComponent& window, const char* id) { return textOf(window.findById(makeTag(id))); }
 
@@ -47,7 +47,7 @@ TEST_F(DetailWindows, AnAirportShowsItsNameWithItsIdentifierItsElevationAndRegio
     writeDb(a, {r});
 
     openAirportDetail("");
-    EXPECT_TRUE(openDetailWindows().empty()) << "a record without a key opens nothing";
+    EXPECT_TRUE((openDetailWindows().count() == 0)) << "a record without a key opens nothing";
     openAirportDetail("XZAPT");
     CUIGeneralDetail* window = onlyWindow();
     ASSERT_NE(window, nullptr);
@@ -60,7 +60,7 @@ TEST_F(DetailWindows, AnAirportShowsItsNameWithItsIdentifierItsElevationAndRegio
     EXPECT_TRUE(window->ownsWaypoints);
     EXPECT_FALSE(window->inPlan);
     delete window;  // with the waypoint it owns
-    EXPECT_TRUE(openDetailWindows().empty());
+    EXPECT_TRUE((openDetailWindows().count() == 0));
 }
 
 TEST_F(DetailWindows, ANavaidShowsItsIdentifierInMorseItsKindsAndFrequency) {
