@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <string>
 
@@ -16,7 +17,12 @@
 #include "core/vehsfx/planesfx.h"
 #include "support/tag.h"
 #include "support/translate.h"
+#include "ui/toolkit/latloncanvas.h"
+#include "ui/toolkit/menubar.h"
+#include "ui/toolkit/notices.h"
+#include "ui/toolkit/tablelist.h"
 #include "ui/windows/planmanager.h"
+#include "ui/windows/plannerlayers.h"
 #include "ui/windows/waypointdir.h"
 #include "wincore/winmain.h"
 
@@ -264,10 +270,126 @@ void CUIGeneralDetail::showRegion(const char* countryCode, const char* stateCode
 
 // ---- airports ----
 
+namespace {
+
+// A rectangle in the canvas's own pixels.
+class PUICoordinateSystem : public CUICoordinateSystem {
+public:
+    explicit PUICoordinateSystem(const SUIRect& rect) : rect_(rect) {}
+    bool getRect(const CUIGOSurface&, const CUIGraphicObject&, SUIRect& rect, SUIRect& extent) const override {
+        rect = extent = rect_;
+        return true;
+    }
+
+private:
+    SUIRect rect_;
+};
+
+// The box owns its placing.
+class CCanvasBackground : public GUIBox {
+public:
+    explicit CCanvasBackground(const SUIRect& rect) : place_(rect) { coordinates = &place_; }
+
+private:
+    PUICoordinateSystem place_;
+};
+
+// Shared by every airport window: the row a highlight selects comes back as 'slct'.
+bool highlightingRunway = false;
+
+struct SCommKind {
+    std::uint32_t bit;
+    const char* name;
+};
+constexpr SCommKind kCommKinds[] = {{0x1, "TOWER"}, {0x2, "CLEARANCE"}, {0x4, "GROUND"},     {0x8, "APPROACH"},
+                                    {0x10, "DEPARTURE"}, {0x80, "ATIS"}, {0x100, "CTAF"}, {0x200, "MULTICOM"},
+                                    {0x20, "FSS"},  {0x400, "EMERGENCY"}};
+constexpr int kRunwayLength = 24, kRunwayWidth = 28, kRunwayClosed = 57;
+constexpr int kILSKinds = 74, kILSFrequency = 98;
+
+CTableList* tableChild(CComponent& window, const char* id) {
+    return dynamic_cast<CTableList*>(window.findById(makeTag(id)));
+}
+CPBGPopupMenu* menuChild(CComponent& window, const char* id) {
+    return dynamic_cast<CPBGPopupMenu*>(window.findById(makeTag(id)));
+}
+
+// The item shown without telling the window, which would take it for the user's choice.
+void showMenuItem(CPBGPopupMenu* menu, std::int32_t id) {
+    if (menu) menu->selectedId = id;
+}
+
+void addTwoCells(CTableList& list, const char* first, const char* second) {
+    const int row = list.addRow(-1);
+    list.setCellText(row, 0, first);
+    list.setCellText(row, 1, second);
+}
+
+SDBSearchResult searchKey(CDatabase& database, const std::string& key) {
+    return database.search(key.c_str(), static_cast<int>(key.size()), 0);
+}
+
+}  // namespace
+
+void drawAirportDiagram(CFPAirportWaypoint& airport, CUILatLonCanvas& canvas, const StringSB& highlightKey) {
+    SUILatLon box;
+    box.position1.latitude = -1.0;  // left as it is, no runway was placed
+    StringSB key = highlightKey;
+    const std::size_t before = canvas.objects().memberCount();
+    buildRunwayDiagram(airport, canvas.objects(), box, key);
+    if (canvas.objects().memberCount() == before) return;
+    // Square pixels round the runways: the wider of the two spans decides.
+    const double north = box.position1.latitude, south = box.position2.latitude;
+    double west = box.position1.longitude.value, east = box.position2.longitude.value;
+    const double latitudeSpan = north - south;
+    const double width = canvas.width > 0 ? canvas.width : 1, height = canvas.height > 0 ? canvas.height : 1;
+    const double cosine = std::max(0.01, std::cos(((north + south) / 2.0) / 3600.0 * std::numbers::pi / 180.0));
+    double longitudeSpan = east - west;
+    const double wanted = latitudeSpan * width / height / cosine;
+    if (wanted > longitudeSpan) {
+        const double middle = (east + west) / 2.0;
+        west = middle - wanted / 2.0;
+        east = middle + wanted / 2.0;
+        longitudeSpan = wanted;
+    }
+    double halfLatitude = longitudeSpan * cosine * height / width / 2.0;
+    if (halfLatitude < latitudeSpan / 2.0) halfLatitude = latitudeSpan / 2.0;
+    const double middleLatitude = (north + south) / 2.0;
+    SPosition northWest, southEast;
+    northWest.latitude = middleLatitude + halfLatitude;
+    northWest.longitude = west;
+    southEast.latitude = middleLatitude - halfLatitude;
+    southEast.longitude = east;
+    canvas.setViewBox(northWest, southEast);
+}
+
 CUIAirportDetail::CUIAirportDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool ownsWaypoints,
                                    bool inPlan)
-    : CUIGeneralDetail("details-airport.win", waypoint, previous, next, true, ownsWaypoints, inPlan) {
+    : CUIGeneralDetail("details-airport.win", waypoint, previous, next, true, ownsWaypoints, inPlan),
+      runwayRows(false),
+      frequencyRows(false) {
+    canvas = dynamic_cast<CUILatLonCanvas*>(findById(makeTag("canv")));
+    if (canvas) {
+        canvas->sizeImageToComponent();
+        SUIRect rect;
+        rect.right = canvas->width;
+        rect.bottom = canvas->height;
+        background = new CCanvasBackground(rect);
+        // The toolkit's grey (half of white) at three quarters.
+        constexpr auto kChannel = static_cast<std::uint16_t>(32767 * 0.75);
+        background->fill = SUIColor{0, kChannel, kChannel, kChannel};
+        background->outline = background->fill;
+        canvas->addObject(background);
+    }
+    fullWidth = width;
+    const CComponent* line = findById(makeTag("rlin"));
+    narrowWidth = line ? line->x + 5 : fullWidth;
     refresh();
+}
+
+CUIAirportDetail::~CUIAirportDetail() {
+    if (canvas) canvas->objects().remove(background);
+    delete background;
 }
 
 void CUIAirportDetail::refresh() {
@@ -275,6 +397,234 @@ void CUIAirportDetail::refresh() {
     auto* airport = dynamic_cast<CFPAirportWaypoint*>(waypoint);
     if (!airport) return;
     showRecordPlace(*this, airport->airportRecord, kAirportElevation, kAirportCountry, kAirportState);
+    const SDuration& layover = airport->stopOver;
+    char minutes[32] = {};
+    if (layover.ms || layover.seconds || layover.minutes || layover.hours || layover.days || layover.months ||
+        layover.years)
+        std::snprintf(minutes, sizeof minutes, "%lld",
+                      static_cast<long long>(layover.hours) * 60 + static_cast<long long>(layover.minutes));
+    setChildText(makeTag("layo"), minutes);
+    enableChild(makeTag("layo"), inPlan && previous);
+    fillFrequencies();
+    fillRunways();
+    redrawDiagram();
+    showChild(makeTag("show"), !inPlan);
+    const int target = inPlan ? fullWidth : narrowWidth;
+    if (target != width) setSize(target, height);
+}
+
+void CUIAirportDetail::redrawDiagram() {
+    auto* airport = dynamic_cast<CFPAirportWaypoint*>(waypoint);
+    if (!canvas || !airport) return;
+    if (background) canvas->objects().remove(background);
+    canvas->objects().removeAll();
+    if (background) canvas->addObject(background);
+    drawAirportDiagram(*airport, *canvas, highlightedRunwayKey);
+    canvas->repaint(true);
+}
+
+void CUIAirportDetail::fillFrequencies() {
+    frequencyRows = SFreqInfoList(false);
+    CTableList* list = tableChild(*this, "freq");
+    if (!list || !waypoint) return;
+    list->removeAllRows();
+    if (list->columnCount() == 0) {
+        list->addColumn(-1, nullptr);
+        list->addColumn(50, nullptr);
+    }
+    CDatabase database("comm", 0, makeTag("comm"), nullptr, 0);
+    if (!database.isOpen()) return;
+    SCommRecordArray records(database, searchKey(database, waypoint->databaseKey.text()));
+    for (std::int32_t i = 0; i < records.count(); ++i) {
+        CComm* comm = new CComm(records.at(i));
+        std::string label;
+        for (const SCommKind& kind : kCommKinds) {
+            if (!(comm->flags & kind.bit)) continue;
+            if (!label.empty()) label += '\\';
+            label += translateText(kind.name);
+        }
+        if (label.empty()) label = comm->name.text();
+        for (const CFreq& frequency : comm->frequencies) {
+            const auto mhz = static_cast<float>(frequency.toMHz());
+            if (!(mhz > 0.0f)) continue;
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", static_cast<double>(mhz));
+            addTwoCells(*list, label.c_str(), text);
+            auto* row = new SFreqInfo;
+            row->frequency.setMHz(mhz);
+            row->kind = 1;
+            frequencyRows.append(row);
+        }
+        comm->release();
+    }
+}
+
+void CUIAirportDetail::addLocalizers(const char* designator) {
+    CTableList* list = tableChild(*this, "freq");
+    if (!list || !waypoint) return;
+    CDatabase database("ils", 0, makeTag("ils "), nullptr, 0);
+    if (!database.isOpen()) return;
+    SILSRecordArray records(database, searchKey(database, std::string(waypoint->databaseKey.text()) + designator));
+    for (std::int32_t i = 0; i < records.count(); ++i) {
+        const CFreq frequency(recordDouble(records.at(i), kILSFrequency));
+        const auto kinds = static_cast<std::uint32_t>(recordInt(records.at(i), kILSKinds));
+        if (frequency.toMHz() == 0.0 || !(kinds & 0x40)) continue;
+        StringSB label(translateText("Runway <<1>> (<<2>>)"));
+        label.fill(designator).fill(translateText(kinds & 0x10 ? "loc/dme" : "localizer"));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", frequency.toMHz());
+        addTwoCells(*list, label.text(), text);
+        auto* row = new SFreqInfo;
+        row->frequency = frequency;
+        row->kind = 2;
+        frequencyRows.append(row);
+    }
+}
+
+void CUIAirportDetail::fillRunways() {
+    runwayRows = SRunwayInfoList(false);
+    CTableList* list = tableChild(*this, "runs");
+    auto* airport = dynamic_cast<CFPAirportWaypoint*>(waypoint);
+    if (!list || !airport) return;
+    list->removeAllRows();
+    if (list->columnCount() == 0) {
+        list->addColumn(-1, nullptr);
+        list->addColumn(-1, nullptr);
+    }
+    CPBGPopupMenu* departure = menuChild(*this, "rdep");
+    CPBGPopupMenu* arrival = menuChild(*this, "rarr");
+    CComponentMenu* departureItems = departure ? departure->getMenu() : nullptr;
+    CComponentMenu* arrivalItems = arrival ? arrival->getMenu() : nullptr;
+    if (departureItems) {
+        departureItems->removeAllItems();
+        departureItems->addItem(translateText("Use Active"), -1, 255);
+    }
+    if (arrivalItems) {
+        arrivalItems->removeAllItems();
+        arrivalItems->addItem(translateText("Use Active"), -1, 255);
+        arrivalItems->addItem(translateText("Don't Land"), -2, 255);
+    }
+    const bool lands = !(airport->stopFlag == 0 && previous && next);
+    showMenuItem(departure, -1);
+    if (!lands) enableChild(makeTag("rdep"), false);
+    showMenuItem(arrival, lands ? -1 : -2);
+    if (!lands) enableChild(makeTag("rarr"), false);
+
+    CDatabase database("runway", "runway", 0, makeTag("rnwy"), nullptr, 0);
+    highlightedRunway = -1;
+    if (database.isOpen()) {
+        SRunwayRecordArray records(database, searchKey(database, airport->databaseKey.text()));
+        for (std::int32_t j = 0; j < records.count(); ++j) {
+            const unsigned char* record = records.at(j);
+            const SRunwayShape shape = SRunwayShape::fromRecord(record);
+            StringSB ends("<<1>>-<<2>>");
+            ends.fill(shape.end1).fill(shape.end2);
+            if (departureItems) departureItems->addItem(ends.text(), j, 255);
+            if (arrivalItems) arrivalItems->addItem(ends.text(), j, 255);
+            StringSB size;
+            if (record[kRunwayClosed])
+                size = translateText("closed");
+            else
+                size = StringSB("<<1>> x <<2>>")
+                           .fillInt(recordInt(record, kRunwayLength))
+                           .fillInt(recordInt(record, kRunwayWidth));
+            addTwoCells(*list, ends.text(), size.text());
+            runwayRows.append(new SRunwayInfo{shape.key, shape.end1, shape.end2});
+            if (airport->departureRunwayKey == shape.key) {
+                showMenuItem(departure, j);
+                if (highlightedRunway == -1) highlightedRunway = j;
+            }
+            if (airport->arrivalRunwayKey == shape.key) {
+                showMenuItem(arrival, j);
+                if (highlightedRunway == -1) highlightedRunway = j;
+            }
+            addLocalizers(shape.end1.text());
+            addLocalizers(shape.end2.text());
+        }
+    }
+    const int highlight = highlightedRunway;
+    highlightedRunway = -1;  // so the highlight below takes it
+    highlightRunway(highlight, true);
+}
+
+void CUIAirportDetail::highlightRunway(int index, bool selectRow) {
+    if (index == highlightedRunway || index < 0 || highlightingRunway) return;
+    auto* airport = dynamic_cast<CFPAirportWaypoint*>(waypoint);
+    if (!airport) return;
+    highlightingRunway = true;
+    highlightedRunway = index;
+    CDatabase database("runway", "runway", 0, makeTag("rnwy"), nullptr, 0);
+    if (database.isOpen()) {
+        SRunwayRecordArray records(database, searchKey(database, airport->databaseKey.text()));
+        if (index < records.count()) highlightedRunwayKey = SRunwayShape::fromRecord(records.at(index)).key;
+    }
+    redrawDiagram();
+    if (selectRow)
+        if (CTableList* list = tableChild(*this, "runs")) list->selectRow(index, false, false);
+    highlightingRunway = false;
+}
+
+void CUIAirportDetail::setDepartureRunway(int id) {
+    auto* airport = dynamic_cast<CFPAirportWaypoint*>(waypoint);
+    if (!airport) return;
+    SRunwayInfo* row = id >= 0 ? runwayRows.at(static_cast<std::uint32_t>(id) + 1) : nullptr;
+    airport->departureRunwayKey = row ? row->key : StringSB();
+    redrawDiagram();
+}
+
+void CUIAirportDetail::setArrivalRunway(int id) {
+    auto* airport = dynamic_cast<CFPAirportWaypoint*>(waypoint);
+    if (!airport) return;
+    SRunwayInfo* row = id >= 0 ? runwayRows.at(static_cast<std::uint32_t>(id) + 1) : nullptr;
+    airport->arrivalRunwayKey = row ? row->key : StringSB();
+    airport->stopFlag = id == -2 ? 0 : 1;
+    enableChild(makeTag("rdep"), !previous || (next && airport->stopFlag == 1));
+    redrawDiagram();
+}
+
+void CUIAirportDetail::setLayover() {
+    auto* airport = dynamic_cast<CFPAirportWaypoint*>(waypoint);
+    if (!airport) return;
+    char text[64] = {};
+    getChildText(makeTag("layo"), text, sizeof text);
+    airport->stopOver = SDuration(0, 0, 0, 0, leadingInteger(text), 0, 0);
+    if (CFlightPlan* plan = uiPlanManager->getFlightPlan()) plan->updateTimesAndNotify();
+}
+
+void CUIAirportDetail::tuneFrequency() {
+    CVehicle* user = CUIPlanManager::getUserVehicle();
+    CTableList* list = tableChild(*this, "freq");
+    if (!user || !radioManagerOf(user) || !list || list->selectionCount() == 0) return;
+    const int r = list->selectedRow(0);
+    SFreqInfo* row = r >= 0 ? frequencyRows.at(static_cast<std::uint32_t>(r) + 1) : nullptr;
+    if (!row) return;
+    if (CRadio* radio = findRadioByKind(user, static_cast<std::uint32_t>(row->kind), altHeld() ? 2 : 1))
+        radio->setActiveFrequency(row->frequency);
+}
+
+int CUIAirportDetail::eventNotice(CComponent* component, std::uint32_t notice, std::intptr_t data) {
+    if (!component) return CUIGeneralDetail::eventNotice(component, notice, data);
+    const std::uint32_t source = component->id;
+    const auto fromHere = [&](const char* id) { return source == makeTag(id); };
+    if (notice == kNoticeSelect && fromHere("rarr")) {
+        setArrivalRunway(static_cast<int>(data));
+    } else if (notice == kNoticeSelect && fromHere("rdep")) {
+        setDepartureRunway(static_cast<int>(data));
+    } else if (notice == kNoticeSelect && fromHere("runs")) {
+        if (CTableList* list = tableChild(*this, "runs"); list && list->selectionCount() > 0)
+            highlightRunway(list->selectedRow(0), false);
+    } else if ((notice == makeTag("chek") || notice == makeTag("uchk")) && fromHere("show")) {
+        setSize(notice == makeTag("chek") ? fullWidth : narrowWidth, height);
+    } else if (notice == makeTag("actn") && fromHere("Iarr")) {
+        openWaypointDetail(previous, false, true);
+    } else if (notice == makeTag("actn") && fromHere("Idep")) {
+        openWaypointDetail(next, false, true);
+    } else if (notice == makeTag("actn") && (fromHere("freq") || fromHere("tune"))) {
+        tuneFrequency();
+    } else if (notice == makeTag("tent") && fromHere("layo")) {
+        setLayover();
+    }
+    return CUIGeneralDetail::eventNotice(component, notice, data);
 }
 
 // ---- navaids ----

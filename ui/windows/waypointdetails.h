@@ -6,12 +6,17 @@
 
 #include <cstdint>
 
+#include "core/navdb/freq.h"
 #include "core/object/senderreceiver.h"
 #include "support/dslist.h"
 #include "ui/toolkit/uiobject.h"
 
 class CBasicNavaid;
+class CFPAirportWaypoint;
 class CFPWaypoint;
+class CUILatLonCanvas;
+class GUIBox;
+class CUICoordinateSystem;
 
 // The base of the detail windows. Every child is looked up by id and skipped when the
 // layout has none.
@@ -71,12 +76,55 @@ const CUIGeneralDetailList& openDetailWindows();
 // navaid, database or user waypoint), with its neighbours when the user's plan holds it.
 void openWaypointDetail(CFPWaypoint* waypoint, bool ownsWaypoints, bool inPlan);
 
-// "details-airport.win": the base's lines with the name and identifier, the elevation and
-// the region.
+// The runways of the airport as lat/lon polygons on the canvas, the highlighted one and the
+// plan's departure and arrival runways in their own colours, the view fitted round them.
+void drawAirportDiagram(CFPAirportWaypoint& airport, CUILatLonCanvas& canvas, const StringSB& highlightKey);
+
+// "details-airport.win": the base's lines with the name and identifier, the elevation, the
+// region, the frequencies to tune, the runways and their diagram, and in a plan the runway
+// choices and the layover.
 class CUIAirportDetail : public CUIGeneralDetail {
 public:
+    struct SRunwayInfo {
+        StringSB key;
+        StringSB end1;
+        StringSB end2;
+    };
+    struct SFreqInfo {
+        CFreq frequency;
+        std::int32_t kind = 0;
+    };
+    using SRunwayInfoList = DSTypedList<SRunwayInfo>;
+    using SRunwayInfoIter = DSTypedIter<SRunwayInfo>;
+    using SFreqInfoList = DSTypedList<SFreqInfo>;
+    using SFreqInfoIter = DSTypedIter<SFreqInfo>;
+
     CUIAirportDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool ownsWaypoints, bool inPlan);
+    ~CUIAirportDetail() override;
     void refresh() override;
+    int eventNotice(CComponent* component, std::uint32_t notice, std::intptr_t data) override;
+
+    void fillFrequencies();
+    void addLocalizers(const char* designator);
+    void fillRunways();
+    // Nothing for the one already highlighted, a negative index, or while any airport window
+    // is highlighting (the row it selects comes back as a notice).
+    void highlightRunway(int index, bool selectRow);
+    void setDepartureRunway(int id);
+    void setArrivalRunway(int id);
+    void setLayover();
+    // The selected row into the first radio of its kind (COM or NAV), unit 2 with Alt held.
+    void tuneFrequency();
+    void redrawDiagram();
+
+    int fullWidth = 0;
+    int narrowWidth = 0;
+    CUILatLonCanvas* canvas = nullptr;
+    GUIBox* background = nullptr;
+    SRunwayInfoList runwayRows;
+    StringSB highlightedRunwayKey;
+    int highlightedRunway = -1;
+    SFreqInfoList frequencyRows;
 };
 
 // "details-navaid.win": the base's lines with the elevation, the region, the identifier in
