@@ -120,7 +120,8 @@ CUIGeneralDetail::CUIGeneralDetail(const char* layout, CFPWaypoint* waypoint, CF
       previous(previous) {
     uiPlanManager->subscribe(this);
     generalDetailList->append(this);
-    fullHeight = height;
+    // Heights are the client area's, as the layout places its children.
+    fullHeight = height - frameHeight();
     const CComponent* separator = findById(makeTag("sepr"));
     compactHeight = separator ? separator->y - 1 : fullHeight;
 }
@@ -133,6 +134,10 @@ CUIGeneralDetail::~CUIGeneralDetail() {
     }
     generalDetailList->remove(this);
     uiPlanManager->unsubscribe(this);
+}
+
+int CUIGeneralDetail::frameHeight() const {
+    return (isBorderVisible() ? topBorder + bottomBorder : 0) + (isTitleVisible() ? titleArea.height : 0);
 }
 
 bool CUIGeneralDetail::findInPlan() {
@@ -205,7 +210,8 @@ void CUIGeneralDetail::updateLayout() {
     enableChild(makeTag("rarr"), previous != nullptr);
     enableChild(makeTag("Iarr"), previous != nullptr);
     const int target = inPlan || keyDown[kScanLeftShift] ? fullHeight : compactHeight;
-    if (target != height) setClientSize(isBorderVisible() ? width - leftBorder - rightBorder : width, target);
+    if (target != height - frameHeight())
+        setClientSize(isBorderVisible() ? width - leftBorder - rightBorder : width, target);
 }
 
 void CUIGeneralDetail::showWaypoint() {
@@ -634,15 +640,11 @@ StringSB morseIdentifierText(const char* identifier) {
     if (text.empty()) return StringSB();
     text += " (";
     for (const char* c = identifier; *c; ++c) {
-        const char* code = morseCode(static_cast<char>(std::toupper(static_cast<unsigned char>(*c))));
-        if (!code) continue;
-        text += code;
+        // Every character takes its blank, a blank or a hyphen too, so the codes stay apart.
+        if (const char* code = morseCode(static_cast<char>(std::toupper(static_cast<unsigned char>(*c))))) text += code;
         text += ' ';
     }
-    if (text.back() == ' ')
-        text.back() = ')';
-    else
-        text += ')';
+    text.back() = ')';
     return StringSB(text.c_str());
 }
 

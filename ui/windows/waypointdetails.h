@@ -43,6 +43,8 @@ public:
     void showRegion(const char* countryCode, const char* stateCode);
     // Takes the neighbours from the user's plan when it holds the waypoint, and refreshes.
     bool findInPlan();
+    // What the border and title add to the client area's height.
+    int frameHeight() const;
 
     // ('gone', 'plan') and ('mckd', 'plan') of a window in plan: it deletes itself when the
     // plan or its waypoint goes.
