@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 #include "core/math/position.h"
 #include "core/navdb/database.h"
 #include "core/navdb/fpwaypoint.h"
-#include "core/navdb/navaid.h"
 #include "core/navdb/freq.h"
+#include "core/navdb/navaid.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
 #include "core/vehsfx/planesfx.h"
@@ -107,6 +107,8 @@ void openWaypointDetail(CFPWaypoint* waypoint, bool ownsWaypoints, bool inPlan) 
         new CUIWaypointDetail(waypoint, previous, next, ownsWaypoints, inPlan);
     else if (dynamic_cast<CFPUserWaypoint*>(waypoint))
         new CUIUserWaypointDetail(waypoint, previous, next, ownsWaypoints, inPlan);
+    else if (ownsWaypoints)
+        delete waypoint;  // no window takes it
 }
 
 CUIGeneralDetail::CUIGeneralDetail(const char* layout, CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next,
@@ -163,31 +165,30 @@ void CUIGeneralDetail::notify(std::uint32_t first, std::uint32_t second, void*) 
 }
 
 int CUIGeneralDetail::eventNotice(CComponent* component, std::uint32_t notice, std::intptr_t data) {
-    if (!component) return CZylWindow::eventNotice(component, notice, data);
-    if (notice == makeTag("tent") && component->parent &&
-        (component->parent->id == makeTag("odep") || component->parent->id == makeTag("oarr"))) {
-        CFPWaypoint* edited = component->parent->id == makeTag("odep") ? waypoint : previous;
-        if (!edited) return 1;
-        char text[64] = {};
-        component->getText(text, sizeof text);
-        if (component->id == makeTag("oalt"))
-            edited->altitude = text[0] ? leadingInteger(text) : CFPWaypoint::kAltitudeUnset;
-        else if (component->id == makeTag("ospd"))
-            edited->speed = text[0] ? leadingInteger(text) * 6076.0 / 3600.0 : CFPWaypoint::kSpeedUnset;
-        if (previous || next) {
-            if (CFlightPlan* plan = uiPlanManager->getFlightPlan()) {
-                plan->updateTimesAndNotify();
-                plan->notifyChanged();
-            }
-        }
-        return 1;
-    }
-    if ((notice == makeTag("chek") || notice == makeTag("uchk")) && component->id == makeTag("warp")) {
-        if (waypoint) waypoint->warpGate = notice == makeTag("chek");
-        return 1;
-    }
+    if (component && notice == makeTag("tent") && component->parent &&
+        (component->parent->id == makeTag("odep") || component->parent->id == makeTag("oarr")))
+        enterLeg(*component);
+    else if (component && (notice == makeTag("chek") || notice == makeTag("uchk")) &&
+             component->id == makeTag("warp") && waypoint)
+        waypoint->warpGate = notice == makeTag("chek");
     CZylWindow::eventNotice(component, notice, data);
     return 1;
+}
+
+void CUIGeneralDetail::enterLeg(CComponent& box) {
+    CFPWaypoint* edited = box.parent->id == makeTag("odep") ? waypoint : previous;
+    if (!edited) return;
+    char text[64] = {};
+    box.getText(text, sizeof text);
+    if (box.id == makeTag("oalt"))
+        edited->altitude = text[0] ? leadingInteger(text) : CFPWaypoint::kAltitudeUnset;
+    else if (box.id == makeTag("ospd"))
+        edited->speed = text[0] ? leadingInteger(text) * 6076.0 / 3600.0 : CFPWaypoint::kSpeedUnset;
+    if (!previous && !next) return;
+    if (CFlightPlan* plan = uiPlanManager->getFlightPlan()) {
+        plan->updateTimesAndNotify();
+        plan->notifyChanged();
+    }
 }
 
 void CUIGeneralDetail::refresh() {
@@ -307,9 +308,9 @@ struct SCommKind {
     std::uint32_t bit;
     const char* name;
 };
-constexpr SCommKind kCommKinds[] = {{0x1, "TOWER"}, {0x2, "CLEARANCE"}, {0x4, "GROUND"},     {0x8, "APPROACH"},
-                                    {0x10, "DEPARTURE"}, {0x80, "ATIS"}, {0x100, "CTAF"}, {0x200, "MULTICOM"},
-                                    {0x20, "FSS"},  {0x400, "EMERGENCY"}};
+constexpr SCommKind kCommKinds[] = {{0x1, "TOWER"},      {0x2, "CLEARANCE"},  {0x4, "GROUND"}, {0x8, "APPROACH"},
+                                    {0x10, "DEPARTURE"}, {0x80, "ATIS"},      {0x100, "CTAF"}, {0x200, "MULTICOM"},
+                                    {0x20, "FSS"},       {0x400, "EMERGENCY"}};
 constexpr int kRunwayLength = 24, kRunwayWidth = 28, kRunwayClosed = 57;
 constexpr int kILSKinds = 74, kILSFrequency = 98;
 

@@ -51,6 +51,8 @@ public:
     void notify(std::uint32_t first, std::uint32_t second, void* data) override;
     // The leg boxes' speed (knots) and altitude (feet), and the warp-gate box.
     int eventNotice(CComponent* component, std::uint32_t notice, std::intptr_t data) override;
+    // The entered leg box into the planned speed or altitude, and the plan recomputed.
+    void enterLeg(CComponent& box);
 
     std::uint8_t inPlan = 0;
     std::uint8_t ownsWaypoints = 0;

@@ -107,8 +107,8 @@ TEST_F(DetailWindows, ANavaidShowsItsIdentifierInMorseItsKindsAndFrequency) {
 
 TEST(NavaidDetailTexts, TheIdentifierIsFollowedByTheMorseOfItsLettersAndDigits) {
     const std::pair<const char*, const char*> cases[] = {
-        {"ABC", "ABC (.- -... -.-.)"}, {"X1", "X1 (-..- .----)"}, {"ab", "ab (.- -...)"}, {"A-B", "A-B (.-  -...)"},
-        {"A-", "A- (.- )"},   {"", ""},
+        {"ABC", "ABC (.- -... -.-.)"}, {"X1", "X1 (-..- .----)"}, {"ab", "ab (.- -...)"},
+        {"A-B", "A-B (.-  -...)"},     {"A-", "A- (.- )"},        {"", ""},
     };
     for (const auto& [identifier, text] : cases) EXPECT_STREQ(morseIdentifierText(identifier).text(), text);
 }
@@ -159,17 +159,18 @@ protected:
         // After the start, which brings its own class registry.
         registry_ = std::make_unique<ScopedSubsystemRegistry>(std::initializer_list<STestClass>{
             {"trad", &newDetailCom}, {"tnav", &newDetailNav}, {"tadf", &newDetailAdf}});
-        std::string radios = detailRadio("trad", "comm", 1) + detailRadio("trad", "comm", 2) +
-                             detailRadio("tadf", "adf ", 1);
+        std::string radios =
+            detailRadio("trad", "comm", 1) + detailRadio("trad", "comm", 2) + detailRadio("tadf", "adf ", 1);
         std::string entries = "<rdio>\ncomm\n1\n<rdio>\ncomm\n2\n<rdio>\nadf \n1\n";
         if (withNav) {
             radios += detailRadio("tnav", "navi", 1);
             entries += "<rdio>\nnavi\n1\n";
         }
         vehicle = new CVehicle("zylh");
-        readFromText(*vehicle, "<bgno>\n<elec>\nzylh\n<bgno>\n" + radios + "<endo>\n<rdmn>\n<bgno>\n" + entries +
-                                   "<endo>\n<endo>\n",
-                     "sveh");
+        readFromText(
+            *vehicle,
+            "<bgno>\n<elec>\nzylh\n<bgno>\n" + radios + "<endo>\n<rdmn>\n<bgno>\n" + entries + "<endo>\n<endo>\n",
+            "sveh");
         situation->addObject(vehicle);
         gCurrentObject = vehicle;
         if (CTuneRecorder* nav = radio(radiokind::kNav, 1)) nav->setRange(108.0, 117.95);
@@ -303,8 +304,10 @@ TEST_F(PlanDetails, LegEditsStoreFeetPerSecondAndFeetAndShowWhatTheRecomputation
         double stored;
         const char* shown;
     };
-    const SCase speeds[] = {{"120", 120 * 6076.0 / 3600, "120"}, {"5", 5 * 6076.0 / 3600, "4"},
-                            {" +7 kt", 7 * 6076.0 / 3600, "7"}, {"fast", 0.0, "0"}};
+    const SCase speeds[] = {{"120", 120 * 6076.0 / 3600, "120"},
+                            {"5", 5 * 6076.0 / 3600, "4"},
+                            {" +7 kt", 7 * 6076.0 / 3600, "7"},
+                            {"fast", 0.0, "0"}};
     for (const SCase& c : speeds) {
         enterLeg(*window, "odep", "ospd", c.typed);
         window = windowOf(w[1]);
@@ -371,7 +374,8 @@ TEST_F(PlanDetails, ADatabaseWaypointShowsItsRegionAndNoneWithoutACountry) {
 TEST_F(PlanDetails, ANavaidTunesTheNavRadioElseTheAdfWhoseBandHoldsIt) {
     const SDBSchema& n = navaidSchema();
     std::vector<DBRecord> records;
-    for (const auto& [key, frequency] : {std::pair{"XZVOR", 113.5}, std::pair{"XZNDB", 350.0}, std::pair{"XZODD", 2500.0}}) {
+    for (const auto& [key, frequency] :
+         {std::pair{"XZVOR", 113.5}, std::pair{"XZNDB", 350.0}, std::pair{"XZODD", 2500.0}}) {
         DBRecord r = recordWith(n, {{"nkey", key}, {"naid", key + 2}});
         setRecordDouble(n, r, "nfrq", frequency);
         records.push_back(r);
@@ -510,9 +514,8 @@ TEST_F(AirportDetails, ListsTheFrequenciesLocalizersAndRunways) {
     CUIAirportDetail* window = open(1);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(text(*window, "name"), "FIELD XZA2 (A2)");
-    EXPECT_EQ(rows(*window, "freq"),
-              (std::vector<std::string>{"TOWER\\GROUND | 119.45", "TOWER\\GROUND | 121.80", "UNICOM | 122.95",
-                                        "Runway 24 (loc/dme) | 110.30"}));
+    EXPECT_EQ(rows(*window, "freq"), (std::vector<std::string>{"TOWER\\GROUND | 119.45", "TOWER\\GROUND | 121.80",
+                                                               "UNICOM | 122.95", "Runway 24 (loc/dme) | 110.30"}));
     EXPECT_EQ(rows(*window, "runs"), (std::vector<std::string>{"06-24 | 5000 x 100", "18-36 | closed"}));
     ASSERT_EQ(window->frequencyRows.count(), 4u);
     EXPECT_EQ(window->frequencyRows.at(1)->kind, 1);
@@ -554,9 +557,8 @@ TEST_F(AirportDetails, TheLayoverShowsInMinutesAndIsEnteredInMinutes) {
         SDuration layover;
         const char* shown;
     };
-    const SCase cases[] = {{SDuration(0, 0, 0, 1, 30, 0, 0), "90"},
-                           {SDuration(0, 0, 1, 0, 0, 0, 0), "0"},
-                           {SDuration(), ""}};
+    const SCase cases[] = {
+        {SDuration(0, 0, 0, 1, 30, 0, 0), "90"}, {SDuration(0, 0, 1, 0, 0, 0, 0), "0"}, {SDuration(), ""}};
     CUIAirportDetail* window = open(1);
     ASSERT_NE(window, nullptr);
     for (const SCase& c : cases) {
