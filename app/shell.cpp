@@ -25,7 +25,7 @@
 #include "support/tag.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/uifonts.h"
-#include "ui/windows/detailwindows.h"
+#include "ui/windows/waypointdetails.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
 #include "ui/windows/vehicledetails.h"

@@ -94,6 +94,7 @@
 #include "ui/windows/logbook.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
+#include "ui/windows/waypointdetails.h"
 #include "ui/windows/waypointdir.h"
 #include "wincore/clock.h"
 #include "wincore/dinput.h"
@@ -485,6 +486,9 @@ void startUp(int, char**) {
         setDamageReportOpener([] {
             if (currentMenuBar) showWindowOnce("CUIDamageReport", makeTag("ouch"));
         });
+        // The directory's, the navigation log's and the planner's copies go to their detail window.
+        setWaypointDetailOpener(
+            [](CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoint*) { openWaypointDetail(waypoint, true, false); });
         deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
         new (std::nothrow) CControlEventManager;  // stores itself in controlEventManager
     });
@@ -699,6 +703,7 @@ void shutDown() {
         delete eventManager;
         eventManager = nullptr;
         setDamageReportOpener(nullptr);
+        setWaypointDetailOpener(nullptr);
     });
     stopStep(kPodSetStep, "dismountPodSet", [] { dismountPodSet(); });
     stopStep(kCpuStep, "disableMmx", [] { disableMmx(); });
