@@ -1,6 +1,7 @@
 // The flight planner in the program's real window: chosen from the Navigation menu it shows
-// the sample world's airports and the default flight's plan on its map, names the airport
-// under the pointer and opens the nav log from its button.
+// the sample world's airports and the default flight's plan on its map, zooms into the
+// valley's chart and back out to the world, names the airport under the pointer and opens the
+// nav log from its button.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,6 +72,29 @@ bool redNear(const CUILatLonCanvas& canvas, int px, int py) {
     return false;
 }
 
+// The map's picture reaches every corner of the canvas's visible part, so no background shows.
+bool mapFillsView(const CUILatLonCanvas& canvas) {
+    std::int32_t left = 0, top = 0, w = 0, h = 0;
+    canvas.scrollPosition(left, top);
+    canvas.visibleSize(w, h);
+    for (const std::int32_t x : {left, left + w - 1})
+        for (const std::int32_t y : {top, top + h - 1})
+            if (canvas.pixelAt(x, y) == 0) return false;
+    return w > 0 && h > 0;
+}
+
+bool showsMap(CUIFlightPlanner& planner, const char* title) {
+    const SPlanningMap* map = planner.plannerMaps()->currentMap;
+    return map && std::strcmp(map->title.text(), title) == 0;
+}
+
+void clickCanvasMiddle(CUIFlightPlanner& planner) {
+    const CUILatLonCanvas& canvas = *planner.latLonCanvas();
+    const int x = canvas.absX() + canvas.width / 2, y = canvas.absY() + canvas.height / 2;
+    platform::testing::pushMotion(x, y);
+    platform::testing::pushClick(x, y);
+}
+
 void probeMap(CUIFlightPlanner& planner, CFlightPlan& plan) {
     CUILatLonCanvas& canvas = *planner.latLonCanvas();
     int px = 0, py = 0, sx = 0, sy = 0;
@@ -122,9 +146,8 @@ void onPlannerShell(const char* what) {
         platform::testing::pushClick(sx, sy);
         readyFrame = plannerRun.frame;
     } else if (readyFrame >= 0 && planner && plan && plannerRun.frame == readyFrame + 3) {
-        plannerRun.check(planner->plannerMaps()->currentMap &&
-                             std::strcmp(planner->plannerMaps()->currentMap->title.text(), "Zylvane Valley") == 0,
-                         "the click zooms into the valley's map");
+        plannerRun.check(showsMap(*planner, "Zylvane Valley"), "the click zooms into the valley's map");
+        plannerRun.check(mapFillsView(*planner->latLonCanvas()), "the valley's map fills the map area");
         planner->setModeByTag(makeTag("arow"));
         probeMap(*planner, *plan);
         int px = 0, py = 0, sx = 0, sy = 0;
@@ -148,6 +171,16 @@ void onPlannerShell(const char* what) {
         if (list && list->rowCount() == 5)
             plannerRun.check(std::string(list->getCellText(0, 0)) == "X", "the first waypoint is passed");
         delete log;
+        if (planner) {
+            planner->setModeByTag(makeTag("zomo"));
+            clickCanvasMiddle(*planner);
+        }
+    } else if (readyFrame >= 0 && plannerRun.frame == readyFrame + 11) {
+        plannerRun.check(planner && showsMap(*planner, "World"), "zooming out goes back to the world map");
+        if (planner) {
+            plannerRun.check(mapFillsView(*planner->latLonCanvas()), "the world map fills the map area");
+            planner->setModeByTag(makeTag("arow"));
+        }
         // Start Flight: the alert first, the start on the fourth pass, the planner gone.
         vehicleBefore = situation->getUserVehicle();
         CComponent* start = planner ? planner->findById(makeTag("strt")) : nullptr;
@@ -157,7 +190,7 @@ void onPlannerShell(const char* what) {
             platform::testing::pushMotion(x, y);
             platform::testing::pushClick(x, y);
         }
-    } else if (readyFrame >= 0 && plannerRun.frame == readyFrame + 16) {
+    } else if (readyFrame >= 0 && plannerRun.frame == readyFrame + 19) {
         plannerRun.check(planner == nullptr, "a started flight closes the planner");
         CWorldObject* user = situation->getUserVehicle();
         plannerRun.check(user && user != vehicleBefore, "the flight starts on a fresh vehicle");

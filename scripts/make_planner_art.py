@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the flight planner's maps into a program folder: "map/world.fpm" with its
 1296 x 648 world image "map/world.bmp" (sea, and the sample region drawn from its tile
-types) and "map/zylvane.fpm" with "map/zylvane.bmp", one pixel a detail cell of the sample
-world. The images are uncompressed 24-bit BMP files.
+types) and "map/zylvane.fpm" with "map/zylvane.bmp", a square of pixels a detail cell of the sample
+world, so that the zoomed-in chart is larger than the planner's map area. The images are uncompressed 24-bit BMP files.
 
 Also the planner's symbols, as 16 x 16 uncompressed 24-bit BMP files on the magenta key colour
 the planner leaves out: Icons/Fp-Ico*.bmp for the waypoint kinds the map art does not make
@@ -43,6 +43,10 @@ DEG_PER_COLUMN = 360.0 / 16384.0
 (_ac, _ar, _), (_bc, _br, _) = world.AIRPORTS
 _LAT_A, _LAT_B = 47.05, 46.55  # XZVA 47 03'N, XZKR 46 33'N
 DEG_PER_ROW = (_LAT_A - _LAT_B) / (_ar - _br)
+
+
+# The detail map's least width and height in pixels, larger than the planner's map area.
+DETAIL_MIN_PIXELS = 1024
 
 
 def row_latitude(r):
@@ -308,8 +312,18 @@ def main():
     write_fpm(os.path.join(folder, 'world.fpm'), 'World', 'map\\world.bmp', 1, 0.0, 1296000.0, 324000.0, -324000.0)
     columns = world.COL1 - world.COL0 + 1
     rows = world.ROW1 - world.ROW0 + 1
-    write_bmp(os.path.join(folder, 'zylvane.bmp'), columns, rows,
-              lambda x, y: cell_colour(world.COL0 + x, world.ROW1 - y))
+    # The planner shows a map image at its own pixel size: at one pixel a cell the valley
+    # would fill only a corner of the map area.
+    scale = -(-DETAIL_MIN_PIXELS // min(columns, rows))
+    cells = {}
+
+    def detail_colour(x, y):
+        cell = (world.COL0 + x // scale, world.ROW1 - y // scale)
+        if cell not in cells:
+            cells[cell] = cell_colour(*cell)
+        return cells[cell]
+
+    write_bmp(os.path.join(folder, 'zylvane.bmp'), columns * scale, rows * scale, detail_colour)
     write_fpm(os.path.join(folder, 'zylvane.fpm'), 'Zylvane Valley', 'map\\zylvane.bmp', 0, WEST, EAST, NORTH, SOUTH)
 
 

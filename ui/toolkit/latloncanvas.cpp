@@ -41,6 +41,16 @@ bool CUILatLon::getRect(const CUIGOSurface& surface, const CUIGraphicObject&, SU
     return true;
 }
 
+bool CUILatLonLine::getRect(const CUIGOSurface& surface, const CUIGraphicObject&, SUIRect& rect,
+                            SUIRect& extent) const {
+    const auto* canvas = dynamic_cast<const CUILatLonCanvas*>(&surface);
+    if (!canvas) return false;
+    // From the first end (left, top) to the second (right, bottom), as GUILine draws it.
+    canvas->latLonToRect(*this, rect);
+    canvas->worldRect(extent);
+    return true;
+}
+
 bool CUILatLonBitmap::getRect(const CUIGOSurface& surface, const CUIGraphicObject& object, SUIRect& rect,
                               SUIRect& extent) const {
     if (!CUILatLon::getRect(surface, object, rect, extent)) return false;

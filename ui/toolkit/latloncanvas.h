@@ -99,6 +99,10 @@ class CUILatLonLine : public GUILine, public CUILatLon {
 public:
     CUILatLonLine() { coordinates = this; }
     CUILatLonLine(const SPosition& from, const SPosition& to) : CUILatLon(from, to) { coordinates = this; }
+    // Its positions are the two ends, not a box's corners: a meridian's ends share a longitude
+    // and must not be taken for a box round the world.
+    bool getRect(const CUIGOSurface& surface, const CUIGraphicObject& object, SUIRect& rect,
+                 SUIRect& extent) const override;
     void adjustRect(const CUISurface& surface, SUIRect& rect, const SUIRect& extent) override;
 
     bool vector = false;

@@ -86,6 +86,47 @@ TEST(LatLonCanvasTest, ABoxAcrossLongitudeZeroIsDrawnInOnePieceAndAgainAtTheEast
     EXPECT_EQ(canvas.objects().hitTestMembers(canvas, 600, 320), nullptr);
 }
 
+TEST(LatLonCanvasTest, MeridiansRunStraightDownAndParallelsStraightAcross) {
+    // 1,000 arc-seconds a pixel on a world-wide picture, its west edge at 0 or at 180 degrees.
+    struct SLineCase {
+        const char* what;
+        double viewWest;
+        double latitude1, longitude1, latitude2, longitude2;
+        bool meridian;
+        std::int32_t at;  // its column, or its row
+    };
+    const SLineCase cases[] = {
+        {"meridian, west edge at 0", 0, 324000, 72000, -324000, 72000, true, 72},
+        {"prime meridian, west edge at 0", 0, 324000, 0, -324000, 0, true, 0},
+        {"meridian, west edge at 180", 648000, 324000, 72000, -324000, 72000, true, 720},
+        {"meridian east of the middle, west edge at 180", 648000, 324000, 1224000, -324000, 1224000, true, 576},
+        {"parallel, west edge at 0", 0, 36000, 0, 36000, 1296000, false, 288},
+        {"parallel, west edge at 180", 648000, -72000, 0, -72000, 1296000, false, 396},
+    };
+    for (const SLineCase& c : cases) {
+        CUILatLonCanvas canvas(nullptr);
+        canvas.resizeImage(1296, 648);
+        canvas.setViewBox(llAt(324000, c.viewWest), llAt(-324000, c.viewWest));
+        auto* line = new CUILatLonLine(llAt(c.latitude1, c.longitude1), llAt(c.latitude2, c.longitude2));
+        line->colour = {0, 0xFFFF, 0xFFFF, 0xFFFF};
+        canvas.addObject(line);
+        canvas.repaint(true);
+        int lit = 0;
+        for (std::int32_t i = 0; i < (c.meridian ? 648 : 1296); ++i) {
+            const std::uint16_t p = c.meridian ? canvas.pixelAt(c.at, i) : canvas.pixelAt(i, c.at);
+            lit += p == 0x7FFF;
+        }
+        // The far end, clipped onto the picture's last row or column, is left out as every
+        // line's end point is.
+        EXPECT_EQ(lit, c.meridian ? 647 : 1295) << c.what << ": the whole line lies on its column or row";
+        int elsewhere = 0;
+        for (std::int32_t y = 0; y < 648; ++y)
+            for (std::int32_t x = 0; x < 1296; ++x)
+                elsewhere += (c.meridian ? x != c.at : y != c.at) && canvas.pixelAt(x, y) != 0;
+        EXPECT_EQ(elsewhere, 0) << c.what << ": nothing drawn off it";
+    }
+}
+
 TEST(LatLonCanvasTest, AShapeOnAnotherSurfaceIsNeitherDrawnNorHit) {
     CUIGOSurface plain;
     plain.allocatePixels(10, 10);

@@ -334,6 +334,40 @@ TEST(PlannerGrid, TheLayerHasMeridiansParallelsAndTheEmphasisedLinesLast) {
     EXPECT_TRUE(sameColour(meridian->colour, {0, 0xBFFE, 0xBFFE, 0xBFFE}));
 }
 
+TEST(PlannerGrid, TheWorldViewsGridIsUprightMeridiansAndLevelParallels) {
+    // The planner's world view: 1,000 arc-seconds a pixel, its west edge at 180 degrees.
+    CUILatLonCanvas canvas(nullptr);
+    canvas.resizeImage(1296, 648);
+    canvas.width = 640;
+    canvas.height = 400;
+    canvas.setViewBox(at(324000, 648000), at(-324000, 648000));
+    CUIPlannerLayers planner(&canvas);
+    planner.buildGridLayer();
+    planner.layers[kLayerGrid].draw(canvas);
+    // Steps of 20 degrees, 72 pixels: the lines land on every 72nd column and row and on the
+    // equator's row, nowhere else. The 180 degree meridian falls on the picture's east edge and
+    // is clipped onto its last column; column 0 is left out. A line leaves out its end point.
+    const auto onGrid = [](std::int32_t x, std::int32_t y) { return x % 72 == 0 || x == 1295 || y % 72 == 0 || y == 324; };
+    int stray = 0;
+    for (std::int32_t y = 0; y < 648; ++y)
+        for (std::int32_t x = 1; x < 1296; ++x) stray += !onGrid(x, y) && canvas.pixelAt(x, y) != 0;
+    EXPECT_EQ(stray, 0) << "no line leaves its meridian or parallel";
+    for (std::int32_t x = 72; x < 1296; x += x == 1224 ? 71 : 72) {
+        int lit = 0;
+        for (std::int32_t y = 0; y < 648; ++y) lit += canvas.pixelAt(x, y) != 0;
+        EXPECT_GE(lit, 647) << "the meridian at column " << x << " whole";
+    }
+    for (std::int32_t y : {72, 144, 216, 288, 324, 360, 432, 504, 576}) {
+        int lit = 0;
+        for (std::int32_t x = 1; x < 1296; ++x) lit += canvas.pixelAt(x, y) != 0;
+        EXPECT_GE(lit, 1294) << "the parallel at row " << y << " whole";
+    }
+    std::int32_t x = 0, y = 0;
+    canvas.positionToPixel(at(0, 0), x, y);
+    EXPECT_EQ(canvas.pixelAt(x, 100), 0x5EF7) << "the prime meridian emphasised";
+    EXPECT_EQ(canvas.pixelAt(100, y), 0x5EF7) << "the equator emphasised";
+}
+
 TEST(PlannerRoute, LegsRunTheShortWayRound) {
     struct SCase {
         double from;

@@ -364,7 +364,8 @@ TEST_F(PlanningMapTest, TheShippedWorldMapZoomsInOntoTheValleyMap) {
     canvas.positionToPixel(mapPos(47.05 * 3600, 8.15 * 3600), x, y);  // the valley's airport
     maps.zoomAt(x, y, false, false, true);
     ASSERT_EQ(maps.currentMap, valley);
-    EXPECT_EQ(canvas.getWorldRect(), (SUIRect{0, 0, 257, 257}));
+    // Four pixels a detail cell: larger than the planner's map area, which it fills.
+    EXPECT_EQ(canvas.getWorldRect(), (SUIRect{0, 0, 1028, 1028}));
     EXPECT_EQ(maps.findMapAt(world, mapPos(47.05 * 3600, 8.15 * 3600), 1, false), valley);
 }
 
