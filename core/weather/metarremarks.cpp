@@ -2,6 +2,7 @@
 // offered to the remark kinds in a fixed order; the first that accepts takes its tokens. A kind
 // a report repeats is unreliable: its fields go back to missing.
 #include <cstring>
+#include <initializer_list>
 
 #include "core/weather/metar.h"
 
