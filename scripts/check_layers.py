@@ -34,7 +34,7 @@ ORDER = [
     "core/atc",
     "core/net",
     "ui/toolkit",
-    "core/gps",
+    "ui/gps",
     "cockpit/framework",
     "cockpit/gauges",
     "cockpit/glass",

@@ -124,7 +124,7 @@ public:
 
 // Reads the area of that name as a nested object; 0 when no area has the tag's name.
 int readCollinsArea(std::initializer_list<CClickArea*> areas, const char* tagText, CStream& stream);
-// A nested message specification whose receiver is the gauge.
+// A nested message record read from the panel file, its receiver the gauge.
 void readCollinsMessage(CGauge& gauge, CStream& stream, EventMessage& into);
 // 'getd' to the message's subsystem when the panel file gave the message; its responder or null.
 CEventHandler* askCollinsSubsystem(EventMessage& message);

@@ -1,4 +1,4 @@
-#include "core/gps/gpsfont.h"
+#include "ui/gps/gpsfont.h"
 
 #include <cstdio>
 #include <cstdlib>

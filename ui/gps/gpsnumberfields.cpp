@@ -1,11 +1,11 @@
-#include "core/gps/gpsnumberfields.h"
+#include "ui/gps/gpsnumberfields.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "core/gps/gpsunits.h"
+#include "ui/gps/gpsunits.h"
 #include "core/math/angles.h"
 #include "core/radio/kln89gps.h"
 #include "core/sim/vehicle.h"
@@ -13,7 +13,7 @@
 
 namespace {
 void requireOwner(const CKLN89GPSRadio* receiver) {
-    if (!receiver) GTFO_AT("core/gpsfield", 0, "ERROR: CKLN89GPSRadio *owner == NULL");
+    if (!receiver) GTFO_AT("ui/gpsfield", 0, "ERROR: CKLN89GPSRadio *owner == NULL");
 }
 
 int decimalLength(int n) {

@@ -1,10 +1,10 @@
-#include "core/gps/gpsnumberfields.h"
+#include "ui/gps/gpsnumberfields.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/gps/testing/gps_testing.h"
+#include "ui/gps/testing/gps_testing.h"
 #include "core/radio/kln89gps.h"
 #include "core/sim/testing/situation_testing.h"
 #include "core/sim/vehicle.h"

@@ -1,8 +1,8 @@
-#include "core/gps/gpsfont.h"
+#include "ui/gps/gpsfont.h"
 
 #include <gtest/gtest.h>
 
-#include "core/gps/testing/gps_testing.h"
+#include "ui/gps/testing/gps_testing.h"
 #include "engine/drawsurface.h"
 #include "engine/surface.h"
 #include "engine/testing/draw_state.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/gps/gpsfield.h"
+#include "ui/gps/gpsfield.h"
 #include "core/math/position.h"
 
 // Magnetic bearing in degrees (0 to 360) from the receiver's aircraft to a position, with the

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/gps/gpsfield.h"
-#include "core/gps/gpsfont.h"
+#include "ui/gps/gpsfield.h"
+#include "ui/gps/gpsfont.h"
 #include "platform/testing/temp_folder.h"
 
 // Glyph g's large pixel (x, y) in the file's row-major layout.

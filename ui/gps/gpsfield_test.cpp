@@ -1,4 +1,4 @@
-#include "core/gps/gpsfield.h"
+#include "ui/gps/gpsfield.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/gps/testing/gps_testing.h"
+#include "ui/gps/testing/gps_testing.h"
 #include "core/radio/kln89gps.h"
 #include "core/sim/testing/situation_testing.h"
 #include "engine/testing/draw_state.h"

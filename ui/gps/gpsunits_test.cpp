@@ -1,4 +1,4 @@
-#include "core/gps/gpsunits.h"
+#include "ui/gps/gpsunits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/gps/gpsfield.h"
+#include "ui/gps/gpsfield.h"
 
 #include <cstring>
 
-#include "core/gps/gpsfont.h"
-#include "core/gps/gpsunits.h"
+#include "ui/gps/gpsfont.h"
+#include "ui/gps/gpsunits.h"
 #include "core/radio/kln89gps.h"
 #include "core/sim/situation.h"
 #include "support/gtfo.h"
@@ -31,7 +31,7 @@ constexpr float kFirstRepeat = 1.0f;
 constexpr int kRepeatsBeforeFaster = 6;
 
 void checkOwner(const CKLN89GPSRadio* receiver) {
-    if (!receiver) GTFO_AT("core/gpsfield", 0, "ERROR: CKLN89GPSRadio *owner == NULL");
+    if (!receiver) GTFO_AT("ui/gpsfield", 0, "ERROR: CKLN89GPSRadio *owner == NULL");
 }
 
 float frameStep() { return situation ? situation->getFrameSeconds() : 0.0f; }
