@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cockpit/framework/gaugeunits.h"
+#include "cockpit/gauges/screenpoint.h"
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
@@ -103,10 +104,12 @@ void CVerticalSpeedGauge::drawNeedles() {
     if (markerFrames.count > 0) {
         if (markerMessage.responder) markerMessage.dispatch(kMessageGetData);
         const std::int32_t frame = markerFrame();
-        if (frame >= 0) {
+        // The marker's place comes from the panel file: a sum beyond the screen draws nothing.
+        std::int32_t px = 0, py = 0;
+        if (frame >= 0 && gaugeScreenPoint(std::int64_t{x} + drawOffsetX + markerX,
+                                           std::int64_t{y} + drawOffsetY + markerY, px, py)) {
             const CPackedBitmap& picture = markerFrames.frames[frame];
-            picture.drawRegion(x + drawOffsetX + markerX, y + drawOffsetY + markerY, 0, 0, picture.width - 1,
-                               picture.height - 1);
+            picture.drawRegion(px, py, 0, 0, picture.width - 1, picture.height - 1);
         }
         if (knob.frameCount() > 0) knob.drawFrame(x + drawOffsetX, y + drawOffsetY, -1);
     }
