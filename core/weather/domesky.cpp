@@ -142,7 +142,8 @@ private:
 };
 
 bool sectionName(const std::string& line, char (&name)[64]) {
-    name[0] = 0;
+    // Cleared whole: the field is copied whole into the model, tail included.
+    std::memset(name, 0, sizeof name);
     return std::sscanf(line.c_str(), "[%63[^]]]", name) == 1;
 }
 
