@@ -1,0 +1,10 @@
+// Every page the receiver holds.
+#pragma once
+
+#include "ui/gps/gpsaptpages.h"
+#include "ui/gps/gpsdirectpages.h"
+#include "ui/gps/gpsfplpage.h"
+#include "ui/gps/gpsleastpages.h"
+#include "ui/gps/gpsnavpages.h"
+#include "ui/gps/gpsstartpages.h"
+#include "ui/gps/gpswptpages.h"
