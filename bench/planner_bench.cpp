@@ -98,7 +98,7 @@ struct Map {
 
         CUIPlannerLayers& layers = planner->plannerLayers();
         layers.buildAirportLayer();
-        for (CUILatLonRepeater& repeater : layers.airportSymbols) repeater.setPrototype(makeSymbol("symbol.bmp"));
+        for (CUILatLonRepeater& repeater : layers.airportSymbols) repeater.setPrototype(makeSymbol("symbol.bmp"), true);
         layers.layer(kLayerAirport).visible = true;
         while (layers.airportsPending) layers.addNewAirports();
         canvas->positionToPixel(airportPosition(count / 2, count), pointerX, pointerY);

@@ -41,11 +41,12 @@ bool CUILatLon::getRect(const CUIGOSurface& surface, const CUIGraphicObject&, SU
     return true;
 }
 
-bool CUILatLonLine::getRect(const CUIGOSurface& surface, const CUIGraphicObject&, SUIRect& rect,
+bool CUILatLonLine::getRect(const CUIGOSurface& surface, const CUIGraphicObject& object, SUIRect& rect,
                             SUIRect& extent) const {
+    if (isPoint || position1.longitude.value != position2.longitude.value)
+        return CUILatLon::getRect(surface, object, rect, extent);
     const auto* canvas = dynamic_cast<const CUILatLonCanvas*>(&surface);
     if (!canvas) return false;
-    // From the first end (left, top) to the second (right, bottom), as GUILine draws it.
     canvas->latLonToRect(*this, rect);
     canvas->worldRect(extent);
     return true;

@@ -23,6 +23,12 @@ struct SUILatLon {
     explicit SUILatLon(const SPosition& position) : position1(position), position2(position) {}
     SUILatLon(const SPosition& northWest, const SPosition& southEast)
         : isPoint(0), position1(northWest), position2(southEast) {}
+    SUILatLon(double latitude1, double longitude1, double latitude2, double longitude2) : isPoint(0) {
+        position1.latitude = latitude1;
+        position1.longitude = longitude1;
+        position2.latitude = latitude2;
+        position2.longitude = longitude2;
+    }
     virtual ~SUILatLon() = default;
     void set(const SPosition& first, const SPosition& second) {
         position1 = first;
@@ -70,14 +76,6 @@ public:
     virtual void addPoint(const SPosition& position);
     std::size_t blockCount() const { return blocks_.size(); }
 
-    // The forms the planner's symbol layers use.
-    std::uint32_t pointCount() const { return static_cast<std::uint32_t>(count()); }
-    const SPosition& pointAt(std::uint32_t index) const {
-        return blocks_[index / kBlockEntries]->entries[index % kBlockEntries].position1;
-    }
-    void deleteAllPoints() { clear(); }
-    void setGrowthStep(std::uint32_t blocks) { setGrowBy(static_cast<std::int32_t>(blocks)); }
-
 private:
     SUILatLon* append();
 
@@ -99,8 +97,8 @@ class CUILatLonLine : public GUILine, public CUILatLon {
 public:
     CUILatLonLine() { coordinates = this; }
     CUILatLonLine(const SPosition& from, const SPosition& to) : CUILatLon(from, to) { coordinates = this; }
-    // Its positions are the two ends, not a box's corners: a meridian's ends share a longitude
-    // and must not be taken for a box round the world.
+    // A meridian's ends share a longitude: it is projected end to end, not taken for a segment
+    // round the whole world.
     bool getRect(const CUIGOSurface& surface, const CUIGraphicObject& object, SUIRect& rect,
                  SUIRect& extent) const override;
     void adjustRect(const CUISurface& surface, SUIRect& rect, const SUIRect& extent) override;

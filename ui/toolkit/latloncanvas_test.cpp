@@ -127,6 +127,100 @@ TEST(LatLonCanvasTest, MeridiansRunStraightDownAndParallelsStraightAcross) {
     }
 }
 
+TEST(LatLonCanvasTest, ASegmentGivenWestEndFirstAcrossLongitudeZeroStaysInOnePiece) {
+    struct SCase {
+        const char* what;
+        std::uint8_t isPoint;
+        double west, east;
+        std::int32_t left, right;
+    };
+    const SCase cases[] = {
+        {"across longitude 0", 0, 1290000, 3600, -6, 3},
+        {"a meridian is not a segment round the world", 0, 72000, 72000, 72, 72},
+        {"ends taken as they are", 1, 1290000, 3600, 1290, 3},
+        {"east of the west end", 0, 3600, 72000, 3, 72},
+    };
+    CUILatLonCanvas canvas(nullptr);
+    canvas.resizeImage(1296, 648);
+    canvas.setViewBox(llAt(324000, 0), llAt(-324000, 0));
+    for (const SCase& c : cases) {
+        CUILatLonLine line(llAt(0, c.west), llAt(-10000, c.east));
+        line.isPoint = c.isPoint;
+        SUIRect rect, extent;
+        ASSERT_TRUE(line.placedRect(canvas, rect, extent)) << c.what;
+        EXPECT_EQ(rect, (SUIRect{324, c.left, 334, c.right})) << c.what;
+    }
+}
+
+TEST(LatLonCanvasTest, ABitmapAtAPointTakesItsOwnSizeAndABoxBitmapSpansItsBox) {
+    struct SCase {
+        const char* what;
+        bool box;
+        bool centred;
+        SUIRect rect;
+    };
+    // 16 x 8 pixels at (648, 324), or over the box from (648, 314) to (678, 324).
+    const SCase cases[] = {
+        {"at a point", false, false, {324, 648, 332, 664}},
+        {"centred on a point", false, true, {320, 640, 328, 656}},
+        {"over its box", true, false, {314, 648, 324, 678}},
+    };
+    for (const SCase& c : cases) {
+        CUILatLonCanvas canvas(nullptr);
+        canvas.resizeImage(1296, 648);
+        canvas.setViewBox(llAt(324000, 0), llAt(-324000, 0));
+        auto* bitmap = c.box ? new CUILatLonBitmap(llAt(10000, 648000), llAt(0, 678000)) : new CUILatLonBitmap;
+        if (!c.box) bitmap->position1 = bitmap->position2 = llAt(0, 648000);
+        // In the canvas's own format, so the copy may scale.
+        if (canvas.pixelFormat == kPixelFormatARGB)
+            ASSERT_TRUE(bitmap->createPixelsARGB(16, 8, true));
+        else
+            ASSERT_TRUE(bitmap->createPixels1555(16, 8, true));
+        bitmap->fillRect({0, 0, 8, 16}, kUIColorWhite);
+        bitmap->centred = c.centred;
+        canvas.addObject(bitmap);
+        SUIRect rect, extent;
+        ASSERT_TRUE(bitmap->placedRect(canvas, rect, extent)) << c.what;
+        EXPECT_EQ(rect, c.rect) << c.what;
+        canvas.repaint(true);
+        int lit = 0, outside = 0;
+        for (std::int32_t y = 300; y < 340; ++y)
+            for (std::int32_t x = 620; x < 700; ++x) {
+                const bool on = canvas.pixelAt(x, y) == 0x7FFF;
+                (rect.contains(x, y) ? lit : outside) += on;
+            }
+        EXPECT_EQ(lit, rect.width() * rect.height()) << c.what << ": the whole rectangle";
+        EXPECT_EQ(outside, 0) << c.what;
+    }
+}
+
+TEST(LatLonCanvasTest, LatLonEntriesAreMadeFromNothingOnePositionTwoOrFourAngles) {
+    struct SCase {
+        const char* what;
+        SUILatLon entry;
+        std::uint8_t isPoint;
+        double latitude1, longitude1, latitude2, longitude2;
+    };
+    const SCase cases[] = {
+        {"empty", SUILatLon(), 1, 0, 0, 0, 0},
+        {"a point", SUILatLon(llAt(10, 20)), 1, 10, 20, 10, 20},
+        {"two positions", SUILatLon(llAt(10, 20), llAt(-30, 40)), 0, 10, 20, -30, 40},
+        {"four angles", SUILatLon(10, 20, -30, 1296000 + 40), 0, 10, 20, -30, 40},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(c.entry.isPoint, c.isPoint) << c.what;
+        EXPECT_EQ(c.entry.position1.latitude, c.latitude1) << c.what;
+        EXPECT_EQ(c.entry.position1.longitude.value, c.longitude1) << c.what;
+        EXPECT_EQ(c.entry.position2.latitude, c.latitude2) << c.what;
+        EXPECT_EQ(c.entry.position2.longitude.value, c.longitude2) << c.what;
+        EXPECT_EQ(c.entry.position2.altitude, 0.0) << c.what;
+    }
+    SUILatLon point(llAt(1, 2));
+    point.set(llAt(3, 4), llAt(5, 6));
+    EXPECT_EQ(point.isPoint, 0);
+    EXPECT_EQ(point.position2.longitude.value, 6.0);
+}
+
 TEST(LatLonCanvasTest, AShapeOnAnotherSurfaceIsNeitherDrawnNorHit) {
     CUIGOSurface plain;
     plain.allocatePixels(10, 10);

@@ -735,8 +735,8 @@ CFPWaypoint* CUIFlightPlanner::hitTest(std::int32_t x, std::int32_t y, SPosition
         if (!layer.visible) continue;
         CUIGraphicObject* hit = layer.hitTestMembers(*canvas, x, y);
         if (!hit) continue;
-        if (auto* repeater = dynamic_cast<CUILatLonRepeater*>(hit)) position = repeater->pointAt(repeater->currentPoint);
-        else if (auto* latLon = dynamic_cast<CUILatLon*>(hit)) position = latLon->position1;
+        // A repeater's own lat/lon part holds the entry that was hit.
+        if (auto* latLon = dynamic_cast<CUILatLon*>(hit)) position = latLon->position1;
         if (index == kLayerRoute) {
             CFlightPlan* plan = userPlan();
             if (!plan) return nullptr;

@@ -227,7 +227,8 @@ TEST_F(PlannerPositionIndex, AHitFindsTheFirstRecordOfItsPlaceWithoutReadingTheC
 }
 
 TEST_F(FlightPlanner, HeldKeysTurnASelectClickIntoADeleteAnAddOrAZoom) {
-    addToPlan({userWaypoint("A", 47, 8), userWaypoint("B", 46, 9), userWaypoint("C", 45, 10)});
+    // Symbols are hit where they are drawn, centred: far enough apart not to overlap.
+    addToPlan({userWaypoint("A", 47, 2), userWaypoint("B", 46, 9), userWaypoint("C", 45, 16)});
     open();
     const SPosition b = plan->waypoints.at(2)->position;
 

@@ -29,56 +29,6 @@ SUIColor scaleColour(const SUIColor& colour, float factor) {
 
 // ---- graphic classes ----
 
-void CUILatLonSymbol::drawInRect(CUIGOSurface& surface, const SUIRect& rect) {
-    // Centred on its point; key-coloured pixels stay out.
-    const std::int32_t left = rect.left - width / 2;
-    const std::int32_t top = rect.top - height / 2;
-    const SUIColor& key = kSymbolKeyColour;
-    const std::uint16_t keyPixel = static_cast<std::uint16_t>(((key.red >> 11) << 10) | ((key.green >> 11) << 5) |
-                                                              (key.blue >> 11));
-    for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::uint16_t pixel = pixelAt(x, y);
-            if ((pixel & 0x7FFF) == keyPixel) continue;
-            const SUIColor colour{0, static_cast<std::uint16_t>(((pixel >> 10) & 0x1F) << 11),
-                                  static_cast<std::uint16_t>(((pixel >> 5) & 0x1F) << 11),
-                                  static_cast<std::uint16_t>((pixel & 0x1F) << 11)};
-            surface.fillRect({top + y, left + x, top + y + 1, left + x + 1}, colour);
-        }
-}
-
-void CUILatLonRepeater::setPrototype(CUILatLonSymbol* symbol) { prototype_.reset(symbol); }
-
-void CUILatLonRepeater::releasePrototype() { prototype_.reset(); }
-
-void CUILatLonRepeater::draw(CUIGOSurface& surface) { drawRange(surface, 0, pointCount()); }
-
-void CUILatLonRepeater::drawRange(CUIGOSurface& surface, std::uint32_t first, std::uint32_t last) {
-    if (!visible || !prototype_) return;
-    last = std::min(last, pointCount());
-    for (std::uint32_t i = first; i < last; ++i) {
-        prototype_->position1 = prototype_->position2 = pointAt(i);
-        prototype_->draw(surface);
-    }
-}
-
-int CUILatLonRepeater::hitTest(const CUIGOSurface& surface, std::int32_t x, std::int32_t y) {
-    if (!prototype_) return 0;
-    for (std::uint32_t i = pointCount(); i-- > 0;) {
-        prototype_->position1 = prototype_->position2 = pointAt(i);
-        SUIRect rect, extent;
-        if (!prototype_->placedRect(surface, rect, extent)) continue;
-        const SUIRect centred{rect.top - prototype_->height / 2, rect.left - prototype_->width / 2,
-                              rect.top - prototype_->height / 2 + prototype_->height,
-                              rect.left - prototype_->width / 2 + prototype_->width};
-        if (centred.contains(x, y)) {
-            currentPoint = i;
-            return 1;
-        }
-    }
-    return 0;
-}
-
 void CUILatLonRouteLine::draw(CUIGOSurface& surface) {
     auto* canvas = dynamic_cast<CUILatLonCanvas*>(&surface);
     SUIRect world;
@@ -92,31 +42,6 @@ void CUILatLonRouteLine::draw(CUIGOSurface& surface) {
     for (std::int32_t shift : {-w, 0, w})
         for (std::int32_t d = 0; d < std::max(lineWidth, 1); ++d)
             surface.drawLine(x1 + shift, y1 + d, x2 + shift, y2 + d, colour);
-}
-
-void CUILatLonEllipse::drawInRect(CUIGOSurface& surface, const SUIRect& rect) {
-    const double rx = rect.width() / 2.0, ry = rect.height() / 2.0;
-    if (rx <= 0.0 || ry <= 0.0) return;
-    const double cx = rect.left + rx, cy = rect.top + ry;
-    for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
-        const double dy = (y + 0.5 - cy) / ry;
-        if (dy * dy > 1.0) continue;
-        const double half = rx * std::sqrt(1.0 - dy * dy);
-        surface.fillRect({y, static_cast<std::int32_t>(std::lround(cx - half)), y + 1,
-                          static_cast<std::int32_t>(std::lround(cx + half))},
-                         fill);
-    }
-}
-
-void CUILatLonPolygon::draw(CUIGOSurface& surface) {
-    auto* canvas = dynamic_cast<CUILatLonCanvas*>(&surface);
-    if (!visible || !outlined || !canvas || corners.size() < 2) return;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        std::int32_t x1, y1, x2, y2;
-        canvas->positionToPixel(corners[i], x1, y1);
-        canvas->positionToPixel(corners[(i + 1) % corners.size()], x2, y2);
-        surface.drawLine(x1, y1, x2, y2, colour);
-    }
 }
 
 CUIWindFlag::CUIWindFlag(const SPosition& position, float direction, std::int32_t knots)
@@ -169,6 +94,9 @@ CUILatLonSymbol* makeSymbol(const char* bitmapFile) {
     if (!symbol->load(bitmapFile)) return nullptr;
     symbol->isPoint = 1;
     symbol->visible = true;
+    symbol->centred = true;
+    symbol->setUseTransparentColor(true);
+    symbol->setTransparentColor(kSymbolKeyColour);
     return symbol.release();
 }
 
@@ -249,9 +177,9 @@ SPosition runwayPoint(double latitude, double longitude) {
 
 CUILatLonPolygon* runwayPolygon(std::initializer_list<SPosition> corners, const SUIColor& colour, bool outlined) {
     auto* polygon = new CUILatLonPolygon;
-    polygon->corners = corners;
-    polygon->colour = colour;
-    polygon->outlined = outlined;
+    for (const SPosition& corner : corners) polygon->addPosition(corner);
+    polygon->edgeColour = colour;
+    polygon->drawEdges = outlined;
     return polygon;
 }
 
@@ -544,10 +472,10 @@ void CUIPlannerLayers::buildWeatherSymbols(int index, CUILatLonRepeater* repeate
     clearLayer(index);
     for (int i = 0; i < count; ++i) {
         if (CUILatLonSymbol* symbol = makeSymbol(files[i])) {
-            repeaters[i].setPrototype(symbol);
+            repeaters[i].setPrototype(symbol, true);
             layers[index].add(&repeaters[i]);
         }
-        repeaters[i].setGrowthStep(100);
+        repeaters[i].setGrowBy(100);
     }
 }
 
@@ -721,8 +649,8 @@ void CUIPlannerLayers::buildSymbolLayer(ESymbolGroup group) {
     CUILatLonRepeater* repeaters = groupRepeaters(group);
     const int size = groupSize(group);
     for (int i = 0; i < size; ++i) {
-        repeaters[i].setPrototype(makeSymbol(symbolFileOf(group, i)));
-        repeaters[i].setGrowthStep(1000);
+        repeaters[i].setPrototype(makeSymbol(symbolFileOf(group, i)), true);
+        repeaters[i].setGrowBy(1000);
         layers[index].add(&repeaters[i]);
     }
     SDisplayCache* cache = cacheOf(group);
@@ -731,7 +659,7 @@ void CUIPlannerLayers::buildSymbolLayer(ESymbolGroup group) {
     for (std::uint32_t j = 0; j < n; ++j) {
         cache->getRecord(j, *record);
         const int c = symbolClassOf(group, *record);
-        if (c >= 0 && c < size && repeaters[c].pointCount() < kMaxRepeaterPoints)
+        if (c >= 0 && c < size && static_cast<std::uint32_t>(repeaters[c].count()) < kMaxRepeaterPoints)
             repeaters[c].addPoint(record->position);
     }
     shownOf(group) = n;
@@ -749,19 +677,19 @@ std::uint32_t CUIPlannerLayers::addNewSymbols(ESymbolGroup group) {
     const std::uint32_t last = std::max(first, std::min(first + addBudget, held));
     CUILatLonRepeater* repeaters = groupRepeaters(group);
     const int size = groupSize(group);
-    std::vector<std::uint32_t> counts(static_cast<std::size_t>(size));
-    for (int i = 0; i < size; ++i) counts[static_cast<std::size_t>(i)] = repeaters[i].pointCount();
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) counts[static_cast<std::size_t>(i)] = repeaters[i].count();
     std::unique_ptr<DisplayData> record = displayRecordOf(group);
     for (std::uint32_t j = first; j < last; ++j) {
         cache->getRecord(j, *record);
         const int c = symbolClassOf(group, *record);
-        if (c >= 0 && c < size && repeaters[c].pointCount() < kMaxRepeaterPoints)
+        if (c >= 0 && c < size && static_cast<std::uint32_t>(repeaters[c].count()) < kMaxRepeaterPoints)
             repeaters[c].addPoint(record->position);
     }
     shownOf(group) = last;
     if (layers[layerOf(group)].visible && canvas) {
         for (int i = 0; i < size; ++i)
-            repeaters[i].drawRange(*canvas, counts[static_cast<std::size_t>(i)], repeaters[i].pointCount());
+            repeaters[i].drawRange(*canvas, counts[static_cast<std::size_t>(i)], repeaters[i].count() - 1);
         layers[kLayerRoute].draw(*canvas);
         layers[kLayerSelection].draw(*canvas);
         redrawPending = 1;
@@ -775,7 +703,7 @@ void CUIPlannerLayers::clearRepeaterLayer(int index, CUILatLonRepeater* repeater
     for (int i = 0; i < count; ++i) layers[index].remove(&repeaters[i]);
     layers[index].removeAll();
     for (int i = 0; i < count; ++i) {
-        repeaters[i].deleteAllPoints();
+        repeaters[i].clear();
         repeaters[i].releasePrototype();
     }
 }

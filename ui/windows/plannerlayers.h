@@ -13,6 +13,7 @@
 #include "support/stringsb.h"
 #include "ui/toolkit/graphicobjects.h"
 #include "ui/toolkit/latloncanvas.h"
+#include "ui/toolkit/latlonshapes.h"
 
 class CFlightPlan;
 class CUIPlannerMaps;
@@ -58,36 +59,8 @@ public:
 // The direction of a wind flag in radians: where the wind comes from, turned a quarter left.
 float windFlagDirection(std::int32_t windHeadingDegrees);
 
-// A symbol bitmap at one point, drawn centred on it with the symbol key colour left out.
-class CUILatLonSymbol : public CUILatLonBitmap {
-public:
-    void drawInRect(CUIGOSurface& surface, const SUIRect& rect) override;
-};
-
-// Draws one prototype symbol at each of its points.
-class CUILatLonRepeater : public CUIGraphicObject, public CUIMultiLatLon {
-public:
-    CUILatLonRepeater() = default;
-    CUILatLonRepeater(const CUILatLonRepeater&) = delete;
-    CUILatLonRepeater& operator=(const CUILatLonRepeater&) = delete;
-    ~CUILatLonRepeater() override { releasePrototype(); }
-
-    // Takes the symbol (none: the repeater draws nothing); the old one is deleted.
-    void setPrototype(CUILatLonSymbol* symbol);
-    void releasePrototype();
-    CUILatLonSymbol* prototype() const { return prototype_.get(); }
-
-    void draw(CUIGOSurface& surface) override;
-    // The points first .. last - 1 only.
-    void drawRange(CUIGOSurface& surface, std::uint32_t first, std::uint32_t last);
-    // From the last point to the first; a hit leaves currentPoint on it.
-    int hitTest(const CUIGOSurface& surface, std::int32_t x, std::int32_t y) override;
-
-    std::uint32_t currentPoint = 0;
-
-private:
-    std::unique_ptr<CUILatLonSymbol> prototype_;
-};
+// A symbol: a bitmap at one point, drawn centred on it with the symbol key colour left out.
+using CUILatLonSymbol = CUILatLonBitmap;
 
 // A line that can be told which way round the world it runs.
 class CUILatLonRouteLine : public CUILatLonLine {
@@ -99,22 +72,6 @@ public:
     std::int32_t lineWidth = 1;
     bool eastward = false;
     bool westward = false;
-};
-
-// The ellipse inside a lat/lon box, filled.
-class CUILatLonEllipse : public CUILatLonBox {
-public:
-    using CUILatLonBox::CUILatLonBox;
-    void drawInRect(CUIGOSurface& surface, const SUIRect& rect) override;
-};
-
-// A closed polygon of lat/lon corners, filled, its outline drawn when asked.
-class CUILatLonPolygon : public CUIGraphicObject {
-public:
-    void draw(CUIGOSurface& surface) override;
-    std::vector<SPosition> corners;
-    SUIColor colour;
-    bool outlined = true;
 };
 
 // A symbol from a bitmap file found through the file lookup; none when it does not open.

@@ -69,8 +69,8 @@ TEST_F(PlannerFilesTest, ASymbolIsCentredLeavesItsKeyColourOutAndRepeatsAtEveryP
     canvas.resizeImage(1296, 648);
     canvas.setViewBox(at(324000, 0), at(-324000, 0));
     CUILatLonRepeater repeater;
-    repeater.setPrototype(makeSymbol("symbol.bmp"));
-    ASSERT_NE(repeater.prototype(), nullptr);
+    repeater.setPrototype(makeSymbol("symbol.bmp"), true);
+    ASSERT_NE(repeater.getPrototype(), nullptr);
     repeater.addPoint(at(0, 100000));
     repeater.addPoint(at(0, 200000));
     repeater.draw(canvas);
@@ -81,8 +81,8 @@ TEST_F(PlannerFilesTest, ASymbolIsCentredLeavesItsKeyColourOutAndRepeatsAtEveryP
         EXPECT_EQ(canvas.pixelAt(x, y), 0x7FFF) << "white at " << longitude;
         EXPECT_EQ(canvas.pixelAt(x + 1, y), 0x7FFF) << "white at " << longitude;
         EXPECT_EQ(canvas.pixelAt(x + 2, y), 0) << "centred on its point " << longitude;
-        EXPECT_EQ(repeater.hitTest(canvas, x, y), 1);
-        EXPECT_EQ(repeater.currentPoint, longitude == 100000.0 ? 0u : 1u);
+        EXPECT_EQ(repeater.hitTest(canvas, x, y), 2);
+        EXPECT_EQ(repeater.position1.longitude.value, longitude) << "the repeater holds the point hit";
     }
     EXPECT_EQ(repeater.hitTest(canvas, 5, 5), 0);
 }
@@ -465,13 +465,14 @@ TEST(PlannerRunways, ColourAndEndMarksFollowTheRunwayKeys) {
         auto* end1 = dynamic_cast<CUILatLonPolygon*>(set.memberAt(1));
         auto* end2 = dynamic_cast<CUILatLonPolygon*>(set.memberAt(2));
         ASSERT_TRUE(body && end1 && end2);
-        EXPECT_TRUE(sameColour(body->colour, c.colour)) << c.departureKey << c.arrivalKey << c.highlight;
-        EXPECT_EQ(end1->outlined, c.mark1) << c.departureKey << c.arrivalKey;
-        EXPECT_EQ(end2->outlined, c.mark2) << c.departureKey << c.arrivalKey;
+        EXPECT_TRUE(sameColour(body->edgeColour, c.colour)) << c.departureKey << c.arrivalKey << c.highlight;
+        EXPECT_EQ(end1->drawEdges, c.mark1) << c.departureKey << c.arrivalKey;
+        EXPECT_EQ(end2->drawEdges, c.mark2) << c.departureKey << c.arrivalKey;
         // An east-west runway 200 ft wide: the corners lie half its width north and south.
         const double half = 100.0 * kRunwayArcSecondsPerFoot;
-        EXPECT_NEAR(body->corners[0].latitude, half, 1e-9);
-        EXPECT_NEAR(body->corners[2].latitude, -half, 1e-9);
+        ASSERT_EQ(body->count(), 4);
+        EXPECT_NEAR(body->positions.at(1)->latitude, half, 1e-9);
+        EXPECT_NEAR(body->positions.at(3)->latitude, -half, 1e-9);
         EXPECT_DOUBLE_EQ(box.position1.longitude.value, 0.0);
         EXPECT_DOUBLE_EQ(box.position2.longitude.value, 36.0);
     }
@@ -507,16 +508,16 @@ TEST_F(PlannerSymbolsTest, ARepeaterStopsAtItsLimitAndRecordsComeInTurns) {
     EXPECT_EQ(planner.addNewAirports(), 1000u) << "a turn adds 1,000 records";
     while (planner.airportsPending) planner.addNewAirports();
     EXPECT_EQ(planner.airportsShown, total);
-    EXPECT_EQ(planner.airportSymbols[0].pointCount(), CUIPlannerLayers::kMaxRepeaterPoints);
-    EXPECT_EQ(planner.airportSymbols[1].pointCount(), 1u);
+    EXPECT_EQ(planner.airportSymbols[0].count(), static_cast<int>(CUIPlannerLayers::kMaxRepeaterPoints));
+    EXPECT_EQ(planner.airportSymbols[1].count(), 1);
 
     // A rebuild puts back what was shown.
     planner.buildAirportLayer();
     EXPECT_EQ(planner.airportsShown, total);
-    EXPECT_EQ(planner.airportSymbols[0].pointCount(), CUIPlannerLayers::kMaxRepeaterPoints);
+    EXPECT_EQ(planner.airportSymbols[0].count(), static_cast<int>(CUIPlannerLayers::kMaxRepeaterPoints));
     planner.clearAirportLayer();
     EXPECT_EQ(planner.airportsShown, 0u);
-    EXPECT_EQ(planner.airportSymbols[0].pointCount(), 0u);
+    EXPECT_EQ(planner.airportSymbols[0].count(), 0);
 }
 
 TEST_F(PlannerSymbolsTest, NewRecordsAreDrawnStraightIntoTheShownMapAndRepaintedSoon) {
@@ -536,7 +537,7 @@ TEST_F(PlannerSymbolsTest, NewRecordsAreDrawnStraightIntoTheShownMapAndRepainted
         CUIPlannerLayers planner(&canvas);
         planner.airportCache = &cache;
         planner.buildAirportLayer();
-        planner.airportSymbols[0].setPrototype(makeSymbol("symbol.bmp"));
+        planner.airportSymbols[0].setPrototype(makeSymbol("symbol.bmp"), true);
         planner.redrawPending = 0;
         planner.redrawCountdown = 0;
         planner.fullRedraw = c.fullPending;
@@ -577,7 +578,7 @@ TEST_F(PlannerSymbolsTest, ARunwayDiagramDrawsTheAirportsRunwaysAndFramesThem) {
     ASSERT_EQ(set.memberCount(), 6u) << "two runways of three polygons; the one without ends and KAB's left out";
     std::vector<SUIColor> bodies;
     for (std::size_t i = 0; i < set.memberCount(); i += 3)
-        bodies.push_back(dynamic_cast<CUILatLonPolygon*>(set.memberAt(i))->colour);
+        bodies.push_back(dynamic_cast<CUILatLonPolygon*>(set.memberAt(i))->edgeColour);
     std::sort(bodies.begin(), bodies.end(), [](const SUIColor& a, const SUIColor& b) { return a.blue < b.blue; });
     EXPECT_TRUE(sameColour(bodies[0], kColourGreen)) << "the highlighted runway";
     EXPECT_TRUE(sameColour(bodies[1], kColourCyan)) << "the departure runway";
