@@ -204,22 +204,28 @@ CPhraseRule* CVocabulary::findRule(int id) {
 }
 
 void CVocabulary::readGrammar(const char* fileName) {
-    clear();
+    rules.clear();
     CPodFileStream stream("", fileName, "rb", "none", CStream::kBinaryMode);
     if (!stream.isOpen()) {
+        storage_.clear();
         GTFO("Could not open file %s", fileName);
         return;
     }
-    std::string bytes(stream.getLength(), '\0');
-    std::uint32_t got = static_cast<std::uint32_t>(bytes.size());
-    if (got) stream.readBytes(bytes.data(), got);
-    bytes.resize(got);
-    readGrammarText(std::move(bytes));
+    // Over the bytes of the last read, so reading a grammar again allocates nothing.
+    storage_.resize(stream.getLength());
+    std::uint32_t got = static_cast<std::uint32_t>(storage_.size());
+    if (got) stream.readBytes(storage_.data(), got);
+    storage_.resize(got);
+    parseLines();
 }
 
 void CVocabulary::readGrammarText(std::string bytes) {
     clear();
     storage_ = std::move(bytes);
+    parseLines();
+}
+
+void CVocabulary::parseLines() {
     const char* p = storage_.data();
     const char* const end = p + storage_.size();
     for (int lines = 1;; ++lines) {
@@ -229,24 +235,17 @@ void CVocabulary::readGrammarText(std::string bytes) {
             return;
         }
         // A line through its LF, CR LF counted as one character, or the next 510 characters.
-        const std::size_t left = static_cast<std::size_t>(end - p);
-        const std::size_t window = left < kMaxLineRead + 1 ? left : kMaxLineRead + 1;
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', window));
-        std::size_t length = 0;
-        std::size_t consumed = 0;
-        if (lf) {
-            length = static_cast<std::size_t>(lf - p);
-            if (length > 0 && lf[-1] == '\r') --length;
-            consumed = static_cast<std::size_t>(lf - p) + 1;
-            if (length + 1 > kMaxLineRead) lf = nullptr;
-        }
-        if (!lf) {
-            length = window < kMaxLineRead ? window : kMaxLineRead;
-            consumed = length;
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* next = lf ? lf + 1 : end;
+        std::size_t length = static_cast<std::size_t>((lf ? lf : end) - p);
+        if (length > 0 && p[length - 1] == '\r') --length;
+        if (length + (lf ? 1 : 0) > kMaxLineRead) {
+            length = kMaxLineRead;
+            next = p + kMaxLineRead;
         }
         const char* line = p;
-        p += consumed;
-        if (length >= 3 && std::memcmp(line, "eof", 3) == 0) return;
+        p = next;
+        if (length >= 3 && line[0] == 'e' && line[1] == 'o' && line[2] == 'f') return;
         if (lines > kMaxLines) {
             GTFO("More than 10000 phrases. Must have missed eof in file");
             return;
@@ -254,13 +253,11 @@ void CVocabulary::readGrammarText(std::string bytes) {
         if (length == 0 || line[0] == '#') continue;
         std::size_t i = 0;
         while (i < length && isBlank(line[i])) ++i;
-        long long id = 0;
         const std::size_t digits = i;
-        while (i < length && isDigit(line[i])) {
-            if (id <= INT_MAX) id = id * 10 + (line[i] - '0');
-            ++i;
-        }
-        if (i == digits || id <= 0) continue;
+        std::uint64_t id = 0;
+        for (; i < length && isDigit(line[i]); ++i)
+            if (id <= INT_MAX) id = id * 10 + static_cast<unsigned>(line[i] - '0');
+        if (i == digits || id == 0) continue;
         if (id > INT_MAX) id = INT_MAX;
         if (i < length) ++i;  // the separator, whatever it is
         rules.emplace_back(static_cast<int>(id), std::string_view(line + i, length - i));

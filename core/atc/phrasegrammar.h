@@ -55,10 +55,10 @@ class CPhraseRule : public CStreamableObject {
 public:
     CPhraseRule(int i, std::string_view t) : id(i), text(t) {}
     int id;
-    // Lies in the vocabulary's copy of its file.
-    std::string_view text;
     // Set when the rule failed to parse: it is reported once and renders nothing from then on.
     bool failed = false;
+    // Lies in the vocabulary's copy of its file.
+    std::string_view text;
 };
 
 using CPhraseRuleList = std::vector<CPhraseRule>;
@@ -87,5 +87,7 @@ public:
     CPhraseRuleList rules;
 
 private:
+    void parseLines();
+
     std::string storage_;  // the file's bytes, which the rules' texts point into
 };
