@@ -1,6 +1,6 @@
 // Phrases of air traffic control. A grammar of 10,000 lines read into a vocabulary against
-// reading the same file's bytes with read(), the best of 50 of each: the ratio should stay at
-// or below 5. And one taxi
+// reading the same file's bytes with read(), the best of 50 of each in the thread's processor
+// time: the ratio should stay at or below 5. And one taxi
 // instruction spoken (the controller's opening with call sign and site, then the instruction
 // with its runway, each rule parsed anew) against copying the text it makes: the ratio is
 // reported.
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -62,19 +63,27 @@ Files& files() {
     return f;
 }
 
-// The best of `rounds` reads of the file's bytes with read(), in nanoseconds: the best of
-// many is what the machine's other work leaves alone.
+// The thread's processor time in nanoseconds, its system calls included: what other work on
+// the machine takes from the wall clock is not counted.
+double threadNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// The best of `rounds` reads of the file's bytes with read(), in nanoseconds of the thread's
+// time: the best of many is what the machine's other work leaves alone.
 double bestRead(const std::string& path, int rounds) {
     std::vector<char> buffer(1 << 20);
     double best = 0;
     for (int r = 0; r < rounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadNanoseconds();
         const int fd = ::open(path.c_str(), O_RDONLY);
         ssize_t total = 0;
         for (ssize_t n; (n = ::read(fd, buffer.data() + total, buffer.size() - total)) > 0;) total += n;
         ::close(fd);
         benchmark::DoNotOptimize(total);
-        const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        const double ns = threadNanoseconds() - start;
         if (r == 0 || ns < best) best = ns;
     }
     return best;
@@ -83,10 +92,10 @@ double bestRead(const std::string& path, int rounds) {
 double bestLoad(CVocabulary& vocabulary, const char* name, int rounds) {
     double best = 0;
     for (int r = 0; r < rounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadNanoseconds();
         vocabulary.readGrammar(name);
         benchmark::DoNotOptimize(vocabulary.rules.data());
-        const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        const double ns = threadNanoseconds() - start;
         if (r == 0 || ns < best) best = ns;
     }
     return best;
