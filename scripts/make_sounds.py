@@ -12,6 +12,9 @@
 - three thunder claps for lightning, each heard outside ("light1e.wav" .. "light3e.wav": a crack
   then a rolling rumble) and inside ("light1i.wav" .. "light3i.wav": the same, muffled).
 - the 36 spoken ident letters and digits ("alpha.wav" .. "nine.wav"), spoken by espeak-ng.
+- the radio voices of air traffic control: for each speaker of data/data/speakers.txt, every
+  fragment of its fragment file whose wave lies under "sound\atc\" is its identifier spoken by
+  that voice's espeak-ng variant (digits and letters use the ident WAVs above).
 - music/zylvane.mod: our own 4-channel "M.K." module of 8 orders. Its rows use the effects
   1 (slide up), 3 (tone portamento), 4 (vibrato), A (volume slide), C (set volume),
   D (pattern break) and F (speed and tempo), so the player meets each of them.
@@ -266,6 +269,45 @@ def make_phonetics(sound_dir):
         subprocess.run([speaker, '-w', os.path.join(sound_dir, word + '.wav'), word.replace('-', ' ')], check=True)
 
 
+DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'data', 'data')
+# espeak-ng variants of the speakers' fragment files, so each voice sounds apart.
+ATC_VOICES = {'atcvoice1.txt': 'en-us+m3', 'atcvoice2.txt': 'en-gb+f3', 'pilotvoice1.txt': 'en-us+m1',
+              'uservoice.txt': 'en-us+m7'}
+
+
+def fragment_waves(path):
+    """(identifier, wave) of each fragment of a fragment file, read from its tagged lines."""
+    out, identifier, tag = [], None, None
+    with open(path) as f:
+        for line in f:
+            line = line.rstrip('\r\n')
+            if len(line) == 6 and line[0] == '<' and line[5] == '>':
+                tag = line[1:5]
+                continue
+            if tag == 'iden':
+                identifier = line
+            elif tag == 'wave' and identifier is not None:
+                out.append((identifier, line))
+            tag = None
+    return out
+
+
+def make_atc_voices(root):
+    speaker = shutil.which('espeak-ng')
+    with open(os.path.join(DATA_DIR, 'speakers.txt')) as f:
+        lines = [l.strip() for l in f]
+    files = [lines[i + 2] for i, l in enumerate(lines) if l == '<spkr>' and i + 2 < len(lines)]
+    for name in files:
+        variant = ATC_VOICES.get(name.lower(), 'en-us')
+        for identifier, wave in fragment_waves(os.path.join(DATA_DIR, name)):
+            parts = wave.split('\\')
+            if len(parts) < 3 or [p.lower() for p in parts[:2]] != ['sound', 'atc']:
+                continue
+            target = os.path.join(root, *parts)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            subprocess.run([speaker, '-v', variant, '-w', target, identifier], check=True)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit('usage: make_sounds.py <program folder>')
@@ -292,6 +334,7 @@ def main():
     make_trainer_sounds(sound_dir)
     make_thunder(sound_dir)
     make_phonetics(sound_dir)
+    make_atc_voices(root)
 
     module = build_module('zylvane', zylvane_instruments(), [0, 1, 2, 3, 0, 1, 2, 3], zylvane_patterns())
     with open(os.path.join(music_dir, 'zylvane.mod'), 'wb') as f:

@@ -1,0 +1,160 @@
+// Phrases of air traffic control. A grammar of 10,000 lines read into a vocabulary against
+// reading the same file's bytes with read(), the best of 50 of each in the thread's processor
+// time: the ratio should stay at or below 5. And one taxi
+// instruction spoken (the controller's opening with call sign and site, then the instruction
+// with its runway, each rule parsed anew) against copying the text it makes: the ratio is
+// reported.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/fixed_iterations.h"
+#include "core/atc/zylphrases.h"
+#include "core/navdb/comm.h"
+#include "platform/testing/temp_folder.h"
+
+namespace atcphrase_bench {
+
+struct Files {
+    TempFolder folder;
+    Files() {
+        std::filesystem::create_directories(folder / "data");
+        std::ofstream grammar(folder / "data/bench.txt", std::ios::binary);
+        for (int i = 1; i <= 10000; ++i) {
+            if (i % 20 == 0)
+                grammar << "# the requests of the tower's traffic pattern\r\n";
+            else
+                grammar << i << " (" << 5000 + i % 40 << ", even) $acid [$flight_altitude feet] \"to\" $runway\r\n";
+        }
+        grammar << "eof\r\n";
+        std::ofstream(folder / "data/atcgram.txt", std::ios::binary)
+            << "970 $make $acid $heavy \",\" $site $service\r\n2520 (5014, even) $runway (5015, down, \"hold short\")\r\n"
+               "eof\r\n";
+        std::ofstream(folder / "data/speakers.txt", std::ios::binary) << "<bgno>\n<spkr>\natc\nv.txt\n<endo>\n";
+        std::ofstream voice(folder / "data/v.txt", std::ios::binary);
+        voice << "<bgno>\n";
+        auto fragment = [&](int number, const std::string& identifier, const std::string& text) {
+            voice << "<frag>\n<bgno>\n<numb>\n" << number << "\n<iden>\n" << identifier << "\n<text>\n" << text
+                  << "\n<wave>\nsound\\atc\\v\\" << number << ".wav\n<endo>\n";
+        };
+        const char* digits[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+        for (int i = 0; i < 10; ++i) fragment(100 + i, digits[i], std::to_string(i));
+        const char* phonetic[] = {"november", "zulu", "victor", "alpha"};
+        for (int i = 0; i < 4; ++i) fragment(120 + i, phonetic[i], std::string(1, "NZVA"[i]));
+        for (int i = 0; i < 4; ++i) fragment(150 + i, std::string(1, "NZVA"[i]), std::string(1, "NZVA"[i]));
+        fragment(1760, "tower", "Tower");
+        fragment(1400, "left", "L");
+        fragment(210, "zylhawk", "Zylhawk");
+        fragment(5014, "taxi to runway", "taxi to runway");
+        fragment(5015, "hold short", "hold short");
+        voice << "<endo>\n";
+    }
+};
+
+Files& files() {
+    static Files f;
+    return f;
+}
+
+// The thread's processor time in nanoseconds, its system calls included: what other work on
+// the machine takes from the wall clock is not counted.
+double threadNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// The best of `rounds` reads of the file's bytes with read(), in nanoseconds of the thread's
+// time: the best of many is what the machine's other work leaves alone.
+double bestRead(const std::string& path, int rounds) {
+    std::vector<char> buffer(1 << 20);
+    double best = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const double start = threadNanoseconds();
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ssize_t total = 0;
+        for (ssize_t n; (n = ::read(fd, buffer.data() + total, buffer.size() - total)) > 0;) total += n;
+        ::close(fd);
+        benchmark::DoNotOptimize(total);
+        const double ns = threadNanoseconds() - start;
+        if (r == 0 || ns < best) best = ns;
+    }
+    return best;
+}
+
+double bestLoad(CVocabulary& vocabulary, const char* name, int rounds) {
+    double best = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const double start = threadNanoseconds();
+        vocabulary.readGrammar(name);
+        benchmark::DoNotOptimize(vocabulary.rules.data());
+        const double ns = threadNanoseconds() - start;
+        if (r == 0 || ns < best) best = ns;
+    }
+    return best;
+}
+
+void BM_GrammarLoad(benchmark::State& state) {
+    ScopedCurrentFolder here(files().folder.path());
+    CVocabulary vocabulary;
+    for (auto _ : state) {
+        vocabulary.readGrammar("data\\bench.txt");
+        benchmark::DoNotOptimize(vocabulary.rules.data());
+    }
+    const double load = bestLoad(vocabulary, "data\\bench.txt", 50);
+    const double baseline = bestRead("data/bench.txt", 50);
+    state.counters["rules"] = static_cast<double>(vocabulary.rules.size());
+    state.counters["ns_load"] = load;
+    state.counters["ns_read"] = baseline;
+    state.counters["ratio"] = load / baseline;
+}
+BENCHMARK(BM_GrammarLoad)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderTaxiInstruction(benchmark::State& state) {
+    ScopedCurrentFolder here(files().folder.path());
+    const int previousUser = userSpeaker;
+    CZylPhrases phrases;
+    phrases.loadSpeakers("speakers.txt", 1);
+    CComm tower;
+    tower.flags = CComm::kTower;
+    std::string waves;
+    std::string text;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        phrases.setCallsignSymbols(0, "zylhawk", "N12Z", false);
+        phrases.setSiteSymbols(0, "ZVA", tower);
+        phrases.setPhrase(0, 970, waves, text);
+        phrases.setRunwaySymbol(0, "runway", "24L");
+        phrases.speakPhrase(0, 2520, waves, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    const double render = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                          static_cast<double>(state.iterations());
+    // Copying the text and wave list it made into strings that already have room.
+    std::string copiedText(text.size(), ' ');
+    std::string copiedWaves(waves.size(), ' ');
+    const auto copyStart = std::chrono::steady_clock::now();
+    for (std::int64_t r = 0; r < state.iterations(); ++r) {
+        copiedText.assign(text);
+        copiedWaves.assign(waves);
+        benchmark::DoNotOptimize(copiedText.data());
+        benchmark::DoNotOptimize(copiedWaves.data());
+    }
+    const double copy = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - copyStart).count() /
+                        static_cast<double>(state.iterations());
+    userSpeaker = previousUser;
+    state.counters["ns_render"] = render;
+    state.counters["ns_copy"] = copy;
+    state.counters["ratio"] = render / copy;
+    state.SetLabel(text);
+}
+BENCHMARK(BM_RenderTaxiInstruction)->Apply(fixedIterations);
+
+}  // namespace atcphrase_bench
