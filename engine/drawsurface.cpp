@@ -525,6 +525,24 @@ void CDrawSurface::plot(int x, int y) const {
     writeSurfacePixel(static_cast<int>(sx), static_cast<int>(sy));
 }
 
+void CDrawSurface::plotMask(int x, int y, int width, int height, const std::uint8_t* mask, int stride,
+                            int step) const {
+    const SSurfaceBox box = surfaceWritableBox(*this);
+    if (box.empty() || !mask || width <= 0 || height <= 0 || step <= 0) return;
+    const CSurfacePen pen;
+    const std::int64_t left = static_cast<std::int64_t>(x) + originX, top = static_cast<std::int64_t>(y) + originY;
+    for (int row = 0; row < height; ++row) {
+        const std::int64_t sy = top + static_cast<std::int64_t>(row) * step;
+        if (sy < box.top || sy > box.bottom) continue;
+        const std::uint8_t* line = mask + static_cast<std::ptrdiff_t>(row) * stride;
+        for (int column = 0; column < width; ++column) {
+            if (!line[column]) continue;
+            const std::int64_t sx = left + static_cast<std::int64_t>(column) * step;
+            if (sx >= box.left && sx <= box.right) pen.put(static_cast<int>(sx), static_cast<int>(sy));
+        }
+    }
+}
+
 void CDrawSurface::drawLine(int x1, int y1, int x2, int y2) const {
     const SSurfaceBox box = surfaceWritableBox(*this);
     if (box.empty()) return;

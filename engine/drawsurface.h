@@ -60,6 +60,10 @@ public:
 
     // ---- drawing (local, rectangles include both corners) ----
     void plot(int x, int y) const;
+    // Plots, for every non-zero byte of a width × height mask (rows `stride` bytes apart), the
+    // point x + column × step, y + row × step: what plotting each of them would draw, with
+    // the clip and the ink worked out once.
+    void plotMask(int x, int y, int width, int height, const std::uint8_t* mask, int stride, int step = 1) const;
     void drawLine(int x1, int y1, int x2, int y2) const;
     // The same line anti-aliased by the cockpit's line routine, in the current colour index.
     void drawLineSmooth(int x1, int y1, int x2, int y2) const;

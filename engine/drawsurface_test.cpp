@@ -401,6 +401,41 @@ TEST(DrawSurface, RunsFillAsEachWouldAloneInItsOwnColour) {
         }
 }
 
+// A mask plots what plotting each of its set points would, clipped and shaded alike, also
+// spread out by a step and read with a wider row stride.
+TEST(DrawSurface, AMaskPlotsWhatEachOfItsPointsWould) {
+    const int width = 9, height = 6, stride = 11;
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(stride) * height);
+    for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = (i * 7 + i / 5) % 3 == 0 ? 255 : (i % 4 == 1 ? 1 : 0);
+    for (int bits : {8, 16, 32})
+        for (int colour : {77, -2})
+            for (int step : {1, 2})
+                for (auto [px, py] : {std::pair{-3, -2}, std::pair{4, 1}, std::pair{12, 5}}) {
+                    const int x = px, y = py;
+                    auto drawn = [&](bool together) {
+                        ScopedDrawState state;
+                        MappedFrame frame(23, 13, bits, 3);
+                        paletteOfGreys();
+                        for (std::size_t i = 0; i < frame.bytes().size(); ++i)
+                            frame.bytes()[i] = static_cast<std::uint8_t>(0x35 + 7 * i);
+                        const CDrawSurface parent(1, 1, 19, 10, nullptr);
+                        const CDrawSurface surface(2, 1, 30, 30, &parent);
+                        CDrawSurface::setColor(colour);
+                        if (together) {
+                            surface.plotMask(x, y, width, height, mask.data(), stride, step);
+                        } else {
+                            for (int r = 0; r < height; ++r)
+                                for (int c = 0; c < width; ++c)
+                                    if (mask[static_cast<std::size_t>(r * stride + c)])
+                                        surface.plot(x + c * step, y + r * step);
+                        }
+                        return std::vector<std::uint8_t>(frame.bytes().begin(), frame.bytes().end());
+                    };
+                    EXPECT_EQ(drawn(true), drawn(false))
+                        << bits << " bits, colour " << colour << ", step " << step << " at " << x << "," << y;
+                }
+}
+
 // Closed outlines: the last point joins the first.
 TEST(DrawSurface, PolylinesCloseTheirOutline) {
     struct Case {
