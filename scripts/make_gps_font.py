@@ -6,8 +6,9 @@
 Each glyph is a 5 x 7 pattern drawn two pixels to a dot from pixel (1, 1), so the receiver's
 small display, which keeps every odd pixel of the large glyph, shows the same pattern one dot
 to a pixel. Besides the ASCII letters, digits and marks: '^' is the degree sign, ';' and '<'
-together spell km/h, '&' is the course deviation dot, 124 to 127 the arrows right, left, up and down,
-and glyphs 128 to 137 the alternative (bold) digits."""
+together spell km/h, '&' is the course deviation dot, '{' and '|' together are the prompt to
+press enter, '}' and '~' together the desired-track mark, 138 the direct-to mark, and glyphs
+128 to 137 the alternative (bold) digits."""
 import os
 import sys
 
@@ -94,6 +95,15 @@ PATTERNS = {
     ">": ["01000", "00100", "00010", "00001", "00010", "00100", "01000"],
     "?": ["01110", "10001", "00001", "00010", "00100", "00000", "00100"],
     "!": ["00100", "00100", "00100", "00100", "00100", "00000", "00100"],
+    "#": ["01010", "01010", "11111", "01010", "11111", "01010", "01010"],
+    "[": ["01110", "01000", "01000", "01000", "01000", "01000", "01110"],
+    "]": ["01110", "00010", "00010", "00010", "00010", "00010", "01110"],
+    # The enter prompt, a long arrow over two cells.
+    "{": ["00000", "10000", "10000", "11111", "10000", "10000", "00000"],
+    "|": ["00000", "00100", "00010", "11111", "00010", "00100", "00000"],
+    # The desired-track mark: a diamond and an arrow.
+    "}": ["00000", "00100", "01010", "10001", "01010", "00100", "00000"],
+    "~": ["00000", "00100", "00010", "11111", "00010", "00100", "00000"],
     # The degree sign.
     "^": ["01100", "10010", "10010", "01100", "00000", "00000", "00000"],
     # km/h in two cells: a small "km" and "/h".
@@ -102,12 +112,9 @@ PATTERNS = {
     # The course deviation dot.
     "&": ["00000", "01110", "11111", "11111", "11111", "01110", "00000"],
 }
-# Arrows: right, left, up, down.
+# Marks drawn by code rather than by a character of their own.
 SPECIALS = {
-    124: ["00100", "00010", "11111", "00010", "00100", "00000", "00000"],
-    125: ["00100", "01000", "11111", "01000", "00100", "00000", "00000"],
-    126: ["00100", "01110", "10101", "00100", "00100", "00100", "00000"],
-    127: ["00100", "00100", "00100", "10101", "01110", "00100", "00000"],
+    138: ["11100", "10010", "10001", "11111", "10001", "10010", "11100"],
 }
 
 
