@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +12,11 @@
 #include "ui/gps/gpsunits.h"
 #include "ui/gps/kln89gps.h"
 #include "ui/gps/testing/gps_screen.h"
+#include "core/navdb/navdata.h"
+#include "core/sim/airport.h"
+#include "core/sim/navdatamanager.h"
 #include "core/sim/testing/situation_testing.h"
+#include "core/sim/vehicle.h"
 #include "core/sound/soundhandles.h"
 
 namespace {
@@ -198,6 +204,42 @@ TEST(GPSInitializationPage, ShowsDateTimeAndPositionAndDashesWithoutADatabase) {
     EXPECT_EQ(bench.row(1, 0, 21), "WPT: -----   Ref ----");
     EXPECT_EQ(bench.row(2, 0, 21), "N  0^00.00'    ---^Fr");
     EXPECT_EQ(bench.row(3, 0, 20), "E  0^00.00' Ok?0  nm");
+}
+
+TEST(GPSInitializationPage, TakesTheNearestAirportAsItsReference) {
+    StartBench bench;
+    CNavDataManager manager;
+    CNavDataManager* const previous = gDBCache;
+    gDBCache = &manager;
+    const SPosition here = makePosition(47.0 * 3600.0, 8.0 * 3600.0, 0.0);
+    auto* near = new CAirport;
+    near->key = "XZVA";
+    near->facilityId = "XZV";
+    near->icaoId = "KXZV";
+    near->setPosition(makePosition(47.1 * 3600.0, 8.0 * 3600.0, 0.0));  // six miles north
+    near->Prepare();
+    manager.airports.append(near);
+    CVehicle vehicle;
+    vehicle.setPosition(here);
+    bench.gps.CGPSRadio::setOwner(&vehicle);
+    CGPSPageInitialization& page = bench.gps.initializationPage;
+    page.setOwner(&bench.gps);
+    EXPECT_EQ(page.referenceAirport(), near);
+    page.setOwner(&bench.gps);
+    EXPECT_EQ(page.referenceAirport(), near) << "the old reference let go, the new one taken";
+    bench.drawAt(page, 0.0f);
+    EXPECT_EQ(bench.row(1, 13, 7), "Ref XZV");
+    EXPECT_EQ(bench.row(2, 0, 11), "N 47^00.00'");
+    EXPECT_EQ(bench.row(3, 0, 11), "E  8^00.00'");
+    char radial[16];
+    std::snprintf(radial, sizeof radial, "%d^Fr", static_cast<int>(bench.gps.radialFrom(near->position())));
+    EXPECT_EQ(bench.row(2, 15, static_cast<int>(std::strlen(radial))), radial);
+    EXPECT_EQ(radial[0], '1') << "the aircraft south of its reference";
+    page.setOwner(&bench.gps);
+    bench.gps.CGPSRadio::setOwner(nullptr);
+    page.setOwner(&bench.gps);
+    EXPECT_EQ(page.referenceAirport(), nullptr);
+    gDBCache = previous;
 }
 
 TEST(GPSStartPages, OkBlinksOverItsUnderlineWhileTheCursorIsOn) {
