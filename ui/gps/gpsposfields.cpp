@@ -6,7 +6,7 @@
 #include "ui/gps/gpsfont.h"
 #include "ui/gps/gpsunits.h"
 #include "core/base/qeltime.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/sim/situation.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/base/qeltime.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/sim/testing/situation_testing.h"
 
 namespace {
