@@ -119,6 +119,28 @@ void CGPSPageACT::showNDB(const char* identifier, const SPosition& position) {
     noData = 0;
 }
 
+void CGPSPageACT::refresh() {
+    if (!owner) return;
+    const SGPSWaypoint& active = owner->activeWaypoint;
+    switch (active.kind) {
+    case 1:
+        showAirport(active.name.text(), active.position);
+        break;
+    case 2:
+        showVOR(active.name.text(), active.position);
+        break;
+    case 3:
+        showNDB(active.name.text(), active.position);
+        break;
+    case 5:
+        clearNoData();
+        break;
+    default:
+        clear();
+        break;
+    }
+}
+
 void CGPSPageACT::clear() {
     if (waypointPage) {
         removeChild(waypointPage.get());
@@ -148,9 +170,8 @@ void CGPSPageACT::draw() {
     if (!owner) return;
     setDimColour(*owner);
     if (owner->navigationMode == CKLN89GPSRadio::kNoGuidance) clear();
-    if (waypointPage) {
-        waypointPage->draw();
-    } else {
+    // The embedded page is a child: it draws after this, over the same cells.
+    if (!waypointPage) {
         CGPSPage::draw();
         setDimColour(*owner);
         if (noData) {
@@ -522,7 +543,6 @@ void CGPSPageNAV::draw() {
     drawLeftColumn(name.text(), currentSubPage, 1);
     drawDivider();
     drawGroupMark(pageGroup);
-    drawChildren();
 }
 
 void CGPSPageNAV::drawCourse() {

@@ -19,6 +19,8 @@ public:
     void handleEvent(std::int32_t code) override;
     void draw() override;
     void mouseNotice(SMouseNotice& mouse) override;
+    // Shows the receiver's active waypoint by its kind: airports, VORs and NDBs on their pages.
+    void refresh() override;
 
     // Each replaces the embedded page by a fresh one showing the waypoint.
     void showAirport(const char* identifier, const SPosition& position);

@@ -230,3 +230,22 @@ TEST(GPSPageACT, EmptyUntilAnActiveWaypointAndNoDataForOtherNavaids) {
     EXPECT_EQ(act.waypointPage, nullptr);
     EXPECT_EQ(act.currentSubPage, 0);
 }
+
+TEST(GPSPageACT, ANewActiveWaypointPicksThePageOfItsKind) {
+    struct Case {
+        std::int32_t kind;
+        std::int32_t pageType;  // 0: none
+        std::int32_t noData;
+    } cases[] = {{1, 6, 0}, {2, 7, 0}, {3, 8, 0}, {5, 0, 1}, {0, 0, 0}, {6, 0, 0}};
+    for (const Case& c : cases) {
+        NavBench bench;
+        CGPSPageACT act;
+        act.setOwner(&bench.gps);
+        act.showVOR("OLD", makePosition(0.0, 0.0, 0.0));
+        bench.gps.activeWaypoint.kind = c.kind;
+        bench.gps.activeWaypoint.name = "ZLV";
+        act.refresh();
+        EXPECT_EQ(act.waypointPage ? act.waypointPage->pageType() : 0, c.pageType) << c.kind;
+        EXPECT_EQ(act.noData, c.noData) << c.kind;
+    }
+}
