@@ -136,6 +136,15 @@ void CGPSPagePowerOn::draw() {
 
 // ---- self-test ----
 
+CGPSPageSelfTest::~CGPSPageSelfTest() { removeChild(&deviation_); }
+
+void CGPSPageSelfTest::setOwner(CKLN89GPSRadio* receiver) {
+    CGPSPage::setOwner(receiver);
+    deviation_.setOwner(receiver);
+    if (deviation_.getParent() != this) addChild(&deviation_);
+    deviation_.setVisible(false);
+}
+
 
 void CGPSPageSelfTest::handleEvent(std::int32_t code) {
     CGPSPage::handleEvent(code);
@@ -154,6 +163,7 @@ void CGPSPageSelfTest::draw() {
         gpsDigitTextDraw(*this, 2, 2, "(c) Zylvane Avionics");
         gpsDigitTextDraw(*this, 3, 4, "Not for navigation");
     } else if (t < noticeTime + testTime) {
+        deviation_.drawDeviation(0, 11, 0.5, CGPSCDIField::kFromForm);
         setDimColour(*owner);
         char distance[CGPSPageField::kTextSize];
         std::snprintf(distance, sizeof distance, "%2.1f%s", 34.5 * 6076.0 * distanceFactor(*owner),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/stringsb.h"
+#include "ui/gps/gpscdifield.h"
 #include "ui/gps/gpspage.h"
 
 class CAirport;
@@ -26,12 +27,18 @@ private:
 
 class CGPSPageSelfTest : public CGPSPage {
 public:
+    ~CGPSPageSelfTest() override;
     std::int32_t pageType() const override { return 2; }
+    void setOwner(CKLN89GPSRadio* receiver) override;
     void handleEvent(std::int32_t code) override;
     void draw() override;
 
     float noticeTime = 5.0f;
     float testTime = 2.0f;
+
+private:
+    // Draws the still test display; never shown as a field of its own.
+    CGPSCDIField deviation_;
 };
 
 class CGPSPageInitialization : public CGPSPage {
