@@ -11,6 +11,8 @@
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/navdb/navaid.h"
+#include "core/navdb/navdata.h"
+#include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "engine/drawsurface.h"
@@ -28,6 +30,10 @@ constexpr int kGPSNavRanges[CGPSPageNAV::kRangeCount] = {1,  2,  3,  5,  7,   10
                                                          30, 40, 60, 80, 100, 120, 160, 240, 320, 500};
 constexpr const char* kGPSNavOrientations[] = {"N!", "DTK!", "TK!"};
 constexpr double kGPSNavReferenceSeconds = 60.0;
+// The nearest VOR is looked for again once the aircraft has moved this far (0.05 nm) or the
+// loaded navaids changed: a search walks every loaded navaid, and the answer cannot change
+// standing still.
+constexpr double kGPSNavResearchFeet = 304.0;
 
 SPosition gpsnavAircraft(const CKLN89GPSRadio& gps) {
     const CVehicle* vehicle = gps.ownerVehicle();
@@ -274,9 +280,18 @@ void CGPSPageNAV::showFirstSubPage() {
     subPageChanged();
 }
 
+bool CGPSPageNAV::referenceMayHaveChanged() const {
+    if (!searched_ || gDBCache != searchedIn_ || !gDBCache || gDBCache->navaids.count() != searchedCount_) return true;
+    return greatCircleDistance(gpsnavAircraft(*owner), searchedFrom_) > kGPSNavResearchFeet;
+}
+
 void CGPSPageNAV::chooseNearestReference() {
     referenceEdited = 0;
     if (!owner) return;
+    searched_ = 1;
+    searchedIn_ = gDBCache;
+    searchedCount_ = gDBCache ? gDBCache->navaids.count() : 0;
+    searchedFrom_ = gpsnavAircraft(*owner);
     CNavaid* vor = owner->nearestVOR();
     if (!vor) {
         referenceText[0] = 0;
@@ -314,8 +329,9 @@ void CGPSPageNAV::update(float seconds) {
     if (!owner) return;
     if (!mapMade) makeMapBitmap();
     referenceTimer -= seconds;
-    if ((currentSubPage == 2 && !referenceEdited) || referenceTimer < 0.0f) {
-        chooseNearestReference();
+    const bool timedOut = referenceTimer < 0.0f;
+    if ((currentSubPage == 2 && !referenceEdited) || timedOut) {
+        if (timedOut || referenceMayHaveChanged()) chooseNearestReference();
         referenceTimer = static_cast<float>(kGPSNavReferenceSeconds);
     }
     const CFlightPlan* plan = owner->flightPlan();
