@@ -1,0 +1,3 @@
+#include "ui/gps/kln89gps.h"
+
+#include <gtest/gtest.h>
