@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 
 void formatGPSDistance(double, const char* unitName, char* out, std::size_t size) {
     if (size) std::snprintf(out, size, "--.-%s", unitName ? unitName : "");
