@@ -62,6 +62,8 @@ void CGPSComponentBase::setOwner(CKLN89GPSRadio* receiver) {
 int CGPSComponentBase::columnToX(int n) const { return owner ? n * gpsCellWidth(*owner) : 0; }
 int CGPSComponentBase::rowToY(int n) const { return owner ? n * gpsCellHeight(*owner) : 0; }
 
+void CGPSComponentBase::moveToCell(int row, int column) { setPosition(columnToX(column), rowToY(row)); }
+
 void CGPSComponentBase::underlineCells(const CDrawSurface& surface, int cellRow, int cellColumn, int count) const {
     if (!owner) return;
     const int width = gpsCellWidth(*owner);
