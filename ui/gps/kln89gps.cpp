@@ -175,11 +175,11 @@ void CKLN89GPSRadio::command(std::int32_t code) {
         case kEnterButton:
         case kPageEntered:
         case kPageLeft:
-            if (currentPage) currentPage->handleEvent(code);
+            if (currentPage) toPage(code);
             break;
         case kCursorButton:
             cursorOn = cursorOn ? 0 : 1;
-            if (currentPage) currentPage->handleEvent(code);
+            if (currentPage) toPage(code);
             break;
         case kShowSelfTest: showPage(&selfTestPage); break;
         case kShowInitialization: showPage(&initializationPage); break;
@@ -198,10 +198,10 @@ void CKLN89GPSRadio::handleWithPower(std::int32_t code) {
     switch (code) {
         case kKnobRight:
         case kKnobLeft:
-        case kClearButton: currentPage->handleEvent(code); break;
+        case kClearButton: toPage(code); break;
         case kMessageButton:
             if (currentPage == &msgPage)
-                currentPage->handleEvent(code);
+                toPage(code);
             else
                 showPage(&msgPage);
             break;
@@ -209,14 +209,14 @@ void CKLN89GPSRadio::handleWithPower(std::int32_t code) {
         case kNearestButton: showPage(&nrstPage); break;
         case kDirectToButton:
             if (currentPage == &directToPage) break;
-            currentPage->handleEvent(code);
+            toPage(code);
             showPage(&directToPage);
             break;
         case kShowCTR: showPage(&ctrPage); break;
         case kShowDUP: showPage(&dupPage); break;
         case kFieldClicked:
             cursorOn = 1;
-            currentPage->handleEvent(code);
+            toPage(code);
             break;
         default:
             if (code >= kFirstPageKey && code <= kLastPageKey) showPage(pageKeys[code - kFirstPageKey]);
@@ -348,6 +348,7 @@ const char* CKLN89GPSRadio::statusText() const {
 
 int CKLN89GPSRadio::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
+        case makeTag("arpt"): aptPage.readFrom(stream, 1); return kHandled;
         case makeTag("mFMS"): EventMessage::readSpec(this, stream, fuelComputerLink); return kHandled;
         case makeTag("mSpd"): EventMessage::readSpec(this, stream, airspeedLink); return kHandled;
         default: return CGPSRadio::handleTag(tagText, stream);
@@ -365,6 +366,8 @@ void CKLN89GPSRadio::writeBody(CStream& stream) {
         stream.writeTag("mSpd", "-- Airspeed Indicator --");
         writeMessageObject(stream, airspeedLink);
     }
+    stream.writeTag("arpt", "-- Airport Page --");
+    aptPage.writeTo(stream, nullptr, nullptr);
 }
 
 void CKLN89GPSRadio::connect() {
