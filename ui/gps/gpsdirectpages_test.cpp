@@ -256,3 +256,34 @@ TEST_F(GPSDirectPages, ANewReceiverHasNoMessages) {
     msg.handleEvent(kGPSEventMessage);
     EXPECT_EQ(gps.currentPage, &msg);
 }
+
+TEST_F(GPSDirectPages, APresetIdentifierFlashesUntilItIsEdited) {
+    std::vector<std::uint8_t> file(64512, 0);
+    file[digitFontOffset('{', 2, 2)] = 255;
+    file[digitFontOffset('_', 3, 3)] = 255;
+    const ScopedDigitFont font(file);
+    ScopedDrawState state;
+    MappedFrame frame(322, 80, 32);
+    gps.showPage(&direct());
+    direct().presetDirectTo("XZVA", kDirectXZVA);
+    for (const bool lit : {true, false}) {
+        SCOPED_TRACE(lit ? "blink on" : "blink off");
+        const ScopedGPSBlink blink(lit ? 0.2f : 1.1f);
+        std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+        gps.drawAt(0, 0);
+        EXPECT_EQ(direct().identifierField.inverse, lit ? 1 : 0);
+        EXPECT_EQ(direct().identifierField.blinkAll, lit ? 1 : 0);
+        EXPECT_EQ(frame.pixel(2, 2 * 18 + 2) != 0, lit) << "\"{|\" blinks at row 2";
+    }
+    SMouseNotice click;
+    click.set(&direct().identifierField, kMouseClick, 0.0f, kButtonLeft, 0, 0, 1);
+    direct().mouseNotice(click);
+    EXPECT_EQ(direct().edited, 1) << "a click on the identifier starts an edit";
+    direct().clearDirectTo();
+    const ScopedGPSBlink blink(0.2f);
+    std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+    gps.drawAt(0, 0);
+    EXPECT_EQ(direct().identifierField.inverse, 0);
+    EXPECT_NE(frame.pixel(11 * 14 + 3, 2 * 18 + 3), 0u) << "an empty identifier shows underscores";
+    EXPECT_EQ(frame.pixel(2, 2 * 18 + 2), 0u) << "no arrow without an identifier";
+}
