@@ -1,0 +1,251 @@
+#include "ui/gps/gpsnavpages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/navdb/flightplan.h"
+#include "core/navdb/fpwaypoint.h"
+#include "core/navdb/navaid.h"
+#include "core/navdb/navdata.h"
+#include "core/sim/flightplanpart.h"
+#include "core/sim/navdatamanager.h"
+#include "core/sim/testing/situation_testing.h"
+#include "core/sim/vehicle.h"
+#include "ui/gps/kln89gps.h"
+
+namespace {
+SMouseNotice gpsnavClick(std::uint32_t buttons, CComponent* target) {
+    SMouseNotice notice;
+    notice.set(target, kMouseClick, 0.0f, buttons, 0, 0, 1);
+    return notice;
+}
+
+// A VOR in the situation's navigation data.
+void gpsnavAddVOR(const char* id, const SPosition& at) {
+    auto* navaid = new CNavaid;
+    navaid->identifier = id;
+    navaid->type = 1;
+    navaid->position = at;
+    gDBCache->navaids.append(navaid);
+}
+
+// A receiver on a vehicle with a NAV page bound to it.
+struct NavBench {
+    NavBench() {
+        vehicle.setPosition(makePosition(0.0, 0.0, 0.0));
+        gps.setOwner(&vehicle);
+        page.setOwner(&gps);
+    }
+    CFPWaypoint& addWaypoint(double latitude, double longitude) {
+        auto* waypoint = new CFPUserWaypoint(makePosition(latitude, longitude, 0.0));
+        attachFlightPlan(vehicle)->waypoints.append(waypoint);
+        return *waypoint;
+    }
+    std::string text(void (CGPSPageNAV::*line)(char*, std::size_t) const) const {
+        char out[48];
+        (page.*line)(out, sizeof out);
+        return out;
+    }
+    ScopedSituation world;
+    CVehicle vehicle;
+    CKLN89GPSRadio gps;
+    CGPSPageNAV page;
+};
+}  // namespace
+
+TEST(GPSPageNAV, ASecondPlanWaypointStartsFollowingThePlanInOneFrame) {
+    NavBench bench;
+    bench.addWaypoint(0.0, 0.0);
+    attachFlightPlan(bench.vehicle)->setCurrentIndex(1);
+    bench.page.update(0.1f);
+    EXPECT_EQ(bench.gps.navigationMode, CKLN89GPSRadio::kNoGuidance) << "one waypoint is no leg";
+
+    bench.addWaypoint(3600.0, 0.0);
+    bench.page.update(0.1f);
+    EXPECT_EQ(bench.gps.navigationMode, CKLN89GPSRadio::kFollowPlan);
+    EXPECT_EQ(bench.gps.origin.position.latitude, 0.0);
+    EXPECT_EQ(bench.gps.activeWaypoint.position.latitude, 3600.0);
+    ASSERT_NE(bench.gps.heldLeg(), nullptr);
+    EXPECT_EQ(bench.gps.heldLeg()->farEnd.latitude, 3600.0);
+}
+
+TEST(GPSPageNAV, APlanAtIndexZeroIsSetToOneAndWaitsAFrame) {
+    NavBench bench;
+    bench.addWaypoint(0.0, 0.0);
+    bench.addWaypoint(3600.0, 0.0);
+    CFlightPlan& plan = *attachFlightPlan(bench.vehicle);
+    plan.setCurrentIndex(0);
+    bench.page.update(0.1f);
+    EXPECT_EQ(plan.getCurrentIndex(), 1);
+    EXPECT_EQ(bench.gps.navigationMode, CKLN89GPSRadio::kNoGuidance);
+    bench.page.update(0.1f);
+    EXPECT_EQ(bench.gps.navigationMode, CKLN89GPSRadio::kFollowPlan);
+}
+
+TEST(GPSPageNAV, TheLegFollowsThePlanAsItsOwnerAdvancesIt) {
+    NavBench bench;
+    bench.addWaypoint(0.0, 0.0);
+    bench.addWaypoint(3600.0, 0.0);
+    bench.addWaypoint(7200.0, 0.0);
+    CFlightPlan& plan = *attachFlightPlan(bench.vehicle);
+    plan.setCurrentIndex(1);
+    bench.page.update(0.1f);
+    EXPECT_EQ(bench.gps.activeWaypoint.position.latitude, 3600.0);
+    plan.setCurrentIndex(2);
+    bench.page.update(0.1f);
+    EXPECT_EQ(bench.gps.origin.position.latitude, 3600.0);
+    EXPECT_EQ(bench.gps.activeWaypoint.position.latitude, 7200.0);
+    ASSERT_NE(bench.gps.heldLeg(), nullptr);
+    EXPECT_EQ(bench.gps.heldLeg()->nearEnd.latitude, 3600.0);
+    EXPECT_EQ(plan.getCurrentIndex(), 2) << "the receiver never advances the plan";
+
+    plan.setCurrentIndex(3);
+    bench.page.update(0.1f);
+    EXPECT_EQ(bench.gps.navigationMode, CKLN89GPSRadio::kNoGuidance) << "nothing ahead";
+}
+
+TEST(GPSPageNAV, FlightTimeShowsAtMostNineHours) {
+    struct Case {
+        int departedDay, departedHour, departedMinute, nowDay, nowHour, nowMinute;
+        std::int32_t moving;
+        const char* text;
+    } cases[] = {
+        {1, 10, 0, 1, 10, 45, 1, "Flight     0:45"}, {1, 0, 0, 1, 12, 0, 1, "Flight     9:00"},
+        {1, 23, 30, 2, 1, 10, 1, "Flight     1:40"}, {1, 8, 0, 1, 9, 0, 0, "Flight     -:--"},
+    };
+    for (const Case& c : cases) {
+        NavBench bench;
+        bench.gps.moving = c.moving;
+        bench.gps.departureTime.setDate(6, c.departedDay, 2026);
+        bench.gps.departureTime.setTime(c.departedHour, c.departedMinute, 0, 0);
+        bench.world.world().situationTime.setDate(6, c.nowDay, 2026);
+        bench.world.world().situationTime.setTime(c.nowHour, c.nowMinute, 0, 0);
+        EXPECT_EQ(bench.text(&CGPSPageNAV::flightTimeText), c.text);
+    }
+}
+
+TEST(GPSPageNAV, ClockAndDepartureTimeInTheChosenZone) {
+    NavBench bench;
+    bench.world.world().situationTime.setTime(2, 5, 0, 0);
+    bench.gps.departureTime.setTime(23, 50, 0, 0);
+    EXPECT_EQ(bench.text(&CGPSPageNAV::departureText), "Depart     ----") << "without guidance";
+    bench.gps.setNavigationMode(CKLN89GPSRadio::kDirectTo);
+    for (int zone = 0; zone < CGPSTimeZoneField::kTimeZoneStates; ++zone) {
+        bench.page.timeZoneField.setState(zone);
+        const int shift = bench.page.timeZoneField.utcOffset();
+        const int now = ((2 * 60 + 5 + shift * 60) % 1440 + 1440) % 1440;
+        const int left = ((23 * 60 + 50 + shift * 60) % 1440 + 1440) % 1440;
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%02d%02d", now / 60, now % 60);
+        EXPECT_EQ(bench.text(&CGPSPageNAV::clockText), expected) << zone;
+        std::snprintf(expected, sizeof expected, "Depart     %02d%02d", left / 60, left % 60);
+        EXPECT_EQ(bench.text(&CGPSPageNAV::departureText), expected) << zone;
+    }
+}
+
+TEST(GPSPageNAV, RangeChoicesInMilesAndKilometres) {
+    const int miles[] = {1, 2, 3, 5, 7, 10, 12, 15, 17, 20, 25, 30, 40, 60, 80, 100, 120, 160, 240, 320, 500};
+    const int kilometres[] = {1, 3, 5, 9, 12, 18, 22, 27, 31, 37, 46, 55, 74, 111, 148, 185, 222, 296, 444, 592, 925};
+    NavBench bench;
+    EXPECT_EQ(bench.page.rangeField.state, CGPSPageNAV::kInitialRange);
+    for (int choice = 0; choice < CGPSPageNAV::kRangeCount; ++choice) {
+        bench.gps.distanceUnits = 0;
+        EXPECT_EQ(bench.page.shownRange(choice), miles[choice]);
+        bench.gps.distanceUnits = 1;
+        EXPECT_EQ(bench.page.shownRange(choice), kilometres[choice]) << choice;
+    }
+}
+
+TEST(GPSPageNAV, RightClickStepsAStateFieldForwardLeftBack) {
+    NavBench bench;
+    bench.page.currentSubPage = 4;
+    bench.page.subPageChanged();
+    struct Step {
+        std::uint32_t button;
+        std::int32_t range;
+    } steps[] = {{kButtonRight, 13}, {kButtonRight, 14}, {kButtonLeft, 13}};
+    for (const Step& step : steps) {
+        SMouseNotice click = gpsnavClick(step.button, &bench.page.rangeField);
+        bench.page.rangeField.mouseNotice(click);
+        bench.page.mouseNotice(click);
+        EXPECT_EQ(bench.page.rangeField.state, step.range);
+    }
+    bench.page.draw();
+    EXPECT_STREQ(bench.page.rangeField.text(), "60  ") << "the text follows the choice";
+}
+
+TEST(GPSPageNAV, TheNearestVORIsTheReferenceUntilTheUserTypesOneForAMinute) {
+    NavBench bench;
+    gpsnavAddVOR("NEAR", makePosition(600.0, 0.0, 0.0));
+    gpsnavAddVOR("FAR", makePosition(6000.0, 0.0, 0.0));
+    bench.page.update(0.1f);
+    EXPECT_EQ(std::string(bench.page.referenceText), "NEAR") << "the first frame chooses";
+
+    bench.page.currentSubPage = 2;
+    bench.page.subPageChanged();
+    bench.page.referenceField.setFieldText("USER");
+    SMouseNotice click = gpsnavClick(kButtonRight, &bench.page.referenceField);
+    bench.page.mouseNotice(click);
+    EXPECT_EQ(bench.page.referenceEdited, 1);
+    bench.page.update(30.0f);
+    EXPECT_STREQ(bench.page.referenceField.text(), "USER ") << "a typed reference lasts";
+    bench.page.update(30.5f);
+    EXPECT_STREQ(bench.page.referenceField.text(), "NEAR ") << "until the minute runs out";
+    EXPECT_EQ(bench.page.referenceEdited, 0);
+}
+
+TEST(GPSPageNAV, ClearStepsTheCDIScaleOnlyWhileTheScaleIsShown) {
+    NavBench bench;
+    bench.page.handleEvent(CKLN89GPSRadio::kClearButton);
+    EXPECT_EQ(bench.page.cdiField.scale, 5.0);
+    bench.page.cdiField.mode = CGPSCDIField::kScaleText;
+    bench.page.handleEvent(CKLN89GPSRadio::kClearButton);
+    EXPECT_EQ(bench.page.cdiField.scale, 0.3);
+}
+
+TEST(GPSPageNAV, TheMapBitmapIsSizedOnTheSmallDisplay) {
+    NavBench bench;
+    EXPECT_EQ(bench.gps.displaySize(), CKLN89GPSRadio::kLargeDisplay);
+    bench.page.update(0.1f);
+    EXPECT_EQ(bench.page.mapBitmap.width, 161 - 7 * 7);
+    EXPECT_EQ(bench.page.mapBitmap.height, 39);
+    EXPECT_EQ(bench.gps.displaySize(), CKLN89GPSRadio::kLargeDisplay) << "the display is put back";
+    EXPECT_EQ(bench.gps.textSize(), 1);
+}
+
+TEST(GPSPageACT, EmptyUntilAnActiveWaypointAndNoDataForOtherNavaids) {
+    NavBench bench;
+    CGPSPageACT act;
+    act.setOwner(&bench.gps);
+    EXPECT_EQ(act.waypointPage, nullptr);
+    act.clearNoData();
+    EXPECT_EQ(act.noData, 1);
+    act.showVOR("ZLV", makePosition(100.0, 100.0, 0.0));
+    ASSERT_NE(act.waypointPage, nullptr);
+    EXPECT_EQ(act.waypointPage->pageType(), 7);
+    EXPECT_EQ(act.waypointPage->getParent(), &act);
+    EXPECT_EQ(act.noData, 0);
+    act.clear();
+    EXPECT_EQ(act.waypointPage, nullptr);
+    EXPECT_EQ(act.currentSubPage, 0);
+}
+
+TEST(GPSPageACT, ANewActiveWaypointPicksThePageOfItsKind) {
+    struct Case {
+        std::int32_t kind;
+        std::int32_t pageType;  // 0: none
+        std::int32_t noData;
+    } cases[] = {{1, 6, 0}, {2, 7, 0}, {3, 8, 0}, {5, 0, 1}, {0, 0, 0}, {6, 0, 0}};
+    for (const Case& c : cases) {
+        NavBench bench;
+        CGPSPageACT act;
+        act.setOwner(&bench.gps);
+        act.showVOR("OLD", makePosition(0.0, 0.0, 0.0));
+        bench.gps.activeWaypoint.kind = c.kind;
+        bench.gps.activeWaypoint.name = "ZLV";
+        act.refresh();
+        EXPECT_EQ(act.waypointPage ? act.waypointPage->pageType() : 0, c.pageType) << c.kind;
+        EXPECT_EQ(act.noData, c.noData) << c.kind;
+    }
+}
