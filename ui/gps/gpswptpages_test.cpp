@@ -119,6 +119,14 @@ TEST_F(GPSNavaidPageTest, AnIdentifierOfNoVORBlanksThePageAndLeavingItBringsTheL
     ASSERT_NE(page.shown(), nullptr);
     EXPECT_EQ(wptShown(page.identifierField), "ABD");
     EXPECT_EQ(wptShown(page.nameField), "DELTA");
+
+    // Another page's identifier of any length finds nothing and leaves the last one to go back to.
+    page.showWaypoint("ABDABDABDABDABDABDABDABD", SPosition{}, 1);
+    EXPECT_EQ(page.shown(), nullptr);
+    EXPECT_STREQ(page.lastIdentifier, "ABD");
+    page.handleEvent(kGPSEventPageChanged);
+    ASSERT_NE(page.shown(), nullptr);
+    EXPECT_EQ(page.nearestView, 0);
 }
 
 TEST_F(GPSNavaidPageTest, ANameSearchShowsTheFirstResultWithoutAMatchNumber) {
