@@ -6,7 +6,6 @@
 #include "ui/gps/gpsfont.h"
 #include "ui/gps/gpsunits.h"
 #include "core/base/qeltime.h"
-#include "ui/gps/kln89gps.h"
 #include "core/sim/situation.h"
 
 namespace {
