@@ -215,9 +215,23 @@ TEST(GPSAirportPage, TypedLettersShowTheFirstAirportStartingWithThem) {
         setRecordText(schema, r, "akey", id);
         setRecordText(schema, r, "aica", id);
         setRecordText(schema, r, "anam", std::string(id) + " INTERNATIONAL");
+        setRecordText(schema, r, "asta", "CA");
         records.push_back(r);
     }
+    DBRecord valley = newRecord(schema);
+    for (const auto& [tag, text] : {std::pair{"akey", "XZVA"}, std::pair{"aica", "XZVA"}, std::pair{"actr", "XZ"},
+                                    std::pair{"asta", "LW"}})
+        setRecordText(schema, valley, tag, text);
+    records.push_back(valley);
     ASSERT_TRUE(writeDatabase("database", schema, records, 1000));
+    std::vector<DBRecord> states;
+    for (const auto& [key, name] : {std::pair{"USCA", "CALIFORNIA"}, std::pair{"XZLW", "LOWLANDS"}}) {
+        DBRecord r = newRecord(stateSchema());
+        setRecordText(stateSchema(), r, "skey", key);
+        setRecordText(stateSchema(), r, "snam", name);
+        states.push_back(r);
+    }
+    ASSERT_TRUE(writeDatabase("database", stateSchema(), states, 1000));
     CKLN89GPSRadio gps;
     gps.initialiseUnit();
     CGPSPageAPT& page = gps.aptPage;
@@ -232,6 +246,9 @@ TEST(GPSAirportPage, TypedLettersShowTheFirstAirportStartingWithThem) {
     ASSERT_NE(page.shown(), nullptr);
     EXPECT_EQ(aptShown(page.identifierField), "KSFO");
     EXPECT_EQ(page.edited, 1);
+    EXPECT_STREQ(page.stateName.text(), "CALIFORNIA");  // no country: the US
+    page.searchIdentifier("XZVA", nullptr);
+    EXPECT_STREQ(page.stateName.text(), "LOWLANDS");
 
     page.identifierField.setFieldText("KQ");
     page.identifierField.cursor = 1;
@@ -241,5 +258,5 @@ TEST(GPSAirportPage, TypedLettersShowTheFirstAirportStartingWithThem) {
     EXPECT_STREQ(page.use.text(), "--------");
     page.handleEvent(kGPSEventPageChanged);  // leaving the page brings the last airport back
     ASSERT_NE(page.shown(), nullptr);
-    EXPECT_EQ(aptShown(page.identifierField), "KSFO");
+    EXPECT_EQ(aptShown(page.identifierField), "XZVA");
 }

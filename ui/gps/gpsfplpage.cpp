@@ -193,16 +193,16 @@ void CGPSPageFPL::mouseNotice(SMouseNotice& mouse) {
 void CGPSPageFPL::openWaypoint(const CFPWaypoint& waypoint) {
     if (const auto* airport = dynamic_cast<const CFPAirportWaypoint*>(&waypoint)) {
         owner->aptPage.showWaypoint(CKLN89GPSRadio::waypointText(*airport).text(), airport->position, 0);
-        owner->command(kGPSEventShowAPT);
+        sendEvent(kGPSEventShowAPT);
     } else if (const auto* navaid = dynamic_cast<const CFPNavaidWaypoint*>(&waypoint)) {
         const std::uint32_t flags = fplNavaidFlags(*navaid);
         const StringSB id = navaid->getIdentifier();
         if (flags & 1u) {
             owner->vorPage.showWaypoint(id.text(), navaid->position, 0);
-            owner->command(kGPSEventShowVOR);
+            sendEvent(kGPSEventShowVOR);
         } else if (flags & 8u) {
             owner->ndbPage.showWaypoint(id.text(), navaid->position, 0);
-            owner->command(kGPSEventShowNDB);
+            sendEvent(kGPSEventShowNDB);
         } else {
             GTFO_AT("core/gpspages", 0, "ERROR: This identifier should have never made it here.");
         }

@@ -38,9 +38,6 @@ struct PlanBench {
     void draw() {
         frame.reset();
         frame = std::make_unique<MappedFrame>(322, 78, 32);
-        page().setMinimumSize(1, 1);
-        page().setPosition(0, 0);
-        page().setSize(322, 78);
         gps.CContainer::updateClip();  // the page's surface on the new frame
         page().draw();
     }

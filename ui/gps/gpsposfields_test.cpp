@@ -7,6 +7,7 @@
 #include "core/base/qeltime.h"
 #include "ui/gps/kln89gps.h"
 #include "core/sim/testing/situation_testing.h"
+#include "ui/gps/testing/gps_screen.h"
 
 namespace {
 std::string latitudeText(double arcSeconds) {
@@ -106,6 +107,34 @@ TEST(GPSLatLonField, ShowsTheValueInItsCellsAndClampsTheDegreesText) {
     EXPECT_EQ(longitude.x, 4 * 14);
     EXPECT_EQ(longitude.y, 3 * 18);
     EXPECT_EQ(width, 11 * 14) << "moving keeps the size";
+}
+
+TEST(GPSLatLonField, DrawsItsFixedGlyphsBetweenTheSubFieldsWhereThePagePutsIt) {
+    const ScopedDigitFont font(identityDigitFont());
+    ScopedDrawState drawState;
+    ScopedSituation world;
+    CKLN89GPSRadio gps;
+    CGPSContainerField page;
+    page.setOwner(&gps);
+    page.setMinimumSize(1, 1);
+    page.setSize(322, 78);
+    CGPSLatitudeField latitude;
+    CGPSLongitudeField longitude;
+    for (CGPSLatLonField* field : {static_cast<CGPSLatLonField*>(&latitude), static_cast<CGPSLatLonField*>(&longitude)}) {
+        field->setOwner(&gps);
+        page.addChild(field);
+    }
+    latitude.moveToCell(2, 1);
+    longitude.moveToCell(3, 1);
+    latitude.setValue(-120600.0);
+    longitude.setValue(869400.0);
+    const MappedFrame frame(322, 78, 32);
+    page.updateClip();
+    page.redraw();
+    EXPECT_EQ(gpsRowText(frame, 2, 0, 12), " S 33^30.00'");
+    EXPECT_EQ(gpsRowText(frame, 3, 0, 12), " W118^30.00'");
+    page.removeChild(&latitude);
+    page.removeChild(&longitude);
 }
 
 TEST(GPSDateField, TakesTheSimulationDateAndTheDayMaximumFollowsTheMonth) {

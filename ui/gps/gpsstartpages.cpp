@@ -34,11 +34,6 @@ void startDrawPrompt(const CGPSPage& page, const CKLN89GPSRadio& gps, int row, i
     }
 }
 
-// The receiver's command entry, which turns the event into the next page.
-void startSend(CKLN89GPSRadio* gps, std::int32_t code) {
-    if (gps) gps->command(code);
-}
-
 const SPosition* startAircraftPosition(const CKLN89GPSRadio& gps) {
     const CVehicle* vehicle = gps.ownerVehicleOf();
     return vehicle ? &vehicle->position() : nullptr;
@@ -67,7 +62,7 @@ void CGPSPagePowerOn::handleEvent(std::int32_t code) {
     CGPSPage::handleEvent(code);
     if (code == kGPSEventPageShown) pingPending = 1;
     if (code == kGPSEventEnter) {
-        startSend(owner, CKLN89GPSRadio::kShowSelfTest);
+        sendEvent(CKLN89GPSRadio::kShowSelfTest);
         done = 0;
     }
 }
@@ -119,7 +114,7 @@ void CGPSPagePowerOn::draw() {
     } else if (t >= duration) {
         done = 1;
         owner->pageTime = 0.0f;
-        startSend(owner, CKLN89GPSRadio::kShowSelfTest);
+        sendEvent(CKLN89GPSRadio::kShowSelfTest);
         done = 0;
     } else {
         drawLetters(t);
@@ -149,7 +144,7 @@ void CGPSPageSelfTest::setOwner(CKLN89GPSRadio* receiver) {
 void CGPSPageSelfTest::handleEvent(std::int32_t code) {
     CGPSPage::handleEvent(code);
     if (code == kGPSEventEnter && owner && owner->pageTime < noticeTime + testTime)
-        startSend(owner, CKLN89GPSRadio::kShowInitialization);
+        sendEvent(CKLN89GPSRadio::kShowInitialization);
 }
 
 void CGPSPageSelfTest::draw() {
@@ -174,7 +169,7 @@ void CGPSPageSelfTest::draw() {
         gpsDigitTextDraw(*this, 3, 0, "ANNUN ON     Pass");
         startDrawPrompt(*this, *owner, 3, 19, "Ok?", 3);
     } else {
-        startSend(owner, CKLN89GPSRadio::kShowInitialization);
+        sendEvent(CKLN89GPSRadio::kShowInitialization);
     }
 }
 
@@ -198,7 +193,7 @@ void CGPSPageInitialization::setOwner(CKLN89GPSRadio* receiver) {
 
 void CGPSPageInitialization::handleEvent(std::int32_t code) {
     CGPSPage::handleEvent(code);
-    if (code == kGPSEventEnter) startSend(owner, CKLN89GPSRadio::kShowDatabase);
+    if (code == kGPSEventEnter) sendEvent(CKLN89GPSRadio::kShowDatabase);
 }
 
 void CGPSPageInitialization::draw() {
@@ -243,7 +238,7 @@ void CGPSPageInitialization::draw() {
 
 void CGPSPageDatabase::handleEvent(std::int32_t code) {
     CGPSPage::handleEvent(code);
-    if (code == kGPSEventEnter) startSend(owner, CKLN89GPSRadio::kShowFuelOnBoard);
+    if (code == kGPSEventEnter) sendEvent(CKLN89GPSRadio::kShowFuelOnBoard);
 }
 
 void CGPSPageDatabase::draw() {
@@ -272,7 +267,7 @@ void CGPSPageFuelOnBoard::handleEvent(std::int32_t code) {
     CGPSPage::handleEvent(code);
     if (code == kGPSEventEnter && owner) {
         owner->setStatus(4);
-        startSend(owner, CKLN89GPSRadio::kFirstPageKey);
+        sendEvent(CKLN89GPSRadio::kFirstPageKey);
     }
 }
 

@@ -50,9 +50,6 @@ struct StartBench {
         gps.pageTime = seconds;
         frame.reset();
         frame = std::make_unique<MappedFrame>(322, 78, 32);
-        page.setMinimumSize(1, 1);
-        page.setPosition(0, 0);
-        page.setSize(322, 78);
         gps.CContainer::updateClip();  // the page's surface on the new frame
         page.draw();
     }
@@ -143,6 +140,7 @@ TEST(GPSSelfTestPage, LeavesAtSevenSecondsOrOnEnterBefore) {
     EXPECT_EQ(bench.row(1, 0, 23), "Baro:30.12^  Alt 1560ft");
     EXPECT_EQ(bench.row(2, 0, 21), "RMI 130^     OBS 210^");
     EXPECT_EQ(bench.row(0, 0, 6), "34.5nm");
+    EXPECT_GT(gpsInkCount(*bench.frame, 11 * 14, 0, 22 * 14, 18), 0) << "the course deviation display";
     EXPECT_EQ(bench.gps.currentPage, &page);
     bench.drawAt(page, 7.0f);
     EXPECT_EQ(bench.gps.currentPage, &bench.gps.initializationPage);
