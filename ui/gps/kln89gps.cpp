@@ -175,11 +175,11 @@ void CKLN89GPSRadio::command(std::int32_t code) {
         case kEnterButton:
         case kPageEntered:
         case kPageLeft:
-            if (currentPage) currentPage->handleEvent(code);
+            if (currentPage) toPage(code);
             break;
         case kCursorButton:
             cursorOn = cursorOn ? 0 : 1;
-            if (currentPage) currentPage->handleEvent(code);
+            if (currentPage) toPage(code);
             break;
         case kShowSelfTest: showPage(&selfTestPage); break;
         case kShowInitialization: showPage(&initializationPage); break;
@@ -198,10 +198,10 @@ void CKLN89GPSRadio::handleWithPower(std::int32_t code) {
     switch (code) {
         case kKnobRight:
         case kKnobLeft:
-        case kClearButton: currentPage->handleEvent(code); break;
+        case kClearButton: toPage(code); break;
         case kMessageButton:
             if (currentPage == &msgPage)
-                currentPage->handleEvent(code);
+                toPage(code);
             else
                 showPage(&msgPage);
             break;
@@ -209,14 +209,14 @@ void CKLN89GPSRadio::handleWithPower(std::int32_t code) {
         case kNearestButton: showPage(&nrstPage); break;
         case kDirectToButton:
             if (currentPage == &directToPage) break;
-            currentPage->handleEvent(code);
+            toPage(code);
             showPage(&directToPage);
             break;
         case kShowCTR: showPage(&ctrPage); break;
         case kShowDUP: showPage(&dupPage); break;
         case kFieldClicked:
             cursorOn = 1;
-            currentPage->handleEvent(code);
+            toPage(code);
             break;
         default:
             if (code >= kFirstPageKey && code <= kLastPageKey) showPage(pageKeys[code - kFirstPageKey]);

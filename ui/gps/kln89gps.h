@@ -259,6 +259,10 @@ public:
     float acquisitionTimer = 5.0f;
     float acquisitionLimit = 5.0f;
 
+protected:
+    // Every code that reaches a page goes through here.
+    virtual void toPage(std::int32_t code) { currentPage->handleEvent(code); }
+
 private:
     // The pages in the order the frame update runs them.
     std::array<CGPSPage*, 22> pagesInMemberOrder();

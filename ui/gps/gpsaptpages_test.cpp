@@ -1,0 +1,200 @@
+// The airport page: the prepared texts, the runway and frequency screens, paging on to the
+// remarks and the remarks saved and read back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/base/stream.h"
+#include "core/sim/airport.h"
+#include "platform/testing/temp_folder.h"
+#include "ui/gps/gpsaptpages.h"
+#include "ui/gps/kln89gps.h"
+#include "ui/gps/testing/gps_testing.h"
+
+namespace {
+
+// An airport with runways of the lengths given and comm records of (type bits, MHz) pairs.
+std::unique_ptr<CAirport, void (*)(CAirport*)> aptAirport(const char* id, std::vector<float> lengths,
+                                                          std::vector<std::pair<std::uint32_t, double>> comms = {}) {
+    std::unique_ptr<CAirport, void (*)(CAirport*)> airport(new CAirport, [](CAirport* a) { a->release(); });
+    airport->icaoId = id;
+    airport->name = "TEST FIELD";
+    airport->setPosition(makePosition(135000.0, 856800.0, 1234.0));
+    airport->elevation = 1234;
+    int n = 0;
+    for (float length : lengths) {
+        auto* runway = new CRunway(airport.get());
+        runway->length = length;
+        runway->surfaceType = 2;
+        runway->base.id = std::to_string(++n).c_str();
+        runway->recip.id = std::to_string(n + 18).c_str();
+        airport->addRunway(runway);
+    }
+    for (const auto& [type, mhz] : comms) {
+        auto* comm = new CComm;
+        comm->flags = type;
+        comm->name = "OAKLAND CENTER";
+        comm->frequencies[0] = CFreq(mhz);
+        airport->comms.append(comm);
+    }
+    return airport;
+}
+
+std::string aptShown(const CGPSStringField& field) {
+    char text[CGPSPageField::kTextSize];
+    field.trimmedText(text);
+    return text;
+}
+
+class GPSAirportPageTest : public ::testing::Test {
+protected:
+    GPSAirportPageTest() { gps.initialiseUnit(); }
+
+    // (sub-page, runway scroll, frequency scroll) after each step.
+    std::vector<std::vector<int>> page(int steps, bool forward) {
+        std::vector<std::vector<int>> seen;
+        for (int i = 0; i < steps; ++i) {
+            forward ? apt().nextSubPage() : apt().previousSubPage();
+            seen.push_back({apt().currentSubPage, apt().runwayScroll, apt().frequencyScroll});
+        }
+        return seen;
+    }
+    CGPSPageAPT& apt() { return gps.aptPage; }
+
+    TempFolder dir;
+    ScopedCurrentFolder current{dir.path()};
+    ScopedDigitFont font{std::nullopt};
+    CKLN89GPSRadio gps;
+};
+
+}  // namespace
+
+TEST_F(GPSAirportPageTest, SevenRunwaysShowTheFiveLongestTwoAScreen) {
+    auto airport = aptAirport("KAAA", {3000, 9000, 5000, 9000, 1000, 7000, 2000});
+    apt().showAirport(airport.get(), CGPSPageAPT::kTypedIdentifier);
+    ASSERT_EQ(apt().runwayCount, 5);
+    std::vector<float> lengths;
+    std::vector<std::string> ends;
+    for (const auto& r : apt().runways) {
+        lengths.push_back(r.length);
+        ends.emplace_back(r.ends.text());
+    }
+    EXPECT_EQ(lengths, (std::vector<float>{9000, 9000, 7000, 5000, 3000}));
+    EXPECT_EQ(ends[0], "2  /20 ");  // equal lengths keep their order
+    EXPECT_EQ(ends[1], "4  /22 ");
+
+    apt().currentSubPage = 3;
+    EXPECT_EQ(page(4, true), (std::vector<std::vector<int>>{{4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {5, 2, 0}}));
+    EXPECT_EQ(page(3, false), (std::vector<std::vector<int>>{{4, 2, 0}, {4, 1, 0}, {4, 0, 0}}));
+}
+
+TEST_F(GPSAirportPageTest, FourFrequenciesShowThreeThenTheFourthAndPagingGoesOnToTheRemarks) {
+    auto airport = aptAirport("KAAA", {5000}, {{CComm::kTower, 118.3}, {CComm::kGround, 121.9}, {CComm::kATIS, 128.5},
+                                              {CComm::kFSS, 122.2}, {CComm::kTower, 0.0}, {CComm::kCenter, 136.5}});
+    apt().showAirport(airport.get(), CGPSPageAPT::kTypedIdentifier);
+    ASSERT_EQ(apt().frequencyCount, 4);  // none, and 136.5 MHz, take no part
+    std::vector<std::string> texts;
+    for (int i = 0; i < apt().frequencyCount; ++i) texts.emplace_back(apt().frequencies[i].text.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"TWR", "GRND", "ATIS", "OAKLAND"}));
+
+    apt().currentSubPage = 4;
+    EXPECT_EQ(page(4, true), (std::vector<std::vector<int>>{{5, 0, 0}, {5, 0, 1}, {6, 0, 1}, {1, 0, 0}}));
+    EXPECT_EQ(page(3, false), (std::vector<std::vector<int>>{{6, 0, 1}, {5, 0, 1}, {5, 0, 0}}));
+    EXPECT_FALSE(apt().remarkFields[0].isVisible());
+    page(1, true);
+    page(1, true);
+    EXPECT_EQ(apt().currentSubPage, CGPSPageAPT::kRemarksSubPage);
+    for (const auto& field : apt().remarkFields) EXPECT_TRUE(field.isVisible());
+}
+
+TEST_F(GPSAirportPageTest, TheElevationIsInTheReceiversUnitsToTheNearestTen) {
+    auto airport = aptAirport("KAAA", {5000});
+    char text[16];
+    apt().showAirport(nullptr, CGPSPageAPT::kTypedNothing);
+    apt().elevationText(text, sizeof text);
+    EXPECT_STREQ(text, "-----ft");
+    apt().showAirport(airport.get(), CGPSPageAPT::kTypedIdentifier);
+    apt().elevationText(text, sizeof text);
+    EXPECT_STREQ(text, " 1230ft");
+    gps.altitudeUnits = 1;
+    apt().elevationText(text, sizeof text);
+    EXPECT_STREQ(text, "  380m ");
+}
+
+TEST_F(GPSAirportPageTest, RemarksSurviveASaveAndReloadWithAnEmptyMiddleLineClosedUp) {
+    auto first = aptAirport("KAAA", {5000});
+    auto second = aptAirport("KBBB", {5000});
+    apt().showAirport(first.get(), CGPSPageAPT::kTypedIdentifier);
+    apt().remarkFields[0].setFieldText("FUEL AT GATE 2");
+    apt().remarkFields[2].setFieldText("CALL TWR");
+    apt().showAirport(second.get(), CGPSPageAPT::kTypedIdentifier);  // stores the first's
+    EXPECT_TRUE(apt().remarkFields[0].isBlank());
+
+    CCountingStream counting("levl", 1, CStream::kTextMode);
+    apt().writeBody(counting);
+    CMemoryStream out(counting.getCount() + 1, "levl", 1, CStream::kTextMode);
+    apt().writeBody(out);
+    CCountingStream elsewhere("desc", 1, CStream::kTextMode);
+    apt().writeBody(elsewhere);
+    EXPECT_EQ(elsewhere.getCount(), 0u);  // only a situation holds them
+
+    CKLN89GPSRadio reloaded;
+    reloaded.initialiseUnit();
+    out.rewind();
+    out.skipLine();  // the tag line, which the situation reads
+    EXPECT_EQ(reloaded.aptPage.handleTag("bk89", out), CStreamableObject::kHandled);
+    reloaded.aptPage.showAirport(first.get(), CGPSPageAPT::kTypedIdentifier);
+    EXPECT_EQ(aptShown(reloaded.aptPage.remarkFields[0]), "FUEL AT GATE 2");
+    EXPECT_EQ(aptShown(reloaded.aptPage.remarkFields[1]), "CALL TWR");
+    EXPECT_TRUE(reloaded.aptPage.remarkFields[2].isBlank());
+}
+
+TEST(GPSAirportPage, TimeZonesFollowTheSignedLongitude) {
+    struct {
+        double degreesEast;
+        const char* text;
+    } const cases[] = {{-122.4, "UTC-08(-07DT)"}, {10.0, "UTC000(001DT)"}, {-10.0, "UTC000(000DT)"},
+                       {75.5, "UTC005(006DT)"}, {180.0, "UTC012(013DT)"}};
+    for (const auto& c : cases) {
+        char text[32];
+        const double east = c.degreesEast < 0 ? (360.0 + c.degreesEast) * 3600.0 : c.degreesEast * 3600.0;
+        formatUTCOffsets(east, text, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.degreesEast;
+    }
+}
+
+TEST_F(GPSAirportPageTest, UseFuelApproachAndRunwayTextsComeFromTheAirportsBits) {
+    struct {
+        std::int32_t ownership, kind, fuel;
+        std::uint32_t lighting, surface;
+        const char *use, *fuelText, *lightingText, *surfaceText;
+    } const cases[] = {
+        {2, 0, 0x20 | 0x8 | 0x400, 2, 1, "PRIVATE", "JET 100L AUTO ", "L", "HRD"},
+        {4, 4, 0x4, 0xC0000000u, 4, "MILITARY", "100 ", "L", "TRF"},
+        {1, 4, 0x8 | 0x4, 8, 8, "HELIPORT", "100L ", "LPC", "DRT"},
+        {1, 0, 0, 0x10, 1u << 12, "", "", "LPT", "CLY"},
+        {1, 0, 0, 0, 1u << 8, "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        auto airport = aptAirport("KAAA", {5000});
+        airport->ownership = c.ownership;
+        airport->airportType = c.kind;
+        airport->fuelTypes = c.fuel;
+        airport->lightingSchedule = static_cast<std::int32_t>(c.lighting);
+        airport->runways.at(1)->surfaceType = static_cast<std::int32_t>(c.surface);
+        apt().showAirport(airport.get(), CGPSPageAPT::kTypedIdentifier);
+        EXPECT_STREQ(apt().use.text(), c.use) << c.use;
+        EXPECT_STREQ(apt().fuel.text(), c.fuelText) << c.use;
+        EXPECT_STREQ(apt().runways[0].lighting.text(), c.lightingText) << c.use;
+        EXPECT_STREQ(apt().runways[0].surface.text(), c.surfaceText) << c.use;
+        EXPECT_STREQ(apt().approach.text(), "NP APR");
+    }
+    apt().showAirport(nullptr, CGPSPageAPT::kTypedIdentifier);
+    EXPECT_STREQ(apt().stateName.text(), "---");
+    EXPECT_STREQ(apt().approach.text(), "-------  --- ---");
+    EXPECT_EQ(apt().shown(), nullptr);
+}
