@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include <filesystem>
+
 #include "core/base/stream.h"
+#include "core/navdb/dbwriter.h"
 #include "core/sim/airport.h"
 #include "platform/testing/temp_folder.h"
 #include "ui/gps/gpsaptpages.h"
@@ -197,4 +200,46 @@ TEST_F(GPSAirportPageTest, UseFuelApproachAndRunwayTextsComeFromTheAirportsBits)
     EXPECT_STREQ(apt().stateName.text(), "---");
     EXPECT_STREQ(apt().approach.text(), "-------  --- ---");
     EXPECT_EQ(apt().shown(), nullptr);
+}
+
+// Typing into the identifier cells searches the airport database from the first cell on.
+TEST(GPSAirportPage, TypedLettersShowTheFirstAirportStartingWithThem) {
+    const TempFolder dir;
+    const ScopedCurrentFolder current(dir.path());
+    const ScopedDigitFont font{std::nullopt};
+    std::filesystem::create_directories("database");
+    const SDBSchema& schema = airportSchema();
+    std::vector<DBRecord> records;
+    for (const char* id : {"KOAK", "KSJC", "KSFO"}) {
+        DBRecord r = newRecord(schema);
+        setRecordText(schema, r, "akey", id);
+        setRecordText(schema, r, "aica", id);
+        setRecordText(schema, r, "anam", std::string(id) + " INTERNATIONAL");
+        records.push_back(r);
+    }
+    ASSERT_TRUE(writeDatabase("database", schema, records, 1000));
+    CKLN89GPSRadio gps;
+    gps.initialiseUnit();
+    CGPSPageAPT& page = gps.aptPage;
+    ASSERT_NE(page.shown(), nullptr);  // "KSFO" when no airport is near
+    EXPECT_EQ(aptShown(page.identifierField), "KSFO");
+
+    page.identifierField.setFieldText("KS--");
+    page.identifierField.cursor = 1;
+    SMouseNotice click;
+    click.set(&page.identifierField, kMouseClick, 0.0f, kButtonRight, 0, 0, 1);
+    page.mouseNotice(click);
+    ASSERT_NE(page.shown(), nullptr);
+    EXPECT_EQ(aptShown(page.identifierField), "KSFO");
+    EXPECT_EQ(page.edited, 1);
+
+    page.identifierField.setFieldText("KQ");
+    page.identifierField.cursor = 1;
+    page.mouseNotice(click);
+    EXPECT_EQ(page.shown(), nullptr);
+    EXPECT_EQ(aptShown(page.nameField), "--------------");
+    EXPECT_STREQ(page.use.text(), "--------");
+    page.handleEvent(kGPSEventPageChanged);  // leaving the page brings the last airport back
+    ASSERT_NE(page.shown(), nullptr);
+    EXPECT_EQ(aptShown(page.identifierField), "KSFO");
 }

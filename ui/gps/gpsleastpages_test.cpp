@@ -27,7 +27,7 @@ TEST(GPSLeastPages, CarryTheirTypeTitleNumberingAndGroup) {
         SCOPED_TRACE(c.title);
         CGPSPage& page = *c.page(gps);
         EXPECT_EQ(page.pageType(), c.type);
-        EXPECT_EQ(page.name, c.title);
+        EXPECT_STREQ(page.name.text(), c.title);
         EXPECT_EQ(page.currentSubPage, c.first);
         EXPECT_EQ(page.subPageCount, c.count);
         EXPECT_EQ(page.pageGroup, c.group);

@@ -261,3 +261,36 @@ TEST(GPSPage, DividerAndGroupMarkSitOnTheDisplaysDotGrid) {
         EXPECT_TRUE(frame.lit().empty()) << group;
     }
 }
+
+TEST(GPSPage, LeftColumnShowsTheActiveWaypointInAlternateDigitsOrDashesWithoutGuidance) {
+    std::vector<std::uint8_t> file(64512, 0);
+    file[digitFontOffset('6' + 80, 2, 2)] = 255;
+    file[digitFontOffset('6', 3, 3)] = 255;
+    file[digitFontOffset('Z', 2, 2)] = 255;
+    file[digitFontOffset('-', 4, 4)] = 255;
+    const ScopedDigitFont font(file);
+    ScopedDrawState state;
+    MappedFrame frame(322, 80, 32);
+    PageBench bench;
+    CKLN89GPSRadio& gps = bench.gps;
+    gps.activeWaypoint.name = "ZLV";
+    gps.activeWaypoint.position = makePosition(60.0 * 60.0, 0, 0);
+    gps.makeLeg();
+    gps.navigationMode = CKLN89GPSRadio::kDirectTo;
+    bench.page.drawLeftColumn(nullptr, -1, 1);
+    EXPECT_NE(frame.pixel(2, 2), 0u) << "\"60.0nm\" starts with the alternate 6";
+    EXPECT_EQ(frame.pixel(3, 3), 0u);
+    EXPECT_NE(frame.pixel(2, 18 + 2), 0u) << "the identifier on row 1";
+    EXPECT_EQ(gpsTextFlags & kGPSTextAltDigits, 0) << "the alternate digits are for the distance only";
+
+    std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+    bench.page.drawLeftColumn(nullptr, -1, 0);
+    EXPECT_EQ(frame.pixel(2, 18 + 2), 0u) << "identifier not asked for";
+
+    std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+    gps.navigationMode = CKLN89GPSRadio::kNoGuidance;
+    bench.page.drawLeftColumn(nullptr, -1, 1);
+    EXPECT_NE(frame.pixel(4, 4), 0u) << "\"--.-nm\"";
+    EXPECT_EQ(frame.pixel(2, 2), 0u);
+    for (int column = 0; column < 6; ++column) EXPECT_NE(frame.pixel(column * 14 + 4, 18 + 4), 0u) << column;
+}

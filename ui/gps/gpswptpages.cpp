@@ -236,6 +236,7 @@ void CGPSNavaidPage::handleEvent(std::int32_t code) {
                 owner->offerToDirectTo("", SPosition{});
                 owner->command(kGPSEventDirectTo);
             } else if (pickForNav) {
+                owner->navPage.restoreReferenceText();
                 owner->command(kGPSEventShowNAV);
             }
             pickForNav = pickForDirectTo = edited = 0;
@@ -244,6 +245,7 @@ void CGPSNavaidPage::handleEvent(std::int32_t code) {
             if (pickForDirectTo) {
                 goDirectToShown();
             } else if (pickForNav) {
+                if (shownNavaid) owner->navPage.setReference(shownNavaid->identifier.text(), shownNavaid->position);
                 owner->command(kGPSEventShowNAV);
             }
             pickForNav = pickForDirectTo = edited = 0;

@@ -198,6 +198,12 @@ TEST_F(GPSNavaidPageTest, EnterOnAPickedVORFliesDirectToIt) {
     EXPECT_EQ(gps->activeWaypoint.position.latitude, 1000);
     EXPECT_EQ(page.pickForDirectTo, 0);
 
+    page.setPickForNav(1);  // the NAV page's way to choose its reference
+    page.handleEvent(kGPSEventEnter);
+    EXPECT_STREQ(gps->navPage.referenceText, "SFO");
+    EXPECT_EQ(gps->navPage.referencePosition.latitude, 1000);
+    EXPECT_EQ(page.pickForNav, 0);
+
     CGPSPageNDB& ndb = gps->ndbPage;  // no NDB shown: nothing changes
     typeIdentifier(ndb, "QQ");
     gps->setNavigationMode(CKLN89GPSRadio::kNoGuidance);
