@@ -119,6 +119,12 @@ TEST_F(GPSNavaidPageTest, AnIdentifierOfNoVORBlanksThePageAndLeavingItBringsTheL
     ASSERT_NE(page.shown(), nullptr);
     EXPECT_EQ(wptShown(page.identifierField), "ABD");
     EXPECT_EQ(wptShown(page.nameField), "DELTA");
+
+    // Another page's identifier of any length finds nothing and keeps the last one to go back to.
+    page.showWaypoint("ABDABDABDABDABDABDABDABD", SPosition{}, 1);
+    EXPECT_EQ(page.shown(), nullptr);
+    EXPECT_STREQ(page.lastIdentifier, "ABD");
+    EXPECT_EQ(page.nearestView, 1);
 }
 
 TEST_F(GPSNavaidPageTest, ANameSearchShowsTheFirstResultWithoutAMatchNumber) {
