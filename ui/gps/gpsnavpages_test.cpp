@@ -339,3 +339,19 @@ TEST(GPSPageNAV, TheMapPlotsItsBitmapOnePixelApartOnTheSmallDisplayTwoOnTheLarge
         if (c.step == 2) EXPECT_FALSE(screen.inked(c.left + 55 * c.step + 1, 1 + 7 * c.step)) << "every second pixel";
     }
 }
+
+TEST(GPSPageNAV, ArrivalClockFromTheGroundSpeedFromThirtyKnots) {
+    struct Case {
+        double knots;
+        const char* text;
+    } cases[] = {{120.0, "ETA ZLV    1120"}, {240.0, "ETA ZLV    1105"}, {29.0, "ETA ------ ----"}};
+    for (const Case& c : cases) {
+        NavBench bench;
+        bench.world.world().situationTime.setTime(10, 50, 0, 0);
+        bench.gps.setNavigationMode(CKLN89GPSRadio::kDirectTo);
+        bench.gps.activeWaypoint.name = "ZLV";
+        bench.gps.activeWaypoint.position = makePosition(3601.0, 0.0, 0.0);  // just over 60 nm north
+        bench.vehicle.setVelocityWorld(SVector(0.0, 0.0, c.knots * 6076.0 / 3600.0));
+        EXPECT_EQ(bench.text(&CGPSPageNAV::arrivalText), c.text) << c.knots;
+    }
+}
