@@ -355,3 +355,35 @@ TEST(GPSPageNAV, ArrivalClockFromTheGroundSpeedFromThirtyKnots) {
         EXPECT_EQ(bench.text(&CGPSPageNAV::arrivalText), c.text) << c.knots;
     }
 }
+
+TEST(GPSPageNAV, TheMapMenuOpensOnCursorAndGivesWayToTheSwitchesWhenClicked) {
+    NavBench bench;
+    CGPSPageNAV& page = bench.page;
+    page.currentSubPage = 4;
+    page.subPageChanged();
+    EXPECT_FALSE(page.menuField.isVisible());
+    bench.gps.cursorOn = 1;
+    page.handleEvent(CKLN89GPSRadio::kCursorButton);
+    EXPECT_TRUE(page.menuField.isVisible());
+    SMouseNotice click = gpsnavClick(kButtonLeft, &page.menuField);
+    page.mouseNotice(click);
+    EXPECT_FALSE(page.menuField.isVisible());
+    EXPECT_TRUE(page.vorSwitch.isVisible());
+    EXPECT_TRUE(page.aptSwitch.isVisible());
+    bench.gps.cursorOn = 0;
+    page.handleEvent(CKLN89GPSRadio::kCursorButton);
+    EXPECT_FALSE(page.vorSwitch.isVisible());
+    EXPECT_FALSE(page.aptSwitch.isVisible());
+
+    // A click on the orientation field shows its choice until the next notice.
+    page.orientationField.state = CGPSPageNAV::kTrackUp;
+    click = gpsnavClick(kButtonRight, &page.orientationField);
+    page.mouseNotice(click);
+    char text[16];
+    page.orientationText(text, sizeof text);
+    EXPECT_STREQ(text, "TK!");
+    SMouseNotice move;
+    page.mouseNotice(move);
+    page.orientationText(text, sizeof text);
+    EXPECT_STREQ(text, "---^") << "the desired track again, none without guidance";
+}
