@@ -387,3 +387,19 @@ TEST(GPSPageNAV, TheMapMenuOpensOnCursorAndGivesWayToTheSwitchesWhenClicked) {
     page.orientationText(text, sizeof text);
     EXPECT_STREQ(text, "---^") << "the desired track again, none without guidance";
 }
+
+TEST(GPSPageACT, ReadsNoActiveWaypointsOrNoDataForTheActiveOne) {
+    NavScreen screen;
+    screen.gps.showPage(&screen.gps.actPage);
+    screen.draw();
+    EXPECT_EQ(screen.row(1, 10, 9), "No active");
+    EXPECT_EQ(screen.row(2, 10, 9), "waypoints");
+    screen.gps.setNavigationMode(CKLN89GPSRadio::kDirectTo);
+    screen.gps.actPage.clearNoData();
+    screen.draw();
+    EXPECT_EQ(screen.row(1, 8, 11), "No data for");
+    EXPECT_EQ(screen.row(2, 8, 15), "active waypoint");
+    screen.gps.setNavigationMode(CKLN89GPSRadio::kNoGuidance);
+    screen.draw();
+    EXPECT_EQ(screen.row(1, 10, 9), "No active") << "no guidance clears the page";
+}
