@@ -348,6 +348,7 @@ const char* CKLN89GPSRadio::statusText() const {
 
 int CKLN89GPSRadio::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
+        case makeTag("arpt"): aptPage.readFrom(stream, 1); return kHandled;
         case makeTag("mFMS"): EventMessage::readSpec(this, stream, fuelComputerLink); return kHandled;
         case makeTag("mSpd"): EventMessage::readSpec(this, stream, airspeedLink); return kHandled;
         default: return CGPSRadio::handleTag(tagText, stream);
@@ -365,6 +366,8 @@ void CKLN89GPSRadio::writeBody(CStream& stream) {
         stream.writeTag("mSpd", "-- Airspeed Indicator --");
         writeMessageObject(stream, airspeedLink);
     }
+    stream.writeTag("arpt", "-- Airport Page --");
+    aptPage.writeTo(stream, nullptr, nullptr);
 }
 
 void CKLN89GPSRadio::connect() {

@@ -310,3 +310,27 @@ TEST(KLN89PlanWaypoints, AWaypointWithoutAnyNameShowsQuestionMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The NAV page's frame update runs every frame whatever page is shown, so a plan that gains a
+// second waypoint is followed from the next frame on.
+TEST_F(KLN89Navigation, ASecondWaypointTurnsOnPlanFollowingInOneFrameOnAnyPage) {
+    CKLN89GPSRadio& unit = gps();
+    unit.setStatus(4);
+    unit.command(15);
+    ASSERT_EQ(unit.currentPage, &unit.aptPage);
+    CFlightPlan* plan = attachFlightPlan(vehicle);
+    plan->waypoints.append(new CFPUserWaypoint(receiverOrigin()));
+    unit.update(0.1f);
+    EXPECT_EQ(unit.navigationMode, CKLN89GPSRadio::kNoGuidance) << "one waypoint";
+    plan->waypoints.append(new CFPUserWaypoint(northOf(receiverOrigin(), 12)));
+    plan->setCurrentIndex(1);
+    unit.update(0.1f);
+    EXPECT_EQ(unit.navigationMode, CKLN89GPSRadio::kFollowPlan);
+    ASSERT_NE(unit.activeLeg(), nullptr);
+    EXPECT_TRUE(CKLN89GPSRadio::samePlace(unit.activeLeg()->farEnd, northOf(receiverOrigin(), 12)));
+    EXPECT_EQ(unit.currentPage, &unit.aptPage);
+}
+
+}  // namespace
