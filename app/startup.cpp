@@ -146,11 +146,11 @@ bool weatherSavePlaces(std::vector<SPosition>& places, bool& all) {
 // situation being read names its user vehicle by the object's flag, as the file put it.
 CGPSPageAPT* userAirportPage(const CSituation& s, bool reading) {
     CWorldObject* user = reading ? s.getDefaultUserObject() : s.getUserVehicle();
-    auto* gps = dynamic_cast<CKLN89GPSRadio*>(findRadioByKind(dynamic_cast<CVehicle*>(user), radiokind::kGPS, 1));
+    auto* gps = dynamic_cast<CKLN89GPSRadio*>(findRadioSubsystem(dynamic_cast<CVehicle*>(user), makeTag("gpsr"), 1));
     return gps ? &gps->aptPage : nullptr;
 }
 
-const SSituationRemarks situationRemarks{[](CSituation& s, CStream& stream) {
+const SSituationRemarks gpsRemarkHooks{[](CSituation& s, CStream& stream) {
                                              if (CGPSPageAPT* page = userAirportPage(s, false)) page->writeBody(stream);
                                          },
                                          [](CSituation& s, CStream& stream) {
@@ -251,6 +251,8 @@ const bool programSoundEngineSet = (gFlightSoundEngine = &programSoundEngine, tr
 
 }  // namespace
 
+const SSituationRemarks& situationGPSRemarks() { return gpsRemarkHooks; }
+
 CSoundEngine* currentSoundEngine = nullptr;
 
 StartupTrace setStartupTrace(StartupTrace trace) {
@@ -299,7 +301,7 @@ void startUp(int, char**) {
     setLengthRamp(lengthRamp);
     setWeatherDateSource(situationDate);
     setWeatherSavePlaces(weatherSavePlaces);
-    setSituationRemarks(&situationRemarks);
+    setSituationRemarks(&situationGPSRemarks());
     setAirportPositionLister(listAirportPositions);
     // The radios read their settings here and the spectrum finds the user's COM radios.
     setScrollingTextSetting(&showATCScrollingText);

@@ -28,10 +28,19 @@ constexpr int kFrameWidth = 640, kFrameHeight = 480;
 constexpr int kScreenX = 100, kScreenY = 100;
 constexpr double kCentreLat = 120000.0, kCentreLon = 400000.0;
 
-// Every glyph a checker of ink, so text costs what a full font costs.
+// Glyphs like the receiver's: 5 by 7 dots of 2 by 2 pixels from (1, 1), about two in five
+// dots inked, stored row by row across the 256 glyphs.
 std::vector<std::uint8_t> benchFont() {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(256) * 14 * 18, 0);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = (i % 3 == 0) ? 255 : 0;
+    std::uint32_t seed = 99;
+    for (int g = 0; g < 256; ++g)
+        for (int dy = 0; dy < 7; ++dy)
+            for (int dx = 0; dx < 5; ++dx) {
+                seed = seed * 1664525u + 1013904223u;
+                if ((seed >> 24) % 5 >= 2) continue;
+                for (int py = 0; py < 2; ++py)
+                    for (int px = 0; px < 2; ++px) bytes[digitFontOffset(g, 1 + 2 * dx + px, 1 + 2 * dy + py)] = 255;
+            }
     return bytes;
 }
 
@@ -61,6 +70,15 @@ public:
     }
 };
 
+// The frame, font and situation the receivers draw in.
+struct BenchWorld {
+    ScopedSituation world;
+    ScopedDrawState saved;
+    MappedFrame frame{kFrameWidth, kFrameHeight, 32};
+    CClipWindowScope whole{0, 0, kFrameWidth - 1, kFrameHeight - 1};
+    ScopedDigitFont font{benchFont()};
+};
+
 // A powered receiver on a vehicle over the centre, steering to a waypoint 20 nm north,
 // showing the NAV page's sub-page given.
 struct BenchReceiver {
@@ -77,16 +95,12 @@ struct BenchReceiver {
         steerDirectTo(gps, makePosition(kCentreLat + 1200.0, kCentreLon, 0.0), 1, 0.0);
         gps.update(0.05f);
     }
-    ScopedSituation world;
-    ScopedDrawState saved;
-    MappedFrame frame{kFrameWidth, kFrameHeight, 32};
-    CClipWindowScope whole{0, 0, kFrameWidth - 1, kFrameHeight - 1};
-    ScopedDigitFont font{benchFont()};
     CVehicle vehicle;
     CKLN89GPSRadio gps;
 };
 
 void BM_GPSNavMapDraw(benchmark::State& state) {
+    BenchWorld world;
     BenchReceiver unit(4);
     BenchNavData data(400, 400);
     CNavDataManager* previous = gDBCache;
@@ -100,11 +114,11 @@ void BM_GPSNavMapDraw(benchmark::State& state) {
         [&] {
             CDrawSurface::setColor(0, 0, 0);
             area.fillRect(0, 0, area.width - 1, area.height - 1);
-            benchmark::DoNotOptimize(unit.frame.bytes().data());
+            benchmark::DoNotOptimize(world.frame.bytes().data());
         },
         [&] {
             unit.gps.drawAt(kScreenX, kScreenY);
-            benchmark::DoNotOptimize(unit.frame.bytes().data());
+            benchmark::DoNotOptimize(world.frame.bytes().data());
             ++frames;
         });
     state.counters["allocations_per_frame"] =
@@ -114,20 +128,30 @@ void BM_GPSNavMapDraw(benchmark::State& state) {
 BENCHMARK(BM_GPSNavMapDraw)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 
 void BM_GPSReceiverFrame(benchmark::State& state) {
-    BenchReceiver unit(2);
+    BenchWorld world;
+    // One receiver over each navaid set, so each keeps its own last search.
+    BenchReceiver overSmall(2), overLarge(2);
     BenchNavData small(1000, 0);
     BenchNavData large(10000, 0);
     CNavDataManager* previous = gDBCache;
-    const auto frameWith = [&](CNavDataManager& data) {
+    // About 100 kt north: the aircraft moves about 8 ft a frame.
+    double latitude = kCentreLat;
+    const auto frameWith = [&](BenchReceiver& unit, CNavDataManager& data) {
         gDBCache = &data;
+        unit.vehicle.setPosition(makePosition(latitude, kCentreLon, 0.0));
         unit.gps.update(0.05f);
         unit.gps.drawAt(kScreenX, kScreenY);
-        benchmark::DoNotOptimize(unit.frame.bytes().data());
+        benchmark::DoNotOptimize(world.frame.bytes().data());
     };
-    frameWith(small);
-    frameWith(large);
+    frameWith(overSmall, small);
+    frameWith(overLarge, large);
     sideBySide(
-        state, [&] { frameWith(small); }, [&] { frameWith(large); });
+        state, [&] { frameWith(overSmall, small); },
+        [&] {
+            frameWith(overLarge, large);
+            latitude += 0.08;
+            if (latitude > kCentreLat + 3000.0) latitude = kCentreLat;
+        });
     gDBCache = previous;
     state.counters["navaids"] = 10000;
 }

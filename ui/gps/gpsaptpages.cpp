@@ -30,10 +30,11 @@ int firstSetBit(std::uint32_t bits) {
     return -1;
 }
 
-// The state's name from the state database, "---" when it has none.
-StringSB airportStateName(const StringSB& stateCode) {
-    char key[16];
-    std::snprintf(key, sizeof key, "US%s", stateCode.text());
+// The state's name from the state database, "---" when it has none. States are keyed by
+// country and state code; an airport without a country is taken to be in the US.
+StringSB airportStateName(const StringSB& countryCode, const StringSB& stateCode) {
+    char key[64] = {};  // whole keys compare over the index key length
+    std::snprintf(key, sizeof key, "%.3s%.3s", countryCode.length() ? countryCode.text() : "US", stateCode.text());
     CDatabase database("state", "state", 0, 0, nullptr, 0);
     if (!database.isOpen() || !database.hasIndex()) return StringSB("---");
     const SDBSearchResult found = database.search(key, 0, 1);
@@ -266,7 +267,7 @@ void CGPSPageAPT::showAirport(const CAirport* record, int typed) {
 }
 
 void CGPSPageAPT::prepareTexts() {
-    stateName = airportStateName(airport->state);
+    stateName = airportStateName(airport->country, airport->state);
     if (airport->ownership == 2)
         use = "PRIVATE";
     else if (airport->ownership >= 3 && airport->ownership <= 5)

@@ -16,7 +16,7 @@
 #include "platform/testing/temp_folder.h"
 #include "ui/gps/gpsaptpages.h"
 #include "ui/gps/kln89gps.h"
-#include "ui/gps/testing/gps_testing.h"
+#include "ui/gps/testing/gps_screen.h"
 
 namespace {
 
@@ -68,10 +68,22 @@ protected:
     }
     CGPSPageAPT& apt() { return gps.aptPage; }
 
+    // The page drawn on a frame of its own; the text of `count` cells from a cell.
+    std::string drawn(int row, int column, int count) {
+        frame.reset();  // one frame mapped at a time
+        frame = std::make_unique<MappedFrame>(322, 78, 32);
+        gps.CContainer::updateClip();
+        apt().draw();
+        return gpsRowText(*frame, row, column, count);
+    }
+
     TempFolder dir;
     ScopedCurrentFolder current{dir.path()};
-    ScopedDigitFont font{std::nullopt};
+    ScopedDigitFont font{identityDigitFont()};
+    ScopedDrawState drawState;
+    ScopedGPSBlink blink{0.0f};
     CKLN89GPSRadio gps;
+    std::unique_ptr<MappedFrame> frame;
 };
 
 }  // namespace
@@ -215,9 +227,23 @@ TEST(GPSAirportPage, TypedLettersShowTheFirstAirportStartingWithThem) {
         setRecordText(schema, r, "akey", id);
         setRecordText(schema, r, "aica", id);
         setRecordText(schema, r, "anam", std::string(id) + " INTERNATIONAL");
+        setRecordText(schema, r, "asta", "CA");
         records.push_back(r);
     }
+    DBRecord valley = newRecord(schema);
+    for (const auto& [tag, text] : {std::pair{"akey", "XZVA"}, std::pair{"aica", "XZVA"}, std::pair{"actr", "XZ"},
+                                    std::pair{"asta", "LW"}})
+        setRecordText(schema, valley, tag, text);
+    records.push_back(valley);
     ASSERT_TRUE(writeDatabase("database", schema, records, 1000));
+    std::vector<DBRecord> states;
+    for (const auto& [key, name] : {std::pair{"USCA", "CALIFORNIA"}, std::pair{"XZLW", "LOWLANDS"}}) {
+        DBRecord r = newRecord(stateSchema());
+        setRecordText(stateSchema(), r, "skey", key);
+        setRecordText(stateSchema(), r, "snam", name);
+        states.push_back(r);
+    }
+    ASSERT_TRUE(writeDatabase("database", stateSchema(), states, 1000));
     CKLN89GPSRadio gps;
     gps.initialiseUnit();
     CGPSPageAPT& page = gps.aptPage;
@@ -232,6 +258,9 @@ TEST(GPSAirportPage, TypedLettersShowTheFirstAirportStartingWithThem) {
     ASSERT_NE(page.shown(), nullptr);
     EXPECT_EQ(aptShown(page.identifierField), "KSFO");
     EXPECT_EQ(page.edited, 1);
+    EXPECT_STREQ(page.stateName.text(), "CALIFORNIA");  // no country: the US
+    page.searchIdentifier("XZVA", nullptr);
+    EXPECT_STREQ(page.stateName.text(), "LOWLANDS");
 
     page.identifierField.setFieldText("KQ");
     page.identifierField.cursor = 1;
@@ -241,5 +270,27 @@ TEST(GPSAirportPage, TypedLettersShowTheFirstAirportStartingWithThem) {
     EXPECT_STREQ(page.use.text(), "--------");
     page.handleEvent(kGPSEventPageChanged);  // leaving the page brings the last airport back
     ASSERT_NE(page.shown(), nullptr);
-    EXPECT_EQ(aptShown(page.identifierField), "KSFO");
+    EXPECT_EQ(aptShown(page.identifierField), "XZVA");
+}
+
+TEST_F(GPSAirportPageTest, TheScreensSayWhatTheAirportLacks) {
+    auto airport = aptAirport("KAAA", {});
+    apt().showAirport(airport.get(), CGPSPageAPT::kTypedIdentifier);
+    apt().currentSubPage = 3;
+    EXPECT_EQ(drawn(1, 7, 13), "UTC-08(-07DT)");
+    apt().currentSubPage = 4;
+    EXPECT_EQ(drawn(2, 8, 14), "No Runway Data");
+    apt().currentSubPage = 5;
+    EXPECT_EQ(drawn(2, 9, 12), "No Freq Data");
+    apt().currentSubPage = CGPSPageAPT::kRemarksSubPage;
+    apt().subPageChanged();
+    EXPECT_EQ(drawn(0, 13, 9), "[Remarks]");
+    EXPECT_TRUE(apt().remarkFields[1].isVisible());
+
+    apt().showAirport(nullptr, CGPSPageAPT::kTypedIdentifier);
+    EXPECT_EQ(drawn(2, 9, 11), "No Matching");
+    EXPECT_EQ(drawn(3, 10, 8), "Waypoint");
+    EXPECT_FALSE(apt().remarkFields[1].isVisible());
+    apt().currentSubPage = 3;
+    EXPECT_EQ(drawn(1, 7, 13), "UTC---(---DT)");
 }

@@ -17,9 +17,7 @@ constexpr int kDupLines = 3;
 constexpr int kDupShortName = 5;
 const char* const kDupKindText[3] = {"APT", "VOR", "NDB"};
 
-bool directSameIdentifier(const char* a, const char* b) {
-    return a && b && StringSB(a).compareText(b, false) == 0;
-}
+bool directSameIdentifier(const char* a, const char* b) { return a && b && StringSB(a).compareText(b, false) == 0; }
 
 // Record layouts of the airport and navaid tables.
 constexpr int kDirectAirportFacility = 14, kDirectAirportFacilityLength = 4;
@@ -282,7 +280,8 @@ bool CGPSPageDUP::duplicatePosition(int n, SPosition& position) const {
     const SRecordArray& results = kind == 0 ? static_cast<const SRecordArray&>(airportResults) : navaidResults;
     int seen = 0;
     for (int i = 0; i < results.count(); ++i) {
-        if (!directSameIdentifier(directRecordText(results.at(i), kind).identifier, searchedIdentifier.text())) continue;
+        if (!directSameIdentifier(directRecordText(results.at(i), kind).identifier, searchedIdentifier.text()))
+            continue;
         if (seen++ != n) continue;
         position = directRecordPosition(results.at(i), kind);
         return true;

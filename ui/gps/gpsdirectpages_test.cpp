@@ -19,15 +19,7 @@ const SPosition kDirectABCAirport = makePosition(38000.0, -362000.0, 0);
 const SPosition kDirectABCVor = makePosition(39000.0, -362000.0, 0);
 
 DBRecord directNavaid(const char* key, const char* id, const char* name, std::int32_t type, const SPosition& p) {
-    const SDBSchema& s = navaidSchema();
-    DBRecord r = newRecord(s);
-    setRecordText(s, r, "nkey", key);
-    setRecordText(s, r, "naid", id);
-    setRecordText(s, r, "nnam", name);
-    setRecordInt(s, r, "ntyp", type);
-    setRecordDouble(s, r, "nlat", p.latitude);
-    setRecordDouble(s, r, "nlon", p.longitude.value);
-    return r;
+    return NavDBTest::navaid(key, id, name, type, p.latitude, p.longitude.value);
 }
 
 DBRecord directAirport(const char* key, const char* faa, const char* icao, const char* name, const SPosition& p) {

@@ -89,6 +89,7 @@ TEST(GPSFlightPlanPage, ShowsThreeRowsFromTheOffsetAndTheLastWaypointBelow) {
 
 TEST(GPSFlightPlanPage, TheKnobScrollsWithinThePlanAndEntryGoesToTheCurrentWaypoint) {
     PlanBench bench(10);
+    EXPECT_EQ(bench.gps.navigationMode, CKLN89GPSRadio::kFollowPlan) << "bound with a plan, the receiver follows it";
     CGPSPageFPL& page = bench.page();
     page.scrollOffset = 5;
     page.handleEvent(kGPSEventKnobRight);
@@ -121,6 +122,7 @@ TEST(GPSFlightPlanPage, AnUnnamedWaypointShowsQuestionMarksAndNoField) {
 
 TEST(GPSFlightPlanPage, WithoutAPlanOfTwoWaypointsItSaysSo) {
     PlanBench bench(1);
+    EXPECT_EQ(bench.gps.navigationMode, CKLN89GPSRadio::kNoGuidance);
     bench.draw();
     EXPECT_EQ(gpsRowText(*bench.frame, 1, 8, 14), "No Flight Plan");
     EXPECT_FALSE(bench.page().columnField.isVisible());

@@ -11,6 +11,8 @@
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/navdb/navaid.h"
+#include "core/navdb/navdata.h"
+#include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "engine/drawsurface.h"
@@ -18,6 +20,7 @@
 #include "ui/gps/gpsaptpages.h"
 #include "ui/gps/gpsfont.h"
 #include "ui/gps/gpsmap.h"
+#include "ui/gps/gpsposfields.h"
 #include "ui/gps/gpsunits.h"
 #include "ui/gps/gpswptpages.h"
 #include "ui/gps/kln89gps.h"
@@ -27,6 +30,10 @@ constexpr int kGPSNavRanges[CGPSPageNAV::kRangeCount] = {1,  2,  3,  5,  7,   10
                                                          30, 40, 60, 80, 100, 120, 160, 240, 320, 500};
 constexpr const char* kGPSNavOrientations[] = {"N!", "DTK!", "TK!"};
 constexpr double kGPSNavReferenceSeconds = 60.0;
+// The nearest VOR is looked for again once the aircraft has moved this far (0.05 nm) or the
+// loaded navaids changed: a search walks every loaded navaid, and the answer cannot change
+// standing still.
+constexpr double kGPSNavResearchFeet = 304.0;
 
 SPosition gpsnavAircraft(const CKLN89GPSRadio& gps) {
     const CVehicle* vehicle = gps.ownerVehicle();
@@ -44,28 +51,6 @@ int gpsnavZoneMinutes(const CQelTime& time, int zoneHours) {
     return minutes < 0 ? minutes + 1440 : minutes;
 }
 
-// "N 33^30.00'" and "W118^30.00'": hemisphere, whole degrees and decimal minutes.
-void gpsnavAngleText(double arcSeconds, bool latitude, char* out, std::size_t size) {
-    double value = latitude ? arcSeconds : wrapLongitude(arcSeconds);
-    const char hemisphere = latitude ? (value < 0.0 ? 'S' : 'N') : (value < 0.0 ? 'W' : 'E');
-    value = std::fabs(value) / 3600.0;
-    if (!latitude && value >= 180.0) value = 179.99999;
-    int degrees = static_cast<int>(value);
-    double minutes = (value - degrees) * 60.0;
-    if (minutes >= 59.995) {
-        minutes = 0.0;
-        ++degrees;
-    }
-    std::snprintf(out, size, latitude ? "%c %2d^%05.2f'" : "%c%3d^%05.2f'", hemisphere, degrees, minutes);
-}
-// The database pages' own load by identifier and position, in whichever form they take it.
-template <class Page>
-void gpsactLoad(Page& page, const char* identifier, const SPosition& position) {
-    if constexpr (requires { page.showWaypoint(identifier, &position, 0); })
-        page.showWaypoint(identifier, &position, 0);
-    else if constexpr (requires { page.showWaypoint(identifier, position, 0); })
-        page.showWaypoint(identifier, position, 0);
-}
 }  // namespace
 
 // ---- ACT ----
@@ -91,7 +76,7 @@ void CGPSPageACT::showAirport(const char* identifier, const SPosition& position)
     if (!page) GTFO_AT("core/gpspages", __LINE__, "ERROR: Unable to allocate CGPSPageAPT.");
     CGPSPageAPT& shown = *page;
     embed(std::move(page));
-    gpsactLoad(shown, identifier, position);
+    shown.showWaypoint(identifier, position, 0);
     shown.setName("ACT");
     shown.refresh();
     noData = 0;
@@ -102,7 +87,7 @@ void CGPSPageACT::showVOR(const char* identifier, const SPosition& position) {
     if (!page) GTFO_AT("core/gpspages", __LINE__, "ERROR: Unable to allocate CGPSPageVOR.");
     CGPSPageVOR& shown = *page;
     embed(std::move(page));
-    gpsactLoad(shown, identifier, position);
+    shown.showWaypoint(identifier, position, 0);
     shown.setName("ACT");
     shown.refresh();
     noData = 0;
@@ -113,7 +98,7 @@ void CGPSPageACT::showNDB(const char* identifier, const SPosition& position) {
     if (!page) GTFO_AT("core/gpspages", __LINE__, "ERROR: Unable to allocate CGPSPageNDB.");
     CGPSPageNDB& shown = *page;
     embed(std::move(page));
-    gpsactLoad(shown, identifier, position);
+    shown.showWaypoint(identifier, position, 0);
     shown.setName("ACT");
     shown.refresh();
     noData = 0;
@@ -295,9 +280,18 @@ void CGPSPageNAV::showFirstSubPage() {
     subPageChanged();
 }
 
+bool CGPSPageNAV::referenceMayHaveChanged() const {
+    if (!searched_ || gDBCache != searchedIn_ || !gDBCache || gDBCache->navaids.count() != searchedCount_) return true;
+    return greatCircleDistance(gpsnavAircraft(*owner), searchedFrom_) > kGPSNavResearchFeet;
+}
+
 void CGPSPageNAV::chooseNearestReference() {
     referenceEdited = 0;
     if (!owner) return;
+    searched_ = 1;
+    searchedIn_ = gDBCache;
+    searchedCount_ = gDBCache ? gDBCache->navaids.count() : 0;
+    searchedFrom_ = gpsnavAircraft(*owner);
     CNavaid* vor = owner->nearestVOR();
     if (!vor) {
         referenceText[0] = 0;
@@ -335,8 +329,9 @@ void CGPSPageNAV::update(float seconds) {
     if (!owner) return;
     if (!mapMade) makeMapBitmap();
     referenceTimer -= seconds;
-    if ((currentSubPage == 2 && !referenceEdited) || referenceTimer < 0.0f) {
-        chooseNearestReference();
+    const bool timedOut = referenceTimer < 0.0f;
+    if ((currentSubPage == 2 && !referenceEdited) || timedOut) {
+        if (timedOut || referenceMayHaveChanged()) chooseNearestReference();
         referenceTimer = static_cast<float>(kGPSNavReferenceSeconds);
     }
     const CFlightPlan* plan = owner->flightPlan();
@@ -586,9 +581,9 @@ void CGPSPageNAV::drawPosition() {
     char text[32];
     if (presentPositionField.state == 1) {
         const SPosition aircraft = gpsnavAircraft(*owner);
-        gpsnavAngleText(aircraft.latitude, true, text, sizeof text);
+        SGPSAngle(SGPSAngle::kLatitude, aircraft.latitude).formatLatitude(text, sizeof text);
         gpsDigitTextDraw(*this, 2, 10, text);
-        gpsnavAngleText(aircraft.longitude.value, false, text, sizeof text);
+        SGPSAngle(SGPSAngle::kLongitude, aircraft.longitude.value).formatLongitude(text, sizeof text);
         gpsDigitTextDraw(*this, 3, 10, text);
         referenceField.setVisible(false);
         toFromField2.setVisible(false);
@@ -658,8 +653,10 @@ void CGPSPageNAV::drawMap() {
     if (mapBitmap.layer) {
         for (int j = 0; j < mapBitmap.height; ++j) {
             const std::uint8_t* line = mapBitmap.layer + static_cast<std::size_t>(j) * mapBitmap.pitch;
-            for (int i = 0; i < mapBitmap.width; ++i)
-                if (line[i]) plot(left + i * step, top + j * step);
+            const std::uint8_t* end = line + mapBitmap.width;
+            for (const std::uint8_t* p = line; (p = std::find_if(p, end, [](std::uint8_t v) { return v != 0; })) != end;
+                 ++p)
+                plot(left + static_cast<int>(p - line) * step, top + j * step);
         }
     }
     if (vorSwitch.isVisible()) gpsDigitTextDraw(*this, 0, 7, "VOR:");

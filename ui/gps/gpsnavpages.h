@@ -106,4 +106,11 @@ private:
     void drawMap();
     // Puts each state field's text after its state.
     void syncFieldTexts();
+    bool referenceMayHaveChanged() const;
+
+    // Where and over what the last nearest-VOR search ran.
+    std::int32_t searched_ = 0;
+    const void* searchedIn_ = nullptr;
+    std::uint32_t searchedCount_ = 0;
+    SPosition searchedFrom_;
 };

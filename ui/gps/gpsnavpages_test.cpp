@@ -249,3 +249,21 @@ TEST(GPSPageACT, ANewActiveWaypointPicksThePageOfItsKind) {
         EXPECT_EQ(act.noData, c.noData) << c.kind;
     }
 }
+
+TEST(GPSPageNAV, ThePositionPageFollowsTheNearestVORAsTheAircraftMovesOrNavaidsLoad) {
+    NavBench bench;
+    gpsnavAddVOR("SOUTH", makePosition(-600.0, 0.0, 0.0));
+    bench.page.currentSubPage = 2;
+    bench.page.subPageChanged();
+    bench.page.update(0.05f);
+    EXPECT_STREQ(bench.page.referenceText, "SOUTH");
+    gpsnavAddVOR("NORTH", makePosition(700.0, 0.0, 0.0));
+    bench.page.update(0.05f);
+    EXPECT_STREQ(bench.page.referenceText, "SOUTH") << "still the nearer";
+    bench.vehicle.setPosition(makePosition(120.0, 0.0, 0.0));  // 2 nm north: now nearer NORTH
+    bench.page.update(0.05f);
+    EXPECT_STREQ(bench.page.referenceText, "NORTH");
+    gpsnavAddVOR("HERE", makePosition(130.0, 0.0, 0.0));
+    bench.page.update(0.05f);
+    EXPECT_STREQ(bench.page.referenceText, "HERE") << "a newly loaded VOR counts at once";
+}

@@ -1,6 +1,7 @@
 #include "ui/gps/gpspage.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "core/math/position.h"
 #include "core/sim/vehicle.h"
@@ -18,6 +19,10 @@ constexpr int kPageGroupCount = 11;
 constexpr int kPageGroupMarkDots = 8;
 constexpr int kPageLeftColumns = 6;
 constexpr int kPageSmallHeight = 39;
+// By page type: the receiver event that shows the page again; -1 for none (the start-up
+// pages and DIRECT TO). Type 20 stands for the DUP page.
+constexpr std::int32_t kPageReturnEvents[] = {-1, -1, -1, -1, -1, -1, 15, 16, 17, 18, 19, 20,
+                                              21, 22, 23, 24, 25, 4,  5,  -1, 27, 2,  26};
 
 SPosition pageAircraftPosition(const CKLN89GPSRadio& gps) {
     const CVehicle* vehicle = gps.ownerVehicleOf();
@@ -81,15 +86,8 @@ void CGPSPage::previousSubPage() {
 }
 
 std::int32_t CGPSPage::returnEvent(std::int32_t type) {
-    if (type >= 6 && type <= 16) return type + 9;
-    switch (type) {
-        case 17: return 4;
-        case 18: return 5;
-        case 20: return kGPSEventShowDUP;
-        case 21: return kGPSEventMessage;
-        case 22: return kGPSEventShowCTR;
-        default: return -1;
-    }
+    if (type < 0 || type >= static_cast<std::int32_t>(std::size(kPageReturnEvents))) return -1;
+    return kPageReturnEvents[type];
 }
 
 void CGPSPage::returnToPreviousPage() {

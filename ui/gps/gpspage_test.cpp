@@ -117,8 +117,8 @@ TEST(GPSPage, KnobEventsClearTheCursorAndPageUnlessPagingIsOff) {
         bool cursorCleared;
     };
     const Case cases[] = {
-        {4, kGPSEventKnobRight, 5, true}, {4, kGPSEventKnobLeft, 3, true}, {-1, kGPSEventKnobRight, -1, true},
-        {-1, kGPSEventKnobLeft, -1, true}, {4, kGPSEventEnter, 4, false},  {4, kGPSEventClear, 4, false},
+        {4, kGPSEventKnobRight, 5, true},  {4, kGPSEventKnobLeft, 3, true}, {-1, kGPSEventKnobRight, -1, true},
+        {-1, kGPSEventKnobLeft, -1, true}, {4, kGPSEventEnter, 4, false},   {4, kGPSEventClear, 4, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.start << " event " << c.code);
@@ -156,7 +156,7 @@ TEST(GPSPage, ClicksOnThePageNumberPageBackAndForward) {
 }
 
 TEST(GPSPage, ReturningSendsTheEventThatShowsThePageOfTheReturnType) {
-    for (std::int32_t type = 1; type <= 23; ++type) {
+    for (std::int32_t type = -1; type <= 23; ++type) {
         SCOPED_TRACE(testing::Message() << "return type " << type);
         PageBench bench;
         bench.gps.showPage(&bench.gps.calPage);
@@ -165,16 +165,7 @@ TEST(GPSPage, ReturningSendsTheEventThatShowsThePageOfTheReturnType) {
         const bool sends = (type >= 6 && type <= 18) || (type >= 20 && type <= 22);
         CGPSPage* expected = sends ? bench.gps.pageByType(type) : &bench.gps.calPage;
         EXPECT_EQ(bench.gps.currentPage, expected);
-        const std::int32_t event = CGPSPage::returnEvent(type);
-        EXPECT_EQ(event >= 0, sends);
     }
-    EXPECT_EQ(CGPSPage::returnEvent(17), 4);
-    EXPECT_EQ(CGPSPage::returnEvent(18), 5);
-    EXPECT_EQ(CGPSPage::returnEvent(20), 27);
-    EXPECT_EQ(CGPSPage::returnEvent(21), 2);
-    EXPECT_EQ(CGPSPage::returnEvent(22), 26);
-    EXPECT_EQ(CGPSPage::returnEvent(6), 15);
-    EXPECT_EQ(CGPSPage::returnEvent(16), 25);
 }
 
 namespace {

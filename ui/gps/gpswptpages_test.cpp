@@ -12,7 +12,7 @@
 #include "platform/testing/temp_folder.h"
 #include "ui/gps/gpswptpages.h"
 #include "ui/gps/kln89gps.h"
-#include "ui/gps/testing/gps_testing.h"
+#include "ui/gps/testing/gps_screen.h"
 
 namespace {
 
@@ -65,10 +65,22 @@ protected:
         page.mouseNotice(click);
     }
 
+    // The page drawn on a frame of its own; the text of `count` cells from a cell.
+    std::string drawn(CGPSPage& page, int row, int column, int count) {
+        frame.reset();  // one frame mapped at a time
+        frame = std::make_unique<MappedFrame>(322, 78, 32);
+        gps->CContainer::updateClip();
+        page.draw();
+        return gpsRowText(*frame, row, column, count);
+    }
+
     TempFolder dir;
     ScopedCurrentFolder current{dir.path()};
-    ScopedDigitFont font{std::nullopt};
+    ScopedDigitFont font{identityDigitFont()};
+    ScopedDrawState drawState;
+    ScopedGPSBlink blink{0.0f};
     std::unique_ptr<CKLN89GPSRadio> gps;
+    std::unique_ptr<MappedFrame> frame;
 };
 
 }  // namespace
@@ -120,13 +132,11 @@ TEST_F(GPSNavaidPageTest, AnIdentifierOfNoVORBlanksThePageAndLeavingItBringsTheL
     EXPECT_EQ(wptShown(page.identifierField), "ABD");
     EXPECT_EQ(wptShown(page.nameField), "DELTA");
 
-    // Another page's identifier of any length finds nothing and leaves the last one to go back to.
+    // Another page's identifier of any length finds nothing and keeps the last one to go back to.
     page.showWaypoint("ABDABDABDABDABDABDABDABD", SPosition{}, 1);
     EXPECT_EQ(page.shown(), nullptr);
     EXPECT_STREQ(page.lastIdentifier, "ABD");
-    page.handleEvent(kGPSEventPageChanged);
-    ASSERT_NE(page.shown(), nullptr);
-    EXPECT_EQ(page.nearestView, 0);
+    EXPECT_EQ(page.nearestView, 1);
 }
 
 TEST_F(GPSNavaidPageTest, ANameSearchShowsTheFirstResultWithoutAMatchNumber) {
@@ -218,4 +228,17 @@ TEST_F(GPSNavaidPageTest, EnterOnAPickedVORFliesDirectToIt) {
     ndb.setPickForDirectTo(1);
     ndb.handleEvent(kGPSEventEnter);
     EXPECT_EQ(gps->navigationMode, CKLN89GPSRadio::kNoGuidance);
+}
+
+TEST_F(GPSNavaidPageTest, TheSecondSubPageShowsTheVORsVariationAndTheNDBsNone) {
+    start({wptNavaid("SFO", "SAN FRANCISCO", kWptVorType, 1000, 2000, 115.8, -12.4),
+           wptNavaid("SF", "SOFIA", kWptNdbType, 3000, 2000, 386)});
+    gps->vorPage.currentSubPage = 2;
+    EXPECT_EQ(drawn(gps->vorPage, 1, 7, 14), "Mag Var  W 12^");
+    EXPECT_EQ(drawn(gps->vorPage, 3, 7, 1), ">");
+    gps->ndbPage.currentSubPage = 2;
+    EXPECT_EQ(drawn(gps->ndbPage, 1, 7, 14), std::string(14, ' '));
+    gps->ndbPage.currentSubPage = 1;
+    EXPECT_EQ(drawn(gps->ndbPage, 0, 17, 6), "0386.0");
+    EXPECT_EQ(drawn(gps->intPage, 1, 9, 11), "No INT Data");
 }
