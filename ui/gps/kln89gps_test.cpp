@@ -368,4 +368,25 @@ TEST_F(KLN89Receiver, DrawAtPaintsThePageOrABlackScreenOnlyInsideTheDisplay) {
     }
 }
 
+// Mouse notices reach the fields only while the radio has power.
+TEST_F(KLN89Receiver, AClickReachesAFieldOnlyWhileTheRadioHasPower) {
+    CNotingGPS& gps = startedGps();
+    gps.setStatus(4);
+    gps.command(15);
+    CGPSPageField& field = gps.aptPage.identifierField;
+    ASSERT_TRUE(field.isVisible());
+    for (int powered : {0, 1}) {
+        gps.setActive(powered);
+        gps.delivered.clear();
+        gps.cursorOn = 0;
+        field.lastMouse = SMouseNotice{};
+        SMouseNotice click;
+        click.set(nullptr, kMouseClick, 0.0f, kButtonLeft, gps.aptPage.x + field.x + 3, gps.aptPage.y + field.y + 3, 1);
+        gps.dispatchMouse(click);
+        EXPECT_EQ(field.lastMouse.event == kMouseClick, powered == 1) << powered;
+        EXPECT_EQ(gps.cursorOn, powered) << powered;
+        EXPECT_EQ(gps.delivered.empty(), powered == 0) << powered;
+    }
+}
+
 }  // namespace
