@@ -59,11 +59,13 @@ public:
         copy->vehicle_ = vehicle_;
         return copy;
     }
-    // Every subsystem is then offered to the vehicle, which keeps the controls it flies by.
+    // Every subsystem is then offered to the vehicle, which keeps the controls it flies by,
+    // and told that its vehicle is ready (the GPS starts its unit then).
     void prepare() override {
         systems_->connectAll();
         if (vehicle_)
             for (CSubsystem* subsystem : systems_->subsystems()) vehicleLink().associate(vehicle_, subsystem);
+        systems_->notifyVehicleReady();
     }
     void subStep() override { systems_->subStep(); }
     void postStep(double) override {

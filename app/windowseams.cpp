@@ -4,6 +4,7 @@
 #include "core/sim/mainwindow.h"
 #include "core/sim/situationkeys.h"
 #include "support/tag.h"
+#include "ui/gps/gpswindow.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/mainwindow.h"
 #include "ui/windows/mapwindow.h"
@@ -22,6 +23,7 @@ public:
     void toggleWindow(std::uint32_t windowTag, bool alwaysNew) override {
         if (windowTag == makeTag("frat")) toggleFrameRateWindow();
         if (windowTag == makeTag("mapw")) toggleMapWindow(alwaysNew);
+        if (windowTag == makeTag("gpsw")) toggleGPSWindow();
     }
 };
 

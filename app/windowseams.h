@@ -1,5 +1,5 @@
 // The situation's own windows as the program fills their seams: the main window it makes,
-// the loading screen's fonts, and the frame-rate window its key command toggles.
+// the loading screen's fonts, and the frame-rate, map and GPS windows its key commands toggle.
 #pragma once
 
 void installWindowSeams();

@@ -8,7 +8,8 @@
   .klp loops one second (90 whole cycles), the start, the spool-down (opening with one copy of
   the loop, as the set starts it one loop in) and the stop; wind, ground roll, tires, flap
   motor, stall horn, gyro spin-up and loop, marker tones, the ELT sweep, water, waves, the six
-  rain loops and the Morse elements at 1020 and 1350 Hz. Loops get .klp files.
+  rain loops, the GPS receiver's alert ping (gpsping.wav) and the Morse elements at 1020 and
+  1350 Hz. Loops get .klp files.
 - three thunder claps for lightning, each heard outside ("light1e.wav" .. "light3e.wav": a crack
   then a rolling rumble) and inside ("light1i.wav" .. "light3i.wav": the same, muffled).
 - the 36 spoken ident letters and digits ("alpha.wav" .. "nine.wav"), spoken by espeak-ng.
@@ -235,6 +236,8 @@ def make_trainer_sounds(sound_dir):
     for n, (kind, level) in enumerate((('lit', 0.25), ('med', 0.45), ('hvy', 0.7))):
         write_sound(sound_dir, 'i-%s-rn.wav' % kind, noise(2.0, level * 0.8, 0.5, 10 + n), loop=True)
         write_sound(sound_dir, 'e-%s-rn.wav' % kind, noise(2.0, level, 0.3, 20 + n), loop=True)
+    # The GPS receiver's alert ping: a bell-like tone that dies away.
+    write_sound(sound_dir, 'gpsping.wav', [v * math.exp(-6.0 * i / RATE) for i, v in enumerate(tone(1760, 0.6, 0.5))])
     for freq in (1020, 1350):
         write_sound(sound_dir, '%ddot.wav' % freq, tone(freq, 0.08))
         write_sound(sound_dir, '%ddash.wav' % freq, tone(freq, 0.24))

@@ -13,7 +13,7 @@
 #include "core/base/stream.h"
 #include "core/math/angles.h"
 #include "core/object/registry.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/radio/navindication.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
@@ -152,11 +152,11 @@ int CHorizontalSituationGauge::pollValue(int ignored) {
     if (radio == previous || !courseMessage.responder) return 1;
     // The course follows the source across a switch between GPS and NAV.
     if (previousGps) {
-        courseMessage.setIntValue(previousGps->selectedCourse());
+        courseMessage.setIntValue(previousGps->selectedCourse);
         courseMessage.action = 0;
         courseMessage.dispatch(kMessageSetData);
     } else if (CKLN89GPSRadio* gps = gpsRadio()) {
-        gps->setSelectedCourse(courseMessage.intValue());
+        gps->selectedCourse = courseMessage.intValue();
     }
     return 1;
 }
@@ -172,11 +172,11 @@ std::int32_t CHorizontalSituationGauge::computeIndication(std::int32_t& course) 
     SNavIndication out;
     if (CKLN89GPSRadio* gps = gpsRadio()) {
         if (!gps->isActive()) return navstate::kNone;
-        course = gps->selectedCourse();
-        if (gps->navigationMode() == CKLN89GPSRadio::kNoGuidance ||
-            gps->activeWaypointKind() == CKLN89GPSRadio::kNoWaypoint)
+        course = gps->selectedCourse;
+        if (gps->navigationMode == CKLN89GPSRadio::kNoGuidance ||
+            gps->activeWaypoint.kind == CKLN89GPSRadio::kNoWaypoint)
             return navstate::kNone;
-        computeGpsIndication(*vehicle, gps->activeWaypointPosition(), gps->legAngle(), course, 0.0, out);
+        computeGpsIndication(*vehicle, gps->activeWaypoint.position, gps->legTrueCourse(), course, 0.0, out);
         lateralDeviation = out.lateralDeviation;
         return out.toFrom;
     }
@@ -281,7 +281,7 @@ int CHorizontalSituationGauge::mouseDrag(std::int32_t px, std::int32_t py, std::
 // A GPS course turned across north keeps what is left of the step: 355 + 6 is 1.
 void CHorizontalSituationGauge::turnCourse(bool up, std::int32_t step) {
     if (CKLN89GPSRadio* gps = gpsRadio()) {
-        gps->setSelectedCourse(wrap360i(gps->selectedCourse() + (up ? step : -step)));
+        gps->selectedCourse = wrap360i(gps->selectedCourse + (up ? step : -step));
         return;
     }
     courseMessage.action = makeTag(up ? "incr" : "decr");
@@ -306,7 +306,7 @@ void CHorizontalSituationGauge::showHelp(std::int32_t px, std::int32_t py) {
     pollHsiSubsystem(courseMessage);
     pollHsiSubsystem(markerMessage);
     std::int32_t course = courseShown();
-    if (CKLN89GPSRadio* gps = gpsRadio()) course = hsiCourseOf(gps->selectedCourse());
+    if (CKLN89GPSRadio* gps = gpsRadio()) course = hsiCourseOf(gps->selectedCourse);
     const std::int32_t state = computeIndication(course);
     char line[80];
     if (courseKnob.contains(px, py)) {

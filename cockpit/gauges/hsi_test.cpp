@@ -13,7 +13,7 @@
 #include "cockpit/gauges/testing/course_testing.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
 #include "core/base/framestep.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/testing/kln89_testing.h"
 #include "core/radio/navradio.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
@@ -75,9 +75,8 @@ protected:
     // A GPS receiver steering to a waypoint ten miles north (100 ft west) on the given course.
     CKLN89GPSRadio& steeringGps(std::int32_t selectedCourse) {
         CKLN89GPSRadio& gps = addRadio<CKLN89GPSRadio>(1);
-        gps.setNavigationMode(0);
-        gps.setActiveLeg(courseOffset(-100, 60760), 0, 0.0);
-        gps.setSelectedCourse(selectedCourse);
+        steerDirectTo(gps, courseOffset(-100, 60760), CKLN89GPSRadio::kPresentPosition, 0.0);
+        gps.selectedCourse = selectedCourse;
         return gps;
     }
     void holdKnob(CHorizontalSituationGauge& gauge, int px, int buttons, int step) {
@@ -163,7 +162,7 @@ TEST_F(HsiTest, TheFlagsAndTheBarFollowTheGpsIndication) {
     for (const Case& c : {Case{0, 30, 0, 0}, Case{20, 30, -21, -7}, Case{185, 50, -11, -1}}) {
         CHorizontalSituationGauge gauge;
         readHsi(gauge, "<radi>\ngpsr\n1\n");
-        gauge.gpsRadio()->setSelectedCourse(c.course);
+        gauge.gpsRadio()->selectedCourse = c.course;
         draw(gauge);
         EXPECT_EQ(frameAt(frame, c.flagX, 70), c.course % 200) << c.course;
         EXPECT_EQ(frameAt(frame, 80 - c.flagX, 70), -1) << c.course;
@@ -227,12 +226,12 @@ TEST_F(HsiTest, KnobsTurnedAcrossNorthKeepTheRestOfTheStep) {
     for (const Case& c :
          {Case{35, 355, kHsiRight, 6, 1}, Case{35, 3, kHsiLeft, 5, 358}, Case{55, 358, kHsiRight, 3, 1},
           Case{55, 0, kHsiLeft, 1, 359}, Case{55, 359, kHsiRight, 1, 0}, Case{55, 100, kHsiLeft, 12, 88}}) {
-        gps.setSelectedCourse(c.from);
+        gps.selectedCourse = c.from;
         marker.value = c.from;
         CHorizontalSituationGauge gauge;
         readHsi(gauge, courseAndMarker() + "<radi>\ngpsr\n1\n");
         holdKnob(gauge, c.px, c.buttons, c.step);
-        EXPECT_EQ(c.px == 35 ? gps.selectedCourse() : marker.value, c.to) << c.px << " " << c.from;
+        EXPECT_EQ(c.px == 35 ? gps.selectedCourse : marker.value, c.to) << c.px << " " << c.from;
     }
 }
 
@@ -270,7 +269,7 @@ TEST_F(HsiTest, SwitchingTheSourceCarriesTheCourseBetweenGpsAndNav) {
     course.setObsHeading(77);
     source.value = -1;  // NAV to GPS: the receiver takes the course
     gauge.pollValue(0);
-    EXPECT_EQ(gps.selectedCourse(), 77);
+    EXPECT_EQ(gps.selectedCourse, 77);
     EXPECT_EQ(course.courses, std::vector<std::int32_t>{200});
 }
 

@@ -20,7 +20,7 @@
 #include "core/radio/audiopanel.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/radio/kt76radio.h"
 #include "core/radio/kx155radio.h"
 #include "core/radio/navindication.h"
@@ -1889,8 +1889,8 @@ void CBKGPSKLN89Gauge::drawNeedles() {
     for (int n = 1; n <= 8; ++n) drawArea(n, on ? 1 : 0);
     drawArea(kKln89Power, radio->isPowerOn() ? 1 : 0);
     if (!on) return;
-    radio->setScreenMode(CKLN89GPSRadio::kPanelScreen);
-    radio->drawScreen(kingPlace(std::int64_t{x} + drawOffsetX + screenX),
+    radio->setDisplaySize(CKLN89GPSRadio::kSmallDisplay);
+    radio->drawAt(kingPlace(std::int64_t{x} + drawOffsetX + screenX),
                       kingPlace(std::int64_t{y} + drawOffsetY + screenY));
 }
 
@@ -1902,20 +1902,20 @@ int CBKGPSKLN89Gauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t b
         noteClick(knob);
         pressedArea = knob;
         if (buttons & 1)
-            radio->pressControl(CKLN89GPSRadio::kKnobLeft);
+            radio->command(CKLN89GPSRadio::kKnobLeft);
         else if (buttons & 2)
-            radio->pressControl(CKLN89GPSRadio::kKnobRight);
+            radio->command(CKLN89GPSRadio::kKnobRight);
         if (target) *target = this;
         return 1;
     }
     if (CClickArea* power = area(kKln89Power); power->contains(px, py)) {
         noteClick(power);
-        radio->pressControl(CKLN89GPSRadio::kPowerSwitch);
+        radio->command(CKLN89GPSRadio::kPowerSwitch);
         return 0;
     }
     for (int n = kKln89FirstPage; n <= kKln89LastPage; ++n) {
         if (!area(n)->contains(px, py)) continue;
-        radio->pressControl(CKLN89GPSRadio::kFirstPageKey + n - kKln89FirstPage);
+        radio->command(CKLN89GPSRadio::kFirstPageKey + n - kKln89FirstPage);
         return 0;
     }
     if (CClickArea* screen = area(kKln89Screen); screen->contains(px, py)) {
@@ -1939,14 +1939,14 @@ int CBKGPSKLN89Gauge::mouseDrag(std::int32_t px, std::int32_t py, std::int32_t) 
     knobTimer = 0;
     const int d = knob->xFromCenter(px);
     const std::int32_t control = d <= 0 ? CKLN89GPSRadio::kKnobLeft : CKLN89GPSRadio::kKnobRight;
-    for (int steps = std::abs(d / kKnobPixelsPerStep); steps > 0; --steps) radio->pressControl(control);
+    for (int steps = std::abs(d / kKnobPixelsPerStep); steps > 0; --steps) radio->command(control);
     return 1;
 }
 
 int CBKGPSKLN89Gauge::mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) {
     const int pressed = areaNumber(pressedArea);
     if (radio && pressed >= 1 && pressed <= 8 && pressedArea->contains(px, py))
-        radio->pressControl(CKLN89GPSRadio::kFirstButton + pressed - 1);
+        radio->command(CKLN89GPSRadio::kFirstButton + pressed - 1);
     knobTimer = kKnobRest;
     return CKingAreaHead::mouseUp(px, py, buttons);
 }

@@ -23,7 +23,7 @@
 #include "core/radio/audiopanel.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/radio/kt76radio.h"
 #include "core/radio/kx155radio.h"
 #include "core/radio/navradio.h"
@@ -791,9 +791,9 @@ namespace {
 
 class KingTestGps : public CKLN89GPSRadio {
 public:
-    void pressControl(std::int32_t control) override {
+    void command(std::int32_t control) override {
         controls.push_back(control);
-        CKLN89GPSRadio::pressControl(control);
+        CKLN89GPSRadio::command(control);
     }
     std::vector<std::int32_t> controls;
 };

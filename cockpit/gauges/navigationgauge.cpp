@@ -16,7 +16,7 @@
 #include "core/input/keys.h"
 #include "core/math/angles.h"
 #include "core/object/registry.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/vehicle.h"
@@ -217,11 +217,11 @@ int CNavigationGauge::pollValue(int) {
         if (radio != previous && obsMessage.responder) {
             // The course follows the source across a switch between GPS and NAV.
             if (previousGps) {
-                obsMessage.setIntValue(previousGps->selectedCourse());
-                obs = previousGps->selectedCourse();
+                obsMessage.setIntValue(previousGps->selectedCourse);
+                obs = previousGps->selectedCourse;
                 return 1;
             }
-            if (CKLN89GPSRadio* gps = gpsRadio()) gps->setSelectedCourse(obsMessage.intValue());
+            if (CKLN89GPSRadio* gps = gpsRadio()) gps->selectedCourse = obsMessage.intValue();
         }
     }
     obs = obsMessage.intValue();
@@ -233,10 +233,10 @@ SNavIndication CNavigationGauge::computeIndication() {
     if (!radio || !vehicle) return out;
     if (CKLN89GPSRadio* gps = gpsRadio()) {
         if (!gps->isActive()) return out;
-        obs = gps->selectedCourse();
-        if (gps->navigationMode() != CKLN89GPSRadio::kNoGuidance &&
-            gps->activeWaypointKind() != CKLN89GPSRadio::kNoWaypoint)
-            computeGpsIndication(*vehicle, gps->activeWaypointPosition(), gps->legAngle(), obs, 0.0, out);
+        obs = gps->selectedCourse;
+        if (gps->navigationMode != CKLN89GPSRadio::kNoGuidance &&
+            gps->activeWaypoint.kind != CKLN89GPSRadio::kNoWaypoint)
+            computeGpsIndication(*vehicle, gps->activeWaypoint.position, gps->legTrueCourse(), obs, 0.0, out);
         return out;
     }
     computeNavIndication(*vehicle, radio->isActive() ? radio->tunedStation() : nullptr, radio->ilsLocalizer(),
@@ -322,7 +322,7 @@ void CNavigationGauge::sendObsCommand(bool up, std::int32_t times) {
 // A GPS course turned across north keeps what is left of the step: 355 + 6 is 1.
 void CNavigationGauge::turnObs(bool up, std::int32_t step) {
     if (CKLN89GPSRadio* gps = gpsRadio())
-        gps->setSelectedCourse(wrap360i(gps->selectedCourse() + (up ? step : -step)));
+        gps->selectedCourse = wrap360i(gps->selectedCourse + (up ? step : -step));
     else
         sendObsCommand(up, step);
     if (obsKnob.art) obsKnob.turn(up);

@@ -15,7 +15,7 @@
 #include "core/base/framestep.h"
 #include "core/input/controls.h"
 #include "core/input/testing/input_testing.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/testing/kln89_testing.h"
 #include "core/radio/navradio.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
@@ -71,9 +71,8 @@ protected:
     // A GPS receiver steering to a waypoint ten miles north (100 ft west) on the given course.
     CKLN89GPSRadio& steeringGps(std::int32_t selectedCourse) {
         CKLN89GPSRadio& gps = addRadio<CKLN89GPSRadio>(1);
-        gps.setNavigationMode(0);
-        gps.setActiveLeg(courseOffset(-100, 60760), 0, 0.0);
-        gps.setSelectedCourse(selectedCourse);
+        steerDirectTo(gps, courseOffset(-100, 60760), CKLN89GPSRadio::kPresentPosition, 0.0);
+        gps.selectedCourse = selectedCourse;
         return gps;
     }
     // One press and one drag of the knob held long enough for steps of `step`.
@@ -109,7 +108,7 @@ TEST_F(NavigationGaugeTest, TheLocalizerFrameAndFlagFollowTheGpsCourse) {
         CNavigationGauge gauge;
         readCdi(gauge, "<radi>\ngpsr\n1\n");
         ASSERT_NE(gauge.gpsRadio(), nullptr);
-        gauge.gpsRadio()->setSelectedCourse(c.course);
+        gauge.gpsRadio()->selectedCourse = c.course;
         draw(gauge);
         EXPECT_EQ(static_cast<std::int32_t>(frame.pixel(30, 30)) - 1, c.needle) << c.course;
         EXPECT_EQ(frame.pixel(50, 50), c.flag) << c.course;
@@ -195,11 +194,11 @@ TEST_F(NavigationGaugeTest, AGpsCourseTurnedAcrossNorthKeepsTheRestOfTheStep) {
     };
     for (const Case& c : {Case{355, kNavRight, 6, 1}, Case{3, kNavLeft, 5, 358}, Case{359, kNavRight, 1, 0},
                           Case{0, kNavLeft, 1, 359}, Case{100, kNavRight, 12, 112}}) {
-        gps.setSelectedCourse(c.from);
+        gps.selectedCourse = c.from;
         CNavigationGauge gauge;
         readCdi(gauge, "<radi>\ngpsr\n1\n");
         turnKnob(gauge, c.buttons, c.step);
-        EXPECT_EQ(gps.selectedCourse(), c.to) << c.from << " by " << c.step;
+        EXPECT_EQ(gps.selectedCourse, c.to) << c.from << " by " << c.step;
     }
     EXPECT_TRUE(course.courses.empty());
 }
@@ -217,14 +216,14 @@ TEST_F(NavigationGaugeTest, TheSourceSelectorPicksTheRadioAndCarriesTheCourseAcr
     source.value = 2;  // NAV to NAV: nothing copied
     gauge.pollValue(0);
     EXPECT_EQ(gauge.radio, &nav2);
-    EXPECT_EQ(gps.selectedCourse(), 200);
+    EXPECT_EQ(gps.selectedCourse, 200);
 
     source.value = -1;  // NAV to GPS: the receiver takes the subsystem's course
     gauge.pollValue(0);
     EXPECT_EQ(gauge.radio, &gps);
-    EXPECT_EQ(gps.selectedCourse(), 45);
+    EXPECT_EQ(gps.selectedCourse, 45);
 
-    gps.setSelectedCourse(300);  // GPS to NAV: the GPS course shows until the next poll
+    gps.selectedCourse = 300;  // GPS to NAV: the GPS course shows until the next poll
     source.value = 1;
     gauge.pollValue(0);
     EXPECT_EQ(gauge.radio, &nav1);
@@ -244,7 +243,7 @@ TEST_F(NavigationGaugeTest, TheHelpShowsTheCourseAndTheFlagState) {
          {Case{0, "0\xAF [TO] (OBS)"}, Case{180, "180\xAF [FR] (OBS)"}, Case{90, "90\xAF [OFF] (OBS)"}}) {
         HelpLinesOf<CNavigationGauge> gauge;
         readCdi(gauge, "<radi>\ngpsr\n1\n<help>\nNAV 1\n");
-        gauge.gpsRadio()->setSelectedCourse(c.course);
+        gauge.gpsRadio()->selectedCourse = c.course;
         gauge.showHelp(50, 50);
         EXPECT_EQ(gauge.lines, (std::vector<std::string>{"NAV 1", c.line, "", ""}));
     }

@@ -12,7 +12,7 @@
 #include "core/navdb/navaid.h"
 #include "core/object/registry.h"
 #include "core/radio/autopilotpanel.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/radio/navindication.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
@@ -198,13 +198,13 @@ void CCollinsND::navDeviation(CRadio* radio) {
 
 void CCollinsND::gpsDeviation() {
     const auto* vehicle = dynamic_cast<const CVehicle*>(owner());
-    if (!vehicle || !gps_ || !gps_->isPowered() || gps_->activeWaypointKind() == CKLN89GPSRadio::kNoWaypoint) return;
+    if (!vehicle || !gps_ || !gps_->isPowered() || gps_->activeWaypoint.kind == CKLN89GPSRadio::kNoWaypoint) return;
     // The receiver keeps no waypoint name yet: the identifier stays empty.
-    const double track = wrap360(gps_->legAngle());
+    const double track = wrap360(gps_->legTrueCourse());
     const double variation = vehicle->getMagneticVariation();
     const int selected = static_cast<int>(wrap360(track - variation));
     SNavIndication out;
-    computeGpsIndication(*vehicle, gps_->activeWaypointPosition(), track, selected, kNdGpsFullScale, out);
+    computeGpsIndication(*vehicle, gps_->activeWaypoint.position, track, selected, kNdGpsFullScale, out);
     setCourse(selected);
     deviationType = kCrossTrack;
     if (out.toFrom == navstate::kFrom)

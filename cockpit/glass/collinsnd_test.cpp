@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "cockpit/glass/testing/rose_world.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/testing/kln89_testing.h"
 #include "core/radio/navradio.h"
 #include "core/subsystems/weatherradar.h"
 
@@ -143,7 +143,7 @@ TEST_F(CollinsNdTest, TheLegendsNameTheCourseSourceAndTheDeviationType) {
     addNavaid("ZV", 113.0, 1, offsetFrom(receiverOrigin(), 0, 10 * kNdTestNm, 1500));
     const SPosition antenna = offsetFrom(receiverOrigin(), 0, 5 * kNdTestNm, 0);
     addILS("IZVA-LOC", ilscomponent::kLocalizer, 110.30, antenna);
-    gps.setActiveLeg(offsetFrom(receiverOrigin(), 0, 20 * kNdTestNm, 0), 0, 0.0);
+    steerDirectTo(gps, offsetFrom(receiverOrigin(), 0, 20 * kNdTestNm, 0), CKLN89GPSRadio::kPresentPosition, 0.0);
     const struct {
         int source;
         double mhz;
@@ -241,7 +241,7 @@ TEST_F(CollinsNdTest, AGpsLegGivesCrossTrackPeggedAtFiveMiles) {
         int flagged;
     } cases[] = {{0.0, 0.0, 0}, {2.5 * kNdTestNm, -0.5, 0}, {-2.5 * kNdTestNm, 0.5, 0}, {6.0 * kNdTestNm, -1.0, 1}};
     for (const auto& c : cases) {
-        gps.setActiveLeg(offsetFrom(receiverOrigin(), c.east, 20 * kNdTestNm, 0), 0, 0.0);
+        steerDirectTo(gps, offsetFrom(receiverOrigin(), c.east, 20 * kNdTestNm, 0), CKLN89GPSRadio::kPresentPosition, 0.0);
         update();
         EXPECT_EQ(display.deviationType, CCollinsND::kCrossTrack);
         EXPECT_EQ(display.courseColorKind, 1);

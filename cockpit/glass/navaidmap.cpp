@@ -10,7 +10,7 @@
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/navdb/navaid.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/airport.h"
 #include "core/sim/flightplanpart.h"
@@ -406,13 +406,14 @@ void CNavaidVectorSurface::drawRoute() {
     if (!vehicle) return;
     auto* gps = dynamic_cast<CKLN89GPSRadio*>(findRadioByKind(vehicle, 32u, 1));
     if (gps) {
-        if (gps->mapMode == 0) {
-            if (!gps->legActive) return;
+        if (gps->navigationMode == CKLN89GPSRadio::kDirectTo) {
+            const CSegment* leg = gps->activeLeg();
+            if (!leg) return;
             CDrawSurface::setColor(255, 255, 255);
-            drawLeg(gps->legStart, gps->legEnd);
+            drawLeg(leg->nearEnd, leg->farEnd);
             return;
         }
-        if (gps->mapMode != 1) return;
+        if (gps->navigationMode != CKLN89GPSRadio::kFollowPlan) return;
     }
     const CFlightPlan* plan = vehicleFlightPlan(*vehicle);
     if (!plan || plan->waypoints.count() < 2) return;

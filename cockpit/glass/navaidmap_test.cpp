@@ -14,7 +14,7 @@
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/navdb/navaid.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/radio/radiomanager.h"
 #include "core/radio/testing/radio_vehicle.h"
 #include "core/radio/vehicleradios.h"
@@ -408,15 +408,18 @@ TEST_F(NavaidMapTest, TheGpsModeWordChoosesItsLegThePlanOrNothing) {
     CFlightPlan* plan = attachFlightPlan(vehicle);
     plan->waypoints.append(new CFPUserWaypoint(mapTestPlace(0, -3000)));  // (160, 240)
     plan->waypoints.append(new CFPUserWaypoint(mapTestPlace(0, 0)));      // (240, 240)
-    gps.legStart = mapTestPlace(0, 3000);                                 // (320, 240)
-    gps.legEnd = mapTestPlace(-3000, 3000);                               // (320, 320)
+    gps.origin.position = mapTestPlace(0, 3000);              // (320, 240)
+    gps.activeWaypoint.position = mapTestPlace(-3000, 3000);  // (320, 320)
     const struct {
         std::int32_t mode, legActive;
         bool leg, route;
     } cases[] = {{0, 1, true, false}, {0, 0, false, false}, {1, 1, false, true}, {2, 1, false, false}};
     for (const auto& c : cases) {
-        gps.mapMode = c.mode;
-        gps.legActive = c.legActive;
+        gps.navigationMode = c.mode;
+        if (c.legActive)
+            gps.makeLeg();
+        else
+            gps.clearActiveLegPath();
         frame.bytes().assign(frame.bytes().size(), 0);
         map.flags = CNavaidVectorSurface::kRoute;
         draw();

@@ -7,7 +7,7 @@
 #include "core/math/units.h"
 #include "core/navdb/segment.h"
 #include "core/radio/autopilotpanel.h"
-#include "core/radio/kln89gps.h"
+#include "core/radio/testing/gps_testing.h"
 #include "core/radio/navradio.h"
 #include "core/radio/testing/airplaneap_testing.h"
 #include "core/radio/testing/receiver_testing.h"
@@ -186,7 +186,7 @@ TEST_F(AutopilotPanelNavTest, ATunedFrequencyOrCourseThatNoLongerMatchesThePathD
 // The path ends at a waypoint 10 nm north; the GPS moves on to a leg starting there, or
 // starting elsewhere.
 TEST_F(AutopilotPanelNavTest, AGpsLegContinuingThePathSetsA45DegreeInterceptAndAJumpDropsTheModes) {
-    addRadio<CKLN89GPSRadio>(1);
+    addRadio<CTestGPSRadio>(1);
     const SPosition waypoint = offsetFrom(receiverOrigin(), 0, 10 * kNavTestNm, 3000);
     panel.leg = std::make_unique<CSegment>(receiverOrigin(), waypoint);
     panel.setFcsSwitchPosition(-1);
@@ -224,11 +224,11 @@ TEST_F(AutopilotPanelNavTest, AGpsLegContinuingThePathSetsA45DegreeInterceptAndA
 // The GPS positions of the FCS switch fly the receiver's own active leg while it is switched
 // on and has one.
 TEST_F(AutopilotPanelNavTest, TheGpsPositionsFlyTheReceiversActiveLegWhileItIsOnAndHasOne) {
-    CKLN89GPSRadio& gps = addRadio<CKLN89GPSRadio>(1);
+    CTestGPSRadio& gps = addRadio<CTestGPSRadio>(1);
     const SPosition from = offsetFrom(receiverOrigin(), 0, 0, 3000);
     const SPosition to = offsetFrom(receiverOrigin(), 5 * kNavTestNm, 5 * kNavTestNm, 3000);
-    gps.setActiveLeg(from, to, 0, "ZYRAN");
-    gps.pressControl(CKLN89GPSRadio::kPowerSwitch);
+    gps.steer(from, to);
+    gps.switchedOn = !gps.switchedOn;
     panel.setFcsSwitchPosition(-1);
     panel.setNavHold(1);
     ASSERT_NE(panel.lateralPath(), nullptr);
@@ -237,18 +237,18 @@ TEST_F(AutopilotPanelNavTest, TheGpsPositionsFlyTheReceiversActiveLegWhileItIsOn
     panel.checkNavSource();
     EXPECT_NE(panel.navHold(), 0) << "the same leg";
 
-    gps.pressControl(CKLN89GPSRadio::kPowerSwitch);
+    gps.switchedOn = !gps.switchedOn;
     panel.checkNavSource();
     EXPECT_EQ(panel.navHold(), 0) << "switched off";
     panel.setNavHold(1);
     EXPECT_EQ(panel.navHold(), 0) << "a dark receiver offers no leg";
 
-    gps.pressControl(CKLN89GPSRadio::kPowerSwitch);
+    gps.switchedOn = !gps.switchedOn;
     panel.setFcsSwitchPosition(-2);
     panel.setNavHold(1);
     EXPECT_EQ(panel.navHold(), 0) << "no second receiver";
     panel.setFcsSwitchPosition(-1);
-    gps.clearActiveLeg();
+    gps.clearActiveLegPath();
     panel.setNavHold(1);
     EXPECT_EQ(panel.navHold(), 0) << "no leg";
 }

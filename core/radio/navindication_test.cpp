@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/radio/kln89gps.h"
+#include "core/radio/testing/gps_testing.h"
 #include "core/radio/navradio.h"
 #include "core/radio/testing/receiver_testing.h"
 
@@ -17,7 +17,7 @@ class NavIndication : public ReceiverWorld {};
 TEST_F(NavIndication, SelectorsNameTheNavigationRadiosAndGpsReceiversByUnit) {
     CNavRadio& nav1 = addRadio<CNavRadio>(1);
     CNavRadio& nav2 = addRadio<CNavRadio>(2);
-    CKLN89GPSRadio& gps1 = addRadio<CKLN89GPSRadio>(1);
+    CTestGPSRadio& gps1 = addRadio<CTestGPSRadio>(1);
     struct Case {
         std::int32_t selector;
         CRadio* radio;

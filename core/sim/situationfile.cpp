@@ -27,6 +27,8 @@ CWorldObjectList* loadingObjects = nullptr;
 
 namespace {
 
+const SSituationRemarks* situationRemarks = nullptr;
+
 void situationFatal(int line, const char* text) { GTFO_AT("situation", line, "%s", text); }
 
 // The loading screen's steps of a load: the situation's own four, the navigation data's and
@@ -41,6 +43,8 @@ bool isBareName(const char* text) {
 }
 
 }  // namespace
+
+void setSituationRemarks(const SSituationRemarks* hooks) { situationRemarks = hooks; }
 
 StringSB situationFilePath(const char* name) {
     StringSB copy(name ? name : "");
@@ -119,6 +123,16 @@ int CSituation::handleTag(const char* tagText, CStream& stream) {
             }
             return kHandled;
         }
+        case makeTag("bk89"): {
+            if (situationRemarks && situationRemarks->read) {
+                situationRemarks->read(*this, stream);
+                return kHandled;
+            }
+            std::int32_t entries = 0;
+            stream.readInt(entries);
+            for (std::int32_t i = 0; i < entries && !stream.atEnd(); ++i) stream.skipObject();
+            return kHandled;
+        }
         case makeTag("_NFO"): {
             StringSB text;
             stream.readString(text);
@@ -155,6 +169,7 @@ void CSituation::writeBody(CStream& stream) {
         stream.writeCode(object->typeText());
         object->writeTo(stream, nullptr, nullptr);
     }
+    if (situationRemarks && situationRemarks->write) situationRemarks->write(*this, stream);
 }
 
 void CSituation::beginRead() { gDomeSky->reset(); }

@@ -4,7 +4,7 @@
 
 #include "ui/gps/gpsfont.h"
 #include "ui/gps/gpsunits.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/sim/situation.h"
 #include "support/gtfo.h"
 
@@ -46,7 +46,7 @@ bool gpsBlinkOn() { return blinkTimer < kBlinkLit; }
 float gpsBlinkTime() { return blinkTimer; }
 void setGPSBlinkTime(float seconds) { blinkTimer = seconds; }
 
-bool gpsLargeDisplay(const CKLN89GPSRadio& gps) { return gps.screenMode() == CKLN89GPSRadio::kWindowScreen; }
+bool gpsLargeDisplay(const CKLN89GPSRadio& gps) { return gps.displaySize() == CKLN89GPSRadio::kLargeDisplay; }
 int gpsCellWidth(const CKLN89GPSRadio& gps) { return gpsLargeDisplay(gps) ? kGPSLargeGlyphWidth : kGPSSmallGlyphWidth; }
 int gpsCellHeight(const CKLN89GPSRadio& gps) {
     return gpsLargeDisplay(gps) ? kGPSLargeGlyphHeight : kGPSSmallGlyphHeight;
@@ -61,6 +61,8 @@ void CGPSComponentBase::setOwner(CKLN89GPSRadio* receiver) {
 
 int CGPSComponentBase::columnToX(int n) const { return owner ? n * gpsCellWidth(*owner) : 0; }
 int CGPSComponentBase::rowToY(int n) const { return owner ? n * gpsCellHeight(*owner) : 0; }
+
+void CGPSComponentBase::moveToCell(int row, int column) { setPosition(columnToX(column), rowToY(row)); }
 
 void CGPSComponentBase::underlineCells(const CDrawSurface& surface, int cellRow, int cellColumn, int count) const {
     if (!owner) return;
@@ -170,7 +172,7 @@ const CDrawSurface& CGPSPageField::pageSurface() const {
 
 void CGPSPageField::recordMouse(SMouseNotice& mouse) {
     lastMouse = mouse;
-    if (mouse.isClick() && owner) owner->pressControl(kGPSFieldClick);
+    if (mouse.isClick() && owner) owner->command(kGPSFieldClick);
 }
 
 void CGPSPageField::mouseNotice(SMouseNotice& mouse) { recordMouse(mouse); }

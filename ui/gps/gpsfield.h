@@ -30,6 +30,8 @@ public:
     CKLN89GPSRadio* getOwner() const { return owner; }
     int columnToX(int n) const;
     int rowToY(int n) const;
+    // Places the component's top-left corner on a cell of its parent; the size stays.
+    void moveToCell(int row, int column);
     // A dotted line under the cells in the current colour, on the surface given.
     void underlineCells(const CDrawSurface& surface, int row, int column, int count) const;
 

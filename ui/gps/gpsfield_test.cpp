@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui/gps/testing/gps_testing.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/sim/testing/situation_testing.h"
 #include "engine/testing/draw_state.h"
 #include "support/testing/fatal_testing.h"
@@ -17,7 +17,7 @@ namespace {
 // A receiver that keeps the events its fields send.
 class CRecordingGPS : public CKLN89GPSRadio {
 public:
-    void pressControl(std::int32_t control) override { events.push_back(control); }
+    void command(std::int32_t control) override { events.push_back(control); }
     std::vector<std::int32_t> events;
 };
 
@@ -111,12 +111,12 @@ TEST(GPSPageField, LaysItselfOutOnTheCellsOfTheDisplay) {
         std::int32_t mode;
         int x, y, width, height, endX;
     };
-    const Case cases[] = {{CKLN89GPSRadio::kWindowScreen, 28, 18, 42, 18, 70},
-                          {CKLN89GPSRadio::kPanelScreen, 14, 9, 21, 9, 35}};
+    const Case cases[] = {{CKLN89GPSRadio::kLargeDisplay, 28, 18, 42, 18, 70},
+                          {CKLN89GPSRadio::kSmallDisplay, 14, 9, 21, 9, 35}};
     for (const Case& c : cases) {
         CGPSStringField field;
         CKLN89GPSRadio gps;
-        gps.setScreenMode(c.mode);
+        gps.setDisplaySize(c.mode);
         field.setOwner(&gps);
         field.setLength(3);
         field.setCell(1, 2);

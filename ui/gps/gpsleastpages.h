@@ -3,37 +3,49 @@
 
 #include "ui/gps/gpspage.h"
 
-class CGPSPageUSR : public CGPSPage {
+// A page known by its type, title, sub-page numbering and group.
+class CGPSTitledPage : public CGPSPage {
 public:
-    std::int32_t pageType() const override { return 10; }
+    CGPSTitledPage(std::int32_t type, const char* title, std::int32_t first, std::int32_t count, std::int32_t group);
+    void setOwner(CKLN89GPSRadio* receiver) override;
+    std::int32_t pageType() const override { return type_; }
+
+private:
+    std::int32_t type_;
+    const char* title_;
 };
 
-class CGPSPageCAL : public CGPSPage {
+class CGPSPageUSR : public CGPSTitledPage {
 public:
-    std::int32_t pageType() const override { return 14; }
+    CGPSPageUSR() : CGPSTitledPage(10, "USR", 0, 1, 4) {}
 };
 
-class CGPSPageSET : public CGPSPage {
+class CGPSPageCAL : public CGPSTitledPage {
 public:
-    std::int32_t pageType() const override { return 15; }
+    CGPSPageCAL() : CGPSTitledPage(14, "CAL", 1, 8, 8) {}
 };
 
-class CGPSPageOTH : public CGPSPage {
+class CGPSPageSET : public CGPSTitledPage {
 public:
-    std::int32_t pageType() const override { return 16; }
+    CGPSPageSET() : CGPSTitledPage(15, "SET", 1, 11, 9) {}
 };
 
-class CGPSPageALT : public CGPSPage {
+class CGPSPageOTH : public CGPSTitledPage {
 public:
-    std::int32_t pageType() const override { return 17; }
+    CGPSPageOTH() : CGPSTitledPage(16, "OTH", 1, 12, 10) {}
 };
 
-class CGPSPageNRST : public CGPSPage {
+class CGPSPageALT : public CGPSTitledPage {
 public:
-    std::int32_t pageType() const override { return 18; }
+    CGPSPageALT() : CGPSTitledPage(17, "ALT", 1, 1, kNoGroup) {}
 };
 
-class CGPSPageCTR : public CGPSPage {
+class CGPSPageNRST : public CGPSTitledPage {
 public:
-    std::int32_t pageType() const override { return 22; }
+    CGPSPageNRST() : CGPSTitledPage(18, "NRST", 1, 1, kNoGroup) {}
+};
+
+class CGPSPageCTR : public CGPSTitledPage {
+public:
+    CGPSPageCTR() : CGPSTitledPage(22, "CTR", 1, 1, kNoGroup) {}
 };

@@ -7,7 +7,7 @@
 
 #include "ui/gps/gpsunits.h"
 #include "core/math/angles.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/sim/vehicle.h"
 #include "support/gtfo.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ui/gps/testing/gps_testing.h"
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/sim/testing/situation_testing.h"
 #include "core/sim/vehicle.h"
 #include "support/testing/fatal_testing.h"
@@ -246,7 +246,7 @@ TEST(GPSToFromField, DashesUntilATargetThenTheBearingToOrTheRadialFrom) {
     class CRecordingGPS : public CKLN89GPSRadio {
     public:
         using CKLN89GPSRadio::CKLN89GPSRadio;
-        void pressControl(std::int32_t control) override { events += control; }
+        void command(std::int32_t control) override { events += control; }
         int events = 0;
     } gps(&vehicle);
     CGPSToFromField field;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/sim/airport.h"
 #include "engine/drawsurface.h"
 

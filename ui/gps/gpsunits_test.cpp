@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/radio/kln89gps.h"
+#include "ui/gps/kln89gps.h"
 #include "core/sim/airport.h"
 
 TEST(GPSUnits, FuelReservesWeighInPoundsByTheFuelUnit) {

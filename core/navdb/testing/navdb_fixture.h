@@ -38,6 +38,19 @@ public:
         setRecordDouble(s, r, "alon", lon);
         return r;
     }
+    // Types: 1 VOR, 8 NDB (bits of the "ntyp" field).
+    static DBRecord navaid(const std::string& key, const std::string& id, const std::string& name, std::int32_t type,
+                           double lat = 0, double lon = 0) {
+        const SDBSchema& s = navaidSchema();
+        DBRecord r = newRecord(s);
+        setRecordText(s, r, "nkey", key);
+        setRecordText(s, r, "naid", id);
+        setRecordText(s, r, "nnam", name);
+        setRecordInt(s, r, "ntyp", type);
+        setRecordDouble(s, r, "nlat", lat);
+        setRecordDouble(s, r, "nlon", lon);
+        return r;
+    }
 
 protected:
     std::uintmax_t fileSize(const std::string& relative) const { return std::filesystem::file_size(dir / relative); }

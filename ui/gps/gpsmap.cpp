@@ -1,0 +1,125 @@
+#include "ui/gps/gpsmap.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/navdb/navaid.h"
+#include "core/navdb/navdata.h"
+#include "core/sim/airport.h"
+#include "core/sim/navdatamanager.h"
+#include "engine/surface.h"
+
+namespace {
+CGPSLeastMapDrawer gpsmapLeastDrawer;
+IGPSMapDrawer* gpsmapDrawer = &gpsmapLeastDrawer;
+
+// Flat projection about the centre, good to the few hundred miles the map spans.
+struct SGPSMapProjection {
+    SGPSMapProjection(const CSurface& bitmap, const SGPSMapView& view)
+        : cx(bitmap.width / 2.0), cy(bitmap.height / 2.0), centre(view.centre) {
+        const double pixelsPerNm = view.rangeNm > 0.0 ? view.radiusPixels / view.rangeNm : 0.0;
+        const double turn = view.upCourse * M_PI / 180.0;
+        scaleCos = pixelsPerNm * std::cos(turn);
+        scaleSin = pixelsPerNm * std::sin(turn);
+        eastFactor = std::cos(view.centre.latitude / 3600.0 * M_PI / 180.0);
+        // A point further than this (in nm, either axis) from the centre is off the bitmap.
+        reachNm = pixelsPerNm > 0.0 ? (bitmap.width + bitmap.height) / pixelsPerNm : 0.0;
+    }
+    // False when the point lies far off the bitmap, so no pixel arithmetic overflows.
+    bool project(const SPosition& p, double& x, double& y) const {
+        const double north = (p.latitude - centre.latitude) / 60.0;
+        const double east = wrapLongitude(p.longitude.value - centre.longitude.value) / 60.0 * eastFactor;
+        x = cx + east * scaleCos - north * scaleSin;
+        y = cy - (east * scaleSin + north * scaleCos);
+        return std::fabs(north) <= reachNm && std::fabs(east) <= reachNm;
+    }
+    double cx, cy;
+    SPosition centre;
+    double scaleCos = 0.0, scaleSin = 0.0, eastFactor = 1.0, reachNm = 0.0;
+};
+
+void gpsmapPlot(CSurface& bitmap, int x, int y, std::uint8_t colour) {
+    if (x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height) return;
+    bitmap.layer[static_cast<std::size_t>(y) * bitmap.pitch + x] = colour;
+}
+
+// Clips the segment to the bitmap (Liang-Barsky), then steps along it.
+void gpsmapLine(CSurface& bitmap, double x0, double y0, double x1, double y1, std::uint8_t colour) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0, bitmap.width - 1 - x0, y0, bitmap.height - 1 - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (t > t1) return;
+            if (t > t0) t0 = t;
+        } else {
+            if (t < t0) return;
+            if (t < t1) t1 = t;
+        }
+    }
+    const double ax = x0 + t0 * dx, ay = y0 + t0 * dy;
+    const double bx = x0 + t1 * dx, by = y0 + t1 * dy;
+    const int steps = static_cast<int>(std::ceil(std::fmax(std::fabs(bx - ax), std::fabs(by - ay))));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = steps ? static_cast<double>(i) / steps : 0.0;
+        gpsmapPlot(bitmap, static_cast<int>(std::lround(ax + t * (bx - ax))),
+                   static_cast<int>(std::lround(ay + t * (by - ay))), colour);
+    }
+}
+
+// A VOR is a hollow square, an airport a plus.
+void gpsmapVOR(CSurface& bitmap, int x, int y, std::uint8_t colour) {
+    for (int i = -1; i <= 1; ++i) {
+        gpsmapPlot(bitmap, x + i, y - 1, colour);
+        gpsmapPlot(bitmap, x + i, y + 1, colour);
+    }
+    gpsmapPlot(bitmap, x - 1, y, colour);
+    gpsmapPlot(bitmap, x + 1, y, colour);
+}
+
+void gpsmapAirport(CSurface& bitmap, int x, int y, std::uint8_t colour) {
+    gpsmapPlot(bitmap, x, y, colour);
+    gpsmapPlot(bitmap, x - 1, y, colour);
+    gpsmapPlot(bitmap, x + 1, y, colour);
+    gpsmapPlot(bitmap, x, y - 1, colour);
+    gpsmapPlot(bitmap, x, y + 1, colour);
+}
+}  // namespace
+
+void CGPSLeastMapDrawer::drawMap(CSurface& bitmap, const SGPSMapView& view) {
+    if (!bitmap.layer || bitmap.width <= 0 || bitmap.height <= 0) return;
+    std::memset(bitmap.layer, 0, static_cast<std::size_t>(bitmap.pitch) * bitmap.height);
+    const SGPSMapProjection projection(bitmap, view);
+    double x = 0.0, y = 0.0;
+    if (gDBCache && view.showVORs) {
+        const CNavaidList& list = gDBCache->navaids;
+        for (std::uint32_t i = 1; i <= list.count(); ++i) {
+            const CNavaid& navaid = *list.at(i);
+            if ((navaid.type & 1u) && projection.project(navaid.position, x, y))
+                gpsmapVOR(bitmap, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), view.colour);
+        }
+    }
+    if (gDBCache && view.showAirports) {
+        const CAirportList& list = gDBCache->airports;
+        for (std::uint32_t i = 1; i <= list.count(); ++i) {
+            if (projection.project(list.at(i)->position(), x, y))
+                gpsmapAirport(bitmap, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), view.colour);
+        }
+    }
+    if (view.hasLeg) {
+        double x0, y0, x1, y1;
+        projection.project(view.legFrom, x0, y0);
+        projection.project(view.legTo, x1, y1);
+        if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))
+            gpsmapLine(bitmap, x0, y0, x1, y1, view.colour);
+    }
+}
+
+void setGPSMapDrawer(IGPSMapDrawer* drawer) { gpsmapDrawer = drawer ? drawer : &gpsmapLeastDrawer; }
+IGPSMapDrawer& gpsMapDrawer() { return *gpsmapDrawer; }
