@@ -21,12 +21,10 @@ protected:
     SavedFlightRemarks() : ProgramDataFlight({"world", "models", "art"}) {}
     void SetUp() override {
         installVehicleParts();
-        setSituationRemarks(&situationGPSRemarks());  // as start-up does
         ProgramDataFlight::SetUp();
     }
     void TearDown() override {
         ProgramDataFlight::TearDown();
-        setSituationRemarks(nullptr);
         removeVehicleParts();
     }
 

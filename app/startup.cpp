@@ -103,7 +103,6 @@
 #include "platform/atomicfile.h"
 #include "platform/system.h"
 #include "core/object/alerthook.h"
-#include "ui/gps/kln89gps.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/ramps.h"
 #include "ui/toolkit/uifonts.h"
@@ -141,26 +140,6 @@ bool weatherSavePlaces(std::vector<SPosition>& places, bool& all) {
         for (std::uint32_t i = 1; i <= plan->waypoints.count(); ++i) places.push_back(plan->waypoints.at(i)->position);
     return true;
 }
-
-// The airport remarks of the user vehicle's first GPS receiver are saved with the situation. A
-// situation being read names its user vehicle by the object's flag, as the file put it.
-CGPSPageAPT* userAirportPage(const CSituation& s, bool reading) {
-    CWorldObject* user = reading ? s.getDefaultUserObject() : s.getUserVehicle();
-    auto* gps = dynamic_cast<CKLN89GPSRadio*>(findRadioSubsystem(dynamic_cast<CVehicle*>(user), makeTag("gpsr"), 1));
-    return gps ? &gps->aptPage : nullptr;
-}
-
-const SSituationRemarks gpsRemarkHooks{[](CSituation& s, CStream& stream) {
-                                             if (CGPSPageAPT* page = userAirportPage(s, false)) page->writeBody(stream);
-                                         },
-                                         [](CSituation& s, CStream& stream) {
-                                             if (CGPSPageAPT* page = userAirportPage(s, true)) {
-                                                 page->handleTag("bk89", stream);
-                                                 return;
-                                             }
-                                             CRemarkDataList unused;
-                                             readRemarkList(stream, unused);
-                                         }};
 
 StartupTrace startupTrace = nullptr;
 
@@ -251,8 +230,6 @@ const bool programSoundEngineSet = (gFlightSoundEngine = &programSoundEngine, tr
 
 }  // namespace
 
-const SSituationRemarks& situationGPSRemarks() { return gpsRemarkHooks; }
-
 CSoundEngine* currentSoundEngine = nullptr;
 
 StartupTrace setStartupTrace(StartupTrace trace) {
@@ -301,7 +278,6 @@ void startUp(int, char**) {
     setLengthRamp(lengthRamp);
     setWeatherDateSource(situationDate);
     setWeatherSavePlaces(weatherSavePlaces);
-    setSituationRemarks(&situationGPSRemarks());
     setAirportPositionLister(listAirportPositions);
     // The radios read their settings here and the spectrum finds the user's COM radios.
     setScrollingTextSetting(&showATCScrollingText);
@@ -755,7 +731,6 @@ void shutDown() {
     setVisualEffectHook(nullptr);
     setModelDrawSettingsSource(nullptr);
     setSituationKeySettingsSource(nullptr);
-    setSituationRemarks(nullptr);
     setMessageBoxesSource(nullptr);
     setCloudWorld(nullptr);
     setCockpitWindowOpener(nullptr);

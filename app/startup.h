@@ -28,10 +28,6 @@ extern CSoundEngine* currentSoundEngine;
 using StartupTrace = void (*)(const char* step);
 StartupTrace setStartupTrace(StartupTrace trace);
 
-// What start-up gives the situation to save and read the user vehicle's GPS airport remarks.
-struct SSituationRemarks;
-const SSituationRemarks& situationGPSRemarks();
-
 // The weather's airport table: the place and elevation of every record of the navigation
 // database's "airport" table (none while it is missing).
 void listAirportPositions(std::vector<SPosition>& out);

@@ -84,6 +84,22 @@ private:
     std::int32_t mode = 0;
 };
 
+// The GPS receiver lives above this library too; its stand-in reads the airspeed link the
+// sample gives it and lets it go.
+class GpsStandIn : public CDependent {
+public:
+    GpsStandIn() : CDependent(makeTag("gpsr")) {}
+    ~GpsStandIn() override { delete airspeedLink; }
+    GpsStandIn(const GpsStandIn&) = delete;
+    GpsStandIn& operator=(const GpsStandIn&) = delete;
+    int handleTag(const char* tagText, CStream& stream) override {
+        if (makeTag(tagText) != makeTag("mSpd")) return CDependent::handleTag(tagText, stream);
+        EventMessage::readSpec(this, stream, airspeedLink);
+        return kHandled;
+    }
+    EventMessage* airspeedLink = nullptr;
+};
+
 // The trainer as its exterior lights and stall warning see it: a light manager and a wing.
 class TrainerLink : public ScopedFuelVehicleLink {
 public:
@@ -149,7 +165,7 @@ protected:
         {"comm", &radioStandIn<'c', 'o', 'm', 'm'>}, {"navi", &radioStandIn<'n', 'a', 'v', 'i'>},
         {"adfr", &radioStandIn<'a', 'd', 'f', 'r'>}, {"xpdr", &radioStandIn<'x', 'p', 'd', 'r'>},
         {"adio", &radioStandIn<'a', 'd', 'i', 'o'>}, {"K140", &radioStandIn<'K', '1', '4', '0'>},
-        {"dmep", &newObjectAs<CSubsystem, DmePanelStandIn>},
+        {"dmep", &newObjectAs<CSubsystem, DmePanelStandIn>}, {"gpsr", &newObjectAs<CSubsystem, GpsStandIn>},
         {"bulb", &newObjectAs<CSubsystem, CExteriorLight>},   {"stal", &newObjectAs<CSubsystem, CStallWarning>},
         {"pnup", &newObjectAs<CSubsystem, CPneuPump>},        {"vaci", &newObjectAs<CSubsystem, CVacuumIndicator>},
         {"ATTI", &newObjectAs<CSubsystem, CAttitudeIndicator>}, {"GYRO", &newObjectAs<CSubsystem, CDirectionalGyro>},
@@ -199,7 +215,8 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
         if (end == std::string::npos) end = from.rfind("<endo>");
         from.erase(start, end - start);
     };
-    for (const char* head : {"pnup pnup.", "vaci suct.", "ATTI ATTI.", "GYRO GYRO."}) {
+    // The receiver's stand-in does not write its link back.
+    for (const char* head : {"pnup pnup.", "vaci suct.", "ATTI ATTI.", "GYRO GYRO.", "gpsr gpsr."}) {
         dropEntry(expected, head);
         dropEntry(written, head);
     }
@@ -209,7 +226,7 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 64u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 65u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;

@@ -94,16 +94,6 @@ struct SMapViewerMaker {
 };
 void setMapViewerMaker(const SMapViewerMaker* maker);
 
-// The GPS receiver's airport remarks, saved with the situation under 'bk89' after its world
-// objects: `write` writes the tag and the list when there is a receiver; `read` reads what
-// follows the tag. Null (the default) writes nothing and reads past the list.
-class CSituation;
-struct SSituationRemarks {
-    void (*write)(CSituation& s, CStream& stream) = nullptr;
-    void (*read)(CSituation& s, CStream& stream) = nullptr;
-};
-void setSituationRemarks(const SSituationRemarks* hooks);
-
 class CSituation : public CStreamableObject, public CEventHandler, public CEditorBase {
 public:
     using PendingCall = void (CSituation::*)();

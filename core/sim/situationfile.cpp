@@ -27,8 +27,6 @@ CWorldObjectList* loadingObjects = nullptr;
 
 namespace {
 
-const SSituationRemarks* situationRemarks = nullptr;
-
 void situationFatal(int line, const char* text) { GTFO_AT("situation", line, "%s", text); }
 
 // The loading screen's steps of a load: the situation's own four, the navigation data's and
@@ -43,8 +41,6 @@ bool isBareName(const char* text) {
 }
 
 }  // namespace
-
-void setSituationRemarks(const SSituationRemarks* hooks) { situationRemarks = hooks; }
 
 StringSB situationFilePath(const char* name) {
     StringSB copy(name ? name : "");
@@ -123,16 +119,6 @@ int CSituation::handleTag(const char* tagText, CStream& stream) {
             }
             return kHandled;
         }
-        case makeTag("bk89"): {
-            if (situationRemarks && situationRemarks->read) {
-                situationRemarks->read(*this, stream);
-                return kHandled;
-            }
-            std::int32_t entries = 0;
-            stream.readInt(entries);
-            for (std::int32_t i = 0; i < entries && !stream.atEnd(); ++i) stream.skipObject();
-            return kHandled;
-        }
         case makeTag("_NFO"): {
             StringSB text;
             stream.readString(text);
@@ -169,7 +155,6 @@ void CSituation::writeBody(CStream& stream) {
         stream.writeCode(object->typeText());
         object->writeTo(stream, nullptr, nullptr);
     }
-    if (situationRemarks && situationRemarks->write) situationRemarks->write(*this, stream);
 }
 
 void CSituation::beginRead() { gDomeSky->reset(); }

@@ -167,38 +167,6 @@ TEST_F(SituationFileTest, ReadsTheSituationTags) {
     EXPECT_EQ(situation->simulatedObjects->count(), 1u);  // the unknown class is skipped
 }
 
-// The receiver's remarks go through the program's hooks after the world objects; without hooks
-// a remark list in a file is read past and the tags after it still count.
-TEST_F(SituationFileTest, TheRemarkListIsWrittenAndReadThroughItsHooks) {
-    folder.write("world/remarks.sit",
-                 "<bgno>\n<bk89>\n2\n<bgno>\n<data>\nKSFO\n1\nFOG\n<endo>\n<bgno>\n<data>\nKOAK\n0\n<endo>\n"
-                 "<slew>\n7.5\n<endo>\n");
-    situation->loadSituationFile("remarks", nullptr);
-    EXPECT_EQ(situation->getSlewRate(), 7.5f);
-
-    static std::vector<std::string> read;
-    read.clear();
-    static const SSituationRemarks hooks{[](CSituation&, CStream& stream) {
-                                             stream.writeTag("bk89", nullptr);
-                                             stream.writeInt(0);
-                                         },
-                                         [](CSituation&, CStream& stream) {
-                                             std::int32_t n = -1;
-                                             stream.readInt(n);
-                                             read.push_back(std::to_string(n));
-                                         }};
-    struct ScopedRemarks {
-        explicit ScopedRemarks(const SSituationRemarks* h) { setSituationRemarks(h); }
-        ~ScopedRemarks() { setSituationRemarks(nullptr); }
-    } scoped(&hooks);
-    addMover("37 37'10.33\"N", 1.0);
-    situation->saveSituation("saved");
-    const std::string text = readSituationText(std::filesystem::path(folder.path()) / "world" / "saved.sit");
-    EXPECT_LT(text.find("<wobj>"), text.find("<bk89>"));
-    situation->loadSituationFile("saved", nullptr);
-    EXPECT_EQ(read, std::vector<std::string>{"0"});
-}
-
 // The vehicle's windows closing stop the script the situation's file ran, once; a situation
 // that ran none stops nothing.
 TEST_F(SituationFileTest, ClosingTheVehiclesWindowsStopsTheSituationsScript) {

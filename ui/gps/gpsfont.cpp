@@ -36,9 +36,7 @@ std::FILE* openFontFile() {
 }
 
 void plotInk(const CDrawSurface& surface, const std::uint8_t* glyph, int width, int height, int x, int y) {
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column)
-            if (glyph[row * width + column]) surface.plot(x + column, y + row);
+    surface.plotMask(x, y, width, height, glyph, width);
 }
 }  // namespace
 

@@ -15,6 +15,8 @@ enum : std::uint8_t {
 };
 constexpr int kGPSLargeGlyphWidth = 14, kGPSLargeGlyphHeight = 18;
 constexpr int kGPSSmallGlyphWidth = 7, kGPSSmallGlyphHeight = 9;
+// The font's direct-to mark, a glyph no character names.
+constexpr int kGPSDirectToGlyph = 138;
 
 // Chooses the size and attributes of everything drawn until it changes; 6 at program start.
 extern std::uint8_t gpsTextFlags;

@@ -567,7 +567,7 @@ void CGPSPageNAV::drawCourse() {
                                 owner->groundSpeed(), ete);
         gpsDigitTextDraw(*this, 3, 18, ete.text());
         if (owner->waypointAlert())
-            gpsDigitCharDraw(*this, 0, 14, owner->navigationMode == CKLN89GPSRadio::kFollowPlan ? '>' : 124);
+            gpsDigitCharDraw(*this, 0, 14, owner->navigationMode == CKLN89GPSRadio::kFollowPlan ? '>' : kGPSDirectToGlyph);
     } else {
         toFromField1.valid = 0;
         gpsDigitTextDraw(*this, 2, 7, "DTK ---^");
@@ -652,15 +652,7 @@ void CGPSPageNAV::drawMap() {
     const int step = large ? 2 : 1;
     const int left = columnToX(7) + 1;
     const int top = rowToY(0) + 1;
-    if (mapBitmap.layer) {
-        for (int j = 0; j < mapBitmap.height; ++j) {
-            const std::uint8_t* line = mapBitmap.layer + static_cast<std::size_t>(j) * mapBitmap.pitch;
-            const std::uint8_t* end = line + mapBitmap.width;
-            for (const std::uint8_t* p = line; (p = std::find_if(p, end, [](std::uint8_t v) { return v != 0; })) != end;
-                 ++p)
-                plot(left + static_cast<int>(p - line) * step, top + j * step);
-        }
-    }
+    if (mapBitmap.layer) plotMask(left, top, mapBitmap.width, mapBitmap.height, mapBitmap.layer, mapBitmap.pitch, step);
     if (vorSwitch.isVisible()) gpsDigitTextDraw(*this, 0, 7, "VOR:");
     if (aptSwitch.isVisible()) gpsDigitTextDraw(*this, 1, 7, "APT:");
     gpsDigitTextDraw(*this, 3, 0, ">");
