@@ -339,3 +339,67 @@ TEST(GPSPageNAV, TheMapPlotsItsBitmapOnePixelApartOnTheSmallDisplayTwoOnTheLarge
         if (c.step == 2) EXPECT_FALSE(screen.inked(c.left + 55 * c.step + 1, 1 + 7 * c.step)) << "every second pixel";
     }
 }
+
+TEST(GPSPageNAV, ArrivalClockFromTheGroundSpeedFromThirtyKnots) {
+    struct Case {
+        double knots;
+        const char* text;
+    } cases[] = {{120.0, "ETA ZLV    1120"}, {240.0, "ETA ZLV    1105"}, {29.0, "ETA ------ ----"}};
+    for (const Case& c : cases) {
+        NavBench bench;
+        bench.world.world().situationTime.setTime(10, 50, 0, 0);
+        bench.gps.setNavigationMode(CKLN89GPSRadio::kDirectTo);
+        bench.gps.activeWaypoint.name = "ZLV";
+        bench.gps.activeWaypoint.position = makePosition(3601.0, 0.0, 0.0);  // just over 60 nm north
+        bench.vehicle.setVelocityWorld(SVector(0.0, 0.0, c.knots * 6076.0 / 3600.0));
+        EXPECT_EQ(bench.text(&CGPSPageNAV::arrivalText), c.text) << c.knots;
+    }
+}
+
+TEST(GPSPageNAV, TheMapMenuOpensOnCursorAndGivesWayToTheSwitchesWhenClicked) {
+    NavBench bench;
+    CGPSPageNAV& page = bench.page;
+    page.currentSubPage = 4;
+    page.subPageChanged();
+    EXPECT_FALSE(page.menuField.isVisible());
+    bench.gps.cursorOn = 1;
+    page.handleEvent(CKLN89GPSRadio::kCursorButton);
+    EXPECT_TRUE(page.menuField.isVisible());
+    SMouseNotice click = gpsnavClick(kButtonLeft, &page.menuField);
+    page.mouseNotice(click);
+    EXPECT_FALSE(page.menuField.isVisible());
+    EXPECT_TRUE(page.vorSwitch.isVisible());
+    EXPECT_TRUE(page.aptSwitch.isVisible());
+    bench.gps.cursorOn = 0;
+    page.handleEvent(CKLN89GPSRadio::kCursorButton);
+    EXPECT_FALSE(page.vorSwitch.isVisible());
+    EXPECT_FALSE(page.aptSwitch.isVisible());
+
+    // A click on the orientation field shows its choice until the next notice.
+    page.orientationField.state = CGPSPageNAV::kTrackUp;
+    click = gpsnavClick(kButtonRight, &page.orientationField);
+    page.mouseNotice(click);
+    char text[16];
+    page.orientationText(text, sizeof text);
+    EXPECT_STREQ(text, "TK!");
+    SMouseNotice move;
+    page.mouseNotice(move);
+    page.orientationText(text, sizeof text);
+    EXPECT_STREQ(text, "---^") << "the desired track again, none without guidance";
+}
+
+TEST(GPSPageACT, ReadsNoActiveWaypointsOrNoDataForTheActiveOne) {
+    NavScreen screen;
+    screen.gps.showPage(&screen.gps.actPage);
+    screen.draw();
+    EXPECT_EQ(screen.row(1, 10, 9), "No active");
+    EXPECT_EQ(screen.row(2, 10, 9), "waypoints");
+    screen.gps.setNavigationMode(CKLN89GPSRadio::kDirectTo);
+    screen.gps.actPage.clearNoData();
+    screen.draw();
+    EXPECT_EQ(screen.row(1, 8, 11), "No data for");
+    EXPECT_EQ(screen.row(2, 8, 15), "active waypoint");
+    screen.gps.setNavigationMode(CKLN89GPSRadio::kNoGuidance);
+    screen.draw();
+    EXPECT_EQ(screen.row(1, 10, 9), "No active") << "no guidance clears the page";
+}

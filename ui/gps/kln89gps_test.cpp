@@ -11,7 +11,8 @@
 #include "core/math/units.h"
 #include "core/object/eventmsg.h"
 #include "core/radio/testing/receiver_testing.h"
-#include "ui/gps/testing/gps_testing.h"
+#include "engine/testing/draw_state.h"
+#include "ui/gps/testing/gps_screen.h"
 #include "ui/gps/testing/kln89_testing.h"
 
 namespace {
@@ -336,6 +337,56 @@ TEST_F(KLN89Receiver, TheLinksAreWrittenForTheLevelAndCopiedWithTheLeg) {
     EXPECT_NE(copy->heldLeg(), gps.heldLeg());
     EXPECT_TRUE(copy->heldLeg()->farEnd.equals(gps.heldLeg()->farEnd));
     EXPECT_EQ(copy->ownerVehicle(), gps.ownerVehicle());
+}
+
+// Switched off, the unit's rectangle is black at either size and nothing around it changes;
+// with power the current page draws there.
+TEST_F(KLN89Receiver, DrawAtPaintsThePageOrABlackScreenOnlyInsideTheDisplay) {
+    const ScopedDrawState drawState;
+    CNotingGPS& gps = startedGps();
+    const struct {
+        std::int32_t size;
+        bool switchedOn;
+        int width, height;
+    } cases[] = {{0, false, 322, 78}, {1, false, 161, 39}, {0, true, 322, 78}};
+    for (const auto& c : cases) {
+        if ((gps.powerOn != 0) != c.switchedOn) gps.command(10);
+        gps.setDisplaySize(c.size);
+        gps.pageTime = 1.0f;
+        MappedFrame frame(400, 160, 32);
+        frame.bytes().assign(frame.bytes().size(), 0xFF);
+        gps.drawAt(40, 30);
+        const int lit = gpsInkCount(frame, 40, 30, 40 + c.width, 30 + c.height);
+        EXPECT_EQ(gpsInkCount(frame, 0, 0, 400, 160) - lit, 400 * 160 - c.width * c.height)
+            << "outside untouched, size " << c.size;
+        if (c.switchedOn)
+            EXPECT_LT(lit, c.width * c.height) << "the page cleared and drew its screen";
+        else
+            EXPECT_EQ(lit, 0) << "black, size " << c.size;
+        EXPECT_EQ(gps.CComponent::width, c.width);
+        EXPECT_EQ(gps.CComponent::height, c.height);
+    }
+}
+
+// Mouse notices reach the fields only while the radio has power.
+TEST_F(KLN89Receiver, AClickReachesAFieldOnlyWhileTheRadioHasPower) {
+    CNotingGPS& gps = startedGps();
+    gps.setStatus(4);
+    gps.command(15);
+    CGPSPageField& field = gps.aptPage.identifierField;
+    ASSERT_TRUE(field.isVisible());
+    for (int powered : {0, 1}) {
+        gps.setActive(powered);
+        gps.delivered.clear();
+        gps.cursorOn = 0;
+        field.lastMouse = SMouseNotice{};
+        SMouseNotice click;
+        click.set(nullptr, kMouseClick, 0.0f, kButtonLeft, gps.aptPage.x + field.x + 3, gps.aptPage.y + field.y + 3, 1);
+        gps.dispatchMouse(click);
+        EXPECT_EQ(field.lastMouse.event == kMouseClick, powered == 1) << powered;
+        EXPECT_EQ(gps.cursorOn, powered) << powered;
+        EXPECT_EQ(gps.delivered.empty(), powered == 0) << powered;
+    }
 }
 
 }  // namespace
