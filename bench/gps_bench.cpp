@@ -1,4 +1,4 @@
-// The receiver's NAV map page drawn at the window scale against a plain fill of the same
+// The receiver's NAV map page drawn on either display against a plain fill of the same
 // screen area ("ratio", target: at most 8; "allocations_per_frame", expected 0), and a whole
 // receiver frame (update and draw) with the NAV position sub-page shown over 10,000 loaded
 // navaids against the same over 1,000 ("ratio", target: at most 3).
@@ -105,6 +105,7 @@ void BM_GPSNavMapDraw(benchmark::State& state) {
     BenchNavData data(400, 400);
     CNavDataManager* previous = gDBCache;
     gDBCache = &data;
+    unit.gps.setDisplaySize(static_cast<std::int32_t>(state.range(0)));
     CDrawSurface area(kScreenX, kScreenY, unit.gps.displayWidth(), unit.gps.displayHeight(), nullptr);
     unit.gps.drawAt(kScreenX, kScreenY);
     const long long before = allocationCount.load();
@@ -125,7 +126,11 @@ void BM_GPSNavMapDraw(benchmark::State& state) {
         frames ? static_cast<double>(allocationCount.load() - before) / static_cast<double>(frames) : 0.0;
     gDBCache = previous;
 }
-BENCHMARK(BM_GPSNavMapDraw)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
+BENCHMARK(BM_GPSNavMapDraw)
+    ->ArgName("display")  // 0 large (the window), 1 small (the panel)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 
 void BM_GPSReceiverFrame(benchmark::State& state) {
     BenchWorld world;

@@ -15,10 +15,6 @@
 namespace {
 constexpr int kFplRows = 4;
 
-bool fplAtSamePlace(const SPosition& a, const SPosition& b) {
-    return a.latitude == b.latitude && a.longitude.value == b.longitude.value;
-}
-
 std::uint32_t fplNavaidFlags(const CFPNavaidWaypoint& navaid) {
     std::int32_t flags = 0;
     std::memcpy(&flags, navaid.record + 89, sizeof flags);
@@ -105,6 +101,7 @@ void CGPSPageFPL::draw() {
 
     const CVehicle* vehicle = owner->ownerVehicleOf();
     const SPosition aircraft = vehicle ? vehicle->position() : SPosition{};
+    // The plan's current waypoint starts the leg flown; the one after it is the waypoint ahead.
     const CFPWaypoint* ahead = plan->getNextWaypoint();
     const int count = static_cast<int>(plan->waypoints.count());
     bool reachedAhead = false;
@@ -159,13 +156,13 @@ void CGPSPageFPL::drawWaypoint(const CFPWaypoint& waypoint, int row, int number)
     }
     const SPosition& at = waypoint.position;
     if (owner->navigationMode == CKLN89GPSRadio::kFollowPlan) {
-        if (fplAtSamePlace(at, owner->activeWaypoint.position)) {
+        if (CKLN89GPSRadio::samePlace(at, owner->activeWaypoint.position)) {
             if (!owner->waypointAlert() || gpsBlinkOn()) gpsDigitTextDraw(*this, row, 7, "%");
-        } else if (fplAtSamePlace(at, owner->origin.position)) {
+        } else if (CKLN89GPSRadio::samePlace(at, owner->origin.position)) {
             gpsDigitTextDraw(*this, row, 7, "#");
         }
     } else if (owner->navigationMode == CKLN89GPSRadio::kDirectTo) {
-        if (fplAtSamePlace(at, owner->activeWaypoint.position)) gpsDigitTextDraw(*this, row, 7, "\\");
+        if (CKLN89GPSRadio::samePlace(at, owner->activeWaypoint.position)) gpsDigitTextDraw(*this, row, 7, "\\");
     }
 }
 

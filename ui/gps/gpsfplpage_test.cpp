@@ -193,3 +193,14 @@ TEST(GPSFlightPlanPage, AClickOnARowOpensItsWaypointsPage) {
     clickRow(2);
     EXPECT_EQ(bench.gps.currentPage, &bench.gps.vorPage);
 }
+
+TEST(GPSFlightPlanPage, DirectToOffersTheActiveWaypoint) {
+    PlanBench bench(3);
+    bench.gps.setStatus(4);
+    bench.gps.activeWaypoint.name = "W2";
+    bench.gps.activeWaypoint.position = bench.plan->waypoints.at(2)->position;
+    bench.gps.command(CKLN89GPSRadio::kDirectToButton);
+    EXPECT_STREQ(bench.gps.offeredName.text(), "W2");
+    EXPECT_TRUE(CKLN89GPSRadio::samePlace(bench.gps.offeredPosition, bench.plan->waypoints.at(2)->position));
+    EXPECT_EQ(bench.gps.currentPage, &bench.gps.directToPage);
+}

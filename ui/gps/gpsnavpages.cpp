@@ -60,6 +60,7 @@ CGPSPageACT::CGPSPageACT() {
     currentSubPage = 1;
     subPageCount = 1;
     pageGroup = 5;
+    name = "ACT";
 }
 
 CGPSPageACT::~CGPSPageACT() { clear(); }
@@ -168,7 +169,8 @@ void CGPSPageACT::draw() {
         }
         pageNumberField.setVisible(false);
     }
-    drawLeftColumn(name.text(), currentSubPage, 1);
+    // A cleared page has no label: the column stops after the waypoint.
+    drawLeftColumn(name.length() ? name.text() : nullptr, currentSubPage, 1);
 }
 
 // ---- NAV ----

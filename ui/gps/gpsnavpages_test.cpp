@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/navdb/flightplan.h"
@@ -13,6 +14,7 @@
 #include "core/sim/testing/situation_testing.h"
 #include "core/sim/vehicle.h"
 #include "ui/gps/kln89gps.h"
+#include "ui/gps/testing/gps_screen.h"
 
 namespace {
 SMouseNotice gpsnavClick(std::uint32_t buttons, CComponent* target) {
@@ -266,4 +268,138 @@ TEST(GPSPageNAV, ThePositionPageFollowsTheNearestVORAsTheAircraftMovesOrNavaidsL
     gpsnavAddVOR("HERE", makePosition(130.0, 0.0, 0.0));
     bench.page.update(0.05f);
     EXPECT_STREQ(bench.page.referenceText, "HERE") << "a newly loaded VOR counts at once";
+}
+
+namespace {
+// The receiver started on a vehicle at the equator, showing the NAV page, drawn on a frame of
+// its own with the identity font so the cells read back.
+struct NavScreen {
+    NavScreen() {
+        vehicle.setPosition(makePosition(0.0, 0.0, 0.0));
+        gps.CGPSRadio::setOwner(&vehicle);
+        gps.setActive(1);
+        gps.initialiseUnit();
+        gps.status = 4;
+        gps.showPage(&gps.navPage);
+    }
+    void show(int subPage) {
+        gps.navPage.currentSubPage = subPage;
+        gps.navPage.subPageChanged();
+        gps.update(0.05f);
+    }
+    void draw() {
+        frame.reset();
+        frame = std::make_unique<MappedFrame>(322, 78, 32);
+        gps.drawAt(0, 0);
+    }
+    std::string row(int r, int column, int count) const { return gpsRowText(*frame, r, column, count); }
+    bool inked(int x, int y) const { return frame->pixel(x, y) != 0; }
+
+    ScopedDigitFont font{identityDigitFont()};
+    ScopedDrawState drawState;
+    ScopedSituation world;
+    ScopedGPSBlink blink{0.0f};
+    CVehicle vehicle;
+    CKLN89GPSRadio gps;
+    std::unique_ptr<MappedFrame> frame;
+};
+}  // namespace
+
+TEST(GPSPageNAV, TheCourseSubPageShowsDashesWithoutGuidance) {
+    NavScreen screen;
+    screen.show(1);
+    for (std::int32_t units : {0, 1}) {
+        screen.gps.distanceUnits = units;
+        screen.draw();
+        EXPECT_EQ(screen.row(2, 7, 8), "DTK ---^");
+        EXPECT_EQ(screen.row(2, 16, 7), "TK ---^");
+        EXPECT_EQ(screen.row(3, 19, 4), "-:--");
+        char speed[16];
+        screen.gps.navPage.groundSpeedText(speed, sizeof speed);
+        EXPECT_STREQ(speed, units ? "000;<" : "000kt");
+    }
+}
+
+TEST(GPSPageNAV, TheMapPlotsItsBitmapOnePixelApartOnTheSmallDisplayTwoOnTheLarge) {
+    NavScreen screen;
+    gpsnavAddVOR("NTH", makePosition(120.0, 0.0, 0.0));  // 2 nm north
+    screen.show(4);
+    screen.gps.navPage.rangeField.state = 5;  // 10 nm over 56 bitmap pixels
+    struct Case {
+        std::int32_t display;
+        int step, left;
+    } cases[] = {{CKLN89GPSRadio::kLargeDisplay, 2, 7 * 14 + 1}, {CKLN89GPSRadio::kSmallDisplay, 1, 7 * 7 + 1}};
+    for (const Case& c : cases) {
+        screen.gps.setDisplaySize(c.display);
+        screen.draw();
+        // The VOR's hollow square is centred on bitmap pixel (56, 8): 11 pixels above the centre.
+        EXPECT_TRUE(screen.inked(c.left + 55 * c.step, 1 + 7 * c.step)) << c.display;
+        EXPECT_TRUE(screen.inked(c.left + 57 * c.step, 1 + 9 * c.step)) << c.display;
+        EXPECT_FALSE(screen.inked(c.left + 56 * c.step, 1 + 8 * c.step)) << c.display;
+        if (c.step == 2) EXPECT_FALSE(screen.inked(c.left + 55 * c.step + 1, 1 + 7 * c.step)) << "every second pixel";
+    }
+}
+
+TEST(GPSPageNAV, ArrivalClockFromTheGroundSpeedFromThirtyKnots) {
+    struct Case {
+        double knots;
+        const char* text;
+    } cases[] = {{120.0, "ETA ZLV    1120"}, {240.0, "ETA ZLV    1105"}, {29.0, "ETA ------ ----"}};
+    for (const Case& c : cases) {
+        NavBench bench;
+        bench.world.world().situationTime.setTime(10, 50, 0, 0);
+        bench.gps.setNavigationMode(CKLN89GPSRadio::kDirectTo);
+        bench.gps.activeWaypoint.name = "ZLV";
+        bench.gps.activeWaypoint.position = makePosition(3601.0, 0.0, 0.0);  // just over 60 nm north
+        bench.vehicle.setVelocityWorld(SVector(0.0, 0.0, c.knots * 6076.0 / 3600.0));
+        EXPECT_EQ(bench.text(&CGPSPageNAV::arrivalText), c.text) << c.knots;
+    }
+}
+
+TEST(GPSPageNAV, TheMapMenuOpensOnCursorAndGivesWayToTheSwitchesWhenClicked) {
+    NavBench bench;
+    CGPSPageNAV& page = bench.page;
+    page.currentSubPage = 4;
+    page.subPageChanged();
+    EXPECT_FALSE(page.menuField.isVisible());
+    bench.gps.cursorOn = 1;
+    page.handleEvent(CKLN89GPSRadio::kCursorButton);
+    EXPECT_TRUE(page.menuField.isVisible());
+    SMouseNotice click = gpsnavClick(kButtonLeft, &page.menuField);
+    page.mouseNotice(click);
+    EXPECT_FALSE(page.menuField.isVisible());
+    EXPECT_TRUE(page.vorSwitch.isVisible());
+    EXPECT_TRUE(page.aptSwitch.isVisible());
+    bench.gps.cursorOn = 0;
+    page.handleEvent(CKLN89GPSRadio::kCursorButton);
+    EXPECT_FALSE(page.vorSwitch.isVisible());
+    EXPECT_FALSE(page.aptSwitch.isVisible());
+
+    // A click on the orientation field shows its choice until the next notice.
+    page.orientationField.state = CGPSPageNAV::kTrackUp;
+    click = gpsnavClick(kButtonRight, &page.orientationField);
+    page.mouseNotice(click);
+    char text[16];
+    page.orientationText(text, sizeof text);
+    EXPECT_STREQ(text, "TK!");
+    SMouseNotice move;
+    page.mouseNotice(move);
+    page.orientationText(text, sizeof text);
+    EXPECT_STREQ(text, "---^") << "the desired track again, none without guidance";
+}
+
+TEST(GPSPageACT, ReadsNoActiveWaypointsOrNoDataForTheActiveOne) {
+    NavScreen screen;
+    screen.gps.showPage(&screen.gps.actPage);
+    screen.draw();
+    EXPECT_EQ(screen.row(1, 10, 9), "No active");
+    EXPECT_EQ(screen.row(2, 10, 9), "waypoints");
+    screen.gps.setNavigationMode(CKLN89GPSRadio::kDirectTo);
+    screen.gps.actPage.clearNoData();
+    screen.draw();
+    EXPECT_EQ(screen.row(1, 8, 11), "No data for");
+    EXPECT_EQ(screen.row(2, 8, 15), "active waypoint");
+    screen.gps.setNavigationMode(CKLN89GPSRadio::kNoGuidance);
+    screen.draw();
+    EXPECT_EQ(screen.row(1, 10, 9), "No active") << "no guidance clears the page";
 }

@@ -83,7 +83,7 @@ void CGPSPagePowerOn::drawLetters(float t) const {
     }
 }
 
-// Four arcs of a dish, largest last, left of the name.
+// Four nested chevrons left of the name, the outermost first; placed in cell widths both ways.
 void CGPSPagePowerOn::drawEmblem(int parts) const {
     if (!owner) return;
     const int step = gpsLargeDisplay(*owner) ? 2 : 1;

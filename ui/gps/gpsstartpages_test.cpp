@@ -102,6 +102,15 @@ TEST(GPSPowerOnPage, BandsSpreadOutwardsAndTheLettersGrowFromTheCentre) {
     EXPECT_EQ(bench.row(3, 8, 7), "    GPS");
 }
 
+TEST(GPSPowerOnPage, OnTheSmallDisplayBandsAreSolidAndStopTwoPixelsAboveTheBottom) {
+    StartBench bench;
+    bench.gps.setDisplaySize(CKLN89GPSRadio::kSmallDisplay);
+    bench.drawAt(bench.gps.powerOnPage, 0.1f);
+    EXPECT_EQ(gpsInkCount(*bench.frame, 11 * 7, 0, 12 * 7, 39), 7 * 37);
+    EXPECT_EQ(gpsInkCount(*bench.frame, 0, 0, 11 * 7, 78), 0);
+    EXPECT_EQ(gpsInkCount(*bench.frame, 12 * 7, 0, 322, 78), 0);
+}
+
 TEST(GPSPowerOnPage, PingsOnceAndMovesToTheSelfTestAtTheEndOrOnEnter) {
     StartBench bench;
     bench.gps.showPage(&bench.gps.powerOnPage);
