@@ -294,3 +294,22 @@ TEST_F(GPSAirportPageTest, TheScreensSayWhatTheAirportLacks) {
     apt().currentSubPage = 3;
     EXPECT_EQ(drawn(1, 7, 13), "UTC---(---DT)");
 }
+
+// The receiver's knob reaches the page, and each step's page-changed event keeps the airport
+// and the screen it is on.
+TEST_F(GPSAirportPageTest, TheKnobPagesThroughTheRunwaysOfTheShownAirport) {
+    auto airport = aptAirport("KAAA", {3000, 9000, 5000, 1000, 7000});
+    apt().showAirport(airport.get(), CGPSPageAPT::kTypedIdentifier);
+    gps.setActive(1);
+    gps.showPage(&apt());
+    gps.setStatus(4);
+    apt().currentSubPage = 3;
+    std::vector<std::vector<int>> seen;
+    for (int i = 0; i < 4; ++i) {
+        gps.command(CKLN89GPSRadio::kKnobRight);
+        seen.push_back({apt().currentSubPage, apt().runwayScroll});
+    }
+    EXPECT_EQ(seen, (std::vector<std::vector<int>>{{4, 0}, {4, 1}, {4, 2}, {5, 2}}));
+    EXPECT_NE(apt().shown(), nullptr);
+    EXPECT_EQ(apt().edited, 1);
+}

@@ -114,8 +114,7 @@ void CGPSPageDIRECTTO::handleEvent(std::int32_t code) {
                 const CFlightPlan* plan = owner->flightPlan();
                 owner->setNavigationMode(plan && plan->waypoints.count() > 1 ? CKLN89GPSRadio::kFollowPlan
                                                                              : CKLN89GPSRadio::kNoGuidance);
-                owner->navPage.currentSubPage = 1;
-                owner->navPage.subPageChanged();
+                owner->navPage.showFirstSubPage();
                 sendEvent(kGPSEventShowNAV);
             } else {
                 enterIdentifier();

@@ -173,10 +173,16 @@ TEST_F(GPSDirectPages, AnUnknownIdentifierShowsTheBoxForFourSeconds) {
     direct().handleEvent(kGPSEventEnter);
     EXPECT_EQ(gps.currentPage, &direct());
     EXPECT_EQ(direct().failureTime, 0.0f);
+    const ScopedDigitFont font(std::vector<std::uint8_t>(64512, 0));
+    ScopedDrawState state;
+    MappedFrame frame(322, 80, 32);
     direct().update(3.9f);
-    EXPECT_LT(direct().failureTime, direct().failureShowTime);
+    gps.drawAt(0, 0);
+    EXPECT_NE(frame.pixel(1, 2 * 18 + 1), 0u) << "the NoSuch Wpt box";
     direct().update(0.2f);
-    EXPECT_GE(direct().failureTime, direct().failureShowTime);
+    std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+    gps.drawAt(0, 0);
+    EXPECT_EQ(frame.pixel(1, 2 * 18 + 1) & 0xffffffu, 0u) << "gone after 4 s";
 }
 
 TEST_F(GPSDirectPages, ClearEmptiesTheIdentifierThenReturns) {

@@ -72,6 +72,14 @@ void CGPSWindow::sendEvent(std::int32_t event) {
     if (receiver_) receiver_->command(event);
 }
 
+void CGPSWindow::dropGoneVehicle() {
+    // A flight loaded over this one takes the vehicle (and its receiver) away without closing
+    // the vehicle's windows: the window then shows and sends nothing.
+    if (!vehicle_ || (situation && situation->getUserVehicle() == vehicle_)) return;
+    vehicle_ = nullptr;
+    receiver_ = nullptr;
+}
+
 bool CGPSWindow::isOwnPart(const CComponent* component) const {
     return component == this || component == &clientArea || component == &titleArea;
 }
@@ -84,6 +92,7 @@ bool CGPSWindow::isOverWindow(const CComponent* component) const {
 
 void CGPSWindow::draw() {
     CZylWindow::draw();
+    dropGoneVehicle();
     if (!vehicle_) {
         hoverChanged = 0;
         return;
@@ -100,6 +109,7 @@ void CGPSWindow::draw() {
 }
 
 void CGPSWindow::mouseNotice(SMouseNotice& mouse) {
+    dropGoneVehicle();
     bool hit = false;
     if (mouse.isFor(knobArea_)) {
         hit = true;
@@ -133,6 +143,7 @@ void CGPSWindow::mouseNotice(SMouseNotice& mouse) {
 }
 
 CComponent* CGPSWindow::componentAtPoint(int px, int py) {
+    dropGoneVehicle();
     CComponent* found = CZylWindow::componentAtPoint(px, py);
     if (!receiver_ || !isOwnPart(found)) return found;
     CComponent& unit = *receiver_;

@@ -37,8 +37,8 @@ public:
     // the first in this order under the pointer answers.
     static const std::array<SArea, kButtonCount> kButtons;
 
-    // The window for `receiver`, carried by `vehicle` (none: a window of no vehicle shows no
-    // unit). The receiver's component moves to the screen origin.
+    // The window for `receiver`, carried by `vehicle`, the user vehicle (none: a window of no
+    // vehicle shows no unit). The receiver's component moves to the screen origin.
     CGPSWindow(CKLN89GPSRadio* receiver, CVehicle* vehicle);
     ~CGPSWindow() override;
     CGPSWindow(const CGPSWindow&) = delete;
@@ -71,6 +71,9 @@ private:
     CVehicle* vehicle_;
     CMouseCursor* fingerCursor_ = nullptr;
 
+    // Forgets the vehicle and its receiver once the vehicle is no longer the situation's user
+    // vehicle.
+    void dropGoneVehicle();
     // The window itself, without any of its areas.
     bool isOwnPart(const CComponent* component) const;
     // The window, its areas or the receiver's fields.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/sim/vehicle.h"
 #include "engine/testing/draw_state.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
@@ -127,6 +128,18 @@ TEST_F(GPSWindowTest, TheScreenHandsThePointerToTheFieldUnderIt) {
         for (const auto& seen : receiver.seen)
             EXPECT_EQ(seen.event & (kMouseButtonDown | kMouseButtonUp | kMouseClick), 0u) << wx << "," << wy;
     }
+}
+
+TEST_F(GPSWindowTest, AVehicleNoLongerTheUsersTakesItsReceiverAway) {
+    CNoticedReceiver receiver;
+    static_cast<CComponent&>(receiver).setSize(322, 78);
+    CVehicle vehicle;  // no situation flies it
+    CRecordingGPSWindow window(&receiver, &vehicle);
+    EXPECT_EQ(window.receiver(), &receiver);
+    clickAt(window, CGPSWindow::kScreenX + 55, CGPSWindow::kScreenY + 25);
+    EXPECT_TRUE(receiver.seen.empty());
+    EXPECT_EQ(window.receiver(), nullptr);
+    EXPECT_EQ(window.vehicle(), nullptr);
 }
 
 TEST_F(GPSWindowTest, MovingOverAPartMarksTheHoverUntilTheNextDraw) {
