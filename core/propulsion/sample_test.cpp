@@ -237,16 +237,16 @@ TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     EXPECT_EQ(loaded.find("bus1")->isActive(), 1);
     EXPECT_EQ(loaded.find("bus1")->getVoltage(), 24.0f);  // the battery's 24.6 V in whole volts
     EXPECT_EQ(loaded.find("navl")->getVoltage(), 24.0f);
-    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 20.5f);  // lights 12 A, radios 8 A, DME 0.5 A
+    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 21.5f);  // lights 12 A, radios 8 A, GPS 1 A, DME 0.5 A
     loaded.systems.update();
     EXPECT_FLOAT_EQ(loaded.find("volt")->getIndication(), 24.0f);
-    EXPECT_FLOAT_EQ(loaded.find("amps")->getIndication(), -20.5f);  // discharging
+    EXPECT_FLOAT_EQ(loaded.find("amps")->getIndication(), -21.5f);  // discharging
 
     loaded.set("ignS", "igns", CRotoryIgnitionSwitch::kStart);
     EXPECT_EQ(engines.getEngine(1)->getStarter(), 1);
     EXPECT_EQ(engines.getEngine(1)->getIgnition(1) + engines.getEngine(1)->getIgnition(2), 2);
     loaded.systems.update();
-    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 70.5f);  // the starter's 50 A too
+    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 71.5f);  // the starter's 50 A too
 
     EventMessage rpm = addressed("eng1", "ests");
     rpm.setIntValue(CEngineLink::kRunning);
