@@ -537,7 +537,9 @@ void CGPSPageNAV::draw() {
     default:
         break;
     }
-    drawLeftColumn(name.text(), currentSubPage, 1);
+    // The course sub-page shows the ground speed where the identifier goes, and the map sub-page
+    // its data field where the page name goes.
+    drawLeftColumn(currentSubPage == 4 ? nullptr : name.text(), currentSubPage, currentSubPage == 1 ? 0 : 1);
     drawDivider();
     drawGroupMark(pageGroup);
 }

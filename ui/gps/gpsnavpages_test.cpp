@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <memory>
 #include <string>
 
@@ -317,6 +319,28 @@ TEST(GPSPageNAV, TheCourseSubPageShowsDashesWithoutGuidance) {
         char speed[16];
         screen.gps.navPage.groundSpeedText(speed, sizeof speed);
         EXPECT_STREQ(speed, units ? "000;<" : "000kt");
+    }
+}
+
+// The left column gives way to what the sub-page puts there: the ground speed on the course
+// sub-page's second row, the data field on the map sub-page's last row; the others carry the
+// active waypoint and the page name.
+TEST(GPSPageNAV, TheLeftColumnLeavesTheGroundSpeedAndTheDataFieldTheirRows) {
+    NavScreen screen;
+    screen.gps.setNavigationMode(CKLN89GPSRadio::kDirectTo);
+    screen.gps.activeWaypoint.name = "ZLV";
+    screen.gps.activeWaypoint.position = makePosition(600.0, 0.0, 0.0);
+    screen.gps.makeLeg();
+    struct Case {
+        int subPage;
+        const char* row1;
+        const char* row3;
+    } cases[] = {{1, " 000kt", "NAV 1"}, {2, "ZLV   ", "NAV 2"}, {4, "ZLV   ", ">"}};
+    for (const Case& c : cases) {
+        screen.show(c.subPage);
+        screen.draw();
+        EXPECT_EQ(screen.row(1, 0, 6), c.row1) << c.subPage;
+        EXPECT_EQ(screen.row(3, 0, static_cast<int>(std::strlen(c.row3))), c.row3) << c.subPage;
     }
 }
 

@@ -140,7 +140,10 @@ void CGPSPage::drawLeftColumn(const char* pageName, int pageNumberShown, int sho
     } else if (owner->activeLeg()) {
         char distance[16];
         formatDistance(pageAircraftPosition(*owner), owner->activeWaypoint.position, distance, sizeof distance);
-        if (showIdentifier) drawText(1, 0, owner->activeWaypoint.name.text());
+        // A long waypoint name stops at the column's six cells, short of the divider.
+        char identifier[7];
+        std::snprintf(identifier, sizeof identifier, "%s", owner->activeWaypoint.name.text());
+        if (showIdentifier) drawText(1, 0, identifier);
         gpsTextFlags |= kGPSTextAltDigits;
         drawText(0, 0, distance);
         gpsTextFlags &= static_cast<std::uint8_t>(~kGPSTextAltDigits);

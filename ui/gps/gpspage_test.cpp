@@ -278,6 +278,14 @@ TEST(GPSPage, LeftColumnShowsTheActiveWaypointInAlternateDigitsOrDashesWithoutGu
     bench.page.drawLeftColumn(nullptr, -1, 0);
     EXPECT_EQ(frame.pixel(2, 18 + 2), 0u) << "identifier not asked for";
 
+    // A waypoint named longer than the column stops short of the divider's cell.
+    std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+    gps.activeWaypoint.name = "ZZZZZZZ";
+    bench.page.drawLeftColumn(nullptr, -1, 1);
+    EXPECT_NE(frame.pixel(5 * 14 + 2, 18 + 2), 0u) << "the sixth cell";
+    EXPECT_EQ(frame.pixel(6 * 14 + 2, 18 + 2), 0u) << "no seventh";
+    gps.activeWaypoint.name = "ZLV";
+
     std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
     gps.navigationMode = CKLN89GPSRadio::kNoGuidance;
     bench.page.drawLeftColumn(nullptr, -1, 1);
