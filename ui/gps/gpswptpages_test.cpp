@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/navdb/dbwriter.h"
+#include "core/navdb/testing/navdb_fixture.h"
 #include "platform/testing/temp_folder.h"
 #include "ui/gps/gpswptpages.h"
 #include "ui/gps/kln89gps.h"
@@ -21,13 +22,7 @@ constexpr std::int32_t kWptVorType = 1, kWptNdbType = 8;
 DBRecord wptNavaid(const std::string& id, const std::string& name, std::int32_t type, double latitude,
                    double longitude, double frequency, double variation = 0.0) {
     const SDBSchema& s = navaidSchema();
-    DBRecord r = newRecord(s);
-    setRecordText(s, r, "nkey", id + std::to_string(static_cast<int>(latitude)));
-    setRecordText(s, r, "naid", id);
-    setRecordText(s, r, "nnam", name);
-    setRecordInt(s, r, "ntyp", type);
-    setRecordDouble(s, r, "nlat", latitude);
-    setRecordDouble(s, r, "nlon", longitude);
+    DBRecord r = NavDBTest::navaid(id + std::to_string(static_cast<int>(latitude)), id, name, type, latitude, longitude);
     setRecordDouble(s, r, "nfrq", frequency);
     setRecordDouble(s, r, "nmag", variation);
     return r;

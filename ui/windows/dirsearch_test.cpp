@@ -23,13 +23,7 @@ DBRecord dirAirport(const std::string& key, const std::string& faa, const std::s
 }
 
 DBRecord dirNavaid(const std::string& key, const std::string& id, const std::string& name, int type) {
-    const SDBSchema& s = navaidSchema();
-    DBRecord r = newRecord(s);
-    setRecordText(s, r, "nkey", key);
-    setRecordText(s, r, "naid", id);
-    setRecordText(s, r, "nnam", name);
-    setRecordInt(s, r, "ntyp", type);
-    return r;
+    return NavDBTest::navaid(key, id, name, type);
 }
 
 // The master keys of a result's records, in the result's order.
