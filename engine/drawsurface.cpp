@@ -536,6 +536,15 @@ void CDrawSurface::plotMask(int x, int y, int width, int height, const std::uint
         if (sy < box.top || sy > box.bottom) continue;
         const std::uint8_t* line = mask + static_cast<std::ptrdiff_t>(row) * stride;
         for (int column = 0; column < width; ++column) {
+            // Masks are mostly empty: eight clear bytes are passed over at once.
+            if (column + 8 <= width) {
+                std::uint64_t eight;
+                std::memcpy(&eight, line + column, 8);
+                if (!eight) {
+                    column += 7;
+                    continue;
+                }
+            }
             if (!line[column]) continue;
             const std::int64_t sx = left + static_cast<std::int64_t>(column) * step;
             if (sx >= box.left && sx <= box.right) pen.put(static_cast<int>(sx), static_cast<int>(sy));

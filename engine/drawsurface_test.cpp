@@ -407,6 +407,9 @@ TEST(DrawSurface, AMaskPlotsWhatEachOfItsPointsWould) {
     const int width = 9, height = 6, stride = 11;
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(stride) * height);
     for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = (i * 7 + i / 5) % 3 == 0 ? 255 : (i % 4 == 1 ? 1 : 0);
+    // A clear row, and a row clear but for its last point, as glyphs have them.
+    std::fill_n(mask.begin() + 2 * stride, width, 0);
+    std::fill_n(mask.begin() + 4 * stride, width - 1, 0);
     for (int bits : {8, 16, 32})
         for (int colour : {77, -2})
             for (int step : {1, 2})

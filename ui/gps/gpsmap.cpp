@@ -33,6 +33,8 @@ struct SGPSMapProjection {
         y = cy - (east * scaleSin + north * scaleCos);
         return std::fabs(north) <= reachNm && std::fabs(east) <= reachNm;
     }
+    // The same answer for the many records far north or south of the map, without placing them.
+    bool farOff(const SPosition& p) const { return !(std::fabs((p.latitude - centre.latitude) / 60.0) <= reachNm); }
     double cx, cy;
     SPosition centre;
     double scaleCos = 0.0, scaleSin = 0.0, eastFactor = 1.0, reachNm = 0.0;
@@ -101,14 +103,15 @@ void CGPSLeastMapDrawer::drawMap(CSurface& bitmap, const SGPSMapView& view) {
         const CNavaidList& list = gDBCache->navaids;
         for (std::uint32_t i = 1; i <= list.count(); ++i) {
             const CNavaid& navaid = *list.at(i);
-            if ((navaid.type & 1u) && projection.project(navaid.position, x, y))
+            if ((navaid.type & 1u) && !projection.farOff(navaid.position) && projection.project(navaid.position, x, y))
                 gpsmapVOR(bitmap, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), view.colour);
         }
     }
     if (gDBCache && view.showAirports) {
         const CAirportList& list = gDBCache->airports;
         for (std::uint32_t i = 1; i <= list.count(); ++i) {
-            if (projection.project(list.at(i)->position(), x, y))
+            const SPosition& at = list.at(i)->position();
+            if (!projection.farOff(at) && projection.project(at, x, y))
                 gpsmapAirport(bitmap, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), view.colour);
         }
     }
