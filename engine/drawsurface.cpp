@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <bit>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -547,6 +548,21 @@ void CDrawSurface::plotMask(int x, int y, int width, int height, const std::uint
             }
             if (!line[column]) continue;
             const std::int64_t sx = left + static_cast<std::int64_t>(column) * step;
+            if (sx >= box.left && sx <= box.right) pen.put(static_cast<int>(sx), static_cast<int>(sy));
+        }
+    }
+}
+
+void CDrawSurface::plotRowBits(int x, int y, int rowCount, const std::uint32_t* rows) const {
+    const SSurfaceBox box = surfaceWritableBox(*this);
+    if (box.empty() || !rows || rowCount <= 0) return;
+    const CSurfacePen pen;
+    const std::int64_t left = static_cast<std::int64_t>(x) + originX, top = static_cast<std::int64_t>(y) + originY;
+    for (int row = 0; row < rowCount; ++row) {
+        const std::int64_t sy = top + row;
+        if (sy < box.top || sy > box.bottom) continue;
+        for (std::uint32_t bits = rows[row]; bits; bits &= bits - 1) {
+            const std::int64_t sx = left + std::countr_zero(bits);
             if (sx >= box.left && sx <= box.right) pen.put(static_cast<int>(sx), static_cast<int>(sy));
         }
     }

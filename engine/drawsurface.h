@@ -64,6 +64,9 @@ public:
     // point x + column × step, y + row × step: what plotting each of them would draw, with
     // the clip and the ink worked out once.
     void plotMask(int x, int y, int width, int height, const std::uint8_t* mask, int stride, int step = 1) const;
+    // The same for a mask of up to 32 points a row held as bits: bit c of rows[r] set plots the
+    // point x + c, y + r. Only the points set cost anything.
+    void plotRowBits(int x, int y, int rowCount, const std::uint32_t* rows) const;
     void drawLine(int x1, int y1, int x2, int y2) const;
     // The same line anti-aliased by the cockpit's line routine, in the current colour index.
     void drawLineSmooth(int x1, int y1, int x2, int y2) const;

@@ -402,7 +402,7 @@ TEST(DrawSurface, RunsFillAsEachWouldAloneInItsOwnColour) {
 }
 
 // A mask plots what plotting each of its set points would, clipped and shaded alike, also
-// spread out by a step and read with a wider row stride.
+// spread out by a step and read with a wider row stride, and held as bits a row.
 TEST(DrawSurface, AMaskPlotsWhatEachOfItsPointsWould) {
     const int width = 9, height = 6, stride = 11;
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(stride) * height);
@@ -424,7 +424,20 @@ TEST(DrawSurface, AMaskPlotsWhatEachOfItsPointsWould) {
                         const CDrawSurface parent(1, 1, 19, 10, nullptr);
                         const CDrawSurface surface(2, 1, 30, 30, &parent);
                         CDrawSurface::setColor(colour);
-                        if (together) {
+                        if (together && step == 1 && width <= 32) {
+                            // As bits a row, the other form of the same mask.
+                            std::vector<std::uint32_t> rows(height, 0);
+                            for (int r = 0; r < height; ++r)
+                                for (int c = 0; c < width; ++c)
+                                    if (mask[static_cast<std::size_t>(r * stride + c)]) rows[r] |= 1u << c;
+                            surface.plotRowBits(x, y, height, rows.data());
+                            const std::vector<std::uint8_t> bits(frame.bytes().begin(), frame.bytes().end());
+                            for (std::size_t i = 0; i < frame.bytes().size(); ++i)
+                                frame.bytes()[i] = static_cast<std::uint8_t>(0x35 + 7 * i);
+                            surface.plotMask(x, y, width, height, mask.data(), stride, step);
+                            EXPECT_EQ(bits, std::vector<std::uint8_t>(frame.bytes().begin(), frame.bytes().end()))
+                                << "bits a row, " << bits.size();
+                        } else if (together) {
                             surface.plotMask(x, y, width, height, mask.data(), stride, step);
                         } else {
                             for (int r = 0; r < height; ++r)

@@ -19,7 +19,18 @@ constexpr long kFontFileBytes = static_cast<long>(kLargeGlyphBytes) * kGlyphCoun
 
 CSurface largeGlyphs;
 CSurface smallGlyphs;
+// The glyphs' ink as bits a row, made at loading: drawing touches only the ink.
+std::uint32_t largeInk[kGlyphCount][kGPSLargeGlyphHeight];
+std::uint32_t smallInk[kGlyphCount][kGPSSmallGlyphHeight];
 bool fontLoaded = false;
+
+void makeInkRows(const std::uint8_t* glyph, int width, int height, std::uint32_t* rows) {
+    for (int row = 0; row < height; ++row) {
+        rows[row] = 0;
+        for (int column = 0; column < width; ++column)
+            if (glyph[row * width + column]) rows[row] |= 1u << column;
+    }
+}
 
 std::uint8_t* largeGlyph(int g) { return largeGlyphs.buffer + static_cast<std::size_t>(g) * kLargeGlyphBytes; }
 std::uint8_t* smallGlyph(int g) { return smallGlyphs.buffer + static_cast<std::size_t>(g) * kSmallGlyphBytes; }
@@ -35,9 +46,6 @@ std::FILE* openFontFile() {
     return nullptr;
 }
 
-void plotInk(const CDrawSurface& surface, const std::uint8_t* glyph, int width, int height, int x, int y) {
-    surface.plotMask(x, y, width, height, glyph, width);
-}
 }  // namespace
 
 void loadDigitFont() {
@@ -70,6 +78,10 @@ void loadDigitFont() {
                 if (large[(2 * j - 1) * kGPSLargeGlyphWidth + (2 * i - 1)] == 255)
                     small[j * kGPSSmallGlyphWidth + i] = 255;
     }
+    for (int g = 0; g < kGlyphCount; ++g) {
+        makeInkRows(largeGlyph(g), kGPSLargeGlyphWidth, kGPSLargeGlyphHeight, largeInk[g]);
+        makeInkRows(smallGlyph(g), kGPSSmallGlyphWidth, kGPSSmallGlyphHeight, smallInk[g]);
+    }
     fontLoaded = true;
 }
 
@@ -92,9 +104,7 @@ void drawDigitGlyph(const CDrawSurface& surface, int x, int y, int code) {
     code &= 0xFF;
     if ((gpsTextFlags & kGPSTextAltDigits) && code >= '0' && code <= '9') code += 80;
     const bool large = (gpsTextFlags & kGPSTextLarge) != 0;
-    const int width = large ? kGPSLargeGlyphWidth : kGPSSmallGlyphWidth;
     const int height = large ? kGPSLargeGlyphHeight : kGPSSmallGlyphHeight;
-    const std::uint8_t* glyph = large ? largeGlyph(code) : smallGlyph(code);
     if ((gpsTextFlags & kGPSTextAttributes) && (gpsTextFlags & kGPSTextInverse)) {
         CDrawSurface::setColor(255, 134, 45);
         // Every second pixel on the large display keeps the cost of the background down.
@@ -107,7 +117,7 @@ void drawDigitGlyph(const CDrawSurface& surface, int x, int y, int code) {
         }
         CDrawSurface::setColor(0, 0, 0);
     }
-    plotInk(surface, glyph, width, height, x, y);
+    surface.plotRowBits(x, y, height, large ? largeInk[code] : smallInk[code]);
 }
 
 void gpsDigitTextDrawAt(const CDrawSurface& surface, int x, int y, const char* text) {
