@@ -24,6 +24,11 @@ struct SGPSMapProjection {
         eastFactor = std::cos(view.centre.latitude / 3600.0 * M_PI / 180.0);
         // A point further than this (in nm, either axis) from the centre is off the bitmap.
         reachNm = pixelsPerNm > 0.0 ? (bitmap.width + bitmap.height) / pixelsPerNm : 0.0;
+        // A mark (a pixel either side of its point) further than this shows on no pixel,
+        // however the map is turned.
+        markReachNm = pixelsPerNm > 0.0 ? (std::hypot(cx, cy) + 2.0) / pixelsPerNm : 0.0;
+        width = bitmap.width;
+        height = bitmap.height;
     }
     // False when the point lies far off the bitmap, so no pixel arithmetic overflows.
     bool project(const SPosition& p, double& x, double& y) const {
@@ -33,11 +38,21 @@ struct SGPSMapProjection {
         y = cy - (east * scaleSin + north * scaleCos);
         return std::fabs(north) <= reachNm && std::fabs(east) <= reachNm;
     }
-    // The same answer for the many records far north or south of the map, without placing them.
-    bool farOff(const SPosition& p) const { return !(std::fabs((p.latitude - centre.latitude) / 60.0) <= reachNm); }
+    // Places a record's mark; false when no pixel of it would show, deciding the many records
+    // far north or south of the map before placing them.
+    bool placeMark(const SPosition& p, int& px, int& py) const {
+        if (!(std::fabs((p.latitude - centre.latitude) / 60.0) <= markReachNm)) return false;
+        double x = 0.0, y = 0.0;
+        if (!project(p, x, y) || x < -2.0 || y < -2.0 || x > width + 1.0 || y > height + 1.0) return false;
+        px = roundHalfAway(x);
+        py = roundHalfAway(y);
+        return true;
+    }
+    static int roundHalfAway(double v) { return v >= 0.0 ? static_cast<int>(v + 0.5) : -static_cast<int>(0.5 - v); }
     double cx, cy;
     SPosition centre;
-    double scaleCos = 0.0, scaleSin = 0.0, eastFactor = 1.0, reachNm = 0.0;
+    double scaleCos = 0.0, scaleSin = 0.0, eastFactor = 1.0, reachNm = 0.0, markReachNm = 0.0;
+    int width = 0, height = 0;
 };
 
 void gpsmapPlot(CSurface& bitmap, int x, int y, std::uint8_t colour) {
@@ -98,22 +113,18 @@ void CGPSLeastMapDrawer::drawMap(CSurface& bitmap, const SGPSMapView& view) {
     if (!bitmap.layer || bitmap.width <= 0 || bitmap.height <= 0) return;
     std::memset(bitmap.layer, 0, static_cast<std::size_t>(bitmap.pitch) * bitmap.height);
     const SGPSMapProjection projection(bitmap, view);
-    double x = 0.0, y = 0.0;
+    int x = 0, y = 0;
     if (gDBCache && view.showVORs) {
         const CNavaidList& list = gDBCache->navaids;
         for (std::uint32_t i = 1; i <= list.count(); ++i) {
             const CNavaid& navaid = *list.at(i);
-            if ((navaid.type & 1u) && !projection.farOff(navaid.position) && projection.project(navaid.position, x, y))
-                gpsmapVOR(bitmap, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), view.colour);
+            if ((navaid.type & 1u) && projection.placeMark(navaid.position, x, y)) gpsmapVOR(bitmap, x, y, view.colour);
         }
     }
     if (gDBCache && view.showAirports) {
         const CAirportList& list = gDBCache->airports;
-        for (std::uint32_t i = 1; i <= list.count(); ++i) {
-            const SPosition& at = list.at(i)->position();
-            if (!projection.farOff(at) && projection.project(at, x, y))
-                gpsmapAirport(bitmap, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), view.colour);
-        }
+        for (std::uint32_t i = 1; i <= list.count(); ++i)
+            if (projection.placeMark(list.at(i)->position(), x, y)) gpsmapAirport(bitmap, x, y, view.colour);
     }
     if (view.hasLeg) {
         double x0, y0, x1, y1;

@@ -128,6 +128,28 @@ TEST(GPSLeastMapDrawer, ClipsTheLegAndFarRecordsToTheBitmap) {
     EXPECT_EQ(map.count(), map.bitmap.width) << "the leg is the only thing on the map";
 }
 
+// A mark whose point lies a pixel off the bitmap still shows its near side; two pixels off, or
+// off a corner of a turned map, nothing.
+TEST(GPSLeastMapDrawer, MarksJustOffTheEdgeShowTheirNearSide) {
+    // 10 nm over 56 pixels: 5.6 pixels a mile, the centre at (56, 19.5).
+    struct Case {
+        double north, east, up;
+        int pixels;
+    } cases[] = {
+        {0, -57.0 / 5.6, 0, 3},   // the VOR's point at x = -1: its right side shows
+        {0, -58.0 / 5.6, 0, 0},   // at x = -2 nothing is left
+        {20.5 / 5.6, 0, 0, 3},    // a pixel above the top row: its bottom side
+        {0, 67.0 / 5.6, 45, 0},   // 67 pixels out, beyond every corner however turned
+    };
+    for (const Case& c : cases) {
+        GpsMapManager manager;
+        manager.addVOR(c.north, c.east);
+        GpsMapBitmap map;
+        CGPSLeastMapDrawer().drawMap(map.bitmap, gpsMapView(10.0, c.up));
+        EXPECT_EQ(map.count(), c.pixels) << c.north << " N " << c.east << " E, up " << c.up;
+    }
+}
+
 TEST(GPSLeastMapDrawer, ASetDrawerTakesOverUntilClearedAgain) {
     struct Counting : IGPSMapDrawer {
         void drawMap(CSurface&, const SGPSMapView&) override { ++calls; }
