@@ -275,6 +275,13 @@ int CATCSite::handleTag(const char* tagText, CStream& stream) {
         case tagOf("actu"):
         case tagOf("atcu"): stream.readString(runwayUserName); return kHandled;
         case tagOf("wind"): stream.readFloat(windHeadingAtChoice); return kHandled;
+        case tagOf("sbsr"): {
+            auto* subscription = new CATCSubscription;
+            subscription->site = this;
+            subscription->readFrom(stream, 1);
+            subscriptions.push_back(subscription);
+            return kHandled;
+        }
         default: return CStreamableObject::handleTag(tagText, stream);
     }
 }
@@ -289,14 +296,21 @@ void CATCSite::writeBody(CStream& stream) {
     }
     stream.writeTag("wind", "---- wind heading when active was chosen ----");
     stream.writeFloat(windHeadingAtChoice);
+    for (CATCSubscription* subscription : subscriptions) {
+        if (!subscription->subscriber || subscription->subscriber->testGestalt(gestalt::current) == 0) continue;
+        stream.writeTag("sbsr", "---- ATC subscription ----");
+        subscription->writeTo(stream, nullptr, nullptr);
+    }
 }
 
 void CATCSite::completeLoad() {
-    if (!airport || airport->runways.count() == 0) return;
-    const SRunwayChoice choice = chooseActiveRunway(*airport, windHeadingAtChoice, planRunwaysOfUser());
-    activeRunway = choice.runway;
-    activeEnd = choice.end;
-    setAxes();
-    if (!runwayUserName.isEmpty() && std::strcmp(runwayUserName.text(), "NO-ID") != 0 && situation)
-        runwayUser = dynamic_cast<CVehicle*>(situation->findObjectByName(runwayUserName.text()));
+    if (airport) {
+        const SRunwayChoice choice = chooseActiveRunway(*airport, windHeadingAtChoice, planRunwaysOfUser());
+        activeRunway = choice.runway;
+        activeEnd = choice.end;
+        setAxes();
+        if (!runwayUserName.isEmpty() && std::strcmp(runwayUserName.text(), "NO-ID") != 0 && situation)
+            runwayUser = dynamic_cast<CVehicle*>(situation->findObjectByName(runwayUserName.text()));
+    }
+    for (CATCSubscription* subscription : subscriptions) subscription->completeLoad();
 }
