@@ -158,3 +158,19 @@ void CATCSiteLink::freeRunway(CATCSite* site, CVehicle* vehicle) {
 bool CATCSiteLink::holdsRunway(const CATCSite* site, const CVehicle* vehicle) {
     return site && vehicle && site->runwayUser == vehicle;
 }
+
+bool CATCSituationLink::readSite(CStream& stream) {
+    if (!atcManager) return false;
+    atcManager->handleTag("site", stream);
+    return true;
+}
+
+void CATCSituationLink::writeSites(CStream& stream) {
+    if (atcManager) atcManager->writeBody(stream);
+}
+
+void CATCSituationLink::completeLoad() {
+    if (!atcManager) return;
+    atcManager->completeLoad();
+    atcManager->closeTuneToATC();
+}

@@ -8,6 +8,7 @@
 
 #include "core/base/streamable.h"
 #include "core/radio/radio.h"
+#include "core/sim/situationatc.h"
 #include "support/stringsb.h"
 #include "ui/atc/atcsubscription.h"
 
@@ -72,4 +73,13 @@ public:
     bool claimRunway(CATCSite* site, CVehicle* vehicle) override;
     void freeRunway(CATCSite* site, CVehicle* vehicle) override;
     bool holdsRunway(const CATCSite* site, const CVehicle* vehicle) override;
+};
+
+// The situation's sites, streamed and completed by the program's manager.
+class CATCSituationLink : public CSituationATC {
+public:
+    bool readSite(CStream& stream) override;
+    void writeSites(CStream& stream) override;
+    // The sites complete their load, then the tune-to-ATC dialogue closes.
+    void completeLoad() override;
 };
