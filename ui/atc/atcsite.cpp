@@ -48,6 +48,10 @@ std::vector<SPlanRunway> planRunwaysOfUser() {
     return out;
 }
 
+StringSB callSignOf(const CATCSubscription* subscription) {
+    return subscription->subscriber ? subscription->subscriber->getAircraftId() : StringSB();
+}
+
 bool sameText(const StringSB& a, const StringSB& b) { return std::strcmp(a.text(), b.text()) == 0; }
 
 }  // namespace
@@ -59,6 +63,7 @@ CATCSite::CATCSite() {
 }
 
 CATCSite::~CATCSite() {
+    appendATCLog("site %s destructed\n", name().text());
     while (!subscriptions.empty()) {
         CATCSubscription* subscription = subscriptions.back();
         subscriptions.pop_back();
@@ -100,11 +105,13 @@ CATCSubscription* CATCSite::subscribe(CRadio& radio, CComm* comm, const CFreq& f
     }
     subscription->subscribedRadio = &radio;
     subscription->subscriber = radio.ownerVehicle();
+    appendATCLog("%s subscribed and became id %d\n", callSignOf(subscription).text(), subscription->subscriberNumber);
     return subscription;
 }
 
 void CATCSite::unsubscribe(CATCSubscription* subscription) {
     if (!subscription) return;
+    appendATCLog("%s unsubscribed\n", callSignOf(subscription).text());
     if (subscription->pilotListenerId >= 0) listenerList.untune(subscription->pilotListenerId);
     subscription->pilotListenerId = -1;
     if (subscription->atcListenerId >= 0) listenerList.untune(subscription->atcListenerId);
