@@ -8,6 +8,9 @@
 #include "core/navdb/flightplan.h"
 #include "core/sim/airport.h"
 #include "core/terrain/globe.h"
+#include "core/airport/runway.h"
+#include "core/weather/weatherstatus.h"
+#include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
 
 namespace {
@@ -51,15 +54,15 @@ void CATCSubscription::sayExtendThirtyMinutes() {
 }
 
 void CATCSubscription::sayRunwayPhrase(int phraseId, const char* tag, int readbackId) {
-    if (phraseDictionary)
-        phraseDictionary->setRunwaySymbol(currentSpeaker, "runway", subscriptionSiteLink().activeEndName(site).text());
+    if (phraseDictionary && site && site->activeEnd)
+        phraseDictionary->setRunwaySymbol(currentSpeaker, "runway", site->activeEnd->id.text());
     addPhrase(phraseId, tag, readbackId);
 }
 
 void CATCSubscription::sayApproachRunway(int withTraffic) {
     sayRunwayPhrase(3530, "appr", 3530);
     if (!vfr || !withTraffic) return;
-    const char side = subscriptionSiteLink().trafficSide(site);
+    const char side = site && site->activeRunway ? site->activeRunway->pattern : 0;
     if (side == 'r' || side == 'R')
         addPhrase(3080, "rtpt", 3080);
     else
@@ -71,12 +74,12 @@ void CATCSubscription::sayTaxiToRunway() { sayRunwayPhrase(2520, "xitr", 2521); 
 
 void CATCSubscription::sayMissedApproach() {
     addPhrase(3590, "miss", 3591);
-    if (subscriber && subscriptionSiteLink().holdsRunway(site, subscriber)) freeRunway(subscriber);
+    if (holdsRunway()) freeRunway(subscriber);
 }
 
 void CATCSubscription::sayGoAround() {
     addPhrase(3540, "gord", 3541);
-    if (subscriber && subscriptionSiteLink().holdsRunway(site, subscriber)) freeRunway(subscriber);
+    if (holdsRunway()) freeRunway(subscriber);
 }
 
 void CATCSubscription::sayRequestVectorToAirport() {
@@ -86,11 +89,12 @@ void CATCSubscription::sayRequestVectorToAirport() {
 
 void CATCSubscription::sayClearedForTakeoff() {
     addPhrase(3500, "gtto", 3501);
-    double wind = 0.0, heading = 0.0, gust = 0.0, altimeter = 0.0;
-    subscriptionSiteLink().weather(site, wind, heading, gust, altimeter);
+    CWeatherStatus status;
+    siteWeather(status);
+    const double wind = status.windSpeed, gust = status.windGust;
     if (wind < 1.0 || !phraseDictionary) return;
     phraseDictionary->setWindSpeed(wind, CZylPhrases::kKnots);
-    phraseDictionary->setWindHeading(static_cast<int>(heading * 0.1 + 0.5) * 10);
+    phraseDictionary->setWindHeading(static_cast<int>(status.windHeading * 0.1 + 0.5) * 10);
     if (gust > wind && gust != 0.0) {
         phraseDictionary->setGustSpeed(gust, CZylPhrases::kKnots);
         addPhrase(1130, "atis", -1);
@@ -178,9 +182,9 @@ void CATCSubscription::saySquawkCode() {
 }
 
 void CATCSubscription::sayAltimeter() {
-    double wind = 0.0, heading = 0.0, gust = 0.0, altimeter = 0.0;
-    subscriptionSiteLink().weather(site, wind, heading, gust, altimeter);
-    if (phraseDictionary) phraseDictionary->setAltimeter(altimeter, CZylPhrases::kInchesOfMercury);
+    CWeatherStatus status;
+    siteWeather(status);
+    if (phraseDictionary) phraseDictionary->setAltimeter(status.altimeter, CZylPhrases::kInchesOfMercury);
     addPhrase(1020, "altm", -1);
 }
 

@@ -16,6 +16,9 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/worldobject.h"
+#include "core/weather/weather.h"
+#include "core/weather/weatherstatus.h"
+#include "ui/atc/atcsite.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -23,31 +26,24 @@
 int CATCSubscription::subscriptionCount = 0;
 
 namespace {
-CSubscriptionSiteLink defaultSiteLink;
-CSubscriptionSiteLink* siteLink = &defaultSiteLink;
-
 // A vehicle class word's bit for the heavy wake category.
 constexpr std::uint32_t kHeavyClass = 0x10;
 }  // namespace
 
-StringSB CSubscriptionSiteLink::name(const CATCSite*) { return StringSB("Center"); }
-StringSB CSubscriptionSiteLink::activeEndName(const CATCSite*) { return StringSB(); }
-
-CSubscriptionSiteLink* setSubscriptionSiteLink(CSubscriptionSiteLink* link) {
-    CSubscriptionSiteLink* previous = siteLink == &defaultSiteLink ? nullptr : siteLink;
-    siteLink = link ? link : &defaultSiteLink;
-    return previous;
-}
-CSubscriptionSiteLink& subscriptionSiteLink() { return *siteLink; }
-
 CATCSubscription::CATCSubscription() : taxiPath(new CSegmentManager), subscriberNumber(subscriptionCount++) {}
 
 CATCSubscription::~CATCSubscription() {
-    if (subscriber && siteLink->holdsRunway(site, subscriber)) siteLink->freeRunway(site, subscriber);
+    if (holdsRunway()) site->freeRunway(subscriber);
     delete taxiPath;
     if (atcListenerId >= 0) listenerList.untune(atcListenerId);
     if (commRecord) commRecord->release();
     if (subscriberIsUser()) radioATCLink().closeATCWindow();
+}
+
+bool CATCSubscription::holdsRunway() const { return site && subscriber && site->runwayUser == subscriber; }
+
+void CATCSubscription::siteWeather(CWeatherStatus& out) const {
+    if (weather && site && site->airport) weather->getStatusAt(out, site->airport->position());
 }
 
 bool CATCSubscription::subscriberIsUser() const {
@@ -155,8 +151,8 @@ void CATCSubscription::choosePilotVoice() {
 
 // ---- questions ----
 
-StringSB CATCSubscription::siteName() const { return siteLink->name(site); }
-CAirport* CATCSubscription::airport() const { return siteLink->airport(site); }
+StringSB CATCSubscription::siteName() const { return site ? site->name() : StringSB(); }
+CAirport* CATCSubscription::airport() const { return site ? site->airport : nullptr; }
 CFlightPlan* CATCSubscription::flightPlan() const { return subscriber ? vehicleFlightPlan(*subscriber) : nullptr; }
 float CATCSubscription::frameSeconds() const { return situation ? situation->getFrameSeconds() : 0.0f; }
 
@@ -170,8 +166,19 @@ bool CATCSubscription::isNear(const SPosition& position) const {
     return subscriber && greatCircleDistance(subscriber->position(), position) < 300.0;
 }
 
-void CATCSubscription::claimRunway(CVehicle* vehicle) { siteLink->claimRunway(site, vehicle); }
-void CATCSubscription::freeRunway(CVehicle* vehicle) { siteLink->freeRunway(site, vehicle); }
+void CATCSubscription::claimRunway(CVehicle* vehicle) {
+    if (site) site->claimRunway(vehicle);
+}
+void CATCSubscription::freeRunway(CVehicle* vehicle) {
+    if (site) site->freeRunway(vehicle);
+}
+
+bool CATCSubscription::codeHeldByOther(int code) const {
+    if (!site) return false;
+    for (const CATCSubscription* other : site->subscriptions)
+        if (other != this && other->desiredSquawkCode == code) return true;
+    return false;
+}
 
 int CATCSubscription::transponderCode() const {
     auto* transponder = dynamic_cast<CTransponder*>(findRadioByKind(subscriber, 8, 1));
@@ -193,14 +200,14 @@ int CATCSubscription::randomSquawk() const {
     if (vfr) return 1200;
     for (;;) {
         const int code = drawSquawk();
-        if (code == 1200 || !siteLink->codeHeldByOther(site, this, code)) return code;
+        if (code == 1200 || !codeHeldByOther(code)) return code;
     }
 }
 
 bool CATCSubscription::squawkIsInvalid(int code) const {
     if (vfr) return code != 1200;
     if (code < 0 || code > 7777 || code == 7500 || code == 7600 || code == 7700) return true;
-    return code != 1200 && siteLink->codeHeldByOther(site, this, code);
+    return code != 1200 && codeHeldByOther(code);
 }
 
 float roundAltitude(float feet) {

@@ -28,33 +28,7 @@ struct STrafficRecord {
     std::int32_t id = -1;   // the other vehicle's
 };
 
-// What the subscription asks of its site. The site fills it; until then the answers are those
-// of a site with no other subscriptions, no runway and calm weather.
-class CSubscriptionSiteLink {
-public:
-    virtual ~CSubscriptionSiteLink() = default;
-    virtual StringSB name(const CATCSite* site);
-    virtual CAirport* airport(const CATCSite* /*site*/) { return nullptr; }
-    // Whether a subscription of the site other than `self` has that assigned code.
-    virtual bool codeHeldByOther(const CATCSite* /*site*/, const class CATCSubscription* /*self*/, int /*code*/) {
-        return false;
-    }
-    // The active end's designator, empty without a runway; its traffic-side letter.
-    virtual StringSB activeEndName(const CATCSite* site);
-    virtual char trafficSide(const CATCSite* /*site*/) { return 'L'; }
-    virtual bool claimRunway(CATCSite* /*site*/, CVehicle* /*vehicle*/) { return false; }
-    virtual void freeRunway(CATCSite* /*site*/, CVehicle* /*vehicle*/) {}
-    virtual bool holdsRunway(const CATCSite* /*site*/, const CVehicle* /*vehicle*/) { return false; }
-    // Wind in knots and degrees and the altimeter in inches of mercury at the site.
-    virtual void weather(const CATCSite* /*site*/, double& windKnots, double& windHeading, double& gustKnots,
-                         double& altimeter) {
-        windKnots = windHeading = gustKnots = 0.0;
-        altimeter = 29.92;
-    }
-};
-// Returns the previous link; null puts back the default one.
-CSubscriptionSiteLink* setSubscriptionSiteLink(CSubscriptionSiteLink* link);
-CSubscriptionSiteLink& subscriptionSiteLink();
+class CWeatherStatus;
 
 class CATCSubscription : public CStreamableObject {
 public:
@@ -92,6 +66,8 @@ public:
     int transponderCode() const;
     int randomSquawk() const;
     bool squawkIsInvalid(int code) const;
+    // Another subscription of the site has that assigned code.
+    bool codeHeldByOther(int code) const;
 
     // ---- builders ----
     void sayIFRFlightPlanFiled() { addPhrase(6000, "ifrp", -1); }
@@ -197,6 +173,9 @@ private:
     void setDistanceSymbol(double feet);
     void sayRunwayPhrase(int phraseId, const char* tag, int readbackId);
     bool subscriberIsUser() const;
+    bool holdsRunway() const;
+    // The weather at the site's airport; the default weather without one.
+    void siteWeather(CWeatherStatus& out) const;
 };
 
 // Rounded to the nearest 1000 ft from 1000 ft up, else to the nearest 100 ft; the sign stays.

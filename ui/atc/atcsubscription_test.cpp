@@ -15,6 +15,7 @@
 #include "core/sim/flightplanpart.h"
 #include "core/terrain/globe.h"
 #include "core/sim/worldobject.h"
+#include "ui/atc/atcsite.h"
 
 namespace {
 
@@ -25,27 +26,10 @@ public:
     double heading = 0.0;
 };
 
-// The subscriptions of one site: a code is held when another of them has it.
-class TestSite : public CSubscriptionSiteLink {
+// A site of the test's own; it lets go of the subscriptions it was lent.
+class TestSite : public CATCSite {
 public:
-    bool codeHeldByOther(const CATCSite*, const CATCSubscription* self, int code) override {
-        for (const CATCSubscription* s : members)
-            if (s != self && s->desiredSquawkCode == code) return true;
-        return false;
-    }
-    StringSB name(const CATCSite*) override { return StringSB("XZVA"); }
-    std::vector<const CATCSubscription*> members;
-};
-
-class ScopedSiteLink {
-public:
-    explicit ScopedSiteLink(CSubscriptionSiteLink* link) : previous_(setSubscriptionSiteLink(link)) {}
-    ~ScopedSiteLink() { setSubscriptionSiteLink(previous_); }
-    ScopedSiteLink(const ScopedSiteLink&) = delete;
-    ScopedSiteLink& operator=(const ScopedSiteLink&) = delete;
-
-private:
-    CSubscriptionSiteLink* previous_;
+    ~TestSite() override { subscriptions.clear(); }
 };
 
 // The ground stands at 500 ft everywhere.
@@ -111,7 +95,7 @@ TEST_F(SubscriptionTest, TheFirstControllerCallUsesTheFullCallSignAndLaterOnesTh
     subscription.beginControllerMessage(message);
     EXPECT_EQ(std::string(message.text.text()), "C970 ");
     EXPECT_EQ(message.pilotWasSender, 0);
-    EXPECT_EQ(std::string(message.senderName.text()), "Center");
+    EXPECT_EQ(std::string(message.senderName.text()), "");
     subscription.beginControllerMessage(message);
     EXPECT_EQ(std::string(message.text.text()), "C980 ");
     subscription.beginPilotMessage(message);
@@ -139,14 +123,14 @@ TEST_F(SubscriptionTest, SerialNumbersFollowTheOrderOfConstruction) {
 
 TEST_F(SubscriptionTest, IFRCodesAreUniqueAtTheSiteAndVFRCodesAre1200) {
     TestSite site;
-    ScopedSiteLink link(&site);
     std::vector<std::unique_ptr<CATCSubscription>> pilots;
     std::set<int> codes;
     for (int i = 0; i < 60; ++i) {
         pilots.push_back(std::make_unique<CATCSubscription>());
         CATCSubscription& s = *pilots.back();
         s.vfr = i % 3 == 0;
-        site.members.push_back(&s);
+        s.site = &site;
+        site.subscriptions.push_back(&s);
         s.beginControllerMessageHere();
         if (i % 2)
             s.sayIFRClearance();
@@ -166,10 +150,10 @@ TEST_F(SubscriptionTest, IFRCodesAreUniqueAtTheSiteAndVFRCodesAre1200) {
 
 TEST_F(SubscriptionTest, InvalidCodes) {
     TestSite site;
-    ScopedSiteLink link(&site);
     CATCSubscription other;
     other.desiredSquawkCode = 4321;
-    site.members = {&subscription, &other};
+    site.subscriptions = {&subscription, &other};
+    subscription.site = &site;
     struct Case {
         int vfr, code;
         bool invalid;
@@ -187,6 +171,7 @@ TEST_F(SubscriptionTest, InvalidCodes) {
     subscription.sayClearedThrough();
     EXPECT_NE(subscription.desiredSquawkCode, 4321);
     EXPECT_EQ(lastPhrase().phrase, 3520);
+    subscription.site = nullptr;
 }
 
 TEST_F(SubscriptionTest, HeadingsWithinFiveDegreesAreSpokenAsTheSame) {
