@@ -5,6 +5,7 @@
 
 #include "core/atc/zylphrases.h"
 #include "core/base/stream.h"
+#include "core/airport/runway.h"
 #include "core/flight/airplane.h"
 #include "core/navdb/comm.h"
 #include "core/navdb/segment.h"
@@ -164,6 +165,49 @@ SPosition CATCSubscription::sitePosition() const {
 
 bool CATCSubscription::isNear(const SPosition& position) const {
     return subscriber && greatCircleDistance(subscriber->position(), position) < 300.0;
+}
+
+namespace {
+constexpr double kRunwayFeetPerNm = 6076.0;
+constexpr double kFeetPerStatuteMile = 5280.0;
+
+double along(const double (&axis)[3], const SVector& v) { return v.x * axis[0] + v.y * axis[1] + v.z * axis[2]; }
+}  // namespace
+
+double CATCSubscription::distanceAlongRunway(const SPosition& position) const {
+    if (!site || !site->activeEnd) return 0.0;
+    return along(site->runwayAxis, subtractPosition(position, site->activeEnd->pos)) / kRunwayFeetPerNm;
+}
+
+double CATCSubscription::distanceAcrossRunway(const SPosition& position) const {
+    if (!site || !site->activeEnd) return 0.0;
+    return along(site->crossAxis, subtractPosition(position, site->activeEnd->pos)) / kRunwayFeetPerNm;
+}
+
+SPosition CATCSubscription::pointFromThreshold(double alongMiles, double acrossMiles) const {
+    if (!site || !site->activeEnd) return sitePosition();
+    const double a = alongMiles * kFeetPerStatuteMile, c = acrossMiles * kFeetPerStatuteMile;
+    const double* r = site->runwayAxis;
+    const double* x = site->crossAxis;
+    return addVector(site->activeEnd->pos, SVector(a * r[0] + c * x[0], a * r[1] + c * x[1], a * r[2] + c * x[2]));
+}
+
+bool CATCSubscription::isNearRunwayStart() const {
+    if (!site || !site->activeRunway || !site->activeEnd || !subscriber) return false;
+    const CRunway& runway = *site->activeRunway;
+    const SPosition& at = subscriber->position();
+    const double offset = std::fabs(runway.lateralOffsetFromEnd(at, *site->activeEnd)) - runway.width * 0.5;
+    const double distance = runway.distanceFromEnd(at, *site->activeEnd);
+    return offset < 200.0 && distance > -130.0 && distance < runway.length * 0.25;
+}
+
+bool CATCSubscription::onActiveRunwayArea() const {
+    return site && site->activeRunway && subscriber && site->activeRunway->contains(subscriber->position());
+}
+
+bool CATCSubscription::onAirport() const {
+    const CAirport* a = airport();
+    return a && subscriber && a->contains(subscriber->position());
 }
 
 void CATCSubscription::claimRunway(CVehicle* vehicle) {

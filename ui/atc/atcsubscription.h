@@ -61,6 +61,14 @@ public:
     float frameSeconds() const;
     SPosition sitePosition() const;
     bool isNear(const SPosition& position) const;
+    // Signed nautical miles from the active threshold along (across) the active runway.
+    double distanceAlongRunway(const SPosition& position) const;
+    double distanceAcrossRunway(const SPosition& position) const;
+    // The point statute miles along and across the active runway from its threshold.
+    SPosition pointFromThreshold(double along, double across) const;
+    bool isNearRunwayStart() const;
+    bool onActiveRunwayArea() const;
+    bool onAirport() const;
     void claimRunway(CVehicle* vehicle);
     void freeRunway(CVehicle* vehicle);
     int transponderCode() const;
@@ -73,6 +81,9 @@ public:
     void sayIFRFlightPlanFiled() { addPhrase(6000, "ifrp", -1); }
     void sayVFRFlightPlanFiled() { addPhrase(6010, "vfrp", -1); }
     void sayExtendThirtyMinutes();
+    void sayFlightPlanExtended();
+    void sayFlightPlanClosed();
+    void sayFlightPlanOpened();
     void sayCloseFlightPlan() { addPhrase(vfr ? 6030 : 6020, "clos", -1); }
     void sayRequestApproach() { addPhrase(3000, "tapp", -1); }
     void sayApproachRunway(int withTraffic);
