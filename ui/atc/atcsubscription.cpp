@@ -19,6 +19,7 @@
 #include "core/sim/worldobject.h"
 #include "core/weather/weather.h"
 #include "core/weather/weatherstatus.h"
+#include "ui/atc/atcgoal.h"
 #include "ui/atc/atcsite.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
@@ -36,6 +37,7 @@ CATCSubscription::CATCSubscription() : taxiPath(new CSegmentManager), subscriber
 CATCSubscription::~CATCSubscription() {
     if (holdsRunway()) site->freeRunway(subscriber);
     delete taxiPath;
+    delete topGoal;
     if (atcListenerId >= 0) listenerList.untune(atcListenerId);
     if (commRecord) commRecord->release();
     if (subscriberIsUser()) radioATCLink().closeATCWindow();
@@ -254,6 +256,16 @@ bool CATCSubscription::squawkIsInvalid(int code) const {
     return code != 1200 && codeHeldByOther(code);
 }
 
+void CATCSubscription::openATCWindow() {
+    if (topGoal) topGoal->offerChoices();
+}
+
+void CATCSubscription::describeGoals(StringList& lines) const {
+    if (!topGoal) return;
+    lines.append(new StringSB("ATC"));
+    topGoal->describe(lines, 0);
+}
+
 float roundAltitude(float feet) {
     const float magnitude = std::fabs(feet);
     const float rounded = magnitude >= 1000.0f ? std::trunc((magnitude + 500.0f) * 0.001f) * 1000.0f
@@ -314,6 +326,13 @@ void CATCSubscription::writeBody(CStream& stream) {
     stream.writeInt(atcListenerId);
     stream.writeTag("plln", "----  ----");
     stream.writeInt(pilotListenerId);
+    if (topGoal) {
+        stream.writeTag("goal", "---- goal tree ----");
+        char tag[5] = {};
+        topGoal->classTag(tag);
+        stream.writeCode(tag);
+        topGoal->writeTo(stream, nullptr, nullptr);
+    }
 }
 
 int CATCSubscription::handleTag(const char* tagText, CStream& stream) {
@@ -381,6 +400,19 @@ int CATCSubscription::handleTag(const char* tagText, CStream& stream) {
             stream.readInt(value);
             pilotListenerId = value;
             return kHandled;
+        case makeTag("goal"): {
+            const std::uint32_t code = stream.readCode();
+            delete topGoal;
+            topGoal = makeGoal(code);
+            // A goal the program cannot make is passed over: the subscription starts afresh.
+            if (!topGoal) {
+                stream.skipObject();
+                return kHandled;
+            }
+            topGoal->subscription = this;
+            topGoal->readFrom(stream, 1);
+            return kHandled;
+        }
         default:
             return CStreamableObject::handleTag(tagText, stream);
     }

@@ -15,10 +15,11 @@ class CATCSite;
 class CAirport;
 class CComm;
 class CFlightPlan;
-class CGoalATCTop;
+class CATCGoal;
 class CRadio;
 class CSegmentManager;
 class CVehicle;
+class StringList;
 class StringSB;
 
 // One traffic advisory: where the other aircraft is as a clock position and how high.
@@ -76,6 +77,10 @@ public:
     bool squawkIsInvalid(int code) const;
     // Another subscription of the site has that assigned code.
     bool codeHeldByOther(int code) const;
+    // The top goal offers its choices in the ATC window; nothing without one.
+    void openATCWindow();
+    // "ATC" and the goal tree's lines, for the vehicle's debug display.
+    void describeGoals(StringList& lines) const;
 
     // ---- builders ----
     void sayIFRFlightPlanFiled() { addPhrase(6000, "ifrp", -1); }
@@ -165,7 +170,8 @@ public:
     CFreq tunedFrequency;
     CATCSite* site = nullptr;
     CVehicle* subscriber = nullptr;
-    CGoalATCTop* topGoal = nullptr;
+    // The top goal (a `CGoalATCTop` once the site made it), owned.
+    CATCGoal* topGoal = nullptr;
     int returnValue = 0;
     int atcSpeakerNumber = -1;
     int pilotSpeakerNumber = -1;

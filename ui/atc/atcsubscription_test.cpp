@@ -18,6 +18,7 @@
 #include "core/airport/runway.h"
 #include "core/math/units.h"
 #include "ui/atc/atcsite.h"
+#include "ui/atc/testing/goal_testing.h"
 
 namespace {
 
@@ -409,6 +410,38 @@ TEST_F(SubscriptionTest, TheApproachRunwayNamesThePatternSideOnlyToVFRTrafficAsk
         EXPECT_EQ(lastPhrase().readbackPhrase, c.last);
     }
     subscription.site = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, TheGoalTreeIsSavedUnderItsTagAndAnUnknownTagIsPassedOver) {
+    goaltesting::ScopedGoalRegistry registry;
+    auto* top = new goaltesting::CScriptedGoal;
+    top->phase = 3;
+    top->subgoal = new goaltesting::CScriptedGoal;
+    subscription.topGoal = top;
+    const std::string text = writeToText(subscription);
+
+    CATCSubscription back;
+    readFromText(back, text);
+    ASSERT_NE(back.topGoal, nullptr);
+    EXPECT_EQ(back.topGoal->subscription, &back);
+    EXPECT_EQ(back.topGoal->phase, 3);
+    EXPECT_NE(back.topGoal->subgoal, nullptr);
+    StringList lines;
+    back.describeGoals(lines);
+    ASSERT_EQ(lines.count(), 3u);
+    EXPECT_STREQ(lines.at(1)->text(), "ATC");
+
+    std::string unknown = text;
+    unknown.replace(unknown.find("scrp"), 4, "zzzz");
+    CATCSubscription passed;
+    readFromText(passed, unknown);
+    EXPECT_EQ(passed.topGoal, nullptr);
+    // The rest of the subscription is still read.
+    EXPECT_EQ(passed.atcSpeakerNumber, 0);
 }
 
 }  // namespace
