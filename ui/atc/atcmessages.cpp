@@ -7,7 +7,11 @@
 #include "core/math/angles.h"
 #include "core/navdb/flightplan.h"
 #include "core/sim/airport.h"
+#include "core/sim/situation.h"
 #include "core/terrain/globe.h"
+#include "core/airport/runway.h"
+#include "core/weather/weatherstatus.h"
+#include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
 
 namespace {
@@ -50,16 +54,57 @@ void CATCSubscription::sayExtendThirtyMinutes() {
     addPhrase(6040, "extd", -1);
 }
 
+namespace {
+CQelTime situationNow() { return situation ? situation->situationTime : CQelTime(); }
+
+void setTimeSymbol(int speaker, const CQelTime& time) {
+    int hour = 0, minute = 0, second = 0;
+    time.getTime(hour, minute, second);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d", hour, minute);
+    setSpelled(speaker, "time", text);
+}
+}  // namespace
+
+void CATCSubscription::sayFlightPlanExtended() {
+    CFlightPlan* plan = flightPlan();
+    CFPWaypoint* waypoint = plan ? plan->getCurrentWaypoint() : nullptr;
+    if (!waypoint) return;
+    waypoint->arrivalExtension.minutes += 30;
+    plan->updateTimesAndNotify();
+    setTimeSymbol(currentSpeaker, waypoint->arrivalTime);
+    addPhrase(6510, "extd", -1);
+}
+
+void CATCSubscription::sayFlightPlanClosed() {
+    addPhrase(6520, "clos", -1);
+    if (CFlightPlan* plan = flightPlan()) {
+        plan->closedTime = situationNow();
+        plan->filingStatus = 2;
+    }
+}
+
+void CATCSubscription::sayFlightPlanOpened() {
+    CQelTime spoken = situationNow();
+    if (CFlightPlan* plan = flightPlan()) {
+        plan->openedTime = situationNow();
+        plan->filingStatus = 1;
+        if (const CFPWaypoint* first = plan->getFirstWaypoint()) spoken = first->departureTime;
+    }
+    setTimeSymbol(currentSpeaker, spoken);
+    addPhrase(6500, "ifrp", -1);
+}
+
 void CATCSubscription::sayRunwayPhrase(int phraseId, const char* tag, int readbackId) {
-    if (phraseDictionary)
-        phraseDictionary->setRunwaySymbol(currentSpeaker, "runway", subscriptionSiteLink().activeEndName(site).text());
+    if (phraseDictionary && site && site->activeEnd)
+        phraseDictionary->setRunwaySymbol(currentSpeaker, "runway", site->activeEnd->id.text());
     addPhrase(phraseId, tag, readbackId);
 }
 
 void CATCSubscription::sayApproachRunway(int withTraffic) {
     sayRunwayPhrase(3530, "appr", 3530);
     if (!vfr || !withTraffic) return;
-    const char side = subscriptionSiteLink().trafficSide(site);
+    const char side = site && site->activeRunway ? site->activeRunway->pattern : 0;
     if (side == 'r' || side == 'R')
         addPhrase(3080, "rtpt", 3080);
     else
@@ -71,12 +116,12 @@ void CATCSubscription::sayTaxiToRunway() { sayRunwayPhrase(2520, "xitr", 2521); 
 
 void CATCSubscription::sayMissedApproach() {
     addPhrase(3590, "miss", 3591);
-    if (subscriber && subscriptionSiteLink().holdsRunway(site, subscriber)) freeRunway(subscriber);
+    if (holdsRunway()) freeRunway(subscriber);
 }
 
 void CATCSubscription::sayGoAround() {
     addPhrase(3540, "gord", 3541);
-    if (subscriber && subscriptionSiteLink().holdsRunway(site, subscriber)) freeRunway(subscriber);
+    if (holdsRunway()) freeRunway(subscriber);
 }
 
 void CATCSubscription::sayRequestVectorToAirport() {
@@ -86,11 +131,12 @@ void CATCSubscription::sayRequestVectorToAirport() {
 
 void CATCSubscription::sayClearedForTakeoff() {
     addPhrase(3500, "gtto", 3501);
-    double wind = 0.0, heading = 0.0, gust = 0.0, altimeter = 0.0;
-    subscriptionSiteLink().weather(site, wind, heading, gust, altimeter);
+    CWeatherStatus status;
+    siteWeather(status);
+    const double wind = status.windSpeed, gust = status.windGust;
     if (wind < 1.0 || !phraseDictionary) return;
     phraseDictionary->setWindSpeed(wind, CZylPhrases::kKnots);
-    phraseDictionary->setWindHeading(static_cast<int>(heading * 0.1 + 0.5) * 10);
+    phraseDictionary->setWindHeading(static_cast<int>(status.windHeading * 0.1 + 0.5) * 10);
     if (gust > wind && gust != 0.0) {
         phraseDictionary->setGustSpeed(gust, CZylPhrases::kKnots);
         addPhrase(1130, "atis", -1);
@@ -178,9 +224,9 @@ void CATCSubscription::saySquawkCode() {
 }
 
 void CATCSubscription::sayAltimeter() {
-    double wind = 0.0, heading = 0.0, gust = 0.0, altimeter = 0.0;
-    subscriptionSiteLink().weather(site, wind, heading, gust, altimeter);
-    if (phraseDictionary) phraseDictionary->setAltimeter(altimeter, CZylPhrases::kInchesOfMercury);
+    CWeatherStatus status;
+    siteWeather(status);
+    if (phraseDictionary) phraseDictionary->setAltimeter(status.altimeter, CZylPhrases::kInchesOfMercury);
     addPhrase(1020, "altm", -1);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/atc/zylphrases.h"
 #include "core/base/stream.h"
+#include "core/airport/runway.h"
 #include "core/flight/airplane.h"
 #include "core/navdb/comm.h"
 #include "core/navdb/segment.h"
@@ -16,6 +17,10 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/worldobject.h"
+#include "core/weather/weather.h"
+#include "core/weather/weatherstatus.h"
+#include "ui/atc/atcgoal.h"
+#include "ui/atc/atcsite.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -23,31 +28,25 @@
 int CATCSubscription::subscriptionCount = 0;
 
 namespace {
-CSubscriptionSiteLink defaultSiteLink;
-CSubscriptionSiteLink* siteLink = &defaultSiteLink;
-
 // A vehicle class word's bit for the heavy wake category.
 constexpr std::uint32_t kHeavyClass = 0x10;
 }  // namespace
 
-StringSB CSubscriptionSiteLink::name(const CATCSite*) { return StringSB("Center"); }
-StringSB CSubscriptionSiteLink::activeEndName(const CATCSite*) { return StringSB(); }
-
-CSubscriptionSiteLink* setSubscriptionSiteLink(CSubscriptionSiteLink* link) {
-    CSubscriptionSiteLink* previous = siteLink == &defaultSiteLink ? nullptr : siteLink;
-    siteLink = link ? link : &defaultSiteLink;
-    return previous;
-}
-CSubscriptionSiteLink& subscriptionSiteLink() { return *siteLink; }
-
 CATCSubscription::CATCSubscription() : taxiPath(new CSegmentManager), subscriberNumber(subscriptionCount++) {}
 
 CATCSubscription::~CATCSubscription() {
-    if (subscriber && siteLink->holdsRunway(site, subscriber)) siteLink->freeRunway(site, subscriber);
+    if (holdsRunway()) site->freeRunway(subscriber);
     delete taxiPath;
+    delete topGoal;
     if (atcListenerId >= 0) listenerList.untune(atcListenerId);
     if (commRecord) commRecord->release();
     if (subscriberIsUser()) radioATCLink().closeATCWindow();
+}
+
+bool CATCSubscription::holdsRunway() const { return site && subscriber && site->runwayUser == subscriber; }
+
+void CATCSubscription::siteWeather(CWeatherStatus& out) const {
+    if (weather && site && site->airport) weather->getStatusAt(out, site->airport->position());
 }
 
 bool CATCSubscription::subscriberIsUser() const {
@@ -155,8 +154,8 @@ void CATCSubscription::choosePilotVoice() {
 
 // ---- questions ----
 
-StringSB CATCSubscription::siteName() const { return siteLink->name(site); }
-CAirport* CATCSubscription::airport() const { return siteLink->airport(site); }
+StringSB CATCSubscription::siteName() const { return site ? site->name() : StringSB(); }
+CAirport* CATCSubscription::airport() const { return site ? site->airport : nullptr; }
 CFlightPlan* CATCSubscription::flightPlan() const { return subscriber ? vehicleFlightPlan(*subscriber) : nullptr; }
 float CATCSubscription::frameSeconds() const { return situation ? situation->getFrameSeconds() : 0.0f; }
 
@@ -170,8 +169,62 @@ bool CATCSubscription::isNear(const SPosition& position) const {
     return subscriber && greatCircleDistance(subscriber->position(), position) < 300.0;
 }
 
-void CATCSubscription::claimRunway(CVehicle* vehicle) { siteLink->claimRunway(site, vehicle); }
-void CATCSubscription::freeRunway(CVehicle* vehicle) { siteLink->freeRunway(site, vehicle); }
+namespace {
+constexpr double kRunwayFeetPerNm = 6076.0;
+constexpr double kFeetPerStatuteMile = 5280.0;
+
+double along(const double (&axis)[3], const SVector& v) { return v.x * axis[0] + v.y * axis[1] + v.z * axis[2]; }
+}  // namespace
+
+double CATCSubscription::distanceAlongRunway(const SPosition& position) const {
+    if (!site || !site->activeEnd) return 0.0;
+    return along(site->runwayAxis, subtractPosition(position, site->activeEnd->pos)) / kRunwayFeetPerNm;
+}
+
+double CATCSubscription::distanceAcrossRunway(const SPosition& position) const {
+    if (!site || !site->activeEnd) return 0.0;
+    return along(site->crossAxis, subtractPosition(position, site->activeEnd->pos)) / kRunwayFeetPerNm;
+}
+
+SPosition CATCSubscription::pointFromThreshold(double alongMiles, double acrossMiles) const {
+    if (!site || !site->activeEnd) return sitePosition();
+    const double a = alongMiles * kFeetPerStatuteMile, c = acrossMiles * kFeetPerStatuteMile;
+    const double* r = site->runwayAxis;
+    const double* x = site->crossAxis;
+    return addVector(site->activeEnd->pos, SVector(a * r[0] + c * x[0], a * r[1] + c * x[1], a * r[2] + c * x[2]));
+}
+
+bool CATCSubscription::isNearRunwayStart() const {
+    if (!site || !site->activeRunway || !site->activeEnd || !subscriber) return false;
+    const CRunway& runway = *site->activeRunway;
+    const SPosition& at = subscriber->position();
+    const double offset = std::fabs(runway.lateralOffsetFromEnd(at, *site->activeEnd)) - runway.width * 0.5;
+    const double distance = runway.distanceFromEnd(at, *site->activeEnd);
+    return offset < 200.0 && distance > -130.0 && distance < runway.length * 0.25;
+}
+
+bool CATCSubscription::onActiveRunwayArea() const {
+    return site && site->activeRunway && subscriber && site->activeRunway->contains(subscriber->position());
+}
+
+bool CATCSubscription::onAirport() const {
+    const CAirport* a = airport();
+    return a && subscriber && a->contains(subscriber->position());
+}
+
+void CATCSubscription::claimRunway(CVehicle* vehicle) {
+    if (site) site->claimRunway(vehicle);
+}
+void CATCSubscription::freeRunway(CVehicle* vehicle) {
+    if (site) site->freeRunway(vehicle);
+}
+
+bool CATCSubscription::codeHeldByOther(int code) const {
+    if (!site) return false;
+    for (const CATCSubscription* other : site->subscriptions)
+        if (other != this && other->desiredSquawkCode == code) return true;
+    return false;
+}
 
 int CATCSubscription::transponderCode() const {
     auto* transponder = dynamic_cast<CTransponder*>(findRadioByKind(subscriber, 8, 1));
@@ -193,14 +246,24 @@ int CATCSubscription::randomSquawk() const {
     if (vfr) return 1200;
     for (;;) {
         const int code = drawSquawk();
-        if (code == 1200 || !siteLink->codeHeldByOther(site, this, code)) return code;
+        if (code == 1200 || !codeHeldByOther(code)) return code;
     }
 }
 
 bool CATCSubscription::squawkIsInvalid(int code) const {
     if (vfr) return code != 1200;
     if (code < 0 || code > 7777 || code == 7500 || code == 7600 || code == 7700) return true;
-    return code != 1200 && siteLink->codeHeldByOther(site, this, code);
+    return code != 1200 && codeHeldByOther(code);
+}
+
+void CATCSubscription::openATCWindow() {
+    if (topGoal) topGoal->offerChoices();
+}
+
+void CATCSubscription::describeGoals(StringList& lines) const {
+    if (!topGoal) return;
+    lines.append(new StringSB("ATC"));
+    topGoal->describe(lines, 0);
 }
 
 float roundAltitude(float feet) {
@@ -263,6 +326,13 @@ void CATCSubscription::writeBody(CStream& stream) {
     stream.writeInt(atcListenerId);
     stream.writeTag("plln", "----  ----");
     stream.writeInt(pilotListenerId);
+    if (topGoal) {
+        stream.writeTag("goal", "---- goal tree ----");
+        char tag[5] = {};
+        topGoal->classTag(tag);
+        stream.writeCode(tag);
+        topGoal->writeTo(stream, nullptr, nullptr);
+    }
 }
 
 int CATCSubscription::handleTag(const char* tagText, CStream& stream) {
@@ -330,6 +400,19 @@ int CATCSubscription::handleTag(const char* tagText, CStream& stream) {
             stream.readInt(value);
             pilotListenerId = value;
             return kHandled;
+        case makeTag("goal"): {
+            const std::uint32_t code = stream.readCode();
+            delete topGoal;
+            topGoal = makeGoal(code);
+            // A goal the program cannot make is passed over: the subscription starts afresh.
+            if (!topGoal) {
+                stream.skipObject();
+                return kHandled;
+            }
+            topGoal->subscription = this;
+            topGoal->readFrom(stream, 1);
+            return kHandled;
+        }
         default:
             return CStreamableObject::handleTag(tagText, stream);
     }

@@ -15,10 +15,11 @@ class CATCSite;
 class CAirport;
 class CComm;
 class CFlightPlan;
-class CGoalATCTop;
+class CATCGoal;
 class CRadio;
 class CSegmentManager;
 class CVehicle;
+class StringList;
 class StringSB;
 
 // One traffic advisory: where the other aircraft is as a clock position and how high.
@@ -28,33 +29,7 @@ struct STrafficRecord {
     std::int32_t id = -1;   // the other vehicle's
 };
 
-// What the subscription asks of its site. The site fills it; until then the answers are those
-// of a site with no other subscriptions, no runway and calm weather.
-class CSubscriptionSiteLink {
-public:
-    virtual ~CSubscriptionSiteLink() = default;
-    virtual StringSB name(const CATCSite* site);
-    virtual CAirport* airport(const CATCSite* /*site*/) { return nullptr; }
-    // Whether a subscription of the site other than `self` has that assigned code.
-    virtual bool codeHeldByOther(const CATCSite* /*site*/, const class CATCSubscription* /*self*/, int /*code*/) {
-        return false;
-    }
-    // The active end's designator, empty without a runway; its traffic-side letter.
-    virtual StringSB activeEndName(const CATCSite* site);
-    virtual char trafficSide(const CATCSite* /*site*/) { return 'L'; }
-    virtual bool claimRunway(CATCSite* /*site*/, CVehicle* /*vehicle*/) { return false; }
-    virtual void freeRunway(CATCSite* /*site*/, CVehicle* /*vehicle*/) {}
-    virtual bool holdsRunway(const CATCSite* /*site*/, const CVehicle* /*vehicle*/) { return false; }
-    // Wind in knots and degrees and the altimeter in inches of mercury at the site.
-    virtual void weather(const CATCSite* /*site*/, double& windKnots, double& windHeading, double& gustKnots,
-                         double& altimeter) {
-        windKnots = windHeading = gustKnots = 0.0;
-        altimeter = 29.92;
-    }
-};
-// Returns the previous link; null puts back the default one.
-CSubscriptionSiteLink* setSubscriptionSiteLink(CSubscriptionSiteLink* link);
-CSubscriptionSiteLink& subscriptionSiteLink();
+class CWeatherStatus;
 
 class CATCSubscription : public CStreamableObject {
 public:
@@ -87,16 +62,33 @@ public:
     float frameSeconds() const;
     SPosition sitePosition() const;
     bool isNear(const SPosition& position) const;
+    // Signed nautical miles from the active threshold along (across) the active runway.
+    double distanceAlongRunway(const SPosition& position) const;
+    double distanceAcrossRunway(const SPosition& position) const;
+    // The point statute miles along and across the active runway from its threshold.
+    SPosition pointFromThreshold(double along, double across) const;
+    bool isNearRunwayStart() const;
+    bool onActiveRunwayArea() const;
+    bool onAirport() const;
     void claimRunway(CVehicle* vehicle);
     void freeRunway(CVehicle* vehicle);
     int transponderCode() const;
     int randomSquawk() const;
     bool squawkIsInvalid(int code) const;
+    // Another subscription of the site has that assigned code.
+    bool codeHeldByOther(int code) const;
+    // The top goal offers its choices in the ATC window; nothing without one.
+    void openATCWindow();
+    // "ATC" and the goal tree's lines, for the vehicle's debug display.
+    void describeGoals(StringList& lines) const;
 
     // ---- builders ----
     void sayIFRFlightPlanFiled() { addPhrase(6000, "ifrp", -1); }
     void sayVFRFlightPlanFiled() { addPhrase(6010, "vfrp", -1); }
     void sayExtendThirtyMinutes();
+    void sayFlightPlanExtended();
+    void sayFlightPlanClosed();
+    void sayFlightPlanOpened();
     void sayCloseFlightPlan() { addPhrase(vfr ? 6030 : 6020, "clos", -1); }
     void sayRequestApproach() { addPhrase(3000, "tapp", -1); }
     void sayApproachRunway(int withTraffic);
@@ -178,7 +170,8 @@ public:
     CFreq tunedFrequency;
     CATCSite* site = nullptr;
     CVehicle* subscriber = nullptr;
-    CGoalATCTop* topGoal = nullptr;
+    // The top goal (a `CGoalATCTop` once the site made it), owned.
+    CATCGoal* topGoal = nullptr;
     int returnValue = 0;
     int atcSpeakerNumber = -1;
     int pilotSpeakerNumber = -1;
@@ -197,6 +190,9 @@ private:
     void setDistanceSymbol(double feet);
     void sayRunwayPhrase(int phraseId, const char* tag, int readbackId);
     bool subscriberIsUser() const;
+    bool holdsRunway() const;
+    // The weather at the site's airport; the default weather without one.
+    void siteWeather(CWeatherStatus& out) const;
 };
 
 // Rounded to the nearest 1000 ft from 1000 ft up, else to the nearest 100 ft; the sign stays.
