@@ -284,12 +284,10 @@ void startUp(int, char**) {
     setScrollingTextSetting(&showATCScrollingText);
     setATCLogSetting(&useATCLog);
     setUserCommRadioFinder(findUserCommRadio);
-    // The radios subscribe to ATC sites through the manager; subscriptions ask their site.
+    // The radios subscribe to ATC sites through the manager, the situation streams its sites.
     static CATCRadioLink atcRadioLink;
-    static CATCSiteLink atcSiteLink;
     static CATCSituationLink atcSituationLink;
     setRadioATCLink(&atcRadioLink);
-    setSubscriptionSiteLink(&atcSiteLink);
     setSituationATC(&atcSituationLink);
     setDayPhaseSource([] { return situation ? static_cast<int>(situation->getDayPhase()) : 1; });
     // The cloud decks read the loaded terrain and the situation's fog, frame time and lightning.
@@ -731,7 +729,6 @@ void shutDown() {
     setATCLogSetting(nullptr);
     setUserCommRadioFinder(nullptr);
     setRadioATCLink(nullptr);
-    setSubscriptionSiteLink(nullptr);
     setSituationATC(nullptr);
     setPackedBitmapServices(nullptr);
     setNeedleStoreHooks(nullptr);

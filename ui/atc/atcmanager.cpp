@@ -6,9 +6,12 @@
 #include "core/base/stream.h"
 #include "core/airport/runway.h"
 #include "core/navdb/comm.h"
+#include "core/sim/vehicle.h"
 #include "support/stringsb.h"
 #include "ui/atc/atcsite.h"
+#include "ui/atc/atcwindow.h"
 #include "ui/atc/tunetoatc.h"
+#include "ui/toolkit/windowsearch.h"
 
 CATCManager* atcManager = nullptr;
 
@@ -61,7 +64,9 @@ void CATCManager::update(float dt) {
             sites.erase(sites.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    if (tuneToATC && tuneToATC->finished) tuneToATC.reset();
+    if (!tuneToATC) return;
+    if (CVehicle* vehicle = userVehicle()) tuneToATC->update(*vehicle);
+    if (tuneToATC->finished) tuneToATC.reset();
 }
 
 void CATCManager::listSites(StringList& out) const {
@@ -78,7 +83,10 @@ void CATCManager::openTuneToATC(CRadio* radio, int radioNumber) {
     if (!tuneToATC) tuneToATC = std::make_unique<CTuneToATC>(radio, radioNumber);
 }
 
-void CATCManager::closeTuneToATC() { tuneToATC.reset(); }
+void CATCManager::closeTuneToATC() {
+    if (CATCWindow* window = findDesktopWindow<CATCWindow>(kATCWindowId)) window->queueClose();
+    tuneToATC.reset();
+}
 
 int CATCManager::handleTag(const char* tagText, CStream& stream) {
     if (std::memcmp(tagText, "site", 4) != 0) return CStreamableObject::handleTag(tagText, stream);
@@ -128,35 +136,6 @@ void CATCRadioLink::setListenerId(CATCSubscription* subscription, std::int32_t i
 
 std::int32_t CATCRadioLink::conversationId(CATCSubscription* subscription) {
     return subscription ? subscription->subscriberNumber : 0;
-}
-
-StringSB CATCSiteLink::name(const CATCSite* site) { return site ? site->name() : StringSB(); }
-
-CAirport* CATCSiteLink::airport(const CATCSite* site) { return site ? site->airport : nullptr; }
-
-bool CATCSiteLink::codeHeldByOther(const CATCSite* site, const CATCSubscription* self, int code) {
-    if (!site) return false;
-    for (const CATCSubscription* s : site->subscriptions)
-        if (s != self && s->desiredSquawkCode == code) return true;
-    return false;
-}
-
-StringSB CATCSiteLink::activeEndName(const CATCSite* site) {
-    return site && site->activeEnd ? site->activeEnd->id : StringSB();
-}
-
-char CATCSiteLink::trafficSide(const CATCSite* site) {
-    return site && site->activeRunway && site->activeRunway->pattern ? site->activeRunway->pattern : 'L';
-}
-
-bool CATCSiteLink::claimRunway(CATCSite* site, CVehicle* vehicle) { return site && site->claimRunway(vehicle); }
-
-void CATCSiteLink::freeRunway(CATCSite* site, CVehicle* vehicle) {
-    if (site) site->freeRunway(vehicle);
-}
-
-bool CATCSiteLink::holdsRunway(const CATCSite* site, const CVehicle* vehicle) {
-    return site && vehicle && site->runwayUser == vehicle;
 }
 
 bool CATCSituationLink::readSite(CStream& stream) {

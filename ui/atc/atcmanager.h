@@ -62,19 +62,6 @@ public:
     std::int32_t conversationId(CATCSubscription* subscription) override;
 };
 
-// What a subscription asks of its site, answered by the site.
-class CATCSiteLink : public CSubscriptionSiteLink {
-public:
-    StringSB name(const CATCSite* site) override;
-    CAirport* airport(const CATCSite* site) override;
-    bool codeHeldByOther(const CATCSite* site, const CATCSubscription* self, int code) override;
-    StringSB activeEndName(const CATCSite* site) override;
-    char trafficSide(const CATCSite* site) override;
-    bool claimRunway(CATCSite* site, CVehicle* vehicle) override;
-    void freeRunway(CATCSite* site, CVehicle* vehicle) override;
-    bool holdsRunway(const CATCSite* site, const CVehicle* vehicle) override;
-};
-
 // The situation's sites, streamed and completed by the program's manager.
 class CATCSituationLink : public CSituationATC {
 public:
