@@ -126,6 +126,7 @@
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
 #include "core/systems/fuelnetwork.h"
+#include "ui/atc/atcgoals.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/environment.h"
 #include "ui/windows/fpchecklist.h"
@@ -389,7 +390,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(plgl, "dead", "CPilotDeadReckon"),
     // goal (17)
     PENDING(goal, "atop", "CGoalATCTop"),
-    PENDING(goal, "tack", "CGoalTransmitWaitAck"),
+    {category::goal, makeTag("tack"), "CGoalTransmitWaitAck", &newObjectAs<CATCGoal, CGoalTransmitWaitAck>},
     PENDING(goal, "traf", "CGoalSendTrafficUpdate"),
     PENDING(goal, "flfl", "CFlightFollowing"),
     PENDING(goal, "fllw", "CGoalFollowSegment"),
