@@ -389,7 +389,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(plgl, "txsg", "CPilotTaxiViaSegments"),
     PENDING(plgl, "dead", "CPilotDeadReckon"),
     // goal (17)
-    PENDING(goal, "atop", "CGoalATCTop"),
+    {category::goal, makeTag("atop"), "CGoalATCTop", &newObjectAs<CATCGoal, CGoalATCTop>},
     {category::goal, makeTag("tack"), "CGoalTransmitWaitAck", &newObjectAs<CATCGoal, CGoalTransmitWaitAck>},
     PENDING(goal, "traf", "CGoalSendTrafficUpdate"),
     PENDING(goal, "flfl", "CFlightFollowing"),

@@ -5,11 +5,17 @@
 #include <cstring>
 #include <vector>
 
+#include "core/navdb/comm.h"
 #include "core/radio/airwaves.h"
+#include "core/radio/testing/radio_testing.h"
 #include "core/sim/testing/situation_testing.h"
+#include "ui/atc/atcwindow.h"
+#include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/windowsearch.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/atc/testing/goal_testing.h"
 
+using goaltesting::CScriptedGoal;
 using goaltesting::ScopedSpectrum;
 
 namespace {
@@ -157,4 +163,124 @@ TEST_F(TransmitGoal, AMessageWithoutReadbackSucceedsOnceSaid) {
     EXPECT_EQ(parent_.subgoal, nullptr);
     EXPECT_EQ(parent_.phase, 7);
     EXPECT_EQ(parent_.status, CATCGoal::kRunning);
+}
+
+namespace {
+
+class TopGoal : public ::testing::Test {
+protected:
+    explicit TopGoal(std::uint32_t serviceType = CComm::kTower) {
+        goaltesting::copyWindowArt();
+        comm_->flags = serviceType;
+        subscription_.commRecord = comm_;
+        subscription_.tunedFrequency = kTowerFrequency;
+        radio_.power(true);
+        subscription_.subscribedRadio = &radio_;
+    }
+    ~TopGoal() override { subscription_.subscribedRadio = nullptr; }
+    CATCWindow* window() const { return findDesktopWindow<CATCWindow>(kATCWindowId); }
+    int choose(int value) {
+        EventMessage message;
+        message.setIntValue(value);
+        return top_.receiveMessage(kATCWindowId, 0, message);
+    }
+
+    ScopedSpectrum spectrum_;
+    goaltesting::ScopedGoalRegistry registry_;
+    ScopedDesktop screen_{640, 480};
+    CComm* comm_ = new CComm;  // released by the subscription
+    CTestRadio radio_;
+    CATCSubscription subscription_;
+    CGoalATCTop top_;
+};
+
+class TowerAndGround : public TopGoal {
+protected:
+    TowerAndGround() : TopGoal(CComm::kTower | CComm::kGround) {}
+};
+
+}  // namespace
+
+TEST_F(TopGoal, ATowerFrequencyStartsTheTowerAtOnceAndAgainWhenItEnds) {
+    top_.reset(&subscription_);
+    top_.update();
+    auto* tower = dynamic_cast<CScriptedGoal*>(top_.subgoal);
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(top_.phase, CGoalATCTop::kUseService);
+    tower->nextStatus = CATCGoal::kSucceeded;
+    top_.update();
+    EXPECT_EQ(top_.phase, CGoalATCTop::kUseService);
+    ASSERT_NE(top_.subgoal, nullptr);
+    EXPECT_NE(top_.subgoal, tower) << "a new tower goal, the same update";
+    EXPECT_EQ(top_.count, 1);
+}
+
+TEST_F(TowerAndGround, WaitsThenOffersOnlyTheTowerAndStartsIt) {
+    top_.reset(&subscription_);
+    top_.update();
+    EXPECT_EQ(top_.phase, CGoalATCTop::kWaitForActivation);
+    EXPECT_EQ(top_.subgoal, nullptr);
+    top_.update();
+    EXPECT_EQ(window(), nullptr) << "nothing opens before the user asks";
+
+    top_.offerChoices();
+    top_.update();
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(textOf(window()->findById(makeTag("lab0"))), "Tower");
+    EXPECT_EQ(textOf(window()->findById(makeTag("lab1"))), "");
+    EXPECT_EQ(top_.offeredCount, 1);
+
+    EXPECT_EQ(choose(2), 0) << "no second line";
+    EXPECT_EQ(choose(1), 1);
+    EXPECT_EQ(comm_->flags, CComm::kTower);
+    top_.update();
+    EXPECT_NE(dynamic_cast<CScriptedGoal*>(top_.subgoal), nullptr);
+}
+
+TEST_F(TowerAndGround, ClosingTheChoiceWindowWaitsAgain) {
+    top_.reset(&subscription_);
+    top_.update();
+    top_.offerChoices();
+    EXPECT_EQ(top_.phase, CGoalATCTop::kChooseService);
+    EXPECT_EQ(choose(-1), 1);
+    EXPECT_EQ(top_.phase, CGoalATCTop::kWaitForActivation);
+}
+
+TEST_F(TowerAndGround, NoChoiceWindowWithTheRadioOff) {
+    top_.reset(&subscription_);
+    top_.update();
+    radio_.power(false);
+    top_.offerChoices();
+    top_.update();
+    EXPECT_EQ(window(), nullptr);
+}
+
+TEST_F(TopGoal, RadioAndAltimeterChecksAreAnsweredOnlyWithRoomInTheQueue) {
+    top_.reset(&subscription_);
+    top_.update();  // the tower runs
+    struct Case {
+        const char* tag;
+        int answer;
+    } cases[] = {{"rdck", 1010}, {"ralt", 1020}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        subscription_.controllerQueue.clear();
+        subscription_.pilotQueue.clear();
+        CRadioTransmission request;
+        request.phraseCount = 1;
+        std::memcpy(request.phrases[0].tag, c.tag, 4);
+        for (int i = 0; i < CRadioTransmissionQueue::kSlots - 1; ++i) subscription_.controllerQueue.push(CRadioTransmission());
+        subscription_.pilotQueue.push(request);
+        CRadioTransmission other;
+        other.frequency = kTowerFrequency;
+        transmit(other);  // the frequency is busy: nothing leaves the queue
+        top_.update();
+        EXPECT_EQ(subscription_.pilotQueue.count(), 1) << "a full queue leaves the request";
+        subscription_.controllerQueue.clear();
+        top_.update();
+        EXPECT_EQ(subscription_.pilotQueue.count(), 0);
+        ASSERT_EQ(subscription_.controllerQueue.count(), 1);
+        EXPECT_EQ(subscription_.controllerQueue.front().phrases[0].phrase, c.answer);
+        clearFrequencySpectrum();
+    }
 }
