@@ -116,6 +116,7 @@ int CGoalStack::handleTag(const char* tagText, CStream& stream) {
             for (int i = 0; i < count; ++i) {
                 stream.readInt(phases[i]);
                 const std::uint32_t code = stream.readCode();
+                delete goals[i];  // a repeated tag replaces what the first one read
                 goals[i] = nullptr;
                 if (code == makeTag("null")) continue;
                 goals[i] = readGoalObject(stream, code);
