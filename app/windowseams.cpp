@@ -1,9 +1,12 @@
 #include "app/windowseams.h"
 
+#include "core/radio/radio.h"
+#include "core/radio/vehicleradios.h"
 #include "core/sim/displayservices.h"
 #include "core/sim/mainwindow.h"
 #include "core/sim/situationkeys.h"
 #include "support/tag.h"
+#include "ui/atc/atcmanager.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/mainwindow.h"
 #include "ui/windows/mapwindow.h"
@@ -22,6 +25,17 @@ public:
     void toggleWindow(std::uint32_t windowTag, bool alwaysNew) override {
         if (windowTag == makeTag("frat")) toggleFrameRateWindow();
         if (windowTag == makeTag("mapw")) toggleMapWindow(alwaysNew);
+    }
+    // Both keys open the tune-to-ATC dialogue on the vehicle's first COM radio; the menu key
+    // leaves a radio that already has its controller alone.
+    void openAtcMenu(CVehicle* vehicle) override {
+        CRadio* radio = findRadioByKind(vehicle, radiokind::kCom, 1);
+        if (radio && radio->subscription()) return;
+        tuneAtc(vehicle);
+    }
+    void tuneAtc(CVehicle* vehicle) override {
+        CRadio* radio = findRadioByKind(vehicle, radiokind::kCom, 1);
+        if (atcManager && radio) atcManager->openTuneToATC(radio, 1);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "core/airport/runway.h"
 #include "core/navdb/comm.h"
 #include "support/stringsb.h"
 #include "ui/atc/atcsite.h"
@@ -105,4 +106,42 @@ void CATCManager::completeLoad() {
 
 CATCSite* CATCRadioLink::findOrAddSiteByFreq(const CFreq& frequency, CComm* station) {
     return atcManager ? atcManager->findOrAddSiteByFreq(frequency, station) : nullptr;
+}
+
+CATCSubscription* CATCRadioLink::subscribe(CATCSite* site, CRadio& radio, CComm* station, const CFreq& frequency) {
+    return site ? site->subscribe(radio, station, frequency) : nullptr;
+}
+
+CATCSite* CATCRadioLink::siteOf(CATCSubscription* subscription) { return subscription ? subscription->site : nullptr; }
+
+void CATCRadioLink::endSubscription(CATCSubscription* subscription) {
+    if (subscription && subscription->site) subscription->site->unsubscribe(subscription);
+}
+
+std::int32_t CATCRadioLink::listenerId(CATCSubscription* subscription) {
+    return subscription ? subscription->atcListenerId : -1;
+}
+
+void CATCRadioLink::setListenerId(CATCSubscription* subscription, std::int32_t id) {
+    if (subscription) subscription->atcListenerId = id;
+}
+
+std::int32_t CATCRadioLink::conversationId(CATCSubscription* subscription) {
+    return subscription ? subscription->subscriberNumber : 0;
+}
+
+bool CATCSituationLink::readSite(CStream& stream) {
+    if (!atcManager) return false;
+    atcManager->handleTag("site", stream);
+    return true;
+}
+
+void CATCSituationLink::writeSites(CStream& stream) {
+    if (atcManager) atcManager->writeBody(stream);
+}
+
+void CATCSituationLink::completeLoad() {
+    if (!atcManager) return;
+    atcManager->completeLoad();
+    atcManager->closeTuneToATC();
 }

@@ -8,7 +8,9 @@
 
 #include "core/base/streamable.h"
 #include "core/radio/radio.h"
+#include "core/sim/situationatc.h"
 #include "support/stringsb.h"
+#include "ui/atc/atcsubscription.h"
 
 class CATCSite;
 class CComm;
@@ -52,4 +54,19 @@ class CATCRadioLink : public CRadioATCLink {
 public:
     bool servesFacility(std::uint32_t facilityType) override { return CATCManager::isServiceComm(facilityType) != 0; }
     CATCSite* findOrAddSiteByFreq(const CFreq& frequency, CComm* station) override;
+    CATCSubscription* subscribe(CATCSite* site, CRadio& radio, CComm* station, const CFreq& frequency) override;
+    CATCSite* siteOf(CATCSubscription* subscription) override;
+    void endSubscription(CATCSubscription* subscription) override;
+    std::int32_t listenerId(CATCSubscription* subscription) override;
+    void setListenerId(CATCSubscription* subscription, std::int32_t id) override;
+    std::int32_t conversationId(CATCSubscription* subscription) override;
+};
+
+// The situation's sites, streamed and completed by the program's manager.
+class CATCSituationLink : public CSituationATC {
+public:
+    bool readSite(CStream& stream) override;
+    void writeSites(CStream& stream) override;
+    // The sites complete their load, then the tune-to-ATC dialogue closes.
+    void completeLoad() override;
 };

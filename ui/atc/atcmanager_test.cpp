@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/airport/runway.h"
@@ -11,6 +14,8 @@
 #include "core/math/units.h"
 #include "core/navdb/comm.h"
 #include "core/navdb/testing/navdb_fixture.h"
+#include "core/radio/airwaves.h"
+#include "core/radio/commradio.h"
 #include "core/sim/airport.h"
 #include "ui/atc/atcsite.h"
 
@@ -49,6 +54,12 @@ protected:
         writeDb(r, runways);
     }
 
+    // What ATC logged in the program folder, empty without a log.
+    static std::string logText() {
+        std::ifstream in("atclog.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     static CComm* comm(const char* name, std::uint32_t flags) {
         auto* c = new CComm;
         c->name = name;
@@ -77,6 +88,69 @@ TEST_F(ATCManagerSites, TowerAndGroundOfOneAirportShareOneSiteAndEachCentreTunin
     tower->release();
     ground->release();
     centre->release();
+}
+
+TEST_F(ATCManagerSites, TowerAndGroundOnTwoRadiosAreTwoSubscriptionsOfOneSite) {
+    CCommRadio first, second;
+    CATCManager manager;
+    struct Installed {
+        CATCManager* previous;
+        ~Installed() { atcManager = previous; }
+    } installed{std::exchange(atcManager, &manager)};
+    CATCRadioLink link;
+    CComm* tower = comm("XZVA", 1);
+    CComm* ground = comm("XZVA", 4);
+    CATCSite* site = link.findOrAddSiteByFreq(CFreq(119.45), tower);
+    ASSERT_NE(site, nullptr);
+    ASSERT_EQ(link.findOrAddSiteByFreq(CFreq(121.85), ground), site);
+    CATCSubscription* a = link.subscribe(site, first, tower, CFreq(119.45));
+    CATCSubscription* b = link.subscribe(site, second, ground, CFreq(121.85));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(manager.sites.size(), 1u);
+    EXPECT_EQ(site->subscriptionCount(), 2u);
+    EXPECT_EQ(link.siteOf(a), site);
+    EXPECT_EQ(a->subscribedRadio, &first);
+    EXPECT_EQ(a->commRecord, tower);
+    EXPECT_EQ(tower->refCount, 2) << "the subscription holds a reference";
+
+    a->pilotQueue.push(CRadioTransmission());
+    EXPECT_EQ(link.subscribe(site, first, tower, CFreq(119.45)), a);
+    EXPECT_FALSE(a->pilotQueue.isEmpty()) << "the same frequency and service change nothing";
+    EXPECT_EQ(link.subscribe(site, first, ground, CFreq(121.85)), a) << "retuned, still one subscription";
+    EXPECT_TRUE(a->pilotQueue.isEmpty());
+    EXPECT_EQ(a->tunedFrequency, CFreq(121.85));
+    EXPECT_EQ(tower->refCount, 1);
+    EXPECT_EQ(site->subscriptionCount(), 2u);
+
+    link.endSubscription(b);
+    EXPECT_EQ(site->subscriptionCount(), 1u);
+    EXPECT_EQ(logText(), "");
+    tower->release();
+    ground->release();
+}
+
+TEST_F(ATCManagerSites, ASiteWithSubscriptionsLivesWithoutAIReferences) {
+    CCommRadio radio;
+    const int on = 1;
+    struct Logging {
+        explicit Logging(const int* flag) { setATCLogSetting(flag); }
+        ~Logging() { setATCLogSetting(nullptr); }
+    } logging(&on);
+    CATCManager manager;
+    CComm* tower = comm("XZVA", 1);
+    CATCSite* site = manager.findOrAddSiteByFreq(CFreq(119.45), tower);
+    CATCSubscription* subscription = site->subscribe(radio, tower, CFreq(119.45));
+    manager.update(0.1f);
+    ASSERT_EQ(manager.sites.size(), 1u);
+    site->unsubscribe(subscription);
+    manager.update(0.1f);
+    EXPECT_TRUE(manager.sites.empty());
+    const std::string id = std::to_string(CATCSubscription::subscriptionCount - 1);
+    EXPECT_EQ(logText(), " subscribed and became id " + id + "\r\n unsubscribed\r\nsite ZVA destructed\r\n")
+        << "a radio without a vehicle has no call sign";
+    tower->release();
 }
 
 TEST_F(ATCManagerSites, ARunwayChosenFromTheDatabaseRunwaysFacesTheWind) {

@@ -7,6 +7,7 @@
 #include "core/math/angles.h"
 #include "core/navdb/flightplan.h"
 #include "core/sim/airport.h"
+#include "core/sim/situation.h"
 #include "core/terrain/globe.h"
 #include "core/airport/runway.h"
 #include "core/weather/weatherstatus.h"
@@ -51,6 +52,47 @@ void CATCSubscription::sayContactATIS(const CFreq& frequency) {
 void CATCSubscription::sayExtendThirtyMinutes() {
     if (phraseDictionary) phraseDictionary->setNumberSymbol(currentSpeaker, "minutes", 30);
     addPhrase(6040, "extd", -1);
+}
+
+namespace {
+CQelTime situationNow() { return situation ? situation->situationTime : CQelTime(); }
+
+void setTimeSymbol(int speaker, const CQelTime& time) {
+    int hour = 0, minute = 0, second = 0;
+    time.getTime(hour, minute, second);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d", hour, minute);
+    setSpelled(speaker, "time", text);
+}
+}  // namespace
+
+void CATCSubscription::sayFlightPlanExtended() {
+    CFlightPlan* plan = flightPlan();
+    CFPWaypoint* waypoint = plan ? plan->getCurrentWaypoint() : nullptr;
+    if (!waypoint) return;
+    waypoint->arrivalExtension.minutes += 30;
+    plan->updateTimesAndNotify();
+    setTimeSymbol(currentSpeaker, waypoint->arrivalTime);
+    addPhrase(6510, "extd", -1);
+}
+
+void CATCSubscription::sayFlightPlanClosed() {
+    addPhrase(6520, "clos", -1);
+    if (CFlightPlan* plan = flightPlan()) {
+        plan->closedTime = situationNow();
+        plan->filingStatus = 2;
+    }
+}
+
+void CATCSubscription::sayFlightPlanOpened() {
+    CQelTime spoken = situationNow();
+    if (CFlightPlan* plan = flightPlan()) {
+        plan->openedTime = situationNow();
+        plan->filingStatus = 1;
+        if (const CFPWaypoint* first = plan->getFirstWaypoint()) spoken = first->departureTime;
+    }
+    setTimeSymbol(currentSpeaker, spoken);
+    addPhrase(6500, "ifrp", -1);
 }
 
 void CATCSubscription::sayRunwayPhrase(int phraseId, const char* tag, int readbackId) {

@@ -8,7 +8,10 @@
 #include "core/base/includefile.h"
 #include "core/base/stream.h"
 #include "core/math/angles.h"
+#include "core/navdb/comm.h"
 #include "core/navdb/flightplan.h"
+#include "core/radio/airwaves.h"
+#include "core/radio/radio.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
@@ -19,6 +22,7 @@
 #include "core/weather/weatherstatus.h"
 #include "support/filelookup.h"
 #include "support/translate.h"
+#include "ui/atc/atcsubscription.h"
 
 namespace {
 
@@ -44,6 +48,10 @@ std::vector<SPlanRunway> planRunwaysOfUser() {
     return out;
 }
 
+StringSB callSignOf(const CATCSubscription* subscription) {
+    return subscription->subscriber ? subscription->subscriber->getAircraftId() : StringSB();
+}
+
 bool sameText(const StringSB& a, const StringSB& b) { return std::strcmp(a.text(), b.text()) == 0; }
 
 }  // namespace
@@ -55,8 +63,65 @@ CATCSite::CATCSite() {
 }
 
 CATCSite::~CATCSite() {
-    subscriptions.clear();
+    appendATCLog("site %s destructed\n", name().text());
+    while (!subscriptions.empty()) {
+        CATCSubscription* subscription = subscriptions.back();
+        subscriptions.pop_back();
+        deleteSubscription(subscription);
+    }
     releaseAirport();
+}
+
+void CATCSite::deleteSubscription(CATCSubscription* subscription) {
+    if (subscription->subscribedRadio) subscription->subscribedRadio->forgetSubscription(subscription);
+    if (runwayUser && subscription->subscriber == runwayUser) runwayUser = nullptr;
+    delete subscription;
+}
+
+CATCSubscription* CATCSite::subscribe(CRadio& radio, CComm* comm, const CFreq& frequency) {
+    CATCSubscription* subscription = nullptr;
+    for (CATCSubscription* s : subscriptions)
+        if (s->subscribedRadio == &radio) subscription = s;
+    const std::uint32_t type = comm ? comm->flags : 0;
+    if (subscription) {
+        const std::uint32_t oldType = subscription->commRecord ? subscription->commRecord->flags : 0;
+        if (subscription->tunedFrequency != frequency || oldType != type) {
+            // The radio tunes the ATC listener again on the new frequency.
+            if (subscription->atcListenerId >= 0) listenerList.untune(subscription->atcListenerId);
+            subscription->atcListenerId = -1;
+            CComm* held = comm ? comm->retain() : nullptr;
+            if (subscription->commRecord) subscription->commRecord->release();
+            subscription->commRecord = held;
+            subscription->pilotQueue.clear();
+            subscription->controllerQueue.clear();
+            subscription->tunedFrequency = frequency;
+        }
+    } else {
+        subscription = new CATCSubscription;
+        subscriptions.push_back(subscription);
+        subscription->tunedFrequency = frequency;
+        subscription->site = this;
+        subscription->commRecord = comm ? comm->retain() : nullptr;
+    }
+    subscription->subscribedRadio = &radio;
+    subscription->subscriber = radio.ownerVehicle();
+    appendATCLog("%s subscribed and became id %d\n", callSignOf(subscription).text(), subscription->subscriberNumber);
+    return subscription;
+}
+
+void CATCSite::unsubscribe(CATCSubscription* subscription) {
+    if (!subscription) return;
+    appendATCLog("%s unsubscribed\n", callSignOf(subscription).text());
+    if (subscription->pilotListenerId >= 0) listenerList.untune(subscription->pilotListenerId);
+    subscription->pilotListenerId = -1;
+    if (subscription->atcListenerId >= 0) listenerList.untune(subscription->atcListenerId);
+    subscription->atcListenerId = -1;
+    for (auto it = subscriptions.begin(); it != subscriptions.end(); ++it)
+        if (*it == subscription) {
+            subscriptions.erase(it);
+            deleteSubscription(subscription);
+            return;
+        }
 }
 
 void CATCSite::releaseAirport() {
@@ -217,6 +282,13 @@ int CATCSite::handleTag(const char* tagText, CStream& stream) {
         case tagOf("actu"):
         case tagOf("atcu"): stream.readString(runwayUserName); return kHandled;
         case tagOf("wind"): stream.readFloat(windHeadingAtChoice); return kHandled;
+        case tagOf("sbsr"): {
+            auto* subscription = new CATCSubscription;
+            subscription->site = this;
+            subscription->readFrom(stream, 1);
+            subscriptions.push_back(subscription);
+            return kHandled;
+        }
         default: return CStreamableObject::handleTag(tagText, stream);
     }
 }
@@ -231,14 +303,21 @@ void CATCSite::writeBody(CStream& stream) {
     }
     stream.writeTag("wind", "---- wind heading when active was chosen ----");
     stream.writeFloat(windHeadingAtChoice);
+    for (CATCSubscription* subscription : subscriptions) {
+        if (!subscription->subscriber || subscription->subscriber->testGestalt(gestalt::current) == 0) continue;
+        stream.writeTag("sbsr", "---- ATC subscription ----");
+        subscription->writeTo(stream, nullptr, nullptr);
+    }
 }
 
 void CATCSite::completeLoad() {
-    if (!airport || airport->runways.count() == 0) return;
-    const SRunwayChoice choice = chooseActiveRunway(*airport, windHeadingAtChoice, planRunwaysOfUser());
-    activeRunway = choice.runway;
-    activeEnd = choice.end;
-    setAxes();
-    if (!runwayUserName.isEmpty() && std::strcmp(runwayUserName.text(), "NO-ID") != 0 && situation)
-        runwayUser = dynamic_cast<CVehicle*>(situation->findObjectByName(runwayUserName.text()));
+    if (airport) {
+        const SRunwayChoice choice = chooseActiveRunway(*airport, windHeadingAtChoice, planRunwaysOfUser());
+        activeRunway = choice.runway;
+        activeEnd = choice.end;
+        setAxes();
+        if (!runwayUserName.isEmpty() && std::strcmp(runwayUserName.text(), "NO-ID") != 0 && situation)
+            runwayUser = dynamic_cast<CVehicle*>(situation->findObjectByName(runwayUserName.text()));
+    }
+    for (CATCSubscription* subscription : subscriptions) subscription->completeLoad();
 }

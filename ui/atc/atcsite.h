@@ -14,6 +14,9 @@
 class CAirport;
 class CATCManager;
 class CATCSubscription;
+class CComm;
+class CFreq;
+class CRadio;
 class CRunway;
 class CRunwayEndData;
 class CVehicle;
@@ -49,6 +52,10 @@ public:
     bool claimRunway(CVehicle* vehicle);
     void freeRunway(CVehicle* vehicle);
     std::size_t subscriptionCount() const { return subscriptions.size(); }
+    // The radio's subscription here: its old one re-aimed when the frequency or service
+    // changed, else a new one.
+    CATCSubscription* subscribe(CRadio& radio, CComm* comm, const CFreq& frequency);
+    void unsubscribe(CATCSubscription* subscription);
 
     // The plan runways first (in plan order), else the end best aligned with the wind, with
     // lights and length deciding between ends within 30 degrees of each other.
@@ -77,4 +84,5 @@ private:
     void loadTaxiGraph();
     void setAxes();
     void releaseAirport();
+    void deleteSubscription(CATCSubscription* subscription);
 };

@@ -5,6 +5,7 @@
 
 #include "core/atc/zylphrases.h"
 #include "core/base/stream.h"
+#include "core/airport/runway.h"
 #include "core/flight/airplane.h"
 #include "core/navdb/comm.h"
 #include "core/navdb/segment.h"
@@ -18,6 +19,7 @@
 #include "core/sim/worldobject.h"
 #include "core/weather/weather.h"
 #include "core/weather/weatherstatus.h"
+#include "ui/atc/atcgoal.h"
 #include "ui/atc/atcsite.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
@@ -35,6 +37,7 @@ CATCSubscription::CATCSubscription() : taxiPath(new CSegmentManager), subscriber
 CATCSubscription::~CATCSubscription() {
     if (holdsRunway()) site->freeRunway(subscriber);
     delete taxiPath;
+    delete topGoal;
     if (atcListenerId >= 0) listenerList.untune(atcListenerId);
     if (commRecord) commRecord->release();
     if (subscriberIsUser()) radioATCLink().closeATCWindow();
@@ -166,6 +169,49 @@ bool CATCSubscription::isNear(const SPosition& position) const {
     return subscriber && greatCircleDistance(subscriber->position(), position) < 300.0;
 }
 
+namespace {
+constexpr double kRunwayFeetPerNm = 6076.0;
+constexpr double kFeetPerStatuteMile = 5280.0;
+
+double along(const double (&axis)[3], const SVector& v) { return v.x * axis[0] + v.y * axis[1] + v.z * axis[2]; }
+}  // namespace
+
+double CATCSubscription::distanceAlongRunway(const SPosition& position) const {
+    if (!site || !site->activeEnd) return 0.0;
+    return along(site->runwayAxis, subtractPosition(position, site->activeEnd->pos)) / kRunwayFeetPerNm;
+}
+
+double CATCSubscription::distanceAcrossRunway(const SPosition& position) const {
+    if (!site || !site->activeEnd) return 0.0;
+    return along(site->crossAxis, subtractPosition(position, site->activeEnd->pos)) / kRunwayFeetPerNm;
+}
+
+SPosition CATCSubscription::pointFromThreshold(double alongMiles, double acrossMiles) const {
+    if (!site || !site->activeEnd) return sitePosition();
+    const double a = alongMiles * kFeetPerStatuteMile, c = acrossMiles * kFeetPerStatuteMile;
+    const double* r = site->runwayAxis;
+    const double* x = site->crossAxis;
+    return addVector(site->activeEnd->pos, SVector(a * r[0] + c * x[0], a * r[1] + c * x[1], a * r[2] + c * x[2]));
+}
+
+bool CATCSubscription::isNearRunwayStart() const {
+    if (!site || !site->activeRunway || !site->activeEnd || !subscriber) return false;
+    const CRunway& runway = *site->activeRunway;
+    const SPosition& at = subscriber->position();
+    const double offset = std::fabs(runway.lateralOffsetFromEnd(at, *site->activeEnd)) - runway.width * 0.5;
+    const double distance = runway.distanceFromEnd(at, *site->activeEnd);
+    return offset < 200.0 && distance > -130.0 && distance < runway.length * 0.25;
+}
+
+bool CATCSubscription::onActiveRunwayArea() const {
+    return site && site->activeRunway && subscriber && site->activeRunway->contains(subscriber->position());
+}
+
+bool CATCSubscription::onAirport() const {
+    const CAirport* a = airport();
+    return a && subscriber && a->contains(subscriber->position());
+}
+
 void CATCSubscription::claimRunway(CVehicle* vehicle) {
     if (site) site->claimRunway(vehicle);
 }
@@ -208,6 +254,16 @@ bool CATCSubscription::squawkIsInvalid(int code) const {
     if (vfr) return code != 1200;
     if (code < 0 || code > 7777 || code == 7500 || code == 7600 || code == 7700) return true;
     return code != 1200 && codeHeldByOther(code);
+}
+
+void CATCSubscription::openATCWindow() {
+    if (topGoal) topGoal->offerChoices();
+}
+
+void CATCSubscription::describeGoals(StringList& lines) const {
+    if (!topGoal) return;
+    lines.append(new StringSB("ATC"));
+    topGoal->describe(lines, 0);
 }
 
 float roundAltitude(float feet) {
@@ -270,6 +326,13 @@ void CATCSubscription::writeBody(CStream& stream) {
     stream.writeInt(atcListenerId);
     stream.writeTag("plln", "----  ----");
     stream.writeInt(pilotListenerId);
+    if (topGoal) {
+        stream.writeTag("goal", "---- goal tree ----");
+        char tag[5] = {};
+        topGoal->classTag(tag);
+        stream.writeCode(tag);
+        topGoal->writeTo(stream, nullptr, nullptr);
+    }
 }
 
 int CATCSubscription::handleTag(const char* tagText, CStream& stream) {
@@ -337,6 +400,19 @@ int CATCSubscription::handleTag(const char* tagText, CStream& stream) {
             stream.readInt(value);
             pilotListenerId = value;
             return kHandled;
+        case makeTag("goal"): {
+            const std::uint32_t code = stream.readCode();
+            delete topGoal;
+            topGoal = makeGoal(code);
+            // A goal the program cannot make is passed over: the subscription starts afresh.
+            if (!topGoal) {
+                stream.skipObject();
+                return kHandled;
+            }
+            topGoal->subscription = this;
+            topGoal->readFrom(stream, 1);
+            return kHandled;
+        }
         default:
             return CStreamableObject::handleTag(tagText, stream);
     }

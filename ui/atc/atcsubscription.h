@@ -15,10 +15,11 @@ class CATCSite;
 class CAirport;
 class CComm;
 class CFlightPlan;
-class CGoalATCTop;
+class CATCGoal;
 class CRadio;
 class CSegmentManager;
 class CVehicle;
+class StringList;
 class StringSB;
 
 // One traffic advisory: where the other aircraft is as a clock position and how high.
@@ -61,6 +62,14 @@ public:
     float frameSeconds() const;
     SPosition sitePosition() const;
     bool isNear(const SPosition& position) const;
+    // Signed nautical miles from the active threshold along (across) the active runway.
+    double distanceAlongRunway(const SPosition& position) const;
+    double distanceAcrossRunway(const SPosition& position) const;
+    // The point statute miles along and across the active runway from its threshold.
+    SPosition pointFromThreshold(double along, double across) const;
+    bool isNearRunwayStart() const;
+    bool onActiveRunwayArea() const;
+    bool onAirport() const;
     void claimRunway(CVehicle* vehicle);
     void freeRunway(CVehicle* vehicle);
     int transponderCode() const;
@@ -68,11 +77,18 @@ public:
     bool squawkIsInvalid(int code) const;
     // Another subscription of the site has that assigned code.
     bool codeHeldByOther(int code) const;
+    // The top goal offers its choices in the ATC window; nothing without one.
+    void openATCWindow();
+    // "ATC" and the goal tree's lines, for the vehicle's debug display.
+    void describeGoals(StringList& lines) const;
 
     // ---- builders ----
     void sayIFRFlightPlanFiled() { addPhrase(6000, "ifrp", -1); }
     void sayVFRFlightPlanFiled() { addPhrase(6010, "vfrp", -1); }
     void sayExtendThirtyMinutes();
+    void sayFlightPlanExtended();
+    void sayFlightPlanClosed();
+    void sayFlightPlanOpened();
     void sayCloseFlightPlan() { addPhrase(vfr ? 6030 : 6020, "clos", -1); }
     void sayRequestApproach() { addPhrase(3000, "tapp", -1); }
     void sayApproachRunway(int withTraffic);
@@ -154,7 +170,8 @@ public:
     CFreq tunedFrequency;
     CATCSite* site = nullptr;
     CVehicle* subscriber = nullptr;
-    CGoalATCTop* topGoal = nullptr;
+    // The top goal (a `CGoalATCTop` once the site made it), owned.
+    CATCGoal* topGoal = nullptr;
     int returnValue = 0;
     int atcSpeakerNumber = -1;
     int pilotSpeakerNumber = -1;

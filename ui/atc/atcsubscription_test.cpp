@@ -15,7 +15,10 @@
 #include "core/sim/flightplanpart.h"
 #include "core/terrain/globe.h"
 #include "core/sim/worldobject.h"
+#include "core/airport/runway.h"
+#include "core/math/units.h"
 #include "ui/atc/atcsite.h"
+#include "ui/atc/testing/goal_testing.h"
 
 namespace {
 
@@ -57,8 +60,12 @@ protected:
     void SetUp() override {
         phrasetesting::writeDataFile("atcgram.txt",
                                      "970 \"C970 \"\n980 \"C980 \"\n950 \"P950 \"\n900 \"P900 \"\neof\n");
-        phrasetesting::writeDataFile("c1.txt", phrasetesting::fragmentFileText(phrasetesting::spokenWords()));
-        phrasetesting::writeDataFile("p1.txt", phrasetesting::fragmentFileText(phrasetesting::spokenWords()));
+        std::vector<phrasetesting::SFragment> words = phrasetesting::spokenWords();
+        int number = 300;
+        for (const char* w : {"north", "northeast", "east", "southeast", "south", "southwest", "west", "northwest"})
+            words.push_back({number++, 2, w, w, std::string(w) + ".wav"});
+        phrasetesting::writeDataFile("c1.txt", phrasetesting::fragmentFileText(words));
+        phrasetesting::writeDataFile("p1.txt", phrasetesting::fragmentFileText(words));
         phrasetesting::writeDataFile("speakers.txt",
                                      phrasetesting::speakerFileText({{"atc", "c1.txt"}, {"pilot", "p1.txt"}}));
         previous_ = phraseDictionary;
@@ -306,6 +313,135 @@ TEST_F(SubscriptionTest, CentreAndATISSubscriptionsAreNotSaved) {
         const std::string text = writeToText(s);
         EXPECT_EQ(text.find("<vfr_>") == std::string::npos, type != CComm::kTower) << type;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, RunwayDistancesAreMeasuredFromTheActiveThreshold) {
+    TestSite site;
+    CRunwayEndData end;
+    end.pos = makePosition(36000.0, 0.0, 0.0);
+    site.activeEnd = &end;
+    // A runway pointing north: across is to the west.
+    site.runwayAxis[2] = 1.0;
+    site.crossAxis[0] = -1.0;
+    subscription.site = &site;
+    SPosition north;
+    north.setFromCourseDistance(end.pos, 6076.0, 0.0);
+    EXPECT_NEAR(subscription.distanceAlongRunway(north), 1.0, 1e-3);
+    EXPECT_NEAR(subscription.distanceAcrossRunway(north), 0.0, 1e-3);
+    const SPosition point = subscription.pointFromThreshold(1.0, -0.5);
+    EXPECT_NEAR(subscription.distanceAlongRunway(point), 5280.0 / 6076.0, 1e-3);
+    EXPECT_NEAR(subscription.distanceAcrossRunway(point), -0.5 * 5280.0 / 6076.0, 1e-3);
+    EXPECT_GT(point.longitude.value, end.pos.longitude.value);
+    subscription.site = nullptr;
+}
+
+TEST_F(SubscriptionTest, PositionReportsSayTheDistanceAndTheCompassSector) {
+    auto* comm = new CComm;
+    comm->flags = CComm::kCenter;
+    comm->position = makePosition(36000.0, 0.0, 0.0);
+    subscription.commRecord = comm;
+    struct Case {
+        double nm, course;
+        const char *distance, *direction;
+    } cases[] = {{1.46, 5.0, "1.4", "north"},       {2.9, 90.0, "2", "east"},  {12.7, 350.0, "12", "north"},
+                 {0.55, 210.0, "0.5", "southwest"}, {0.55, 200.0, "0.5", "south"}, {3.2, 130.0, "3", "southeast"}};
+    for (const Case& c : cases) {
+        SPosition at;
+        at.setFromCourseDistance(comm->position, c.nm * 6076.0, c.course * UNITS_PI / 180.0);
+        at.altitude = 4500.7;
+        plane.setPosition(at);
+        subscription.beginControllerMessageHere();
+        subscription.sayPositionReport();
+        EXPECT_EQ(lastPhrase().phrase, 5010);
+        phrases_.setSpelledSymbol(0, "expected", c.distance);
+        EXPECT_EQ(phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("distance")),
+                  phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("expected")))
+            << c.nm;
+        phrases_.setFragmentSymbol(0, "expected", c.direction, 2);
+        EXPECT_EQ(phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("compass_direction")),
+                  phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("expected")))
+            << c.course;
+        EXPECT_EQ(phrases_.flightAltitude, 4500);
+    }
+}
+
+TEST_F(SubscriptionTest, FlightServiceOpensExtendsAndClosesThePlan) {
+    CFlightPlan* plan = attachFlightPlan(plane);
+    ASSERT_NE(plan, nullptr);
+    subscription.beginControllerMessageHere();
+    subscription.sayFlightPlanExtended();
+    EXPECT_EQ(subscription.messageUnderConstruction.phraseCount, 0);
+    subscription.sayFlightPlanOpened();
+    EXPECT_EQ(plan->filingStatus, 1);
+    EXPECT_EQ(lastPhrase().phrase, 6500);
+    EXPECT_STREQ(lastPhrase().tag, "ifrp");
+    subscription.sayFlightPlanClosed();
+    EXPECT_EQ(plan->filingStatus, 2);
+    EXPECT_STREQ(lastPhrase().tag, "clos");
+    subscription.vfr = 0;
+    subscription.sayCloseFlightPlan();
+    EXPECT_EQ(lastPhrase().phrase, 6020);
+    subscription.vfr = 1;
+    subscription.sayCloseFlightPlan();
+    EXPECT_EQ(lastPhrase().phrase, 6030);
+}
+
+TEST_F(SubscriptionTest, TheApproachRunwayNamesThePatternSideOnlyToVFRTrafficAskedFor) {
+    TestSite site;
+    CRunway runway(nullptr);
+    site.activeRunway = &runway;
+    subscription.site = &site;
+    struct Case {
+        char side;
+        int vfr, withTraffic, count, last;
+    } cases[] = {{'R', 1, 1, 2, 3080}, {'r', 1, 1, 2, 3080}, {'L', 1, 1, 2, 3070},
+                 {0, 1, 1, 2, 3070},   {'R', 0, 1, 1, 3530}, {'R', 1, 0, 1, 3530}};
+    for (const Case& c : cases) {
+        runway.pattern = c.side;
+        subscription.vfr = c.vfr;
+        subscription.beginControllerMessageHere();
+        subscription.sayApproachRunway(c.withTraffic);
+        EXPECT_EQ(subscription.messageUnderConstruction.phraseCount, c.count) << c.side;
+        EXPECT_EQ(lastPhrase().phrase, c.last) << c.side;
+        EXPECT_EQ(lastPhrase().readbackPhrase, c.last);
+    }
+    subscription.site = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, TheGoalTreeIsSavedUnderItsTagAndAnUnknownTagIsPassedOver) {
+    goaltesting::ScopedGoalRegistry registry;
+    auto* top = new goaltesting::CScriptedGoal;
+    top->phase = 3;
+    top->subgoal = new goaltesting::CScriptedGoal;
+    subscription.topGoal = top;
+    const std::string text = writeToText(subscription);
+
+    CATCSubscription back;
+    readFromText(back, text);
+    ASSERT_NE(back.topGoal, nullptr);
+    EXPECT_EQ(back.topGoal->subscription, &back);
+    EXPECT_EQ(back.topGoal->phase, 3);
+    EXPECT_NE(back.topGoal->subgoal, nullptr);
+    StringList lines;
+    back.describeGoals(lines);
+    ASSERT_EQ(lines.count(), 3u);
+    EXPECT_STREQ(lines.at(1)->text(), "ATC");
+
+    std::string unknown = text;
+    unknown.replace(unknown.find("scrp"), 4, "zzzz");
+    CATCSubscription passed;
+    readFromText(passed, unknown);
+    EXPECT_EQ(passed.topGoal, nullptr);
+    // The rest of the subscription is still read.
+    EXPECT_EQ(passed.atcSpeakerNumber, 0);
 }
 
 }  // namespace
