@@ -62,7 +62,8 @@ protected:
                                      "970 \"C970 \"\n980 \"C980 \"\n950 \"P950 \"\n900 \"P900 \"\neof\n");
         std::vector<phrasetesting::SFragment> words = phrasetesting::spokenWords();
         int number = 300;
-        for (const char* w : {"north", "northeast", "east", "southeast", "south", "southwest", "west", "northwest"})
+        for (const char* w : {"north", "northeast", "east", "southeast", "south", "southwest", "west", "northwest",
+                              "departure", "approach", "clearance", "ATIS", "center"})
             words.push_back({number++, 2, w, w, std::string(w) + ".wav"});
         phrasetesting::writeDataFile("c1.txt", phrasetesting::fragmentFileText(words));
         phrasetesting::writeDataFile("p1.txt", phrasetesting::fragmentFileText(words));
@@ -442,6 +443,52 @@ TEST_F(SubscriptionTest, TheGoalTreeIsSavedUnderItsTagAndAnUnknownTagIsPassedOve
     EXPECT_EQ(passed.topGoal, nullptr);
     // The rest of the subscription is still read.
     EXPECT_EQ(passed.atcSpeakerNumber, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, ContactInstructionsNameTheServiceAndTheFrequency) {
+    using Builder = void (CATCSubscription::*)(const CFreq&);
+    struct Case {
+        Builder say;
+        const char *tag, *service;
+    } cases[] = {{&CATCSubscription::sayContactTower, "ctwr", "tower"},
+                 {&CATCSubscription::sayContactGround, "cgnd", "ground"},
+                 {&CATCSubscription::sayContactDeparture, "cdep", "departure"},
+                 {&CATCSubscription::sayContactApproach, "capp", "approach"},
+                 {&CATCSubscription::sayContactClearance, "ccld", "clearance"},
+                 {&CATCSubscription::sayContactATIS, "cctr", "ATIS"},
+                 {&CATCSubscription::sayContactCenter, "cctr", "center"}};
+    const CComFreq frequency(121.85);
+    for (const Case& c : cases) {
+        phrases_.setFrequency(CComFreq(118.0));
+        subscription.beginControllerMessageHere();
+        (subscription.*c.say)(frequency);
+        EXPECT_EQ(lastPhrase().phrase, 2510);
+        EXPECT_EQ(lastPhrase().readbackPhrase, 2511);
+        EXPECT_STREQ(lastPhrase().tag, c.tag);
+        EXPECT_EQ(phrases_.frequency.toKHz(), frequency.toKHz()) << c.service;
+        phrases_.setFragmentSymbol(0, "expected", c.service, 2);
+        EXPECT_EQ(phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("service")),
+                  phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("expected")))
+            << c.service;
+    }
+    phrases_.setSpelledSymbol(0, "expected", "121.85");
+    EXPECT_EQ(phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("frequency")),
+              phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("expected")));
+}
+
+TEST_F(SubscriptionTest, TheSquawkInstructionSpeaksFourDigits) {
+    subscription.desiredSquawkCode = 123;
+    subscription.beginControllerMessageHere();
+    subscription.saySquawkCode();
+    EXPECT_EQ(lastPhrase().phrase, 1070);
+    EXPECT_EQ(lastPhrase().readbackPhrase, 1071);
+    phrases_.setSpelledSymbol(0, "expected", "0123");
+    EXPECT_EQ(phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("squawk_code")),
+              phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("expected")));
 }
 
 }  // namespace
