@@ -17,6 +17,9 @@
 #include "core/sim/worldobject.h"
 #include "core/airport/runway.h"
 #include "core/math/units.h"
+#include "core/sim/airport.h"
+#include "core/weather/weather.h"
+#include "core/weather/weatherstatus.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/testing/goal_testing.h"
 
@@ -489,6 +492,54 @@ TEST_F(SubscriptionTest, TheSquawkInstructionSpeaksFourDigits) {
     phrases_.setSpelledSymbol(0, "expected", "0123");
     EXPECT_EQ(phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("squawk_code")),
               phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("expected")));
+}
+
+}  // namespace
+
+namespace {
+
+// The program's weather while alive, replaced by the test's own.
+class ScopedWeather {
+public:
+    ScopedWeather() : previous_(weather) { weather = &weather_; }
+    ~ScopedWeather() { weather = previous_; }
+    ScopedWeather(const ScopedWeather&) = delete;
+    ScopedWeather& operator=(const ScopedWeather&) = delete;
+    CWeather weather_;
+
+private:
+    CWeather* previous_;
+};
+
+TEST_F(SubscriptionTest, TheTakeoffClearanceGivesTheWindToTheNearestTenDegreesAndTheGusts) {
+    struct Case {
+        int speed, heading, gust;
+        int phrases, windPhrase, windHeading;
+    } cases[] = {{12, 274, 20, 2, 1130, 270}, {12, 275, 0, 2, 1120, 280}, {12, 274, 10, 2, 1120, 270},
+                 {0, 274, 20, 1, 0, 0}};
+    for (const Case& c : cases) {
+        ScopedWeather world;
+        TestSite site;
+        site.airport = new CAirport;
+        subscription.site = &site;
+        CWeatherStatus status;
+        status.windSpeed = c.speed;
+        status.windHeading = c.heading;
+        status.windGust = c.gust;
+        world.weather_.setWeatherAround(status, site.airport->position(), 1000.0f, 5000.0f, 1, true);
+        phrases_.windHeading = 0;
+        subscription.beginControllerMessageHere();
+        subscription.sayClearedForTakeoff();
+        subscription.site = nullptr;
+        const CRadioTransmission& m = subscription.messageUnderConstruction;
+        ASSERT_EQ(m.phraseCount, c.phrases) << c.speed << " " << c.gust;
+        EXPECT_EQ(m.phrases[0].phrase, 3500);
+        EXPECT_EQ(m.phrases[0].readbackPhrase, 3501);
+        if (c.phrases < 2) continue;
+        EXPECT_EQ(lastPhrase().phrase, c.windPhrase) << c.gust;
+        EXPECT_STREQ(lastPhrase().tag, "atis");
+        EXPECT_EQ(phrases_.windHeading, c.windHeading);
+    }
 }
 
 }  // namespace
