@@ -27,10 +27,13 @@ public:
         if (windowTag == makeTag("mapw")) toggleMapWindow(alwaysNew);
     }
     // Both keys open the tune-to-ATC dialogue on the vehicle's first COM radio; the menu key
-    // leaves a radio that already has its controller alone.
+    // shows the ATC window of a radio that already has its controller instead.
     void openAtcMenu(CVehicle* vehicle) override {
         CRadio* radio = findRadioByKind(vehicle, radiokind::kCom, 1);
-        if (radio && radio->subscription()) return;
+        if (radio && radio->subscription()) {
+            radio->subscription()->openATCWindow();
+            return;
+        }
         tuneAtc(vehicle);
     }
     void tuneAtc(CVehicle* vehicle) override {
