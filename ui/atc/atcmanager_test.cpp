@@ -39,8 +39,8 @@ protected:
             const char* first;
             const char* second;
             double course;
-        } specs[] = {{"XZVA3618", "36", "18", 0.0}, {"XZVA2709", "27", "09", 270.0}};
-        for (const auto& s : specs) {
+        } rows[] = {{"XZVA3618", "36", "18", 0.0}, {"XZVA2709", "27", "09", 270.0}};
+        for (const auto& s : rows) {
             SPosition recip;
             recip.setFromCourseDistance(base, 6000, s.course * UNITS_PI / 180.0);
             DBRecord rec = recordWith(r, {{"rkey", s.key}, {"rapt", "XZVA"}, {"beid", s.first}, {"reid", s.second}});

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct SRunwaySpec {
+struct SRunwayRow {
     const char* key;
     const char* first;
     double firstHeading;
@@ -24,24 +24,24 @@ struct SRunwaySpec {
     std::uint32_t flags;
 };
 
-CRunway* addRunway(CAirport& airport, const SRunwaySpec& spec) {
+CRunway* addRunway(CAirport& airport, const SRunwayRow& row) {
     auto* r = new CRunway(&airport);
-    r->runwayKey = spec.key;
-    r->base.id = spec.first;
-    r->base.trueHeading = spec.firstHeading;
-    r->base.numLightSystems = spec.firstLights;
-    r->recip.id = spec.second;
-    r->recip.trueHeading = spec.firstHeading >= 180.0 ? spec.firstHeading - 180.0 : spec.firstHeading + 180.0;
-    r->recip.numLightSystems = spec.secondLights;
-    r->length = spec.length;
-    r->statusFlags = spec.flags;
+    r->runwayKey = row.key;
+    r->base.id = row.first;
+    r->base.trueHeading = row.firstHeading;
+    r->base.numLightSystems = row.firstLights;
+    r->recip.id = row.second;
+    r->recip.trueHeading = row.firstHeading >= 180.0 ? row.firstHeading - 180.0 : row.firstHeading + 180.0;
+    r->recip.numLightSystems = row.secondLights;
+    r->length = row.length;
+    r->statusFlags = row.flags;
     airport.addRunway(r);
     return r;
 }
 
 struct SChoiceCase {
     const char* what;
-    std::vector<SRunwaySpec> runways;
+    std::vector<SRunwayRow> runways;
     float wind;
     const char* expected;
 };
@@ -52,7 +52,7 @@ TEST_P(RunwayChoice, TakesTheEndTheWindAndLightsCallFor) {
     const SChoiceCase& c = GetParam();
     auto* airport = new CAirport;
     airport->key = "XTST";
-    for (const SRunwaySpec& spec : c.runways) addRunway(*airport, spec);
+    for (const SRunwayRow& row : c.runways) addRunway(*airport, row);
     const SRunwayChoice choice = CATCSite::chooseActiveRunway(*airport, c.wind, {});
     ASSERT_NE(choice.end, nullptr);
     EXPECT_STREQ(choice.end->id.text(), c.expected) << c.what;
