@@ -543,3 +543,34 @@ TEST_F(SubscriptionTest, TheTakeoffClearanceGivesTheWindToTheNearestTenDegreesAn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, TheUserSpeaksWithTheUserVoiceAndOthersAvoidIt) {
+    for (const char* f : {"p2.txt", "p3.txt"})
+        phrasetesting::writeDataFile(f, phrasetesting::fragmentFileText({{1, 2, "word", "Word", "w.wav"}}));
+    phrasetesting::writeDataFile("speakers.txt", phrasetesting::speakerFileText({{"atc", "c1.txt"},
+                                                                                 {"pilot", "p1.txt"},
+                                                                                 {"pilot", "p2.txt"},
+                                                                                 {"user", "p3.txt"}}));
+    phrases_.loadSpeakers("speakers.txt", 1);
+    ASSERT_GE(userSpeaker, 0);
+    std::set<int> voices;
+    for (int i = 0; i < 40; ++i) {
+        CATCSubscription other;
+        other.subscriber = &plane;
+        other.choosePilotVoice();
+        other.subscriber = nullptr;
+        EXPECT_NE(other.pilotSpeakerNumber, userSpeaker);
+        EXPECT_GE(other.pilotSpeakerNumber, 1);
+        voices.insert(other.pilotSpeakerNumber);
+    }
+    EXPECT_EQ(voices.size(), 2u);
+    plane.setGestalt(gestalt::user);
+    subscription.pilotSpeakerNumber = 1;
+    subscription.choosePilotVoice();
+    EXPECT_EQ(subscription.pilotSpeakerNumber, userSpeaker);
+    plane.clearGestalt(gestalt::user);
+}
+
+}  // namespace
