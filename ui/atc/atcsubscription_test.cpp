@@ -20,6 +20,7 @@
 #include "core/sim/airport.h"
 #include "core/weather/weather.h"
 #include "core/weather/weatherstatus.h"
+#include "support/testing/fatal_testing.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/testing/goal_testing.h"
 
@@ -570,6 +571,9 @@ TEST_F(SubscriptionTest, TheUserSpeaksWithTheUserVoiceAndOthersAvoidIt) {
     subscription.pilotSpeakerNumber = 1;
     subscription.choosePilotVoice();
     EXPECT_EQ(subscription.pilotSpeakerNumber, userSpeaker);
+    // A user voice that is no pilot's is fatal.
+    userSpeaker = 0;
+    EXPECT_FATAL(subscription.choosePilotVoice(), "Error: User selected speaker 0 but this is not a pilot speaker");
     plane.clearGestalt(gestalt::user);
 }
 
