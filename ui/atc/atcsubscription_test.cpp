@@ -18,6 +18,7 @@
 #include "core/airport/runway.h"
 #include "core/math/units.h"
 #include "core/sim/airport.h"
+#include "core/sim/testing/situation_testing.h"
 #include "core/weather/weather.h"
 #include "core/weather/weatherstatus.h"
 #include "support/testing/fatal_testing.h"
@@ -575,6 +576,29 @@ TEST_F(SubscriptionTest, TheUserSpeaksWithTheUserVoiceAndOthersAvoidIt) {
     userSpeaker = 0;
     EXPECT_FATAL(subscription.choosePilotVoice(), "Error: User selected speaker 0 but this is not a pilot speaker");
     plane.clearGestalt(gestalt::user);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, TheAirportObjectIsTheSituationsAirportOfTheSameIdentifier) {
+    CAirport other, same;
+    ScopedSituation world;
+    other.facilityId = "XZVB";
+    same.facilityId = "XZVA";
+    world.world().addAirportObject(&other);
+    world.world().addAirportObject(&same);
+    TestSite site;
+    subscription.site = &site;
+    EXPECT_EQ(subscription.airportObject(), nullptr);
+    site.airport = new CAirport;
+    site.airport->facilityId = "XZVA";
+    EXPECT_EQ(subscription.airportObject(), &same);
+    site.airport->facilityId = "XZVC";
+    EXPECT_EQ(subscription.airportObject(), nullptr);
+    subscription.site = nullptr;
+    for (CAirport* a : {&other, &same}) world.world().removeObject(a, 0);
 }
 
 }  // namespace
