@@ -20,6 +20,9 @@
 namespace {
 
 constexpr int kMaxVoices = 20;
+// Trees deeper than any service builds come only from damaged files.
+constexpr int kMaxGoalDepth = 32;
+int goalReadDepth = 0;
 
 // Readbacks that start with the instruction itself rather than "roger".
 bool readsBackWithoutRoger(int readbackId) {
@@ -36,12 +39,14 @@ void writeGoalObject(CStream& stream, CATCGoal& goal) {
 // The goal that follows a class tag code in the stream; null (its object skipped) when the
 // registry cannot make that tag.
 CATCGoal* readGoalObject(CStream& stream, std::uint32_t classTag) {
-    CATCGoal* goal = makeGoal(classTag);
+    CATCGoal* goal = goalReadDepth < kMaxGoalDepth ? makeGoal(classTag) : nullptr;
     if (!goal) {
         stream.skipObject();
         return nullptr;
     }
+    ++goalReadDepth;
     goal->readFrom(stream, 1);
+    --goalReadDepth;
     return goal;
 }
 
@@ -60,14 +65,22 @@ CATCGoal* makeGoal(std::uint32_t classTag) {
 CGoalStack::~CGoalStack() { CGoalStack::clear(); }
 
 void CGoalStack::push(int phase, CATCGoal* goal) {
-    if (count >= kCapacity) GTFO("Push: ATC goal stack is full");
+    if (count >= kCapacity) {
+        GTFO("Push: ATC goal stack is full");
+        return;
+    }
     phases[count] = phase;
     goals[count] = goal;
     ++count;
 }
 
 void CGoalStack::pop(int& phase, CATCGoal*& goal) {
-    if (count <= 0) GTFO("Pop: ATC goal stack is empty");
+    if (count <= 0) {
+        GTFO("Pop: ATC goal stack is empty");
+        phase = 0;
+        goal = nullptr;
+        return;
+    }
     --count;
     phase = phases[count];
     goal = goals[count];
@@ -103,6 +116,7 @@ int CGoalStack::handleTag(const char* tagText, CStream& stream) {
             for (int i = 0; i < count; ++i) {
                 stream.readInt(phases[i]);
                 const std::uint32_t code = stream.readCode();
+                delete goals[i];  // a repeated tag replaces what the first one read
                 goals[i] = nullptr;
                 if (code == makeTag("null")) continue;
                 goals[i] = readGoalObject(stream, code);
@@ -199,6 +213,11 @@ void CATCGoal::sendQueuedMessage() {
 void CATCGoal::retireSubgoal() {
     delete subgoal;
     subgoal = nullptr;
+    // A tree read from a file may hold a sub-goal with nothing saved under it.
+    if (count == 0) {
+        phase = startPhase();
+        return;
+    }
     int saved = 0;
     pop(saved, subgoal);
     phase = saved;

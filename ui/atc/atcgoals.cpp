@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/base/stream.h"
+#include "core/navdb/comm.h"
 #include "core/object/eventmsg.h"
 #include "core/radio/airwaves.h"
 #include "core/radio/radio.h"
@@ -29,7 +30,125 @@ void dropOldest(CRadioTransmissionQueue& queue) {
     queue.pop(gone);
 }
 
+// The service goal's class tag for an exact service type; 0 where none is run yet.
+std::uint32_t serviceGoalTag(std::uint32_t type, bool vfr) {
+    switch (type) {
+        case CComm::kTower: return makeTag("towr");
+        case CComm::kGround: return makeTag("gndc");
+        default: (void)vfr; return 0;
+    }
+}
+
+struct SOfferedService {
+    std::uint32_t bit;
+    const char* name;
+};
+// Ground and CTAF are never offered.
+constexpr SOfferedService kOfferedServices[] = {
+    {CComm::kTower, "Tower"},          {CComm::kClearance, "Clearance Delivery"}, {CComm::kApproach, "Approach Control"},
+    {CComm::kDeparture, "Departure Control"}, {CComm::kFSS, "Flight Service"},   {CComm::kCenter, "Center"},
+    {CComm::kATIS, "ATIS"},            {CComm::kMulticom, "Multicom"},
+};
+
 }  // namespace
+
+// ---- the top goal ----
+
+void CGoalATCTop::classTag(char* text) const { std::snprintf(text, 5, "%s", "atop"); }
+
+StringSB CGoalATCTop::goalName() const { return StringSB("ATC Top"); }
+
+const char* CGoalATCTop::phaseWord(int phaseValue) const {
+    switch (phaseValue) {
+        case kTuneToService: return "tune to service";
+        case kUseService: return "use atc service";
+        case kSpawnService: return "spawn atc service";
+        case kChooseService: return "choose service";
+        case kWaitForActivation: return "wait for activation";
+        default: return CATCGoal::phaseWord(phaseValue);
+    }
+}
+
+void CGoalATCTop::answerPilotRequest() {
+    if (!subscription) return;
+    CRadioTransmissionQueue& requests = subscription->pilotQueue;
+    CRadioTransmissionQueue& answers = subscription->controllerQueue;
+    if (requests.isEmpty() || answers.isFull()) return;
+    const std::uint32_t tag = oldestReplyTag(requests);
+    if (tag != makeTag("ralt") && tag != makeTag("rdck")) return;
+    CRadioTransmission& message = subscription->messageUnderConstruction;
+    subscription->beginControllerMessage(message);
+    if (tag == makeTag("ralt"))
+        subscription->sayAltimeter();
+    else
+        subscription->sayLoudAndClear();
+    prepareReadback(message);
+    answers.push(message);
+    dropOldest(requests);
+}
+
+void CGoalATCTop::spawnService() {
+    if (!subscription) return;
+    subscription->choosePilotVoice();
+    const std::uint32_t type = subscription->commRecord ? subscription->commRecord->flags : 0;
+    const std::uint32_t tag = serviceGoalTag(type, subscription->vfr != 0);
+    CATCGoal* service = tag ? makeGoal(tag) : nullptr;
+    if (!service) {
+        phase = kWaitForActivation;
+        return;
+    }
+    service->reset(subscription);
+    push(kSpawnService, subgoal);
+    subgoal = service;
+    phase = kUseService;
+}
+
+void CGoalATCTop::openChoiceWindow() {
+    if (!subscription || findDesktopWindow<CATCWindow>(kATCWindowId)) return;
+    if (!subscription->subscribedRadio || !subscription->subscribedRadio->isPowered()) return;
+    const std::uint32_t type = subscription->commRecord ? subscription->commRecord->flags : 0;
+    StringList lines;
+    offeredCount = 0;
+    for (const SOfferedService& service : kOfferedServices)
+        if ((type & service.bit) && offeredCount < kMaxOffered) {
+            offeredServices[offeredCount++] = static_cast<std::int32_t>(service.bit);
+            lines.append(new StringSB(translateText(service.name)));
+        }
+    new CATCWindow(&lines, this);
+}
+
+void CGoalATCTop::update() {
+    answerPilotRequest();
+    CATCGoal::update();
+    if (status != kRunning) return;
+    if (phase == kSpawnService)
+        spawnService();
+    else if (phase == kChooseService)
+        openChoiceWindow();
+}
+
+void CGoalATCTop::offerChoices() {
+    if (subgoal)
+        subgoal->offerChoices();
+    else if (phase == kWaitForActivation)
+        phase = kChooseService;
+}
+
+int CGoalATCTop::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& message) {
+    if (phase != kChooseService) return 0;
+    const std::int32_t choice = message.intValue();
+    if (choice == -1) {
+        phase = kWaitForActivation;
+        return 1;
+    }
+    if (choice < 1 || choice > offeredCount) return 0;
+    if (subscription && subscription->commRecord)
+        subscription->commRecord->flags = static_cast<std::uint32_t>(offeredServices[choice - 1]);
+    phase = kSpawnService;
+    return 1;
+}
+
+// ---- the transmission ----
 
 CGoalTransmitWaitAck::CGoalTransmitWaitAck(CATCSubscription* attached, const CRadioTransmission& message) {
     CGoalTransmitWaitAck::reset(attached);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +14,10 @@
 #include "core/math/units.h"
 #include "core/navdb/comm.h"
 #include "core/navdb/testing/navdb_fixture.h"
+#include "core/radio/airwaves.h"
 #include "core/radio/commradio.h"
 #include "core/sim/airport.h"
+#include "ui/atc/atcgoal.h"
 #include "ui/atc/atcsite.h"
 
 namespace {
@@ -49,6 +53,12 @@ protected:
             runways.push_back(rec);
         }
         writeDb(r, runways);
+    }
+
+    // What ATC logged in the program folder, empty without a log.
+    static std::string logText() {
+        std::ifstream in("atclog.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     static CComm* comm(const char* name, std::uint32_t flags) {
@@ -106,23 +116,35 @@ TEST_F(ATCManagerSites, TowerAndGroundOnTwoRadiosAreTwoSubscriptionsOfOneSite) {
     EXPECT_EQ(a->commRecord, tower);
     EXPECT_EQ(tower->refCount, 2) << "the subscription holds a reference";
 
+    CATCGoal* const top = a->topGoal;
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->subscription, a);
     a->pilotQueue.push(CRadioTransmission());
     EXPECT_EQ(link.subscribe(site, first, tower, CFreq(119.45)), a);
     EXPECT_FALSE(a->pilotQueue.isEmpty()) << "the same frequency and service change nothing";
+    EXPECT_EQ(a->topGoal, top);
     EXPECT_EQ(link.subscribe(site, first, ground, CFreq(121.85)), a) << "retuned, still one subscription";
     EXPECT_TRUE(a->pilotQueue.isEmpty());
     EXPECT_EQ(a->tunedFrequency, CFreq(121.85));
+    ASSERT_NE(a->topGoal, nullptr) << "a fresh top goal for the new service";
+    EXPECT_EQ(a->topGoal->subscription, a);
     EXPECT_EQ(tower->refCount, 1);
     EXPECT_EQ(site->subscriptionCount(), 2u);
 
     link.endSubscription(b);
     EXPECT_EQ(site->subscriptionCount(), 1u);
+    EXPECT_EQ(logText(), "");
     tower->release();
     ground->release();
 }
 
 TEST_F(ATCManagerSites, ASiteWithSubscriptionsLivesWithoutAIReferences) {
     CCommRadio radio;
+    const int on = 1;
+    struct Logging {
+        explicit Logging(const int* flag) { setATCLogSetting(flag); }
+        ~Logging() { setATCLogSetting(nullptr); }
+    } logging(&on);
     CATCManager manager;
     CComm* tower = comm("XZVA", 1);
     CATCSite* site = manager.findOrAddSiteByFreq(CFreq(119.45), tower);
@@ -132,6 +154,9 @@ TEST_F(ATCManagerSites, ASiteWithSubscriptionsLivesWithoutAIReferences) {
     site->unsubscribe(subscription);
     manager.update(0.1f);
     EXPECT_TRUE(manager.sites.empty());
+    const std::string id = std::to_string(CATCSubscription::subscriptionCount - 1);
+    EXPECT_EQ(logText(), " subscribed and became id " + id + "\r\n unsubscribed\r\nsite ZVA destructed\r\n")
+        << "a radio without a vehicle has no call sign";
     tower->release();
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,18 +17,6 @@
 using goaltesting::CScriptedGoal;
 
 namespace {
-
-// The window's template and digit art as the program ships them.
-void copyShippedArt() {
-    namespace fs = std::filesystem;
-    const fs::path data(ZYL_SOURCE_DATA);
-    fs::create_directories("UI/Templates");
-    fs::create_directories("art");
-    fs::copy_file(data / "UI" / "Templates" / "atcservices.win", "UI/Templates/atcservices.win",
-                  fs::copy_options::overwrite_existing);
-    for (const char* name : {"atcdigits.pbg", "atcdigits.ACT"})
-        fs::copy_file(data / "art" / name, fs::path("art") / name, fs::copy_options::overwrite_existing);
-}
 
 // A list that owns its strings, as offering goals build them.
 struct Lines {
@@ -48,7 +35,7 @@ protected:
     ATCWindowKeys() {
         controlEventManager = &manager_;
         keyboardToUi = 0;
-        copyShippedArt();
+        goaltesting::copyWindowArt();
     }
     // A digit key as the keyboard control offers it; whether a binding kept it.
     static int press(char digit) { return controlEventManager->dispatchKey(0x02, digit); }

@@ -2,6 +2,7 @@
 // frequency spectrum emptied when a test ends.
 #pragma once
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,18 @@
 #include "ui/atc/atcgoals.h"
 
 namespace goaltesting {
+
+// The ATC window's template and digit art as the program ships them, in the current folder.
+inline void copyWindowArt() {
+    namespace fs = std::filesystem;
+    const fs::path data(ZYL_SOURCE_DATA);
+    fs::create_directories("UI/Templates");
+    fs::create_directories("art");
+    fs::copy_file(data / "UI" / "Templates" / "atcservices.win", "UI/Templates/atcservices.win",
+                  fs::copy_options::overwrite_existing);
+    for (const char* name : {"atcdigits.pbg", "atcdigits.ACT"})
+        fs::copy_file(data / "art" / name, fs::path("art") / name, fs::copy_options::overwrite_existing);
+}
 
 // A goal whose next status the test sets; it counts its updates and the choices it gets.
 class CScriptedGoal : public CATCGoal {
@@ -42,6 +55,9 @@ public:
     ScopedGoalRegistry() : previous_(gZylInstance) {
         registry_.registerClass(category::goal, makeTag("scrp"), &newObject<CScriptedGoal>);
         registry_.registerClass(category::goal, makeTag("tack"), &newObjectAs<CATCGoal, CGoalTransmitWaitAck>);
+        registry_.registerClass(category::goal, makeTag("atop"), &newObjectAs<CATCGoal, CGoalATCTop>);
+        // The tower service stands in as a scripted goal.
+        registry_.registerClass(category::goal, makeTag("towr"), &newObject<CScriptedGoal>);
         gZylInstance = &registry_;
     }
     ~ScopedGoalRegistry() { gZylInstance = previous_; }
