@@ -602,3 +602,27 @@ TEST_F(SubscriptionTest, TheAirportObjectIsTheSituationsAirportOfTheSameIdentifi
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, AnEndingSubscriptionFreesItsRunwayAndLetsGoOfItsCommRecord) {
+    TestSite site;
+    CComm* comm = new CComm;
+    comm->retain();
+    {
+        CATCSubscription ending;
+        ending.site = &site;
+        ending.subscriber = &plane;
+        ending.commRecord = comm;
+        site.runwayUser = &plane;
+        ending.beginControllerMessageHere();
+        ending.sayGoAround();
+        EXPECT_EQ(site.runwayUser, nullptr);
+        site.runwayUser = &plane;
+    }
+    EXPECT_EQ(site.runwayUser, nullptr);
+    EXPECT_EQ(comm->refCount, 1);
+    comm->release();
+}
+
+}  // namespace
