@@ -626,3 +626,31 @@ TEST_F(SubscriptionTest, AnEndingSubscriptionFreesItsRunwayAndLetsGoOfItsCommRec
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, TheRunwayStartReachesTwoHundredFeetBesideAndAQuarterAlong) {
+    TestSite site;
+    CRunway runway(nullptr);
+    runway.base.pos = makePosition(36000.0, 0.0, 0.0);
+    runway.recip.pos = makePosition(36040.0, 0.0, 0.0);
+    runway.alongVector = SVector(0.0, 0.0, 1.0);
+    runway.acrossUnit = SVector(1.0, 0.0, 0.0);
+    runway.length = 4000.0f;
+    runway.width = 100.0f;
+    site.activeRunway = &runway;
+    site.activeEnd = &runway.base;
+    subscription.site = &site;
+    struct Case {
+        double across, along;
+        bool near;
+    } cases[] = {{0.0, 0.0, true},    {0.0, -129.0, true}, {0.0, -131.0, false}, {0.0, 999.0, true},
+                 {0.0, 1001.0, false}, {249.0, 10.0, true}, {-249.0, 10.0, true}, {251.0, 10.0, false}};
+    for (const Case& c : cases) {
+        plane.setPosition(addVector(runway.base.pos, SVector(c.across, 0.0, c.along)));
+        EXPECT_EQ(subscription.isNearRunwayStart(), c.near) << c.across << " " << c.along;
+    }
+    subscription.site = nullptr;
+}
+
+}  // namespace
