@@ -226,9 +226,7 @@ bool CATCSubscription::onAirport() const {
     return a && subscriber && a->contains(subscriber->position());
 }
 
-void CATCSubscription::claimRunway(CVehicle* vehicle) {
-    if (site) site->claimRunway(vehicle);
-}
+bool CATCSubscription::claimRunway(CVehicle* vehicle) { return site && site->claimRunway(vehicle); }
 void CATCSubscription::freeRunway(CVehicle* vehicle) {
     if (site) site->freeRunway(vehicle);
 }

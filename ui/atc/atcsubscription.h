@@ -72,7 +72,7 @@ public:
     bool isNearRunwayStart() const;
     bool onActiveRunwayArea() const;
     bool onAirport() const;
-    void claimRunway(CVehicle* vehicle);
+    bool claimRunway(CVehicle* vehicle);
     void freeRunway(CVehicle* vehicle);
     int transponderCode() const;
     int randomSquawk() const;
