@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <regex>
 #include <string>
 
+#include "core/atc/testing/phrase_files.h"
+#include "core/atc/zylphrases.h"
 #include "core/base/testing/streamtext.h"
 #include "core/radio/airwaves.h"
 #include "support/stringsb.h"
@@ -26,6 +29,22 @@ CRadioTransmission messageNumbered(int number, const CFreq& frequency) {
     message.atcId = number;
     message.sender = 1000 + number;
     return message;
+}
+
+// The words of a rendered text, in order.
+std::vector<std::string> wordsOf(const char* text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char* at = text ? text : ""; ; ++at) {
+        if (*at && std::isalpha(static_cast<unsigned char>(*at))) {
+            word += *at;
+            continue;
+        }
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+        if (!*at) break;
+    }
+    return words;
 }
 
 // The ids of the messages in progress, oldest first.
@@ -251,4 +270,73 @@ TEST(ATCGoal, ChoicesGoDownToTheRunningSubgoal) {
     EXPECT_EQ(child->choices, std::vector<int>({2}));
     CATCGoal alone;
     EXPECT_EQ(alone.receiveMessage(0, 0, message), 0);
+}
+
+namespace {
+
+// Three controller voices and one pilot voice over the spoken words, with the phrases the
+// readbacks use: 1160 says "zero", 6001 "one", the instruction repeats "two".
+class GoalVoices : public ::testing::Test {
+protected:
+    GoalVoices() : previous_(phraseDictionary) {
+        namespace pt = phrasetesting;
+        pt::writeDataFile("atcgram.txt", "1160 \"zero \"\n6001 \"one \"\n6510 \"two \"\n6520 \"two \"\n7511 \"two \"\neof\n");
+        for (const char* file : {"c1.txt", "c2.txt", "c3.txt", "p1.txt"})
+            pt::writeDataFile(file, pt::fragmentFileText(pt::spokenWords()));
+        pt::writeDataFile("speakers.txt",
+                          pt::speakerFileText({{"atc", "c1.txt"}, {"atc", "c2.txt"}, {"atc", "c3.txt"}, {"pilot", "p1.txt"}}));
+        phrases_.loadSpeakers("speakers.txt", 1);
+        phraseDictionary = &phrases_;
+        goal_.reset(&subscription_);
+    }
+    ~GoalVoices() override { phraseDictionary = previous_; }
+
+    phrasetesting::ScopedDataFolder folder_;
+    phrasetesting::ScopedPhraseGlobals globals_;
+    CZylPhrases phrases_;
+    CZylPhrases* previous_;
+    CATCSubscription subscription_;
+    CScriptedGoal goal_;
+};
+
+}  // namespace
+
+TEST_F(GoalVoices, ReadbacksStartWithRogerUnlessTheyRepeatTheInstruction) {
+    struct Case {
+        int firstReadback;
+        std::vector<std::string> words;
+    } cases[] = {
+        {6001, {"zero", "one", "one"}},
+        {6510, {"two", "one"}},
+        {6520, {"two", "one"}},
+        {7511, {"two", "one"}},
+        {-1, {"zero", "one"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstReadback);
+        CRadioTransmission message;
+        subscription_.beginControllerMessage(message);
+        subscription_.addPhraseTo(message, 100, "frst", c.firstReadback);
+        subscription_.addPhraseTo(message, 101, "scnd", 6001);
+        goal_.prepareReadback(message);
+        EXPECT_EQ(wordsOf(message.readbackText.text()), c.words);
+    }
+    CRadioTransmission noReadback;
+    subscription_.beginControllerMessage(noReadback);
+    subscription_.addPhraseTo(noReadback, 100, "wind", -1);
+    goal_.prepareReadback(noReadback);
+    EXPECT_TRUE(wordsOf(noReadback.readbackText.text()).empty());
+}
+
+TEST_F(GoalVoices, VoicesFollowTheServiceBitAndAMissingTypeIsFatal) {
+    struct Case {
+        int bit;
+        int voice;
+    } cases[] = {{64, 0}, {1, 1}, {2, 2}, {4, 1}, {8, 2}, {32, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bit);
+        goal_.chooseVoice(CSpeaker::kController, c.bit);
+        EXPECT_EQ(subscription_.atcSpeakerNumber, c.voice);
+    }
+    EXPECT_FATAL(goal_.chooseVoice(CSpeaker::kATIS, 128), "No ATC voices to chose from");
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/atc/zylphrases.h"
 #include "core/base/stream.h"
@@ -165,6 +166,19 @@ SPosition CATCSubscription::sitePosition() const {
     return SPosition{};
 }
 
+CAirport* CATCSubscription::airportObject() const {
+    const CAirport* own = airport();
+    const CWorldObjectList* list = situation ? situation->airportObjects : nullptr;
+    if (!own || !list || own->facilityId.isEmpty()) return nullptr;
+    for (std::uint32_t i = 1; i <= list->count(); ++i) {
+        auto* candidate = dynamic_cast<CAirport*>(list->at(i));
+        if (candidate && !candidate->facilityId.isEmpty() &&
+            std::strcmp(candidate->facilityId.text(), own->facilityId.text()) == 0)
+            return candidate;
+    }
+    return nullptr;
+}
+
 bool CATCSubscription::isNear(const SPosition& position) const {
     return subscriber && greatCircleDistance(subscriber->position(), position) < 300.0;
 }
@@ -212,9 +226,7 @@ bool CATCSubscription::onAirport() const {
     return a && subscriber && a->contains(subscriber->position());
 }
 
-void CATCSubscription::claimRunway(CVehicle* vehicle) {
-    if (site) site->claimRunway(vehicle);
-}
+bool CATCSubscription::claimRunway(CVehicle* vehicle) { return site && site->claimRunway(vehicle); }
 void CATCSubscription::freeRunway(CVehicle* vehicle) {
     if (site) site->freeRunway(vehicle);
 }

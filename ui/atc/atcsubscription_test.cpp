@@ -18,8 +18,10 @@
 #include "core/airport/runway.h"
 #include "core/math/units.h"
 #include "core/sim/airport.h"
+#include "core/sim/testing/situation_testing.h"
 #include "core/weather/weather.h"
 #include "core/weather/weatherstatus.h"
+#include "support/testing/fatal_testing.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/testing/goal_testing.h"
 
@@ -540,6 +542,115 @@ TEST_F(SubscriptionTest, TheTakeoffClearanceGivesTheWindToTheNearestTenDegreesAn
         EXPECT_STREQ(lastPhrase().tag, "atis");
         EXPECT_EQ(phrases_.windHeading, c.windHeading);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, TheUserSpeaksWithTheUserVoiceAndOthersAvoidIt) {
+    for (const char* f : {"p2.txt", "p3.txt"})
+        phrasetesting::writeDataFile(f, phrasetesting::fragmentFileText({{1, 2, "word", "Word", "w.wav"}}));
+    phrasetesting::writeDataFile("speakers.txt", phrasetesting::speakerFileText({{"atc", "c1.txt"},
+                                                                                 {"pilot", "p1.txt"},
+                                                                                 {"pilot", "p2.txt"},
+                                                                                 {"user", "p3.txt"}}));
+    phrases_.loadSpeakers("speakers.txt", 1);
+    ASSERT_GE(userSpeaker, 0);
+    std::set<int> voices;
+    for (int i = 0; i < 40; ++i) {
+        CATCSubscription other;
+        other.subscriber = &plane;
+        other.choosePilotVoice();
+        other.subscriber = nullptr;
+        EXPECT_NE(other.pilotSpeakerNumber, userSpeaker);
+        EXPECT_GE(other.pilotSpeakerNumber, 1);
+        voices.insert(other.pilotSpeakerNumber);
+    }
+    EXPECT_EQ(voices.size(), 2u);
+    plane.setGestalt(gestalt::user);
+    subscription.pilotSpeakerNumber = 1;
+    subscription.choosePilotVoice();
+    EXPECT_EQ(subscription.pilotSpeakerNumber, userSpeaker);
+    // A user voice that is no pilot's is fatal.
+    userSpeaker = 0;
+    EXPECT_FATAL(subscription.choosePilotVoice(), "Error: User selected speaker 0 but this is not a pilot speaker");
+    plane.clearGestalt(gestalt::user);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, TheAirportObjectIsTheSituationsAirportOfTheSameIdentifier) {
+    CAirport other, same;
+    ScopedSituation world;
+    other.facilityId = "XZVB";
+    same.facilityId = "XZVA";
+    world.world().addAirportObject(&other);
+    world.world().addAirportObject(&same);
+    TestSite site;
+    subscription.site = &site;
+    EXPECT_EQ(subscription.airportObject(), nullptr);
+    site.airport = new CAirport;
+    site.airport->facilityId = "XZVA";
+    EXPECT_EQ(subscription.airportObject(), &same);
+    site.airport->facilityId = "XZVC";
+    EXPECT_EQ(subscription.airportObject(), nullptr);
+    subscription.site = nullptr;
+    for (CAirport* a : {&other, &same}) world.world().removeObject(a, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, AnEndingSubscriptionFreesItsRunwayAndLetsGoOfItsCommRecord) {
+    TestSite site;
+    CComm* comm = new CComm;
+    comm->retain();
+    {
+        CATCSubscription ending;
+        ending.site = &site;
+        ending.subscriber = &plane;
+        ending.commRecord = comm;
+        site.runwayUser = &plane;
+        ending.beginControllerMessageHere();
+        ending.sayGoAround();
+        EXPECT_EQ(site.runwayUser, nullptr);
+        site.runwayUser = &plane;
+    }
+    EXPECT_EQ(site.runwayUser, nullptr);
+    EXPECT_EQ(comm->refCount, 1);
+    comm->release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, TheRunwayStartReachesTwoHundredFeetBesideAndAQuarterAlong) {
+    TestSite site;
+    CRunway runway(nullptr);
+    runway.base.pos = makePosition(36000.0, 0.0, 0.0);
+    runway.recip.pos = makePosition(36040.0, 0.0, 0.0);
+    runway.alongVector = SVector(0.0, 0.0, 1.0);
+    runway.acrossUnit = SVector(1.0, 0.0, 0.0);
+    runway.length = 4000.0f;
+    runway.width = 100.0f;
+    site.activeRunway = &runway;
+    site.activeEnd = &runway.base;
+    subscription.site = &site;
+    struct Case {
+        double across, along;
+        bool near;
+    } cases[] = {{0.0, 0.0, true},    {0.0, -129.0, true}, {0.0, -131.0, false}, {0.0, 999.0, true},
+                 {0.0, 1001.0, false}, {249.0, 10.0, true}, {-249.0, 10.0, true}, {251.0, 10.0, false}};
+    for (const Case& c : cases) {
+        plane.setPosition(addVector(runway.base.pos, SVector(c.across, 0.0, c.along)));
+        EXPECT_EQ(subscription.isNearRunwayStart(), c.near) << c.across << " " << c.along;
+    }
+    subscription.site = nullptr;
 }
 
 }  // namespace
