@@ -284,7 +284,7 @@ void startUp(int, char**) {
     setScrollingTextSetting(&showATCScrollingText);
     setATCLogSetting(&useATCLog);
     setUserCommRadioFinder(findUserCommRadio);
-    // The radios subscribe to ATC sites through the manager.
+    // The radios subscribe to ATC sites through the manager, the situation streams its sites.
     static CATCRadioLink atcRadioLink;
     static CATCSituationLink atcSituationLink;
     setRadioATCLink(&atcRadioLink);

@@ -6,9 +6,12 @@
 #include "core/base/stream.h"
 #include "core/airport/runway.h"
 #include "core/navdb/comm.h"
+#include "core/sim/vehicle.h"
 #include "support/stringsb.h"
 #include "ui/atc/atcsite.h"
+#include "ui/atc/atcwindow.h"
 #include "ui/atc/tunetoatc.h"
+#include "ui/toolkit/windowsearch.h"
 
 CATCManager* atcManager = nullptr;
 
@@ -61,7 +64,9 @@ void CATCManager::update(float dt) {
             sites.erase(sites.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    if (tuneToATC && tuneToATC->finished) tuneToATC.reset();
+    if (!tuneToATC) return;
+    if (CVehicle* vehicle = userVehicle()) tuneToATC->update(*vehicle);
+    if (tuneToATC->finished) tuneToATC.reset();
 }
 
 void CATCManager::listSites(StringList& out) const {
@@ -78,7 +83,10 @@ void CATCManager::openTuneToATC(CRadio* radio, int radioNumber) {
     if (!tuneToATC) tuneToATC = std::make_unique<CTuneToATC>(radio, radioNumber);
 }
 
-void CATCManager::closeTuneToATC() { tuneToATC.reset(); }
+void CATCManager::closeTuneToATC() {
+    if (CATCWindow* window = findDesktopWindow<CATCWindow>(kATCWindowId)) window->queueClose();
+    tuneToATC.reset();
+}
 
 int CATCManager::handleTag(const char* tagText, CStream& stream) {
     if (std::memcmp(tagText, "site", 4) != 0) return CStreamableObject::handleTag(tagText, stream);

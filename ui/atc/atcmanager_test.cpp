@@ -17,6 +17,7 @@
 #include "core/radio/airwaves.h"
 #include "core/radio/commradio.h"
 #include "core/sim/airport.h"
+#include "ui/atc/atcgoal.h"
 #include "ui/atc/atcsite.h"
 
 namespace {
@@ -115,12 +116,18 @@ TEST_F(ATCManagerSites, TowerAndGroundOnTwoRadiosAreTwoSubscriptionsOfOneSite) {
     EXPECT_EQ(a->commRecord, tower);
     EXPECT_EQ(tower->refCount, 2) << "the subscription holds a reference";
 
+    CATCGoal* const top = a->topGoal;
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->subscription, a);
     a->pilotQueue.push(CRadioTransmission());
     EXPECT_EQ(link.subscribe(site, first, tower, CFreq(119.45)), a);
     EXPECT_FALSE(a->pilotQueue.isEmpty()) << "the same frequency and service change nothing";
+    EXPECT_EQ(a->topGoal, top);
     EXPECT_EQ(link.subscribe(site, first, ground, CFreq(121.85)), a) << "retuned, still one subscription";
     EXPECT_TRUE(a->pilotQueue.isEmpty());
     EXPECT_EQ(a->tunedFrequency, CFreq(121.85));
+    ASSERT_NE(a->topGoal, nullptr) << "a fresh top goal for the new service";
+    EXPECT_EQ(a->topGoal->subscription, a);
     EXPECT_EQ(tower->refCount, 1);
     EXPECT_EQ(site->subscriptionCount(), 2u);
 

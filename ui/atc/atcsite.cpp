@@ -22,6 +22,7 @@
 #include "core/weather/weatherstatus.h"
 #include "support/filelookup.h"
 #include "support/translate.h"
+#include "ui/atc/atcgoals.h"
 #include "ui/atc/atcsubscription.h"
 
 namespace {
@@ -50,6 +51,12 @@ std::vector<SPlanRunway> planRunwaysOfUser() {
 
 StringSB callSignOf(const CATCSubscription* subscription) {
     return subscription->subscriber ? subscription->subscriber->getAircraftId() : StringSB();
+}
+
+CATCGoal* newTopGoal(CATCSubscription* subscription) {
+    auto* goal = new CGoalATCTop;
+    goal->subscription = subscription;
+    return goal;
 }
 
 bool sameText(const StringSB& a, const StringSB& b) { return std::strcmp(a.text(), b.text()) == 0; }
@@ -85,10 +92,12 @@ CATCSubscription* CATCSite::subscribe(CRadio& radio, CComm* comm, const CFreq& f
     const std::uint32_t type = comm ? comm->flags : 0;
     if (subscription) {
         const std::uint32_t oldType = subscription->commRecord ? subscription->commRecord->flags : 0;
-        if (subscription->tunedFrequency != frequency || oldType != type) {
+        if (subscription->tunedFrequency != frequency || !subscription->topGoal || oldType != type) {
             // The radio tunes the ATC listener again on the new frequency.
             if (subscription->atcListenerId >= 0) listenerList.untune(subscription->atcListenerId);
             subscription->atcListenerId = -1;
+            delete subscription->topGoal;
+            subscription->topGoal = newTopGoal(subscription);
             CComm* held = comm ? comm->retain() : nullptr;
             if (subscription->commRecord) subscription->commRecord->release();
             subscription->commRecord = held;
@@ -102,6 +111,7 @@ CATCSubscription* CATCSite::subscribe(CRadio& radio, CComm* comm, const CFreq& f
         subscription->tunedFrequency = frequency;
         subscription->site = this;
         subscription->commRecord = comm ? comm->retain() : nullptr;
+        subscription->topGoal = newTopGoal(subscription);
     }
     subscription->subscribedRadio = &radio;
     subscription->subscriber = radio.ownerVehicle();
@@ -249,7 +259,18 @@ SRunwayChoice CATCSite::chooseActiveRunway(CAirport& airport, float windHeading,
     return best;
 }
 
-void CATCSite::update(float) {}
+void CATCSite::update(float) {
+    CVehicle* user = userVehicle();
+    // Copied: a goal may end its own subscription.
+    const std::vector<CATCSubscription*> now = subscriptions;
+    for (CATCSubscription* subscription : now) {
+        if (!subscription->topGoal) continue;
+        CVehicle* subscriber = subscription->subscriber;
+        // A vehicle marked the user's that is no longer the user vehicle has nobody flying it.
+        if (subscriber && subscriber->testGestalt(gestalt::user) && subscriber != user) continue;
+        subscription->topGoal->update();
+    }
+}
 
 bool CATCSite::claimRunway(CVehicle* vehicle) {
     if (runwayUser) return runwayUser == vehicle;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/atc/zylphrases.h"
 #include "core/base/stream.h"
@@ -163,6 +164,19 @@ SPosition CATCSubscription::sitePosition() const {
     if (const CAirport* a = airport()) return a->position();
     if (commRecord) return commRecord->position;
     return SPosition{};
+}
+
+CAirport* CATCSubscription::airportObject() const {
+    const CAirport* own = airport();
+    const CWorldObjectList* list = situation ? situation->airportObjects : nullptr;
+    if (!own || !list || own->facilityId.isEmpty()) return nullptr;
+    for (std::uint32_t i = 1; i <= list->count(); ++i) {
+        auto* candidate = dynamic_cast<CAirport*>(list->at(i));
+        if (candidate && !candidate->facilityId.isEmpty() &&
+            std::strcmp(candidate->facilityId.text(), own->facilityId.text()) == 0)
+            return candidate;
+    }
+    return nullptr;
 }
 
 bool CATCSubscription::isNear(const SPosition& position) const {

@@ -61,6 +61,8 @@ public:
     int assignedSquawkCode() const { return desiredSquawkCode; }
     float frameSeconds() const;
     SPosition sitePosition() const;
+    // The situation's airport object of the site airport's identifier, or none.
+    CAirport* airportObject() const;
     bool isNear(const SPosition& position) const;
     // Signed nautical miles from the active threshold along (across) the active runway.
     double distanceAlongRunway(const SPosition& position) const;

@@ -17,6 +17,11 @@
 #include "core/sim/worldobject.h"
 #include "core/airport/runway.h"
 #include "core/math/units.h"
+#include "core/sim/airport.h"
+#include "core/sim/testing/situation_testing.h"
+#include "core/weather/weather.h"
+#include "core/weather/weatherstatus.h"
+#include "support/testing/fatal_testing.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/testing/goal_testing.h"
 
@@ -62,7 +67,8 @@ protected:
                                      "970 \"C970 \"\n980 \"C980 \"\n950 \"P950 \"\n900 \"P900 \"\neof\n");
         std::vector<phrasetesting::SFragment> words = phrasetesting::spokenWords();
         int number = 300;
-        for (const char* w : {"north", "northeast", "east", "southeast", "south", "southwest", "west", "northwest"})
+        for (const char* w : {"north", "northeast", "east", "southeast", "south", "southwest", "west", "northwest",
+                              "departure", "approach", "clearance", "ATIS", "center"})
             words.push_back({number++, 2, w, w, std::string(w) + ".wav"});
         phrasetesting::writeDataFile("c1.txt", phrasetesting::fragmentFileText(words));
         phrasetesting::writeDataFile("p1.txt", phrasetesting::fragmentFileText(words));
@@ -442,6 +448,209 @@ TEST_F(SubscriptionTest, TheGoalTreeIsSavedUnderItsTagAndAnUnknownTagIsPassedOve
     EXPECT_EQ(passed.topGoal, nullptr);
     // The rest of the subscription is still read.
     EXPECT_EQ(passed.atcSpeakerNumber, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, ContactInstructionsNameTheServiceAndTheFrequency) {
+    using Builder = void (CATCSubscription::*)(const CFreq&);
+    struct Case {
+        Builder say;
+        const char *tag, *service;
+    } cases[] = {{&CATCSubscription::sayContactTower, "ctwr", "tower"},
+                 {&CATCSubscription::sayContactGround, "cgnd", "ground"},
+                 {&CATCSubscription::sayContactDeparture, "cdep", "departure"},
+                 {&CATCSubscription::sayContactApproach, "capp", "approach"},
+                 {&CATCSubscription::sayContactClearance, "ccld", "clearance"},
+                 {&CATCSubscription::sayContactATIS, "cctr", "ATIS"},
+                 {&CATCSubscription::sayContactCenter, "cctr", "center"}};
+    const CComFreq frequency(121.85);
+    for (const Case& c : cases) {
+        phrases_.setFrequency(CComFreq(118.0));
+        subscription.beginControllerMessageHere();
+        (subscription.*c.say)(frequency);
+        EXPECT_EQ(lastPhrase().phrase, 2510);
+        EXPECT_EQ(lastPhrase().readbackPhrase, 2511);
+        EXPECT_STREQ(lastPhrase().tag, c.tag);
+        EXPECT_EQ(phrases_.frequency.toKHz(), frequency.toKHz()) << c.service;
+        phrases_.setFragmentSymbol(0, "expected", c.service, 2);
+        EXPECT_EQ(phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("service")),
+                  phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("expected")))
+            << c.service;
+    }
+    phrases_.setSpelledSymbol(0, "expected", "121.85");
+    EXPECT_EQ(phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("frequency")),
+              phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("expected")));
+}
+
+TEST_F(SubscriptionTest, TheSquawkInstructionSpeaksFourDigits) {
+    subscription.desiredSquawkCode = 123;
+    subscription.beginControllerMessageHere();
+    subscription.saySquawkCode();
+    EXPECT_EQ(lastPhrase().phrase, 1070);
+    EXPECT_EQ(lastPhrase().readbackPhrase, 1071);
+    phrases_.setSpelledSymbol(0, "expected", "0123");
+    EXPECT_EQ(phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("squawk_code")),
+              phrasetesting::describeValue(phrases_, 0, phrases_.findSymbol("expected")));
+}
+
+}  // namespace
+
+namespace {
+
+// The program's weather while alive, replaced by the test's own.
+class ScopedWeather {
+public:
+    ScopedWeather() : previous_(weather) { weather = &weather_; }
+    ~ScopedWeather() { weather = previous_; }
+    ScopedWeather(const ScopedWeather&) = delete;
+    ScopedWeather& operator=(const ScopedWeather&) = delete;
+    CWeather weather_;
+
+private:
+    CWeather* previous_;
+};
+
+TEST_F(SubscriptionTest, TheTakeoffClearanceGivesTheWindToTheNearestTenDegreesAndTheGusts) {
+    struct Case {
+        int speed, heading, gust;
+        int phrases, windPhrase, windHeading;
+    } cases[] = {{12, 274, 20, 2, 1130, 270}, {12, 275, 0, 2, 1120, 280}, {12, 274, 10, 2, 1120, 270},
+                 {0, 274, 20, 1, 0, 0}};
+    for (const Case& c : cases) {
+        ScopedWeather world;
+        TestSite site;
+        site.airport = new CAirport;
+        subscription.site = &site;
+        CWeatherStatus status;
+        status.windSpeed = c.speed;
+        status.windHeading = c.heading;
+        status.windGust = c.gust;
+        world.weather_.setWeatherAround(status, site.airport->position(), 1000.0f, 5000.0f, 1, true);
+        phrases_.windHeading = 0;
+        subscription.beginControllerMessageHere();
+        subscription.sayClearedForTakeoff();
+        subscription.site = nullptr;
+        const CRadioTransmission& m = subscription.messageUnderConstruction;
+        ASSERT_EQ(m.phraseCount, c.phrases) << c.speed << " " << c.gust;
+        EXPECT_EQ(m.phrases[0].phrase, 3500);
+        EXPECT_EQ(m.phrases[0].readbackPhrase, 3501);
+        if (c.phrases < 2) continue;
+        EXPECT_EQ(lastPhrase().phrase, c.windPhrase) << c.gust;
+        EXPECT_STREQ(lastPhrase().tag, "atis");
+        EXPECT_EQ(phrases_.windHeading, c.windHeading);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, TheUserSpeaksWithTheUserVoiceAndOthersAvoidIt) {
+    for (const char* f : {"p2.txt", "p3.txt"})
+        phrasetesting::writeDataFile(f, phrasetesting::fragmentFileText({{1, 2, "word", "Word", "w.wav"}}));
+    phrasetesting::writeDataFile("speakers.txt", phrasetesting::speakerFileText({{"atc", "c1.txt"},
+                                                                                 {"pilot", "p1.txt"},
+                                                                                 {"pilot", "p2.txt"},
+                                                                                 {"user", "p3.txt"}}));
+    phrases_.loadSpeakers("speakers.txt", 1);
+    ASSERT_GE(userSpeaker, 0);
+    std::set<int> voices;
+    for (int i = 0; i < 40; ++i) {
+        CATCSubscription other;
+        other.subscriber = &plane;
+        other.choosePilotVoice();
+        other.subscriber = nullptr;
+        EXPECT_NE(other.pilotSpeakerNumber, userSpeaker);
+        EXPECT_GE(other.pilotSpeakerNumber, 1);
+        voices.insert(other.pilotSpeakerNumber);
+    }
+    EXPECT_EQ(voices.size(), 2u);
+    plane.setGestalt(gestalt::user);
+    subscription.pilotSpeakerNumber = 1;
+    subscription.choosePilotVoice();
+    EXPECT_EQ(subscription.pilotSpeakerNumber, userSpeaker);
+    // A user voice that is no pilot's is fatal.
+    userSpeaker = 0;
+    EXPECT_FATAL(subscription.choosePilotVoice(), "Error: User selected speaker 0 but this is not a pilot speaker");
+    plane.clearGestalt(gestalt::user);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, TheAirportObjectIsTheSituationsAirportOfTheSameIdentifier) {
+    CAirport other, same;
+    ScopedSituation world;
+    other.facilityId = "XZVB";
+    same.facilityId = "XZVA";
+    world.world().addAirportObject(&other);
+    world.world().addAirportObject(&same);
+    TestSite site;
+    subscription.site = &site;
+    EXPECT_EQ(subscription.airportObject(), nullptr);
+    site.airport = new CAirport;
+    site.airport->facilityId = "XZVA";
+    EXPECT_EQ(subscription.airportObject(), &same);
+    site.airport->facilityId = "XZVC";
+    EXPECT_EQ(subscription.airportObject(), nullptr);
+    subscription.site = nullptr;
+    for (CAirport* a : {&other, &same}) world.world().removeObject(a, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, AnEndingSubscriptionFreesItsRunwayAndLetsGoOfItsCommRecord) {
+    TestSite site;
+    CComm* comm = new CComm;
+    comm->retain();
+    {
+        CATCSubscription ending;
+        ending.site = &site;
+        ending.subscriber = &plane;
+        ending.commRecord = comm;
+        site.runwayUser = &plane;
+        ending.beginControllerMessageHere();
+        ending.sayGoAround();
+        EXPECT_EQ(site.runwayUser, nullptr);
+        site.runwayUser = &plane;
+    }
+    EXPECT_EQ(site.runwayUser, nullptr);
+    EXPECT_EQ(comm->refCount, 1);
+    comm->release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionTest, TheRunwayStartReachesTwoHundredFeetBesideAndAQuarterAlong) {
+    TestSite site;
+    CRunway runway(nullptr);
+    runway.base.pos = makePosition(36000.0, 0.0, 0.0);
+    runway.recip.pos = makePosition(36040.0, 0.0, 0.0);
+    runway.alongVector = SVector(0.0, 0.0, 1.0);
+    runway.acrossUnit = SVector(1.0, 0.0, 0.0);
+    runway.length = 4000.0f;
+    runway.width = 100.0f;
+    site.activeRunway = &runway;
+    site.activeEnd = &runway.base;
+    subscription.site = &site;
+    struct Case {
+        double across, along;
+        bool near;
+    } cases[] = {{0.0, 0.0, true},    {0.0, -129.0, true}, {0.0, -131.0, false}, {0.0, 999.0, true},
+                 {0.0, 1001.0, false}, {249.0, 10.0, true}, {-249.0, 10.0, true}, {251.0, 10.0, false}};
+    for (const Case& c : cases) {
+        plane.setPosition(addVector(runway.base.pos, SVector(c.across, 0.0, c.along)));
+        EXPECT_EQ(subscription.isNearRunwayStart(), c.near) << c.across << " " << c.along;
+    }
+    subscription.site = nullptr;
 }
 
 }  // namespace

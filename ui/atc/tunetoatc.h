@@ -8,13 +8,14 @@
 #include "core/object/eventhdl.h"
 
 class CComm;
+struct SPosition;
 class CRadio;
 class CVehicle;
 
-class CTuneToATC {
+class CTuneToATC : public CEventHandler {
 public:
     CTuneToATC(CRadio* radio, int radioNumber) : radio(radio), radioNumber(radioNumber) {}
-    virtual ~CTuneToATC();
+    ~CTuneToATC() override;
     CTuneToATC(const CTuneToATC&) = delete;
     CTuneToATC& operator=(const CTuneToATC&) = delete;
 
@@ -23,7 +24,15 @@ public:
     // A choice from the window ('atcw', an int value: the 1-based line, -1 for cancel);
     // 1 when taken.
     int takeChoice(int value);
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+    // Once a frame: opens the window of the step, or tunes the radio to the choice.
+    void update(CVehicle& vehicle);
+    // The facilities of the chosen service around the user, nearest first, at most nine, in
+    // a window; false when there is none.
+    bool offerFacilities(CVehicle& vehicle);
     void clearFacilities();
+    // The nearest centre within 200 nm; none farther.
+    static CComm* findAirTrafficCenter(const SPosition& position);
 
     CComm* chosenComm = nullptr;
     int step = 0;

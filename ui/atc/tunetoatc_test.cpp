@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/navdb/comm.h"
+#include "core/object/eventmsg.h"
+#include "support/tag.h"
+#include "ui/atc/atcwindow.h"
 
 namespace {
 
@@ -54,6 +57,99 @@ TEST(TuneToATCMenu, CancelInTheMenuOrAnyAnswerToNoneFoundEnds) {
     ASSERT_EQ(none.takeChoice(1), 1);
     EXPECT_EQ(none.takeChoice(5), 1);
     EXPECT_EQ(none.finished, 1);
+}
+
+TEST(TuneToATCMenu, OnlyTheWindowsIntChoiceIsTaken) {
+    CTuneToATC tune(nullptr, 1);
+    EventMessage other(nullptr);
+    other.action = makeTag("none");
+    other.id = makeTag("othr");
+    other.setIntValue(1);
+    EXPECT_EQ(tune.receiveMessage(other.id, 0, other), 0);
+    EventMessage choice(nullptr);
+    choice.action = makeTag("none");
+    choice.id = kATCWindowId;
+    choice.setIntValue(2);
+    EXPECT_EQ(tune.receiveMessage(kATCWindowId, 0, choice), 1);
+    EXPECT_EQ(tune.chosenService, 4u) << "ground control";
+    EventMessage text(nullptr);
+    text.action = makeTag("none");
+    text.id = kATCWindowId;
+    EXPECT_EQ(tune.receiveMessage(kATCWindowId, 0, text), 0) << "no int value";
+}
+
+}  // namespace
+
+#include <filesystem>
+#include <string>
+
+#include "core/radio/commradio.h"
+#include "core/sim/vehicle.h"
+#include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/windowsearch.h"
+#include "wincore/testing/window_state.h"
+
+namespace {
+
+// The services window's template and digit art as the program ships them.
+void copyServicesArt() {
+    namespace fs = std::filesystem;
+    const fs::path data(ZYL_SOURCE_DATA);
+    fs::create_directories("UI/Templates");
+    fs::create_directories("art");
+    fs::copy_file(data / "UI" / "Templates" / "atcservices.win", "UI/Templates/atcservices.win",
+                  fs::copy_options::overwrite_existing);
+    for (const char* name : {"atcdigits.pbg", "atcdigits.ACT"})
+        fs::copy_file(data / "art" / name, fs::path("art") / name, fs::copy_options::overwrite_existing);
+}
+
+class TuneToATCDialogue : public ::testing::Test {
+protected:
+    TuneToATCDialogue() {
+        copyServicesArt();
+        radio.setActive(1);
+    }
+    static CATCWindow* shown() { return findDesktopWindow<CATCWindow>(kATCWindowId); }
+    static std::string line(CATCWindow& window, int k) {
+        return textOf(window.findById(makeTag("lab0") + static_cast<std::uint32_t>(k)));
+    }
+
+    ScopedWindowState window_;
+    ScopedDesktop screen_{640, 480};
+    CVehicle vehicle;
+    CCommRadio radio;
+};
+
+TEST_F(TuneToATCDialogue, TheGroundMenuThenNoneFoundEndsTheDialogue) {
+    CTuneToATC tune(&radio, 1);
+    tune.update(vehicle);
+    CATCWindow* menu = shown();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->receiver, &tune);
+    EXPECT_EQ(line(*menu, 0), "Auto Tune Com Radio 1");
+    EXPECT_EQ(line(*menu, 1), "Clearance Delivery");
+    EXPECT_EQ(line(*menu, 6), "Multicom");
+    tune.update(vehicle);
+    EXPECT_EQ(shown(), menu) << "one window at a time";
+    EXPECT_EQ(menu->sendChoice(2), 1);
+    delete menu;
+    tune.update(vehicle);
+    CATCWindow* none = shown();
+    ASSERT_NE(none, nullptr) << "no navigation data: no facility";
+    EXPECT_EQ(line(*none, 0), "None found");
+    EXPECT_EQ(none->sendChoice(1), 1);
+    EXPECT_EQ(tune.finished, 1);
+    delete none;
+}
+
+TEST_F(TuneToATCDialogue, ARadioThatIsNotWorkingFreezesIt) {
+    radio.setActive(0);
+    CTuneToATC tune(&radio, 1);
+    tune.update(vehicle);
+    EXPECT_EQ(shown(), nullptr);
+    radio.setActive(1);
+    tune.update(vehicle);
+    EXPECT_NE(shown(), nullptr);
 }
 
 }  // namespace
