@@ -10,19 +10,6 @@ namespace {
 
 constexpr const char* kATCWindowTemplate = "atcservices.win";
 
-// Deletes the window after the frame that asked for it.
-class CCloseATCWindowTask : public CDeferredTask {
-public:
-    explicit CCloseATCWindowTask(CATCWindow* window) : CDeferredTask(window, 0, kNextPass), window_(window) {}
-    bool run() override {
-        delete window_;
-        return false;
-    }
-
-private:
-    CATCWindow* window_;
-};
-
 CATCWindow* atcWindowOf(CEventHandler* target) { return dynamic_cast<CATCWindow*>(target); }
 
 int choiceKeyCallback(CEventHandler* target, SCallbackItem*, std::intptr_t) {
@@ -39,6 +26,20 @@ std::uint32_t rowId(const char* first, int row) { return makeTag(first) + static
 
 }  // namespace
 
+// Deletes the window after the frame that asked for it.
+class CATCWindow::CCloseTask : public CDeferredTask {
+public:
+    explicit CCloseTask(CATCWindow* window) : CDeferredTask(window, 0, kNextPass), window_(window) {}
+    bool run() override {
+        window_->closeTask_ = nullptr;  // the manager disposes of this task itself
+        delete window_;
+        return false;
+    }
+
+private:
+    CATCWindow* window_;
+};
+
 CATCWindow::CATCWindow(const StringList* headings, const StringList* requests, CEventHandler* chosenBy)
     : CZylWindow(kATCWindowTemplate) {
     fillRows(headings, requests);
@@ -48,7 +49,8 @@ CATCWindow::CATCWindow(const StringList* headings, const StringList* requests, C
 CATCWindow::CATCWindow(const StringList* requests, CEventHandler* chosenBy) : CATCWindow(nullptr, requests, chosenBy) {}
 
 CATCWindow::~CATCWindow() {
-    if (deferredTaskManager) deferredTaskManager->removeOwnerTasks(this);
+    // Closed otherwise before its turn came: the queued close goes with it.
+    if (closeTask_ && deferredTaskManager && deferredTaskManager->removeTask(closeTask_)) closeTask_->dispose();
 }
 
 void CATCWindow::fillRows(const StringList* headings, const StringList* requests) {
@@ -115,5 +117,10 @@ int CATCWindow::closeMode() const {
 void CATCWindow::queueClose() {
     if (closeQueued_) return;
     closeQueued_ = true;
-    if (deferredTaskManager) deferredTaskManager->addTask(new CCloseATCWindowTask(this));
+    if (!deferredTaskManager) return;
+    closeTask_ = new CCloseTask(this);
+    if (!deferredTaskManager->addTask(closeTask_)) {
+        delete closeTask_;
+        closeTask_ = nullptr;
+    }
 }

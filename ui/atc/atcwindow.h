@@ -40,6 +40,8 @@ public:
     CEventHandler* receiver = nullptr;
 
 private:
+    class CCloseTask;
     void fillRows(const StringList* headings, const StringList* requests);
     bool closeQueued_ = false;
+    CCloseTask* closeTask_ = nullptr;
 };

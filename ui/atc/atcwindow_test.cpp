@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/deferred.h"
 #include "core/input/controls.h"
 #include "core/input/testing/input_testing.h"
 #include "support/stringsb.h"
@@ -130,4 +131,26 @@ TEST_F(ATCWindowKeys, ReplacingTheGoalMovesTheChoicesToTheNewOne) {
     EXPECT_TRUE(first.choices.empty());
     EXPECT_EQ(second.choices, std::vector<int>({1}));
     delete window;
+}
+
+TEST_F(ATCWindowKeys, AnAcceptedChoiceClosesTheWindowAfterTheFrame) {
+    CDeferredTaskManager tasks;
+    CDeferredTaskManager* const previous = deferredTaskManager;
+    deferredTaskManager = &tasks;
+    Lines requests{"Say again", "Readback"};
+    CScriptedGoal goal;
+    goal.acceptChoice = 1;
+    new CATCWindow(&requests.list, &goal);
+    EXPECT_EQ(press('1'), 1);
+    EXPECT_NE(findDesktopWindow<CATCWindow>(kATCWindowId), nullptr) << "still there during the frame";
+    tasks.runTasks();
+    EXPECT_EQ(findDesktopWindow<CATCWindow>(kATCWindowId), nullptr);
+
+    // A window deleted before its turn takes its queued close with it.
+    auto* early = new CATCWindow(&requests.list, &goal);
+    EXPECT_EQ(press('1'), 1);
+    delete early;
+    EXPECT_FALSE(tasks.hasOwnerTask(early));
+    tasks.runTasks();
+    deferredTaskManager = previous;
 }
