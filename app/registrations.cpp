@@ -125,6 +125,7 @@
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
 #include "core/systems/fuelnetwork.h"
+#include "ui/atc/atcgoals.h"
 #include "ui/gps/kln89gps.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/environment.h"
@@ -388,8 +389,8 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(plgl, "txsg", "CPilotTaxiViaSegments"),
     PENDING(plgl, "dead", "CPilotDeadReckon"),
     // goal (17)
-    PENDING(goal, "atop", "CGoalATCTop"),
-    PENDING(goal, "tack", "CGoalTransmitWaitAck"),
+    {category::goal, makeTag("atop"), "CGoalATCTop", &newObjectAs<CATCGoal, CGoalATCTop>},
+    {category::goal, makeTag("tack"), "CGoalTransmitWaitAck", &newObjectAs<CATCGoal, CGoalTransmitWaitAck>},
     PENDING(goal, "traf", "CGoalSendTrafficUpdate"),
     PENDING(goal, "flfl", "CFlightFollowing"),
     PENDING(goal, "fllw", "CGoalFollowSegment"),

@@ -9,6 +9,7 @@
 #include "app/pluginseams.h"
 #include "app/settings.h"
 #include "app/uimenu.h"
+#include "core/atc/zylphrases.h"
 #include "core/base/deferred.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
@@ -22,7 +23,9 @@
 #include "engine/renderer.h"
 #include "platform/paths.h"
 #include "sdk/dllmanager.h"
+#include "support/gtfo.h"
 #include "support/tag.h"
+#include "ui/atc/atcmanager.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/waypointdetails.h"
@@ -134,18 +137,36 @@ public:
         }
         CFrameServices::present();
     }
-    // The radios' frequency spectrum and the plug-ins live with the world.
+    // The radios' frequency spectrum, the ATC manager, the phrases and the plug-ins live with
+    // the world.
     void createWorldServices() override {
         createFrequencySpectrum();
+        createATCManager();
+        if (!phraseDictionary) {
+            phraseDictionary = new CZylPhrases;
+            phraseDictionary->loadSpeakers("speakers.txt", 1);
+        }
         createPluginManager();
     }
+    // The manager goes before the spectrum its subscriptions listen on.
     void renewWorldServices(bool create) override {
+        deleteATCManager();
         deleteFrequencySpectrum();
-        if (create) createFrequencySpectrum();
+        if (create) {
+            createFrequencySpectrum();
+            createATCManager();
+        }
     }
     void destroyWorldServices() override {
+        deleteATCManager();
         deleteFrequencySpectrum();
+        delete phraseDictionary;
+        phraseDictionary = nullptr;
         destroyPluginManager();
+    }
+    // Before the spectrum carries the frame's transmissions.
+    void updateATC(float seconds) override {
+        if (atcManager) atcManager->update(seconds);
     }
     void advanceTransmissions(float seconds) override { ::advanceTransmissions(seconds); }
     void pluginsBeginFrame() override { ::pluginsBeginFrame(); }
@@ -165,7 +186,22 @@ public:
     void stopPluginScript(const char* referenceName) override {
         if (dllManager) dllManager->stopScriptByRefName(referenceName);
     }
+
+private:
+    static void createATCManager();
+    static void deleteATCManager();
 };
+
+void CShellFrameServices::createATCManager() {
+    if (atcManager) return;
+    atcManager = new (std::nothrow) CATCManager;
+    if (!atcManager) GTFO("No memory for new atc manager object");
+}
+
+void CShellFrameServices::deleteATCManager() {
+    delete atcManager;
+    atcManager = nullptr;
+}
 
 // The desktop over the loading screen, presented.
 void presentDesktop() {

@@ -88,6 +88,7 @@
 #include "engine/renderer.h"
 #include "sdk/dllmanager.h"
 #include "support/filelookup.h"
+#include "ui/atc/atcmanager.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/languageinfo.h"
@@ -283,6 +284,11 @@ void startUp(int, char**) {
     setScrollingTextSetting(&showATCScrollingText);
     setATCLogSetting(&useATCLog);
     setUserCommRadioFinder(findUserCommRadio);
+    // The radios subscribe to ATC sites through the manager, the situation streams its sites.
+    static CATCRadioLink atcRadioLink;
+    static CATCSituationLink atcSituationLink;
+    setRadioATCLink(&atcRadioLink);
+    setSituationATC(&atcSituationLink);
     setDayPhaseSource([] { return situation ? static_cast<int>(situation->getDayPhase()) : 1; });
     // The cloud decks read the loaded terrain and the situation's fog, frame time and lightning.
     static const SCloudWorld cloudWorldOfSituation = [] {
@@ -722,6 +728,8 @@ void shutDown() {
     setScrollingTextSetting(nullptr);
     setATCLogSetting(nullptr);
     setUserCommRadioFinder(nullptr);
+    setRadioATCLink(nullptr);
+    setSituationATC(nullptr);
     setPackedBitmapServices(nullptr);
     setNeedleStoreHooks(nullptr);
     setDrawSurfaceServices(nullptr);

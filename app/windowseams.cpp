@@ -1,9 +1,12 @@
 #include "app/windowseams.h"
 
+#include "core/radio/radio.h"
+#include "core/radio/vehicleradios.h"
 #include "core/sim/displayservices.h"
 #include "core/sim/mainwindow.h"
 #include "core/sim/situationkeys.h"
 #include "support/tag.h"
+#include "ui/atc/atcmanager.h"
 #include "ui/gps/gpswindow.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/mainwindow.h"
@@ -24,6 +27,20 @@ public:
         if (windowTag == makeTag("frat")) toggleFrameRateWindow();
         if (windowTag == makeTag("mapw")) toggleMapWindow(alwaysNew);
         if (windowTag == makeTag("gpsw")) toggleGPSWindow();
+    }
+    // Both keys open the tune-to-ATC dialogue on the vehicle's first COM radio; the menu key
+    // shows the ATC window of a radio that already has its controller instead.
+    void openAtcMenu(CVehicle* vehicle) override {
+        CRadio* radio = findRadioByKind(vehicle, radiokind::kCom, 1);
+        if (radio && radio->subscription()) {
+            radio->subscription()->openATCWindow();
+            return;
+        }
+        tuneAtc(vehicle);
+    }
+    void tuneAtc(CVehicle* vehicle) override {
+        CRadio* radio = findRadioByKind(vehicle, radiokind::kCom, 1);
+        if (atcManager && radio) atcManager->openTuneToATC(radio, 1);
     }
 };
 

@@ -35,6 +35,7 @@ ORDER = [
     "core/net",
     "ui/toolkit",
     "ui/gps",
+    "ui/atc",
     "cockpit/framework",
     "cockpit/gauges",
     "cockpit/glass",

@@ -16,18 +16,6 @@ const int* atcLogSetting = nullptr;
 CSpectrumRadio* noUserCommRadioFound(int) { return nullptr; }
 UserCommRadioFinder userCommRadioFinder = &noUserCommRadioFound;
 
-// One line appended to "atclog.txt", the file opened and closed for it, while the setting is on.
-__attribute__((format(printf, 1, 2))) void appendATCLog(const char* format, ...) {
-    if (!atcLogSetting || !*atcLogSetting) return;
-    std::FILE* log = openFileInFolder("", "atclog.txt", "a");
-    if (!log) return;
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(log, format, args);
-    va_end(args);
-    std::fclose(log);
-}
-
 // Distances are compared in single precision, as the range is.
 float spectrumDistanceFeet(const SPosition& a, const SPosition& b) { return static_cast<float>(greatCircleDistance(a, b)); }
 
@@ -43,6 +31,17 @@ SListener* appendNewListener(CListenerList& list) {
 }
 
 }  // namespace
+
+void appendATCLog(const char* format, ...) {
+    if (!atcLogSetting || !*atcLogSetting) return;
+    std::FILE* log = openFileInFolder("", "atclog.txt", "a");
+    if (!log) return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(log, format, args);
+    va_end(args);
+    std::fclose(log);
+}
 
 CListenerList& listenerList = spectrumListeners;
 CRadioTransmissionList& transmissionsInProgress = spectrumMessages;

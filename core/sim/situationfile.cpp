@@ -10,6 +10,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/simobject.h"
+#include "core/sim/situationatc.h"
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
 #include "core/sound/soundengine.h"
@@ -101,6 +102,13 @@ int CSituation::handleTag(const char* tagText, CStream& stream) {
             if (currentSceneryManager) currentSceneryManager->UpdateSceneryPods(object->position());
             return kHandled;
         }
+        case makeTag("site"):
+            // Without ATC the site's key line and object are passed over.
+            if (!situationATC().readSite(stream)) {
+                stream.skipLine();
+                stream.skipObject();
+            }
+            return kHandled;
         case makeTag("slew"):
             stream.readFloat(slewRate);
             return kHandled;
@@ -155,6 +163,7 @@ void CSituation::writeBody(CStream& stream) {
         stream.writeCode(object->typeText());
         object->writeTo(stream, nullptr, nullptr);
     }
+    situationATC().writeSites(stream);
 }
 
 void CSituation::beginRead() { gDomeSky->reset(); }
@@ -206,6 +215,7 @@ void CSituation::LoadSituationPrefix(int, int keepState) {
 void CSituation::LoadSituationPostfix(int) {
     if (globe) globe->setStateFlags(1 | 2 | 4 | 32);
     Prepare();
+    situationATC().completeLoad();
     loaded = 1;
     skipNextFrame = 0;
     frameServices().pluginsStartSituation();

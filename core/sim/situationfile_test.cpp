@@ -16,6 +16,7 @@
 #include "core/sim/frameservices.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
+#include "core/sim/situationatc.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/weather/domesky.h"
 #include "core/weather/objweather.h"
@@ -165,6 +166,44 @@ TEST_F(SituationFileTest, ReadsTheSituationTags) {
     EXPECT_EQ(services.scripts, std::vector<std::string>{"start.py"});
     EXPECT_STREQ(situation->weatherFile.text(), "");
     EXPECT_EQ(situation->simulatedObjects->count(), 1u);  // the unknown class is skipped
+}
+
+// The sites a file holds go to ATC, which writes its own back and completes them after the
+// read; without ATC a site's key line and object are passed over and the tags after it read.
+TEST_F(SituationFileTest, SitesGoToATCOrArePassedOver) {
+    struct Recorder : CSituationATC {
+        std::vector<std::string> keys;
+        int completed = 0;
+        bool readSite(CStream& stream) override {
+            StringSB key;
+            stream.readString(key);
+            keys.emplace_back(key.text());
+            stream.skipObject();
+            return true;
+        }
+        void writeSites(CStream& stream) override {
+            stream.writeTag("site", " ATC Site: XZVA ");
+            stream.writeString(StringSB("XZVA"));
+            stream.writeLine("<bgno>");
+            stream.writeLine("<endo>");
+        }
+        void completeLoad() override { ++completed; }
+    } recorder;
+    folder.write("world/sites.sit", "<bgno>\n<site>\nXZVA\n<bgno>\n<wind>\n270\n<endo>\n<slew>\n7.5\n<endo>\n");
+    situation->loadSituationFile("sites", nullptr);
+    EXPECT_EQ(situation->getSlewRate(), 7.5f) << "no ATC: the site is skipped whole";
+    struct Restore {
+        ~Restore() { setSituationATC(nullptr); }
+    } restore;
+    setSituationATC(&recorder);
+    situation->setSlewRate(1.0f);
+    situation->loadSituationFile("sites", nullptr);
+    EXPECT_EQ(recorder.keys, std::vector<std::string>{"XZVA"});
+    EXPECT_EQ(recorder.completed, 1);
+    EXPECT_EQ(situation->getSlewRate(), 7.5f);
+    situation->saveSituation("sites2");
+    const std::string text = readSituationText(std::filesystem::path(folder.path()) / "world" / "sites2.sit");
+    EXPECT_EQ(count(text, "<site>"), 1);
 }
 
 // The vehicle's windows closing stop the script the situation's file ran, once; a situation

@@ -1,0 +1,23 @@
+// What the situation asks of air traffic control, which lives above it: the sites a situation
+// file holds under `site`, and their completion once the file has been read. The default
+// keeps no sites.
+#pragma once
+
+class CStream;
+
+class CSituationATC {
+public:
+    virtual ~CSituationATC() = default;
+    // Reads one `site` entry (its key line and object); false leaves the entry unread.
+    virtual bool readSite(CStream& stream) {
+        (void)stream;
+        return false;
+    }
+    virtual void writeSites(CStream& stream) { (void)stream; }
+    // After a situation file has been read.
+    virtual void completeLoad() {}
+};
+
+// Null puts the default back; returns the previous one (null for the default).
+CSituationATC* setSituationATC(CSituationATC* atc);
+CSituationATC& situationATC();

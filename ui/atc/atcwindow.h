@@ -1,0 +1,47 @@
+// The small floating window through which the user talks to ATC: a few heading lines, then
+// the numbered requests of the goal (or tuning dialogue) that opened it. A digit key sends
+// the choice; the window goes once the receiver takes it.
+#pragma once
+#include <cstdint>
+
+#include "support/tag.h"
+#include "ui/toolkit/uiobject.h"
+
+class StringList;
+
+inline constexpr std::uint32_t kATCWindowId = makeTag("atcw");
+inline constexpr std::uint32_t kATCChoiceKey = makeTag("ATCS");
+inline constexpr std::uint32_t kATCMenuKey = makeTag("atcm");
+
+class CATCWindow : public CZylWindow {
+public:
+    // The lists stay the caller's; the window keeps only the texts of its labels.
+    CATCWindow(const StringList* headings, const StringList* requests, CEventHandler* receiver);
+    CATCWindow(const StringList* requests, CEventHandler* receiver);
+    ~CATCWindow() override;
+
+    virtual bool showsGoal(const CEventHandler* goal) const { return receiver && receiver == goal; }
+    virtual void replaceGoal(const CEventHandler* oldGoal, CEventHandler* newGoal);
+    // The digit of the key that fired 'ATCS' goes to the receiver; 1 back closes the window.
+    virtual int onChoiceKey();
+    // Lets go of the menu key and cancels as the close box does.
+    virtual int onMenuKey();
+
+    // The receiver gets -1; 3 when it took the close, else 0 (the window stays).
+    int closeMode() const override;
+    void bindKeys() override;
+
+    // Sends the value to the receiver as the window's choice message; the receiver's answer.
+    int sendChoice(int value) const;
+    // Handed to the situation: the window goes after the current frame.
+    void queueClose();
+    bool closeQueued() const { return closeQueued_; }
+
+    CEventHandler* receiver = nullptr;
+
+private:
+    class CCloseTask;
+    void fillRows(const StringList* headings, const StringList* requests);
+    bool closeQueued_ = false;
+    CCloseTask* closeTask_ = nullptr;
+};

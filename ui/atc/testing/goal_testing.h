@@ -1,0 +1,80 @@
+// Test support: a scripted goal, a class registry that makes the goals by tag, and the
+// frequency spectrum emptied when a test ends.
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/object/eventmsg.h"
+#include "core/object/registry.h"
+#include "core/object/zylinstance.h"
+#include "core/radio/airwaves.h"
+#include "support/stringsb.h"
+#include "support/tag.h"
+#include "ui/atc/atcgoal.h"
+#include "ui/atc/atcgoals.h"
+
+namespace goaltesting {
+
+// The ATC window's template and digit art as the program ships them, in the current folder.
+inline void copyWindowArt() {
+    namespace fs = std::filesystem;
+    const fs::path data(ZYL_SOURCE_DATA);
+    fs::create_directories("UI/Templates");
+    fs::create_directories("art");
+    fs::copy_file(data / "UI" / "Templates" / "atcservices.win", "UI/Templates/atcservices.win",
+                  fs::copy_options::overwrite_existing);
+    for (const char* name : {"atcdigits.pbg", "atcdigits.ACT"})
+        fs::copy_file(data / "art" / name, fs::path("art") / name, fs::copy_options::overwrite_existing);
+}
+
+// A goal whose next status the test sets; it counts its updates and the choices it gets.
+class CScriptedGoal : public CATCGoal {
+public:
+    void classTag(char* text) const override { std::snprintf(text, 5, "%s", "scrp"); }
+    StringSB goalName() const override { return StringSB("Scripted"); }
+    void update() override {
+        CATCGoal::update();
+        ++updates;
+        if (status == kRunning) status = nextStatus;
+    }
+    int receiveMessage(std::uint32_t, std::uint32_t, EventMessage& message) override {
+        choices.push_back(message.intValue());
+        return acceptChoice == message.intValue() ? 1 : 0;
+    }
+    std::int32_t nextStatus = kRunning;
+    int updates = 0;
+    int acceptChoice = -100;
+    std::vector<int> choices;
+};
+
+// The goal family as the program registers it, plus the scripted goal.
+class ScopedGoalRegistry {
+public:
+    ScopedGoalRegistry() : previous_(gZylInstance) {
+        registry_.registerClass(category::goal, makeTag("scrp"), &newObject<CScriptedGoal>);
+        registry_.registerClass(category::goal, makeTag("tack"), &newObjectAs<CATCGoal, CGoalTransmitWaitAck>);
+        registry_.registerClass(category::goal, makeTag("atop"), &newObjectAs<CATCGoal, CGoalATCTop>);
+        // The tower service stands in as a scripted goal.
+        registry_.registerClass(category::goal, makeTag("towr"), &newObject<CScriptedGoal>);
+        gZylInstance = &registry_;
+    }
+    ~ScopedGoalRegistry() { gZylInstance = previous_; }
+    ScopedGoalRegistry(const ScopedGoalRegistry&) = delete;
+    ScopedGoalRegistry& operator=(const ScopedGoalRegistry&) = delete;
+
+private:
+    CZylInstance registry_;
+    CZylInstance* previous_;
+};
+
+class ScopedSpectrum {
+public:
+    ScopedSpectrum() { clearFrequencySpectrum(); }
+    ~ScopedSpectrum() { clearFrequencySpectrum(); }
+    ScopedSpectrum(const ScopedSpectrum&) = delete;
+    ScopedSpectrum& operator=(const ScopedSpectrum&) = delete;
+};
+
+}  // namespace goaltesting
