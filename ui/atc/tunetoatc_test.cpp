@@ -85,28 +85,17 @@ TEST(TuneToATCMenu, OnlyTheWindowsIntChoiceIsTaken) {
 
 #include "core/radio/commradio.h"
 #include "core/sim/vehicle.h"
+#include "ui/atc/testing/goal_testing.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/windowsearch.h"
 #include "wincore/testing/window_state.h"
 
 namespace {
 
-// The services window's template and digit art as the program ships them.
-void copyServicesArt() {
-    namespace fs = std::filesystem;
-    const fs::path data(ZYL_SOURCE_DATA);
-    fs::create_directories("UI/Templates");
-    fs::create_directories("art");
-    fs::copy_file(data / "UI" / "Templates" / "atcservices.win", "UI/Templates/atcservices.win",
-                  fs::copy_options::overwrite_existing);
-    for (const char* name : {"atcdigits.pbg", "atcdigits.ACT"})
-        fs::copy_file(data / "art" / name, fs::path("art") / name, fs::copy_options::overwrite_existing);
-}
-
 class TuneToATCDialogue : public ::testing::Test {
 protected:
     TuneToATCDialogue() {
-        copyServicesArt();
+        goaltesting::copyWindowArt();
         radio.setActive(1);
     }
     static CATCWindow* shown() { return findDesktopWindow<CATCWindow>(kATCWindowId); }
