@@ -9,6 +9,7 @@
 #include "core/object/zylinstance.h"
 #include "core/radio/airwaves.h"
 #include "core/radio/transmission.h"
+#include "core/sim/vehicle.h"
 #include "support/gtfo.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -208,6 +209,30 @@ void CATCGoal::sendQueuedMessage() {
     CRadioTransmission message;
     queue.pop(message);
     transmit(message);
+}
+
+std::uint32_t CATCGoal::oldestPilotTag() const {
+    if (!subscription || subscription->pilotQueue.isEmpty()) return 0;
+    const char* tag = subscription->pilotQueue.peekTag();
+    return tag && *tag ? makeTag(tag[0], tag[1], tag[2], tag[3]) : 0;
+}
+
+std::uint32_t CATCGoal::pilotRequestTag() const {
+    if (!subscription || !subscription->controllerQueue.isEmpty()) return 0;
+    return oldestPilotTag();
+}
+
+void CATCGoal::dropOldestPilotMessage() {
+    if (!subscription || subscription->pilotQueue.isEmpty()) return;
+    CRadioTransmission gone;
+    subscription->pilotQueue.pop(gone);
+}
+
+bool CATCGoal::pilotMayTalk() const {
+    if (!subscription) return false;
+    SPosition at{};
+    if (subscription->subscriber) subscription->subscriber->getPosition(at);
+    return isFrequencyClear(subscription->tunedFrequency, at);
 }
 
 void CATCGoal::retireSubgoal() {

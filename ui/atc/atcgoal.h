@@ -89,6 +89,13 @@ protected:
     virtual int startPhase() const { return kPhaseNone; }
     // Sends the oldest queued controller message once the frequency is clear.
     void sendQueuedMessage();
+    // The tag of the first phrase of the oldest pilot message; 0 when none waits.
+    std::uint32_t oldestPilotTag() const;
+    // The same, but only while no controller message waits: a service reads requests then.
+    std::uint32_t pilotRequestTag() const;
+    void dropOldestPilotMessage();
+    // Whether nobody else talks on the subscription's frequency near the aircraft.
+    bool pilotMayTalk() const;
 
     // Messages sent while the controller queue was full, oldest first.
     std::vector<CRadioTransmission> heldMessages_;

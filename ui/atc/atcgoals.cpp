@@ -243,13 +243,6 @@ void CGoalTransmitWaitAck::update() {
     }
 }
 
-bool CGoalTransmitWaitAck::pilotMayTalk() const {
-    if (!subscription) return false;
-    SPosition at{};
-    if (subscription->subscriber) subscription->subscriber->getPosition(at);
-    return isFrequencyClear(subscription->tunedFrequency, at);
-}
-
 void CGoalTransmitWaitAck::offerChoices() {
     if (phase != kWaitForReadback || findDesktopWindow<CATCWindow>(kATCWindowId)) return;
     StringList choices(true);

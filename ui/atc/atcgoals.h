@@ -74,6 +74,21 @@ public:
 
 protected:
     const char* phaseWord(int phaseValue) const override;
-    // Whether nobody else talks on the subscription's frequency near the aircraft.
-    bool pilotMayTalk() const;
+};
+
+// Says one traffic advisory and waits until the pilot reports the traffic in sight or no
+// contact (the subscription's return value 1 or 2), asking once more before it gives up.
+class CGoalSendTrafficUpdate : public CGoalTransmitWaitAck {
+public:
+    CGoalSendTrafficUpdate() = default;
+    CGoalSendTrafficUpdate(CATCSubscription* subscription, const CRadioTransmission& message);
+
+    void classTag(char* text) const override;
+    void update() override;
+    StringSB goalName() const override;
+    void offerChoices() override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+protected:
+    const char* phaseWord(int phaseValue) const override;
 };

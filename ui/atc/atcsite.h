@@ -19,7 +19,10 @@ class CFreq;
 class CRadio;
 class CRunway;
 class CRunwayEndData;
+class CSegmentManager;
 class CVehicle;
+struct SPosition;
+struct STrafficRecord;
 
 // A runway a flight plan names at one airport.
 struct SPlanRunway {
@@ -51,6 +54,22 @@ public:
     CRunwayEndData* getActiveEnd() const { return activeEnd; }
     bool claimRunway(CVehicle* vehicle);
     void freeRunway(CVehicle* vehicle);
+    // The airport's first comm record (in its order) sharing a bit with the mask, copied into
+    // out with its type set to the mask; false when none.
+    bool findComm(std::uint32_t mask, CComm& out) const;
+    // Up to three airplanes of the situation more than 50 ft above the ground within 5 nm of
+    // the subscriber, with their clock position, altitude, distance and id; their count.
+    int collectTraffic(const CATCSubscription& subscription, STrafficRecord* out, int capacity) const;
+    // Taxi routes on the graph: each waypoint after the first appends a segment from the one
+    // before to the taxi path. The graph search's result (0 when it failed).
+    int buildTaxiRoute(const SPosition& from, const SPosition& to, double heading, CSegmentManager& taxiPath,
+                       float& length);
+    int routeToActiveEnd(const SPosition& from, double heading, CSegmentManager& taxiPath, float& length);
+    // To the node nearest `toward`, whose position goes to `nodePosition` on success.
+    int routeToNode(const SPosition& from, const SPosition& toward, double heading, CSegmentManager& taxiPath,
+                    SPosition& nodePosition);
+    // The graph node nearest the active threshold; without nodes, 250 ft across the runway.
+    SPosition holdShortPoint() const;
     std::size_t subscriptionCount() const { return subscriptions.size(); }
     // The radio's subscription here: its old one re-aimed when the frequency or service
     // changed, else a new one.

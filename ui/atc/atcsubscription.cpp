@@ -18,6 +18,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/worldobject.h"
+#include "core/terrain/globe.h"
 #include "core/weather/weather.h"
 #include "core/weather/weatherstatus.h"
 #include "ui/atc/atcgoal.h"
@@ -52,6 +53,24 @@ void CATCSubscription::siteWeather(CWeatherStatus& out) const {
 
 bool CATCSubscription::subscriberIsUser() const {
     return subscriber && subscriber->testGestalt(gestalt::user) != 0;
+}
+
+double CATCSubscription::subscriberHeightAboveGround() const {
+    if (!subscriber) return 0.0;
+    const SPosition& at = subscriber->position();
+    return at.altitude - groundAltitudeAt(at);
+}
+
+double CATCSubscription::subscriberSpeed() const {
+    if (!subscriber) return 0.0;
+    const SVector& v = subscriber->velocityWorld();
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+bool CATCSubscription::subscriberIsAIFlown() const { return subscriber && subscriber->aiPilotOn() != 0; }
+
+bool CATCSubscription::subscriberHasGroundContact() const {
+    return subscriber && subscriber->groundContactState() != 0;
 }
 
 // ---- composing ----

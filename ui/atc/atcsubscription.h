@@ -25,8 +25,9 @@ class StringSB;
 // One traffic advisory: where the other aircraft is as a clock position and how high.
 struct STrafficRecord {
     int clock = 12;
-    float altitude = 0.0f;  // feet
-    std::int32_t id = -1;   // the other vehicle's
+    float altitude = 0.0f;    // feet
+    std::int32_t id = -1;     // the other vehicle's
+    std::int32_t distance = 0;  // feet
 };
 
 class CWeatherStatus;
@@ -74,6 +75,21 @@ public:
     bool onAirport() const;
     bool claimRunway(CVehicle* vehicle);
     void freeRunway(CVehicle* vehicle);
+    // The subscriber's height above the ground (ft), speed (ft/s), whether an AI pilot flies it
+    // (its 'aion' flag), whether it touches the ground, whether it is the user's vehicle.
+    double subscriberHeightAboveGround() const;
+    double subscriberSpeed() const;
+    bool subscriberIsAIFlown() const;
+    bool subscriberHasGroundContact() const;
+    bool subscriberIsUser() const;
+    // Empties the taxi path and plans it from the subscriber to the active threshold; whether a
+    // route was found.
+    bool routeToRunway();
+    // Empties the taxi path and plans it to the graph node nearest the subscriber, whose
+    // position goes to out; false with no node or no route.
+    bool routeToNearestNode(SPosition& out);
+    // The site's traffic near the subscriber, at most `capacity` records; their count.
+    int collectTraffic(STrafficRecord* out, int capacity) const;
     int transponderCode() const;
     int randomSquawk() const;
     bool squawkIsInvalid(int code) const;
@@ -191,7 +207,6 @@ private:
     void setCallsign(bool abbreviated);
     void setDistanceSymbol(double feet);
     void sayRunwayPhrase(int phraseId, const char* tag, int readbackId);
-    bool subscriberIsUser() const;
     bool holdsRunway() const;
     // The weather at the site's airport; the default weather without one.
     void siteWeather(CWeatherStatus& out) const;
