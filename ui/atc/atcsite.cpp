@@ -272,6 +272,10 @@ void CATCSite::update(float) {
     }
 }
 
+bool CATCSite::findComm(std::uint32_t mask, CComm& out) const {
+    return airport && airport->getCommByType(mask, out);
+}
+
 bool CATCSite::claimRunway(CVehicle* vehicle) {
     if (runwayUser) return runwayUser == vehicle;
     if (situation && situation->airplanes && activeRunway && vehicle) {
