@@ -42,6 +42,7 @@
 namespace {
 
 using program_window::panelGauge;
+using program_window::subsystemInt;
 using program_window::SFrame;
 using program_window::softwareFrame;
 using program_window::userPanel;
@@ -49,19 +50,6 @@ using program_window::userPanel;
 program_window::SWindowRun run;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
-
-// A subsystem's integer answer to 'getd', -1 without an answer.
-std::int32_t subsystemInt(const char* unit, const char* dataTag, std::int32_t value, bool set) {
-    EventMessage message;
-    message.dataType = msgtype::intType;
-    message.group = makeTag(unit);
-    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
-    message.setIntValue(value);
-    CVehicle* user = userVehicle();
-    if (!user) return -1;
-    user->receiveMessage(set ? kMessageSetData : kMessageGetData, message.group, message);
-    return message.responder ? message.intValue() : -1;
-}
 
 bool engineRunning() {
     auto* plane = dynamic_cast<CAirplane*>(userVehicle());

@@ -270,6 +270,9 @@ unsigned char controlCharacter(const SDL_Keysym& key) {
 bool altMenuHeld(Uint16 mod) { return (mod & KMOD_LALT) && !(mod & KMOD_CTRL); }
 
 Uint16 lastKeyMod = 0;
+// SDL's text comes after its key without a scan code; Windows gives a character the scan code
+// of the key that typed it, and the keyboard pairs the two by it. None once the key is up.
+LParam typingKeyLParam = 1;
 
 void translateKey(const SDL_KeyboardEvent& e) {
     const KeyEntry* key = findKey(e.keysym.scancode);
@@ -285,6 +288,7 @@ void translateKey(const SDL_KeyboardEvent& e) {
     const bool altContext = alt && !ctrl && !(release && isAlt);
     push({w, id, key->virtualKey, keyLParam(key->scan, key->extended, release, altContext, e.repeat != 0)});
     lastKeyMod = e.keysym.mod;
+    typingKeyLParam = release ? 1 : keyLParam(key->scan, key->extended, false);
     if (!release && !alt)
         if (const unsigned char c = controlCharacter(e.keysym))
             push({w, msg::character, c, keyLParam(key->scan, key->extended, false)});
@@ -293,7 +297,8 @@ void translateKey(const SDL_KeyboardEvent& e) {
 void translateText(const SDL_TextInputEvent& e) {
     WindowHandle w = windowForId(e.windowID);
     if (!w || altMenuHeld(lastKeyMod)) return;
-    for (const char c : utf8ToWindows1252(e.text)) push({w, msg::character, static_cast<unsigned char>(c), 1});
+    for (const char c : utf8ToWindows1252(e.text))
+        push({w, msg::character, static_cast<unsigned char>(c), typingKeyLParam});
 }
 
 void translateButton(const SDL_MouseButtonEvent& e) {

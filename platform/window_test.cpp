@@ -361,10 +361,18 @@ TEST_F(WindowTest, TypingQueuesCharactersBehindTheKeys) {
         for (std::size_t i = 0; i < c.characters.size(); ++i) {
             EXPECT_EQ(got[1 + i].message, character) << c.name;
             EXPECT_EQ(got[1 + i].first, c.characters[i]) << c.name;
+            EXPECT_EQ(got[1 + i].second >> 16 & 0x1FF, got[0].second >> 16 & 0x1FF)
+                << c.name << ": the character carries its key's scan code";
         }
         pushKey(c.scancode, c.sym, KMOD_NONE, false);
         drain();
     }
+    // Text with no key down (an input method's) belongs to no key.
+    pushText("b");
+    const std::vector<platform::Message> alone = input();
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(alone[0].first, static_cast<unsigned>('b'));
+    EXPECT_EQ(alone[0].second >> 16 & 0x1FF, 0);
 }
 
 TEST_F(WindowTest, MouseAndFocusEventsBecomeWindowsMessages) {

@@ -12,10 +12,24 @@
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitmanager.h"
 #include "cockpit/framework/gauge.h"
+#include "core/object/eventmsg.h"
 #include "core/sim/vehicle.h"
 #include "support/tag.h"
 
 namespace program_window {
+
+// A subsystem's integer answer to 'getd' (or to 'setd' with the value), -1 without an answer.
+inline std::int32_t subsystemInt(const char* unit, const char* dataTag, std::int32_t value, bool set) {
+    EventMessage message;
+    message.dataType = msgtype::intType;
+    message.group = makeTag(unit);
+    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+    message.setIntValue(value);
+    CVehicle* user = userVehicle();
+    if (!user) return -1;
+    user->receiveMessage(set ? kMessageSetData : kMessageGetData, message.group, message);
+    return message.responder ? message.intValue() : -1;
+}
 
 // None until the flight has its panel.
 inline CCockpit* userPanel() {

@@ -15,6 +15,15 @@
 
 CATCManager* atcManager = nullptr;
 
+namespace {
+
+// The situation closes an open ATC window after the frame.
+void queueATCWindowClose() {
+    if (CATCWindow* window = findDesktopWindow<CATCWindow>(kATCWindowId)) window->queueClose();
+}
+
+}  // namespace
+
 CATCManager::CATCManager() = default;
 CATCManager::~CATCManager() = default;
 
@@ -84,7 +93,7 @@ void CATCManager::openTuneToATC(CRadio* radio, int radioNumber) {
 }
 
 void CATCManager::closeTuneToATC() {
-    if (CATCWindow* window = findDesktopWindow<CATCWindow>(kATCWindowId)) window->queueClose();
+    queueATCWindowClose();
     tuneToATC.reset();
 }
 
@@ -133,6 +142,8 @@ std::int32_t CATCRadioLink::listenerId(CATCSubscription* subscription) {
 void CATCRadioLink::setListenerId(CATCSubscription* subscription, std::int32_t id) {
     if (subscription) subscription->atcListenerId = id;
 }
+
+void CATCRadioLink::closeATCWindow() { queueATCWindowClose(); }
 
 std::int32_t CATCRadioLink::conversationId(CATCSubscription* subscription) {
     return subscription ? subscription->subscriberNumber : 0;

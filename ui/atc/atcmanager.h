@@ -60,6 +60,8 @@ public:
     std::int32_t listenerId(CATCSubscription* subscription) override;
     void setListenerId(CATCSubscription* subscription, std::int32_t id) override;
     std::int32_t conversationId(CATCSubscription* subscription) override;
+    // Queues an open ATC window for closing after the frame.
+    void closeATCWindow() override;
 };
 
 // The situation's sites, streamed and completed by the program's manager.

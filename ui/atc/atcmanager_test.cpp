@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,8 +18,16 @@
 #include "core/radio/airwaves.h"
 #include "core/radio/commradio.h"
 #include "core/sim/airport.h"
+#include "core/base/deferred.h"
+#include "core/input/controls.h"
+#include "core/input/testing/input_testing.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcsite.h"
+#include "ui/atc/atcwindow.h"
+#include "ui/atc/testing/goal_testing.h"
+#include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/windowsearch.h"
+#include "wincore/testing/window_state.h"
 
 namespace {
 
@@ -230,6 +239,52 @@ TEST(ATCSiteStream, TheRunwayUserIsReadUnderEitherTag) {
         site.readFrom(in, 1);
         EXPECT_STREQ(site.runwayUserName.text(), "N123") << tag;
         EXPECT_EQ(site.windHeadingAtChoice, 90.0f) << tag;
+    }
+}
+
+// The radios and the situation's load close an open ATC window through the manager's links,
+// after the frame, as the situation closes its windows.
+TEST(ATCWindowClose, TheRadioLinkAndTheLoadQueueTheOpenWindowForAfterTheFrame) {
+    ScopedWindowState windowState;
+    ScopedKeyManager keys{true};
+    ScopedControlState controlState;
+    CControlEventManager controls;
+    keyboardToUi = 0;
+    ScopedDesktop screen{640, 480};
+    goaltesting::copyWindowArt();
+    CDeferredTaskManager tasks;
+    struct Installed {
+        CDeferredTaskManager* previousTasks;
+        CATCManager* previousManager;
+        ~Installed() {
+            deferredTaskManager = previousTasks;
+            atcManager = previousManager;
+        }
+    } installed{std::exchange(deferredTaskManager, &tasks), atcManager};
+    CATCManager manager;
+    atcManager = &manager;
+    CATCRadioLink radioLink;
+    CATCSituationLink situationLink;
+    const struct {
+        const char* closer;
+        std::function<void()> close;
+    } closers[] = {
+        {"the radio link", [&] { static_cast<CRadioATCLink&>(radioLink).closeATCWindow(); }},
+        {"the situation's load", [&] { static_cast<CSituationATC&>(situationLink).completeLoad(); }},
+    };
+    for (const auto& c : closers) {
+        SCOPED_TRACE(c.closer);
+        c.close();  // none open: nothing to close
+        StringList requests;
+        requests.append(new StringSB("Request taxi"));
+        goaltesting::CScriptedGoal goal;
+        auto* window = new CATCWindow(&requests, &goal);
+        c.close();
+        EXPECT_TRUE(window->closeQueued());
+        EXPECT_EQ(findDesktopWindow<CATCWindow>(kATCWindowId), window) << "open until the frame ends";
+        tasks.runTasks();
+        EXPECT_EQ(findDesktopWindow<CATCWindow>(kATCWindowId), nullptr);
+        EXPECT_TRUE(goal.choices.empty()) << "closed without a cancel to its goal";
     }
 }
 

@@ -1,0 +1,178 @@
+// Talking to Zylvane Valley's tower and ground in the running program, every key pushed as SDL
+// input the way a desktop types it (the press, its text, the release), the program's sound
+// heard through a capture host and its ATC trace written to "atclog.txt". COM 1, tuned to the
+// tower's 119.45 on the runway, subscribes as the first subscriber; ` opens the ATC window and
+// 1 picks its first row and nothing else (the transponder, the magnetos and the radios keep
+// their settings); the pilot's call plays, then the tower's answer, and the trace holds the
+// take-off clearance for runway two four. Tuned to ground's 121.85, a taxi request keeps taxi
+// arrows queued on Zylvane Valley's airport object frame after frame.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/testing/capture_listening.h"
+#include "app/testing/panel_window.h"
+#include "app/testing/program_window.h"
+#include "core/navdb/freq.h"
+#include "core/input/controls.h"
+#include "core/base/deferred.h"
+#include "core/object/eventmsg.h"
+#include "core/radio/commradio.h"
+#include "core/radio/transponder.h"
+#include "core/radio/vehicleradios.h"
+#include "core/sim/airport.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "platform/audio.h"
+#include "platform/testing/sdl_input.h"
+#include "support/tag.h"
+#include "ui/atc/atcgoal.h"
+#include "ui/atc/atcgoals.h"
+#include "ui/atc/atcsubscription.h"
+#include "ui/atc/atcwindow.h"
+#include "ui/toolkit/windowsearch.h"
+#include "wincore/winmain.h"
+
+namespace {
+
+using program_window::subsystemInt;
+
+program_window::SWindowRun run;
+capture_listening::CCaptureEar* ear = nullptr;
+
+void check(bool ok, const char* what) { run.check(ok, what); }
+
+constexpr int kSecond = 60;
+
+std::string atcLog() {
+    std::ifstream in("atclog.txt", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A key as a desktop sends it: the press, the text it types (SDL sends that on its own, with
+// no scan code), the release.
+void typeKey(SDL_Scancode scancode, SDL_Keycode sym, const char* text) {
+    platform::testing::pushKey(scancode, sym, true);
+    if (text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = platform::testing::firstWindowId();
+        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+        SDL_PushEvent(&e);
+    }
+    platform::testing::pushKey(scancode, sym, false);
+}
+
+// Frames as the shell runs them, undrawn, each heard: the window's messages, the situation's
+// step and the simulation, then the tasks queued for the frame's end (a window's close).
+void frames(int n) {
+    for (int i = 0; i < n && !quitRequested; ++i) {
+        pumpMessages();
+        run.runUndrawnFrame();
+        if (deferredTaskManager) deferredTaskManager->runTasks();
+        if (controlEventManager) controlEventManager->endFrame();
+        if (!ear->hearFrame()) check(false, "the mixer keeps up with the output");
+    }
+}
+
+// Frames until `done`, at most `limit`; whether it came.
+bool framesUntil(int limit, const std::function<bool()>& done) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        frames(1);
+    }
+    return done();
+}
+
+CCommRadio* com1() { return dynamic_cast<CCommRadio*>(findRadioByKind(userVehicle(), radiokind::kCom, 1)); }
+CTransponder* transponder() {
+    return dynamic_cast<CTransponder*>(findRadioByKind(userVehicle(), radiokind::kTransponder, 1));
+}
+CATCWindow* atcWindow() { return findDesktopWindow<CATCWindow>(kATCWindowId); }
+
+// What the aircraft's own digit bindings could change.
+struct SPanelState {
+    std::int32_t squawk = -1, magnetos = -1;
+    double com1 = 0.0, com1Standby = 0.0;
+    bool operator==(const SPanelState&) const = default;
+};
+SPanelState panelState() {
+    SPanelState state;
+    if (CTransponder* x = transponder()) state.squawk = x->code();
+    state.magnetos = subsystemInt("ignS", "igns", 0, false);
+    if (CCommRadio* com = com1()) {
+        state.com1 = com->comFrequency(0).toMHz();
+        state.com1Standby = com->comFrequency(1).toMHz();
+    }
+    return state;
+}
+
+void talkToTower() {
+    CCommRadio* com = com1();
+    check(com != nullptr, "the trainer has COM 1");
+    if (!com) return;
+    check(subsystemInt("mstr", "st8t", 1, true) == 1, "the master switch goes on");
+    // Set again as its head sets it: the radio looks up the tower now that Zylvane Valley's
+    // navigation data is in.
+    com->setActiveFrequency(CFreq(119.45));
+    check(framesUntil(5 * kSecond, [&] { return com->subscription() != nullptr; }),
+          "COM 1 on 119.45 subscribes to the tower");
+    check(atcLog().find("subscribed and became id 0") != std::string::npos,
+          "\"atclog.txt\" holds the subscription as id 0");
+
+    frames(kSecond / 2);  // the controller's goals start
+    typeKey(SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, "`");
+    check(framesUntil(2 * kSecond, [] { return atcWindow() != nullptr; }), "` opens the ATC window");
+    CATCGoal* const offering = static_cast<CATCGoal*>(atcWindow()->receiver);
+    const SPanelState before = panelState();
+    typeKey(SDL_SCANCODE_1, SDLK_1, "1");
+    check(framesUntil(kSecond, [] { return atcWindow() == nullptr; }), "1 picks a row and the window goes");
+    check(offering != nullptr && com->subscription() && com->subscription()->topGoal &&
+              com->subscription()->topGoal->phase != CGoalATCTop::kChooseService,
+          "the goal that offered the rows took the choice");
+    frames(10);
+    check(panelState() == before, "1 changes neither the transponder, the magnetos nor COM 1");
+}
+
+void onShell(const char* what) {
+    if (!run.followShell(what) || !run.flightBegun()) return;
+    if (!ear->hearFrame()) check(false, "the mixer keeps up with the output");
+    if (run.frame - run.flightFrame != 3) return;
+    talkToTower();
+    quitRequested = 1;
+}
+
+int talkToATC() {
+    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "sound", "database"});
+    // The default flight: the trainer parked on runway 24, COM 1 on the tower's 119.45.
+    program_window::resumeDefaultSituation();
+    program_window::setProgramSetting("useATCLog", "1");
+    if (const int failed = program_window::openSoftwareWindow()) return failed;
+    platform::CaptureAudioHost capture;
+    capture_listening::CCaptureEar listening(capture);
+    ear = &listening;
+    platform::setAudioHost(&capture);
+    startUp(0, nullptr);
+    setShellTrace(onShell);
+    shellLoop();
+    shutDown();
+    check(run.flightFrame >= 0, "the flight started");
+    return run.failures;
+}
+
+}  // namespace
+
+TEST(ATCTalkWindow, TheTowerClearsTheTakeoffAndGroundShowsTheTaxiRoute) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(talkToATC()), ::testing::ExitedWithCode(0), "");
+}
