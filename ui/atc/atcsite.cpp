@@ -261,9 +261,10 @@ SRunwayChoice CATCSite::chooseActiveRunway(CAirport& airport, float windHeading,
 
 void CATCSite::update(float) {
     CVehicle* user = userVehicle();
-    // Copied: a goal may end its own subscription.
-    const std::vector<CATCSubscription*> now = subscriptions;
-    for (CATCSubscription* subscription : now) {
+    // Copied: a goal may end its own subscription. The copy keeps its room, so a frame
+    // allocates nothing.
+    updating_.assign(subscriptions.begin(), subscriptions.end());
+    for (CATCSubscription* subscription : updating_) {
         if (!subscription->topGoal) continue;
         CVehicle* subscriber = subscription->subscriber;
         // A vehicle marked the user's that is no longer the user vehicle has nobody flying it.

@@ -104,4 +104,6 @@ private:
     void setAxes();
     void releaseAirport();
     void deleteSubscription(CATCSubscription* subscription);
+
+    std::vector<CATCSubscription*> updating_;  // the subscriptions of the frame's update
 };
