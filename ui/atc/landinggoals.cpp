@@ -38,12 +38,6 @@ void openLandingWindow(CATCGoal* goal, std::initializer_list<const char*> texts)
     new CATCWindow(&lines, goal);
 }
 
-}  // namespace
-
-// ---- landing detection, shared ----
-
-namespace {
-
 // On the ground and slow: a landing on the airport succeeds; a user-flown aircraft down
 // anywhere else is terminated and fails. An AI pilot off the airport is left to itself.
 void detectLandingOf(CATCGoal& goal, CATCSubscription& subscription) {
