@@ -19,6 +19,11 @@
 
 namespace {
 
+SPosition landingSubscriberPosition(const CATCSubscription& subscription) {
+    return subscription.subscriber ? subscription.subscriber->position() : SPosition{};
+}
+
+constexpr double kFeetPerNauticalMile = 6076.0;
 // Past this many feet beside the centreline after the threshold an IFR arrival goes around.
 constexpr double kMaxOffsetPastThreshold = 200.0;
 constexpr double kOffsetFeetPerMile = 5280.0;
@@ -65,9 +70,12 @@ void enterLandingPhase(CATCGoal& goal, int next) {
         goal.phase = next;
 }
 
-SPosition landingSubscriberPosition(const CATCSubscription& subscription) {
-    return subscription.subscriber ? subscription.subscriber->position() : SPosition{};
+// The runway's own measure from the active threshold, positive into the runway: the site's
+// along-runway distance counts the other way, out along the approach.
+double feetIntoActiveRunway(const CATCSubscription& subscription) {
+    return -subscription.distanceAlongRunway(landingSubscriberPosition(subscription)) * kFeetPerNauticalMile;
 }
+
 
 }  // namespace
 
@@ -130,7 +138,9 @@ void CGoalVFRLanding::update() {
     if (status != kRunning || !subscription->controllerQueue.isEmpty()) return;
     switch (phase) {
         case kDownwind:
-            if (subscription->distanceAlongRunway(landingSubscriberPosition(*subscription)) >= 0.0) break;
+            // The runway's own measure, positive from the threshold into the runway: it turns
+            // negative once the aircraft has passed abeam the threshold on its way out.
+            if (feetIntoActiveRunway(*subscription) >= 0.0) break;
             subscription->beginControllerMessageHere();
             if (subscription->claimRunway(subscription->subscriber)) {
                 subscription->sayClearedToLand();

@@ -289,7 +289,7 @@ TEST_F(VFRLanding, OnlyPatternReportsMoveThePhase) {
         goal_.reset(&subscription_);
         goal_.clearedToLand = 1;  // nothing more to say on final
         subscription_.pilotQueue.clear();
-        placeAt(1.0, 0.0);  // on final whatever the phase
+        placeAt(-0.2, 0.0);  // over the runway: no phase has anything to say here
         goal_.update();
         EXPECT_EQ(goal_.phase, CGoalVFRLanding::kFlyToEntry);
         pilotSays(c.tag);
@@ -301,10 +301,12 @@ TEST_F(VFRLanding, OnlyPatternReportsMoveThePhase) {
 
 TEST_F(VFRLanding, DownwindIsClearedPastAbeamTheThresholdWhenTheRunwayIsFree) {
     goal_.phase = CGoalVFRLanding::kDownwind;
-    placeAt(0.0, 0.8);
+    // Downwind runs opposite the landing direction: abeam the runway first, then out past
+    // abeam the threshold on the approach side.
+    placeAt(-0.3, 0.8);
     goal_.update();
-    EXPECT_EQ(goal_.subgoal, nullptr) << "still abeam the threshold";
-    placeAt(-0.1, 0.8);
+    EXPECT_EQ(goal_.subgoal, nullptr) << "still abeam the runway";
+    placeAt(0.1, 0.8);
     goal_.update();
     EXPECT_EQ(instruction(goal_), std::vector<int>{3560});
     EXPECT_EQ(goal_.clearedToLand, 1);
@@ -315,7 +317,7 @@ TEST_F(VFRLanding, DownwindIsClearedPastAbeamTheThresholdWhenTheRunwayIsFree) {
 TEST_F(VFRLanding, AnOccupiedRunwayExtendsTheDownwindAndSendsAroundAfterAMinute) {
     occupyRunway();
     goal_.phase = CGoalVFRLanding::kDownwind;
-    placeAt(-0.1, 0.8);
+    placeAt(0.1, 0.8);
     goal_.update();
     EXPECT_EQ(instruction(goal_), std::vector<int>{3570});
     readBack(goal_);
@@ -359,7 +361,7 @@ TEST_F(VFRLanding, OnFinalAClearedAircraftHearsNothingAndAnOccupiedRunwaySendsIt
 
 TEST_F(VFRLanding, AReportDuringAReadbackTakesEffectAfterIt) {
     goal_.phase = CGoalVFRLanding::kDownwind;
-    placeAt(-0.1, 0.8);
+    placeAt(0.1, 0.8);
     goal_.update();
     ASSERT_EQ(goal_.phase, CATCGoal::kPhaseTransmit);
     // The report comes in while the clearance is still being said.
