@@ -15,6 +15,7 @@
 #include "support/testing/fuzz_testing.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcgoals.h"
+#include "ui/atc/groundcontrol.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static CZylInstance registry;
     registry.registerClass(category::goal, makeTag("tack"), &newObjectAs<CATCGoal, CGoalTransmitWaitAck>);
     registry.registerClass(category::goal, makeTag("atop"), &newObjectAs<CATCGoal, CGoalATCTop>);
+    registry.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
     gZylInstance = &registry;
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "support/tag.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcgoals.h"
+#include "ui/atc/groundcontrol.h"
 
 namespace goaltesting {
 
@@ -56,6 +57,7 @@ public:
         registry_.registerClass(category::goal, makeTag("scrp"), &newObject<CScriptedGoal>);
         registry_.registerClass(category::goal, makeTag("tack"), &newObjectAs<CATCGoal, CGoalTransmitWaitAck>);
         registry_.registerClass(category::goal, makeTag("atop"), &newObjectAs<CATCGoal, CGoalATCTop>);
+        registry_.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
         // The tower service stands in as a scripted goal.
         registry_.registerClass(category::goal, makeTag("towr"), &newObject<CScriptedGoal>);
         gZylInstance = &registry_;
