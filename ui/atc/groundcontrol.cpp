@@ -136,6 +136,9 @@ void CGoalGroundControl::answerTaxiToTerminal() {
 }
 
 void CGoalGroundControl::layArrows(bool hintForUserOnly) {
+    // The airport object is the situation's: once it has left the situation it may be gone, so
+    // the arrows go to the one the situation holds now, if any.
+    if (arrowPainter && arrowPainter != subscription->airportObject()) arrowPainter = subscription->airportObject();
     if (!pathExists || !arrowPainter || subscription->subscriberIsAIFlown()) return;
     const CSegmentManager* path = subscription->taxiPath;
     for (std::uint32_t i = 1; path && i <= path->count(); ++i) {

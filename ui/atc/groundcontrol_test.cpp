@@ -232,6 +232,13 @@ TEST_F(GroundControl, TaxiToTheRunwayLaysTheRouteAsArrowsEveryFrameAndHintsOnce)
     EXPECT_EQ(hint->vehicle, &plane);
     EXPECT_EQ(ground.showedMessage, 1);
 
+    // An airport object that left the situation gets no more arrows.
+    world_.world().removeObject(&airportObject, 0);
+    frame();
+    EXPECT_EQ(airportObject.arrowCount, 0);
+    EXPECT_EQ(ground.arrowPainter, nullptr);
+    world_.world().addAirportObject(&airportObject);
+
     // Near the start of the runway the tower takes over.
     plane.setPosition(groundPoint(4000.0, -150.0));
     frames(2);
