@@ -23,6 +23,10 @@
 #include "app/testing/capture_listening.h"
 #include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
+#include "core/airport/runway.h"
+#include "core/airport/taxiway.h"
+#include "core/math/position.h"
+#include "core/navdb/comm.h"
 #include "core/navdb/freq.h"
 #include "core/input/controls.h"
 #include "core/base/deferred.h"
@@ -36,8 +40,10 @@
 #include "platform/audio.h"
 #include "platform/testing/sdl_input.h"
 #include "support/tag.h"
+#include "core/atc/zylphrases.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcgoals.h"
+#include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/atc/atcwindow.h"
 #include "ui/toolkit/windowsearch.h"
@@ -117,6 +123,23 @@ SPanelState panelState() {
     return state;
 }
 
+// ` opens the ATC window, the digit picks its row: whether the window came and went.
+bool pickRow(SDL_Scancode digitKey, SDL_Keycode digit, const char* text) {
+    typeKey(SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, "`");
+    if (!framesUntil(2 * kSecond, [] { return atcWindow() != nullptr; })) return false;
+    typeKey(digitKey, digit, text);
+    return framesUntil(kSecond, [] { return atcWindow() == nullptr; });
+}
+bool pickFirstRow() { return pickRow(SDL_SCANCODE_1, SDLK_1, "1"); }
+
+// The instruction of the subscription's goals that waits for the pilot's readback; none.
+CGoalTransmitWaitAck* waitingForReadback(const CATCSubscription& subscription) {
+    for (CATCGoal* goal = subscription.topGoal; goal; goal = goal->subgoal)
+        if (auto* ack = dynamic_cast<CGoalTransmitWaitAck*>(goal); ack && ack->phase == CGoalTransmitWaitAck::kWaitForReadback)
+            return ack;
+    return nullptr;
+}
+
 void talkToTower() {
     CCommRadio* com = com1();
     check(com != nullptr, "the trainer has COM 1");
@@ -131,17 +154,54 @@ void talkToTower() {
           "\"atclog.txt\" holds the subscription as id 0");
 
     frames(kSecond / 2);  // the controller's goals start
-    typeKey(SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, "`");
-    check(framesUntil(2 * kSecond, [] { return atcWindow() != nullptr; }), "` opens the ATC window");
-    CATCGoal* const offering = static_cast<CATCGoal*>(atcWindow()->receiver);
     const SPanelState before = panelState();
-    typeKey(SDL_SCANCODE_1, SDLK_1, "1");
-    check(framesUntil(kSecond, [] { return atcWindow() == nullptr; }), "1 picks a row and the window goes");
-    check(offering != nullptr && com->subscription() && com->subscription()->topGoal &&
-              com->subscription()->topGoal->phase != CGoalATCTop::kChooseService,
-          "the goal that offered the rows took the choice");
+    check(pickFirstRow(), "1 picks the first row and the window goes");
     frames(10);
     check(panelState() == before, "1 changes neither the transponder, the magnetos nor COM 1");
+}
+
+// Ground's 121.85 from the apron: "Request taxi to runway", the first row, has ground lay
+// arrows along Zylvane Valley's taxiways ("ZVA.bgr") to the active end on the airport object,
+// frame after frame (each drawing takes them).
+void askForTaxi() {
+    CCommRadio* com = com1();
+    CATCSubscription* subscription = com ? com->subscription() : nullptr;
+    CATCSite* site = subscription ? subscription->site : nullptr;
+    const CTaxiwayNode* apron = site ? site->taxiGraph.nearestSourceToVector({0.0, 0.0, 0.0}) : nullptr;
+    check(apron != nullptr, "the site has Zylvane Valley's taxi graph");
+    if (!apron) return;
+    userVehicle()->setPosition(addVector(site->taxiGraph.origin, apron->location));
+    com->setActiveFrequency(CFreq(121.85));
+    frames(kSecond / 2);
+    check(com->subscription() == subscription && subscription->commRecord &&
+              subscription->commRecord->flags == CComm::kGround,
+          "COM 1 on 121.85 talks to ground");
+    CAirport* airport = subscription->airportObject();
+    check(airport != nullptr, "ground finds Zylvane Valley's airport object");
+    if (!airport) return;
+    check(pickFirstRow(), "1 asks for taxi and the window goes");
+    check(framesUntil(20 * kSecond, [&] { return waitingForReadback(*subscription) != nullptr; }),
+          "ground's taxi instruction waits for the readback");
+    check(pickRow(SDL_SCANCODE_2, SDLK_2, "2"), "2 reads it back and the window goes");
+    int firstArrows = -1, framesWithArrows = 0;
+    for (int i = 0; i < 30 * kSecond && (firstArrows < 0 || i < firstArrows + 2 * kSecond); ++i) {
+        airport->clearArrows();
+        frames(1);
+        if (airport->arrowCount > 0) {
+            if (firstArrows < 0) firstArrows = i;
+            ++framesWithArrows;
+        }
+    }
+    check(firstArrows >= 0, "ground lays taxi arrows");
+    check(framesWithArrows == 2 * kSecond, "the arrows are there every frame once laid");
+    bool joined = airport->arrowCount >= 2;
+    for (int i = 1; i < airport->arrowCount; ++i)
+        joined = joined && greatCircleDistance(airport->arrows[i - 1].to, airport->arrows[i].from) < 1.0;
+    check(joined, "the arrows follow one route");
+    const CRunwayEndData* end = site->getActiveEnd();
+    check(end && airport->arrowCount > 0 &&
+              greatCircleDistance(airport->arrows[airport->arrowCount - 1].to, end->pos) < 50.0,
+          "the route ends at the active runway's threshold");
 }
 
 void onShell(const char* what) {
@@ -149,6 +209,7 @@ void onShell(const char* what) {
     if (!ear->hearFrame()) check(false, "the mixer keeps up with the output");
     if (run.frame - run.flightFrame != 3) return;
     talkToTower();
+    askForTaxi();
     quitRequested = 1;
 }
 

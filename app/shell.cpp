@@ -142,10 +142,6 @@ public:
     void createWorldServices() override {
         createFrequencySpectrum();
         createATCManager();
-        if (!phraseDictionary) {
-            phraseDictionary = new CZylPhrases;
-            phraseDictionary->loadSpeakers("speakers.txt", 1);
-        }
         createPluginManager();
     }
     // The manager goes before the spectrum its subscriptions listen on.
@@ -193,6 +189,12 @@ private:
 };
 
 void CShellFrameServices::createATCManager() {
+    // The controllers speak through the phrases: made with the first manager, they last until
+    // the world goes, whichever way the manager came (a load renews it alone).
+    if (!phraseDictionary) {
+        phraseDictionary = new CZylPhrases;
+        phraseDictionary->loadSpeakers("speakers.txt", 1);
+    }
     if (atcManager) return;
     atcManager = new (std::nothrow) CATCManager;
     if (!atcManager) GTFO("No memory for new atc manager object");

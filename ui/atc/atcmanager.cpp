@@ -43,9 +43,12 @@ CATCSite* CATCManager::addSite(const StringSB& key, bool bind) {
 
 CATCSite* CATCManager::findOrAddSiteByFreq(const CFreq&, CComm* comm) {
     if (!comm) return nullptr;
-    if (CATCSite* found = findByKey(comm->name)) return found;
-    // A centre keeps an empty key, so every tuning of one makes its own site.
-    return addSite(comm->name, (comm->flags & CComm::kCenter) == 0);
+    // A comm record names its airport by the airport's key (its name is the facility's). A
+    // centre keeps an empty key, so every tuning of one makes its own site.
+    const bool centre = (comm->flags & CComm::kCenter) != 0;
+    if (!centre)
+        if (CATCSite* found = findByKey(comm->airportKey)) return found;
+    return addSite(comm->airportKey, !centre);
 }
 
 CATCSite* CATCManager::findOrAddSite(const StringSB& airportKey) {
@@ -136,11 +139,11 @@ void CATCRadioLink::endSubscription(CATCSubscription* subscription) {
 }
 
 std::int32_t CATCRadioLink::listenerId(CATCSubscription* subscription) {
-    return subscription ? subscription->atcListenerId : -1;
+    return subscription ? subscription->pilotListenerId : -1;
 }
 
 void CATCRadioLink::setListenerId(CATCSubscription* subscription, std::int32_t id) {
-    if (subscription) subscription->atcListenerId = id;
+    if (subscription) subscription->pilotListenerId = id;
 }
 
 void CATCRadioLink::closeATCWindow() { queueATCWindowClose(); }

@@ -57,6 +57,7 @@ public:
     CATCSubscription* subscribe(CATCSite* site, CRadio& radio, CComm* station, const CFreq& frequency) override;
     CATCSite* siteOf(CATCSubscription* subscription) override;
     void endSubscription(CATCSubscription* subscription) override;
+    // The radio's own listener on the spectrum: the subscription's pilot side.
     std::int32_t listenerId(CATCSubscription* subscription) override;
     void setListenerId(CATCSubscription* subscription, std::int32_t id) override;
     std::int32_t conversationId(CATCSubscription* subscription) override;

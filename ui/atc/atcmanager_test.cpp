@@ -32,6 +32,13 @@
 namespace {
 
 // Zylvane Valley with runways 36/18 then 27/09 in the database.
+// The program's manager for the test's scope.
+struct ScopedATCManager {
+    CATCManager manager;
+    CATCManager* previous = std::exchange(atcManager, &manager);
+    ~ScopedATCManager() { atcManager = previous; }
+};
+
 class ATCManagerSites : public NavDBTest {
 protected:
     void SetUp() override {
@@ -70,8 +77,10 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    static CComm* comm(const char* name, std::uint32_t flags) {
+    // A comm record as the database gives it: its airport's key and the facility's own name.
+    static CComm* comm(const char* airportKey, const char* name, std::uint32_t flags) {
         auto* c = new CComm;
+        c->airportKey = airportKey;
         c->name = name;
         c->flags = flags;
         return c;
@@ -80,9 +89,9 @@ protected:
 
 TEST_F(ATCManagerSites, TowerAndGroundOfOneAirportShareOneSiteAndEachCentreTuningMakesOne) {
     CATCManager manager;
-    CComm* tower = comm("XZVA", 1);
-    CComm* ground = comm("XZVA", 4);
-    CComm* centre = comm("ZYL CENTER", CComm::kCenter);
+    CComm* tower = comm("XZVA", "ZYLVANE TOWER", 1);
+    CComm* ground = comm("XZVA", "ZYLVANE GROUND", 4);
+    CComm* centre = comm("", "ZYL CENTER", CComm::kCenter);
     CATCSite* site = manager.findOrAddSiteByFreq(CFreq(), tower);
     ASSERT_NE(site, nullptr);
     EXPECT_EQ(manager.findOrAddSiteByFreq(CFreq(), ground), site);
@@ -102,14 +111,11 @@ TEST_F(ATCManagerSites, TowerAndGroundOfOneAirportShareOneSiteAndEachCentreTunin
 
 TEST_F(ATCManagerSites, TowerAndGroundOnTwoRadiosAreTwoSubscriptionsOfOneSite) {
     CCommRadio first, second;
-    CATCManager manager;
-    struct Installed {
-        CATCManager* previous;
-        ~Installed() { atcManager = previous; }
-    } installed{std::exchange(atcManager, &manager)};
+    ScopedATCManager installed;
+    CATCManager& manager = installed.manager;
     CATCRadioLink link;
-    CComm* tower = comm("XZVA", 1);
-    CComm* ground = comm("XZVA", 4);
+    CComm* tower = comm("XZVA", "ZYLVANE TOWER", 1);
+    CComm* ground = comm("XZVA", "ZYLVANE GROUND", 4);
     CATCSite* site = link.findOrAddSiteByFreq(CFreq(119.45), tower);
     ASSERT_NE(site, nullptr);
     ASSERT_EQ(link.findOrAddSiteByFreq(CFreq(121.85), ground), site);
@@ -147,6 +153,42 @@ TEST_F(ATCManagerSites, TowerAndGroundOnTwoRadiosAreTwoSubscriptionsOfOneSite) {
     ground->release();
 }
 
+// The radio keeps its own listener as the subscription's pilot side; the site listens on the
+// frequency itself, so each side's messages reach the other.
+TEST_F(ATCManagerSites, PilotAndControllerMessagesReachTheOtherSide) {
+    goaltesting::ScopedSpectrum spectrum;
+    ScopedATCManager installed;
+    CATCManager& manager = installed.manager;
+    CATCRadioLink link;
+    CCommRadio radio;
+    CComm* tower = comm("XZVA", "ZYLVANE TOWER", 1);
+    CATCSite* site = link.findOrAddSiteByFreq(CFreq(119.45), tower);
+    CATCSubscription* subscription = link.subscribe(site, radio, tower, CFreq(119.45));
+    ASSERT_NE(subscription, nullptr);
+    CRadioTransmissionQueue inbound;
+    const std::int32_t own = listenerList.tune("N1", &radio, CFreq(119.45), 0, SPosition{}, &inbound);
+    link.setListenerId(subscription, own);
+    EXPECT_EQ(subscription->pilotListenerId, own);
+    EXPECT_EQ(link.listenerId(subscription), own);
+    ASSERT_GE(subscription->atcListenerId, 0);
+    EXPECT_NE(subscription->atcListenerId, own);
+
+    CRadioTransmission request;
+    subscription->beginPilotMessage(request);
+    transmit(request);
+    advanceTransmissions(1.0f);
+    EXPECT_EQ(subscription->pilotQueue.count(), 1) << "the pilot's message reaches the controller";
+    EXPECT_TRUE(inbound.isEmpty());
+    CRadioTransmission answer;
+    subscription->beginControllerMessage(answer);
+    transmit(answer);
+    advanceTransmissions(1.0f);
+    EXPECT_EQ(inbound.count(), 1) << "the controller's message reaches the radio";
+    EXPECT_EQ(subscription->pilotQueue.count(), 1);
+    manager.sites.clear();
+    tower->release();
+}
+
 TEST_F(ATCManagerSites, ASiteWithSubscriptionsLivesWithoutAIReferences) {
     CCommRadio radio;
     const int on = 1;
@@ -155,16 +197,20 @@ TEST_F(ATCManagerSites, ASiteWithSubscriptionsLivesWithoutAIReferences) {
         ~Logging() { setATCLogSetting(nullptr); }
     } logging(&on);
     CATCManager manager;
-    CComm* tower = comm("XZVA", 1);
+    CComm* tower = comm("XZVA", "ZYLVANE TOWER", 1);
     CATCSite* site = manager.findOrAddSiteByFreq(CFreq(119.45), tower);
     CATCSubscription* subscription = site->subscribe(radio, tower, CFreq(119.45));
+    const std::string listener = std::to_string(subscription->atcListenerId);
     manager.update(0.1f);
     ASSERT_EQ(manager.sites.size(), 1u);
     site->unsubscribe(subscription);
     manager.update(0.1f);
     EXPECT_TRUE(manager.sites.empty());
     const std::string id = std::to_string(CATCSubscription::subscriptionCount - 1);
-    EXPECT_EQ(logText(), " subscribed and became id " + id + "\r\n unsubscribed\r\nsite ZVA destructed\r\n")
+    // The site's side listens on the frequency for as long as the subscription lasts.
+    EXPECT_EQ(logText(), "ZVA (" + listener + ") tuned to 119.45 and became listener " + listener +
+                             "\r\n subscribed and became id " + id + "\r\n unsubscribed\r\nZVA (" + listener +
+                             ") untuned from 119.45\r\nsite ZVA destructed\r\n")
         << "a radio without a vehicle has no call sign";
     tower->release();
 }

@@ -93,9 +93,6 @@ CATCSubscription* CATCSite::subscribe(CRadio& radio, CComm* comm, const CFreq& f
     if (subscription) {
         const std::uint32_t oldType = subscription->commRecord ? subscription->commRecord->flags : 0;
         if (subscription->tunedFrequency != frequency || !subscription->topGoal || oldType != type) {
-            // The radio tunes the ATC listener again on the new frequency.
-            if (subscription->atcListenerId >= 0) listenerList.untune(subscription->atcListenerId);
-            subscription->atcListenerId = -1;
             delete subscription->topGoal;
             subscription->topGoal = newTopGoal(subscription);
             CComm* held = comm ? comm->retain() : nullptr;
@@ -115,6 +112,9 @@ CATCSubscription* CATCSite::subscribe(CRadio& radio, CComm* comm, const CFreq& f
     }
     subscription->subscribedRadio = &radio;
     subscription->subscriber = radio.ownerVehicle();
+    // The site's side listens on the frequency: the pilot's messages land in the pilot queue.
+    subscription->atcListenerId = listenerList.tuneSubscriber(name().text(), subscription, frequency,
+                                                              subscription->sitePosition(), &subscription->pilotQueue);
     appendATCLog("%s subscribed and became id %d\n", callSignOf(subscription).text(), subscription->subscriberNumber);
     return subscription;
 }

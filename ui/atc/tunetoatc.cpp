@@ -72,7 +72,7 @@ bool CTuneToATC::offerFacilities(CVehicle& vehicle) {
     if (facilities.empty()) return false;
     StringList names;
     for (CComm* comm : facilities) {
-        CAirport* airport = gDBCache ? gDBCache->findAirportByKey(comm->name, 1) : nullptr;
+        CAirport* airport = gDBCache ? gDBCache->findAirportByKey(comm->airportKey, 1) : nullptr;
         StringSB name;
         if (airport) name = airport->name.isEmpty() ? airport->facilityId : airport->name;
         if (name.isEmpty()) name = translateText("Name Unknown");
