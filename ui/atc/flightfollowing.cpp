@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/stream.h"
 #include "core/radio/radio.h"
@@ -33,8 +34,22 @@ void skipRefusedInts(CStream& stream, std::int32_t count) {
     }
 }
 
+// Whether an object starts at the stream's position; the position stays.
+bool objectFollows(CStream& stream) {
+    if (stream.atEnd()) return false;
+    const std::uint32_t at = stream.tell();
+    char line[64] = {};
+    const int got = stream.nextLine(line, sizeof line - 1);
+    stream.seek(at);
+    if (!got) return false;
+    const char* text = line;
+    while (*text == ' ' || *text == '\t') ++text;
+    return std::strncmp(text, "<bgno>", 6) == 0;
+}
+
+// Passes over at most `count` objects, never over the end of the object that holds them.
 void skipRefusedObjects(CStream& stream, std::int32_t count) {
-    for (std::int32_t i = 0; i < count && !stream.atEnd(); ++i) stream.skipObject();
+    for (std::int32_t i = 0; i < count && objectFollows(stream); ++i) stream.skipObject();
 }
 
 }  // namespace
@@ -167,11 +182,13 @@ int CFlightFollowing::handleTag(const char* tagText, CStream& stream) {
                 if (count > next && next >= 0) skipRefusedObjects(stream, count - next);
                 return kHandled;
             }
-            for (std::int32_t i = next; i < count; ++i) {
-                trafficInfo[i] = CTrafficInfo{};
-                trafficInfo[i].readFrom(stream, 1);
+            // A list cut short keeps the targets it holds.
+            std::int32_t held = next;
+            for (; held < count && objectFollows(stream); ++held) {
+                trafficInfo[held] = CTrafficInfo{};
+                trafficInfo[held].readFrom(stream, 1);
             }
-            trafficCount = count;
+            trafficCount = held;
             nextTraffic = next;
             return kHandled;
         }

@@ -2,6 +2,7 @@
 // frequency spectrum emptied when a test ends.
 #pragma once
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "support/tag.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcgoals.h"
+#include "ui/atc/atcsubscription.h"
 #include "ui/atc/flightfollowing.h"
 
 namespace goaltesting {
@@ -73,6 +75,14 @@ private:
     CZylInstance registry_;
     CZylInstance* previous_;
 };
+
+// A pilot message whose first phrase carries the tag, waiting in the subscription's queue.
+inline void queuePilotReply(CATCSubscription& subscription, const char* tag) {
+    CRadioTransmission reply;
+    reply.phraseCount = 1;
+    std::memcpy(reply.phrases[0].tag, tag, 4);
+    subscription.pilotQueue.push(reply);
+}
 
 class ScopedSpectrum {
 public:
