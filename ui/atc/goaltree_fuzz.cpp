@@ -17,6 +17,7 @@
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/landinggoals.h"
 #include "ui/atc/groundcontrol.h"
+#include "ui/atc/flightfollowing.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registry.registerClass(category::goal, makeTag("vfrl"), &newObjectAs<CATCGoal, CGoalVFRLanding>);
     registry.registerClass(category::goal, makeTag("ifrl"), &newObjectAs<CATCGoal, CGoalIFRLanding>);
     registry.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
+    registry.registerClass(category::goal, makeTag("traf"), &newObjectAs<CATCGoal, CGoalSendTrafficUpdate>);
+    registry.registerClass(category::goal, makeTag("flfl"), &newObjectAs<CATCGoal, CFlightFollowing>);
+    registry.registerClass(category::goal, makeTag("fllw"), &newObjectAs<CATCGoal, CGoalFollowSegment>);
+    registry.registerClass(category::goal, makeTag("snag"), &newObjectAs<CATCGoal, CGoalSquawkNag>);
     gZylInstance = &registry;
     return 0;
 }
