@@ -15,6 +15,7 @@
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/groundcontrol.h"
+#include "ui/atc/flightfollowing.h"
 
 namespace goaltesting {
 
@@ -58,6 +59,10 @@ public:
         registry_.registerClass(category::goal, makeTag("tack"), &newObjectAs<CATCGoal, CGoalTransmitWaitAck>);
         registry_.registerClass(category::goal, makeTag("atop"), &newObjectAs<CATCGoal, CGoalATCTop>);
         registry_.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
+        registry_.registerClass(category::goal, makeTag("traf"), &newObjectAs<CATCGoal, CGoalSendTrafficUpdate>);
+        registry_.registerClass(category::goal, makeTag("flfl"), &newObjectAs<CATCGoal, CFlightFollowing>);
+        registry_.registerClass(category::goal, makeTag("fllw"), &newObjectAs<CATCGoal, CGoalFollowSegment>);
+        registry_.registerClass(category::goal, makeTag("snag"), &newObjectAs<CATCGoal, CGoalSquawkNag>);
         // The tower service stands in as a scripted goal.
         registry_.registerClass(category::goal, makeTag("towr"), &newObject<CScriptedGoal>);
         gZylInstance = &registry_;
