@@ -16,6 +16,7 @@
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/groundcontrol.h"
+#include "ui/atc/tower.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registry.registerClass(category::goal, makeTag("tack"), &newObjectAs<CATCGoal, CGoalTransmitWaitAck>);
     registry.registerClass(category::goal, makeTag("atop"), &newObjectAs<CATCGoal, CGoalATCTop>);
     registry.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
+    registry.registerClass(category::goal, makeTag("towr"), &newObjectAs<CATCGoal, CGoalTower>);
     gZylInstance = &registry;
     return 0;
 }
