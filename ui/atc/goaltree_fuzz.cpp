@@ -17,6 +17,7 @@
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/groundcontrol.h"
 #include "ui/atc/tower.h"
+#include "ui/atc/landinggoals.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registry.registerClass(category::goal, makeTag("atop"), &newObjectAs<CATCGoal, CGoalATCTop>);
     registry.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
     registry.registerClass(category::goal, makeTag("towr"), &newObjectAs<CATCGoal, CGoalTower>);
+    registry.registerClass(category::goal, makeTag("vfrl"), &newObjectAs<CATCGoal, CGoalVFRLanding>);
+    registry.registerClass(category::goal, makeTag("ifrl"), &newObjectAs<CATCGoal, CGoalIFRLanding>);
     gZylInstance = &registry;
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "ui/atc/groundcontrol.h"
 #include "ui/atc/flightfollowing.h"
 #include "ui/atc/tower.h"
+#include "ui/atc/landinggoals.h"
 
 namespace goaltesting {
 
@@ -66,6 +67,8 @@ public:
         registry_.registerClass(category::goal, makeTag("fllw"), &newObjectAs<CATCGoal, CGoalFollowSegment>);
         registry_.registerClass(category::goal, makeTag("snag"), &newObjectAs<CATCGoal, CGoalSquawkNag>);
         registry_.registerClass(category::goal, makeTag("towr"), &newObjectAs<CATCGoal, CGoalTower>);
+        registry_.registerClass(category::goal, makeTag("vfrl"), &newObjectAs<CATCGoal, CGoalVFRLanding>);
+        registry_.registerClass(category::goal, makeTag("ifrl"), &newObjectAs<CATCGoal, CGoalIFRLanding>);
         gZylInstance = &registry_;
     }
     ~ScopedGoalRegistry() { gZylInstance = previous_; }
