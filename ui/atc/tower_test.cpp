@@ -22,6 +22,7 @@
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/atc/atcwindow.h"
+#include "ui/atc/landinggoals.h"
 #include "ui/atc/testing/goal_testing.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/windowsearch.h"
@@ -346,6 +347,38 @@ TEST_F(TowerTest, AVFRLandingRequestStartsTheVFRLandingUnderTheApproachInstructi
     readBack();
     EXPECT_EQ(tower_.phase, CGoalTower::kVFRLanding);
     EXPECT_NE(dynamic_cast<CScriptedLanding*>(tower_.subgoal), nullptr);
+}
+
+TEST_F(TowerTest, TheProgramsLandingSequencesStartFromTheirFirstPhase) {
+    goaltesting::ScopedGoalRegistry program;
+    struct Case {
+        int vfr;
+        double across, up, along;
+        int towerPhase, landingPhase;
+    } cases[] = {
+        {1, 2000.0, 1500.0, -20000.0, CGoalTower::kVFRLanding, CGoalVFRLanding::kFlyToEntry},
+        {0, 0.0, 1500.0, -20000.0, CGoalTower::kIFRLanding, CGoalIFRLanding::kOnFinal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vfr);
+        subscription_.vfr = c.vfr;
+        start();
+        placePlane(c.across, c.up, c.along);
+        request("tapp");
+        tower_.update();
+        readBack();
+        EXPECT_EQ(tower_.phase, c.towerPhase);
+        ASSERT_NE(tower_.subgoal, nullptr);
+        EXPECT_EQ(tower_.subgoal->phase, c.landingPhase);
+        EXPECT_EQ(tower_.subgoal->subscription, &subscription_);
+        if (c.vfr) {
+            EXPECT_NE(dynamic_cast<CGoalVFRLanding*>(tower_.subgoal), nullptr);
+        } else {
+            auto* ifr = dynamic_cast<CGoalIFRLanding*>(tower_.subgoal);
+            ASSERT_NE(ifr, nullptr);
+            EXPECT_EQ(ifr->clearedToLand, 0);
+        }
+    }
 }
 
 TEST_F(TowerTest, IFRLandingRequestsOutsideTheFinalApproachAreSentAround) {
