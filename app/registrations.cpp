@@ -129,6 +129,7 @@
 #include "ui/atc/landinggoals.h"
 #include "ui/atc/groundcontrol.h"
 #include "ui/atc/flightfollowing.h"
+#include "ui/atc/tower.h"
 #include "ui/gps/kln89gps.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/environment.h"
@@ -402,7 +403,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(goal, "cler", "CGoalClearance"),
     PENDING(goal, "atis", "CGoalATIS"),
     {category::goal, makeTag("gndc"), "CGoalGroundControl", &newObjectAs<CATCGoal, CGoalGroundControl>},
-    PENDING(goal, "towr", "CGoalTower"),
+    {category::goal, makeTag("towr"), "CGoalTower", &newObjectAs<CATCGoal, CGoalTower>},
     PENDING(goal, "dprt", "CGoalDeparture"),
     PENDING(goal, "ifra", "CGoalIFRApproach"),
     PENDING(goal, "vfra", "CGoalVFRApproach"),

@@ -14,8 +14,8 @@
 #include "ui/toolkit/windowsearch.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/atc/testing/goal_testing.h"
+#include "ui/atc/tower.h"
 
-using goaltesting::CScriptedGoal;
 using goaltesting::ScopedSpectrum;
 
 namespace {
@@ -171,13 +171,17 @@ class TopGoal : public ::testing::Test {
 protected:
     explicit TopGoal(std::uint32_t serviceType = CComm::kTower) {
         goaltesting::copyWindowArt();
+        world_.world().frameSeconds = kFrame;
         comm_->flags = serviceType;
         subscription_.commRecord = comm_;
         subscription_.tunedFrequency = kTowerFrequency;
         radio_.power(true);
         subscription_.subscribedRadio = &radio_;
     }
-    ~TopGoal() override { subscription_.subscribedRadio = nullptr; }
+    ~TopGoal() override {
+        top_.reset(nullptr);
+        subscription_.subscribedRadio = nullptr;
+    }
     CATCWindow* window() const { return findDesktopWindow<CATCWindow>(kATCWindowId); }
     int choose(int value) {
         EventMessage message;
@@ -186,6 +190,8 @@ protected:
     }
 
     ScopedSpectrum spectrum_;
+    goaltesting::ScopedATCVoices voices_;
+    ScopedSituation world_;
     goaltesting::ScopedGoalRegistry registry_;
     ScopedDesktop screen_{640, 480};
     CComm* comm_ = new CComm;  // released by the subscription
@@ -201,17 +207,29 @@ protected:
 
 }  // namespace
 
-TEST_F(TopGoal, ATowerFrequencyStartsTheTowerAtOnceAndAgainWhenItEnds) {
+TEST_F(TopGoal, ATowerFrequencyStartsTheTowerAtOnceAndAgainWhenItFails) {
     top_.reset(&subscription_);
     top_.update();
-    auto* tower = dynamic_cast<CScriptedGoal*>(top_.subgoal);
+    auto* tower = dynamic_cast<CGoalTower*>(top_.subgoal);
     ASSERT_NE(tower, nullptr);
     EXPECT_EQ(top_.phase, CGoalATCTop::kUseService);
-    tower->nextStatus = CATCGoal::kSucceeded;
+    EXPECT_EQ(tower->subscription, &subscription_);
+    EXPECT_EQ(tower->serviceFlags, CComm::kTower);
+    // A transit clearance nobody reads back fails the tower.
+    CRadioTransmission request;
+    request.phraseCount = 1;
+    std::memcpy(request.phrases[0].tag, "rqto", 4);
+    subscription_.pilotQueue.push(request);
     top_.update();
+    ASSERT_EQ(tower->phase, CATCGoal::kPhaseTransmit);
+    int frames = 0;
+    for (; frames < 200 && top_.subgoal && top_.subgoal->phase == CATCGoal::kPhaseTransmit; ++frames) {
+        top_.update();
+        advanceTransmissions(kFrame);
+    }
+    EXPECT_GT(frames, 2 * CGoalTransmitWaitAck::kReadbackWaitSeconds / kFrame) << "after asking twice";
     EXPECT_EQ(top_.phase, CGoalATCTop::kUseService);
-    ASSERT_NE(top_.subgoal, nullptr);
-    EXPECT_NE(top_.subgoal, tower) << "a new tower goal, the same update";
+    EXPECT_NE(dynamic_cast<CGoalTower*>(top_.subgoal), nullptr) << "a new tower goal, the same update";
     EXPECT_EQ(top_.count, 1);
 }
 
@@ -234,7 +252,7 @@ TEST_F(TowerAndGround, WaitsThenOffersOnlyTheTowerAndStartsIt) {
     EXPECT_EQ(choose(1), 1);
     EXPECT_EQ(comm_->flags, CComm::kTower);
     top_.update();
-    EXPECT_NE(dynamic_cast<CScriptedGoal*>(top_.subgoal), nullptr);
+    EXPECT_NE(dynamic_cast<CGoalTower*>(top_.subgoal), nullptr);
 }
 
 TEST_F(TowerAndGround, ClosingTheChoiceWindowWaitsAgain) {

@@ -18,6 +18,7 @@
 #include "ui/atc/landinggoals.h"
 #include "ui/atc/groundcontrol.h"
 #include "ui/atc/flightfollowing.h"
+#include "ui/atc/tower.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registry.registerClass(category::goal, makeTag("flfl"), &newObjectAs<CATCGoal, CFlightFollowing>);
     registry.registerClass(category::goal, makeTag("fllw"), &newObjectAs<CATCGoal, CGoalFollowSegment>);
     registry.registerClass(category::goal, makeTag("snag"), &newObjectAs<CATCGoal, CGoalSquawkNag>);
+    registry.registerClass(category::goal, makeTag("towr"), &newObjectAs<CATCGoal, CGoalTower>);
     gZylInstance = &registry;
     return 0;
 }

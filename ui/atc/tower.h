@@ -45,4 +45,15 @@ public:
 
 protected:
     const char* phaseWord(int phaseValue) const override;
+
+private:
+    // Whether a request was answered.
+    bool answerPilotRequest();
+    void requestTakeoff();
+    void requestLanding();
+    // Says the message under construction and runs the landing of that tag under it.
+    void startLanding(std::uint32_t landingTag, int landingPhase);
+    void readLandingResult();
+    void remindSquawk();
+    void stepPhase();
 };

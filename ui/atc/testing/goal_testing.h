@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/atc/testing/phrase_files.h"
 #include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
@@ -19,6 +20,7 @@
 #include "ui/atc/groundcontrol.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/atc/flightfollowing.h"
+#include "ui/atc/tower.h"
 
 namespace goaltesting {
 
@@ -68,8 +70,7 @@ public:
         registry_.registerClass(category::goal, makeTag("flfl"), &newObjectAs<CATCGoal, CFlightFollowing>);
         registry_.registerClass(category::goal, makeTag("fllw"), &newObjectAs<CATCGoal, CGoalFollowSegment>);
         registry_.registerClass(category::goal, makeTag("snag"), &newObjectAs<CATCGoal, CGoalSquawkNag>);
-        // The tower service stands in as a scripted goal.
-        registry_.registerClass(category::goal, makeTag("towr"), &newObject<CScriptedGoal>);
+        registry_.registerClass(category::goal, makeTag("towr"), &newObjectAs<CATCGoal, CGoalTower>);
         gZylInstance = &registry_;
     }
     ~ScopedGoalRegistry() { gZylInstance = previous_; }
@@ -88,6 +89,30 @@ inline void queuePilotReply(CATCSubscription& subscription, const char* tag) {
     std::memcpy(reply.phrases[0].tag, tag, 4);
     subscription.pilotQueue.push(reply);
 }
+
+// In a folder of its own: a phrase dictionary with one controller and one pilot voice that
+// know the call-sign words, current while the scope lives; services choose their voice when
+// they start.
+class ScopedATCVoices {
+public:
+    ScopedATCVoices() : previous_(phraseDictionary) {
+        phrasetesting::writeDataFile("atcgram.txt", "970 \"C970 \"\n980 \"C980 \"\n950 \"P950 \"\n900 \"P900 \"\neof\n");
+        phrasetesting::writeDataFile("c1.txt", phrasetesting::fragmentFileText(phrasetesting::spokenWords()));
+        phrasetesting::writeDataFile("speakers.txt",
+                                     phrasetesting::speakerFileText({{"atc", "c1.txt"}, {"pilot", "c1.txt"}}));
+        phraseDictionary = &phrases_;
+        phrases_.loadSpeakers("speakers.txt", 1);
+    }
+    ~ScopedATCVoices() { phraseDictionary = previous_; }
+    ScopedATCVoices(const ScopedATCVoices&) = delete;
+    ScopedATCVoices& operator=(const ScopedATCVoices&) = delete;
+
+private:
+    phrasetesting::ScopedDataFolder folder_;
+    phrasetesting::ScopedPhraseGlobals globals_;
+    CZylPhrases phrases_;
+    CZylPhrases* previous_;
+};
 
 class ScopedSpectrum {
 public:
