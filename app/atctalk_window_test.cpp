@@ -10,11 +10,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,7 @@
 #include "core/input/controls.h"
 #include "core/base/deferred.h"
 #include "core/object/eventmsg.h"
+#include "core/radio/airwaves.h"
 #include "core/radio/commradio.h"
 #include "core/radio/transponder.h"
 #include "core/radio/vehicleradios.h"
@@ -100,6 +105,30 @@ bool framesUntil(int limit, const std::function<bool()>& done) {
     return done();
 }
 
+// A stretch of what has played, in samples.
+struct SHeard {
+    std::size_t from = 0, to = 0;
+};
+SHeard heardSince(std::size_t now, int framesBack) {
+    const std::size_t back = static_cast<std::size_t>(framesBack) * capture_listening::kRate / kSecond;
+    return {now > back ? now - back : 0, now};
+}
+// The stretch's RMS level.
+double loudness(const SHeard& heard) {
+    const std::vector<double> left = ear->left();
+    double sum = 0.0;
+    const std::size_t to = std::min(heard.to, left.size());
+    for (std::size_t i = heard.from; i < to; ++i) sum += left[i] * left[i];
+    return to > heard.from ? std::sqrt(sum / static_cast<double>(to - heard.from)) : 0.0;
+}
+// The message of the pilot (1) or of a controller (0) on the air; none.
+const CRadioTransmission* onAir(int pilot) {
+    for (std::uint32_t i = 1; i <= transmissionsInProgress.count(); ++i)
+        if (transmissionsInProgress.at(i)->pilotWasSender == pilot) return transmissionsInProgress.at(i);
+    return nullptr;
+}
+bool speaking(int pilot) { return onAir(pilot) != nullptr; }
+
 CCommRadio* com1() { return dynamic_cast<CCommRadio*>(findRadioByKind(userVehicle(), radiokind::kCom, 1)); }
 CTransponder* transponder() {
     return dynamic_cast<CTransponder*>(findRadioByKind(userVehicle(), radiokind::kTransponder, 1));
@@ -153,11 +182,51 @@ void talkToTower() {
     check(atcLog().find("subscribed and became id 0") != std::string::npos,
           "\"atclog.txt\" holds the subscription as id 0");
 
-    frames(kSecond / 2);  // the controller's goals start
+    frames(3 * kSecond);  // the gyro's spin-up is over; the controller's goals start
     const SPanelState before = panelState();
-    check(pickFirstRow(), "1 picks the first row and the window goes");
+    const SHeard quiet = heardSince(ear->left().size(), kSecond);
+    check(pickFirstRow(), "1 asks for the take-off clearance and the window goes");
     frames(10);
     check(panelState() == before, "1 changes neither the transponder, the magnetos nor COM 1");
+
+    // Who speaks when, in samples of what has played.
+    SHeard pilot, tower;
+    std::string towerWaves;
+    for (int i = 0; i < 30 * kSecond && !(tower.from && !speaking(0)); ++i) {
+        if (!pilot.from && speaking(1)) pilot.from = ear->left().size();
+        if (pilot.from && !pilot.to && !speaking(1)) pilot.to = ear->left().size();
+        if (pilot.to && !tower.from && speaking(0)) {
+            tower.from = ear->left().size();
+            towerWaves = onAir(0)->waves.text();
+        }
+        frames(1);
+    }
+    tower.to = ear->left().size();
+    check(pilot.to > pilot.from && tower.from >= pilot.to && tower.to > tower.from,
+          "the pilot's call goes out, then the tower answers");
+    const double pilotLevel = loudness(pilot), towerLevel = loudness(tower), quietLevel = loudness(quiet);
+    std::fprintf(stderr, "tower: the pilot's call %.0f, the tower's answer %.0f, the cockpit before %.0f (RMS)\n",
+                 pilotLevel, towerLevel, quietLevel);
+    check(pilotLevel > 4.0 * quietLevel + 50.0, "the capture holds the pilot's call");
+    check(towerLevel > 4.0 * quietLevel + 50.0, "the capture holds the tower's voice");
+    const std::string log = atcLog();
+    check(log.find("says 119.45") != std::string::npos &&
+              log.find("runway 24 cleared for takeoff") != std::string::npos,
+          "\"atclog.txt\" holds the tower's take-off clearance for runway 24");
+    // "runway" (5019), the designator's digits, "cleared for takeoff" (5020).
+    std::vector<std::string> said;
+    for (std::istringstream words(towerWaves); words >> said.emplace_back();) {
+    }
+    const auto endsWith = [](const std::string& text, const char* end) {
+        const std::size_t n = std::strlen(end);
+        return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+    };
+    bool runwayTwoFour = false;
+    for (std::size_t i = 0; i + 3 < said.size(); ++i)
+        runwayTwoFour = runwayTwoFour || (endsWith(said[i], "\\5019.wav") && said[i + 1] == "sound\\two.wav" &&
+                                          said[i + 2] == "sound\\four.wav" && endsWith(said[i + 3], "\\5020.wav"));
+    check(runwayTwoFour,
+          "the tower says runway two four");
 }
 
 // Ground's 121.85 from the apron: "Request taxi to runway", the first row, has ground lay

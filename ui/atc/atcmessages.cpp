@@ -130,7 +130,8 @@ void CATCSubscription::sayRequestVectorToAirport() {
 }
 
 void CATCSubscription::sayClearedForTakeoff() {
-    addPhrase(3500, "gtto", 3501);
+    // The clearance names the runway it is for.
+    sayRunwayPhrase(3500, "gtto", 3501);
     CWeatherStatus status;
     siteWeather(status);
     const double wind = status.windSpeed, gust = status.windGust;
