@@ -90,6 +90,7 @@ public:
 
 private:
     ScopedSituation world_;
+    goaltesting::ScopedATCVoices voices_;  // the services choose their voices as they start
     goaltesting::ScopedGoalRegistry goals_;
     goaltesting::ScopedSpectrum spectrum_;
     std::vector<std::unique_ptr<CAirplane>> planes_;
