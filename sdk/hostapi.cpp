@@ -32,6 +32,8 @@ void fillHostApi(ZylHostEntry* table) {
     for (int i = 0; i < ZYL_HOST_API_ENTRIES; ++i) table[i] = zylHostUnbuiltEntry;
     fillRecordEntries(table);
     fillWorldObjectEntries(table);
+    fillMathEntries(table);
+    fillNavigationEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

@@ -50,6 +50,28 @@ typedef struct SDLLVector {
     double z;
 } SDLLVector;
 
+/* An offset by direction and distance as the great-circle entries take it: pitch (radians,
+   positive below the horizon), true course (radians, 0 to 2 pi), distance (feet). */
+typedef struct SDLLPolar {
+    double pitch;
+    double course;
+    double distance;
+} SDLLPolar;
+
+/* A date (month 1 to 12, day 1 to 31) and a time of day. */
+typedef struct SDLLDate {
+    int32_t month;
+    int32_t day;
+    int32_t year;
+} SDLLDate;
+
+typedef struct SDLLTime {
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+    int32_t millisecond;
+} SDLLTime;
+
 /* The object record. Allocated and freed only by the host; its address is the handle of the
    object on both sides. */
 typedef struct SDLLObject {
@@ -542,6 +564,7 @@ ZYL_SDK_ASSERT(sizeof(SWeather) == 96 && offsetof(SWeather, surfaceTemp) == 8 &&
                    offsetof(SWeather, layer3) == 80, "SWeather layout");
 ZYL_SDK_ASSERT(sizeof(SRayHit) == 48 && offsetof(SRayHit, pos) == 8 && offsetof(SRayHit, object) == 32, "SRayHit layout");
 ZYL_SDK_ASSERT(sizeof(SDLLPosition) == 24 && sizeof(SDLLVector) == 24, "24-byte positions and vectors");
+ZYL_SDK_ASSERT(sizeof(SDLLPolar) == 24 && sizeof(SDLLDate) == 12 && sizeof(SDLLTime) == 16, "polar, date and time records");
 ZYL_SDK_ASSERT(sizeof(SDLLCallbacks) == ZYL_CALLBACK_SLOTS * sizeof(void*) &&
                    offsetof(SDLLCallbacks, DLLBeginFrame) == 43 * sizeof(void*) &&
                    offsetof(SDLLCallbacks, DLLInitGlobalMenus) == 51 * sizeof(void*), "SDLLCallbacks slots");

@@ -93,12 +93,12 @@ enum ZylHostEntryIndex {
     kHostGetJoystickAxis = 72, /* (axis 0-17) -> float */
     kHostGetJoystickButtonCount = 73, /* () -> int */
     kHostIsJoystickButtonPressed = 74, /* (button number) -> 0 or the state */
-    kHostGetLocalNavaids = 75, /* () */
-    kHostGetLocalILS = 76, /* () */
-    kHostGetLocalComms = 77, /* () */
-    kHostGetLocalCenterComms = 78, /* () */
-    kHostGetLocalAirports = 79, /* () */
-    kHostGetLocalWaypoints = 80, /* () */
+    kHostGetLocalNavaids = 75, /* (out head) */
+    kHostGetLocalILS = 76, /* (out head) */
+    kHostGetLocalComms = 77, /* (out head) */
+    kHostGetLocalCenterComms = 78, /* (out head) */
+    kHostGetLocalAirports = 79, /* (out head) */
+    kHostGetLocalWaypoints = 80, /* (out head) */
     kHostNearestNavaid = 81, /* (position, type mask, out SNavaid, out distance) */
     kHostNearestNavaidByFreq = 82, /* (position, type mask, frequency (MHz), out SNavaid, out distance) */
     kHostNearestILS = 83, /* (position, frequency, out SILS, out distance) */
@@ -116,14 +116,14 @@ enum ZylHostEntryIndex {
     kHostFindAirportsByName = 95, /* (name text, out head) */
     kHostFindILS = 96, /* (airport key, runway id, out head) */
     kHostSearchDatabase = 97, /* (database name, index name, key, out head) */
-    kHostFreeNavaidList = 98, /* () */
-    kHostFreeWaypointList = 99, /* () */
-    kHostFreeILSList = 100, /* () */
-    kHostFreeCommList = 101, /* () */
-    kHostFreeAirportList = 102, /* () */
-    kHostFreeSearchResults = 103, /* () */
+    kHostFreeNavaidList = 98, /* (head) */
+    kHostFreeWaypointList = 99, /* (head) */
+    kHostFreeILSList = 100, /* (head) */
+    kHostFreeCommList = 101, /* (head) */
+    kHostFreeAirportList = 102, /* (head) */
+    kHostFreeSearchResults = 103, /* (head) */
     kHostGetFlightPlan = 104, /* (out head) */
-    kHostFreeFlightPlan = 105, /* () */
+    kHostFreeFlightPlan = 105, /* (head) */
     kHostGetFirstFlightPlanWaypoint = 106, /* (out SFlightPlanWaypoint) */
     kHostGetLastFlightPlanWaypoint = 107, /* (out record) */
     kHostPeekCurrentFlightPlanWaypoint = 108, /* (out record) */
@@ -610,6 +610,63 @@ typedef int32_t (*ZylSetObjectTailNumberFn)(const SDLLObjectRef* ref, const char
 
 /* Texture names: three names in 64-byte fields (SetRainTextures) or one name (SetSnowTextures). */
 typedef void (*ZylSetTextureNamesFn)(const char* names);
+
+/* Navigation data. Lists are chains of host records that the plug-in hands back whole to the
+   free entry of their kind; an empty list is a null head. A nearest search copies what it
+   found into the caller's record (zeroed first, chain words 0; an airport's runway and comm
+   lists are the host's, freed with FreeAirportList on a one-record chain) and answers 1, or 0
+   leaving both outs untouched. Distances are feet. */
+typedef void (*ZylGetLocalNavaidsFn)(SNavaid** head);
+typedef void (*ZylGetLocalILSFn)(SILS** head);
+typedef void (*ZylGetLocalCommsFn)(SComm** head); /* GetLocalComms, GetLocalCenterComms */
+typedef void (*ZylGetLocalAirportsFn)(SAirport** head);
+typedef void (*ZylGetLocalWaypointsFn)(SWaypoint** head);
+typedef int32_t (*ZylNearestNavaidFn)(const SDLLPosition* position, int32_t typeMask, SNavaid* out, float* distance);
+typedef int32_t (*ZylNearestNavaidByFreqFn)(const SDLLPosition* position, int32_t typeMask, float mhz, SNavaid* out,
+                                            float* distance);
+typedef int32_t (*ZylNearestILSFn)(const SDLLPosition* position, float mhz, SILS* out, float* distance);
+typedef int32_t (*ZylNearestCommFn)(const SDLLPosition* position, float mhz, SComm* out, float* distance);
+typedef int32_t (*ZylNearestAirportFn)(const SDLLPosition* position, SAirport* out, float* distance);
+typedef void* (*ZylGetNearestAirportObjectFn)(const SDLLPosition* position, float* distance);
+typedef int32_t (*ZylSearchAirportsByKeyFn)(const char* key, SAirport* out);
+/* The searches answer the number of records in the list. FindNavaids*: bit value 1 of the mask
+   searches the VORs, 8 the NDBs (VORs first); a record is kept when its type meets the mask. */
+typedef int32_t (*ZylFindNavaidsFn)(const char* text, int32_t typeMask, SNavaid** head);
+typedef int32_t (*ZylFindWaypointsFn)(const char* name, SWaypoint** head);
+typedef int32_t (*ZylFindAirportsFn)(const char* text, SAirport** head);
+typedef int32_t (*ZylFindILSFn)(const char* airportKey, const char* runwayId, SILS** head);
+/* Database and index names are plain names (letters and digits); a null or empty index is the
+   database's own. */
+typedef int32_t (*ZylSearchDatabaseFn)(const char* database, const char* index, const char* key,
+                                       SDatabaseRecordNode** head);
+typedef void (*ZylFreeNavaidListFn)(SNavaid* head);
+typedef void (*ZylFreeWaypointListFn)(SWaypoint* head);
+typedef void (*ZylFreeILSListFn)(SILS* head);
+typedef void (*ZylFreeCommListFn)(SComm* head);
+typedef void (*ZylFreeAirportListFn)(SAirport* head);
+typedef void (*ZylFreeSearchResultsFn)(SDatabaseRecordNode* head);
+
+/* Angles, spherical-earth geometry, date and time, memory blocks and libraries. Positions
+   are wrapped in longitude on the way in. */
+typedef float (*ZylWrapDegreesFn)(float degrees);   /* Wrap180, Wrap360 */
+typedef double (*ZylWrapRadiansFn)(float radians);  /* WrapPi, WrapTwoPi */
+typedef SDLLPosition* (*ZylMovePositionFn)(SDLLPosition* out, const SDLLPosition* position,
+                                           const SDLLVector* vector); /* AddVector, SubtractVector */
+typedef SDLLVector* (*ZylSubtractPositionFn)(SDLLVector* out, const SDLLPosition* a, const SDLLPosition* b);
+typedef double (*ZylGreatCircleDistanceFn)(const SDLLPosition* a, const SDLLPosition* b);
+typedef SDLLPosition* (*ZylGreatCirclePositionFn)(SDLLPosition* out, const SDLLPosition* origin, const SDLLPolar* polar);
+typedef SDLLPolar* (*ZylGreatCirclePolarFn)(SDLLPolar* out, const SDLLPosition* a, const SDLLPosition* b);
+typedef SDLLDate* (*ZylGetDateFn)(SDLLDate* out);
+typedef void (*ZylSetDateFn)(int32_t month, int32_t day, int32_t year);
+typedef SDLLTime* (*ZylGetTimeFn)(SDLLTime* out);
+typedef void (*ZylSetTimeFn)(int32_t hour, int32_t minute, int32_t second, int32_t millisecond);
+typedef int32_t (*ZylGetTimeOfDayFn)(void); /* 1 dawn, 2 day, 3 dusk, 4 night */
+typedef void (*ZylAdvanceTimeFn)(SDLLTime* time, float seconds);
+typedef void* (*ZylAllocateClearedBlockFn)(uint32_t size); /* null when the memory is not there */
+typedef void (*ZylFreeBlockFn)(void* block);
+typedef void* (*ZylLoadLibraryFileFn)(const char* fileName);
+typedef void* (*ZylGetLibraryProcFn)(void* module, const char* name);
+typedef int32_t (*ZylFreeLibraryFileFn)(void* module);
 
 #ifdef __cplusplus
 }
