@@ -22,14 +22,22 @@ namespace {
 
 SDLLPosition navRecordPosition(const SPosition& p) { return SDLLPosition{p.latitude, p.longitude.value, p.altitude}; }
 
+// Records are C allocations, zeroed, so that a plug-in in C may hand back a record of its own
+// allocation (a copy of one the host filled) on a one-record chain. Null when memory is out.
+template <class Record>
+Record* navNew() {
+    return static_cast<Record*>(std::calloc(1, sizeof(Record)));
+}
+
 template <std::size_t N>
 void navRecordText(char (&field)[N], const char* text) {
     copyHostText(field, static_cast<std::int32_t>(N), text);
 }
 
-// Appends the record to the chain whose head and last record are given.
+// Appends the record to the chain whose head and last record are given; false for none.
 template <class Record>
-void navAppend(Record*& head, Record*& last, Record* record) {
+bool navAppend(Record*& head, Record*& last, Record* record) {
+    if (!record) return false;
     record->previous = last;
     record->next = nullptr;
     if (last)
@@ -37,17 +45,18 @@ void navAppend(Record*& head, Record*& last, Record* record) {
     else
         head = record;
     last = record;
+    return true;
 }
 
 SILS* newILSRecord(const CILS& ils) {
-    auto* record = new SILS{};
-    fillILSRecord(*record, ils);
+    auto* record = navNew<SILS>();
+    if (record) fillILSRecord(*record, ils);
     return record;
 }
 
 void freeRunwayEndRecords(SRunwayEnd& end) {
-    delete end.glideslope;
-    delete end.localizer;
+    std::free(end.glideslope);
+    std::free(end.localizer);
     end.glideslope = end.localizer = nullptr;
 }
 
@@ -76,7 +85,8 @@ void fillRunwayEndRecord(SRunwayEnd& out, const CRunwayEndData& end) {
 }
 
 SRunway* newRunwayRecord(const CRunway& runway) {
-    auto* out = new SRunway{};
+    auto* out = navNew<SRunway>();
+    if (!out) return nullptr;
     navRecordText(out->airportKey, runway.airportKey.text());
     out->length = runway.length;
     out->width = runway.width;
@@ -100,7 +110,7 @@ void freeRunwayRecords(SRunway* runway) {
         SRunway* next = runway->next;
         freeRunwayEndRecords(runway->baseEnd);
         freeRunwayEndRecords(runway->reciprocalEnd);
-        delete runway;
+        std::free(runway);
         runway = next;
     }
 }
@@ -109,7 +119,7 @@ template <class Record>
 void freeChain(Record* record) {
     while (record) {
         Record* next = record->next;
-        delete record;
+        std::free(record);
         record = next;
     }
 }
@@ -125,7 +135,8 @@ void listRecords(Record** head, List CNavDataManager::*list, std::uint32_t busyB
     Record* last = nullptr;
     List& items = gDBCache->*list;
     for (std::uint32_t i = 1; i <= items.count(); ++i) {
-        auto* record = new Record{};
+        auto* record = navNew<Record>();
+        if (!record) break;
         fill(*record, *items.at(i));
         navAppend(*head, last, record);
     }
@@ -164,14 +175,14 @@ bool isPlainDatabaseName(const char* name) {
 template <class Take>
 void searchIndex(const char* database, const char* index, const char* key, Take take) {
     if (!key || !*key) return;
-    CDatabase db(database, index, 0, 0, nullptr, 0);
+    CDatabase db = index ? CDatabase(database, index, 0, 0, nullptr, 0) : CDatabase(database, 0, 0, nullptr, 0);
     if (!db.isOpen()) return;
     const SDBSearchResult found = db.search(key, static_cast<int>(std::strlen(key)), 0);
     if (found.count <= 0) return;
     const std::int32_t size = db.recordSize();
     auto* record = new unsigned char[static_cast<std::size_t>(size)];
     for (std::int32_t i = 0; i < found.count; ++i)
-        if (db.getRecord(found.offsetAt(i), record, size) == size) take(record, size);
+        if (db.getRecord(found.offsetAt(i), record, size)) take(record, size);
     delete[] record;
 }
 
@@ -184,8 +195,8 @@ std::int32_t findNavaids(const char* text, std::int32_t mask, const char* vorInd
     const auto take = [&](const unsigned char* record, std::int32_t size) {
         if (size != CNavaid::kRecordSize) return;
         auto* navaid = new CNavaid(record);
-        if (navaid->type & static_cast<std::uint32_t>(mask)) {
-            auto* out = new SNavaid{};
+        auto* out = (navaid->type & static_cast<std::uint32_t>(mask)) ? navNew<SNavaid>() : nullptr;
+        if (out) {
             fillNavaidRecord(*out, *navaid);
             navAppend(*head, last, out);
             ++count;
@@ -204,8 +215,9 @@ std::int32_t findAirports(const char* index, const char* text, SAirport** head) 
     std::int32_t count = 0;
     searchIndex("airport", index, text, [&](const unsigned char* record, std::int32_t size) {
         if (size != CAirport::kRecordSize) return;
+        auto* out = navNew<SAirport>();
+        if (!out) return;
         auto* airport = new CAirport(record);
-        auto* out = new SAirport{};
         fillAirportRecord(*out, *airport);
         airport->release();
         navAppend(*head, last, out);
@@ -308,7 +320,8 @@ void fillAirportRecord(SAirport& out, const CAirport& airport) {
         navAppend(out.runways, lastRunway, newRunwayRecord(*airport.runways.at(i)));
     SComm* lastComm = nullptr;
     for (std::uint32_t i = 1; i <= airport.comms.count(); ++i) {
-        auto* comm = new SComm{};
+        auto* comm = navNew<SComm>();
+        if (!comm) break;
         fillCommRecord(*comm, *airport.comms.at(i));
         navAppend(out.comms, lastComm, comm);
     }
@@ -434,8 +447,9 @@ std::int32_t zylHostFindWaypointsByName(const char* name, SWaypoint** head) {
     std::int32_t count = 0;
     searchIndex("waypoint", "wptname", name, [&](const unsigned char* record, std::int32_t size) {
         if (size != CNavWaypoint::kRecordSize) return;
+        auto* out = navNew<SWaypoint>();
+        if (!out) return;
         auto* waypoint = new CNavWaypoint(record);
-        auto* out = new SWaypoint{};
         fillWaypointRecord(*out, *waypoint);
         waypoint->release();
         navAppend(*head, last, out);
@@ -460,9 +474,8 @@ std::int32_t zylHostFindILS(const char* airportKey, const char* runwayId, SILS**
     searchIndex("ils", nullptr, key.text(), [&](const unsigned char* record, std::int32_t size) {
         if (size != CILS::kRecordSize) return;
         auto* ils = new CILS(record);
-        navAppend(*head, last, newILSRecord(*ils));
+        if (navAppend(*head, last, newILSRecord(*ils))) ++count;
         ils->release();
-        ++count;
     });
     return count;
 }
@@ -475,10 +488,11 @@ std::int32_t zylHostSearchDatabase(const char* database, const char* index, cons
     SDatabaseRecordNode* last = nullptr;
     std::int32_t count = 0;
     searchIndex(database, index && *index ? index : nullptr, key, [&](const unsigned char* record, std::int32_t size) {
-        auto* node = new SDatabaseRecordNode{};
+        auto* node = navNew<SDatabaseRecordNode>();
+        if (!node) return;
         node->record = std::malloc(static_cast<std::size_t>(size));
         if (!node->record) {
-            delete node;
+            std::free(node);
             return;
         }
         std::memcpy(node->record, record, static_cast<std::size_t>(size));
@@ -497,7 +511,7 @@ void zylHostFreeAirportList(SAirport* head) {
     while (head) {
         SAirport* next = head->next;
         freeAirportLists(*head);
-        delete head;
+        std::free(head);
         head = next;
     }
 }
@@ -506,7 +520,7 @@ void zylHostFreeSearchResults(SDatabaseRecordNode* head) {
     while (head) {
         SDatabaseRecordNode* next = head->next;
         std::free(head->record);
-        delete head;
+        std::free(head);
         head = next;
     }
 }
