@@ -34,6 +34,7 @@ void fillHostApi(ZylHostEntry* table) {
     fillWorldObjectEntries(table);
     fillMathEntries(table);
     fillNavigationEntries(table);
+    fillFlightPlanEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

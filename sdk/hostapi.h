@@ -19,6 +19,7 @@ void fillRecordEntries(ZylHostEntry* table);
 void fillWorldObjectEntries(ZylHostEntry* table);
 void fillMathEntries(ZylHostEntry* table);
 void fillNavigationEntries(ZylHostEntry* table);
+void fillFlightPlanEntries(ZylHostEntry* table);
 
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
 extern void* (*hostBlockAllocator)(std::size_t size);

@@ -646,6 +646,15 @@ typedef void (*ZylFreeCommListFn)(SComm* head);
 typedef void (*ZylFreeAirportListFn)(SAirport* head);
 typedef void (*ZylFreeSearchResultsFn)(SDatabaseRecordNode* head);
 
+/* The user vehicle's flight plan. Without a user vehicle or a plan nothing is written (the
+   head stays null). Entries 106 to 110 fill the caller's record up to its chain words, which
+   stay; without the waypoint asked for, those bytes are zeroed. An airport waypoint's airport
+   lists are the host's: FreeFlightPlan frees them with the records. */
+typedef void (*ZylGetFlightPlanFn)(SFlightPlanWaypoint** head);
+typedef void (*ZylFreeFlightPlanFn)(SFlightPlanWaypoint* head);
+typedef void (*ZylGetFlightPlanWaypointFn)(SFlightPlanWaypoint* out); /* entries 106 to 110 */
+typedef void (*ZylUpdateFlightPlanPositionFn)(const SDLLPosition* position);
+
 /* Angles, spherical-earth geometry, date and time, memory blocks and libraries. Positions
    are wrapped in longitude on the way in. */
 typedef float (*ZylWrapDegreesFn)(float degrees);   /* Wrap180, Wrap360 */
