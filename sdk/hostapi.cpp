@@ -35,6 +35,7 @@ void fillHostApi(ZylHostEntry* table) {
     fillMathEntries(table);
     fillNavigationEntries(table);
     fillFlightPlanEntries(table);
+    fillObjectStateEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

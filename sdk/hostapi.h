@@ -20,6 +20,7 @@ void fillWorldObjectEntries(ZylHostEntry* table);
 void fillMathEntries(ZylHostEntry* table);
 void fillNavigationEntries(ZylHostEntry* table);
 void fillFlightPlanEntries(ZylHostEntry* table);
+void fillObjectStateEntries(ZylHostEntry* table);
 
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
 extern void* (*hostBlockAllocator)(std::size_t size);

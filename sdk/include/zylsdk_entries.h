@@ -655,6 +655,20 @@ typedef void (*ZylFreeFlightPlanFn)(SFlightPlanWaypoint* head);
 typedef void (*ZylGetFlightPlanWaypointFn)(SFlightPlanWaypoint* out); /* entries 106 to 110 */
 typedef void (*ZylUpdateFlightPlanPositionFn)(const SDLLPosition* position);
 
+/* Air data, ground state and radios of simulated objects and vehicles: each answers 1 and
+   writes the out value, or 0 when the reference names no object of the class it needs. */
+typedef int32_t (*ZylGetObjectStateFloatFn)(const SDLLObjectRef* ref, float* out);      /* 148, 149, 151-153, 156, 159-167 */
+typedef int32_t (*ZylGetObjectStateVectorFn)(const SDLLObjectRef* ref, SDLLVector* out); /* 150, 154, 155, 157, 158 */
+typedef int32_t (*ZylGetObjectStateIntFn)(const SDLLObjectRef* ref, int32_t* out);      /* 168-173 */
+/* 1 tuned, -1 no ready radio of that class tag and unit (unit 0 is unit 1), 0 no vehicle. */
+typedef int32_t (*ZylTuneObjectRadioFn)(const SDLLObjectRef* ref, int32_t radioTag, int32_t unit, float mhz);
+/* 1 with the flag 1 when the object lies strictly inside the box from corner 1 (south-west)
+   to corner 2 (north-east); else 0 with the flag 0 (an unknown reference leaves the flag). */
+typedef int32_t (*ZylIsObjectInBoxFn)(const SDLLObjectRef* ref, const SDLLPosition* corner1, const SDLLPosition* corner2,
+                                      int32_t* flag);
+/* The situation's airport of that key (any letter case) asked whether it holds the object. */
+typedef int32_t (*ZylIsObjectInAirportFn)(const SDLLObjectRef* ref, const char* airportKey, int32_t* flag);
+
 /* Angles, spherical-earth geometry, date and time, memory blocks and libraries. Positions
    are wrapped in longitude on the way in. */
 typedef float (*ZylWrapDegreesFn)(float degrees);   /* Wrap180, Wrap360 */
