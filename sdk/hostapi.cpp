@@ -36,6 +36,7 @@ void fillHostApi(ZylHostEntry* table) {
     fillNavigationEntries(table);
     fillFlightPlanEntries(table);
     fillObjectStateEntries(table);
+    fillSceneEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

@@ -21,6 +21,7 @@ void fillMathEntries(ZylHostEntry* table);
 void fillNavigationEntries(ZylHostEntry* table);
 void fillFlightPlanEntries(ZylHostEntry* table);
 void fillObjectStateEntries(ZylHostEntry* table);
+void fillSceneEntries(ZylHostEntry* table);
 
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
 extern void* (*hostBlockAllocator)(std::size_t size);

@@ -166,33 +166,33 @@ enum ZylHostEntryIndex {
     kHostSetObjectNameText = 145, /* (SDLLObjectRef, text) */
     kHostGetObjectTailNumber = 146, /* (SDLLObjectRef, buffer 1, size 1, buffer 2, size 2) */
     kHostSetObjectTailNumber = 147, /* (SDLLObjectRef, text 1, text 2) */
-    kHostGetObjectAGL = 148, /* () */
-    kHostGetObjectMSL = 149, /* () */
-    kHostGetObjectBodyGravity = 150, /* () */
-    kHostGetObjectTotalWeight = 151, /* () */
-    kHostGetObjectPressureAltitude = 152, /* () */
-    kHostGetObjectDensityAltitude = 153, /* () */
-    kHostGetObjectInertialGroundSpeed = 154, /* () */
-    kHostGetObjectBodyGroundSpeed = 155, /* () */
-    kHostGetObjectGroundSpeed = 156, /* () */
-    kHostGetObjectInertialWindVector = 157, /* () */
-    kHostGetObjectBodyWindVector = 158, /* () */
-    kHostGetObjectWindSpeed = 159, /* () */
-    kHostGetObjectWindHeading = 160, /* () */
-    kHostGetObjectHeadWind = 161, /* () */
-    kHostGetObjectTailWind = 162, /* () */
-    kHostGetObjectOutsideAirTemperature = 163, /* () */
-    kHostGetObjectOutsideAirPressure = 164, /* () */
-    kHostGetObjectTotalAirTemperature = 165, /* () */
-    kHostGetObjectMachNumber = 166, /* () */
-    kHostGetObjectModelRadius = 167, /* () */
-    kHostIsObjectNearGround = 168, /* () */
-    kHostAreObjectWheelsOnGround = 169, /* () */
-    kHostIsObjectGearUp = 170, /* () */
-    kHostIsObjectGearDown = 171, /* () */
-    kHostAreObjectBrakesOn = 172, /* () */
-    kHostGetObjectGroundType = 173, /* () */
-    kHostTuneObjectRadio = 174, /* () */
+    kHostGetObjectAGL = 148, /* (SDLLObjectRef, out float) */
+    kHostGetObjectMSL = 149, /* (SDLLObjectRef, out float) */
+    kHostGetObjectBodyGravity = 150, /* (SDLLObjectRef, out vector) */
+    kHostGetObjectTotalWeight = 151, /* (SDLLObjectRef, out float) */
+    kHostGetObjectPressureAltitude = 152, /* (SDLLObjectRef, out float) */
+    kHostGetObjectDensityAltitude = 153, /* (SDLLObjectRef, out float) */
+    kHostGetObjectInertialGroundSpeed = 154, /* (SDLLObjectRef, out vector) */
+    kHostGetObjectBodyGroundSpeed = 155, /* (SDLLObjectRef, out vector) */
+    kHostGetObjectGroundSpeed = 156, /* (SDLLObjectRef, out float) */
+    kHostGetObjectInertialWindVector = 157, /* (SDLLObjectRef, out vector) */
+    kHostGetObjectBodyWindVector = 158, /* (SDLLObjectRef, out vector) */
+    kHostGetObjectWindSpeed = 159, /* (SDLLObjectRef, out float) */
+    kHostGetObjectWindHeading = 160, /* (SDLLObjectRef, out float) */
+    kHostGetObjectHeadWind = 161, /* (SDLLObjectRef, out float) */
+    kHostGetObjectTailWind = 162, /* (SDLLObjectRef, out float) */
+    kHostGetObjectOutsideAirTemperature = 163, /* (SDLLObjectRef, out float) */
+    kHostGetObjectOutsideAirPressure = 164, /* (SDLLObjectRef, out float) */
+    kHostGetObjectTotalAirTemperature = 165, /* (SDLLObjectRef, out float) */
+    kHostGetObjectMachNumber = 166, /* (SDLLObjectRef, out float) */
+    kHostGetObjectModelRadius = 167, /* (SDLLObjectRef, out float) */
+    kHostIsObjectNearGround = 168, /* (SDLLObjectRef, out int) */
+    kHostAreObjectWheelsOnGround = 169, /* (SDLLObjectRef, out int) */
+    kHostIsObjectGearUp = 170, /* (SDLLObjectRef, out int) */
+    kHostIsObjectGearDown = 171, /* (SDLLObjectRef, out int) */
+    kHostAreObjectBrakesOn = 172, /* (SDLLObjectRef, out int) */
+    kHostGetObjectGroundType = 173, /* (SDLLObjectRef, out int) */
+    kHostTuneObjectRadio = 174, /* (SDLLObjectRef, radio class tag, unit, frequency (MHz)) -> 1, -1 or 0 */
     kHostIsObjectInBox = 175, /* (SDLLObjectRef, position 1, position 2, out flag) -> 1 and flag 1 when the object lies strictly inside the box; else flag 0 and... */
     kHostIsObjectInAirport = 176, /* (SDLLObjectRef, airport key text, out flag) -> finds among the situation's airports the one whose key equals the text (comp... */
     kHostCompleteObjectLoad = 177, /* (SDLLObjectRef) -> the world object's load completion (CWorldObject::completeLoad, which for model objects creates the cam... */
@@ -668,6 +668,28 @@ typedef int32_t (*ZylIsObjectInBoxFn)(const SDLLObjectRef* ref, const SDLLPositi
                                       int32_t* flag);
 /* The situation's airport of that key (any letter case) asked whether it holds the object. */
 typedef int32_t (*ZylIsObjectInAirportFn)(const SDLLObjectRef* ref, const char* airportKey, int32_t* flag);
+
+/* Models, rays, terrain, weather, fog, simulation, camera and screen. The model entries answer
+   1 for a model object (the model loaded or selected with the tag, entry 0), else 0. */
+typedef int32_t (*ZylLoadObjectModelFn)(const SDLLObjectRef* ref, const char* fileName, int32_t tag);
+typedef int32_t (*ZylSelectObjectModelFn)(const SDLLObjectRef* ref, int32_t tag);
+/* The collided byte; the record is zeroed without a hit. The reference (or null) names the
+   object the situation's ray test is given. */
+typedef char (*ZylIntersectRayWithWorldFn)(const SDLLPosition* from, const SDLLPosition* to, const SDLLObjectRef* ref,
+                                           SRayHit* out, int32_t flags);
+typedef double (*ZylGroundHeightFn)(const SDLLPosition* position);
+typedef SDLLVector (*ZylGroundNormalFn)(const SDLLPosition* position);
+/* A METAR file that is not there changes nothing. */
+typedef void (*ZylLoadMetarFn)(const char* fileName);
+typedef void (*ZylGetLocalWeatherFn)(SWeather* out);
+/* Applied around the user's object out to 30 and 60 statute miles; the surface wind goes to
+   every winds-aloft layer. */
+typedef void (*ZylSetWeatherFn)(const SWeather* weather);
+typedef int32_t (*ZylSetFogColorFn)(int32_t red, int32_t green, int32_t blue);
+typedef int32_t (*ZylSceneQueryFn)(void); /* IsSimulating, IsInteriorCamera, IsExteriorCamera */
+typedef void (*ZylGetScreenSizeFn)(int32_t* width, int32_t* height);
+/* Right and bottom are the last pixel's; all 0 without a main window. */
+typedef void (*ZylMainWindowCoordsFn)(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
 
 /* Angles, spherical-earth geometry, date and time, memory blocks and libraries. Positions
    are wrapped in longitude on the way in. */
