@@ -131,6 +131,14 @@ TEST_F(MathEntriesTest, TimeOfDayNamesTheSituationsDayPhase) {
     situation->dayPhase = kept;
 }
 
+TEST_F(MathEntriesTest, TimeOfDayFollowsTheSunAsTheClockIsSet) {
+    entry<ZylSetDateFn>(kHostSetDate)(3, 21, 2004);
+    entry<ZylSetTimeFn>(kHostSetTime)(12, 0, 0, 0);
+    EXPECT_EQ(entry<ZylGetTimeOfDayFn>(kHostGetTimeOfDay)(), 2);
+    entry<ZylSetTimeFn>(kHostSetTime)(0, 0, 0, 0);
+    EXPECT_EQ(entry<ZylGetTimeOfDayFn>(kHostGetTimeOfDay)(), 4);
+}
+
 void* refusingAllocator(std::size_t) { return nullptr; }
 
 TEST_F(MathEntriesTest, ClearedBlocksAreZeroAndAFailedAllocationAnswersNull) {
