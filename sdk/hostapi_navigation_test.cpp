@@ -248,4 +248,59 @@ TEST_F(NavigationEntriesTest, RawSearchesCopyWholeRecordsAndTakeOnlyPlainNames) 
     }
 }
 
+TEST_F(NavigationEntriesTest, EachCommSearchReadsItsOwnStations) {
+    const auto station = [](const char* name, double feet) {
+        auto* comm = new CComm;
+        comm->name = name;
+        comm->frequencies[0].setMHz(122.8);
+        comm->position = northOf(feet);
+        return comm;
+    };
+    gDBCache->airportComms.append(station("UNICOM", 3000.0));
+    gDBCache->centerComms.append(station("CENTER", 1000.0));
+    const SDLLPosition here{kNavHere.latitude, kNavHere.longitude.value, 0.0};
+    const struct {
+        int entry;
+        const char* expected;
+        float feet;
+    } cases[] = {
+        {kHostNearestComm, "CENTER", 1000.0f},
+        {kHostNearestAirportComm, "UNICOM", 3000.0f},
+        {kHostNearestCenterComm, "CENTER", 1000.0f},
+    };
+    for (const auto& c : cases) {
+        SComm record{};
+        float distance = 0.0f;
+        ASSERT_EQ(entry<ZylNearestCommFn>(c.entry)(&here, 122.8f, &record, &distance), 1) << c.entry;
+        EXPECT_STREQ(record.name, c.expected) << c.entry;
+        EXPECT_NEAR(distance, c.feet, 2.0f) << c.entry;
+        EXPECT_EQ(entry<ZylNearestCommFn>(c.entry)(&here, 121.5f, &record, &distance), 0) << c.entry;
+    }
+    SComm* head = nullptr;
+    entry<ZylGetLocalCommsFn>(kHostGetLocalCenterComms)(&head);
+    ASSERT_NE(head, nullptr);
+    EXPECT_STREQ(head->name, "CENTER");
+    EXPECT_EQ(head->next, nullptr);
+    entry<ZylFreeCommListFn>(kHostFreeCommList)(head);
+}
+
+TEST_F(NavigationEntriesTest, AFixNamesItsReferenceNavaidWithBearingAndDistanceFromIt) {
+    const SPosition fix = northOf(6076.0 * 12.0);  // 12 nm north
+    writeDb(navaidSchema(), {NavDBTest::navaid("ZVA1", "ZVA", "VALLEY", 1, kNavHere.latitude, kNavHere.longitude.value)});
+    DBRecord record = NavDBTest::recordWith(waypointSchema(), {{"wkey", "W1"}, {"wnam", "ZYLFX"}, {"wnav", "ZVA1"}});
+    setRecordText(waypointSchema(), record, "wflg", "\x01");
+    setRecordDouble(waypointSchema(), record, "wlat", fix.latitude);
+    setRecordDouble(waypointSchema(), record, "wlon", fix.longitude.value);
+    writeDb(waypointSchema(), {record, NavDBTest::recordWith(waypointSchema(), {{"wkey", "W2"}, {"wnam", "OTHER"}})});
+    SWaypoint* head = nullptr;
+    ASSERT_EQ(entry<ZylFindWaypointsFn>(kHostFindWaypointsByName)("ZYL", &head), 1);
+    EXPECT_STREQ(head->name, "ZYLFX");
+    EXPECT_EQ(head->colocated, 1);
+    EXPECT_STREQ(head->navaid, "ZVA");
+    EXPECT_NEAR(head->distanceToNavaid, 12.0f, 0.05f);
+    EXPECT_TRUE(head->bearingToNavaid < 0.5f || head->bearingToNavaid > 359.5f) << head->bearingToNavaid;
+    EXPECT_EQ(head->pos.altitude, 0.0);
+    entry<ZylFreeWaypointListFn>(kHostFreeWaypointList)(head);
+}
+
 }  // namespace

@@ -159,4 +159,17 @@ TEST_F(ObjectStateEntriesTest, TheAirportIsFoundByItsKeyInAnyLetterCase) {
     EXPECT_EQ(flag, 9);
 }
 
+TEST_F(ObjectStateEntriesTest, AVehicleWithoutGearOrWheelsIsGearUpAndDownWithBrakesOff) {
+    const SDLLObjectRef ref = refOf(add(new CVehicle));
+    const struct {
+        int entry;
+        std::int32_t expected;
+    } cases[] = {{kHostIsObjectGearUp, 1}, {kHostIsObjectGearDown, 1}, {kHostAreObjectBrakesOn, 0}};
+    for (const auto& c : cases) {
+        std::int32_t word = 7;
+        EXPECT_EQ(entry<ZylGetObjectStateIntFn>(c.entry)(&ref, &word), 1) << c.entry;
+        EXPECT_EQ(word, c.expected) << c.entry;
+    }
+}
+
 }  // namespace
