@@ -123,4 +123,19 @@ TEST_F(FlightPlanEntriesTest, SingleWaypointsFollowThePlansCurrentIndexOrComeZer
     EXPECT_EQ(head, nullptr);
 }
 
+TEST_F(FlightPlanEntriesTest, APositionPastTheNextWaypointSequencesThePlan) {
+    CFlightPlan& plan = fivePointPlan();
+    plan.cursor.setPosition(1);
+    const auto update = entry<ZylUpdateFlightPlanPositionFn>(kHostUpdateFlightPlanPosition);
+    const SDLLPosition nearTheAirport{169210.0, 28810.0, 0.0};
+    update(&nearTheAirport);
+    EXPECT_EQ(plan.getCurrentIndex(), 1);
+    const SDLLPosition beyondTheNavaid{170000.0, 29600.0, 0.0};
+    update(&beyondTheNavaid);
+    EXPECT_EQ(plan.getCurrentIndex(), 2);
+    gCurrentObject = nullptr;
+    update(&beyondTheNavaid);
+    EXPECT_EQ(plan.getCurrentIndex(), 2);
+}
+
 }  // namespace
