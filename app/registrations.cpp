@@ -127,6 +127,7 @@
 #include "core/systems/fuelnetwork.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/landinggoals.h"
+#include "ui/atc/groundcontrol.h"
 #include "ui/gps/kln89gps.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/environment.h"
@@ -399,7 +400,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(goal, "fss_", "CGoalFlightService"),
     PENDING(goal, "cler", "CGoalClearance"),
     PENDING(goal, "atis", "CGoalATIS"),
-    PENDING(goal, "gndc", "CGoalGroundControl"),
+    {category::goal, makeTag("gndc"), "CGoalGroundControl", &newObjectAs<CATCGoal, CGoalGroundControl>},
     PENDING(goal, "towr", "CGoalTower"),
     PENDING(goal, "dprt", "CGoalDeparture"),
     PENDING(goal, "ifra", "CGoalIFRApproach"),

@@ -88,6 +88,7 @@
 #include "engine/renderer.h"
 #include "sdk/dllmanager.h"
 #include "support/filelookup.h"
+#include "ui/atc/atcgoal.h"
 #include "ui/atc/atcmanager.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/fpchecklist.h"
@@ -283,6 +284,7 @@ void startUp(int, char**) {
     // The radios read their settings here and the spectrum finds the user's COM radios.
     setScrollingTextSetting(&showATCScrollingText);
     setATCLogSetting(&useATCLog);
+    setServiceNamesSetting(&showServiceNames);
     setUserCommRadioFinder(findUserCommRadio);
     // The radios subscribe to ATC sites through the manager, the situation streams its sites.
     static CATCRadioLink atcRadioLink;
@@ -727,6 +729,7 @@ void shutDown() {
     removeVehicleParts();
     setScrollingTextSetting(nullptr);
     setATCLogSetting(nullptr);
+    setServiceNamesSetting(nullptr);
     setUserCommRadioFinder(nullptr);
     setRadioATCLink(nullptr);
     setSituationATC(nullptr);

@@ -53,6 +53,13 @@ CATCGoal* readGoalObject(CStream& stream, std::uint32_t classTag) {
 
 }  // namespace
 
+namespace {
+const int* serviceNamesSetting = nullptr;
+}  // namespace
+
+void setServiceNamesSetting(const int* setting) { serviceNamesSetting = setting; }
+bool showServiceNamesOn() { return !serviceNamesSetting || *serviceNamesSetting != 0; }
+
 CATCGoal* makeGoal(std::uint32_t classTag) {
     if (!gZylInstance) return nullptr;
     std::unique_ptr<CStreamableObject> made(gZylInstance->create(category::goal, classTag));

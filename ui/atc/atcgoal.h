@@ -107,3 +107,8 @@ private:
 // Makes a goal of family 'goal' from its class tag through the class registry; null when
 // the registry makes none (or makes something that is no goal).
 CATCGoal* makeGoal(std::uint32_t classTag);
+
+// Seam: the setting `showServiceNames` (section ATC). Nonzero heads a service's requests with
+// its name; without a setting they are headed, as the setting's default does.
+void setServiceNamesSetting(const int* setting);
+bool showServiceNamesOn();

@@ -61,7 +61,8 @@ public:
     // the subscriber, with their clock position, altitude, distance and id; their count.
     int collectTraffic(const CATCSubscription& subscription, STrafficRecord* out, int capacity) const;
     // Taxi routes on the graph: each waypoint after the first appends a segment from the one
-    // before to the taxi path. The graph search's result (0 when it failed).
+    // before to the taxi path. The graph search's result (0 when it failed). Headings are true
+    // radians, as the graph takes them.
     int buildTaxiRoute(const SPosition& from, const SPosition& to, double heading, CSegmentManager& taxiPath,
                        float& length);
     int routeToActiveEnd(const SPosition& from, double heading, CSegmentManager& taxiPath, float& length);

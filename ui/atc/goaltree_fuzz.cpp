@@ -16,6 +16,7 @@
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/landinggoals.h"
+#include "ui/atc/groundcontrol.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registry.registerClass(category::goal, makeTag("atop"), &newObjectAs<CATCGoal, CGoalATCTop>);
     registry.registerClass(category::goal, makeTag("vfrl"), &newObjectAs<CATCGoal, CGoalVFRLanding>);
     registry.registerClass(category::goal, makeTag("ifrl"), &newObjectAs<CATCGoal, CGoalIFRLanding>);
+    registry.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
     gZylInstance = &registry;
     return 0;
 }

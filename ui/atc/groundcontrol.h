@@ -9,6 +9,7 @@
 
 class CAirport;
 class CATCSubscription;
+class CComm;
 class CStream;
 class StringList;
 class StringSB;
@@ -46,4 +47,15 @@ public:
 
 protected:
     const char* phaseWord(int phaseValue) const override;
+
+private:
+    // On the first half of the active runway from its active end, slower than 8 kt.
+    bool linedUpToDepart() const;
+    void clearToRunway();
+    void answerTaxiToRunway();
+    void answerTaxiToTerminal();
+    // One arrow per taxi path segment to the airport object, every frame; the hint once.
+    void layArrows(bool hintForUserOnly);
+    bool findSiteComm(std::uint32_t bit, CComm& out) const;
+    void stepPhase();
 };

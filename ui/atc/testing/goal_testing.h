@@ -15,6 +15,7 @@
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/landinggoals.h"
+#include "ui/atc/groundcontrol.h"
 
 namespace goaltesting {
 
@@ -59,6 +60,7 @@ public:
         registry_.registerClass(category::goal, makeTag("atop"), &newObjectAs<CATCGoal, CGoalATCTop>);
         registry_.registerClass(category::goal, makeTag("vfrl"), &newObjectAs<CATCGoal, CGoalVFRLanding>);
         registry_.registerClass(category::goal, makeTag("ifrl"), &newObjectAs<CATCGoal, CGoalIFRLanding>);
+        registry_.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
         // The tower service stands in as a scripted goal.
         registry_.registerClass(category::goal, makeTag("towr"), &newObject<CScriptedGoal>);
         gZylInstance = &registry_;
