@@ -120,6 +120,11 @@ void destroyObject(SDLLObject* record) {
 
 void idle(float frameSeconds) {
     PyObject* arguments = Py_BuildValue("(f)", static_cast<double>(frameSeconds));
+    if (!arguments) {
+        // without its argument every Main would raise and its script be dropped
+        checkPythonError(false);
+        return;
+    }
     for (CPythonScriptIter walk(scriptList()); CPythonScript* script = walk.next();) {
         script->idleTime += frameSeconds;
         if (script->idleTime < script->callbackPeriod) continue;
@@ -133,7 +138,7 @@ void idle(float frameSeconds) {
         }
     }
     setRunningScript(nullptr);
-    Py_XDECREF(arguments);
+    Py_DECREF(arguments);
 }
 
 std::int32_t runScript(const char* file, const char* reference, std::int32_t runOnce) {
@@ -296,14 +301,12 @@ __attribute__((visibility("default"))) void DLLInit(SDLLCallbacks* callbacks, SD
         callbacks->DLLInitGlobalMenus = &initGlobalMenus;
     }
     if (!Py_IsInitialized()) startInterpreter();
+    // without an interpreter no slot can do its work: offer none, and the host closes the library
+    if (!Py_IsInitialized() && callbacks) *callbacks = SDLLCallbacks{};
 }
 
 __attribute__((visibility("default"))) void DLLKill() {
-    for (CPythonScriptIter walk(scriptList()); CPythonScript* script = walk.next();) {
-        if (script->killFunction) scriptTrace("FUNC_CALL: %s -> Kill", script->fileName);
-        script->callFunction(script->killFunction, nullptr);
-        delete script;
-    }
+    for (CPythonScriptIter walk(scriptList()); CPythonScript* script = walk.next();) stopScript(script);
     scriptList().clear();
     setRunningScript(nullptr);
     if (Py_IsInitialized()) {

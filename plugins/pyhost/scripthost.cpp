@@ -161,8 +161,7 @@ CPythonScript::CPythonScript(const char* file, const char* reference, bool wants
         for (const char* folder : kScriptFolders) {
             const std::string path = findScriptFile(folder, fileName);
             scriptTrace("Looking for file \"%s\"", path.c_str());
-            // the whole path, as the host would have formed it, must fit its buffer
-            if (path.empty() || path.size() > 255) continue;
+            if (path.empty()) continue;
             if (std::FILE* file = std::fopen(path.c_str(), "rt")) {
                 std::fclose(file);
                 return path;

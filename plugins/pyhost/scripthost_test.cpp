@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "plugins/pyhost/testing/script_host_testing.h"
@@ -435,6 +438,23 @@ TEST_F(ScriptHostTest, TheRunningScriptIsSetOnlyDuringItsCalls) {
     ASSERT_EQ(callbacks_.DLLCallScriptFunction("who.py", "Main"), 0);
     EXPECT_EQ(seen, who);
     EXPECT_EQ(runningScript(), nullptr);
+}
+
+TEST_F(ScriptHostTest, TheBuiltLibraryLoadedLikeAPlugInImportsExtensionModules) {
+    writeScript("ext.py",
+                "import math, json\n"
+                "import _json  # a library of lib-dynload, resolved against libpython's names\n"
+                "def Main(dt):\n"
+                "    open('result.txt', 'w').write(json.dumps([math.floor(2.5), round(dt, 3)]))\n");
+    const std::string command = std::string("'") + ZYL_PYHOST_LOADER + "' '" + ZYL_PYHOST_LIBRARY +
+                                "' Ext.py > loader.txt 2> loader.err";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream output("loader.txt");
+    const std::string printed((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed, "started: 1\n");
+    std::ifstream result("result.txt");
+    const std::string written((std::istreambuf_iterator<char>(result)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, "[2, 0.1]");
 }
 
 TEST(ScriptStopwatch, CountsEighteenTickStepsAs1Over65535Seconds) {
