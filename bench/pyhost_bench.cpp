@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -69,11 +70,20 @@ struct IdleScripts {
     std::filesystem::path folder;
 };
 
-// Nanoseconds of one bare call of a script's Main, on a tuple built once per frame.
-double baselinePerCall() {
-    constexpr int kFrames = 20000;
+constexpr int kFramesPerRound = 200;
+
+// Nanoseconds per script of a round of frames through the idle callback.
+double idlePerScript(IdleScripts& scripts) {
     const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < kFrames; ++frame) {
+    for (int frame = 0; frame < kFramesPerRound; ++frame) scripts.callbacks.DLLIdle(0.02f);
+    const auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    return ns / (static_cast<double>(kFramesPerRound) * kScripts);
+}
+
+// Nanoseconds of one bare call of a script's Main, on a tuple built once per frame.
+double bareCallPerScript() {
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < kFramesPerRound; ++frame) {
         PyObject* arguments = Py_BuildValue("(f)", 0.02);
         for (std::size_t i = 0; i < scriptList().count(); ++i) {
             PyObject* result = PyObject_CallObject(scriptList().at(i)->mainFunction, arguments);
@@ -82,7 +92,7 @@ double baselinePerCall() {
         Py_XDECREF(arguments);
     }
     const auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    return ns / (static_cast<double>(kFrames) * kScripts);
+    return ns / (static_cast<double>(kFramesPerRound) * kScripts);
 }
 
 void BM_ScriptIdlePerScript(benchmark::State& state) {
@@ -93,14 +103,19 @@ void BM_ScriptIdlePerScript(benchmark::State& state) {
     }
     scripts.callbacks.DLLIdle(0.02f);  // the walk's bookkeeping grows once
     const long long allocationsBefore = allocationCount.load();
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) scripts.callbacks.DLLIdle(0.02f);
-    const auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    const double perScript = ns / (static_cast<double>(state.iterations()) * kScripts);
-    state.counters["ns_per_script"] = perScript;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocationCount.load() - allocationsBefore) / static_cast<double>(state.iterations());
-    state.counters["ratio"] = perScript / baselinePerCall();
+    // the machine is shared: rounds of each alternate and the quickest of each counts
+    double idle = 1e30;
+    double bare = 1e30;
+    for (int round = 0; round < 100; ++round) {
+        idle = std::min(idle, idlePerScript(scripts));
+        bare = std::min(bare, bareCallPerScript());
+    }
+    state.counters["ns_per_script"] = idle;
+    state.counters["ns_bare_call"] = bare;
+    state.counters["ratio"] = idle / bare;
 }
 BENCHMARK(BM_ScriptIdlePerScript)->Apply(fixedIterations);
 

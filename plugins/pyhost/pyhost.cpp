@@ -16,6 +16,7 @@
 namespace {
 
 using AllocateClearedEntry = void* (*)(std::uint32_t);
+using ClockEntry = std::uint32_t (*)();
 
 // libpython opened again with its names global, so extension modules that scripts import
 // (math, json's accelerator) resolve against it.
@@ -125,11 +126,12 @@ void idle(float frameSeconds) {
         checkPythonError(false);
         return;
     }
+    std::uint32_t clock = callHost<ClockEntry>(kHostGetSystemTimer);
     for (CPythonScriptIter walk(scriptList()); CPythonScript* script = walk.next();) {
         script->idleTime += frameSeconds;
         if (script->idleTime < script->callbackPeriod) continue;
         if (script->mainFunction) scriptTrace("FUNC_CALL: %s -> Main", script->fileName);
-        if (script->callFunction(script->mainFunction, arguments) == -1) {
+        if (script->callFunction(script->mainFunction, arguments, clock) == -1) {
             // a raising Main ends the script at once, without its Kill
             scriptList().remove(script);
             delete script;

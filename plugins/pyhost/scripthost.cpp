@@ -231,7 +231,7 @@ CPythonScript::CPythonScript(const char* file, const char* reference, bool wants
     if (PyObject* init = lookUp("Init")) {
         scriptTrace("FUNC_CALL: %s -> Init", fileName);
         PyObject* result = nullptr;
-        timedCall(init, nullptr, &result);
+        timedCall(init, nullptr, &result, nullptr);
         checkPythonError(true);
         Py_XDECREF(result);
         Py_DECREF(init);
@@ -242,20 +242,23 @@ CPythonScript::CPythonScript(const char* file, const char* reference, bool wants
 
 CPythonScript::~CPythonScript() { release(); }
 
-void CPythonScript::timedCall(PyObject* function, PyObject* arguments, PyObject** result) {
+void CPythonScript::timedCall(PyObject* function, PyObject* arguments, PyObject** result, std::uint32_t* clock) {
     setRunningScript(this);
     SStopwatch watch;
-    watch.start();
+    if (clock) {
+        watch.flags = 1u;
+        watch.startTicks = *clock;
+    } else {
+        watch.start();
+    }
     *result = PyObject_CallObject(function, arguments);
     const double seconds = watch.stop();
+    if (clock) *clock = watch.stopTicks;
     frameTime += seconds;
     totalTime += seconds;
 }
 
-int CPythonScript::callFunction(PyObject* function, PyObject* arguments) {
-    if (!function) return 0;
-    PyObject* result = nullptr;
-    timedCall(function, arguments, &result);
+int CPythonScript::finishCall(PyObject* result) {
     int answer = 0;
     if (result) {
         Py_DECREF(result);
@@ -265,6 +268,20 @@ int CPythonScript::callFunction(PyObject* function, PyObject* arguments) {
     }
     setRunningScript(nullptr);
     return answer;
+}
+
+int CPythonScript::callFunction(PyObject* function, PyObject* arguments) {
+    if (!function) return 0;
+    PyObject* result = nullptr;
+    timedCall(function, arguments, &result, nullptr);
+    return finishCall(result);
+}
+
+int CPythonScript::callFunction(PyObject* function, PyObject* arguments, std::uint32_t& clock) {
+    if (!function) return 0;
+    PyObject* result = nullptr;
+    timedCall(function, arguments, &result, &clock);
+    return finishCall(result);
 }
 
 int CPythonScript::callNamedFunction(const char* name, PyObject* arguments) {

@@ -46,6 +46,10 @@ public:
     // Calls `function` with `arguments` (a tuple or null) as the running script: 0 when it
     // returned (or there is no function), -1 when it raised (the traceback is shown).
     int callFunction(PyObject* function, PyObject* arguments);
+    // The same for a walk over the scripts: `clock` holds the host clock's latest reading,
+    // taken by the call before, and is the start of this one, so each call reads the clock
+    // once (the time between two calls of a walk is far below one clock step).
+    int callFunction(PyObject* function, PyObject* arguments, std::uint32_t& clock);
     // The module attribute `name`, called as above; 0 when the module or the name is missing.
     int callNamedFunction(const char* name, PyObject* arguments);
     // Drops every reference, the host object and the key events.
@@ -78,7 +82,8 @@ public:
     double idleTime = 0;
 
 private:
-    void timedCall(PyObject* function, PyObject* arguments, PyObject** result);
+    void timedCall(PyObject* function, PyObject* arguments, PyObject** result, std::uint32_t* clock);
+    int finishCall(PyObject* result);
 };
 
 class CPythonScriptIter;
