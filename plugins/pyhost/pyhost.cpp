@@ -19,7 +19,7 @@ using AllocateClearedEntry = void* (*)(std::uint32_t);
 using ClockEntry = std::uint32_t (*)();
 
 // libpython opened again with its names global, so extension modules that scripts import
-// (math, json's accelerator) resolve against it.
+// (json's accelerator, ctypes) resolve against it; never closed.
 void* globalPython = nullptr;
 
 void openPythonGlobally() {
@@ -315,10 +315,8 @@ __attribute__((visibility("default"))) void DLLKill() {
         dropErrorStreamType();
         Py_Finalize();
     }
-    if (globalPython) {
-        ::dlclose(globalPython);
-        globalPython = nullptr;
-    }
+    // libpython stays loaded when the host closes this library: the interpreter cannot be
+    // unloaded safely (threads a script started, memory it keeps after stopping)
 }
 
 }  // extern "C"
