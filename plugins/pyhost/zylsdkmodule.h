@@ -129,6 +129,16 @@ SStream readStreamDict(PyObject* dict);
 // "realPtrData", "voidData") hold handles.
 PyObject* buildMessageDict(const SMessage& message);
 SMessage readMessageDict(PyObject* dict);
+// The object reference dictionary: "objectPtr", "superSig", "classSig" (missing keys read 0,
+// anything but a dictionary is the empty reference).
+PyObject* buildObjectRefDict(const SDLLObjectRef& ref);
+SDLLObjectRef readObjectRefDict(PyObject* dict);
+// The optional object argument: when `args` holds `fullCount` items the first is an object
+// reference dictionary and the rest parse with `shortFormat`; with any other count all of
+// them parse with `shortFormat` and the reference is the user object (entry 115; the empty
+// reference when there is none). False, with the parser's exception (or that of a reference
+// key that is no number), when parsing fails; no host entry is called then.
+bool parseOptionalObject(PyObject* args, Py_ssize_t fullCount, SDLLObjectRef* object, const char* shortFormat, ...);
 // mergeDict: copies every item of `built` into `target` (a dictionary); false when `target`
 // is no dictionary or an item could not be stored.
 bool mergeDict(PyObject* target, PyObject* built);

@@ -18,6 +18,7 @@ struct ModuleFakeHost {
     bool answers = false;
     std::vector<std::string> offeredNames;
     std::vector<PyMethodDef*> offeredTables;
+    int userLookups = 0;
 };
 ModuleFakeHost moduleHost;
 
@@ -25,6 +26,11 @@ void fakeSendMessage(SMessage* message) {
     moduleHost.sent = *message;
     ++moduleHost.sendCount;
     if (moduleHost.answers) *message = moduleHost.answer;
+}
+std::int32_t fakeUserObject(SDLLObjectRef* out) {
+    ++moduleHost.userLookups;
+    *out = {77, ZYL_TAG('w', 'o', 'b', 'j'), ZYL_TAG('p', 'l', 'a', 'n')};
+    return 1;
 }
 std::int32_t fakeModuleCount() { return static_cast<std::int32_t>(moduleHost.offeredNames.size()); }
 void fakeModule(std::int32_t index, char* name, void** table) {
@@ -56,6 +62,7 @@ protected:
         setEntry(kHostSendMessage, fakeSendMessage);
         setEntry(kHostGetPythonModuleCount, fakeModuleCount);
         setEntry(kHostGetPythonModule, fakeModule);
+        setEntry(kHostGetUserObject, fakeUserObject);
         ZylsdkModuleTest::SetUp();
     }
 };
@@ -311,6 +318,40 @@ TEST_F(ModuleTest, MessageWithAnUnreadableKeyRaisesWithoutReachingTheHost) {
     ASSERT_TRUE(run("import zylsdk\nzylsdk.SendMessage(5)\n")) << error_;
     EXPECT_EQ(moduleHost.sendCount, 1);
     EXPECT_EQ(moduleHost.sent.id, 0);
+}
+
+TEST_F(ModuleTest, OptionalObjectIsChosenByArgumentCount) {
+    struct Row {
+        const char* arguments;  // a Python tuple
+        bool parsed;
+        std::int32_t objectPtr;
+        int value;
+        int userLookups;
+    };
+    // A method of "Oi" in full and "i" short, as Gestalt is.
+    for (const Row& row : {Row{"(5,)", true, 77, 5, 1}, Row{"({'objectPtr': 12, 'classSig': 3}, 6)", true, 12, 6, 0},
+                           Row{"({}, 6)", true, 0, 6, 0}, Row{"('user', 6)", true, 0, 6, 0},
+                           Row{"()", false, 0, 0, 0}, Row{"(1, 2, 3)", false, 0, 0, 0},
+                           Row{"('five',)", false, 0, 0, 0}, Row{"({'objectPtr': 'x'}, 6)", false, 0, 0, 0}}) {
+        moduleHost.userLookups = 0;
+        ASSERT_TRUE(run(std::string("args = ") + row.arguments + "\n")) << error_;
+        SDLLObjectRef ref{-1, -1, -1};
+        int value = 0;
+        EXPECT_EQ(parseOptionalObject(global("args"), 2, &ref, "i", &value), row.parsed) << row.arguments;
+        EXPECT_EQ(PyErr_Occurred() != nullptr, !row.parsed) << row.arguments;
+        PyErr_Clear();
+        if (row.parsed) {
+            EXPECT_EQ(ref.objectPtr, row.objectPtr) << row.arguments;
+            EXPECT_EQ(value, row.value) << row.arguments;
+        }
+        EXPECT_EQ(moduleHost.userLookups, row.userLookups) << row.arguments;
+    }
+    PyObject* built = buildObjectRefDict({9, ZYL_TAG('w', 'o', 'b', 'j'), ZYL_TAG('h', 'e', 'l', 'i')});
+    ASSERT_NE(built, nullptr);
+    const SDLLObjectRef back = readObjectRefDict(built);
+    EXPECT_EQ(back.objectPtr, 9);
+    EXPECT_EQ(back.classSig, ZYL_TAG('h', 'e', 'l', 'i'));
+    Py_DECREF(built);
 }
 
 }  // namespace
