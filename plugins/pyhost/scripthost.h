@@ -141,6 +141,8 @@ void scriptTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The error stream that scripts' sys.stderr writes to, and the text it gathered.
 PyObject* newErrorStream();
+// Drops the stream type before the interpreter stops.
+void dropErrorStreamType();
 const char* errorText();
 void clearErrorText();
 
