@@ -322,6 +322,24 @@ bool copyPythonText(char* buffer, std::size_t size, PyObject* text) {
     return true;
 }
 
+int hostTextArgument(PyObject* object, void* argument) {
+    auto* text = static_cast<HostTextArgument*>(argument);
+    if (!PyUnicode_Check(object)) {
+        PyErr_Format(PyExc_TypeError, "argument must be str, not %.100s", Py_TYPE(object)->tp_name);
+        return 0;
+    }
+    PyObject* encoded = PyUnicode_AsEncodedString(object, "cp1252", "replace");
+    if (encoded == nullptr) return 0;
+    if (std::strlen(PyBytes_AS_STRING(encoded)) != static_cast<std::size_t>(PyBytes_GET_SIZE(encoded))) {
+        Py_DECREF(encoded);
+        PyErr_SetString(PyExc_ValueError, "embedded null character");
+        return 0;
+    }
+    Py_XDECREF(text->bytes_);
+    text->bytes_ = encoded;
+    return 1;
+}
+
 long handleForHostPointer(const void* pointer) {
     if (pointer == nullptr) return 0;
     HostHandles& table = hostHandles();

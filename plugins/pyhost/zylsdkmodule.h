@@ -69,6 +69,23 @@ PyObject* hostTextToPython(const char* text);
 // the object is neither (the buffer is left empty).
 bool copyPythonText(char* buffer, std::size_t size, PyObject* text);
 
+// A text argument that the host takes as it is: parse it with "O&", hostTextArgument and the
+// address of one of these. Like "s" it takes a str without zero characters (else TypeError or
+// ValueError), but hands the host code page 1252 (unencodable characters replaced).
+class HostTextArgument {
+public:
+    HostTextArgument() = default;
+    ~HostTextArgument() { Py_XDECREF(bytes_); }
+    HostTextArgument(const HostTextArgument&) = delete;
+    HostTextArgument& operator=(const HostTextArgument&) = delete;
+    const char* text() const { return bytes_ == nullptr ? "" : PyBytes_AS_STRING(bytes_); }
+
+private:
+    friend int hostTextArgument(PyObject* object, void* argument);
+    PyObject* bytes_ = nullptr;
+};
+int hostTextArgument(PyObject* object, void* argument);
+
 // Script handles for host addresses: a script sees a small integer, never the address.
 // The same address always gets the same handle; null is 0. An integer that was never issued
 // reads as null, so a script cannot make the host use an address of its choosing.

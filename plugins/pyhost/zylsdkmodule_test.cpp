@@ -222,6 +222,29 @@ TEST_F(ModuleTest, TextArgumentsKeepWidthLessOneInCodePage1252) {
     }
 }
 
+TEST_F(ModuleTest, HostTextArgumentsReachTheHostInCodePage1252) {
+    struct Row {
+        const char* python;  // a Python literal
+        const char* expected;  // the host's text, or the exception's name
+        bool parsed;
+    };
+    for (const Row& row : {Row{"'abc'", "abc", true}, Row{"'caf\\u00e9 \\u20ac'", "caf\xe9 \x80", true},
+                           Row{"'\\u4e2d'", "?", true}, Row{"''", "", true}, Row{"5", "TypeError", false},
+                           Row{"b'abc'", "TypeError", false}, Row{"'a\\x00b'", "ValueError", false}}) {
+        ASSERT_TRUE(run(std::string("args = (") + row.python + ",)\n")) << error_;
+        HostTextArgument text;
+        const bool parsed = PyArg_ParseTuple(global("args"), "O&", hostTextArgument, &text) != 0;
+        EXPECT_EQ(parsed, row.parsed) << row.python;
+        if (parsed) {
+            EXPECT_STREQ(text.text(), row.expected) << row.python;
+        } else {
+            PyObject* type = PyErr_Occurred();
+            EXPECT_EQ(exceptionName(type), row.expected) << row.python;
+            PyErr_Clear();
+        }
+    }
+}
+
 TEST_F(ModuleTest, HostTextReadsAsCodePage1252) {
     PyObject* text = hostTextToPython("\x80 caf\xe9 \x81");
     ASSERT_NE(text, nullptr);
