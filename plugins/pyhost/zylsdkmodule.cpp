@@ -240,8 +240,6 @@ void copyHostApi(const ZylHostEntry* hostApi, void* library) {
     gLibraryReference = library;
 }
 
-std::int32_t zylsdkVersion() { return kZylsdkSDKVersion; }
-
 void* referenceNumber() { return gLibraryReference; }
 
 void clearHostApi() { copyHostApi(nullptr, nullptr); }

@@ -18,9 +18,6 @@ inline constexpr int kZylsdkMethodCount = 404;
 // What DLLGetSDKVersion answers, whatever the host's version.
 inline constexpr std::int32_t kZylsdkSDKVersion = 200;
 
-// DLLGetSDKVersion's answer.
-std::int32_t zylsdkVersion();
-
 // DLLInitPrivate: copies every entry of the host's table and keeps the library reference.
 void copyHostApi(const ZylHostEntry* hostApi, void* library);
 // The reference the host gave DLLInitPrivate (DLLGetReferenceNumber); null before.

@@ -8,6 +8,12 @@
 
 #include "plugins/pyhost/testing/module_testing.h"
 
+extern "C" {
+void DLLInitPrivate(ZylHostEntry* hostApi, void* library);
+std::int32_t DLLGetSDKVersion();
+void* DLLGetReferenceNumber();
+}
+
 namespace {
 
 // What the fake host saw and answers.
@@ -67,14 +73,21 @@ protected:
     }
 };
 
-TEST_F(ModuleTest, AnswersTheVersionAndKeepsTheReference) {
-    EXPECT_EQ(zylsdkVersion(), 200);
-    EXPECT_EQ(referenceNumber(), &library_);
+TEST_F(ModuleTest, EntryPointsCopyTheTableAndAnswerTheVersionAndReference) {
+    int otherLibrary = 0;
+    ZylHostEntry other[ZYL_HOST_API_ENTRIES] = {};
+    other[kHostSendMessage] = reinterpret_cast<ZylHostEntry>(fakeSendMessage);
+    DLLInitPrivate(other, &otherLibrary);
+    EXPECT_EQ(DLLGetSDKVersion(), 200);
+    EXPECT_EQ(DLLGetReferenceNumber(), &otherLibrary);
     EXPECT_EQ(hostEntry<ZylSendMessageFn>(kHostSendMessage), &fakeSendMessage);
-    clearHostApi();
-    EXPECT_EQ(referenceNumber(), nullptr);
+    // A copy: the host's table may go away or change afterwards.
+    other[kHostSendMessage] = nullptr;
+    EXPECT_EQ(hostEntry<ZylSendMessageFn>(kHostSendMessage), &fakeSendMessage);
     // An empty entry answers zero instead of jumping to null.
     EXPECT_EQ(callHost<std::int32_t (*)()>(kHostGetPythonModuleCount), 0);
+    clearHostApi();
+    EXPECT_EQ(DLLGetReferenceNumber(), nullptr);
 }
 
 TEST_F(ModuleTest, TableHoldsEveryMethodInOrderAndUnbuiltOnesRaise) {
