@@ -74,6 +74,8 @@ void scriptTrace(const char* format, ...) {
     (void)format;
 }
 
+namespace {
+
 // The plug-in's fatal-error routine only traces: the simulator keeps running.
 void gtfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void gtfo(const char* format, ...) {
@@ -84,6 +86,8 @@ void gtfo(const char* format, ...) {
     va_end(arguments);
     scriptTrace("GTFO: Python module [%s]", message);
 }
+
+}  // namespace
 
 void SStopwatch::start() {
     flags |= 1u;

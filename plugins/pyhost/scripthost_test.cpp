@@ -282,9 +282,9 @@ TEST_F(ScriptHostTest, ScriptsImportExtensionModules) {
 
 TEST_F(ScriptHostTest, TheInterpreterStartsIsolatedWithTheScriptFoldersFirst) {
     EXPECT_EQ(eval("(sys.flags.isolated, sys.flags.ignore_environment, sys.flags.no_user_site)"), "(1, 1, 1)");
-    EXPECT_EQ(eval("[p.split('scripthost.')[-1][7:] for p in sys.path[:5]]"),
-              "['/modules/scripts/global', '/modules/scripts/scenario', '/modules/scripts/python', "
-              "'/adventures', '/adventures/scripts']");
+    EXPECT_EQ(eval("[__import__('os').path.relpath(p) for p in sys.path[:5]]"),
+              "['modules/scripts/global', 'modules/scripts/scenario', 'modules/scripts/python', "
+              "'adventures', 'adventures/scripts']");
     // a script that exits does not end the program
     writeScript("quits.py", "import sys\nsys.exit(3)\n");
     ASSERT_EQ(callbacks_.DLLRunScript("quits.py", nullptr, 0), 1);

@@ -130,7 +130,7 @@ protected:
     // Writes a script file into one of the folders ("adventures\x.py").
     static void writeFile(const std::string& hostPath, const std::string& text) {
         const std::filesystem::path path = diskPath(hostPath);
-        std::filesystem::create_directories(path.parent_path());
+        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
     static void writeScript(const std::string& name, const std::string& text) {
