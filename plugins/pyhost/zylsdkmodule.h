@@ -25,10 +25,10 @@ void* referenceNumber();
 // Forgets the copied table and the reference (DLLKill, tests).
 void clearHostApi();
 
-// Entry `index` of the copied table, cast to its type; null when the host left it empty.
-// The copied table itself.
+// The copied table itself: entry N is host API entry N.
 extern ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES];
 
+// Entry `index` of the copied table, cast to its type; null when the host left it empty.
 template <class Entry>
 Entry hostEntry(int index) {
     if (index < 0 || index >= ZYL_HOST_API_ENTRIES) return nullptr;
@@ -92,6 +92,8 @@ void* hostPointerForHandle(long handle);
 void clearHostHandles();
 
 // Readers of a dictionary's keys; a missing key (or an object that is no dictionary) reads 0.
+// A float or an integer read as a value that is no number reads 0 and leaves its TypeError
+// pending for the script call's error check; a flag that is no number just reads 0.
 double readDictFloat(PyObject* dict, const char* key);
 std::int32_t readDictInt(PyObject* dict, const char* key);
 std::uint8_t readDictFlag(PyObject* dict, const char* key);
