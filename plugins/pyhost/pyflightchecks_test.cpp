@@ -9,6 +9,7 @@
 
 #include "plugins/pyhost/scripthost.h"
 #include "plugins/pyhost/testing/module_testing.h"
+#include "plugins/pyhost/testing/script_host_testing.h"
 
 namespace {
 
@@ -208,6 +209,45 @@ TEST_F(FlightChecksTest, KeyEventsAndPeriodActOnTheRunningScriptOnly) {
     EXPECT_EQ(keyCount(script, 8), 1);
     const std::vector<std::pair<std::int32_t, SDLLObject*>> unbound = {{7, &hostRecord}, {7, &hostRecord}};
     EXPECT_EQ(checksHost.unbound, unbound);
+}
+
+// Through a script started by the plug-in: the methods reach the script whose function runs.
+using ScriptKeysTest = ScriptHostTest;
+
+TEST_F(ScriptKeysTest, AScriptDefinesItsKeysInInitAndRemovesThemFromAKeyFunction) {
+    writeScript("lesson.py",
+                "import zylsdk\n"
+                "zylsdk.DefineKeyEvent(1, 'Early')\n"  // during the import no script runs
+                "removed = 0\n"
+                "def Init():\n"
+                "    zylsdk.SetCallbackRate(0.5)\n"
+                "    zylsdk.DefineKeyEvent(0x7a727374, 'Reset')\n"
+                "    zylsdk.DefineKeyEvent(0x7a727374, 'Reset')\n"
+                "def Reset():\n"
+                "    global removed\n"
+                "    removed += 1\n"
+                "    zylsdk.RemoveKeyEvent(0x7a727374)\n");
+    ASSERT_EQ(callbacks_.DLLRunScript("lesson.py", nullptr, 0), 1);
+    CPythonScript* lesson = script(0);
+    ASSERT_NE(lesson->module, nullptr);
+    EXPECT_EQ(lesson->callbackPeriod, 0.5);
+    const std::int32_t zrst = ZYL_TAG('z', 'r', 's', 't');
+    int records = 0;
+    for (const SKeyEvent* event = lesson->keyEvents; event != nullptr; event = event->next) {
+        EXPECT_EQ(event->keyTag, zrst);
+        ++records;
+    }
+    EXPECT_EQ(records, 2);
+
+    // The key's first function removes both records while the key is being handled; the
+    // functions were named when the key was pressed, so the second still runs.
+    callbacks_.DLLKeyCallback2(zrst, 0, 0, lesson->hostObject);
+    EXPECT_EQ(lesson->keyEvents, nullptr);
+    EXPECT_EQ(eval("sys.modules['lesson'].removed"), "2");
+    const std::vector<std::pair<int, std::int32_t>> expected = {
+        {371, zrst}, {371, zrst}, {372, zrst}, {372, zrst}, {373, zrst}};
+    EXPECT_EQ(recorder_.keyCalls, expected);
+    EXPECT_TRUE(recorder_.messages.empty()) << recorder_.messages.front();
 }
 
 }  // namespace

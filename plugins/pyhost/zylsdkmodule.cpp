@@ -1,6 +1,7 @@
 #include "plugins/pyhost/zylsdkmodule.h"
 
 #include <array>
+#include <cstdarg>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -239,8 +240,6 @@ void copyHostApi(const ZylHostEntry* hostApi, void* library) {
     gLibraryReference = library;
 }
 
-std::int32_t zylsdkVersion() { return kZylsdkSDKVersion; }
-
 void* referenceNumber() { return gLibraryReference; }
 
 void clearHostApi() { copyHostApi(nullptr, nullptr); }
@@ -319,6 +318,24 @@ bool copyPythonText(char* buffer, std::size_t size, PyObject* text) {
     std::memcpy(buffer, PyBytes_AS_STRING(encoded), length < size - 1 ? length : size - 1);
     Py_DECREF(encoded);
     return true;
+}
+
+int hostTextArgument(PyObject* object, void* argument) {
+    auto* text = static_cast<HostTextArgument*>(argument);
+    if (!PyUnicode_Check(object)) {
+        PyErr_Format(PyExc_TypeError, "argument must be str, not %.100s", Py_TYPE(object)->tp_name);
+        return 0;
+    }
+    PyObject* encoded = PyUnicode_AsEncodedString(object, "cp1252", "replace");
+    if (encoded == nullptr) return 0;
+    if (std::strlen(PyBytes_AS_STRING(encoded)) != static_cast<std::size_t>(PyBytes_GET_SIZE(encoded))) {
+        Py_DECREF(encoded);
+        PyErr_SetString(PyExc_ValueError, "embedded null character");
+        return 0;
+    }
+    Py_XDECREF(text->bytes_);
+    text->bytes_ = encoded;
+    return 1;
 }
 
 long handleForHostPointer(const void* pointer) {
@@ -513,6 +530,37 @@ SMessage readMessageDict(PyObject* dict) {
     message.datatag = readDictInt(dict, "datatag");
     message.sw = readDictInt(dict, "sw");
     return message;
+}
+
+PyObject* buildObjectRefDict(const SDLLObjectRef& ref) {
+    return Py_BuildValue("{s:l,s:l,s:l}", "objectPtr", static_cast<long>(ref.objectPtr), "superSig",
+                         static_cast<long>(ref.superSig), "classSig", static_cast<long>(ref.classSig));
+}
+
+SDLLObjectRef readObjectRefDict(PyObject* dict) {
+    return {readDictInt(dict, "objectPtr"), readDictInt(dict, "superSig"), readDictInt(dict, "classSig")};
+}
+
+bool parseOptionalObject(PyObject* args, Py_ssize_t fullCount, SDLLObjectRef* object, const char* shortFormat, ...) {
+    *object = {};
+    va_list values;
+    va_start(values, shortFormat);
+    bool parsed = false;
+    if (PyTuple_Check(args) && fullCount > 0 && PyTuple_Size(args) == fullCount) {
+        PyObject* rest = PyTuple_GetSlice(args, 1, fullCount);
+        parsed = rest != nullptr && PyArg_VaParse(rest, shortFormat, values) != 0;
+        Py_XDECREF(rest);
+        if (parsed) {
+            *object = readObjectRefDict(PyTuple_GET_ITEM(args, 0));
+            // Python 3 refuses a result with an error pending: a key that is no number raises.
+            parsed = PyErr_Occurred() == nullptr;
+        }
+    } else {
+        parsed = PyArg_VaParse(args, shortFormat, values) != 0;
+        if (parsed) callHost<ZylGetUserObjectFn>(kHostGetUserObject, object);
+    }
+    va_end(values);
+    return parsed;
 }
 
 bool mergeDict(PyObject* target, PyObject* built) {

@@ -18,9 +18,6 @@ inline constexpr int kZylsdkMethodCount = 404;
 // What DLLGetSDKVersion answers, whatever the host's version.
 inline constexpr std::int32_t kZylsdkSDKVersion = 200;
 
-// DLLGetSDKVersion's answer.
-std::int32_t zylsdkVersion();
-
 // DLLInitPrivate: copies every entry of the host's table and keeps the library reference.
 void copyHostApi(const ZylHostEntry* hostApi, void* library);
 // The reference the host gave DLLInitPrivate (DLLGetReferenceNumber); null before.
@@ -28,10 +25,10 @@ void* referenceNumber();
 // Forgets the copied table and the reference (DLLKill, tests).
 void clearHostApi();
 
-// Entry `index` of the copied table, cast to its type; null when the host left it empty.
-// The copied table itself.
+// The copied table itself: entry N is host API entry N.
 extern ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES];
 
+// Entry `index` of the copied table, cast to its type; null when the host left it empty.
 template <class Entry>
 Entry hostEntry(int index) {
     if (index < 0 || index >= ZYL_HOST_API_ENTRIES) return nullptr;
@@ -69,6 +66,23 @@ PyObject* hostTextToPython(const char* text);
 // the object is neither (the buffer is left empty).
 bool copyPythonText(char* buffer, std::size_t size, PyObject* text);
 
+// A text argument that the host takes as it is: parse it with "O&", hostTextArgument and the
+// address of one of these. Like "s" it takes a str without zero characters (else TypeError or
+// ValueError), but hands the host code page 1252 (unencodable characters replaced).
+class HostTextArgument {
+public:
+    HostTextArgument() = default;
+    ~HostTextArgument() { Py_XDECREF(bytes_); }
+    HostTextArgument(const HostTextArgument&) = delete;
+    HostTextArgument& operator=(const HostTextArgument&) = delete;
+    const char* text() const { return bytes_ == nullptr ? "" : PyBytes_AS_STRING(bytes_); }
+
+private:
+    friend int hostTextArgument(PyObject* object, void* argument);
+    PyObject* bytes_ = nullptr;
+};
+int hostTextArgument(PyObject* object, void* argument);
+
 // Script handles for host addresses: a script sees a small integer, never the address.
 // The same address always gets the same handle; null is 0. An integer that was never issued
 // reads as null, so a script cannot make the host use an address of its choosing.
@@ -78,6 +92,8 @@ void* hostPointerForHandle(long handle);
 void clearHostHandles();
 
 // Readers of a dictionary's keys; a missing key (or an object that is no dictionary) reads 0.
+// A float or an integer read as a value that is no number reads 0 and leaves its TypeError
+// pending for the script call's error check; a flag that is no number just reads 0.
 double readDictFloat(PyObject* dict, const char* key);
 std::int32_t readDictInt(PyObject* dict, const char* key);
 std::uint8_t readDictFlag(PyObject* dict, const char* key);
@@ -129,6 +145,16 @@ SStream readStreamDict(PyObject* dict);
 // "realPtrData", "voidData") hold handles.
 PyObject* buildMessageDict(const SMessage& message);
 SMessage readMessageDict(PyObject* dict);
+// The object reference dictionary: "objectPtr", "superSig", "classSig" (missing keys read 0,
+// anything but a dictionary is the empty reference).
+PyObject* buildObjectRefDict(const SDLLObjectRef& ref);
+SDLLObjectRef readObjectRefDict(PyObject* dict);
+// The optional object argument: when `args` holds `fullCount` items the first is an object
+// reference dictionary and the rest parse with `shortFormat`; with any other count all of
+// them parse with `shortFormat` and the reference is the user object (entry 115; the empty
+// reference when there is none). False, with the parser's exception (or that of a reference
+// key that is no number), when parsing fails; no host entry is called then.
+bool parseOptionalObject(PyObject* args, Py_ssize_t fullCount, SDLLObjectRef* object, const char* shortFormat, ...);
 // mergeDict: copies every item of `built` into `target` (a dictionary); false when `target`
 // is no dictionary or an item could not be stored.
 bool mergeDict(PyObject* target, PyObject* built);

@@ -8,6 +8,12 @@
 
 #include "plugins/pyhost/testing/module_testing.h"
 
+extern "C" {
+void DLLInitPrivate(ZylHostEntry* hostApi, void* library);
+std::int32_t DLLGetSDKVersion();
+void* DLLGetReferenceNumber();
+}
+
 namespace {
 
 // What the fake host saw and answers.
@@ -18,6 +24,7 @@ struct ModuleFakeHost {
     bool answers = false;
     std::vector<std::string> offeredNames;
     std::vector<PyMethodDef*> offeredTables;
+    int userLookups = 0;
 };
 ModuleFakeHost moduleHost;
 
@@ -25,6 +32,11 @@ void fakeSendMessage(SMessage* message) {
     moduleHost.sent = *message;
     ++moduleHost.sendCount;
     if (moduleHost.answers) *message = moduleHost.answer;
+}
+std::int32_t fakeUserObject(SDLLObjectRef* out) {
+    ++moduleHost.userLookups;
+    *out = {77, ZYL_TAG('w', 'o', 'b', 'j'), ZYL_TAG('p', 'l', 'a', 'n')};
+    return 1;
 }
 std::int32_t fakeModuleCount() { return static_cast<std::int32_t>(moduleHost.offeredNames.size()); }
 void fakeModule(std::int32_t index, char* name, void** table) {
@@ -56,18 +68,26 @@ protected:
         setEntry(kHostSendMessage, fakeSendMessage);
         setEntry(kHostGetPythonModuleCount, fakeModuleCount);
         setEntry(kHostGetPythonModule, fakeModule);
+        setEntry(kHostGetUserObject, fakeUserObject);
         ZylsdkModuleTest::SetUp();
     }
 };
 
-TEST_F(ModuleTest, AnswersTheVersionAndKeepsTheReference) {
-    EXPECT_EQ(zylsdkVersion(), 200);
-    EXPECT_EQ(referenceNumber(), &library_);
+TEST_F(ModuleTest, EntryPointsCopyTheTableAndAnswerTheVersionAndReference) {
+    int otherLibrary = 0;
+    ZylHostEntry other[ZYL_HOST_API_ENTRIES] = {};
+    other[kHostSendMessage] = reinterpret_cast<ZylHostEntry>(fakeSendMessage);
+    DLLInitPrivate(other, &otherLibrary);
+    EXPECT_EQ(DLLGetSDKVersion(), 200);
+    EXPECT_EQ(DLLGetReferenceNumber(), &otherLibrary);
     EXPECT_EQ(hostEntry<ZylSendMessageFn>(kHostSendMessage), &fakeSendMessage);
-    clearHostApi();
-    EXPECT_EQ(referenceNumber(), nullptr);
+    // A copy: the host's table may go away or change afterwards.
+    other[kHostSendMessage] = nullptr;
+    EXPECT_EQ(hostEntry<ZylSendMessageFn>(kHostSendMessage), &fakeSendMessage);
     // An empty entry answers zero instead of jumping to null.
     EXPECT_EQ(callHost<std::int32_t (*)()>(kHostGetPythonModuleCount), 0);
+    clearHostApi();
+    EXPECT_EQ(DLLGetReferenceNumber(), nullptr);
 }
 
 TEST_F(ModuleTest, TableHoldsEveryMethodInOrderAndUnbuiltOnesRaise) {
@@ -215,6 +235,29 @@ TEST_F(ModuleTest, TextArgumentsKeepWidthLessOneInCodePage1252) {
     }
 }
 
+TEST_F(ModuleTest, HostTextArgumentsReachTheHostInCodePage1252) {
+    struct Row {
+        const char* python;  // a Python literal
+        const char* expected;  // the host's text, or the exception's name
+        bool parsed;
+    };
+    for (const Row& row : {Row{"'abc'", "abc", true}, Row{"'caf\\u00e9 \\u20ac'", "caf\xe9 \x80", true},
+                           Row{"'\\u4e2d'", "?", true}, Row{"''", "", true}, Row{"5", "TypeError", false},
+                           Row{"b'abc'", "TypeError", false}, Row{"'a\\x00b'", "ValueError", false}}) {
+        ASSERT_TRUE(run(std::string("args = (") + row.python + ",)\n")) << error_;
+        HostTextArgument text;
+        const bool parsed = PyArg_ParseTuple(global("args"), "O&", hostTextArgument, &text) != 0;
+        EXPECT_EQ(parsed, row.parsed) << row.python;
+        if (parsed) {
+            EXPECT_STREQ(text.text(), row.expected) << row.python;
+        } else {
+            PyObject* type = PyErr_Occurred();
+            EXPECT_EQ(exceptionName(type), row.expected) << row.python;
+            PyErr_Clear();
+        }
+    }
+}
+
 TEST_F(ModuleTest, HostTextReadsAsCodePage1252) {
     PyObject* text = hostTextToPython("\x80 caf\xe9 \x81");
     ASSERT_NE(text, nullptr);
@@ -311,6 +354,40 @@ TEST_F(ModuleTest, MessageWithAnUnreadableKeyRaisesWithoutReachingTheHost) {
     ASSERT_TRUE(run("import zylsdk\nzylsdk.SendMessage(5)\n")) << error_;
     EXPECT_EQ(moduleHost.sendCount, 1);
     EXPECT_EQ(moduleHost.sent.id, 0);
+}
+
+TEST_F(ModuleTest, OptionalObjectIsChosenByArgumentCount) {
+    struct Row {
+        const char* arguments;  // a Python tuple
+        bool parsed;
+        std::int32_t objectPtr;
+        int value;
+        int userLookups;
+    };
+    // A method of "Oi" in full and "i" short, as Gestalt is.
+    for (const Row& row : {Row{"(5,)", true, 77, 5, 1}, Row{"({'objectPtr': 12, 'classSig': 3}, 6)", true, 12, 6, 0},
+                           Row{"({}, 6)", true, 0, 6, 0}, Row{"('user', 6)", true, 0, 6, 0},
+                           Row{"()", false, 0, 0, 0}, Row{"(1, 2, 3)", false, 0, 0, 0},
+                           Row{"('five',)", false, 0, 0, 0}, Row{"({'objectPtr': 'x'}, 6)", false, 0, 0, 0}}) {
+        moduleHost.userLookups = 0;
+        ASSERT_TRUE(run(std::string("args = ") + row.arguments + "\n")) << error_;
+        SDLLObjectRef ref{-1, -1, -1};
+        int value = 0;
+        EXPECT_EQ(parseOptionalObject(global("args"), 2, &ref, "i", &value), row.parsed) << row.arguments;
+        EXPECT_EQ(PyErr_Occurred() != nullptr, !row.parsed) << row.arguments;
+        PyErr_Clear();
+        if (row.parsed) {
+            EXPECT_EQ(ref.objectPtr, row.objectPtr) << row.arguments;
+            EXPECT_EQ(value, row.value) << row.arguments;
+        }
+        EXPECT_EQ(moduleHost.userLookups, row.userLookups) << row.arguments;
+    }
+    PyObject* built = buildObjectRefDict({9, ZYL_TAG('w', 'o', 'b', 'j'), ZYL_TAG('h', 'e', 'l', 'i')});
+    ASSERT_NE(built, nullptr);
+    const SDLLObjectRef back = readObjectRefDict(built);
+    EXPECT_EQ(back.objectPtr, 9);
+    EXPECT_EQ(back.classSig, ZYL_TAG('h', 'e', 'l', 'i'));
+    Py_DECREF(built);
 }
 
 }  // namespace
