@@ -201,8 +201,8 @@ void getScriptInfo(std::int32_t* count, SScriptInfo** infos) {
     const std::size_t scripts = scriptList().count();
     if (count) *count = static_cast<std::int32_t>(scripts);
     if (scripts == 0 || !infos) return;
-    auto* block = static_cast<SScriptInfo*>(
-        callHost<AllocateClearedEntry>(kHostAllocateClearedBlock, static_cast<std::uint32_t>(scripts * sizeof(SScriptInfo))));
+    auto* block = static_cast<SScriptInfo*>(callHost<AllocateClearedEntry>(
+        kHostAllocateClearedBlock, static_cast<std::uint32_t>(scripts * sizeof(SScriptInfo))));
     if (!block) {
         // no block: the caller sees no rows
         if (count) *count = 0;

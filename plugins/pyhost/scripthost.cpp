@@ -32,9 +32,7 @@ double ticksToSeconds(std::uint32_t start, std::uint32_t stop) {
     return static_cast<double>((stop - start) / 18u) * (1.0 / 65535.0);
 }
 
-void copyText(char* buffer, std::size_t size, const char* text) {
-    std::snprintf(buffer, size, "%s", text ? text : "");
-}
+void copyText(char* buffer, std::size_t size, const char* text) { std::snprintf(buffer, size, "%s", text ? text : ""); }
 
 // The entry of `folder` whose name equals `name` ignoring letter case (an exact match first).
 std::string matchEntry(const std::string& folder, const std::string& name) {
@@ -226,7 +224,8 @@ CPythonScript::CPythonScript(const char* file, const char* reference, bool wants
     initGlobalMenusFunction = lookUp("InitGlobalMenus");
 
     if (wantsHostObject)
-        hostObject = callHost<CreateScriptObjectEntry>(kHostCreateScriptObject, referenceNumber(), static_cast<void*>(this));
+        hostObject =
+            callHost<CreateScriptObjectEntry>(kHostCreateScriptObject, referenceNumber(), static_cast<void*>(this));
 
     if (PyObject* init = lookUp("Init")) {
         scriptTrace("FUNC_CALL: %s -> Init", fileName);
@@ -333,8 +332,10 @@ void CPythonScript::removeKeyEvent(std::int32_t keyTag) {
     while (record) {
         SKeyEvent* next = record->next;
         if (record->keyTag == keyTag) {
-            if (record->prev) record->prev->next = record->next;
-            else keyEvents = record->next;
+            if (record->prev)
+                record->prev->next = record->next;
+            else
+                keyEvents = record->next;
             if (record->next) record->next->prev = record->prev;
             delete record;
             if (hostObject) callHost<ObjectKeyEntry>(kHostUnbindObjectKey, keyTag, hostObject);

@@ -153,8 +153,7 @@ void clearErrorText();
 
 // The five folders a script is searched in, in order, as the host writes them.
 inline constexpr const char* kScriptFolders[5] = {"modules\\scripts\\global", "modules\\scripts\\scenario",
-                                                  "modules\\scripts\\python", "adventures",
-                                                  "adventures\\scripts"};
+                                                  "modules\\scripts\\python", "adventures", "adventures\\scripts"};
 // The disk path of "folder\name" below the current folder, matching each component's letter
 // case as the files have it; empty when it does not exist or the name would leave the folder
 // (a separator or "..").

@@ -103,8 +103,9 @@ TEST_F(ScriptHostTest, AMixedCaseNameRunsTheLowerCaseFile) {
 
 TEST_F(ScriptHostTest, ACompiledFileAloneIsImportedAndRenamesTheRecord) {
     writeFile("source\\x_source.py", "value = 42\ndef Main(dt):\n    pass\n");
-    ASSERT_TRUE(run("import py_compile\n"
-                    "py_compile.compile('source/x_source.py', cfile='adventures/x.pyc', doraise=True)\n"));
+    ASSERT_TRUE(
+        run("import py_compile\n"
+            "py_compile.compile('source/x_source.py', cfile='adventures/x.pyc', doraise=True)\n"));
     ASSERT_EQ(callbacks_.DLLRunScript("x.py", nullptr, 0), 1);
     ASSERT_EQ(scriptList().count(), 1u);
     EXPECT_STREQ(script(0)->fileName, "x.pyc");
@@ -296,10 +297,11 @@ TEST_F(ScriptHostTest, TheInterpreterStartsIsolatedWithTheScriptFoldersFirst) {
 
 TEST_F(ScriptHostTest, TheErrorStreamGathersWhatScriptsWriteToStderr) {
     clearErrorText();
-    ASSERT_TRUE(run("import sys\n"
-                    "sys.stderr.write('one ')\n"
-                    "sys.stderr.writelines(['two ', 'caf\\u00e9 ', '\\u2603'])\n"
-                    "sys.stderr.flush()\n"));
+    ASSERT_TRUE(
+        run("import sys\n"
+            "sys.stderr.write('one ')\n"
+            "sys.stderr.writelines(['two ', 'caf\\u00e9 ', '\\u2603'])\n"
+            "sys.stderr.flush()\n"));
     // host text is code page 1252: what it cannot hold is replaced
     EXPECT_STREQ(errorText(), "one two caf\xE9 ?");
     clearErrorText();
@@ -381,8 +383,8 @@ TEST_F(ScriptHostTest, KeyEventsReachTheirFunctionsInDefinitionOrder) {
     callbacks_.DLLKeyCallback2(zrst, 0, 0, keys->hostObject);
     callbacks_.DLLKeyCallback2(other, 0, 0, keys->hostObject);
     EXPECT_EQ(eval("sys.modules['keys'].order"), "['first', 'second', 'other']");
-    const std::vector<std::pair<int, std::int32_t>> expected = {
-        {371, zrst}, {371, other}, {371, zrst}, {373, zrst}, {372, zrst}, {372, zrst}, {373, zrst}, {373, other}};
+    const std::vector<std::pair<int, std::int32_t>> expected = {{371, zrst}, {371, other}, {371, zrst}, {373, zrst},
+                                                                {372, zrst}, {372, zrst},  {373, zrst}, {373, other}};
     EXPECT_EQ(recorder_.keyCalls, expected);
     // a record whose first word is no script reaches nothing
     SDLLObject stranger{};
@@ -446,8 +448,8 @@ TEST_F(ScriptHostTest, TheBuiltLibraryLoadedLikeAPlugInImportsExtensionModules) 
                 "import _json  # a library of lib-dynload, resolved against libpython's names\n"
                 "def Main(dt):\n"
                 "    open('result.txt', 'w').write(json.dumps([math.floor(2.5), round(dt, 3)]))\n");
-    const std::string command = std::string("'") + ZYL_PYHOST_LOADER + "' '" + ZYL_PYHOST_LIBRARY +
-                                "' Ext.py > loader.txt 2> loader.err";
+    const std::string command =
+        std::string("'") + ZYL_PYHOST_LOADER + "' '" + ZYL_PYHOST_LIBRARY + "' Ext.py > loader.txt 2> loader.err";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::ifstream output("loader.txt");
     const std::string printed((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
