@@ -42,23 +42,12 @@ void putScriptFoldersOnPath() {
     const std::string current = ::getcwd(here, sizeof here) ? here : ".";
     Py_ssize_t at = 0;
     for (const char* folder : kScriptFolders) {
-        std::string disk = current;
         // the folder's own letter case when it exists
-        std::string found;
-        std::string tail = folder;
-        const std::size_t cut = tail.rfind('\\');
-        if (cut == std::string::npos) {
-            found = findScriptFile(".", folder);
-        } else {
-            found = findScriptFile(tail.substr(0, cut).c_str(), tail.substr(cut + 1).c_str());
-        }
-        if (found.empty()) {
-            std::string written = std::string("/") + folder;
-            for (char& c : written)
+        std::string disk = findScriptFolder(folder);
+        if (disk.empty()) {
+            disk = current + "/" + folder;
+            for (char& c : disk)
                 if (c == '\\') c = '/';
-            disk += written;
-        } else {
-            disk = found;
         }
         PyObject* entry = PyUnicode_DecodeFSDefault(disk.c_str());
         if (entry) {

@@ -112,21 +112,26 @@ bool isPlainScriptName(const char* fileName) {
            std::strstr(fileName, "..") == nullptr;
 }
 
-std::string findScriptFile(const char* folder, const char* fileName) {
-    if (!folder || !isPlainScriptName(fileName) || !*fileName) return {};
+std::string findScriptFolder(const char* folder) {
+    if (!folder || !*folder) return {};
     std::string path = currentFolder();
-    std::string parts = std::string(folder) + "\\" + fileName;
+    const std::string parts = folder;
     std::size_t begin = 0;
     while (begin <= parts.size()) {
         std::size_t end = parts.find('\\', begin);
         if (end == std::string::npos) end = parts.size();
         const std::string part = parts.substr(begin, end - begin);
         begin = end + 1;
-        if (part.empty() || part == "." || part == "..") return {};
+        if (part.empty() || part == "." || part == ".." || part.find('/') != std::string::npos) return {};
         path = matchEntry(path, part);
         if (path.empty()) return {};
     }
     return path;
+}
+
+std::string findScriptFile(const char* folder, const char* fileName) {
+    if (!folder || !isPlainScriptName(fileName) || !*fileName) return {};
+    return findScriptFolder((std::string(folder) + "\\" + fileName).c_str());
 }
 
 int checkPythonError(bool show) {

@@ -158,5 +158,8 @@ inline constexpr const char* kScriptFolders[5] = {"modules\\scripts\\global", "m
 // case as the files have it; empty when it does not exist or the name would leave the folder
 // (a separator or "..").
 std::string findScriptFile(const char* folder, const char* fileName);
+// The disk path of a folder (or file) below the current folder, "modules\\scripts", each
+// component in the letter case it has on disk; empty when missing or not plainly below.
+std::string findScriptFolder(const char* folder);
 // A script name that stays inside the script folders: no '/', '\' nor "..".
 bool isPlainScriptName(const char* fileName);

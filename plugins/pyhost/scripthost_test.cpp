@@ -295,6 +295,20 @@ TEST_F(ScriptHostTest, TheInterpreterStartsIsolatedWithTheScriptFoldersFirst) {
     EXPECT_EQ(recorder_.messages.size(), 1u);
 }
 
+TEST_F(ScriptHostTest, AScriptFolderInAnotherLetterCaseIsSearchedAndImportedFrom) {
+    DLLKill();
+    std::filesystem::rename("adventures", "AdVentures");
+    std::filesystem::rename("AdVentures/scripts", "AdVentures/Scripts");
+    DLLInitPrivate(table_, &library_);
+    DLLInit(&callbacks_, &info_, &registrations_);
+    writeFile("AdVentures\\Scripts\\quest.py", "stage = 'found'\n");
+    EXPECT_EQ(eval("[__import__('os').path.relpath(p) for p in sys.path[3:5]]"),
+              "['AdVentures', 'AdVentures/Scripts']");
+    ASSERT_EQ(callbacks_.DLLRunScript("QUEST.py", nullptr, 0), 1);
+    ASSERT_NE(script(0)->module, nullptr);
+    EXPECT_EQ(eval("sys.modules['quest'].stage"), "'found'");
+}
+
 TEST_F(ScriptHostTest, TheErrorStreamGathersWhatScriptsWriteToStderr) {
     clearErrorText();
     ASSERT_TRUE(
