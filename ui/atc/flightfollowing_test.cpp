@@ -17,7 +17,10 @@
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
+#include "ui/atc/atcwindow.h"
 #include "ui/atc/testing/goal_testing.h"
+#include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/windowsearch.h"
 
 using goaltesting::ScopedSpectrum;
 
@@ -513,4 +516,20 @@ TEST_F(SquawkTest, ClosingTheWindowFailsTheGoalAndTheStreamKeepsTheNagging) {
     EXPECT_EQ(back.phase, CGoalSquawkNag::kNagging);
     EXPECT_FLOAT_EQ(back.squawkTimer, 7.5f);
     EXPECT_EQ(back.nagCount, 3);
+}
+
+TEST_F(SquawkTest, BeforeTheCodeIsGivenTheWindowTellsTheCodeAndOffersNothing) {
+    goaltesting::copyWindowArt();
+    ScopedDesktop screen{640, 480};
+    subscription_.desiredSquawkCode = 123;
+    CGoalSquawkNag goal(&subscription_);
+    goal.offerChoices();
+    auto* window = findDesktopWindow<CATCWindow>(kATCWindowId);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->showsGoal(&goal));
+    EXPECT_EQ(textOf(window->findById(makeTag("lab0"))), "(You must tune your transponder to 0123)");
+    EXPECT_FALSE(window->findById(makeTag("num0"))->isVisible()) << "a line, not a choice";
+    EXPECT_EQ(textOf(window->findById(makeTag("lab0") + 1)), "");
+    goal.offerChoices();
+    EXPECT_EQ(findDesktopWindow<CATCWindow>(kATCWindowId), window) << "one window at a time";
 }
