@@ -127,6 +127,7 @@
 #include "core/systems/fuelnetwork.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/flightfollowing.h"
+#include "ui/atc/landinggoals.h"
 #include "ui/gps/kln89gps.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/environment.h"
@@ -404,8 +405,8 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(goal, "dprt", "CGoalDeparture"),
     PENDING(goal, "ifra", "CGoalIFRApproach"),
     PENDING(goal, "vfra", "CGoalVFRApproach"),
-    PENDING(goal, "vfrl", "CGoalVFRLanding"),
-    PENDING(goal, "ifrl", "CGoalIFRLanding"),
+    {category::goal, makeTag("vfrl"), "CGoalVFRLanding", &newObjectAs<CATCGoal, CGoalVFRLanding>},
+    {category::goal, makeTag("ifrl"), "CGoalIFRLanding", &newObjectAs<CATCGoal, CGoalIFRLanding>},
     PENDING(goal, "mult", "CGoalMulticom"),
     // vlit (5)
     {category::vlit, makeTag("rlit"), "CRunningLight", &newObject<CRunningLight>},

@@ -17,6 +17,7 @@
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/atc/flightfollowing.h"
+#include "ui/atc/landinggoals.h"
 
 namespace goaltesting {
 
@@ -63,6 +64,8 @@ public:
         registry_.registerClass(category::goal, makeTag("flfl"), &newObjectAs<CATCGoal, CFlightFollowing>);
         registry_.registerClass(category::goal, makeTag("fllw"), &newObjectAs<CATCGoal, CGoalFollowSegment>);
         registry_.registerClass(category::goal, makeTag("snag"), &newObjectAs<CATCGoal, CGoalSquawkNag>);
+        registry_.registerClass(category::goal, makeTag("vfrl"), &newObjectAs<CATCGoal, CGoalVFRLanding>);
+        registry_.registerClass(category::goal, makeTag("ifrl"), &newObjectAs<CATCGoal, CGoalIFRLanding>);
         // The tower service stands in as a scripted goal.
         registry_.registerClass(category::goal, makeTag("towr"), &newObject<CScriptedGoal>);
         gZylInstance = &registry_;
