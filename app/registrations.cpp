@@ -126,6 +126,7 @@
 #include "core/systems/directionalgyro.h"
 #include "core/systems/fuelnetwork.h"
 #include "ui/atc/atcgoals.h"
+#include "ui/atc/flightfollowing.h"
 #include "ui/atc/landinggoals.h"
 #include "ui/atc/groundcontrol.h"
 #include "ui/gps/kln89gps.h"
@@ -393,10 +394,10 @@ const SRegistrationRow kRegistrations[] = {
     // goal (17)
     {category::goal, makeTag("atop"), "CGoalATCTop", &newObjectAs<CATCGoal, CGoalATCTop>},
     {category::goal, makeTag("tack"), "CGoalTransmitWaitAck", &newObjectAs<CATCGoal, CGoalTransmitWaitAck>},
-    PENDING(goal, "traf", "CGoalSendTrafficUpdate"),
-    PENDING(goal, "flfl", "CFlightFollowing"),
-    PENDING(goal, "fllw", "CGoalFollowSegment"),
-    PENDING(goal, "snag", "CGoalSquawkNag"),
+    {category::goal, makeTag("traf"), "CGoalSendTrafficUpdate", &newObjectAs<CATCGoal, CGoalSendTrafficUpdate>},
+    {category::goal, makeTag("flfl"), "CFlightFollowing", &newObjectAs<CATCGoal, CFlightFollowing>},
+    {category::goal, makeTag("fllw"), "CGoalFollowSegment", &newObjectAs<CATCGoal, CGoalFollowSegment>},
+    {category::goal, makeTag("snag"), "CGoalSquawkNag", &newObjectAs<CATCGoal, CGoalSquawkNag>},
     PENDING(goal, "fss_", "CGoalFlightService"),
     PENDING(goal, "cler", "CGoalClearance"),
     PENDING(goal, "atis", "CGoalATIS"),

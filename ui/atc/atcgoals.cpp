@@ -178,10 +178,7 @@ const char* CGoalTransmitWaitAck::phaseWord(int phaseValue) const {
     }
 }
 
-void CGoalTransmitWaitAck::update() {
-    CATCGoal::update();
-    if (status != kRunning) return;
-    const float step = subscription ? subscription->frameSeconds() : 0.0f;
+void CGoalTransmitWaitAck::stepSaying(float step, bool awaitReply) {
     switch (phase) {
         case kWaitingForChannel:
             if (isFrequencyClear(transmission.frequency, transmission.position)) phase = kHaveChannel;
@@ -194,7 +191,7 @@ void CGoalTransmitWaitAck::update() {
         case kSayMessage:
             timer += step;
             if (timer > transmissionTime) {
-                if (transmission.needsReadback()) {
+                if (awaitReply) {
                     phase = kWaitForReadback;
                     timer = 0.0f;
                 } else {
@@ -202,35 +199,56 @@ void CGoalTransmitWaitAck::update() {
                 }
             }
             break;
+        default:
+            break;
+    }
+}
+
+void CGoalTransmitWaitAck::stepReplyClock(float step, int repeats, int readbackId) {
+    // Only time on a clear frequency counts: the pilot cannot answer over others.
+    if (!isFrequencyClear(transmission.frequency, transmission.position)) return;
+    timer += step;
+    if (timer <= kReadbackWaitSeconds) return;
+    if (repeatCount >= repeats) {
+        status = kFailed;
+        return;
+    }
+    timer = 0.0f;
+    if (subscription) {
+        subscription->beginControllerMessage(transmission);
+        subscription->addPhraseTo(transmission, 1030, "cpy?", readbackId);
+    }
+    phase = kHaveChannel;
+    ++repeatCount;
+}
+
+void CGoalTransmitWaitAck::restartForSayAgain() {
+    repeatCount = 0;
+    phase = kWaitingForChannel;
+    transmission = subscription->lastTransmission;
+    dropOldest(subscription->pilotQueue);
+}
+
+void CGoalTransmitWaitAck::update() {
+    CATCGoal::update();
+    if (status != kRunning) return;
+    const float step = subscription ? subscription->frameSeconds() : 0.0f;
+    switch (phase) {
+        case kWaitingForChannel:
+        case kHaveChannel:
+        case kSayMessage:
+            stepSaying(step, transmission.needsReadback());
+            break;
         case kWaitForReadback: {
-            // Only time on a clear frequency counts: the pilot cannot answer over others.
-            if (isFrequencyClear(transmission.frequency, transmission.position)) {
-                timer += step;
-                if (timer > kReadbackWaitSeconds) {
-                    if (repeatCount > 1) {
-                        status = kFailed;
-                        return;
-                    }
-                    timer = 0.0f;
-                    if (subscription) {
-                        subscription->beginControllerMessage(transmission);
-                        subscription->addPhraseTo(transmission, 1030, "cpy?", 0);
-                    }
-                    phase = kHaveChannel;
-                    ++repeatCount;
-                }
-            }
-            if (!subscription) break;
+            stepReplyClock(step, 2, 0);
+            if (status != kRunning || !subscription) break;
             CRadioTransmissionQueue& replies = subscription->pilotQueue;
             const std::uint32_t tag = oldestReplyTag(replies);
             if (tag == makeTag("rdbk") || tag == makeTag("rogr")) {
                 dropOldest(replies);
                 status = kSucceeded;
             } else if (tag == makeTag("syag")) {
-                repeatCount = 0;
-                phase = kWaitingForChannel;
-                transmission = subscription->lastTransmission;
-                dropOldest(replies);
+                restartForSayAgain();
             }
             break;
         }
@@ -298,4 +316,80 @@ void CGoalTransmitWaitAck::writeBody(CStream& stream) {
     stream.writeFloat(transmissionTime);
     stream.writeTag("rptC", "---- repeatCount ----");
     stream.writeInt(repeatCount);
+}
+
+// ---- the traffic advisory ----
+
+CGoalSendTrafficUpdate::CGoalSendTrafficUpdate(CATCSubscription* attached, const CRadioTransmission& message)
+    : CGoalTransmitWaitAck(attached, message) {}
+
+void CGoalSendTrafficUpdate::classTag(char* text) const { std::snprintf(text, 5, "%s", "traf"); }
+
+StringSB CGoalSendTrafficUpdate::goalName() const { return StringSB("Send Traffic Update"); }
+
+const char* CGoalSendTrafficUpdate::phaseWord(int phaseValue) const {
+    if (phaseValue == kWaitForReadback) return "wait for response";
+    if (phaseValue == kSayReadbackCorrect) return CATCGoal::phaseWord(phaseValue);
+    return CGoalTransmitWaitAck::phaseWord(phaseValue);
+}
+
+void CGoalSendTrafficUpdate::update() {
+    CATCGoal::update();
+    if (status != kRunning) return;
+    const float step = subscription ? subscription->frameSeconds() : 0.0f;
+    switch (phase) {
+        case kWaitingForChannel:
+        case kHaveChannel:
+        case kSayMessage:
+            stepSaying(step, true);
+            break;
+        case kWaitForReadback: {
+            stepReplyClock(step, 1, -1);
+            if (status != kRunning || !subscription) break;
+            CRadioTransmissionQueue& replies = subscription->pilotQueue;
+            const std::uint32_t tag = oldestReplyTag(replies);
+            if (tag == makeTag("tfst") || tag == makeTag("ngcn")) {
+                dropOldest(replies);
+                status = kSucceeded;
+                subscription->returnValue = tag == makeTag("tfst") ? 1 : 2;
+            } else if (tag == makeTag("syag")) {
+                restartForSayAgain();
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CGoalSendTrafficUpdate::offerChoices() {
+    if (phase != kWaitForReadback || findDesktopWindow<CATCWindow>(kATCWindowId)) return;
+    StringList choices(true);
+    StringSB sayAgain(translateText("Say again"));
+    StringSB inSight(translateText("Traffic in sight"));
+    StringSB noContact(translateText("Negative contact"));
+    choices.append(&sayAgain);
+    choices.append(&inSight);
+    choices.append(&noContact);
+    new CATCWindow(&choices, this);
+}
+
+int CGoalSendTrafficUpdate::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& message) {
+    const std::int32_t choice = message.intValue();
+    if (choice == -1) return 1;
+    if (choice < 1 || choice > 3) return 0;
+    if (!subscription || !pilotMayTalk()) return 0;
+    subscription->beginPilotMessageHere();
+    if (choice == 1)
+        subscription->saySayAgain();
+    else if (choice == 2)
+        subscription->sayTrafficFollowing();
+    else
+        subscription->sayNegativeContact();
+    transmit(subscription->messageUnderConstruction);
+    if (choice != 1 && subscription->subscribedRadio) {
+        CRadioTransmissionQueue& inbound = subscription->subscribedRadio->incomingQueue();
+        dropOldest(inbound);
+    }
+    return 1;
 }

@@ -74,6 +74,14 @@ public:
 
 protected:
     const char* phaseWord(int phaseValue) const override;
+    // Phases 0 to 2: waits for a clear frequency, says the message and lets it be heard out;
+    // then phase 3 when a reply is awaited, else success.
+    void stepSaying(float step, bool awaitReply);
+    // Phase 3's clock on a clear frequency: after 10 s asks again (phrase 1030 with the
+    // read-back id) while fewer than `repeats` questions were asked, else fails.
+    void stepReplyClock(float step, int repeats, int readbackId);
+    // A say-again reply starts the whole message again in its first wording.
+    void restartForSayAgain();
 };
 
 // Says one traffic advisory and waits until the pilot reports the traffic in sight or no

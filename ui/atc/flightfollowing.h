@@ -53,6 +53,12 @@ public:
 
 protected:
     const char* phaseWord(int phaseValue) const override;
+
+private:
+    bool isKnown(std::int32_t id) const;
+    // The site's traffic near the aircraft that was not answered yet, in place of the old.
+    void refreshTraffic();
+    void callOutNextTarget();
 };
 
 // How an aircraft joins a path segment: straight for it, a 45-degree intercept, or on it; and
@@ -80,6 +86,15 @@ public:
 
 protected:
     const char* phaseWord(int phaseValue) const override;
+
+private:
+    SPosition aircraftPosition() const;
+    // Statute miles from the aircraft to the segment's line.
+    double milesToSegment() const;
+    // Nautical miles: the radius of a 30-degree banked turn at the aircraft's speed.
+    double turnRadius() const;
+    // The phase and its angle, signed by the side of the segment the aircraft is on.
+    void setPhaseAngle(int newPhase, int magnitude);
 };
 
 // Assigns a transponder code, says it again every 20 s above 500 ft until the aircraft shows
@@ -107,4 +122,7 @@ public:
 protected:
     const char* phaseWord(int phaseValue) const override;
     int startPhase() const override { return kAssignCode; }
+
+private:
+    void sayCode();
 };
