@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "core/base/stream.h"
 #include "core/radio/radio.h"
@@ -26,25 +26,28 @@ constexpr double kFollowDegreesPerRadian = 57.295779513082321;
 constexpr float kNagFloorFeet = 500.0f;
 constexpr int kMaxNags = 3;
 
-// Skips `count` integers of a list that was refused; stops at the end of the stream.
-void skipRefusedInts(CStream& stream, std::int32_t count) {
-    for (std::int32_t i = 0; i < count && !stream.atEnd(); ++i) {
-        std::int32_t ignored = 0;
-        stream.readInt(ignored);
-    }
-}
-
-// Whether an object starts at the stream's position; the position stays.
-bool objectFollows(CStream& stream) {
-    if (stream.atEnd()) return false;
+// The start of the stream's next line, without moving; empty at the end.
+std::string peekLine(CStream& stream) {
+    if (stream.atEnd()) return {};
     const std::uint32_t at = stream.tell();
     char line[64] = {};
     const int got = stream.nextLine(line, sizeof line - 1);
     stream.seek(at);
-    if (!got) return false;
+    if (!got) return {};
     const char* text = line;
     while (*text == ' ' || *text == '\t') ++text;
-    return std::strncmp(text, "<bgno>", 6) == 0;
+    return text;
+}
+
+bool objectFollows(CStream& stream) { return peekLine(stream).rfind("<bgno>", 0) == 0; }
+
+// Passes over at most `count` integers of a refused list, never over the tag that follows it.
+void skipRefusedInts(CStream& stream, std::int32_t count) {
+    for (std::int32_t i = 0; i < count && !stream.atEnd(); ++i) {
+        if (stream.isText() && peekLine(stream).rfind('<', 0) == 0) return;
+        std::int32_t ignored = 0;
+        stream.readInt(ignored);
+    }
 }
 
 // Passes over at most `count` objects, never over the end of the object that holds them.

@@ -12,12 +12,17 @@
 #include "core/flight/airplane.h"
 #include "core/math/position.h"
 #include "core/radio/airwaves.h"
+#include "core/radio/radiomanager.h"
 #include "core/radio/testing/radio_testing.h"
+#include "core/radio/transponder.h"
 #include "core/sim/testing/situation_testing.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
+#include "ui/atc/atcwindow.h"
 #include "ui/atc/testing/goal_testing.h"
+#include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/windowsearch.h"
 
 using goaltesting::ScopedSpectrum;
 
@@ -28,13 +33,26 @@ constexpr double kPi = 3.14159265358979323846;
 const CFreq kFollowingFrequency(124.5, 1);
 const SPosition kHome = makePosition(180000.0, -300000.0, 3000.0);
 
-// An airplane whose heading, ground height and AI pilot the test sets.
+// An airplane whose heading, ground height, AI pilot and transponder the test sets.
 class TestPlane : public CAirplane {
 public:
+    ~TestPlane() override {
+        delete radioManager_;
+        radioManager_ = nullptr;
+    }
     double trueHeading() const override { return heading; }
     void setAIFlown(bool on) { aiPilotOn_ = on ? 1 : 0; }
     void setGround(double feet) { groundHeight_ = feet; }
+    CTransponder& fitTransponder() {
+        auto* radios = new CRadioManager(this);
+        radioManager_ = radios;
+        radios->addRadio(&transponder_);
+        return transponder_;
+    }
     double heading = 0.0;
+
+private:
+    CTransponder transponder_;
 };
 
 // The position `feet` from `from` on the true course (degrees), at the altitude.
@@ -275,6 +293,8 @@ TEST(FlightFollowingStream, CountsBeyondTheTablesAreRefused) {
         {"9 targets", "<info>\n9\n8\n<bgno>\n<id__>\n7\n<endo>\n"},
         {"next past count", "<info>\n2\n5\n"},
         {"negative count", "<knwn>\n-3\n"},
+        {"a count far past its ids", "<knwn>\n1000\n1\n2\n3\n"},
+        {"a count far past its targets", "<info>\n100000\n0\n<bgno>\n<id__>\n7\n<endo>\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -492,6 +512,33 @@ TEST_F(SquawkTest, AnAIPilotGetsRadarContactOnTheFirstStepOfNagging) {
     EXPECT_EQ(contact.phrases[0].phrase, 1140);
 }
 
+TEST_F(SquawkTest, RadarContactFollowsOnceTheTransponderRepliesWithTheCode) {
+    struct Case {
+        std::int32_t mode;
+        bool contact;
+    } cases[] = {{CTransponder::kOn, true}, {CTransponder::kAltitude, true}, {CTransponder::kStandby, false}};
+    CTransponder& transponder = user_.fitTransponder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        subscription_.controllerQueue.clear();
+        subscription_.desiredSquawkCode = -1;
+        CGoalSquawkNag goal(&subscription_);
+        runFor(goal, 5.0f);
+        ASSERT_EQ(goal.phase, CGoalSquawkNag::kNagging);
+        transponder.setCode(subscription_.desiredSquawkCode);
+        transponder.setOperatingMode(c.mode);
+        goal.update();
+        EXPECT_EQ(goal.status, c.contact ? CATCGoal::kSucceeded : CATCGoal::kRunning);
+        ASSERT_EQ(subscription_.controllerQueue.count(), c.contact ? 1 : 0);
+        if (c.contact) {
+            CRadioTransmission contact;
+            subscription_.controllerQueue.pop(contact);
+            EXPECT_EQ(contact.phrases[0].phrase, 1140);
+        }
+        clearFrequencySpectrum();
+    }
+}
+
 TEST_F(SquawkTest, ClosingTheWindowFailsTheGoalAndTheStreamKeepsTheNagging) {
     CGoalSquawkNag goal(&subscription_);
     EventMessage other;
@@ -513,4 +560,20 @@ TEST_F(SquawkTest, ClosingTheWindowFailsTheGoalAndTheStreamKeepsTheNagging) {
     EXPECT_EQ(back.phase, CGoalSquawkNag::kNagging);
     EXPECT_FLOAT_EQ(back.squawkTimer, 7.5f);
     EXPECT_EQ(back.nagCount, 3);
+}
+
+TEST_F(SquawkTest, BeforeTheCodeIsGivenTheWindowTellsTheCodeAndOffersNothing) {
+    goaltesting::copyWindowArt();
+    ScopedDesktop screen{640, 480};
+    subscription_.desiredSquawkCode = 123;
+    CGoalSquawkNag goal(&subscription_);
+    goal.offerChoices();
+    auto* window = findDesktopWindow<CATCWindow>(kATCWindowId);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->showsGoal(&goal));
+    EXPECT_EQ(textOf(window->findById(makeTag("lab0"))), "(You must tune your transponder to 0123)");
+    EXPECT_FALSE(window->findById(makeTag("num0"))->isVisible()) << "a line, not a choice";
+    EXPECT_EQ(textOf(window->findById(makeTag("lab0") + 1)), "");
+    goal.offerChoices();
+    EXPECT_EQ(findDesktopWindow<CATCWindow>(kATCWindowId), window) << "one window at a time";
 }

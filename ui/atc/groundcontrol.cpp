@@ -212,7 +212,10 @@ void CGoalGroundControl::update() {
         transmitAndWait();
         return;  // one message a frame: a request waits for the next
     }
-    switch (pilotRequestTag()) {
+    // Each answer saves what the service was doing: a request that finds no room for that
+    // waits until a readback frees some.
+    const std::uint32_t tag = count < CGoalStack::kCapacity ? pilotRequestTag() : 0;
+    switch (tag) {
         case 0: break;
         case makeTag("rxir"):
             dropOldestPilotMessage();

@@ -554,4 +554,14 @@ TEST_F(GroundControl, AGroundFrequencyRunsGroundControlUnderTheTopGoal) {
     EXPECT_EQ(site.runwayUser, &plane);
 }
 
+TEST_F(GroundControl, RequestsRepeatedWhileUnansweredWaitForRoomToSaveTheService) {
+    for (int i = 0; i < CGoalStack::kCapacity + 3; ++i) {
+        request("rxir");
+        ground.update();
+    }
+    EXPECT_EQ(ground.count, CGoalStack::kCapacity);
+    EXPECT_EQ(subscription.pilotQueue.count(), 3) << "the later requests wait";
+    EXPECT_EQ(ground.status, CATCGoal::kRunning);
+}
+
 }  // namespace
