@@ -363,11 +363,11 @@ void CGoalTower::stepPhase() {
 
 void CGoalTower::update() {
     // Traffic advisories report through the same return value, so only the frame in which
-    // the landing ends reads it as the landing's result.
+    // the landing ends (and the idle phase saved under it comes back) reads its result.
     const bool landing = isLandingPhase(phase) && subgoal;
     CFlightFollowing::update();
     if (!subscription || status != kRunning) return;
-    if (landing && !isLandingPhase(phase)) readLandingResult();
+    if (landing && phase == kIdle) readLandingResult();
     // One step a frame: a request answered now is followed up in the next one.
     if (answerPilotRequest()) return;
     remindSquawk();
