@@ -1,11 +1,12 @@
 // Talking to Zylvane Valley's tower and ground in the running program, every key pushed as SDL
 // input the way a desktop types it (the press, its text, the release), the program's sound
-// heard through a capture host and its ATC trace written to "atclog.txt". COM 1, tuned to the
-// tower's 119.45 on the runway, subscribes as the first subscriber; ` opens the ATC window and
-// 1 picks its first row and nothing else (the transponder, the magnetos and the radios keep
-// their settings); the pilot's call plays, then the tower's answer, and the trace holds the
-// take-off clearance for runway two four. Tuned to ground's 121.85, a taxi request keeps taxi
-// arrows queued on Zylvane Valley's airport object frame after frame.
+// heard through a capture host and its ATC trace written to "atclog.txt". On the default flight
+// COM 1, tuned to the tower's 119.45 on runway 24, subscribes as the first subscriber once the
+// master is on; ` opens the ATC window and 1 asks for the take-off clearance and changes
+// nothing else (the transponder, the magnetos and the radios keep their settings); the pilot's
+// call plays, then the tower's answer, and the trace holds the clearance for runway 24, spoken
+// two four. Tuned to ground's 121.85 on the apron, a taxi request and its readback keep taxi
+// arrows along the taxiways queued on Zylvane Valley's airport object frame after frame.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -173,10 +174,8 @@ void talkToTower() {
     CCommRadio* com = com1();
     check(com != nullptr, "the trainer has COM 1");
     if (!com) return;
+    check(com->subscription() == nullptr, "COM 1 waits for power");
     check(subsystemInt("mstr", "st8t", 1, true) == 1, "the master switch goes on");
-    // Set again as its head sets it: the radio looks up the tower now that Zylvane Valley's
-    // navigation data is in.
-    com->setActiveFrequency(CFreq(119.45));
     check(framesUntil(5 * kSecond, [&] { return com->subscription() != nullptr; }),
           "COM 1 on 119.45 subscribes to the tower");
     check(atcLog().find("subscribed and became id 0") != std::string::npos,

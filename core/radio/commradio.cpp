@@ -28,7 +28,9 @@ void CCommRadio::poll(float& elapsed) {
     CDependent::poll(elapsed);
     const bool powered = isPowered();
     if (powered && !(commFlags_ & kPoweredBefore)) {
-        if (atcStation_) tuneATC(activeFrequency_, nullptr);
+        // Also without a station: one loaded before its area's navigation data came in finds
+        // its facility now.
+        tuneATC(activeFrequency_, nullptr);
         commFlags_ |= kPoweredBefore;
     } else if (!powered && (commFlags_ & kPoweredBefore)) {
         untuneATC();

@@ -108,6 +108,20 @@ TEST_F(ComRadio, PowerLossAndDeselectionLeaveTheSpectrumAndPowerReturnJoinsAgain
     EXPECT_EQ(listenerList.find(atc.listener), nullptr);
 }
 
+TEST_F(ComRadio, ARadioTunedBeforeItsFacilityWasKnownJoinsItWhenThePowerComes) {
+    float step = 0.1f;
+    com.setActive(0);
+    com.poll(step);
+    com.setActiveFrequency(CFreq(119.45));
+    EXPECT_EQ(com.atcStation(), nullptr) << "no navigation data here yet";
+    addComm("XZVA", CComm::kTower, 119.45, receiverOrigin(1480));
+    com.setActive(1);
+    com.poll(step);
+    EXPECT_NE(com.atcStation(), nullptr);
+    EXPECT_EQ(atc.subscribed, 1);
+    EXPECT_NE(com.subscription(), nullptr);
+}
+
 TEST_F(ComRadio, TheUsersRadioListensAsThePanelSaysAnotherAircraftsAlways) {
     CAudioPanelRadio& panel = addRadio<CAudioPanelRadio>(1);
     com.setActiveFrequency(CFreq(122.8));
