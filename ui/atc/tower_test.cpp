@@ -515,10 +515,23 @@ TEST_F(TowerSquawkTest, AWrongCodeAboveFiveHundredFeetIsRemindedFourTimesThenRad
         EXPECT_LT(at[i] - at[i - 1], CGoalTower::kSquawkNagSeconds + 2 * kTowerFrame);
     }
     EXPECT_EQ(tower_.squawkNagging, 4);
+    tower_.update();
+    EXPECT_TRUE(subscription_.controllerQueue.isEmpty()) << "no contact while the code is wrong";
     transponder_.setCode(4521);
     tower_.update();
     ASSERT_FALSE(subscription_.controllerQueue.isEmpty());
     EXPECT_EQ(subscription_.controllerQueue.front().phrases[0].phrase, 1140);
+    EXPECT_EQ(tower_.squawkNagging, 0);
+}
+
+TEST_F(TowerSquawkTest, AnAIPilotTakingOverEndsTheRemindersWithRadarContact) {
+    start();
+    placePlane(0.0, 3000.0, -20000.0);
+    ASSERT_EQ(remindersOver(25.0f).size(), 1u);
+    plane_.setAIFlown(true);
+    tower_.update();
+    ASSERT_FALSE(subscription_.controllerQueue.isEmpty());
+    EXPECT_STREQ(subscription_.controllerQueue.front().phrases[0].tag, "radr");
     EXPECT_EQ(tower_.squawkNagging, 0);
 }
 
