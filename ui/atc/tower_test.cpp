@@ -221,6 +221,19 @@ TEST_F(TowerTest, TakeoffRequestsClearHoldOrHandTheAircraftOver) {
     EXPECT_EQ(said(), (std::vector<SPhrase>{{1000, "trmd"}, {1060, "gddy"}}));
 }
 
+TEST_F(TowerTest, RequestsRepeatedWhileTheTowerWaitsStayQueuedOnceItsStackIsFull) {
+    TowerPlane other;
+    start();
+    site_.runwayUser = &other;
+    placePlane(0.0, 0.0, 300.0);
+    for (int i = 0; i < CGoalStack::kCapacity + 2; ++i) {
+        request("tkof");
+        tower_.update();
+    }
+    EXPECT_EQ(tower_.count, CGoalStack::kCapacity);
+    EXPECT_EQ(subscription_.pilotQueue.count(), 2) << "the requests with no room left wait";
+}
+
 TEST_F(TowerTest, AnAircraftHeldShortIsClearedOnceTheRunwayIsFree) {
     TowerPlane other;
     start();
