@@ -32,6 +32,11 @@ void fillHostApi(ZylHostEntry* table) {
     for (int i = 0; i < ZYL_HOST_API_ENTRIES; ++i) table[i] = zylHostUnbuiltEntry;
     fillRecordEntries(table);
     fillWorldObjectEntries(table);
+    fillMathEntries(table);
+    fillNavigationEntries(table);
+    fillFlightPlanEntries(table);
+    fillObjectStateEntries(table);
+    fillSceneEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

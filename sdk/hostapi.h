@@ -3,6 +3,7 @@
 // routine that changes nothing and answers 0 (0.0 for a floating-point answer).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "sdk/include/zylsdk.h"
@@ -16,6 +17,14 @@ extern ZylHostEntry hostApi[ZYL_HOST_API_ENTRIES];
 // The entries by family, each setting its own indexes.
 void fillRecordEntries(ZylHostEntry* table);
 void fillWorldObjectEntries(ZylHostEntry* table);
+void fillMathEntries(ZylHostEntry* table);
+void fillNavigationEntries(ZylHostEntry* table);
+void fillFlightPlanEntries(ZylHostEntry* table);
+void fillObjectStateEntries(ZylHostEntry* table);
+void fillSceneEntries(ZylHostEntry* table);
+
+// What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
+extern void* (*hostBlockAllocator)(std::size_t size);
 
 // The routine of the entries not built yet.
 extern "C" void zylHostUnbuiltEntry(void);

@@ -1,5 +1,7 @@
 #include "wincore/clock.h"
 
+#include <cstdint>
+
 #include "platform/system.h"
 #include "wincore/winmain.h"
 
@@ -44,8 +46,15 @@ std::uint32_t readTicks() {
     // half a tick apart would each add a whole one. A counter that runs backwards adds nothing.
     const std::uint64_t now = platform::queryCounter();
     if (static_cast<std::int64_t>(now - latestCounter) > 0) latestCounter = now;
-    const unsigned __int128 elapsed = latestCounter - originCounter;
-    total = originTotal + static_cast<std::uint32_t>(elapsed * kTicksPerSecond / counterFrequency);
+    const std::uint64_t elapsed = latestCounter - originCounter;
+    // Whole seconds and the remainder apart give the same ticks as one wide division, at a
+    // fraction of its cost (scripts and gauges read the clock many times a frame).
+    std::uint64_t ticks = 0;
+    if (counterFrequency <= UINT64_MAX / kTicksPerSecond)
+        ticks = elapsed / counterFrequency * kTicksPerSecond + elapsed % counterFrequency * kTicksPerSecond / counterFrequency;
+    else
+        ticks = static_cast<std::uint64_t>(static_cast<unsigned __int128>(elapsed) * kTicksPerSecond / counterFrequency);
+    total = originTotal + static_cast<std::uint32_t>(ticks);
     return total;
 }
 

@@ -50,6 +50,28 @@ typedef struct SDLLVector {
     double z;
 } SDLLVector;
 
+/* An offset by direction and distance as the great-circle entries take it: pitch (radians,
+   positive below the horizon), true course (radians, 0 to 2 pi), distance (feet). */
+typedef struct SDLLPolar {
+    double pitch;
+    double course;
+    double distance;
+} SDLLPolar;
+
+/* A date (month 1 to 12, day 1 to 31) and a time of day. */
+typedef struct SDLLDate {
+    int32_t month;
+    int32_t day;
+    int32_t year;
+} SDLLDate;
+
+typedef struct SDLLTime {
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+    int32_t millisecond;
+} SDLLTime;
+
 /* The object record. Allocated and freed only by the host; its address is the handle of the
    object on both sides. */
 typedef struct SDLLObject {
@@ -153,6 +175,245 @@ typedef struct SObject {
     struct SObject* next;
 } SObject;
 
+/* Navigation and flight-plan records. The host allocates them; a plug-in hands a list back to
+   the free entry of its kind (zylsdk_entries.h). Texts end in a zero and are cut to fit.
+   Positions are latitude and longitude in arc-seconds and altitude in feet. Previous and next
+   chain the records of one list; the first's previous and the last's next are null. */
+typedef struct SNavaid {
+    char name[40];
+    char id[8];
+    int32_t type;  /* navaid type bits: 1 VOR, 8 NDB, ... */
+    int32_t classification;
+    int32_t usage;
+    int32_t zero;
+    SDLLPosition pos;
+    float freq;  /* MHz */
+    float range;
+    float magneticVariation;
+    float slavedVariation;
+    struct SNavaid* previous;
+    struct SNavaid* next;
+} SNavaid;
+
+typedef struct SILS {
+    char airportKey[10];
+    char runwayID[6];
+    int32_t type;
+    int32_t classification;
+    SDLLPosition pos;
+    float range;
+    float magneticVariation;
+    float glideslopeAngle;
+    float approachBearing;
+    char backCourseAvailable; /* 0 or 1 */
+    struct SILS* previous;
+    struct SILS* next;
+    float frequency; /* MHz */
+} SILS;
+
+typedef struct SComm {
+    char airportKey[10];
+    char name[22];
+    int32_t type;
+    float freq[5]; /* MHz */
+    SDLLPosition pos;
+    struct SComm* previous;
+    struct SComm* next;
+} SComm;
+
+typedef struct SWaypoint {
+    char name[26];
+    char colocated; /* 0 or 1 */
+    int32_t type;
+    int32_t usage;
+    float bearingToNavaid;
+    float distanceToNavaid;
+    SDLLPosition pos; /* altitude 0 */
+    char navaid[12];  /* the identifier of the reference navaid */
+    struct SWaypoint* previous;
+    struct SWaypoint* next;
+} SWaypoint;
+
+/* One end of a runway, inside SRunway. */
+typedef struct SRunwayEnd {
+    char id[4];
+    float trueHeading;
+    float magneticHeading;
+    int32_t markings;
+    SDLLPosition pos;
+    int32_t thresholdCrossingHeight;
+    int32_t displacedThreshold;
+    int32_t rvr;
+    char rvv;
+    char edgeLights; /* this and the next six: 0 or 1 */
+    char endLights;
+    char centerlineLights;
+    char touchdownLights;
+    char alignLights;
+    char thresholdLights;
+    char sequenceFlashing;
+    int32_t numLightSystems;
+    int32_t lightSystems[8];
+    char edgeLightIntensity;
+    int32_t glideslopeType;
+    int32_t glideslopePlacement;
+    int32_t glideslopeConfiguration;
+    SILS* glideslope; /* null when the end has none */
+    SILS* localizer;  /* null when the end has none */
+} SRunwayEnd;
+
+typedef struct SRunway {
+    char airportKey[10];
+    float length; /* feet */
+    float width;  /* feet */
+    int32_t surfaceType;
+    int32_t surfaceCondition;
+    char pavementType;
+    int32_t pcn;
+    int32_t subgradeStrength;
+    int32_t tirePressure;
+    char closed;
+    char pcl;
+    char pattern;
+    float elevation;
+    SRunwayEnd baseEnd;
+    SRunwayEnd reciprocalEnd;
+    struct SRunway* previous;
+    struct SRunway* next;
+} SRunway;
+
+typedef struct SAirport {
+    char airportKey[10];
+    char faaID[5];
+    char icaoID[5];
+    int32_t type;
+    char name[40];
+    char country[3];
+    char state[3];
+    char county[40];
+    char city[40];
+    float elevation; /* feet */
+    int32_t ownership;
+    int32_t usage;
+    float magneticVariation;
+    float trafficAltitude;
+    char fssAvailable; /* this and the next seven: 0 or 1 */
+    char notamAvailable;
+    char atcAvailable;
+    char segmentedCircle;
+    char landingFeesCharged;
+    char jointUseAirport;
+    char militaryLandingRights;
+    char customsEntryPoint;
+    int32_t fuelTypes;
+    int32_t frameService;
+    int32_t engineService;
+    int32_t bottledOxygen;
+    int32_t bulkOxygen;
+    int32_t beaconLensColor;
+    int32_t basedAircraft;
+    int32_t annualCommercialOps;
+    int32_t annualGeneralAvOps;
+    int32_t annualMilitaryOps;
+    int32_t attendanceFlags;
+    int32_t lightingFlags;
+    int32_t zero;
+    SDLLPosition pos; /* altitude = elevation */
+    SRunway* runways;
+    SComm* comms;
+    struct SAirport* previous;
+    struct SAirport* next;
+} SAirport;
+
+/* A date and time of a flight-plan waypoint; month and day count from 0. */
+typedef struct SFlightPlanTime {
+    int32_t month;
+    int32_t day;
+    int32_t year;
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+} SFlightPlanTime;
+
+typedef struct SFlightPlanDuration {
+    int32_t years;
+    int32_t months;
+    int32_t days;
+    int32_t hours;
+    int32_t minutes;
+    int32_t seconds;
+    int32_t milliseconds;
+} SFlightPlanDuration;
+
+typedef struct SFlightPlanWaypoint {
+    int32_t kind; /* 1 airport, 2 navaid, 3 database waypoint, 4 user waypoint */
+    SDLLPosition pos;
+    SFlightPlanTime time1;
+    int32_t zero1;
+    SFlightPlanTime time2;
+    int32_t zero2;
+    SFlightPlanDuration duration;
+    float value1;
+    float value2;
+    float speed;    /* feet per second; -1 on a new waypoint */
+    float altitude; /* feet; -99,999 on a new waypoint */
+    float value3;
+    float value4;
+    float value5;
+    union {
+        struct {
+            int32_t value;
+            int32_t duration[6]; /* years, months, days, hours, minutes, seconds */
+            SAirport airport;
+            char departureRunway[4];
+            char arrivalRunway[4];
+        } airport;
+        SNavaid navaid;
+        SWaypoint waypoint; /* previous and next unused */
+        char userName[312];
+    } u;
+    struct SFlightPlanWaypoint* previous;
+    struct SFlightPlanWaypoint* next;
+} SFlightPlanWaypoint;
+
+/* One record found by SearchDatabase: a copy of the raw database record. */
+typedef struct SDatabaseRecordNode {
+    void* record;
+    struct SDatabaseRecordNode* previous;
+    struct SDatabaseRecordNode* next;
+} SDatabaseRecordNode;
+
+/* The weather at a point. */
+typedef struct SWeatherLayer {
+    int32_t active;   /* 1 when the cover code is 2 or more */
+    int32_t altitude; /* base, feet */
+    int32_t type;     /* cover code */
+    int32_t height;
+} SWeatherLayer;
+
+typedef struct SWeather {
+    double visibility;
+    int32_t surfaceTemp;
+    int32_t dewPointTemp;
+    double altimeter;
+    int32_t windSpeed; /* knots */
+    int32_t gustSpeed;
+    int32_t windHeading;
+    char windFluctuates; /* 0 or 1 */
+    int32_t precipIntensity;
+    int32_t precipType;
+    SWeatherLayer layer1;
+    SWeatherLayer layer2;
+    SWeatherLayer layer3;
+} SWeather;
+
+/* What a ray met: zeroed without a hit. */
+typedef struct SRayHit {
+    char collided; /* 1 on a hit */
+    SDLLPosition pos;
+    SDLLObjectRef object;
+} SRayHit;
+
 /* The callback block: slot N is the Nth member. A null slot is not offered. */
 typedef struct SDLLCallbacks {
     void (*DLLStartSituation)(void);                                             /* 0 */
@@ -247,7 +508,63 @@ ZYL_SDK_ASSERT(sizeof(SScriptInfo) == 272 && offsetof(SScriptInfo, frameTime) ==
 ZYL_SDK_ASSERT(sizeof(SDLLObjectRef) == 12 && offsetof(SDLLObjectRef, classSig) == 8, "SDLLObjectRef layout");
 ZYL_SDK_ASSERT(sizeof(SObject) == 32 && offsetof(SObject, classSig) == 8 && offsetof(SObject, prev) == 16 &&
                    offsetof(SObject, next) == 24, "SObject layout");
+ZYL_SDK_ASSERT(sizeof(SNavaid) == 120 && offsetof(SNavaid, id) == 40 && offsetof(SNavaid, type) == 48 &&
+                   offsetof(SNavaid, pos) == 64 && offsetof(SNavaid, freq) == 88 &&
+                   offsetof(SNavaid, slavedVariation) == 100 && offsetof(SNavaid, previous) == 104 &&
+                   offsetof(SNavaid, next) == 112, "SNavaid layout");
+ZYL_SDK_ASSERT(sizeof(SILS) == 96 && offsetof(SILS, runwayID) == 10 && offsetof(SILS, type) == 16 &&
+                   offsetof(SILS, pos) == 24 && offsetof(SILS, range) == 48 &&
+                   offsetof(SILS, backCourseAvailable) == 64 && offsetof(SILS, previous) == 72 &&
+                   offsetof(SILS, next) == 80 && offsetof(SILS, frequency) == 88, "SILS layout");
+ZYL_SDK_ASSERT(sizeof(SComm) == 96 && offsetof(SComm, name) == 10 && offsetof(SComm, type) == 32 &&
+                   offsetof(SComm, freq) == 36 && offsetof(SComm, pos) == 56 && offsetof(SComm, previous) == 80 &&
+                   offsetof(SComm, next) == 88, "SComm layout");
+ZYL_SDK_ASSERT(sizeof(SWaypoint) == 104 && offsetof(SWaypoint, colocated) == 26 && offsetof(SWaypoint, type) == 28 &&
+                   offsetof(SWaypoint, distanceToNavaid) == 40 && offsetof(SWaypoint, pos) == 48 &&
+                   offsetof(SWaypoint, navaid) == 72 && offsetof(SWaypoint, previous) == 88 &&
+                   offsetof(SWaypoint, next) == 96, "SWaypoint layout");
+ZYL_SDK_ASSERT(sizeof(SRunwayEnd) == 128 && offsetof(SRunwayEnd, pos) == 16 && offsetof(SRunwayEnd, rvr) == 48 &&
+                   offsetof(SRunwayEnd, rvv) == 52 && offsetof(SRunwayEnd, sequenceFlashing) == 59 &&
+                   offsetof(SRunwayEnd, numLightSystems) == 60 && offsetof(SRunwayEnd, lightSystems) == 64 &&
+                   offsetof(SRunwayEnd, edgeLightIntensity) == 96 && offsetof(SRunwayEnd, glideslopeType) == 100 &&
+                   offsetof(SRunwayEnd, glideslopeConfiguration) == 108 && offsetof(SRunwayEnd, glideslope) == 112 &&
+                   offsetof(SRunwayEnd, localizer) == 120, "SRunwayEnd layout");
+ZYL_SDK_ASSERT(sizeof(SRunway) == 328 && offsetof(SRunway, length) == 12 && offsetof(SRunway, pavementType) == 28 &&
+                   offsetof(SRunway, pcn) == 32 && offsetof(SRunway, closed) == 44 && offsetof(SRunway, pattern) == 46 &&
+                   offsetof(SRunway, elevation) == 48 && offsetof(SRunway, baseEnd) == 56 &&
+                   offsetof(SRunway, reciprocalEnd) == 184 && offsetof(SRunway, previous) == 312 &&
+                   offsetof(SRunway, next) == 320, "SRunway layout");
+ZYL_SDK_ASSERT(sizeof(SAirport) == 288 && offsetof(SAirport, faaID) == 10 && offsetof(SAirport, icaoID) == 15 &&
+                   offsetof(SAirport, type) == 20 && offsetof(SAirport, name) == 24 && offsetof(SAirport, country) == 64 &&
+                   offsetof(SAirport, state) == 67 && offsetof(SAirport, county) == 70 && offsetof(SAirport, city) == 110 &&
+                   offsetof(SAirport, elevation) == 152 && offsetof(SAirport, trafficAltitude) == 168 &&
+                   offsetof(SAirport, fssAvailable) == 172 && offsetof(SAirport, customsEntryPoint) == 179 &&
+                   offsetof(SAirport, fuelTypes) == 180 && offsetof(SAirport, lightingFlags) == 224 &&
+                   offsetof(SAirport, zero) == 228 && offsetof(SAirport, pos) == 232 && offsetof(SAirport, runways) == 256 &&
+                   offsetof(SAirport, comms) == 264 && offsetof(SAirport, previous) == 272 &&
+                   offsetof(SAirport, next) == 280, "SAirport layout");
+ZYL_SDK_ASSERT(sizeof(SFlightPlanWaypoint) == 488 && offsetof(SFlightPlanWaypoint, pos) == 8 &&
+                   offsetof(SFlightPlanWaypoint, time1) == 32 && offsetof(SFlightPlanWaypoint, zero1) == 56 &&
+                   offsetof(SFlightPlanWaypoint, time2) == 60 && offsetof(SFlightPlanWaypoint, zero2) == 84 &&
+                   offsetof(SFlightPlanWaypoint, duration) == 88 && offsetof(SFlightPlanWaypoint, value1) == 116 &&
+                   offsetof(SFlightPlanWaypoint, speed) == 124 && offsetof(SFlightPlanWaypoint, altitude) == 128 &&
+                   offsetof(SFlightPlanWaypoint, value5) == 140 && offsetof(SFlightPlanWaypoint, u) == 144 &&
+                   offsetof(SFlightPlanWaypoint, u.airport.duration) == 148 &&
+                   offsetof(SFlightPlanWaypoint, u.airport.airport) == 176 &&
+                   offsetof(SFlightPlanWaypoint, u.airport.departureRunway) == 464 &&
+                   offsetof(SFlightPlanWaypoint, u.airport.arrivalRunway) == 468 &&
+                   offsetof(SFlightPlanWaypoint, previous) == 472 && offsetof(SFlightPlanWaypoint, next) == 480,
+               "SFlightPlanWaypoint layout");
+ZYL_SDK_ASSERT(sizeof(SDatabaseRecordNode) == 24 && offsetof(SDatabaseRecordNode, previous) == 8 &&
+                   offsetof(SDatabaseRecordNode, next) == 16, "SDatabaseRecordNode layout");
+ZYL_SDK_ASSERT(sizeof(SWeather) == 96 && offsetof(SWeather, surfaceTemp) == 8 && offsetof(SWeather, altimeter) == 16 &&
+                   offsetof(SWeather, windSpeed) == 24 && offsetof(SWeather, windFluctuates) == 36 &&
+                   offsetof(SWeather, precipIntensity) == 40 && offsetof(SWeather, precipType) == 44 &&
+                   offsetof(SWeather, layer1) == 48 && offsetof(SWeather, layer2) == 64 &&
+                   offsetof(SWeather, layer3) == 80, "SWeather layout");
+ZYL_SDK_ASSERT(sizeof(SRayHit) == 48 && offsetof(SRayHit, pos) == 8 && offsetof(SRayHit, object) == 32, "SRayHit layout");
 ZYL_SDK_ASSERT(sizeof(SDLLPosition) == 24 && sizeof(SDLLVector) == 24, "24-byte positions and vectors");
+ZYL_SDK_ASSERT(sizeof(SDLLPolar) == 24 && sizeof(SDLLDate) == 12 && sizeof(SDLLTime) == 16, "polar, date and time records");
 ZYL_SDK_ASSERT(sizeof(SDLLCallbacks) == ZYL_CALLBACK_SLOTS * sizeof(void*) &&
                    offsetof(SDLLCallbacks, DLLBeginFrame) == 43 * sizeof(void*) &&
                    offsetof(SDLLCallbacks, DLLInitGlobalMenus) == 51 * sizeof(void*), "SDLLCallbacks slots");

@@ -93,12 +93,12 @@ enum ZylHostEntryIndex {
     kHostGetJoystickAxis = 72, /* (axis 0-17) -> float */
     kHostGetJoystickButtonCount = 73, /* () -> int */
     kHostIsJoystickButtonPressed = 74, /* (button number) -> 0 or the state */
-    kHostGetLocalNavaids = 75, /* () */
-    kHostGetLocalILS = 76, /* () */
-    kHostGetLocalComms = 77, /* () */
-    kHostGetLocalCenterComms = 78, /* () */
-    kHostGetLocalAirports = 79, /* () */
-    kHostGetLocalWaypoints = 80, /* () */
+    kHostGetLocalNavaids = 75, /* (out head) */
+    kHostGetLocalILS = 76, /* (out head) */
+    kHostGetLocalComms = 77, /* (out head) */
+    kHostGetLocalCenterComms = 78, /* (out head) */
+    kHostGetLocalAirports = 79, /* (out head) */
+    kHostGetLocalWaypoints = 80, /* (out head) */
     kHostNearestNavaid = 81, /* (position, type mask, out SNavaid, out distance) */
     kHostNearestNavaidByFreq = 82, /* (position, type mask, frequency (MHz), out SNavaid, out distance) */
     kHostNearestILS = 83, /* (position, frequency, out SILS, out distance) */
@@ -116,14 +116,14 @@ enum ZylHostEntryIndex {
     kHostFindAirportsByName = 95, /* (name text, out head) */
     kHostFindILS = 96, /* (airport key, runway id, out head) */
     kHostSearchDatabase = 97, /* (database name, index name, key, out head) */
-    kHostFreeNavaidList = 98, /* () */
-    kHostFreeWaypointList = 99, /* () */
-    kHostFreeILSList = 100, /* () */
-    kHostFreeCommList = 101, /* () */
-    kHostFreeAirportList = 102, /* () */
-    kHostFreeSearchResults = 103, /* () */
+    kHostFreeNavaidList = 98, /* (head) */
+    kHostFreeWaypointList = 99, /* (head) */
+    kHostFreeILSList = 100, /* (head) */
+    kHostFreeCommList = 101, /* (head) */
+    kHostFreeAirportList = 102, /* (head) */
+    kHostFreeSearchResults = 103, /* (head) */
     kHostGetFlightPlan = 104, /* (out head) */
-    kHostFreeFlightPlan = 105, /* () */
+    kHostFreeFlightPlan = 105, /* (head) */
     kHostGetFirstFlightPlanWaypoint = 106, /* (out SFlightPlanWaypoint) */
     kHostGetLastFlightPlanWaypoint = 107, /* (out record) */
     kHostPeekCurrentFlightPlanWaypoint = 108, /* (out record) */
@@ -166,33 +166,33 @@ enum ZylHostEntryIndex {
     kHostSetObjectNameText = 145, /* (SDLLObjectRef, text) */
     kHostGetObjectTailNumber = 146, /* (SDLLObjectRef, buffer 1, size 1, buffer 2, size 2) */
     kHostSetObjectTailNumber = 147, /* (SDLLObjectRef, text 1, text 2) */
-    kHostGetObjectAGL = 148, /* () */
-    kHostGetObjectMSL = 149, /* () */
-    kHostGetObjectBodyGravity = 150, /* () */
-    kHostGetObjectTotalWeight = 151, /* () */
-    kHostGetObjectPressureAltitude = 152, /* () */
-    kHostGetObjectDensityAltitude = 153, /* () */
-    kHostGetObjectInertialGroundSpeed = 154, /* () */
-    kHostGetObjectBodyGroundSpeed = 155, /* () */
-    kHostGetObjectGroundSpeed = 156, /* () */
-    kHostGetObjectInertialWindVector = 157, /* () */
-    kHostGetObjectBodyWindVector = 158, /* () */
-    kHostGetObjectWindSpeed = 159, /* () */
-    kHostGetObjectWindHeading = 160, /* () */
-    kHostGetObjectHeadWind = 161, /* () */
-    kHostGetObjectTailWind = 162, /* () */
-    kHostGetObjectOutsideAirTemperature = 163, /* () */
-    kHostGetObjectOutsideAirPressure = 164, /* () */
-    kHostGetObjectTotalAirTemperature = 165, /* () */
-    kHostGetObjectMachNumber = 166, /* () */
-    kHostGetObjectModelRadius = 167, /* () */
-    kHostIsObjectNearGround = 168, /* () */
-    kHostAreObjectWheelsOnGround = 169, /* () */
-    kHostIsObjectGearUp = 170, /* () */
-    kHostIsObjectGearDown = 171, /* () */
-    kHostAreObjectBrakesOn = 172, /* () */
-    kHostGetObjectGroundType = 173, /* () */
-    kHostTuneObjectRadio = 174, /* () */
+    kHostGetObjectAGL = 148, /* (SDLLObjectRef, out float) */
+    kHostGetObjectMSL = 149, /* (SDLLObjectRef, out float) */
+    kHostGetObjectBodyGravity = 150, /* (SDLLObjectRef, out vector) */
+    kHostGetObjectTotalWeight = 151, /* (SDLLObjectRef, out float) */
+    kHostGetObjectPressureAltitude = 152, /* (SDLLObjectRef, out float) */
+    kHostGetObjectDensityAltitude = 153, /* (SDLLObjectRef, out float) */
+    kHostGetObjectInertialGroundSpeed = 154, /* (SDLLObjectRef, out vector) */
+    kHostGetObjectBodyGroundSpeed = 155, /* (SDLLObjectRef, out vector) */
+    kHostGetObjectGroundSpeed = 156, /* (SDLLObjectRef, out float) */
+    kHostGetObjectInertialWindVector = 157, /* (SDLLObjectRef, out vector) */
+    kHostGetObjectBodyWindVector = 158, /* (SDLLObjectRef, out vector) */
+    kHostGetObjectWindSpeed = 159, /* (SDLLObjectRef, out float) */
+    kHostGetObjectWindHeading = 160, /* (SDLLObjectRef, out float) */
+    kHostGetObjectHeadWind = 161, /* (SDLLObjectRef, out float) */
+    kHostGetObjectTailWind = 162, /* (SDLLObjectRef, out float) */
+    kHostGetObjectOutsideAirTemperature = 163, /* (SDLLObjectRef, out float) */
+    kHostGetObjectOutsideAirPressure = 164, /* (SDLLObjectRef, out float) */
+    kHostGetObjectTotalAirTemperature = 165, /* (SDLLObjectRef, out float) */
+    kHostGetObjectMachNumber = 166, /* (SDLLObjectRef, out float) */
+    kHostGetObjectModelRadius = 167, /* (SDLLObjectRef, out float) */
+    kHostIsObjectNearGround = 168, /* (SDLLObjectRef, out int) */
+    kHostAreObjectWheelsOnGround = 169, /* (SDLLObjectRef, out int) */
+    kHostIsObjectGearUp = 170, /* (SDLLObjectRef, out int) */
+    kHostIsObjectGearDown = 171, /* (SDLLObjectRef, out int) */
+    kHostAreObjectBrakesOn = 172, /* (SDLLObjectRef, out int) */
+    kHostGetObjectGroundType = 173, /* (SDLLObjectRef, out int) */
+    kHostTuneObjectRadio = 174, /* (SDLLObjectRef, radio class tag, unit, frequency (MHz)) -> 1, -1 or 0 */
     kHostIsObjectInBox = 175, /* (SDLLObjectRef, position 1, position 2, out flag) -> 1 and flag 1 when the object lies strictly inside the box; else flag 0 and... */
     kHostIsObjectInAirport = 176, /* (SDLLObjectRef, airport key text, out flag) -> finds among the situation's airports the one whose key equals the text (comp... */
     kHostCompleteObjectLoad = 177, /* (SDLLObjectRef) -> the world object's load completion (CWorldObject::completeLoad, which for model objects creates the cam... */
@@ -610,6 +610,108 @@ typedef int32_t (*ZylSetObjectTailNumberFn)(const SDLLObjectRef* ref, const char
 
 /* Texture names: three names in 64-byte fields (SetRainTextures) or one name (SetSnowTextures). */
 typedef void (*ZylSetTextureNamesFn)(const char* names);
+
+/* Navigation data. Lists are chains of host records that the plug-in hands back whole to the
+   free entry of their kind; an empty list is a null head. A nearest search copies what it
+   found into the caller's record (zeroed first, chain words 0; an airport's runway and comm
+   lists are the host's, freed with FreeAirportList on a one-record chain) and answers 1, or 0
+   leaving both outs untouched. Distances are feet. */
+typedef void (*ZylGetLocalNavaidsFn)(SNavaid** head);
+typedef void (*ZylGetLocalILSFn)(SILS** head);
+typedef void (*ZylGetLocalCommsFn)(SComm** head); /* GetLocalComms, GetLocalCenterComms */
+typedef void (*ZylGetLocalAirportsFn)(SAirport** head);
+typedef void (*ZylGetLocalWaypointsFn)(SWaypoint** head);
+typedef int32_t (*ZylNearestNavaidFn)(const SDLLPosition* position, int32_t typeMask, SNavaid* out, float* distance);
+typedef int32_t (*ZylNearestNavaidByFreqFn)(const SDLLPosition* position, int32_t typeMask, float mhz, SNavaid* out,
+                                            float* distance);
+typedef int32_t (*ZylNearestILSFn)(const SDLLPosition* position, float mhz, SILS* out, float* distance);
+typedef int32_t (*ZylNearestCommFn)(const SDLLPosition* position, float mhz, SComm* out, float* distance);
+typedef int32_t (*ZylNearestAirportFn)(const SDLLPosition* position, SAirport* out, float* distance);
+typedef void* (*ZylGetNearestAirportObjectFn)(const SDLLPosition* position, float* distance);
+typedef int32_t (*ZylSearchAirportsByKeyFn)(const char* key, SAirport* out);
+/* The searches answer the number of records in the list. FindNavaids*: bit value 1 of the mask
+   searches the VORs, 8 the NDBs (VORs first); a record is kept when its type meets the mask. */
+typedef int32_t (*ZylFindNavaidsFn)(const char* text, int32_t typeMask, SNavaid** head);
+typedef int32_t (*ZylFindWaypointsFn)(const char* name, SWaypoint** head);
+typedef int32_t (*ZylFindAirportsFn)(const char* text, SAirport** head);
+typedef int32_t (*ZylFindILSFn)(const char* airportKey, const char* runwayId, SILS** head);
+/* Database and index names are plain names (letters and digits); a null or empty index is the
+   database's own. */
+typedef int32_t (*ZylSearchDatabaseFn)(const char* database, const char* index, const char* key,
+                                       SDatabaseRecordNode** head);
+typedef void (*ZylFreeNavaidListFn)(SNavaid* head);
+typedef void (*ZylFreeWaypointListFn)(SWaypoint* head);
+typedef void (*ZylFreeILSListFn)(SILS* head);
+typedef void (*ZylFreeCommListFn)(SComm* head);
+typedef void (*ZylFreeAirportListFn)(SAirport* head);
+typedef void (*ZylFreeSearchResultsFn)(SDatabaseRecordNode* head);
+
+/* The user vehicle's flight plan. Without a user vehicle or a plan nothing is written (the
+   head stays null). Entries 106 to 110 fill the caller's record up to its chain words, which
+   stay; without the waypoint asked for, those bytes are zeroed. An airport waypoint's airport
+   lists are the host's: FreeFlightPlan frees them with the records. */
+typedef void (*ZylGetFlightPlanFn)(SFlightPlanWaypoint** head);
+typedef void (*ZylFreeFlightPlanFn)(SFlightPlanWaypoint* head);
+typedef void (*ZylGetFlightPlanWaypointFn)(SFlightPlanWaypoint* out); /* entries 106 to 110 */
+typedef void (*ZylUpdateFlightPlanPositionFn)(const SDLLPosition* position);
+
+/* Air data, ground state and radios of simulated objects and vehicles: each answers 1 and
+   writes the out value, or 0 when the reference names no object of the class it needs. */
+typedef int32_t (*ZylGetObjectStateFloatFn)(const SDLLObjectRef* ref, float* out);      /* 148, 149, 151-153, 156, 159-167 */
+typedef int32_t (*ZylGetObjectStateVectorFn)(const SDLLObjectRef* ref, SDLLVector* out); /* 150, 154, 155, 157, 158 */
+typedef int32_t (*ZylGetObjectStateIntFn)(const SDLLObjectRef* ref, int32_t* out);      /* 168-173 */
+/* 1 tuned, -1 no ready radio of that class tag and unit (unit 0 is unit 1), 0 no vehicle. */
+typedef int32_t (*ZylTuneObjectRadioFn)(const SDLLObjectRef* ref, int32_t radioTag, int32_t unit, float mhz);
+/* 1 with the flag 1 when the object lies strictly inside the box from corner 1 (south-west)
+   to corner 2 (north-east); else 0 with the flag 0 (an unknown reference leaves the flag). */
+typedef int32_t (*ZylIsObjectInBoxFn)(const SDLLObjectRef* ref, const SDLLPosition* corner1, const SDLLPosition* corner2,
+                                      int32_t* flag);
+/* The situation's airport of that key (any letter case) asked whether it holds the object. */
+typedef int32_t (*ZylIsObjectInAirportFn)(const SDLLObjectRef* ref, const char* airportKey, int32_t* flag);
+
+/* Models, rays, terrain, weather, fog, simulation, camera and screen. The model entries answer
+   1 for a model object (the model loaded or selected with the tag, entry 0), else 0. */
+typedef int32_t (*ZylLoadObjectModelFn)(const SDLLObjectRef* ref, const char* fileName, int32_t tag);
+typedef int32_t (*ZylSelectObjectModelFn)(const SDLLObjectRef* ref, int32_t tag);
+/* The collided byte; the record is zeroed without a hit. The reference (or null) names the
+   object the situation's ray test is given. */
+typedef char (*ZylIntersectRayWithWorldFn)(const SDLLPosition* from, const SDLLPosition* to, const SDLLObjectRef* ref,
+                                           SRayHit* out, int32_t flags);
+typedef double (*ZylGroundHeightFn)(const SDLLPosition* position);
+typedef SDLLVector (*ZylGroundNormalFn)(const SDLLPosition* position);
+/* A METAR file that is not there changes nothing. */
+typedef void (*ZylLoadMetarFn)(const char* fileName);
+typedef void (*ZylGetLocalWeatherFn)(SWeather* out);
+/* Applied around the user's object out to 30 and 60 statute miles; the surface wind goes to
+   every winds-aloft layer. */
+typedef void (*ZylSetWeatherFn)(const SWeather* weather);
+typedef int32_t (*ZylSetFogColorFn)(int32_t red, int32_t green, int32_t blue);
+typedef int32_t (*ZylSceneQueryFn)(void); /* IsSimulating, IsInteriorCamera, IsExteriorCamera */
+typedef void (*ZylGetScreenSizeFn)(int32_t* width, int32_t* height);
+/* Right and bottom are the last pixel's; all 0 without a main window. */
+typedef void (*ZylMainWindowCoordsFn)(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+
+/* Angles, spherical-earth geometry, date and time, memory blocks and libraries. Positions
+   are wrapped in longitude on the way in. */
+typedef float (*ZylWrapDegreesFn)(float degrees);   /* Wrap180, Wrap360 */
+typedef double (*ZylWrapRadiansFn)(float radians);  /* WrapPi, WrapTwoPi */
+typedef SDLLPosition* (*ZylMovePositionFn)(SDLLPosition* out, const SDLLPosition* position,
+                                           const SDLLVector* vector); /* AddVector, SubtractVector */
+typedef SDLLVector* (*ZylSubtractPositionFn)(SDLLVector* out, const SDLLPosition* a, const SDLLPosition* b);
+typedef double (*ZylGreatCircleDistanceFn)(const SDLLPosition* a, const SDLLPosition* b);
+typedef SDLLPosition* (*ZylGreatCirclePositionFn)(SDLLPosition* out, const SDLLPosition* origin, const SDLLPolar* polar);
+typedef SDLLPolar* (*ZylGreatCirclePolarFn)(SDLLPolar* out, const SDLLPosition* a, const SDLLPosition* b);
+typedef SDLLDate* (*ZylGetDateFn)(SDLLDate* out);
+typedef void (*ZylSetDateFn)(int32_t month, int32_t day, int32_t year);
+typedef SDLLTime* (*ZylGetTimeFn)(SDLLTime* out);
+typedef void (*ZylSetTimeFn)(int32_t hour, int32_t minute, int32_t second, int32_t millisecond);
+typedef int32_t (*ZylGetTimeOfDayFn)(void); /* 1 dawn, 2 day, 3 dusk, 4 night */
+typedef void (*ZylAdvanceTimeFn)(SDLLTime* time, float seconds);
+typedef void* (*ZylAllocateClearedBlockFn)(uint32_t size); /* null when the memory is not there */
+typedef void (*ZylFreeBlockFn)(void* block);
+typedef void* (*ZylLoadLibraryFileFn)(const char* fileName);
+typedef void* (*ZylGetLibraryProcFn)(void* module, const char* name);
+typedef int32_t (*ZylFreeLibraryFileFn)(void* module);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "core/base/stream.h"
 #include "core/radio/radio.h"
@@ -25,16 +26,33 @@ constexpr double kFollowDegreesPerRadian = 57.295779513082321;
 constexpr float kNagFloorFeet = 500.0f;
 constexpr int kMaxNags = 3;
 
-// Skips `count` integers of a list that was refused; stops at the end of the stream.
+// The start of the stream's next line, without moving; empty at the end.
+std::string peekLine(CStream& stream) {
+    if (stream.atEnd()) return {};
+    const std::uint32_t at = stream.tell();
+    char line[64] = {};
+    const int got = stream.nextLine(line, sizeof line - 1);
+    stream.seek(at);
+    if (!got) return {};
+    const char* text = line;
+    while (*text == ' ' || *text == '\t') ++text;
+    return text;
+}
+
+bool objectFollows(CStream& stream) { return peekLine(stream).rfind("<bgno>", 0) == 0; }
+
+// Passes over at most `count` integers of a refused list, never over the tag that follows it.
 void skipRefusedInts(CStream& stream, std::int32_t count) {
     for (std::int32_t i = 0; i < count && !stream.atEnd(); ++i) {
+        if (stream.isText() && peekLine(stream).rfind('<', 0) == 0) return;
         std::int32_t ignored = 0;
         stream.readInt(ignored);
     }
 }
 
+// Passes over at most `count` objects, never over the end of the object that holds them.
 void skipRefusedObjects(CStream& stream, std::int32_t count) {
-    for (std::int32_t i = 0; i < count && !stream.atEnd(); ++i) stream.skipObject();
+    for (std::int32_t i = 0; i < count && objectFollows(stream); ++i) stream.skipObject();
 }
 
 }  // namespace
@@ -167,11 +185,13 @@ int CFlightFollowing::handleTag(const char* tagText, CStream& stream) {
                 if (count > next && next >= 0) skipRefusedObjects(stream, count - next);
                 return kHandled;
             }
-            for (std::int32_t i = next; i < count; ++i) {
-                trafficInfo[i] = CTrafficInfo{};
-                trafficInfo[i].readFrom(stream, 1);
+            // A list cut short keeps the targets it holds.
+            std::int32_t held = next;
+            for (; held < count && objectFollows(stream); ++held) {
+                trafficInfo[held] = CTrafficInfo{};
+                trafficInfo[held].readFrom(stream, 1);
             }
-            trafficCount = count;
+            trafficCount = held;
             nextTraffic = next;
             return kHandled;
         }

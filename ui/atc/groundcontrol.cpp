@@ -136,6 +136,9 @@ void CGoalGroundControl::answerTaxiToTerminal() {
 }
 
 void CGoalGroundControl::layArrows(bool hintForUserOnly) {
+    // The airport object is the situation's: once it has left the situation it may be gone, so
+    // the arrows go to the one the situation holds now, if any.
+    if (arrowPainter && arrowPainter != subscription->airportObject()) arrowPainter = subscription->airportObject();
     if (!pathExists || !arrowPainter || subscription->subscriberIsAIFlown()) return;
     const CSegmentManager* path = subscription->taxiPath;
     for (std::uint32_t i = 1; path && i <= path->count(); ++i) {
@@ -209,7 +212,10 @@ void CGoalGroundControl::update() {
         transmitAndWait();
         return;  // one message a frame: a request waits for the next
     }
-    switch (pilotRequestTag()) {
+    // Each answer saves what the service was doing: a request that finds no room for that
+    // waits until a readback frees some.
+    const std::uint32_t tag = count < CGoalStack::kCapacity ? pilotRequestTag() : 0;
+    switch (tag) {
         case 0: break;
         case makeTag("rxir"):
             dropOldestPilotMessage();

@@ -51,7 +51,8 @@ public:
 class GroundControl : public ::testing::Test {
 protected:
     GroundControl() {
-        phrasetesting::writeDataFile("atcgram.txt", "970 \"C970 \"\n980 \"C980 \"\n950 \"P950 \"\n900 \"P900 \"\neof\n");
+        phrasetesting::writeDataFile(
+            "atcgram.txt", "970 \"C970 \"\n980 \"C980 \"\n950 \"P950 \"\n900 \"P900 \"\n2520 \"taxi to \" $runway\neof\n");
         const std::vector<phrasetesting::SFragment> words = phrasetesting::spokenWords();
         phrasetesting::writeDataFile("c1.txt", phrasetesting::fragmentFileText(words));
         phrasetesting::writeDataFile("p1.txt", phrasetesting::fragmentFileText(words));
@@ -207,6 +208,8 @@ TEST_F(GroundControl, TaxiToTheRunwayLaysTheRouteAsArrowsEveryFrameAndHintsOnce)
     EXPECT_EQ(said[0].phrase, 2520);
     EXPECT_EQ(said[0].readbackPhrase, 2521);
     EXPECT_EQ(lastTag(), "xitr");
+    EXPECT_NE(std::string(subscription.lastTransmission.text.text()).find("twoseven"), std::string::npos)
+        << "the active end named: " << subscription.lastTransmission.text.text();
     EXPECT_EQ(phaseAfterTransmission(), CGoalGroundControl::kTaxiToRunway);
     EXPECT_EQ(ground.pathExists, 1);
     EXPECT_EQ(ground.arrowPainter, &airportObject);
@@ -229,6 +232,13 @@ TEST_F(GroundControl, TaxiToTheRunwayLaysTheRouteAsArrowsEveryFrameAndHintsOnce)
     EXPECT_EQ(hint->vehicle, &plane);
     EXPECT_EQ(ground.showedMessage, 1);
 
+    // An airport object that left the situation gets no more arrows.
+    world_.world().removeObject(&airportObject, 0);
+    frame();
+    EXPECT_EQ(airportObject.arrowCount, 0);
+    EXPECT_EQ(ground.arrowPainter, nullptr);
+    world_.world().addAirportObject(&airportObject);
+
     // Near the start of the runway the tower takes over.
     plane.setPosition(groundPoint(4000.0, -150.0));
     frames(2);
@@ -236,13 +246,16 @@ TEST_F(GroundControl, TaxiToTheRunwayLaysTheRouteAsArrowsEveryFrameAndHintsOnce)
 }
 
 TEST_F(GroundControl, ArrowsAndTheHintDependOnWhoFlies) {
+    // To the runway only the user gets the hint; to parking anyone the arrows are laid for.
     struct Case {
+        const char* request;
         bool user, ai;
         int arrows;
         bool hint;
-    } cases[] = {{true, false, 4, true}, {false, false, 4, false}, {true, true, 0, false}, {false, true, 0, false}};
+    } cases[] = {{"rxir", true, false, 4, true},  {"rxir", false, false, 4, false}, {"rxir", true, true, 0, false},
+                 {"rxir", false, true, 0, false}, {"rxtt", false, false, 1, true},  {"rxtt", true, true, 0, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.user << c.ai);
+        SCOPED_TRACE(testing::Message() << c.request << c.user << c.ai);
         ground.reset(&subscription);
         site.runwayUser = nullptr;
         events_.expireAll();
@@ -252,7 +265,7 @@ TEST_F(GroundControl, ArrowsAndTheHintDependOnWhoFlies) {
         else
             plane.clearGestalt(gestalt::user);
         plane.setAIFlown(c.ai);
-        request("rxir");
+        request(c.request);
         frame();
         settle();
         frame();
@@ -517,6 +530,38 @@ TEST_F(GroundControl, TheServiceRoundTripsThroughItsStream) {
     // Made by its tag under a top goal.
     std::unique_ptr<CATCGoal> made(makeGoal(makeTag("gndc")));
     EXPECT_NE(dynamic_cast<CGoalGroundControl*>(made.get()), nullptr);
+}
+
+TEST_F(GroundControl, AGroundFrequencyRunsGroundControlUnderTheTopGoal) {
+    CComm* comm = new CComm;  // released by the subscription
+    comm->flags = CComm::kGround;
+    subscription.commRecord = comm;
+    subscription.useAbbreviatedCallsign = 1;
+    subscription.atcSpeakerNumber = -1;
+    CGoalATCTop top;
+    top.reset(&subscription);
+    top.update();
+    auto* service = dynamic_cast<CGoalGroundControl*>(top.subgoal);
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->subscription, &subscription);
+    EXPECT_EQ(service->phase, CGoalGroundControl::kIdle);
+    EXPECT_EQ(subscription.useAbbreviatedCallsign, 0);
+    EXPECT_EQ(subscription.atcSpeakerNumber, 0) << "the only controller voice";
+    // The pilot's request reaches the service through the top goal.
+    request("rxir");
+    top.update();
+    EXPECT_EQ(service->phase, CATCGoal::kPhaseTransmit);
+    EXPECT_EQ(site.runwayUser, &plane);
+}
+
+TEST_F(GroundControl, RequestsRepeatedWhileUnansweredWaitForRoomToSaveTheService) {
+    for (int i = 0; i < CGoalStack::kCapacity + 3; ++i) {
+        request("rxir");
+        ground.update();
+    }
+    EXPECT_EQ(ground.count, CGoalStack::kCapacity);
+    EXPECT_EQ(subscription.pilotQueue.count(), 3) << "the later requests wait";
+    EXPECT_EQ(ground.status, CATCGoal::kRunning);
 }
 
 }  // namespace

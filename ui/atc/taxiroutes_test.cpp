@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/airport/runway.h"
 #include "core/flight/airplane.h"
 #include "core/navdb/segment.h"
 #include "core/sim/airport.h"
+#include "platform/testing/temp_folder.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
 
@@ -131,6 +133,37 @@ TEST_F(RouteSite, HoldShortIsTheNodeNearestTheThresholdElse250FeetAcross) {
     node(100.0, -300.0);
     node(3800.0, -300.0);
     expectNear(site.holdShortPoint(), routePoint(3800.0, -300.0));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample airport's graph comes from the program folder under its facility ID.
+TEST(SampleTaxiRoutes, ZylvaneValleyTaxisFromTheApronToRunway24) {
+    ScopedCurrentFolder here{ZYL_PROGRAM_DIR};
+    CATCSite site;
+    site.setup("XZVA");
+    ASSERT_NE(site.airport, nullptr);
+    ASSERT_EQ(site.taxiGraph.nodes.count(), 11u);
+    CRunway* runway = nullptr;
+    for (std::uint32_t i = 1; i <= site.airport->runways.count(); ++i)
+        if (site.airport->runways.at(i)->recip.id == "24") runway = site.airport->runways.at(i);
+    ASSERT_NE(runway, nullptr);
+    site.activeRunway = runway;
+    site.activeEnd = &runway->recip;
+    const CTaxiwayNode* apron = site.taxiGraph.nearestSourceToVector({0.0, 0.0, 0.0});
+    ASSERT_NE(apron, nullptr);
+    const SPosition start = addVector(site.taxiGraph.origin, apron->location);
+    CSegmentManager path;
+    float length = 0.0f;
+    ASSERT_EQ(site.routeToActiveEnd(start, 0.0, path, length), 1);
+    ASSERT_GE(path.count(), 3u);
+    EXPECT_LT(greatCircleDistance(path.at(path.count())->farEnd, runway->recip.pos), 1.0);
+    // Holding short is the holding point by 24's threshold, off the runway to the side.
+    const SPosition hold = site.holdShortPoint();
+    EXPECT_NEAR(std::fabs(runway->lateralOffsetFromEnd(hold, runway->recip)), 250.0, 30.0);
+    EXPECT_LT(greatCircleDistance(hold, runway->recip.pos), 1000.0);
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+// Decodes arbitrary bytes into a Python dictionary (known and unknown keys; integers of any
+// size, floats, texts, bytes, None, nested dictionaries) and reads it into every host record
+// the scripts fill: message, stream, position, vector, date and time, time delta. The message
+// also goes through zylsdk.SendMessage to a host that answers with its own addresses, whose
+// handles the next round reads back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "plugins/pyhost/zylsdkmodule.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpython3\n"; }
+
+namespace {
+
+const char* const kFuzzKeys[] = {
+    "id",       "group",     "dataType", "result",   "action",     "sender",     "receiver", "charData",
+    "charPtrData", "intData", "intPtrData", "realData", "realPtrData", "voidData", "unit",     "hw",
+    "engine",   "tank",      "gear",     "unused",   "datatag",    "sw",         "filename", "mode",
+    "stream",   "lat",       "lon",      "alt",      "x",          "y",          "z",        "date",
+    "time",     "month",     "day",      "year",     "hour",       "minute",     "second",   "msecs",
+    "dYears",   "dMonths",   "dDays",    "dHours",   "dMinutes",   "dSeconds",   "dMillisecs"};
+constexpr std::size_t kFuzzKeyCount = sizeof(kFuzzKeys) / sizeof(kFuzzKeys[0]);
+
+std::int32_t fuzzHostWord = 0;
+
+// The host answers every message with addresses of its own and a text.
+void fuzzSendMessage(SMessage* message) {
+    static char text[] = "answer \x80\x81\xff";
+    message->sender = &fuzzHostWord;
+    switch (message->dataType) {
+    case ZYL_TAG('c', 'p', 't', 'r'): message->charPtrData = text; break;
+    case ZYL_TAG('i', 'p', 't', 'r'): message->intPtrData = &fuzzHostWord; break;
+    default: break;
+    }
+}
+
+struct Reader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 0;
+    bool more() const { return at < size; }
+    std::uint8_t byte() { return at < size ? data[at++] : 0; }
+    std::uint64_t word(int bytes) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i) value = (value << 8) | byte();
+        return value;
+    }
+};
+
+PyObject* decodeDict(Reader& in, int depth);
+
+PyObject* decodeValue(Reader& in, int depth) {
+    switch (in.byte() % 8) {
+    case 0: return PyLong_FromLongLong(static_cast<long long>(in.word(8)));
+    case 1: return PyLong_FromLong(static_cast<std::int8_t>(in.byte()));
+    case 2: {
+        double value = 0;
+        const std::uint64_t bits = in.word(8);
+        std::memcpy(&value, &bits, sizeof(value));
+        return PyFloat_FromDouble(value);
+    }
+    case 3:
+    case 4: {
+        const std::size_t length = in.byte() % 96;
+        const std::size_t start = in.at;
+        in.at = start + length < in.size ? start + length : in.size;
+        const char* text = reinterpret_cast<const char*>(in.data + start);
+        return in.byte() % 2 ? PyUnicode_DecodeLatin1(text, static_cast<Py_ssize_t>(in.at - start), nullptr)
+                             : PyBytes_FromStringAndSize(text, static_cast<Py_ssize_t>(in.at - start));
+    }
+    case 5: return depth < 3 ? decodeDict(in, depth + 1) : PyLong_FromLong(0);
+    case 6: return PyLong_FromLong(handleForHostPointer(&fuzzHostWord) + static_cast<std::int8_t>(in.byte()) % 2);
+    default: Py_RETURN_NONE;
+    }
+}
+
+PyObject* decodeDict(Reader& in, int depth) {
+    PyObject* dict = PyDict_New();
+    const int count = in.byte() % 24;
+    for (int i = 0; i < count && in.more(); ++i) {
+        const std::uint8_t which = in.byte();
+        PyObject* value = decodeValue(in, depth);
+        if (value == nullptr) {
+            PyErr_Clear();
+            continue;
+        }
+        if (which < kFuzzKeyCount * 4) {
+            PyDict_SetItemString(dict, kFuzzKeys[which % kFuzzKeyCount], value);
+        } else {
+            if (PyDict_SetItem(dict, value, value) != 0) PyErr_Clear();  // unhashable keys fail
+        }
+        Py_DECREF(value);
+    }
+    return dict;
+}
+
+// A value of the wrong kind leaves its error for the script call's check; drop it.
+void clearPending() { PyErr_Clear(); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    PyConfig config;
+    PyConfig_InitIsolatedConfig(&config);
+    const PyStatus status = Py_InitializeFromConfig(&config);
+    PyConfig_Clear(&config);
+    if (PyStatus_Exception(status)) std::abort();
+    static ZylHostEntry table[ZYL_HOST_API_ENTRIES] = {};
+    table[kHostSendMessage] = reinterpret_cast<ZylHostEntry>(fuzzSendMessage);
+    copyHostApi(table, nullptr);
+    registerScriptModules();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 1 << 12) return 0;
+    Reader in{data, size};
+    PyObject* dict = decodeDict(in, 0);
+
+    const SMessage message = readMessageDict(dict);
+    clearPending();
+    const SStream stream = readStreamDict(dict);
+    clearPending();
+    if (stream.filename[sizeof(stream.filename) - 1] != '\0' || stream.mode[2] != '\0') std::abort();
+    if (stream.stream != nullptr && stream.stream != &fuzzHostWord) std::abort();
+    const bool foreign = message.sender != nullptr && message.sender != &fuzzHostWord;
+    if (foreign || (message.receiver != nullptr && message.receiver != &fuzzHostWord)) std::abort();
+    readPositionDict(dict);
+    readVectorDict(dict);
+    readDateTimeDict(dict);
+    readTimeDeltaDict(dict);
+    readDictFlag(dict, "charData");
+    clearPending();
+
+    // Through the method, as a script calls it; the dictionary is updated in place.
+    PyObject* zylsdk = PyImport_ImportModule("zylsdk");
+    if (zylsdk == nullptr) std::abort();
+    PyObject* result = PyObject_CallMethod(zylsdk, "SendMessage", "(O)", dict);
+    Py_XDECREF(result);
+    clearPending();
+    Py_DECREF(zylsdk);
+
+    PyObject* rebuilt = buildMessageDict(readMessageDict(dict));
+    clearPending();
+    if (rebuilt != nullptr && !mergeDict(dict, rebuilt)) std::abort();
+    Py_XDECREF(rebuilt);
+    PyObject* streamDict = buildStreamDict(stream);
+    Py_XDECREF(streamDict);
+    clearPending();
+    Py_DECREF(dict);
+    return 0;
+}
