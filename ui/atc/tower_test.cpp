@@ -147,12 +147,7 @@ protected:
         subscription_.controllerQueue.clear();
         tower_.reset(&subscription_);
     }
-    void request(const char* tag) {
-        CRadioTransmission message;
-        message.phraseCount = 1;
-        std::memcpy(message.phrases[0].tag, tag, 4);
-        subscription_.pilotQueue.push(message);
-    }
+    void request(const char* tag) { goaltesting::queuePilotReply(subscription_, tag); }
     CGoalTransmitWaitAck* waiting() const { return dynamic_cast<CGoalTransmitWaitAck*>(tower_.subgoal); }
     // What the tower says and waits for; nothing when it waits for nothing.
     std::vector<SPhrase> said() const { return waiting() ? phrasesOf(waiting()->transmission) : std::vector<SPhrase>{}; }
@@ -161,12 +156,8 @@ protected:
     // Runs frames, reading every instruction back, until the tower waits for nothing.
     void readBack(int frames = 40) {
         for (int i = 0; i < frames && waiting(); ++i) {
-            if (waiting()->phase == CGoalTransmitWaitAck::kWaitForReadback && subscription_.pilotQueue.isEmpty()) {
-                CRadioTransmission reply;
-                reply.phraseCount = 1;
-                std::memcpy(reply.phrases[0].tag, "rdbk", 4);
-                subscription_.pilotQueue.push(reply);
-            }
+            if (waiting()->phase == CGoalTransmitWaitAck::kWaitForReadback && subscription_.pilotQueue.isEmpty())
+                request("rdbk");
             frame();
         }
     }
