@@ -368,7 +368,11 @@ void CGoalTower::update() {
     // Traffic advisories report through the same return value, so only the frame in which
     // the landing ends (and the idle phase saved under it comes back) reads its result.
     const bool landing = isLandingPhase(phase) && subgoal;
+    // Nor may a traffic call-out start in that frame and clear the result before it is read.
+    const std::int32_t following = useFlightFollowing;
+    if (landing) useFlightFollowing = 0;
     CFlightFollowing::update();
+    useFlightFollowing = following;
     if (!subscription || status != kRunning) return;
     if (landing && phase == kIdle) readLandingResult();
     // One step a frame: a request answered now is followed up in the next one.

@@ -449,6 +449,29 @@ TEST_F(TowerTest, TheLandingsResultDecidesWhatFollows) {
     }
 }
 
+// Traffic still waiting to be called out must not take the landing's result for its answer.
+TEST_F(TowerTest, ALandingsResultIsNotTakenForATrafficAnswer) {
+    world_.world().situationTime.setTime(9, 0, 0, 0);
+    subscription_.vfr = 0;
+    start();
+    ASSERT_EQ(tower_.useFlightFollowing, 1);
+    placePlane(2000.0, 1500.0, -20000.0);
+    tower_.checkTrafficTimer = 0.0f;
+    tower_.trafficCount = 1;
+    tower_.nextTraffic = 0;
+    tower_.trafficInfo[0].id = 7;
+    tower_.push(CGoalTower::kIdle, nullptr);
+    tower_.phase = CGoalTower::kIFRLanding;
+    tower_.subgoal = makeGoal(makeTag("ifrl"));
+    tower_.subgoal->reset(&subscription_);
+    CScriptedLanding::finishWith = 1;
+    tower_.update();
+    CScriptedLanding::finishWith = -1;
+    EXPECT_EQ(subscription_.atisCode, 'A' + 9);
+    EXPECT_EQ(tower_.knownTrafficCount, 0);
+    EXPECT_EQ(tower_.nextTraffic, 0);
+}
+
 TEST_F(TowerTest, AnAnswerOutsideALandingIsLeftToWhoeverAskedForIt) {
     start();
     subscription_.returnValue = 1;
