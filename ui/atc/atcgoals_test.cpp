@@ -216,10 +216,7 @@ TEST_F(TopGoal, ATowerFrequencyStartsTheTowerAtOnceAndAgainWhenItFails) {
     EXPECT_EQ(tower->subscription, &subscription_);
     EXPECT_EQ(tower->serviceFlags, CComm::kTower);
     // A transit clearance nobody reads back fails the tower.
-    CRadioTransmission request;
-    request.phraseCount = 1;
-    std::memcpy(request.phrases[0].tag, "rqto", 4);
-    subscription_.pilotQueue.push(request);
+    goaltesting::queuePilotReply(subscription_, "rqto");
     top_.update();
     ASSERT_EQ(tower->phase, CATCGoal::kPhaseTransmit);
     int frames = 0;
@@ -284,11 +281,8 @@ TEST_F(TopGoal, RadioAndAltimeterChecksAreAnsweredOnlyWithRoomInTheQueue) {
         SCOPED_TRACE(c.tag);
         subscription_.controllerQueue.clear();
         subscription_.pilotQueue.clear();
-        CRadioTransmission request;
-        request.phraseCount = 1;
-        std::memcpy(request.phrases[0].tag, c.tag, 4);
         for (int i = 0; i < CRadioTransmissionQueue::kSlots - 1; ++i) subscription_.controllerQueue.push(CRadioTransmission());
-        subscription_.pilotQueue.push(request);
+        goaltesting::queuePilotReply(subscription_, c.tag);
         CRadioTransmission other;
         other.frequency = kTowerFrequency;
         transmit(other);  // the frequency is busy: nothing leaves the queue

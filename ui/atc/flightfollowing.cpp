@@ -139,11 +139,14 @@ void CFlightFollowing::callOutNextTarget() {
 }
 
 void CFlightFollowing::update() {
+    // Only the call-out's own end is its answer: a landing under a tower reports through the
+    // same return value.
+    const bool wasCallingOut = phase == kPhaseTrafficUpdate;
     CATCGoal::update();
     if (status != kRunning || !subscription) return;
     if (useFlightFollowing == 0 || subscription->subscriberIsAIFlown()) return;
     // The call-out just ended with the pilot's answer: that target is done with.
-    if (phase != kPhaseTrafficUpdate && subscription->returnValue != 0 && nextTraffic < trafficCount) {
+    if (wasCallingOut && phase != kPhaseTrafficUpdate && subscription->returnValue != 0 && nextTraffic < trafficCount) {
         if (knownTrafficCount < kMaxKnown) knownTraffic[knownTrafficCount++] = trafficInfo[nextTraffic].id;
         ++nextTraffic;
         subscription->returnValue = 0;

@@ -15,9 +15,9 @@
 #include "support/testing/fuzz_testing.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcgoals.h"
+#include "ui/atc/flightfollowing.h"
 #include "ui/atc/landinggoals.h"
 #include "ui/atc/groundcontrol.h"
-#include "ui/atc/flightfollowing.h"
 #include "ui/atc/tower.h"
 
 namespace {
@@ -37,13 +37,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static CZylInstance registry;
     registry.registerClass(category::goal, makeTag("tack"), &newObjectAs<CATCGoal, CGoalTransmitWaitAck>);
     registry.registerClass(category::goal, makeTag("atop"), &newObjectAs<CATCGoal, CGoalATCTop>);
-    registry.registerClass(category::goal, makeTag("vfrl"), &newObjectAs<CATCGoal, CGoalVFRLanding>);
-    registry.registerClass(category::goal, makeTag("ifrl"), &newObjectAs<CATCGoal, CGoalIFRLanding>);
-    registry.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
     registry.registerClass(category::goal, makeTag("traf"), &newObjectAs<CATCGoal, CGoalSendTrafficUpdate>);
     registry.registerClass(category::goal, makeTag("flfl"), &newObjectAs<CATCGoal, CFlightFollowing>);
     registry.registerClass(category::goal, makeTag("fllw"), &newObjectAs<CATCGoal, CGoalFollowSegment>);
     registry.registerClass(category::goal, makeTag("snag"), &newObjectAs<CATCGoal, CGoalSquawkNag>);
+    registry.registerClass(category::goal, makeTag("vfrl"), &newObjectAs<CATCGoal, CGoalVFRLanding>);
+    registry.registerClass(category::goal, makeTag("ifrl"), &newObjectAs<CATCGoal, CGoalIFRLanding>);
+    registry.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
     registry.registerClass(category::goal, makeTag("towr"), &newObjectAs<CATCGoal, CGoalTower>);
     gZylInstance = &registry;
     return 0;

@@ -257,6 +257,9 @@ void CGoalTower::readLandingResult() {
 bool CGoalTower::answerPilotRequest() {
     const std::uint32_t tag = pilotRequestTag();
     if (!tag) return false;
+    // Each answer saves what the tower was doing, a landing twice: a request that finds no
+    // room for that waits until a readback frees some.
+    if (count + (tag == makeTag("tapp") ? 2 : 1) > kCapacity) return false;
     switch (tag) {
         case makeTag("rqto"):
             dropOldestPilotMessage();
@@ -288,7 +291,7 @@ void CGoalTower::remindSquawk() {
     if (wanted != -1 && !aiFlown && squawkNagging < kMaxSquawkNags &&
         subscription->subscriberHeightAboveGround() > kSquawkNagFeet && shown != wanted) {
         squawkTimer += subscription->frameSeconds();
-        if (squawkTimer > kSquawkNagSeconds) {
+        if (squawkTimer > kSquawkNagSeconds && count < kCapacity) {
             squawkTimer = 0.0f;
             subscription->beginControllerMessageHere();
             subscription->saySquawkCode();
@@ -365,13 +368,17 @@ void CGoalTower::update() {
     // Traffic advisories report through the same return value, so only the frame in which
     // the landing ends (and the idle phase saved under it comes back) reads its result.
     const bool landing = isLandingPhase(phase) && subgoal;
+    // Nor may a traffic call-out start in that frame and clear the result before it is read.
+    const std::int32_t following = useFlightFollowing;
+    if (landing) useFlightFollowing = 0;
     CFlightFollowing::update();
+    useFlightFollowing = following;
     if (!subscription || status != kRunning) return;
     if (landing && phase == kIdle) readLandingResult();
     // One step a frame: a request answered now is followed up in the next one.
     if (answerPilotRequest()) return;
     remindSquawk();
-    if (!subgoal && subscription->controllerQueue.isEmpty()) stepPhase();
+    if (!subgoal && subscription->controllerQueue.isEmpty() && count < kCapacity) stepPhase();
 }
 
 int CGoalTower::handleTag(const char* tagText, CStream& stream) {

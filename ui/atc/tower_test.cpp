@@ -147,12 +147,7 @@ protected:
         subscription_.controllerQueue.clear();
         tower_.reset(&subscription_);
     }
-    void request(const char* tag) {
-        CRadioTransmission message;
-        message.phraseCount = 1;
-        std::memcpy(message.phrases[0].tag, tag, 4);
-        subscription_.pilotQueue.push(message);
-    }
+    void request(const char* tag) { goaltesting::queuePilotReply(subscription_, tag); }
     CGoalTransmitWaitAck* waiting() const { return dynamic_cast<CGoalTransmitWaitAck*>(tower_.subgoal); }
     // What the tower says and waits for; nothing when it waits for nothing.
     std::vector<SPhrase> said() const { return waiting() ? phrasesOf(waiting()->transmission) : std::vector<SPhrase>{}; }
@@ -161,12 +156,8 @@ protected:
     // Runs frames, reading every instruction back, until the tower waits for nothing.
     void readBack(int frames = 40) {
         for (int i = 0; i < frames && waiting(); ++i) {
-            if (waiting()->phase == CGoalTransmitWaitAck::kWaitForReadback && subscription_.pilotQueue.isEmpty()) {
-                CRadioTransmission reply;
-                reply.phraseCount = 1;
-                std::memcpy(reply.phrases[0].tag, "rdbk", 4);
-                subscription_.pilotQueue.push(reply);
-            }
+            if (waiting()->phase == CGoalTransmitWaitAck::kWaitForReadback && subscription_.pilotQueue.isEmpty())
+                request("rdbk");
             frame();
         }
     }
@@ -219,6 +210,19 @@ TEST_F(TowerTest, TakeoffRequestsClearHoldOrHandTheAircraftOver) {
     // The handoff to ground follows in the next frame.
     tower_.update();
     EXPECT_EQ(said(), (std::vector<SPhrase>{{1000, "trmd"}, {1060, "gddy"}}));
+}
+
+TEST_F(TowerTest, RequestsRepeatedWhileTheTowerWaitsStayQueuedOnceItsStackIsFull) {
+    TowerPlane other;
+    start();
+    site_.runwayUser = &other;
+    placePlane(0.0, 0.0, 300.0);
+    for (int i = 0; i < CGoalStack::kCapacity + 2; ++i) {
+        request("tkof");
+        tower_.update();
+    }
+    EXPECT_EQ(tower_.count, CGoalStack::kCapacity);
+    EXPECT_EQ(subscription_.pilotQueue.count(), 2) << "the requests with no room left wait";
 }
 
 TEST_F(TowerTest, AnAircraftHeldShortIsClearedOnceTheRunwayIsFree) {
@@ -445,6 +449,29 @@ TEST_F(TowerTest, TheLandingsResultDecidesWhatFollows) {
     }
 }
 
+// Traffic still waiting to be called out must not take the landing's result for its answer.
+TEST_F(TowerTest, ALandingsResultIsNotTakenForATrafficAnswer) {
+    world_.world().situationTime.setTime(9, 0, 0, 0);
+    subscription_.vfr = 0;
+    start();
+    ASSERT_EQ(tower_.useFlightFollowing, 1);
+    placePlane(2000.0, 1500.0, -20000.0);
+    tower_.checkTrafficTimer = 0.0f;
+    tower_.trafficCount = 1;
+    tower_.nextTraffic = 0;
+    tower_.trafficInfo[0].id = 7;
+    tower_.push(CGoalTower::kIdle, nullptr);
+    tower_.phase = CGoalTower::kIFRLanding;
+    tower_.subgoal = makeGoal(makeTag("ifrl"));
+    tower_.subgoal->reset(&subscription_);
+    CScriptedLanding::finishWith = 1;
+    tower_.update();
+    CScriptedLanding::finishWith = -1;
+    EXPECT_EQ(subscription_.atisCode, 'A' + 9);
+    EXPECT_EQ(tower_.knownTrafficCount, 0);
+    EXPECT_EQ(tower_.nextTraffic, 0);
+}
+
 TEST_F(TowerTest, AnAnswerOutsideALandingIsLeftToWhoeverAskedForIt) {
     start();
     subscription_.returnValue = 1;
@@ -515,10 +542,23 @@ TEST_F(TowerSquawkTest, AWrongCodeAboveFiveHundredFeetIsRemindedFourTimesThenRad
         EXPECT_LT(at[i] - at[i - 1], CGoalTower::kSquawkNagSeconds + 2 * kTowerFrame);
     }
     EXPECT_EQ(tower_.squawkNagging, 4);
+    tower_.update();
+    EXPECT_TRUE(subscription_.controllerQueue.isEmpty()) << "no contact while the code is wrong";
     transponder_.setCode(4521);
     tower_.update();
     ASSERT_FALSE(subscription_.controllerQueue.isEmpty());
     EXPECT_EQ(subscription_.controllerQueue.front().phrases[0].phrase, 1140);
+    EXPECT_EQ(tower_.squawkNagging, 0);
+}
+
+TEST_F(TowerSquawkTest, AnAIPilotTakingOverEndsTheRemindersWithRadarContact) {
+    start();
+    placePlane(0.0, 3000.0, -20000.0);
+    ASSERT_EQ(remindersOver(25.0f).size(), 1u);
+    plane_.setAIFlown(true);
+    tower_.update();
+    ASSERT_FALSE(subscription_.controllerQueue.isEmpty());
+    EXPECT_STREQ(subscription_.controllerQueue.front().phrases[0].tag, "radr");
     EXPECT_EQ(tower_.squawkNagging, 0);
 }
 

@@ -16,10 +16,10 @@
 #include "support/tag.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcgoals.h"
-#include "ui/atc/landinggoals.h"
-#include "ui/atc/groundcontrol.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/atc/flightfollowing.h"
+#include "ui/atc/landinggoals.h"
+#include "ui/atc/groundcontrol.h"
 #include "ui/atc/tower.h"
 
 namespace goaltesting {
@@ -63,13 +63,13 @@ public:
         registry_.registerClass(category::goal, makeTag("scrp"), &newObject<CScriptedGoal>);
         registry_.registerClass(category::goal, makeTag("tack"), &newObjectAs<CATCGoal, CGoalTransmitWaitAck>);
         registry_.registerClass(category::goal, makeTag("atop"), &newObjectAs<CATCGoal, CGoalATCTop>);
-        registry_.registerClass(category::goal, makeTag("vfrl"), &newObjectAs<CATCGoal, CGoalVFRLanding>);
-        registry_.registerClass(category::goal, makeTag("ifrl"), &newObjectAs<CATCGoal, CGoalIFRLanding>);
-        registry_.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
         registry_.registerClass(category::goal, makeTag("traf"), &newObjectAs<CATCGoal, CGoalSendTrafficUpdate>);
         registry_.registerClass(category::goal, makeTag("flfl"), &newObjectAs<CATCGoal, CFlightFollowing>);
         registry_.registerClass(category::goal, makeTag("fllw"), &newObjectAs<CATCGoal, CGoalFollowSegment>);
         registry_.registerClass(category::goal, makeTag("snag"), &newObjectAs<CATCGoal, CGoalSquawkNag>);
+        registry_.registerClass(category::goal, makeTag("vfrl"), &newObjectAs<CATCGoal, CGoalVFRLanding>);
+        registry_.registerClass(category::goal, makeTag("ifrl"), &newObjectAs<CATCGoal, CGoalIFRLanding>);
+        registry_.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
         registry_.registerClass(category::goal, makeTag("towr"), &newObjectAs<CATCGoal, CGoalTower>);
         gZylInstance = &registry_;
     }
@@ -81,14 +81,6 @@ private:
     CZylInstance registry_;
     CZylInstance* previous_;
 };
-
-// A pilot message whose first phrase carries the tag, waiting in the subscription's queue.
-inline void queuePilotReply(CATCSubscription& subscription, const char* tag) {
-    CRadioTransmission reply;
-    reply.phraseCount = 1;
-    std::memcpy(reply.phrases[0].tag, tag, 4);
-    subscription.pilotQueue.push(reply);
-}
 
 // In a folder of its own: a phrase dictionary with one controller and one pilot voice that
 // know the call-sign words, current while the scope lives; services choose their voice when
@@ -113,6 +105,14 @@ private:
     CZylPhrases phrases_;
     CZylPhrases* previous_;
 };
+
+// A pilot message whose first phrase carries the tag, waiting in the subscription's queue.
+inline void queuePilotReply(CATCSubscription& subscription, const char* tag) {
+    CRadioTransmission reply;
+    reply.phraseCount = 1;
+    std::memcpy(reply.phrases[0].tag, tag, 4);
+    subscription.pilotQueue.push(reply);
+}
 
 class ScopedSpectrum {
 public:
