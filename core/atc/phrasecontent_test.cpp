@@ -89,13 +89,14 @@ TEST(PhraseContent, EveryVoiceSpeaksEveryPhraseWithItsRecordings) {
     }
     std::string waves;
     std::string text;
-    phrases.setPhrase(controllers[0], 3500, waves, text);
-    EXPECT_EQ(text, "runway 24L cleared for takeoff");
-    // The hundreds of an altitude are not spoken.
-    phrases.setPhrase(pilots[0], 5010, waves, text);
-    EXPECT_EQ(text, "1.4 miles northwest at 6,000 feet");
+    // Phrases are joined as they are: each one after the opening brings its own blank.
     phrases.setPhrase(controllers[1], 970, waves, text);
     EXPECT_EQ(text, "Zylhawk N12Z heavy, ZVA Tower");
+    phrases.speakPhrase(controllers[0], 3500, waves, text);
+    EXPECT_EQ(text, "Zylhawk N12Z heavy, ZVA Tower runway 24L cleared for takeoff");
+    // The hundreds of an altitude are not spoken.
+    phrases.setPhrase(pilots[0], 5010, waves, text);
+    EXPECT_EQ(text, " 1.4 miles northwest at 6,000 feet");
 }
 
 }  // namespace
