@@ -2,9 +2,7 @@
 // each of 200 airplanes in the situation, against one site with one subscription over the
 // same airplanes, the best of 20 runs of 120 frames each in the thread's processor time: the
 // time per subscription should stay within 1.5x, and an idle frame (every service waiting)
-// allocates nothing. And a taxi instruction said by a subscription (the controller's opening
-// with call sign and site, then "taxi to runway" with the active end, into the message and
-// its text) against copying the text it made: the ratio is reported.
+// allocates nothing. (Rendering a taxi instruction is measured with the phrases.)
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -14,14 +12,11 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/fixed_iterations.h"
-#include "core/airport/runway.h"
-#include "core/atc/testing/phrase_files.h"
 #include "core/flight/airplane.h"
 #include "core/navdb/comm.h"
 #include "core/radio/commradio.h"
 #include "core/sim/airport.h"
 #include "core/sim/testing/situation_testing.h"
-#include "support/stringsb.h"
 #include "ui/atc/atcmanager.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
@@ -119,86 +114,5 @@ void BM_ATCFrame(benchmark::State& state) {
     state.counters["allocations_per_idle_frame"] = allocations;
 }
 BENCHMARK(BM_ATCFrame)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
-
-// A controller's voice and a pilot's with the words of a taxi instruction.
-void writeTaxiPhrases() {
-    phrasetesting::writeDataFile("atcgram.txt",
-                                 "970 $acid \",\" $site $service\r\n"
-                                 "2520 (5014, even) $runway\r\neof\r\n");
-    std::vector<phrasetesting::SFragment> words = phrasetesting::spokenWords();
-    words.push_back({5014, 2, "taxi to runway", "taxi to runway", "taxi.wav"});
-    words.push_back({1760, 3, "tower", "tower", "tower.wav"});
-    words.push_back({300, 2, "victor", "victor", "victor.wav"});
-    phrasetesting::writeDataFile("c1.txt", phrasetesting::fragmentFileText(words));
-    phrasetesting::writeDataFile("p1.txt", phrasetesting::fragmentFileText(words));
-    phrasetesting::writeDataFile("speakers.txt",
-                                 phrasetesting::speakerFileText({{"atc", "c1.txt"}, {"pilot", "p1.txt"}}));
-}
-
-void BM_SayTaxiToRunway(benchmark::State& state) {
-    phrasetesting::ScopedDataFolder folder;
-    phrasetesting::ScopedPhraseGlobals globals;
-    writeTaxiPhrases();
-    CZylPhrases phrases;
-    phrases.loadSpeakers("speakers.txt", 1);
-    CZylPhrases* const previous = phraseDictionary;
-    phraseDictionary = &phrases;
-    {
-        CAirplane plane;
-        plane.setAircraftId("N12Z");
-        auto* tower = new CComm;
-        tower->name = "XZVA";
-        tower->flags = CComm::kTower;
-        CATCSite site;
-        site.airport = new CAirport;
-        site.airport->facilityId = "ZVA";
-        CRunwayEndData end;
-        end.id = "24";
-        site.activeEnd = &end;
-        CATCSubscription subscription;
-        subscription.subscriber = &plane;
-        subscription.site = &site;
-        subscription.commRecord = tower;
-        subscription.atcSpeakerNumber = 0;
-        const auto say = [&] {
-            subscription.useAbbreviatedCallsign = 0;
-            subscription.beginControllerMessageHere();
-            subscription.sayTaxiToRunway();
-        };
-        for (auto _ : state) {
-            say();
-            benchmark::DoNotOptimize(subscription.messageUnderConstruction.text.text());
-        }
-        double render = 0.0;
-        for (int r = 0; r < 20; ++r) {
-            const double start = threadNanoseconds();
-            for (int i = 0; i < 200; ++i) say();
-            const double ns = (threadNanoseconds() - start) / 200.0;
-            if (r == 0 || ns < render) render = ns;
-        }
-        // Copying the text it made into a string that already has room.
-        const std::string made = subscription.messageUnderConstruction.text.text();
-        std::string copied(made.size(), ' ');
-        double copy = 0.0;
-        for (int r = 0; r < 20; ++r) {
-            const double start = threadNanoseconds();
-            for (int i = 0; i < 200; ++i) {
-                copied.assign(made);
-                benchmark::DoNotOptimize(copied.data());
-            }
-            const double ns = (threadNanoseconds() - start) / 200.0;
-            if (r == 0 || ns < copy) copy = ns;
-        }
-        state.counters["ns_say"] = render;
-        state.counters["ns_copy"] = copy;
-        state.counters["ratio"] = render / copy;
-        state.SetLabel(made);
-        subscription.subscriber = nullptr;
-        subscription.site = nullptr;
-        site.activeEnd = nullptr;
-    }
-    phraseDictionary = previous;
-}
-BENCHMARK(BM_SayTaxiToRunway)->Apply(fixedIterations);
 
 }  // namespace atcframe_bench

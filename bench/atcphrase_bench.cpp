@@ -35,7 +35,7 @@ struct Files {
         }
         grammar << "eof\r\n";
         std::ofstream(folder / "data/atcgram.txt", std::ios::binary)
-            << "970 $make $acid $heavy \",\" $site $service\r\n2520 (5014, even) $runway (5015, down, \"hold short\")\r\n"
+            << "970 $make $acid $heavy \",\" $site $service\r\n2520 \"\" (5014, even) $runway (5015, down, \"hold short\")\r\n"
                "eof\r\n";
         std::ofstream(folder / "data/speakers.txt", std::ios::binary) << "<bgno>\n<spkr>\natc\nv.txt\n<endo>\n";
         std::ofstream voice(folder / "data/v.txt", std::ios::binary);

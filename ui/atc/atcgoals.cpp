@@ -262,13 +262,7 @@ void CGoalTransmitWaitAck::update() {
 }
 
 void CGoalTransmitWaitAck::offerChoices() {
-    if (phase != kWaitForReadback || findDesktopWindow<CATCWindow>(kATCWindowId)) return;
-    StringList choices(true);
-    StringSB sayAgain(translateText("Say again"));
-    StringSB readback(translateText("Readback"));
-    choices.append(&sayAgain);
-    choices.append(&readback);
-    new CATCWindow(&choices, this);
+    if (phase == kWaitForReadback) offerATCChoices(this, {"Say again", "Readback"});
 }
 
 int CGoalTransmitWaitAck::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& message) {
@@ -363,15 +357,7 @@ void CGoalSendTrafficUpdate::update() {
 }
 
 void CGoalSendTrafficUpdate::offerChoices() {
-    if (phase != kWaitForReadback || findDesktopWindow<CATCWindow>(kATCWindowId)) return;
-    StringList choices(true);
-    StringSB sayAgain(translateText("Say again"));
-    StringSB inSight(translateText("Traffic in sight"));
-    StringSB noContact(translateText("Negative contact"));
-    choices.append(&sayAgain);
-    choices.append(&inSight);
-    choices.append(&noContact);
-    new CATCWindow(&choices, this);
+    if (phase == kWaitForReadback) offerATCChoices(this, {"Say again", "Traffic in sight", "Negative contact"});
 }
 
 int CGoalSendTrafficUpdate::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& message) {

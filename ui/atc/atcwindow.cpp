@@ -4,7 +4,9 @@
 #include "core/input/controls.h"
 #include "core/object/eventmsg.h"
 #include "support/stringsb.h"
+#include "support/translate.h"
 #include "ui/toolkit/labels.h"
+#include "ui/toolkit/windowsearch.h"
 
 namespace {
 
@@ -123,4 +125,11 @@ void CATCWindow::queueClose() {
         delete closeTask_;
         closeTask_ = nullptr;
     }
+}
+
+void offerATCChoices(CEventHandler* receiver, std::initializer_list<const char*> texts) {
+    if (findDesktopWindow<CATCWindow>(kATCWindowId)) return;
+    StringList lines;
+    for (const char* text : texts) lines.append(new StringSB(translateText(text)));
+    new CATCWindow(&lines, receiver);
 }

@@ -3,6 +3,7 @@
 // the choice; the window goes once the receiver takes it.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "support/tag.h"
 #include "ui/toolkit/uiobject.h"
@@ -45,3 +46,7 @@ private:
     bool closeQueued_ = false;
     CCloseTask* closeTask_ = nullptr;
 };
+
+// Opens an ATC window of numbered requests (each text translated) for the receiver, unless an
+// ATC window is already shown.
+void offerATCChoices(CEventHandler* receiver, std::initializer_list<const char*> texts);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 
 #include "core/base/stream.h"
 #include "core/navdb/comm.h"
@@ -11,11 +10,9 @@
 #include "core/sim/vehicle.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
-#include "support/translate.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/atc/atcwindow.h"
-#include "ui/toolkit/windowsearch.h"
 
 namespace {
 
@@ -34,13 +31,6 @@ void appendLandingLine(StringList& list, int depth, const StringSB& name, const 
     std::snprintf(line, sizeof line, "(%d: %s,%s) ", depth, name.text() ? name.text() : "", word);
     list.append(new StringSB(line));
     if (!ownPhase) list.append(new StringSB(""));
-}
-
-void openLandingWindow(CATCGoal* goal, std::initializer_list<const char*> texts) {
-    if (findDesktopWindow<CATCWindow>(kATCWindowId)) return;
-    StringList lines;
-    for (const char* text : texts) lines.append(new StringSB(translateText(text)));
-    new CATCWindow(&lines, goal);
 }
 
 // On the ground and slow: a landing on the airport succeeds; a user-flown aircraft down
@@ -183,8 +173,8 @@ void CGoalVFRLanding::update() {
 
 void CGoalVFRLanding::offerChoices() {
     if (subgoal) subgoal->offerChoices();
-    openLandingWindow(this, {"Report entering downwind", "Report entering base", "Report entering final",
-                             "Request vector to airport", "Cancel landing"});
+    offerATCChoices(this, {"Report entering downwind", "Report entering base", "Report entering final",
+                           "Request vector to airport", "Cancel landing"});
 }
 
 int CGoalVFRLanding::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& message) {
@@ -300,7 +290,7 @@ void CGoalIFRLanding::update() {
 
 void CGoalIFRLanding::offerChoices() {
     if (subgoal) subgoal->offerChoices();
-    openLandingWindow(this, {"Cancel landing"});
+    offerATCChoices(this, {"Cancel landing"});
 }
 
 int CGoalIFRLanding::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& message) {
