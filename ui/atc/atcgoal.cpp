@@ -192,6 +192,7 @@ void CATCGoal::describe(StringList& list, int depth) const {
     const StringSB name = goalName();
     std::snprintf(line, sizeof line, "(%d: %s,%s) ", depth, name.text() ? name.text() : "", phaseWord(phase));
     list.append(new StringSB(line));
+    if (!namesOwnPhase(phase)) list.append(new StringSB(""));
     if (subgoal) subgoal->describe(list, depth + 1);
 }
 

@@ -85,6 +85,12 @@ public:
 protected:
     // The word of a phase for the debug list; the base's for the shared phases, "???" else.
     virtual const char* phaseWord(int phaseValue) const;
+    // Whether the class has its own word for the phase; the debug list marks the others with an
+    // empty line after theirs.
+    virtual bool namesOwnPhase(int phaseValue) const {
+        (void)phaseValue;
+        return true;
+    }
     // Where the phase machine starts: phase 0, except the top goal's.
     virtual int startPhase() const { return kPhaseNone; }
     // Sends the oldest queued controller message once the frequency is clear.

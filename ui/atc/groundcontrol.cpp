@@ -73,7 +73,6 @@ const char* CGoalGroundControl::phaseWord(int phaseValue) const {
 
 void CGoalGroundControl::describe(StringList& list, int depth) const {
     const StringSB name = goalName();
-    const bool own = phase >= kIdle && phase <= kGoodDay;
     StringSB line(phase == kTaxiToRunway ? "(<<1>>: <<2>>,<<3>> <<4>>) " : "(<<1>>: <<2>>,<<3>>) ");
     line.fillInt(depth).fillText(name.text()).fillText(phaseWord(phase));
     if (phase == kTaxiToRunway) {
@@ -81,9 +80,11 @@ void CGoalGroundControl::describe(StringList& list, int depth) const {
         line.fillText(site && site->activeEnd ? site->activeEnd->id.text() : "");
     }
     list.append(new StringSB(line));
-    if (!own) list.append(new StringSB(""));
+    if (!namesOwnPhase(phase)) list.append(new StringSB(""));
     if (subgoal) subgoal->describe(list, depth + 1);
 }
+
+bool CGoalGroundControl::namesOwnPhase(int phaseValue) const { return phaseValue >= kIdle && phaseValue <= kGoodDay; }
 
 bool CGoalGroundControl::linedUpToDepart() const {
     const CATCSite* site = subscription->site;
@@ -138,7 +139,7 @@ void CGoalGroundControl::answerTaxiToTerminal() {
 void CGoalGroundControl::layArrows(bool hintForUserOnly) {
     // The airport object is the situation's: once it has left the situation it may be gone, so
     // the arrows go to the one the situation holds now, if any.
-    if (arrowPainter && arrowPainter != subscription->airportObject()) arrowPainter = subscription->airportObject();
+    if (arrowPainter) arrowPainter = subscription->airportObject();
     if (!pathExists || !arrowPainter || subscription->subscriberIsAIFlown()) return;
     const CSegmentManager* path = subscription->taxiPath;
     for (std::uint32_t i = 1; path && i <= path->count(); ++i) {

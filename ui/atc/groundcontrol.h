@@ -47,6 +47,7 @@ public:
 
 protected:
     const char* phaseWord(int phaseValue) const override;
+    bool namesOwnPhase(int phaseValue) const override;
 
 private:
     // On the first half of the active runway from its active end, slower than 8 kt.

@@ -25,14 +25,6 @@ constexpr double kFeetPerNauticalMile = 6076.0;
 constexpr double kMaxOffsetPastThreshold = 200.0;
 constexpr double kOffsetFeetPerMile = 5280.0;
 
-// "(depth: name,word) ", then an empty line for the phases the landing does not name itself.
-void appendLandingLine(StringList& list, int depth, const StringSB& name, const char* word, bool ownPhase) {
-    char line[160];
-    std::snprintf(line, sizeof line, "(%d: %s,%s) ", depth, name.text() ? name.text() : "", word);
-    list.append(new StringSB(line));
-    if (!ownPhase) list.append(new StringSB(""));
-}
-
 // On the ground and slow: a landing on the airport succeeds; a user-flown aircraft down
 // anywhere else is terminated and fails. An AI pilot off the airport is left to itself.
 void detectLandingOf(CATCGoal& goal, CATCSubscription& subscription) {
@@ -95,9 +87,8 @@ const char* CGoalVFRLanding::phaseWord(int phaseValue) const {
     }
 }
 
-void CGoalVFRLanding::describe(StringList& list, int depth) const {
-    appendLandingLine(list, depth, goalName(), phaseWord(phase), phase >= kFlyToEntry && phase <= kExtendedDownwind);
-    if (subgoal) subgoal->describe(list, depth + 1);
+bool CGoalVFRLanding::namesOwnPhase(int phaseValue) const {
+    return phaseValue >= kFlyToEntry && phaseValue <= kExtendedDownwind;
 }
 
 void CGoalVFRLanding::readRequest() {
@@ -236,9 +227,8 @@ const char* CGoalIFRLanding::phaseWord(int phaseValue) const {
     }
 }
 
-void CGoalIFRLanding::describe(StringList& list, int depth) const {
-    appendLandingLine(list, depth, goalName(), phaseWord(phase), phase == kOnFinal || phase == kMissedApproach);
-    if (subgoal) subgoal->describe(list, depth + 1);
+bool CGoalIFRLanding::namesOwnPhase(int phaseValue) const {
+    return phaseValue == kOnFinal || phaseValue == kMissedApproach;
 }
 
 void CGoalIFRLanding::sendAround() {

@@ -27,7 +27,6 @@ public:
     void classTag(char* text) const override;
     void update() override;
     StringSB goalName() const override;
-    void describe(StringList& list, int depth) const override;
     void offerChoices() override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     int handleTag(const char* tagText, CStream& stream) override;
@@ -38,6 +37,7 @@ public:
 
 protected:
     const char* phaseWord(int phaseValue) const override;
+    bool namesOwnPhase(int phaseValue) const override;
 
 private:
     void readRequest();
@@ -60,7 +60,6 @@ public:
     void classTag(char* text) const override;
     void update() override;
     StringSB goalName() const override;
-    void describe(StringList& list, int depth) const override;
     void offerChoices() override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     int handleTag(const char* tagText, CStream& stream) override;
@@ -70,6 +69,7 @@ public:
 
 protected:
     const char* phaseWord(int phaseValue) const override;
+    bool namesOwnPhase(int phaseValue) const override;
     int startPhase() const override { return kOnFinal; }
 
 private:

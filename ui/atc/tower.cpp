@@ -121,14 +121,7 @@ const char* CGoalTower::phaseWord(int phaseValue) const {
     }
 }
 
-void CGoalTower::describe(StringList& list, int depth) const {
-    char line[160];
-    const StringSB name = goalName();
-    std::snprintf(line, sizeof line, "(%d: %s,%s) ", depth, name.text() ? name.text() : "", phaseWord(phase));
-    list.append(new StringSB(line));
-    if (!isTowerPhase(phase)) list.append(new StringSB(""));
-    if (subgoal) subgoal->describe(list, depth + 1);
-}
+bool CGoalTower::namesOwnPhase(int phaseValue) const { return isTowerPhase(phaseValue); }
 
 namespace {
 

@@ -33,7 +33,6 @@ public:
     void classTag(char* text) const override;
     void update() override;
     StringSB goalName() const override;
-    void describe(StringList& list, int depth) const override;
     void offerChoices() override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     int handleTag(const char* tagText, CStream& stream) override;
@@ -45,6 +44,7 @@ public:
 
 protected:
     const char* phaseWord(int phaseValue) const override;
+    bool namesOwnPhase(int phaseValue) const override;
 
 private:
     // Whether a request was answered.
