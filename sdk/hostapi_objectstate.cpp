@@ -58,10 +58,15 @@ std::int32_t vehicleInt(const SDLLObjectRef* ref, std::int32_t* out, Read read) 
     return 1;
 }
 
-// The air data of the object's surroundings, refreshed when stale; none without local weather.
-CObjectWeatherData* airDataOf(CSimulatedObject& object) { return object.localWeather(); }
-
-SVector inertialWind(const CSimulatedObject& object) { return object.windTerm(); }
+// An altitude from the air data of the object's surroundings; none without local weather.
+template <class Read>
+std::int32_t airAltitude(const SDLLObjectRef* ref, float* out, Read read) {
+    CSimulatedObject* object = stateSimulated(ref);
+    CObjectWeatherData* air = object ? object->localWeather() : nullptr;
+    if (!air || !out) return 0;
+    *out = static_cast<float>(read(*air, object->position()));
+    return 1;
+}
 
 }  // namespace
 
@@ -81,23 +86,14 @@ std::int32_t zylHostGetObjectTotalWeight(const SDLLObjectRef* ref, float* out) {
 }
 
 std::int32_t zylHostGetObjectPressureAltitude(const SDLLObjectRef* ref, float* out) {
-    CSimulatedObject* object = stateSimulated(ref);
-    CObjectWeatherData* air = object ? airDataOf(*object) : nullptr;
-    if (!air || !out) return 0;
-    *out = static_cast<float>(air->getPressureAltitude(object->position()));
-    return 1;
+    return airAltitude(ref, out, [](CObjectWeatherData& air, const SPosition& at) { return air.getPressureAltitude(at); });
 }
-
 std::int32_t zylHostGetObjectDensityAltitude(const SDLLObjectRef* ref, float* out) {
-    CSimulatedObject* object = stateSimulated(ref);
-    CObjectWeatherData* air = object ? airDataOf(*object) : nullptr;
-    if (!air || !out) return 0;
-    *out = static_cast<float>(air->getDensityAltitude(object->position()));
-    return 1;
+    return airAltitude(ref, out, [](CObjectWeatherData& air, const SPosition& at) { return air.getDensityAltitude(at); });
 }
 
 std::int32_t zylHostGetObjectInertialGroundSpeed(const SDLLObjectRef* ref, SDLLVector* out) {
-    return stateVector(ref, out, [](CSimulatedObject& o) { return o.velocityWorld() - inertialWind(o); });
+    return stateVector(ref, out, [](CSimulatedObject& o) { return o.velocityWorld() - o.windTerm(); });
 }
 std::int32_t zylHostGetObjectBodyGroundSpeed(const SDLLObjectRef* ref, SDLLVector* out) {
     return stateVector(ref, out, [](CSimulatedObject& o) { return o.velocityBody() - o.windBody(); });
@@ -109,7 +105,7 @@ std::int32_t zylHostGetObjectGroundSpeed(const SDLLObjectRef* ref, float* out) {
     });
 }
 std::int32_t zylHostGetObjectInertialWindVector(const SDLLObjectRef* ref, SDLLVector* out) {
-    return stateVector(ref, out, [](CSimulatedObject& o) { return inertialWind(o); });
+    return stateVector(ref, out, [](CSimulatedObject& o) { return o.windTerm(); });
 }
 std::int32_t zylHostGetObjectBodyWindVector(const SDLLObjectRef* ref, SDLLVector* out) {
     return stateVector(ref, out, [](CSimulatedObject& o) { return o.windBody(); });
