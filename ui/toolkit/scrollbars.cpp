@@ -197,11 +197,14 @@ void CSlider::valueChanged() {
         // Toward zero; + 0 turns a snapped -0 into 0.
         if (i > 0) value = std::trunc((value + i * 0.5f) / i) * i + 0.0f;
     }
-    if (CComponent* label = valueLabel) {
+    CComponent* label = valueLabel;
+    if (label && !showingValue_) {
+        showingValue_ = true;
         char text[kFormatBuffer];
         formatValue(text);
         label->setText(text);
         label->setValue(scrollTruncated(value));
+        showingValue_ = false;
     }
     notice(this, kNoticeValue, 0);
 }

@@ -96,6 +96,9 @@ public:
 private:
     // The tick rows `offset` below (right of) the bar's edge.
     void drawSliderTicks(int offset) const;
+    // Set while the value label is updated: a label that is this slider, or a slider showing
+    // this one, would otherwise update it back without end.
+    bool showingValue_ = false;
 };
 
 // Whether a value format (from a template, so anyone's text) may be given the slider's three

@@ -347,6 +347,20 @@ TEST_F(ScrollBarsTest, ASliderForgetsAValueLabelThatIsGone) {
     EXPECT_EQ(log_.from.size(), 2u);
 }
 
+// A template may name the slider itself, or a slider that shows this one, as its value label.
+TEST_F(ScrollBarsTest, ASliderShowingItselfOrItsOwnLabelStopsAfterOneRound) {
+    CSlider* self = add(new CSlider, 40, 20, 200, 16);
+    self->setValueLabel(self);
+    self->setValue(30);
+    self->setText("%.1f");
+    EXPECT_EQ(self->getValue(), 30);
+    CSlider* a = add(new CSlider, 40, 40, 200, 16);
+    CSlider* b = add(new CSlider, 40, 60, 200, 16);
+    a->setValueLabel(b);
+    b->setValueLabel(a);
+    a->setValue(40);  // ends: each slider updates its label once
+}
+
 TEST_F(ScrollBarsTest, AScrollAreaShowsThePlaceholderUnderItsArtwork) {
     placeholderBitmap.freePackedBitmap();
     pbmfiles::writePbm("ui/icons/plachold.pbm", pbmfiles::solid(6, 5, 95));
