@@ -36,6 +36,7 @@ ORDER = [
     "ui/toolkit",
     "ui/gps",
     "ui/atc",
+    "ui/pilots",
     "cockpit/framework",
     "cockpit/gauges",
     "cockpit/glass",

@@ -1,0 +1,3 @@
+#include "ui/pilots/departgoals.h"
+
+CPilotDepart::~CPilotDepart() { delete runwaySegment; }

@@ -1,0 +1,3 @@
+#include "ui/pilots/landonactive.h"
+
+CPilotLandOnActive::~CPilotLandOnActive() { delete finalSegment; }

@@ -1,0 +1,6 @@
+#include "ui/pilots/pilotradio.h"
+
+CPilotTransmitWaitAck::CPilotTransmitWaitAck(CFlightInfo* info, const CRadioTransmission& message) {
+    init(info);
+    transmission = message;
+}
