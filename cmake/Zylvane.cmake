@@ -77,6 +77,11 @@ function(zyl_program target pch)
     separate_arguments(_flags UNIX_COMMAND "${ZYL_PROGRAM_FLAGS}")
     target_compile_options(${target} PRIVATE ${_flags})
   endif()
+  if(ZYL_FUZZ AND (pch STREQUAL "zyl_test_pch" OR target MATCHES "^zyl_test_(pch|main)$" OR target MATCHES "_test$"))
+    # the fuzz targets need coverage of the libraries, not of the tests' own code, which
+    # compiles a third faster without it
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   target_compile_definitions(${target} PRIVATE ZYL_PROGRAM_DIR="${ZYL_PROGRAM_DIR}"
     ZYL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZYL_SOURCE_DATA="${CMAKE_SOURCE_DIR}/data")
   if(pch AND (ZYL_UNITY OR pch STREQUAL "zyl_test_pch"))
