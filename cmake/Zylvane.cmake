@@ -39,17 +39,13 @@ function(zyl_library)
     target_precompile_headers(${Z_NAME} REUSE_FROM zyl_library_pch)
   endif()
   if(ZYL_FUZZ)
-    # libFuzzer targets: <name>_fuzz.cpp beside the code they drive
+    # libFuzzer targets: <name>_fuzz.cpp beside the code they drive, all linked into one
+    # program (zyl_fuzz_program)
     file(GLOB _fuzz CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
-    foreach(f IN LISTS _fuzz)
-      get_filename_component(_fname ${f} NAME_WE)
-      add_executable(${_fname} ${f})
-      target_link_libraries(${_fname} PRIVATE ${Z_NAME} ${Z_TEST_DEPS})
-      target_link_options(${_fname} PRIVATE -fsanitize=fuzzer)
-      zyl_program(${_fname} zyl_program_pch)
-      set_target_properties(${_fname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-      add_dependencies(fuzz_targets ${_fname})
-    endforeach()
+    if(_fuzz)
+      set_property(GLOBAL APPEND PROPERTY ZYL_FUZZ_SOURCES ${_fuzz})
+      set_property(GLOBAL APPEND PROPERTY ZYL_FUZZ_LIBRARIES ${Z_NAME} ${Z_TEST_DEPS})
+    endif()
   endif()
   if(ZYL_TESTS AND _tests)
     file(GLOB _helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
@@ -133,4 +129,69 @@ function(zyl_test_support)
   target_include_directories(zyl_test_main PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(zyl_test_main PUBLIC GTest::gtest)
   zyl_program(zyl_test_main "")
+endfunction()
+
+# The libFuzzer targets of the libraries share one program, linked once: each target's source
+# is compiled on its own with its entry points renamed, and fuzz/<name>_fuzz is a link to the
+# program, which runs the target its name says. `<name>_fuzz` builds it. Called once the
+# folders are all read.
+function(zyl_fuzz_program)
+  get_property(_sources GLOBAL PROPERTY ZYL_FUZZ_SOURCES)
+  get_property(_libraries GLOBAL PROPERTY ZYL_FUZZ_LIBRARIES)
+  if(NOT _sources)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES _libraries)
+  set(_dir ${CMAKE_BINARY_DIR}/fuzzmain)
+  set(_wrappers)
+  set(_declarations "")
+  set(_rows "")
+  set(_names)
+  foreach(f IN LISTS _sources)
+    get_filename_component(_name ${f} NAME_WE)
+    string(MAKE_C_IDENTIFIER ${_name} _id)
+    file(STRINGS ${f} _init REGEX "LLVMFuzzerInitialize")
+    set(_wrapper ${_dir}/${_name}.cpp)
+    file(CONFIGURE OUTPUT ${_wrapper} CONTENT
+"#define LLVMFuzzerTestOneInput zylFuzzOne_${_id}
+#define LLVMFuzzerInitialize zylFuzzInit_${_id}
+#include \"${f}\"
+")
+    list(APPEND _wrappers ${_wrapper})
+    list(APPEND _names ${_name})
+    string(APPEND _declarations "extern \"C\" int zylFuzzOne_${_id}(const std::uint8_t*, std::size_t);\n")
+    if(_init)
+      string(APPEND _declarations "extern \"C\" int zylFuzzInit_${_id}(int*, char***);\n")
+      string(APPEND _rows "    {\"${_name}\", zylFuzzOne_${_id}, zylFuzzInit_${_id}},\n")
+    else()
+      string(APPEND _rows "    {\"${_name}\", zylFuzzOne_${_id}, nullptr},\n")
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT ${_dir}/fuzz_targets.cpp CONTENT
+"// Generated: the fuzz targets the program runs, by name.
+#include <cstddef>
+#include <cstdint>
+
+${_declarations}
+#include \"platform/testing/fuzz_dispatch.h\"
+
+const FuzzTarget kFuzzTargets[] = {
+${_rows}};
+const std::size_t kFuzzTargetCount = sizeof(kFuzzTargets) / sizeof(kFuzzTargets[0]);
+")
+  add_executable(zyl_fuzz ${_wrappers} ${_dir}/fuzz_targets.cpp ${CMAKE_SOURCE_DIR}/platform/testing/fuzz_dispatch.cpp)
+  target_include_directories(zyl_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(zyl_fuzz PRIVATE ${_libraries})
+  target_link_options(zyl_fuzz PRIVATE -fsanitize=fuzzer)
+  zyl_program(zyl_fuzz zyl_program_pch)
+  # the targets' local names may repeat from one source to the next
+  set_target_properties(zyl_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz UNITY_BUILD OFF)
+  foreach(_name IN LISTS _names)
+    set(_link ${CMAKE_BINARY_DIR}/fuzz/${_name})
+    add_custom_command(OUTPUT ${_link}
+      COMMAND ${CMAKE_COMMAND} -E create_symlink zyl_fuzz ${_link}
+      DEPENDS zyl_fuzz VERBATIM)
+    add_custom_target(${_name} DEPENDS ${_link})
+    add_dependencies(fuzz_targets ${_name})
+  endforeach()
 endfunction()

@@ -15,7 +15,11 @@ jobs=${ZYL_FUZZ_JOBS:-$(nproc)}
 scripts/check_build.sh fuzz_targets >/dev/null
 
 shopt -s nullglob
-targets=(build/test/fuzz/*_fuzz)
+targets=()
+for target in build/test/fuzz/*_fuzz; do
+  # the libraries' targets all link to the one program
+  [ "$(basename "$target")" = zyl_fuzz ] || targets+=("$target")
+done
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
 if [ $# -ge 1 ]; then
   seconds=$1
