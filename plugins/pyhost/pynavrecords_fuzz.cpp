@@ -1,7 +1,8 @@
 // Two kinds of outside input meet the navigation dictionaries: the dictionaries a script
-// hands in (read into airport and navaid records), and the database texts and numbers the
-// host copies into its records. The first byte picks the kind; the rest is either a
-// dictionary of the records' keys with values of any type, or the raw bytes of the records.
+// hands in (read into airport and navaid records, and passed to the navigation methods as
+// their arguments), and the database texts and numbers the host copies into its records.
+// The first byte picks the kind; the rest is either a dictionary of the records' keys with
+// values of any type, or the raw bytes of the records.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -93,6 +94,50 @@ PyObject* scriptValue(Bytes& in, int depth) {
     }
 }
 
+// A host that answers every question with records holding texts without their zero and
+// bytes that are no UTF-8.
+template <class Record>
+void fuzzRecord(Record* out) {
+    std::memset(static_cast<void*>(out), 0xE9, offsetof(Record, pos));
+}
+std::int32_t fuzzUserObject(SDLLObjectRef* out) {
+    *out = {1, 0, 0};
+    return 1;
+}
+std::int32_t fuzzNearestAirport(const SDLLPosition*, SAirport* out, float* distance) {
+    fuzzRecord(out);
+    *distance = 1.0f;
+    return 1;
+}
+std::int32_t fuzzNearestComm(const SDLLPosition*, float, SComm* out, float* distance) {
+    fuzzRecord(out);
+    *distance = 2.0f;
+    return 1;
+}
+std::int32_t fuzzAirportByKey(const char* key, SAirport* out) {
+    if (std::strlen(key) > 62) std::abort();
+    fuzzRecord(out);
+    return 1;
+}
+std::int32_t fuzzFindNavaids(const char* text, std::int32_t, SNavaid** head) {
+    if (std::strlen(text) > 62) std::abort();
+    *head = static_cast<SNavaid*>(std::calloc(1, sizeof(SNavaid)));
+    fuzzRecord(*head);
+    return 1;
+}
+void fuzzFreeNavaids(SNavaid* head) { std::free(head); }
+void fuzzFreeAirports(SAirport* head) { std::free(head); }
+std::int32_t fuzzTunedNavaid(const SDLLObjectRef*, std::int32_t, std::int32_t, SNavaid* out) {
+    fuzzRecord(out);
+    return 1;
+}
+std::int32_t fuzzTunedILS(const SDLLObjectRef*, std::int32_t, std::int32_t, SILS* first, SILS*, SILS*, SILS*, SILS*,
+                          SILS* last) {
+    fuzzRecord(first);
+    fuzzRecord(last);
+    return 2;
+}
+
 template <std::size_t N>
 void requireEnded(const char (&field)[N]) {
     if (std::memchr(field, '\0', N) == nullptr) std::abort();
@@ -125,6 +170,23 @@ void readScriptDicts(Bytes& in) {
     requireEnded(navaid.name);
     requireEnded(navaid.id);
     if (navaid.next != nullptr) std::abort();
+
+    // The same dictionary as the methods' arguments, as a script may pass it.
+    PyObject* zylsdk = PyImport_ImportModule("zylsdk");
+    if (zylsdk == nullptr) std::abort();
+    const char* const calls[][2] = {{"NearestAirport", "(O)"}, {"NearestCenterComm", "(Of)"},
+                                    {"SearchAirportsByKey", "(O)"}, {"SearchNavaidsByID", "(Oi)"},
+                                    {"GetTunedNavaid", "(Oii)"}, {"GetTunedILS", "(Oii)"}};
+    for (const auto& call : calls) {
+        PyObject* result = call[1][2] == 'f'   ? PyObject_CallMethod(zylsdk, call[0], call[1], dict, 121.5)
+                           : call[1][2] == 'i' ? PyObject_CallMethod(zylsdk, call[0], call[1], dict, 9, 1)
+                                               : PyObject_CallMethod(zylsdk, call[0], call[1], dict);
+        // A result is never built around a failed conversion.
+        if (result == nullptr && PyErr_Occurred() == nullptr) std::abort();
+        Py_XDECREF(result);
+        PyErr_Clear();
+    }
+    Py_DECREF(zylsdk);
 
     // What was read builds again, whatever the script handed in.
     PyObject* rebuilt = buildAirportDicts(&airport, 0);
@@ -185,6 +247,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const PyStatus status = Py_InitializeFromConfig(&config);
     PyConfig_Clear(&config);
     if (PyStatus_Exception(status)) std::abort();
+    static ZylHostEntry table[ZYL_HOST_API_ENTRIES] = {};
+    table[kHostGetUserObject] = reinterpret_cast<ZylHostEntry>(fuzzUserObject);
+    table[kHostNearestAirport] = reinterpret_cast<ZylHostEntry>(fuzzNearestAirport);
+    table[kHostNearestCenterComm] = reinterpret_cast<ZylHostEntry>(fuzzNearestComm);
+    table[kHostSearchAirportsByKey] = reinterpret_cast<ZylHostEntry>(fuzzAirportByKey);
+    table[kHostFindNavaidsById] = reinterpret_cast<ZylHostEntry>(fuzzFindNavaids);
+    table[kHostFreeNavaidList] = reinterpret_cast<ZylHostEntry>(fuzzFreeNavaids);
+    table[kHostFreeAirportList] = reinterpret_cast<ZylHostEntry>(fuzzFreeAirports);
+    table[kHostGetRadioTunedNavaid] = reinterpret_cast<ZylHostEntry>(fuzzTunedNavaid);
+    table[kHostGetRadioTunedILS] = reinterpret_cast<ZylHostEntry>(fuzzTunedILS);
+    copyHostApi(table, nullptr);
+    registerScriptModules();
     return 0;
 }
 
