@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "plugins/pyhost/pyflightchecks.h"
+#include "plugins/pyhost/pynavigation.h"
 
 ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES] = {};
 
@@ -208,6 +209,20 @@ constexpr BuiltMethod kBuiltMethods[] = {
     {"HeadingCheck", zylHeadingCheck},
     {"AirspeedCheck", zylAirspeedCheck},
     {"VerticalRateCheck", zylVerticalRateCheck},
+    {"NearestCenterComm", zylNearestCenterComm},
+    {"NearestAirport", zylNearestAirport},
+    {"SearchNavaidsByID", zylSearchNavaidsByID},
+    {"SearchNavaidsByName", zylSearchNavaidsByName},
+    {"SearchWaypointsByName", zylSearchWaypointsByName},
+    {"SearchAirportsByFAA", zylSearchAirportsByFAA},
+    {"SearchAirportsByICAO", zylSearchAirportsByICAO},
+    {"SearchAirportsByKey", zylSearchAirportsByKey},
+    {"SearchAirportsByName", zylSearchAirportsByName},
+    {"SearchILS", zylSearchILS},
+    {"GetTunedType", zylGetTunedType},
+    {"GetTunedNavaid", zylGetTunedNavaid},
+    {"GetTunedILS", zylGetTunedILS},
+    {"GetTunedComm", zylGetTunedComm},
 };
 
 template <int N>
@@ -366,7 +381,10 @@ void clearHostHandles() { hostHandles() = HostHandles{}; }
 
 double readDictFloat(PyObject* dict, const char* key) {
     PyObject* item = findDictItem(dict, key);
-    return item == nullptr ? 0.0 : PyFloat_AsDouble(item);
+    if (item == nullptr) return 0.0;
+    const double value = PyFloat_AsDouble(item);
+    // PyFloat_AsDouble answers -1 on its error; what is no number reads 0.
+    return value == -1.0 && PyErr_Occurred() != nullptr ? 0.0 : value;
 }
 
 std::int32_t readDictInt(PyObject* dict, const char* key) {
