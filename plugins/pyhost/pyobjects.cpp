@@ -39,6 +39,28 @@ PyObject* buildObjectRefList(int entry) {
     return list;
 }
 
+// A setter of the optional object and one record dictionary (missing keys read 0).
+template <class Entry, class Record>
+PyObject* setObjectRecord(PyObject* args, int entry, Record (*read)(PyObject*)) {
+    SDLLObjectRef ref{};
+    PyObject* dict = nullptr;
+    if (!parseOptionalObject(args, 2, &ref, "O", &dict)) return nullptr;
+    const Record record = read(dict);
+    if (PyErr_Occurred() != nullptr) return nullptr;
+    callHost<Entry>(entry, &ref, &record);
+    return pythonNone();
+}
+
+// The value an entry writes for the optional object, zero when the entry fails; false with
+// the parser's exception.
+template <class Entry, class Value>
+bool readObjectOut(PyObject* args, int entry, Value* value) {
+    SDLLObjectRef ref{};
+    if (!parseOptionalObject(args, 1, &ref, "")) return false;
+    if (callHost<Entry>(entry, &ref, value) == 0) *value = Value{};
+    return true;
+}
+
 }  // namespace
 
 PyObject* zylGetObject(PyObject*, PyObject* args) {
@@ -215,13 +237,7 @@ PyObject* zylGetPosition(PyObject*, PyObject* args) {
 }
 
 PyObject* zylSetPosition(PyObject*, PyObject* args) {
-    SDLLObjectRef ref{};
-    PyObject* dict = nullptr;
-    if (!parseOptionalObject(args, 2, &ref, "O", &dict)) return nullptr;
-    const SDLLPosition position = readPositionDict(dict);
-    if (PyErr_Occurred() != nullptr) return nullptr;
-    callHost<ZylSetObjectPositionFn>(kHostSetObjectPosition, &ref, &position);
-    return pythonNone();
+    return setObjectRecord<ZylSetObjectPositionFn>(args, kHostSetObjectPosition, readPositionDict);
 }
 
 PyObject* objectVectorByValue(PyObject* args, int entry) {
@@ -231,36 +247,24 @@ PyObject* objectVectorByValue(PyObject* args, int entry) {
 }
 
 PyObject* objectVectorByOut(PyObject* args, int entry) {
-    SDLLObjectRef ref{};
-    if (!parseOptionalObject(args, 1, &ref, "")) return nullptr;
     SDLLVector vector{};
-    if (callHost<ZylGetObjectStateVectorFn>(entry, &ref, &vector) == 0) vector = {};
+    if (!readObjectOut<ZylGetObjectStateVectorFn>(args, entry, &vector)) return nullptr;
     return buildVectorDict(vector);
 }
 
 PyObject* setObjectVector(PyObject* args, int entry) {
-    SDLLObjectRef ref{};
-    PyObject* dict = nullptr;
-    if (!parseOptionalObject(args, 2, &ref, "O", &dict)) return nullptr;
-    const SDLLVector vector = readVectorDict(dict);
-    if (PyErr_Occurred() != nullptr) return nullptr;
-    callHost<ZylSetObjectVectorFn>(entry, &ref, &vector);
-    return pythonNone();
+    return setObjectRecord<ZylSetObjectVectorFn>(args, entry, readVectorDict);
 }
 
 PyObject* objectFloat(PyObject* args, int entry) {
-    SDLLObjectRef ref{};
-    if (!parseOptionalObject(args, 1, &ref, "")) return nullptr;
     float value = 0.0f;
-    if (callHost<ZylGetObjectStateFloatFn>(entry, &ref, &value) == 0) value = 0.0f;
+    if (!readObjectOut<ZylGetObjectStateFloatFn>(args, entry, &value)) return nullptr;
     return PyFloat_FromDouble(value);
 }
 
 PyObject* objectInt(PyObject* args, int entry) {
-    SDLLObjectRef ref{};
-    if (!parseOptionalObject(args, 1, &ref, "")) return nullptr;
     std::int32_t value = 0;
-    if (callHost<ZylGetObjectStateIntFn>(entry, &ref, &value) == 0) value = 0;
+    if (!readObjectOut<ZylGetObjectStateIntFn>(args, entry, &value)) return nullptr;
     return PyLong_FromLong(value);
 }
 

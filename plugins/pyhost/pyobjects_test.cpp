@@ -384,7 +384,8 @@ TEST_F(ObjectMethodsTest, WithoutAReferenceTheUserObjectIsMeant) {
     // Any other count is the short form, which the parser refuses; the host hears nothing.
     objectsHost.calls.clear();
     for (const std::string& call : std::vector<std::string>{"GetEngineState()", "GetEngineState(" + ref(kHeli) + ", 1, 2)",
-                                    "GetPosition(" + ref(kHeli) + ", 1)", "SetTailNumber('N1')",
+                                    "GetPosition(" + ref(kHeli) + ", 1)", "GetMSL(1, 2)", "IsGearUp(1, 2)",
+                                    "GetBodyGravity(1, 2)", "GetOrientation(1, 2)", "SetTailNumber('N1')",
                                     "SetSpeed('fast')", "SetPosition()", "Gestalt(" + ref(kHeli) + ")",
                                     "GetEngineState({'objectPtr': 'x'}, 1)", "SetObjectName(5)"}) {
         EXPECT_EQ(eval(call), "raised TypeError") << call;
