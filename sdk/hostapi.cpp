@@ -38,6 +38,7 @@ void fillHostApi(ZylHostEntry* table) {
     fillObjectStateEntries(table);
     fillSceneEntries(table);
     fillObjectLoadEntries(table);
+    fillRadioEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

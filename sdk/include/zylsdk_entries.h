@@ -717,6 +717,15 @@ typedef void* (*ZylLoadLibraryFileFn)(const char* fileName);
 typedef void* (*ZylGetLibraryProcFn)(void* module, const char* name);
 typedef int32_t (*ZylFreeLibraryFileFn)(void* module);
 
+/* What a vehicle's radio is tuned to: the radio by kind mask (1 COM, 256 HF, ...) and unit
+   (0 is unit 1). Each out record is cleared first and left so when the radio has nothing. */
+typedef int32_t (*ZylGetRadioTunedTypeFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit); /* 0, 1, 2 or 4 */
+typedef int32_t (*ZylGetRadioTunedNavaidFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, SNavaid* out);
+/* The localizer, the second ILS component, then four further components. */
+typedef int32_t (*ZylGetRadioTunedILSFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, SILS* localizer,
+                                         SILS* second, SILS* third, SILS* fourth, SILS* fifth, SILS* sixth);
+typedef int32_t (*ZylGetRadioTunedCommFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, SComm* out);
+
 #ifdef __cplusplus
 }
 #endif
