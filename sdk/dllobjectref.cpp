@@ -1,6 +1,7 @@
 #include "sdk/dllobjectref.h"
 
 #include "core/flight/airplane.h"
+#include "core/flight/helicopter.h"
 #include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/navaidmodel.h"
@@ -24,10 +25,11 @@ CVehicle* dllVehicle(std::int32_t serial) { return dynamic_cast<CVehicle*>(dllWo
 
 CAirplane* dllAirplane(std::int32_t serial) { return dynamic_cast<CAirplane*>(dllWorldObject(serial)); }
 
-CWorldObject* dllHelicopter(std::int32_t) { return nullptr; }
+CHelicopter* dllHelicopter(std::int32_t serial) { return dynamic_cast<CHelicopter*>(dllWorldObject(serial)); }
 
 std::int32_t dllListedObjectType(const CWorldObject* object) {
     if (dynamic_cast<const CAirplane*>(object)) return static_cast<std::int32_t>(makeTag("plan"));
+    if (dynamic_cast<const CHelicopter*>(object)) return static_cast<std::int32_t>(makeTag("heli"));
     if (dynamic_cast<const CAirport*>(object)) return static_cast<std::int32_t>(makeTag("airp"));
     if (dynamic_cast<const CNavaidModelObject*>(object)) return static_cast<std::int32_t>(makeTag("nmdl"));
     if (dynamic_cast<const CModelObject*>(object)) return static_cast<std::int32_t>(makeTag("mobj"));
@@ -36,6 +38,7 @@ std::int32_t dllListedObjectType(const CWorldObject* object) {
 
 std::int32_t dllObjectType(const CWorldObject* object) {
     if (dynamic_cast<const CAirplane*>(object)) return static_cast<std::int32_t>(makeTag("plan"));
+    if (dynamic_cast<const CHelicopter*>(object)) return static_cast<std::int32_t>(makeTag("heli"));
     if (dynamic_cast<const CVehicle*>(object)) return static_cast<std::int32_t>(makeTag("vehi"));
     if (dynamic_cast<const CSimulatedObject*>(object)) return static_cast<std::int32_t>(makeTag("sobj"));
     if (dynamic_cast<const CModelObject*>(object)) return static_cast<std::int32_t>(makeTag("mobj"));

@@ -13,14 +13,14 @@ class CModelObject;
 class CSimulatedObject;
 class CVehicle;
 class CAirplane;
+class CHelicopter;
 
 CWorldObject* dllWorldObject(std::int32_t serial);
 CModelObject* dllModelObject(std::int32_t serial);
 CSimulatedObject* dllSimulatedObject(std::int32_t serial);
 CVehicle* dllVehicle(std::int32_t serial);
 CAirplane* dllAirplane(std::int32_t serial);
-// Helicopters are not simulated yet: always null.
-CWorldObject* dllHelicopter(std::int32_t serial);
+CHelicopter* dllHelicopter(std::int32_t serial);
 
 // The type tag a list of references gives an object: 'plan', 'heli', 'airp', 'nmdl', 'mobj'
 // or 'wobj'.

@@ -37,6 +37,7 @@ void fillHostApi(ZylHostEntry* table) {
     fillFlightPlanEntries(table);
     fillObjectStateEntries(table);
     fillSceneEntries(table);
+    fillObjectLoadEntries(table);
     fillRadioEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);

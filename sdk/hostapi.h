@@ -22,6 +22,7 @@ void fillNavigationEntries(ZylHostEntry* table);
 void fillFlightPlanEntries(ZylHostEntry* table);
 void fillObjectStateEntries(ZylHostEntry* table);
 void fillSceneEntries(ZylHostEntry* table);
+void fillObjectLoadEntries(ZylHostEntry* table);
 void fillRadioEntries(ZylHostEntry* table);
 
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.

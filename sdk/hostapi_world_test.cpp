@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/flight/airplane.h"
+#include "core/flight/helicopter.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
@@ -56,10 +57,11 @@ TEST_F(WorldEntriesTest, ListsTypeEachObjectAndTheAircraftListHoldsOnlyAirplanes
     auto* airport = new CAirport;
     situation->addAirportObject(airport);
     CSimulatedObject* simulated = add(new CSimulatedObject);
+    CHelicopter* helicopter = add(new CHelicopter);
 
     SObject* head = reinterpret_cast<SObject*>(1);
     const std::int32_t count = entry<ZylGetObjectListFn>(kHostGetObjects)(&head);
-    ASSERT_EQ(count, 5);
+    ASSERT_EQ(count, 6);
     std::vector<std::pair<std::uint32_t, std::int32_t>> listed;
     const SObject* previous = nullptr;
     for (const SObject* e = head; e; e = e->next) {
@@ -71,6 +73,7 @@ TEST_F(WorldEntriesTest, ListsTypeEachObjectAndTheAircraftListHoldsOnlyAirplanes
     const std::vector<std::pair<std::uint32_t, std::int32_t>> expected = {
         {plane->serial(), tagOf("plan")},  {plain->serial(), tagOf("wobj")},     {model->serial(), tagOf("mobj")},
         {airport->serial(), tagOf("airp")}, {simulated->serial(), tagOf("mobj")},
+        {helicopter->serial(), tagOf("heli")},
     };
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(entry<ZylFreeObjectListFn>(kHostFreeObjectList)(head), nullptr);
@@ -89,7 +92,7 @@ TEST_F(WorldEntriesTest, ObjectTypeIsTheMostSpecificClassAndAListedAirportIsAWor
         CWorldObject* object;
         const char* type;
     } cases[] = {
-        {add(new CAirplane), "plan"},      {add(new CVehicle), "vehi"},     {add(new CSimulatedObject), "sobj"},
+        {add(new CAirplane), "plan"},      {add(new CHelicopter), "heli"},  {add(new CVehicle), "vehi"},     {add(new CSimulatedObject), "sobj"},
         {add(new CModelObject), "mobj"},   {add(new CWorldObject), "wobj"}, {airport, "wobj"},
     };
     for (const auto& c : cases) {
@@ -160,6 +163,11 @@ TEST_F(WorldEntriesTest, ClassVariantsOfTheLookupAnswerNullForAnotherClass) {
     EXPECT_EQ(dllVehicle(serial(vehicle)), vehicle);
     EXPECT_EQ(dllAirplane(serial(plane)), plane);
     EXPECT_EQ(dllHelicopter(serial(plane)), nullptr);
+    CHelicopter* helicopter = add(new CHelicopter);
+    EXPECT_EQ(dllHelicopter(serial(helicopter)), helicopter);
+    EXPECT_EQ(dllVehicle(serial(helicopter)), helicopter);
+    EXPECT_EQ(dllAirplane(serial(helicopter)), nullptr);
+    EXPECT_EQ(dllHelicopter(serial(vehicle)), nullptr);
     situation->removeObject(plane, 1);
     EXPECT_EQ(dllWorldObject(serial(plane)), nullptr);
 }

@@ -404,6 +404,10 @@ void CModelObject::afterPrepare() {
     if (cameraManager_) cameraManager_->afterPrepare();
 }
 
+void CModelObject::completeLoad() {
+    if (!cameraManager_) cameraManager_ = new CCameraManager;
+}
+
 void CModelObject::reduceToAnimated() {
     if (!cameraManager_) cameraManager_ = new CCameraManager;
     cameraManager_->removeAllCameras();

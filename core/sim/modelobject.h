@@ -65,6 +65,8 @@ public:
     void stopSlew(int) override;
     void Prepare() override;
     void afterPrepare() override;
+    // Gives the object a camera manager when it has none.
+    void completeLoad() override;
     void reduceToAnimated() override;
     void applyPositionRecords(int count, const SStateRecord* records) override;
     void listFiles(StringList& list) override;

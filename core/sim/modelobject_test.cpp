@@ -79,6 +79,21 @@ TEST(ModelObject, ManagersWithoutModelsAreDropped) {
     EXPECT_STREQ(o.getName().text(), "Hangar");
 }
 
+TEST(ModelObject, CompletingTheLoadGivesACameraManagerOnlyWhenThereIsNone) {
+    CModelObject bare;
+    ASSERT_EQ(bare.getCameraManager(), nullptr);
+    bare.completeLoad();
+    ASSERT_NE(bare.getCameraManager(), nullptr);
+    EXPECT_EQ(bare.getCameraManager()->cameraCount(), 0u);
+
+    CModelObject withCameras;
+    withCameras.reduceToAnimated();
+    CCameraManager* kept = withCameras.getCameraManager();
+    withCameras.completeLoad();
+    EXPECT_EQ(withCameras.getCameraManager(), kept);
+    EXPECT_EQ(kept->cameraCount(), 2u);
+}
+
 TEST(ModelObject, ViewModeWorksOnlyWithCameras) {
     CModelObject o;
     readFromText(o, "<bgno>\n<vmod>\nflyb\n<endo>\n");

@@ -120,6 +120,8 @@ public:
     // The video mode or colour depth changed: art drawn in the old colours is made again.
     virtual void displayChanged() {}
     virtual void afterPrepare() {}
+    // Finishes an object made outside a situation file (plug-ins place such objects).
+    virtual void completeLoad() {}
     // 0 clears every state bit, anything else is ORed in.
     virtual void setStateBits(std::uint32_t bits);
     virtual std::uint32_t testStateBits(std::uint32_t mask) const { return stateBits_ & mask; }

@@ -1,12 +1,14 @@
 // Decodes arbitrary bytes into a Python dictionary (known and unknown keys; integers of any
 // size, floats, texts, bytes, None, nested dictionaries) and reads it into every host record
-// the scripts fill: message, stream, position, vector, date and time, time delta. The message
-// also goes through zylsdk.SendMessage to a host that answers with its own addresses, whose
-// handles the next round reads back.
+// the scripts fill: message, stream, position, vector, date and time, time delta, object
+// reference. The message also goes through zylsdk.SendMessage to a host that answers with its
+// own addresses, whose handles the next round reads back; the dictionary also serves as the
+// reference and the record of the object methods that take them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "plugins/pyhost/zylsdkmodule.h"
 
@@ -20,7 +22,8 @@ const char* const kFuzzKeys[] = {
     "engine",   "tank",      "gear",     "unused",   "datatag",    "sw",         "filename", "mode",
     "stream",   "lat",       "lon",      "alt",      "x",          "y",          "z",        "date",
     "time",     "month",     "day",      "year",     "hour",       "minute",     "second",   "msecs",
-    "dYears",   "dMonths",   "dDays",    "dHours",   "dMinutes",   "dSeconds",   "dMillisecs"};
+    "dYears",   "dMonths",   "dDays",    "dHours",   "dMinutes",   "dSeconds",   "dMillisecs", "objectPtr",
+    "superSig", "classSig"};
 constexpr std::size_t kFuzzKeyCount = sizeof(kFuzzKeys) / sizeof(kFuzzKeys[0]);
 
 std::int32_t fuzzHostWord = 0;
@@ -34,6 +37,21 @@ void fuzzSendMessage(SMessage* message) {
     case ZYL_TAG('i', 'p', 't', 'r'): message->intPtrData = &fuzzHostWord; break;
     default: break;
     }
+}
+
+// The host places only the vehicles it created, and only with a whole position.
+constexpr std::int32_t kFuzzVehicle = 5;
+bool fuzzCreating = false;
+bool fuzzCreated = false;
+SDLLObjectRef* fuzzCreateVehicle(SDLLObjectRef* out, const char* name, const char*) {
+    *out = {name[0] == 'v' ? kFuzzVehicle : 0, 1, 2};
+    fuzzCreated = out->objectPtr != 0;
+    return out;
+}
+std::int32_t fuzzSetPosition(const SDLLObjectRef* ref, const SDLLPosition* position) {
+    if (ref == nullptr || position == nullptr) std::abort();
+    if (fuzzCreating && (!fuzzCreated || ref->objectPtr != kFuzzVehicle)) std::abort();
+    return 1;
 }
 
 struct Reader {
@@ -109,6 +127,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (PyStatus_Exception(status)) std::abort();
     static ZylHostEntry table[ZYL_HOST_API_ENTRIES] = {};
     table[kHostSendMessage] = reinterpret_cast<ZylHostEntry>(fuzzSendMessage);
+    table[kHostCreateVehicle] = reinterpret_cast<ZylHostEntry>(fuzzCreateVehicle);
+    table[kHostSetObjectPosition] = reinterpret_cast<ZylHostEntry>(fuzzSetPosition);
     copyHostApi(table, nullptr);
     registerScriptModules();
     return 0;
@@ -132,12 +152,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readDateTimeDict(dict);
     readTimeDeltaDict(dict);
     readDictFlag(dict, "charData");
+    readObjectRefDict(dict);
     clearPending();
 
     // Through the method, as a script calls it; the dictionary is updated in place.
     PyObject* zylsdk = PyImport_ImportModule("zylsdk");
     if (zylsdk == nullptr) std::abort();
     PyObject* result = PyObject_CallMethod(zylsdk, "SendMessage", "(O)", dict);
+    Py_XDECREF(result);
+    clearPending();
+    // The same dictionary as the reference and as the record of the object methods.
+    for (const char* method : {"SetPosition", "SetOrientation", "Gestalt", "GetEngineState"}) {
+        result = PyObject_CallMethod(zylsdk, method, "(OO)", dict, dict);
+        Py_XDECREF(result);
+        clearPending();
+    }
+    for (const char* vehicle : {"vehicle", "none"}) {
+        fuzzCreating = true;
+        result = PyObject_CallMethod(zylsdk, "CreateVehicle", "(ssO)", vehicle, "path", dict);
+        fuzzCreating = fuzzCreated = false;
+        Py_XDECREF(result);
+        clearPending();
+    }
+    result = PyObject_CallMethod(zylsdk, "GetPosition", "(O)", dict);
     Py_XDECREF(result);
     clearPending();
     Py_DECREF(zylsdk);

@@ -669,6 +669,10 @@ typedef int32_t (*ZylIsObjectInBoxFn)(const SDLLObjectRef* ref, const SDLLPositi
 /* The situation's airport of that key (any letter case) asked whether it holds the object. */
 typedef int32_t (*ZylIsObjectInAirportFn)(const SDLLObjectRef* ref, const char* airportKey, int32_t* flag);
 
+/* A world object's load completion (a model object gets a camera manager when it has none):
+   1, or 0 when the reference names no world object. */
+typedef int32_t (*ZylCompleteObjectLoadFn)(const SDLLObjectRef* ref);
+
 /* Models, rays, terrain, weather, fog, simulation, camera and screen. The model entries answer
    1 for a model object (the model loaded or selected with the tag, entry 0), else 0. */
 typedef int32_t (*ZylLoadObjectModelFn)(const SDLLObjectRef* ref, const char* fileName, int32_t tag);
