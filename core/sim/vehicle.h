@@ -249,10 +249,6 @@ public:
     virtual bool isGearDown() const;
     virtual bool isGearUp() const;
     virtual bool isParkingBrakeSet() const;
-    // Handed to the struts' manager (every point then counts as touching the ground); the
-    // vehicle keeps the flag.
-    virtual void setGroundHold(int flag);
-    std::int32_t groundHold() const { return groundHold_; }
     virtual bool takeBrakeChanged();
     virtual bool hasRetractableGear() const { return gearManager_ != nullptr; }
     virtual int setEnginesRunning(int flag);
@@ -406,7 +402,6 @@ protected:
     std::int32_t panelToggleRequest_ = 0;
     double magneticVariation_ = 0.0;
     std::int32_t enginesRunning_ = 0;
-    std::int32_t groundHold_ = 0;
     std::int32_t gearUp_ = 0;
     double maxMass_ = 0.0;
     void* icingReport_ = nullptr;

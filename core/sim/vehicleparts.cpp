@@ -36,11 +36,6 @@ bool CVehicle::isParkingBrakeSet() const {
     return part && part->anyParkingBrake();
 }
 
-void CVehicle::setGroundHold(int flag) {
-    groundHold_ = flag;
-    if (suspensionManager_) suspensionManager_->setGroundHold(flag);
-}
-
 bool CVehicle::takeBrakeChanged() {
     CVehiclePart* part = brakePart(wheelManager_, suspensionManager_);
     return part && part->takeBrakeChanged();

@@ -89,8 +89,6 @@ public:
     virtual void setSteering(double) {}
     // The parking brake key: the hold of every braked wheel flips.
     virtual void toggleParkingBrake() {}
-    // The struts' ground hold: every point counts as in contact while it is on.
-    virtual void setGroundHold(int) {}
     // The struts' side of the contact pass; none for other parts.
     virtual CSuspensionContacts* suspensionContacts() { return nullptr; }
     // Gear: 1 when every leg is down (or there are none), or up.
