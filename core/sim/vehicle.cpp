@@ -1206,6 +1206,17 @@ double CVehicle::minimumTurnRadius() const {
     return grip > 0.0 ? v * v / grip : 30.0;
 }
 
+void CVehicle::setGroundHold(int flag) {
+    if (suspensionManager_) suspensionManager_->setGroundHold(flag);
+}
+
+double CVehicle::largestDimension() {
+    SVector low, high;
+    getBoundingBox(low, high);
+    const SVector size = high - low;
+    return std::fmax(std::fabs(size.x), std::fmax(std::fabs(size.y), std::fabs(size.z)));
+}
+
 double CVehicle::maximumWeight() const {
     if (maxMass_ > 0.0) return maxMass_ * kGravity;
     return wheelManager_ ? wheelManager_->massValue() * kGravity : 0.0;

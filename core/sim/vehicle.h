@@ -309,6 +309,10 @@ public:
     int graphCount() const { return graphCount_; }
 
     double minimumTurnRadius() const;
+    // Passes the flag to the suspension manager's ground hold; nothing without one.
+    void setGroundHold(int flag);
+    // The largest side of the model's bounding box, feet; 0 without a model.
+    double largestDimension();
     double maximumWeight() const;
 
     // ---- what the description and the tests read ----
