@@ -11,6 +11,7 @@
 #include "core/sim/vehicleparts.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
+#include "ui/pilots/aircraftstate.h"
 #include "ui/pilots/pilotaircraft.h"
 #include "ui/pilots/taxigoals.h"
 
@@ -61,7 +62,7 @@ void CPilotStartEngines::update() {
             phase = kWaitForEngines;
             return;
         case kWaitForEngines:
-            timeoutTimer += static_cast<float>(pilotaircraft::frameSeconds());
+            timeoutTimer += static_cast<float>(pilotstate::frameSeconds());
             if (timeoutTimer > kStartTimeout) status = kFailed;
             // Engines that came to life win over the timeout of the same frame.
             if (plane && plane->allEnginesRunning()) status = kSucceeded;
@@ -119,7 +120,7 @@ void CPilotDepart::actOnInstruction() {
     CRadioTransmissionQueue& inbound = flightInfo->comRadio->incomingQueue();
     if (inbound.isEmpty()) return;
     const CRadioTransmission& message = inbound.front();
-    CAirplaneControl* control = pilotaircraft::controlOf(vehicle());
+    CAirplaneControl* control = pilotstate::control(vehicle());
     for (int i = 0; i < message.phraseCount; ++i) {
         switch (makeTag(message.phrases[i].tag)) {
             case makeTag("cdep"):
@@ -162,7 +163,7 @@ void CPilotDepart::update() {
     if (subgoal || status != kRunning) return;
 
     CVehicle* plane = vehicle();
-    CAirplaneControl* control = pilotaircraft::controlOf(plane);
+    CAirplaneControl* control = pilotstate::control(plane);
     CATCSite* site = flightInfo->currentSite;
     switch (phase) {
         case kCallGround:
@@ -175,7 +176,7 @@ void CPilotDepart::update() {
             if (site && site->claimRunway(plane)) phase = kTaxiToRunway;
             return;
         case kWaitForReply:
-            timer += static_cast<float>(pilotaircraft::frameSeconds());
+            timer += static_cast<float>(pilotstate::frameSeconds());
             if (timer > kReplyTimeout) {
                 timer = 0.0f;
                 status = kFailed;
@@ -187,7 +188,7 @@ void CPilotDepart::update() {
                 return;
             }
             pilotaircraft::releaseParkingBrake(plane);
-            if (pilotaircraft::heightAboveGround(*plane) > kAirborneHeight) {
+            if (pilotstate::heightAboveGround(*plane) > kAirborneHeight) {
                 plane->setGroundHold(1);
                 if (site) site->freeRunway(plane);
                 status = kFailed;
@@ -280,7 +281,7 @@ void CPilotTakeoff::update() {
     CPilotGoal::update();
     if (subgoal || status != kRunning || !flightInfo) return;
     CVehicle* plane = vehicle();
-    CAirplaneControl* control = pilotaircraft::controlOf(plane);
+    CAirplaneControl* control = pilotstate::control(plane);
     if (!runwaySegment) {
         ownRunway_.reset(pilotaircraft::newActiveRunwaySegment(flightInfo->currentSite));
         runwaySegment = ownRunway_.get();

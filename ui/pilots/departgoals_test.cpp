@@ -120,7 +120,7 @@ TEST_F(DepartTest, AnAircraftInTheAirWhileItShouldTaxiFailsAndIsHeldDown) {
     w_.placeAt(0.0, 60.0, -3000.0, 0.0);
     depart_.update();
     EXPECT_EQ(depart_.status, CPilotGoal::kFailed);
-    EXPECT_EQ(w_.plane.groundHolds, std::vector<int>{1});
+    EXPECT_EQ(w_.plane.struts->holds, std::vector<int>{1});
     EXPECT_EQ(w_.site.runwayUser, nullptr);
 }
 
@@ -265,7 +265,7 @@ TEST_F(TakeoffTest, RotatesTenKnotsAndLiftsOffTwentyKnotsAboveTheStall) {
         takeoff_->update();
         EXPECT_EQ(takeoff_->phase, s.phase) << s.speed;
     }
-    EXPECT_EQ(w_.plane.groundHolds, std::vector<int>{0}) << "released when it lifts off";
+    EXPECT_EQ(w_.plane.struts->holds, std::vector<int>{0}) << "released when it lifts off";
     EXPECT_NEAR(w_.plane.control->speed, 122.0 * kKnot, 1e-9);
     EXPECT_NEAR(w_.plane.control->heading, 0.0, 1e-6);
 

@@ -13,6 +13,7 @@
 #include "support/tag.h"
 #include "support/translate.h"
 #include "ui/atc/atcsite.h"
+#include "ui/pilots/aircraftstate.h"
 #include "ui/pilots/pilotaircraft.h"
 
 namespace {
@@ -74,7 +75,7 @@ void CPilotLandOnActive::abortLanding() {
     CVehicle* plane = vehicle();
     postFlightEvent(translateText("Landing Aborted"), 3, plane, makeTag("abrt"), 5);
     pilotaircraft::setConfiguration(plane, 0);
-    if (CAirplaneControl* control = pilotaircraft::controlOf(plane)) {
+    if (CAirplaneControl* control = pilotstate::control(plane)) {
         control->holdHeading(finalSegment->polar.heading);
         control->holdAltitude(plane->position().altitude + 1000.0);
         control->holdSpeed(pilotaircraft::cruiseSpeed(plane));
@@ -88,12 +89,12 @@ void CPilotLandOnActive::update() {
     CPilotGoal::update();
     if (subgoal || status != kRunning) return;
     CVehicle* plane = vehicle();
-    CAirplaneControl* control = pilotaircraft::controlOf(plane);
+    CAirplaneControl* control = pilotstate::control(plane);
     if (!plane || !control) {
         status = kFailed;
         return;
     }
-    const double height = pilotaircraft::heightAboveGround(*plane);
+    const double height = pilotstate::heightAboveGround(*plane);
     const double altitude = plane->position().altitude;
     const SPosition& at = plane->position();
 
@@ -197,14 +198,14 @@ void CPilotLandOnActive::update() {
             control->followSegment(*finalSegment);
             control->holdSpeed(approachSpeed);
             if (finalSegment->verticalDeviation(at) > 500.0) {
-                control->holdHeading(wrapPi(pilotaircraft::headingRadians(*plane) - 90.0 * RADIANS_PER_DEGREE));
+                control->holdHeading(wrapPi(pilotstate::heading(*plane) - 90.0 * RADIANS_PER_DEGREE));
                 control->holdVerticalRate(-20.0);
             } else {
                 phase = kSetLandingConfig;
             }
             return;
         case kTouchdown:
-            control->holdHeading(pilotaircraft::headingRadians(*plane));
+            control->holdHeading(pilotstate::heading(*plane));
             control->holdVerticalRate(0.0);
             control->holdSpeed(0.0);
             delete finalSegment;

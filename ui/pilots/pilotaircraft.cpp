@@ -8,23 +8,14 @@
 #include "core/math/angles.h"
 #include "core/math/units.h"
 #include "core/navdb/segment.h"
-#include "core/radio/airplanecontrol.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
 #include "ui/atc/atcsite.h"
+#include "ui/pilots/aircraftstate.h"
 
 namespace pilotaircraft {
 
 CAirplane* airplaneOf(CVehicle* vehicle) { return dynamic_cast<CAirplane*>(vehicle); }
-
-CAirplaneControl* controlOf(CVehicle* vehicle) { return airplaneControlOf(vehicle); }
-
-double frameSeconds() { return situation ? situation->getFrameSeconds() : 0.0; }
-
-double headingRadians(const CVehicle& vehicle) { return vehicle.trueHeading() * RADIANS_PER_DEGREE; }
-
-double heightAboveGround(CVehicle& vehicle) { return vehicle.heightAboveGround(); }
 
 void setConfiguration(CVehicle* vehicle, int code) {
     if (CAirplane* plane = airplaneOf(vehicle)) plane->configure(code);
@@ -79,7 +70,7 @@ CSegment* newActiveRunwaySegment(const CATCSite* site) {
 double lineUpHalfWidth(double runwayWidth) { return std::max(runwayWidth, 20.0) * 0.5; }
 
 bool isLinedUp(const CVehicle& vehicle, const CSegment& runway, double runwayWidth) {
-    const double headingError = std::fabs(wrapPi(runway.polar.heading - headingRadians(vehicle)));
+    const double headingError = std::fabs(wrapPi(runway.polar.heading - pilotstate::heading(vehicle)));
     return headingError < 15.0 * RADIANS_PER_DEGREE &&
            runway.absCrossTrackDistance(vehicle.position()) < lineUpHalfWidth(runwayWidth);
 }

@@ -1,9 +1,8 @@
-// What the pilot goals ask of the aircraft they fly: its autopilot command set, its figures,
-// heading and height, and the few switches (configuration, brakes, engines) the goals work.
+// What the departure and landing goals ask of the aircraft beyond its state: its figures, the
+// switches they work (configuration, brakes) and its runway.
 #pragma once
 
 class CAirplane;
-class CAirplaneControl;
 class CATCSite;
 class CRunway;
 class CRunwayEndData;
@@ -16,13 +15,6 @@ inline constexpr double kFeetPerSecondPerKnot = 1.689;
 
 // The airplane of a vehicle; null for any other vehicle.
 CAirplane* airplaneOf(CVehicle* vehicle);
-// The airplane's command set; null without one.
-CAirplaneControl* controlOf(CVehicle* vehicle);
-// The frame step in seconds; 0 without a situation.
-double frameSeconds();
-// The true heading of the world position, radians.
-double headingRadians(const CVehicle& vehicle);
-double heightAboveGround(CVehicle& vehicle);
 // Presets 0 clean, 1 takeoff, 2 landing, 3 taxi, 4 rollout; nothing for other vehicles.
 void setConfiguration(CVehicle* vehicle, int code);
 // Releases every parking brake the wheels or struts hold; nothing when none is set.

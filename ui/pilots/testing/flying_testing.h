@@ -52,6 +52,12 @@ public:
     void runProcedure(const char* type) override { procedures.emplace_back(type); }
     std::vector<std::string> procedures;
 };
+// Struts that record the ground holds they are given.
+class CRecordingStruts : public CVehiclePart {
+public:
+    void setGroundHold(int flag) override { holds.push_back(flag); }
+    std::vector<int> holds;
+};
 class CTestEngines : public CVehiclePart {
 public:
     bool allEnginesRunning() const override { return running; }
@@ -69,14 +75,12 @@ public:
         maxCruiseSpeed_ = 122.0 * 1.689;
         bestClimbRate_ = 12.0;
         landingAoa_ = 8.0 * RADIANS_PER_DEGREE;
+        struts = new CRecordingStruts;
+        suspensionManager_ = struts;
     }
     bool isOnGround() const override { return onGround; }
-    double heightAboveGround() override { return position_.altitude - ground; }
+    double groundElevation() override { return ground; }
     void configure(int code) override { configurations.push_back(code); }
-    void setGroundHold(int flag) override {
-        groundHolds.push_back(flag);
-        CAirplane::setGroundHold(flag);
-    }
     // Heading in radians from true north.
     void place(const SPosition& at, double heading) {
         position_ = at;
@@ -87,10 +91,10 @@ public:
     void giveEngines(CVehiclePart* engines) { engineManager_ = engines; }
 
     CRecordingControl* control;  // owned by the airplane
+    CRecordingStruts* struts;    // owned by the airplane
     bool onGround = true;
     double ground = 0.0;
     std::vector<int> configurations;
-    std::vector<int> groundHolds;
 };
 
 class CFlyingSite : public CATCSite {
