@@ -178,9 +178,6 @@ public:
     void freeze() override;
     void unfreeze() override;
     bool isOnGround() const override;
-    // The AI pilot holds the vehicle on the ground once it has landed.
-    virtual void setGroundHold(int flag) { groundHold_ = flag; }
-    std::int32_t groundHold() const { return groundHold_; }
     // 0 airborne; from the wheels, else the struts: 1 touching through other points only, 2 all,
     // 3 some; without either, the contact skin's state, which can also be 4.
     int groundContactState() const;
@@ -319,8 +316,6 @@ public:
     int graphCount() const { return graphCount_; }
 
     double minimumTurnRadius() const;
-    // Passes the flag to the suspension manager's ground hold; nothing without one.
-    void setGroundHold(int flag);
     // The largest side of the model's bounding box, feet; 0 without a model.
     double largestDimension();
     double maximumWeight() const;
@@ -420,7 +415,6 @@ protected:
     double maxMass_ = 0.0;
     void* icingReport_ = nullptr;
     std::int32_t lastOnGround_ = -1;
-    std::int32_t groundHold_ = 0;
     std::int32_t lastAirborne_ = -1;
     float magneticVariationCountdown_ = 0.0f;
     StringSB pathFile_;

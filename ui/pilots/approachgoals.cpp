@@ -16,6 +16,8 @@
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/pilots/landonactive.h"
+#include "ui/pilots/aircraftstate.h"
+#include "ui/pilots/pilotaircraft.h"
 #include "ui/pilots/pilotflying.h"
 #include "ui/pilots/pilotlanding.h"
 
@@ -31,13 +33,13 @@ bool approachTagIs(const char* tag, std::initializer_list<const char*> names) {
 void takeAssignedHeading(CPilotGoal& goal, float& desiredHeading) {
     CATCSubscription* subscription = goal.flightInfo->subscription;
     desiredHeading = static_cast<float>(goal.vehicle()->getMagneticVariation() + subscription->desiredMagneticHeading);
-    if (CAirplaneControl* control = pilotControl(goal.vehicle())) control->holdHeading(desiredHeading * RADIANS_PER_DEGREE);
+    if (CAirplaneControl* control = pilotstate::control(goal.vehicle())) control->holdHeading(desiredHeading * RADIANS_PER_DEGREE);
     goal.phase = CPilotIFRApproach::kFollowVectors;
 }
 
 void takeAssignedAltitude(CPilotGoal& goal, float& desiredAltitude) {
     desiredAltitude = goal.flightInfo->subscription->desiredAltitude;
-    if (CAirplaneControl* control = pilotControl(goal.vehicle())) control->holdAltitude(desiredAltitude);
+    if (CAirplaneControl* control = pilotstate::control(goal.vehicle())) control->holdAltitude(desiredAltitude);
     goal.phase = CPilotIFRApproach::kFollowVectors;
 }
 
@@ -72,7 +74,7 @@ bool callApproach(CPilotGoal& goal, int vfr, int waitPhase) {
 }
 
 void runReplyTimer(CPilotGoal& goal) {
-    goal.timer += pilotFrameSeconds();
+    goal.timer += static_cast<float>(pilotstate::frameSeconds());
     if (goal.timer > 60.0f) {
         goal.timer = 0.0f;
         goal.status = CPilotGoal::kFailed;
@@ -142,17 +144,17 @@ void CPilotIFRApproach::update() {
     if (subgoal) return;
     switch (phase) {
         case kStart:
-            if (CAirplaneControl* control = pilotControl(plane)) control->holdAltitude(plane->position().altitude);
+            if (CAirplaneControl* control = pilotstate::control(plane)) control->holdAltitude(plane->position().altitude);
             callApproach(*this, 0, kWaitForReply);
             runReplyTimer(*this);
             break;
         case kFollowVectors:
-            vectorTimer += pilotFrameSeconds();
+            vectorTimer += static_cast<float>(pilotstate::frameSeconds());
             if (vectorTimer > 180.0f) {
                 vectorTimer = 0.0f;
                 phase = kRequestVector;
             }
-            if (plane->position().altitude < subscriptionRunwayElevation(*flightInfo) + 3000.0) pilotConfigure(plane, 5);
+            if (plane->position().altitude < subscriptionRunwayElevation(*flightInfo) + 3000.0) pilotaircraft::setConfiguration(plane, 5);
             break;
         case kRequestVector:
             phase = kWaitForReply;
@@ -246,12 +248,12 @@ void CPilotVFRApproach::update() {
     if (!plane) return;
     listen();
     if (subgoal || status != kRunning) return;
-    CAirplaneControl* control = pilotControl(plane);
+    CAirplaneControl* control = pilotstate::control(plane);
     switch (phase) {
         case kStart:
             if (control) {
                 control->holdAltitude(plane->position().altitude);
-                control->holdSpeed(std::min(pilotCruiseSpeed(plane), kPilotSpeedLimit));
+                control->holdSpeed(std::min(pilotaircraft::cruiseSpeed(plane), kPilotSpeedLimit));
             }
             if (!callApproach(*this, 1, kWaitForReply)) {
                 flightInfo->subscription = nullptr;

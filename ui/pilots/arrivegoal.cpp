@@ -12,6 +12,8 @@
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/pilots/approachgoals.h"
+#include "ui/pilots/aircraftstate.h"
+#include "ui/pilots/pilotaircraft.h"
 #include "ui/pilots/pilotflying.h"
 #include "ui/pilots/pilotlanding.h"
 #include "ui/pilots/taxigoals.h"
@@ -74,7 +76,7 @@ void CPilotArrive::update() {
             break;
         case kContactGround: contactGround(); break;
         case kWaitForReply:
-            timer += pilotFrameSeconds();
+            timer += static_cast<float>(pilotstate::frameSeconds());
             if (timer > 30.0f) {
                 timer = 0.0f;
                 status = kFailed;
@@ -82,7 +84,7 @@ void CPilotArrive::update() {
             break;
         case kTaxiToParking: startTaxi(); break;
         case kDoneTaxiing:
-            if (CAirplaneControl* control = pilotControl(vehicle())) control->holdSpeed(0.0);
+            if (CAirplaneControl* control = pilotstate::control(vehicle())) control->holdSpeed(0.0);
             if (!flightInfo->subscription) {
                 phase = kDone;
             } else {
@@ -92,7 +94,7 @@ void CPilotArrive::update() {
             }
             break;
         case kWaitForHandoff:
-            timer += pilotFrameSeconds();
+            timer += static_cast<float>(pilotstate::frameSeconds());
             if (timer > 30.0f) {
                 timer = 0.0f;
                 phase = kDone;
@@ -100,7 +102,7 @@ void CPilotArrive::update() {
             break;
         case kDone:
             freeRunway();
-            pilotSetParkingBrake(vehicle(), 0);
+            pilotaircraft::releaseParkingBrake(vehicle());
             status = kSucceeded;
             break;
         default: break;
@@ -136,10 +138,10 @@ void CPilotArrive::cruise() {
     CAirport* destination = flightInfo->destinationAirport;
     if (!flightInfo->departureAirport || !destination) return;
     CVehicle* plane = vehicle();
-    const double cruiseSpeed = pilotCruiseSpeed(plane);
-    if (CAirplaneControl* control = pilotControl(plane)) {
+    const double cruiseSpeed = pilotaircraft::cruiseSpeed(plane);
+    if (CAirplaneControl* control = pilotstate::control(plane)) {
         control->holdSpeed(cruiseSpeed);
-        control->holdHeading(plane->getAngularPosition().y);
+        control->holdHeading(pilotstate::heading(*plane));
         control->holdAltitude(plane->position().altitude);
     }
     const double d = pilotNmBetween(destination->position(), plane->position());
@@ -207,7 +209,7 @@ void CPilotArrive::contactGround() {
 }
 
 void CPilotArrive::startTaxi() {
-    if (CAirplaneControl* control = pilotControl(vehicle())) control->disengageAll();
+    if (CAirplaneControl* control = pilotstate::control(vehicle())) control->disengageAll();
     pushSubgoal(kDoneTaxiing, nullptr);
     auto* taxi = new CPilotTaxiToParking;
     taxi->init(flightInfo);

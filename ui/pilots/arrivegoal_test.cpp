@@ -113,7 +113,7 @@ TEST_F(ArriveTest, AfterLandingInTheAirItApproachesAgainUnlessHandedToGround) {
         arrive_.handedToGround = c.handed;
         arrive_.update();
         EXPECT_EQ(arrive_.phase, c.phase);
-        EXPECT_EQ(rig_.plane.groundHold(), c.hold);
+        EXPECT_EQ(rig_.plane.groundHold, c.hold);
     }
 }
 

@@ -1,5 +1,5 @@
-// What the arrival goals ask of their aircraft and their radio: the airplane's holds and
-// figures, the frame time, the received instruction at the front of COM 1, and the
+// What the arrival goals ask of their aircraft and their radio beyond the shared aircraft
+// state: the approach speed, the received instruction at the front of COM 1, and the
 // straight-in final to a runway end.
 #pragma once
 #include <cstdint>
@@ -7,8 +7,6 @@
 #include "core/math/position.h"
 #include "core/navdb/segment.h"
 
-class CAirplane;
-class CAirplaneControl;
 class CFlightInfo;
 class CRadioTransmission;
 class CRunwayEndData;
@@ -19,21 +17,12 @@ constexpr double kPilotFeetPerKnot = 1.689;
 // The highest speed below 10,000 ft: 250 kt.
 constexpr double kPilotSpeedLimit = 422.25;
 
-// Null for a vehicle that is no airplane, or an airplane without its command set.
-CAirplane* pilotAirplane(CVehicle* vehicle);
-CAirplaneControl* pilotControl(CVehicle* vehicle);
-// The airplane's figures in ft/s; 0 for other vehicles.
-double pilotCruiseSpeed(CVehicle* vehicle);
+// The airplane's approach speed in ft/s; 0 for other vehicles.
 double pilotApproachSpeed(CVehicle* vehicle);
-// The airplane's configuration presets (5 slow flight); nothing for other vehicles.
-void pilotConfigure(CVehicle* vehicle, int preset);
-// The running situation's frame time in seconds; 0 without one.
-float pilotFrameSeconds();
 // Great-circle distance in nautical miles.
 double pilotNmBetween(const SPosition& a, const SPosition& b);
 // The vehicle's classification word (0 without a description).
 std::uint32_t pilotClassification(const CVehicle* vehicle);
-void pilotSetParkingBrake(CVehicle* vehicle, int on);
 
 // The oldest transmission COM 1 has received, left on the queue; null without a subscription,
 // without a radio or with nothing received.

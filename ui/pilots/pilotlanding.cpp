@@ -20,6 +20,8 @@
 #include "ui/atc/atcsubscription.h"
 #include "ui/pilots/cruisegoals.h"
 #include "ui/pilots/landonactive.h"
+#include "ui/pilots/aircraftstate.h"
+#include "ui/pilots/pilotaircraft.h"
 #include "ui/pilots/pilotflying.h"
 
 namespace {
@@ -37,7 +39,7 @@ bool landingTagIs(const char* tag, std::initializer_list<const char*> names) {
     return false;
 }
 
-double headingOf(const CVehicle* plane) { return plane->getAngularPosition().y; }
+double headingOf(const CVehicle* plane) { return pilotstate::heading(*plane); }
 
 void sendLandingPhrase(CFlightInfo* info, void (CATCSubscription::*say)()) {
     if (!info->subscription) return;
@@ -139,7 +141,7 @@ double CPilotVFRLand::patternAltitude() const {
 }
 
 double CPilotVFRLand::patternSpeed() const {
-    return std::min(pilotCruiseSpeed(vehicle()), kPilotSpeedLimit);
+    return std::min(pilotaircraft::cruiseSpeed(vehicle()), kPilotSpeedLimit);
 }
 
 void CPilotVFRLand::buildPattern(CSegmentManager& list) {
@@ -221,7 +223,7 @@ void CPilotVFRLand::update() {
     switch (phase) {
         case kCallTower: callTower(); break;
         case kWaitForReply:
-            timer += pilotFrameSeconds();
+            timer += static_cast<float>(pilotstate::frameSeconds());
             if (timer > 120.0f) {
                 timer = 0.0f;
                 status = kFailed;
@@ -256,7 +258,7 @@ void CPilotVFRLand::update() {
             }
             break;
         case kWaitForHandoff:
-            timer += pilotFrameSeconds();
+            timer += static_cast<float>(pilotstate::frameSeconds());
             if (timer > 60.0f || gotHandoff) {
                 timer = 0.0f;
                 phase = kEnd;
@@ -271,7 +273,7 @@ void CPilotVFRLand::listen() {
     CRadioTransmission* front = pilotInbound(flightInfo);
     if (!front) return;
     const CRadioTransmission& heard = *front;
-    CAirplaneControl* control = pilotControl(vehicle());
+    CAirplaneControl* control = pilotstate::control(vehicle());
     for (int i = 0; i < heard.phraseCount; ++i) {
         const char* tag = heard.phrases[i].tag;
         if (!std::strcmp(tag, "appr")) {
@@ -279,7 +281,7 @@ void CPilotVFRLand::listen() {
             phase = kInitFlyToPattern;
         } else if (!std::strcmp(tag, "extd")) {
             phase = kDownwind;
-            pilotConfigure(vehicle(), 5);
+            pilotaircraft::setConfiguration(vehicle(), 5);
         } else if (!std::strcmp(tag, "tbas")) {
             phase = kBase;
         } else if (!std::strcmp(tag, "lfpt")) {
@@ -304,7 +306,7 @@ void CPilotVFRLand::listen() {
 }
 
 void CPilotVFRLand::callTower() {
-    if (CAirplaneControl* control = pilotControl(vehicle())) control->holdSpeed(patternSpeed());
+    if (CAirplaneControl* control = pilotstate::control(vehicle())) control->holdSpeed(patternSpeed());
     CATCSite* site = flightInfo->currentSite;
     CComm comm;
     if (site && site->findComm(CComm::kTower, comm) && clearedForApproach == 0) {
@@ -339,7 +341,7 @@ void CPilotVFRLand::flyToPattern() {
     }
     phase = kFlyToPattern;
     const float speed = static_cast<float>(patternSpeed());
-    if (CAirplaneControl* control = pilotControl(plane)) control->holdSpeed(speed);
+    if (CAirplaneControl* control = pilotstate::control(plane)) control->holdSpeed(speed);
     const double altitude = plane->position().altitude;
     const float reckonAltitude = static_cast<float>(patternAltitude() + 1050.0);
     const double toStart = greatCircleDistance(plane->position(), leg->nearEnd);
@@ -367,7 +369,7 @@ void CPilotVFRLand::enterPattern() {
     CVehicle* plane = vehicle();
     if (plane->position().altitude > patternAltitude() + 1500.0) {
         phase = kSpiralDown;
-        const double off = wrapPi(flightInfo->segments.currentCourse() - headingOf(plane));
+        const double off = wrapPi(flightInfo->segments.currentCourse() - pilotstate::heading(*plane));
         spiralDirection = std::fabs(off) < UNITS_PI / 2.0 ? 1 : -1;
         return;
     }
@@ -376,7 +378,7 @@ void CPilotVFRLand::enterPattern() {
 
 void CPilotVFRLand::turnDownwind() {
     phase = kDownwind;
-    pilotConfigure(vehicle(), 5);
+    pilotaircraft::setConfiguration(vehicle(), 5);
     sendLandingPhrase(flightInfo, &CATCSubscription::sayReportDownwind);
 }
 
@@ -394,9 +396,9 @@ void CPilotVFRLand::spiralDown(bool lifted) {
     const double toStart = leg ? greatCircleDistance(plane->position(), leg->nearEnd) : 0.0;
     // A 20 ft/s descent that reaches the pattern altitude at the pattern.
     const double allowed = pattern + 20.0 * toStart / speed;
-    CAirplaneControl* control = pilotControl(plane);
-    const double turning = wrapTwoPi(headingOf(plane) + spiralDirection * UNITS_PI / 2.0);
-    if (altitude <= allowed && std::fabs(wrapPi(legs.currentCourse() - headingOf(plane))) < 30.0 * RADIANS_PER_DEGREE) {
+    CAirplaneControl* control = pilotstate::control(plane);
+    const double turning = wrapTwoPi(pilotstate::heading(*plane) + spiralDirection * UNITS_PI / 2.0);
+    if (altitude <= allowed && std::fabs(wrapPi(legs.currentCourse() - pilotstate::heading(*plane))) < 30.0 * RADIANS_PER_DEGREE) {
         turnDownwind();
         return;
     }
@@ -421,7 +423,7 @@ void CPilotVFRLand::flyDownwind() {
     const double pattern = patternAltitude();
     const double altitude = plane->position().altitude;
     const double approach = pilotApproachSpeed(plane);
-    CAirplaneControl* control = pilotControl(plane);
+    CAirplaneControl* control = pilotstate::control(plane);
     if (control) {
         control->steerLateralBeam(*leg);
         control->holdSpeed(approach + 20.0 * kPilotFeetPerKnot);
@@ -430,7 +432,7 @@ void CPilotVFRLand::flyDownwind() {
         else
             control->holdAltitude(pattern);
     }
-    const double indicated = control ? control->indicatedFromTrue(plane->airspeed()) : plane->airspeed();
+    const double indicated = pilotaircraft::indicatedAirspeed(plane);
     const bool legDone = std::fabs(altitude - pattern) < 100.0 && indicated < approach + 25.0 * kPilotFeetPerKnot &&
                          greatCircleDistance(plane->position(), leg->nearEnd) > kThreeNm &&
                          isAlignedWithSegment(plane, *leg, 3.0 * RADIANS_PER_DEGREE, 300.0);
@@ -454,7 +456,7 @@ void CPilotVFRLand::flyBase() {
         return;
     }
     const double pattern = patternAltitude();
-    if (CAirplaneControl* control = pilotControl(plane)) {
+    if (CAirplaneControl* control = pilotstate::control(plane)) {
         control->holdHeading(wrapTwoPi(final->polar.heading - final->turnAngle));
         control->holdSpeed(pilotApproachSpeed(plane) + 10.0 * kPilotFeetPerKnot);
         control->holdAltitude(pattern);
@@ -544,7 +546,7 @@ void CPilotIFRLand::update() {
     switch (phase) {
         case kPhaseNone: callTower(); break;
         case kWaitForClearance:
-            timer += pilotFrameSeconds();
+            timer += static_cast<float>(pilotstate::frameSeconds());
             if (timer > 60.0f) {
                 // No answer: the aircraft lands all the same.
                 timer = 0.0f;
@@ -562,7 +564,7 @@ void CPilotIFRLand::update() {
             }
             break;
         case kWaitForHandoff:
-            timer += pilotFrameSeconds();
+            timer += static_cast<float>(pilotstate::frameSeconds());
             if (timer > 30.0f) {
                 timer = 0.0f;
                 phase = kEnd;
@@ -582,7 +584,7 @@ void CPilotIFRLand::listen() {
         if (!std::strcmp(tag, "clnd")) {
             phase = kFinal;
         } else if (!std::strcmp(tag, "cgnd")) {
-            if (CAirplaneControl* control = pilotControl(vehicle())) control->holdSpeed(0.0);
+            if (CAirplaneControl* control = pilotstate::control(vehicle())) control->holdSpeed(0.0);
             gotHandoff = 1;
             dropRunningSubgoal(*this);
             phase = kLanded;
@@ -595,7 +597,7 @@ void CPilotIFRLand::listen() {
 }
 
 void CPilotIFRLand::callTower() {
-    if (CAirplaneControl* control = pilotControl(vehicle())) control->holdSpeed(pilotApproachSpeed(vehicle()));
+    if (CAirplaneControl* control = pilotstate::control(vehicle())) control->holdSpeed(pilotApproachSpeed(vehicle()));
     CATCSite* site = flightInfo->currentSite;
     CComm tower;
     if (site && site->findComm(CComm::kTower, tower)) {

@@ -245,7 +245,7 @@ TEST_F(VFRLandTest, AfterLandingItWaitsAMinuteForTheHandoff) {
     goal_.phase = CPilotVFRLand::kLanded;
     goal_.update();
     EXPECT_EQ(goal_.status, CPilotGoal::kSucceeded);
-    EXPECT_EQ(rig_.plane.groundHold(), 1);
+    EXPECT_EQ(rig_.plane.groundHold, 1);
 }
 
 TEST_F(VFRLandTest, ReadBackFromTheStreamItRebuildsThePattern) {
@@ -335,7 +335,7 @@ TEST_F(IFRLandTest, SentToGroundDuringTheLandingItStopsAndEnds) {
     EXPECT_EQ(goal_.gotHandoff, 1);
     EXPECT_EQ(rig_.plane.control->speed, 0.0);
     EXPECT_EQ(goal_.phase, CPilotIFRLand::kEnd);  // landed, handed off: on to the end at once
-    EXPECT_EQ(rig_.plane.groundHold(), 1);
+    EXPECT_EQ(rig_.plane.groundHold, 1);
     rig_.radio.incomingQueue().clear();  // the arrival takes it off
     goal_.update();
     EXPECT_EQ(goal_.status, CPilotGoal::kSucceeded);

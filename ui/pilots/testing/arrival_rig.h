@@ -57,9 +57,11 @@ public:
     }
     void configure(int preset) override { configurations.push_back(preset); }
     void setTrueAirspeed(double v) { airspeed_ = v; }
+    void setGroundHold(int flag) override { groundHold = flag; }
 
     RecordingControl* control;
     std::vector<int> configurations;
+    int groundHold = 0;
 };
 
 class ArrivalSite : public CATCSite {
