@@ -60,9 +60,9 @@ void sendPilotPhrase(CFlightInfo* info, void (CATCSubscription::*say)()) {
 bool callApproach(CPilotGoal& goal, int vfr, int waitPhase) {
     CFlightInfo* info = goal.flightInfo;
     CATCSite* site = info->currentSite;
-    CComm approach;
-    if (!site || !site->findComm(CComm::kApproach, approach)) return false;
-    if (!goal.tuneToFacility(approach, site)) {
+    const PilotCommRef approach = pilotFindComm(site, CComm::kApproach);
+    if (!approach) return false;
+    if (!goal.tuneToFacility(*approach, site)) {
         goal.status = CPilotGoal::kFailed;
         return true;
     }

@@ -182,9 +182,8 @@ void CPilotArrive::startLanding() {
 
 void CPilotArrive::contactGround() {
     CATCSite* site = flightInfo->currentSite;
-    CComm comm;
-    if (site && site->findComm(CComm::kGround, comm)) {
-        if (!tuneToFacility(comm, site)) {
+    if (PilotCommRef ground = pilotFindComm(site, CComm::kGround)) {
+        if (!tuneToFacility(*ground, site)) {
             status = kFailed;
             return;
         }
@@ -193,8 +192,8 @@ void CPilotArrive::contactGround() {
         pilotSendMessage(flightInfo);
         phase = kWaitForReply;
         timer = 0.0f;
-    } else if (site && site->findComm(CComm::kMulticom, comm)) {
-        if (!tuneToFacility(comm, site)) {
+    } else if (PilotCommRef multicom = pilotFindComm(site, CComm::kMulticom)) {
+        if (!tuneToFacility(*multicom, site)) {
             status = kFailed;
             return;
         }

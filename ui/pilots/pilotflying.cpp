@@ -6,10 +6,12 @@
 #include "core/flight/airplane.h"
 #include "core/math/angles.h"
 #include "core/math/units.h"
+#include "core/navdb/comm.h"
 #include "core/radio/radio.h"
 #include "core/radio/transmission.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
+#include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/pilots/pilotaircraft.h"
 #include "ui/pilots/pilotgoal.h"
@@ -23,6 +25,17 @@ double pilotNmBetween(const SPosition& a, const SPosition& b) { return greatCirc
 
 std::uint32_t pilotClassification(const CVehicle* vehicle) {
     return vehicle && vehicle->vehicleInfo() ? vehicle->vehicleInfo()->classification() : 0;
+}
+
+void SCommRelease::operator()(CComm* comm) const {
+    if (comm) comm->release();
+}
+
+PilotCommRef pilotFindComm(const CATCSite* site, std::uint32_t type) {
+    if (!site) return nullptr;
+    PilotCommRef comm(new CComm);
+    if (!site->findComm(type, *comm)) return nullptr;
+    return comm;
 }
 
 CRadioTransmission* pilotInbound(CFlightInfo* info) {

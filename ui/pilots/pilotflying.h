@@ -3,10 +3,13 @@
 // straight-in final to a runway end.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/math/position.h"
 #include "core/navdb/segment.h"
 
+class CATCSite;
+class CComm;
 class CFlightInfo;
 class CRadioTransmission;
 class CRunwayEndData;
@@ -23,6 +26,15 @@ double pilotApproachSpeed(CVehicle* vehicle);
 double pilotNmBetween(const SPosition& a, const SPosition& b);
 // The vehicle's classification word (0 without a description).
 std::uint32_t pilotClassification(const CVehicle* vehicle);
+
+// A comm record shared by reference, given back when it goes.
+struct SCommRelease {
+    void operator()(CComm* comm) const;
+};
+using PilotCommRef = std::unique_ptr<CComm, SCommRelease>;
+// The site's first comm record of the type, as a record of its own: a radio tuned with it keeps
+// a reference. Null when the site has none.
+PilotCommRef pilotFindComm(const CATCSite* site, std::uint32_t type);
 
 // The oldest transmission COM 1 has received, left on the queue; null without a subscription,
 // without a radio or with nothing received.

@@ -308,9 +308,9 @@ void CPilotVFRLand::listen() {
 void CPilotVFRLand::callTower() {
     if (CAirplaneControl* control = pilotstate::control(vehicle())) control->holdSpeed(patternSpeed());
     CATCSite* site = flightInfo->currentSite;
-    CComm comm;
-    if (site && site->findComm(CComm::kTower, comm) && clearedForApproach == 0) {
-        if (!tuneToFacility(comm, site)) {
+    const PilotCommRef tower = clearedForApproach == 0 ? pilotFindComm(site, CComm::kTower) : nullptr;
+    if (tower) {
+        if (!tuneToFacility(*tower, site)) {
             status = kFailed;
             return;
         }
@@ -319,8 +319,8 @@ void CPilotVFRLand::callTower() {
         phase = kWaitForReply;
         return;
     }
-    if (site && site->findComm(CComm::kMulticom, comm)) {
-        if (!tuneToFacility(comm, site)) {
+    if (const PilotCommRef multicom = pilotFindComm(site, CComm::kMulticom)) {
+        if (!tuneToFacility(*multicom, site)) {
             status = kFailed;
             return;
         }
@@ -599,9 +599,8 @@ void CPilotIFRLand::listen() {
 void CPilotIFRLand::callTower() {
     if (CAirplaneControl* control = pilotstate::control(vehicle())) control->holdSpeed(pilotApproachSpeed(vehicle()));
     CATCSite* site = flightInfo->currentSite;
-    CComm tower;
-    if (site && site->findComm(CComm::kTower, tower)) {
-        if (tuneToFacility(tower, site)) {
+    if (const PilotCommRef tower = pilotFindComm(site, CComm::kTower)) {
+        if (tuneToFacility(*tower, site)) {
             phase = kWaitForClearance;
             timer = 0.0f;
             sendLandingPhrase(flightInfo, &CATCSubscription::sayRequestApproach);
