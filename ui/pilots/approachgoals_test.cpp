@@ -214,3 +214,26 @@ TEST_F(VFRApproachTest, ApproachAsksForAVectorAndTheTowerHandoffEndsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IFRApproachTest, AnAnimatedAircraftNeverGoesBelowFiveHundredFeet) {
+    const struct {
+        bool animated;
+        double height;
+        double after;
+    } cases[] = {{true, 300.0, 500.0}, {true, 700.0, 700.0}, {false, 300.0, 300.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        if (c.animated)
+            rig_.plane.setAnimatedMode();
+        else
+            rig_.plane.setPhysicsMode();
+        rig_.plane.setAltitudes(kElevation + c.height, kElevation);
+        goal_.phase = CPilotIFRApproach::kDone;
+        goal_.update();
+        EXPECT_NEAR(rig_.plane.position().altitude - kElevation, c.after, 1e-6);
+    }
+}
+
+}  // namespace

@@ -206,3 +206,34 @@ TEST_F(ArriveTest, ItsFieldsComeBackFromTheStream) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArriveTest, DescribeNamesItsPhasesAndTheRunningGoal) {
+    const struct {
+        int phase;
+        const char* line;
+    } cases[] = {
+        {CPilotArrive::kVFRApproach, "(1: Arrive,VFR approach) "},
+        {CPilotArrive::kContactGround, "(1: Arrive,contact ground) "},
+        {CPilotArrive::kWaitForHandoff, "(1: Arrive,wait for handoff) "},
+        {CPilotArrive::kChooseApproach, "(1: Arrive,?) "},
+        {CPilotArrive::kCruise, "(1: Arrive,none) "},
+    };
+    for (const auto& c : cases) {
+        arrive_.phase = c.phase;
+        StringList lines;
+        arrive_.describe(lines, 1);
+        ASSERT_GE(lines.count(), 1u);
+        EXPECT_STREQ(lines.at(1)->text(), c.line);
+    }
+    arrive_.phase = CPilotArrive::kLand;
+    arrive_.update();
+    StringList lines;
+    arrive_.describe(lines, 0);
+    ASSERT_EQ(lines.count(), 2u);
+    EXPECT_STREQ(lines.at(1)->text(), "(0: Arrive,land) ");
+    EXPECT_STREQ(lines.at(2)->text(), "(1: VFR Land,none) ");
+}
+
+}  // namespace

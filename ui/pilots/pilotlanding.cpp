@@ -199,9 +199,9 @@ void CPilotVFRLand::describe(StringList& list, int depth) const {
         CPilotGoal::describe(list, depth);
         return;
     }
-    char line[160];
-    std::snprintf(line, sizeof line, "(%d: %s,%s %g) ", depth, getName(), phaseWord(phase), static_cast<double>(timer));
-    list.append(new StringSB(line));
+    char word[64];
+    std::snprintf(word, sizeof word, "%s %g", phaseWord(phase), static_cast<double>(timer));
+    describeLine(list, depth, word);
     if (subgoal) subgoal->describe(list, depth + 1);
 }
 

@@ -352,3 +352,66 @@ TEST_F(IFRLandTest, HandoffComesBackFromTheStream) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VFRLandTest, AnimatedItKeepsTwoHundredFeetExceptOnShortFinal) {
+    goal_.phase = CPilotVFRLand::kInitFlyToPattern;
+    goal_.update();
+    const struct {
+        const char* name;
+        int leg;         // 0 downwind, 1 final
+        double feetOut;  // south of the threshold
+        bool animated;
+        double height;   // above the ground afterwards
+    } cases[] = {
+        {"short final", 1, 3000.0, true, 150.0},
+        {"final farther out", 1, 5000.0, true, 200.0},
+        {"downwind", 0, 3000.0, true, 200.0},
+        {"flown by physics", 1, 5000.0, false, 150.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.animated)
+            rig_.plane.setAnimatedMode();
+        else
+            rig_.plane.setPhysicsMode();
+        rig_.info.segments.setIndex(c.leg);
+        rig_.placeAt(c.feetOut / kNm, 0.0, 0.0);
+        rig_.plane.setAltitudes(kElevation + 150.0, kElevation);
+        goal_.phase = CPilotVFRLand::kWaitForReply;
+        goal_.timer = 0.0f;
+        goal_.update();
+        EXPECT_NEAR(rig_.plane.position().altitude - kElevation, c.height, 1e-6);
+    }
+}
+
+TEST_F(IFRLandTest, AnimatedItKeepsAHundredFeet) {
+    rig_.plane.setAnimatedMode();
+    goal_.phase = CPilotIFRLand::kWaitForClearance;
+    rig_.plane.setAltitudes(kElevation + 60.0, kElevation);
+    goal_.update();
+    EXPECT_NEAR(rig_.plane.position().altitude, kElevation + 100.0, 1e-6);
+}
+
+TEST_F(VFRLandTest, DescribeNamesThePhaseAndTheHandoffWait) {
+    const struct {
+        int phase;
+        const char* line;
+    } cases[] = {
+        {CPilotVFRLand::kTowardPattern, "(2: VFR Land,Toward Pattern) "},
+        {CPilotVFRLand::kSpiralDown, "(2: VFR Land,spiral down) "},
+        {CPilotVFRLand::kWaitForHandoff, "(2: VFR Land,wait for handoff 12.5) "},
+        {CPilotVFRLand::kLanded, "(2: VFR Land,?) "},
+    };
+    for (const auto& c : cases) {
+        goal_.phase = c.phase;
+        goal_.timer = 12.5f;
+        StringList lines;
+        goal_.describe(lines, 2);
+        ASSERT_GE(lines.count(), 1u);
+        EXPECT_STREQ(lines.at(1)->text(), c.line);
+    }
+}
+
+}  // namespace

@@ -58,6 +58,7 @@ public:
     void configure(int preset) override { configurations.push_back(preset); }
     void setTrueAirspeed(double v) { airspeed_ = v; }
     void setGroundHold(int flag) override { groundHold = flag; }
+    double groundElevation() override { return groundHeight_; }
 
     RecordingControl* control;
     std::vector<int> configurations;
