@@ -23,12 +23,6 @@
 
 namespace {
 
-bool approachTagIs(const char* tag, std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        if (!std::strcmp(tag, name)) return true;
-    return false;
-}
-
 // The instruction's assignments, kept by both approach goals.
 void takeAssignedHeading(CPilotGoal& goal, float& desiredHeading) {
     CATCSubscription* subscription = goal.flightInfo->subscription;
@@ -48,13 +42,6 @@ double subscriptionRunwayElevation(const CFlightInfo& info) {
     return site && site->activeRunway ? site->activeRunway->elevation : 0.0;
 }
 
-void sendPilotPhrase(CFlightInfo* info, void (CATCSubscription::*say)()) {
-    if (!info->subscription) return;
-    info->subscription->beginPilotMessageHere();
-    (info->subscription->*say)();
-    pilotSendMessage(info);
-}
-
 }  // namespace
 
 bool callApproach(CPilotGoal& goal, int vfr, int waitPhase) {
@@ -67,7 +54,7 @@ bool callApproach(CPilotGoal& goal, int vfr, int waitPhase) {
         return true;
     }
     info->subscription->vfr = vfr;
-    sendPilotPhrase(info, &CATCSubscription::sayRequestApproach);
+    pilotSay(info, &CATCSubscription::sayRequestApproach);
     goal.phase = waitPhase;
     goal.timer = 0.0f;
     return true;
@@ -159,7 +146,7 @@ void CPilotIFRApproach::update() {
         case kRequestVector:
             phase = kWaitForReply;
             timer = 0.0f;
-            sendPilotPhrase(flightInfo, &CATCSubscription::sayRequestApproachVector);
+            pilotSay(flightInfo, &CATCSubscription::sayRequestApproachVector);
             break;
         case kWaitForReply: runReplyTimer(*this); break;
         case kDone: status = kSucceeded; break;
@@ -174,11 +161,11 @@ void CPilotIFRApproach::listen() {
     for (int i = 0; i < heard.phraseCount; ++i) {
         const char* tag = heard.phrases[i].tag;
         if (phase == kOnLocalizer) {
-            if (approachTagIs(tag, {"ctwr", "trmd"})) {
+            if (pilotTagIs(tag, {"ctwr", "trmd"})) {
                 phase = kDone;
                 clearSubgoals();
             }
-        } else if (approachTagIs(tag, {"altv", "clmb", "desc", "main"})) {
+        } else if (pilotTagIs(tag, {"altv", "clmb", "desc", "main"})) {
             takeAssignedAltitude(*this, desiredAltitude);
         } else if (!std::strcmp(tag, "vcwy")) {
             takeAssignedHeading(*this, desiredHeading);
@@ -277,7 +264,7 @@ void CPilotVFRApproach::update() {
             break;
         }
         case kRequestVector:
-            sendPilotPhrase(flightInfo, &CATCSubscription::sayRequestVectorToAirport);
+            pilotSay(flightInfo, &CATCSubscription::sayRequestVectorToAirport);
             phase = kWaitForReply;
             timer = 0.0f;
             break;
@@ -294,11 +281,11 @@ void CPilotVFRApproach::listen() {
         const char* tag = heard.phrases[i].tag;
         if (!std::strcmp(tag, "appr")) {
             phase = kRequestVector;
-        } else if (approachTagIs(tag, {"clmb", "desc", "main"})) {
+        } else if (pilotTagIs(tag, {"clmb", "desc", "main"})) {
             takeAssignedAltitude(*this, desiredAltitude);
         } else if (!std::strcmp(tag, "vcwy")) {
             takeAssignedHeading(*this, desiredHeading);
-        } else if (approachTagIs(tag, {"ctwr", "trmd"})) {
+        } else if (pilotTagIs(tag, {"ctwr", "trmd"})) {
             status = kSucceeded;
         }
     }

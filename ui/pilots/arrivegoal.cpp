@@ -116,7 +116,7 @@ void CPilotArrive::listen() {
     if (!heard) return;
     for (int i = 0; i < heard->phraseCount; ++i) {
         const char* tag = heard->phrases[i].tag;
-        if (!std::strcmp(tag, "trmd") || !std::strcmp(tag, "ccld")) {
+        if (pilotTagIs(tag, {"trmd", "ccld"})) {
             phase = kDone;
         } else if (!std::strcmp(tag, "cgnd")) {
             phase = kContactGround;
@@ -187,9 +187,7 @@ void CPilotArrive::contactGround() {
             status = kFailed;
             return;
         }
-        flightInfo->subscription->beginPilotMessageHere();
-        flightInfo->subscription->sayRequestTaxiToRamp();
-        pilotSendMessage(flightInfo);
+        pilotSay(flightInfo, &CATCSubscription::sayRequestTaxiToRamp);
         phase = kWaitForReply;
         timer = 0.0f;
     } else if (PilotCommRef multicom = pilotFindComm(site, CComm::kMulticom)) {
@@ -197,9 +195,7 @@ void CPilotArrive::contactGround() {
             status = kFailed;
             return;
         }
-        flightInfo->subscription->beginPilotMessageHere();
-        flightInfo->subscription->sayReportRunwayVacated();
-        pilotSendMessage(flightInfo);
+        pilotSay(flightInfo, &CATCSubscription::sayReportRunwayVacated);
         phase = kTaxiToParking;
     } else {
         flightInfo->subscription = nullptr;

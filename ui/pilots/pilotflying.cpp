@@ -1,6 +1,7 @@
 #include "ui/pilots/pilotflying.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/airport/runway.h"
 #include "core/flight/airplane.h"
@@ -47,6 +48,19 @@ CRadioTransmission* pilotInbound(CFlightInfo* info) {
 void pilotSendMessage(CFlightInfo* info) {
     if (!info || !info->subscription || !info->comRadio) return;
     info->comRadio->outgoingQueue().push(info->subscription->messageUnderConstruction);
+}
+
+void pilotSay(CFlightInfo* info, void (CATCSubscription::*say)()) {
+    if (!info || !info->subscription) return;
+    info->subscription->beginPilotMessageHere();
+    (info->subscription->*say)();
+    pilotSendMessage(info);
+}
+
+bool pilotTagIs(const char* tag, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (!std::strcmp(tag, name)) return true;
+    return false;
 }
 
 double approachFixDistance(double glidePathDegrees) {

@@ -3,12 +3,14 @@
 // straight-in final to a runway end.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "core/math/position.h"
 #include "core/navdb/segment.h"
 
 class CATCSite;
+class CATCSubscription;
 class CComm;
 class CFlightInfo;
 class CRadioTransmission;
@@ -42,6 +44,10 @@ CRadioTransmission* pilotInbound(CFlightInfo* info);
 // Pushes the subscription's message under construction onto COM 1's outbound queue; nothing
 // without both.
 void pilotSendMessage(CFlightInfo* info);
+// A pilot message of one phrase builder, queued on COM 1; nothing without a subscription.
+void pilotSay(CFlightInfo* info, void (CATCSubscription::*say)());
+// Whether a phrase tag is one of the names.
+bool pilotTagIs(const char* tag, std::initializer_list<const char*> names);
 
 // Feet from the threshold to the approach fix of a glide path (degrees; 0 counts as 3).
 double approachFixDistance(double glidePathDegrees);

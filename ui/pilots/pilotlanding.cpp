@@ -33,20 +33,7 @@ constexpr double kThreeNm = 18228.0;
 constexpr double kFinalNoMinimum = 3816.0;       // 200 ft / tan 3 degrees
 constexpr double kTurnGravity = 32.174;
 
-bool landingTagIs(const char* tag, std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        if (!std::strcmp(tag, name)) return true;
-    return false;
-}
-
 double headingOf(const CVehicle* plane) { return pilotstate::heading(*plane); }
-
-void sendLandingPhrase(CFlightInfo* info, void (CATCSubscription::*say)()) {
-    if (!info->subscription) return;
-    info->subscription->beginPilotMessageHere();
-    (info->subscription->*say)();
-    pilotSendMessage(info);
-}
 
 // The running sub-goal is dropped and the goal resumes the pair saved under it.
 void dropRunningSubgoal(CPilotGoal& goal) {
@@ -295,7 +282,7 @@ void CPilotVFRLand::listen() {
             clearSubgoals();
             if (control) control->holdSpeed(0.0);
             gotHandoff = 1;
-        } else if (landingTagIs(tag, {"trmd", "ccld"})) {
+        } else if (pilotTagIs(tag, {"trmd", "ccld"})) {
             gotHandoff = 0;
             if (control) control->holdSpeed(0.0);
             clearSubgoals();
@@ -314,7 +301,7 @@ void CPilotVFRLand::callTower() {
             status = kFailed;
             return;
         }
-        sendLandingPhrase(flightInfo, &CATCSubscription::sayRequestApproach);
+        pilotSay(flightInfo, &CATCSubscription::sayRequestApproach);
         timer = 0.0f;
         phase = kWaitForReply;
         return;
@@ -379,7 +366,7 @@ void CPilotVFRLand::enterPattern() {
 void CPilotVFRLand::turnDownwind() {
     phase = kDownwind;
     pilotaircraft::setConfiguration(vehicle(), 5);
-    sendLandingPhrase(flightInfo, &CATCSubscription::sayReportDownwind);
+    pilotSay(flightInfo, &CATCSubscription::sayReportDownwind);
 }
 
 void CPilotVFRLand::spiralDown(bool lifted) {
@@ -443,7 +430,7 @@ void CPilotVFRLand::flyDownwind() {
         return;
     }
     phase = kBase;
-    sendLandingPhrase(flightInfo, &CATCSubscription::sayReportBase);
+    pilotSay(flightInfo, &CATCSubscription::sayReportBase);
 }
 
 void CPilotVFRLand::flyBase() {
@@ -479,7 +466,7 @@ void CPilotVFRLand::flyBase() {
         phase = kFlyToPattern;
         return;
     }
-    sendLandingPhrase(flightInfo, &CATCSubscription::sayReportFinal);
+    pilotSay(flightInfo, &CATCSubscription::sayReportFinal);
     phase = kFinal;
 }
 
@@ -588,7 +575,7 @@ void CPilotIFRLand::listen() {
             gotHandoff = 1;
             dropRunningSubgoal(*this);
             phase = kLanded;
-        } else if (landingTagIs(tag, {"capp", "miss", "trmd"})) {
+        } else if (pilotTagIs(tag, {"capp", "miss", "trmd"})) {
             phase = kPhaseFail;
             gotHandoff = 0;
         }
@@ -603,7 +590,7 @@ void CPilotIFRLand::callTower() {
         if (tuneToFacility(*tower, site)) {
             phase = kWaitForClearance;
             timer = 0.0f;
-            sendLandingPhrase(flightInfo, &CATCSubscription::sayRequestApproach);
+            pilotSay(flightInfo, &CATCSubscription::sayRequestApproach);
         } else {
             status = kFailed;
         }
