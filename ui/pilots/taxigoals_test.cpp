@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "core/airport/runway.h"
@@ -10,6 +11,7 @@
 #include "core/math/angles.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "ui/atc/atcsite.h"
+#include "ui/pilots/testing/pilot_testing.h"
 #include "ui/pilots/testing/steering_rig.h"
 
 namespace {
@@ -398,6 +400,34 @@ TEST_F(RouteTest, AParkingTaxiReadBackWithItsFollowerLaysTheRouteOutAgain) {
     goal.update();
     EXPECT_EQ(segments().count(), 2u);
     EXPECT_GT(driveToEnd(goal), 0);
+}
+
+TEST_F(RouteTest, ATaxiSavedMidRouteIsReadBackAndGoesOnToItsEnd) {
+    pilottesting::ScopedPilotRegistry registry;
+    plane.place(at(1500.0, 0.0), 270.0);
+    CPilotTaxiToParking parking;
+    parking.init(&info);
+    for (int i = 0; i < 3; ++i) parking.update();  // the follower steers toward the first segment
+    ASSERT_NE(parking.subgoal, nullptr);
+    ASSERT_NE(parking.subgoal->subgoal, nullptr);
+    CPilotTaxiToTakeoff takeoff;
+    takeoff.init(&info);
+    takeoff.update();
+    ASSERT_NE(takeoff.segmentFollower, nullptr);
+    for (CPilotGoal* goal : {static_cast<CPilotGoal*>(&parking), static_cast<CPilotGoal*>(&takeoff)}) {
+        SCOPED_TRACE(goal->getName());
+        const std::string text = writeToText(*goal, "levl");
+        segments().clear();  // the flight info's segments are not saved
+        std::unique_ptr<CPilotGoal> back(makePilotGoal(goal->getTag()));
+        ASSERT_NE(back, nullptr);
+        readFromText(*back, text, "levl");
+        EXPECT_EQ(back->phase, goal->phase);
+        back->flightInfo = &info;
+        back->update();
+        EXPECT_GT(segments().count(), 0u);
+        EXPECT_GT(driveToEnd(*back), 0);
+        EXPECT_EQ(back->status, CPilotGoal::kSucceeded);
+    }
 }
 
 TEST_F(RouteTest, TheParkingDestinationComesBackFromTheSavedGoal) {
