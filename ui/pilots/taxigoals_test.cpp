@@ -10,7 +10,9 @@
 #include "core/base/testing/streamtext.h"
 #include "core/math/angles.h"
 #include "core/sim/testing/flightevents_testing.h"
+#include "support/stringsb.h"
 #include "ui/atc/atcsite.h"
+#include "ui/pilots/cruisegoals.h"
 #include "ui/pilots/testing/pilot_testing.h"
 #include "ui/pilots/testing/steering_rig.h"
 
@@ -507,6 +509,50 @@ TEST_F(RouteTest, AFollowerReadBackDropsItsCourselessSteeringAndStartsOverOnTheS
     EXPECT_EQ(follower.phase, CPilotTaxiViaSegments::kPhaseFirst);
     EXPECT_EQ(follower.subgoal, nullptr);
     EXPECT_GT(driveToEnd(follower), 0);
+}
+
+// ---- the debug lines ----
+
+TEST(PilotGoalLines, EachGoalNamesItsPhasesInTheDebugLines) {
+    CPilotTaxiToCourse toCourse;
+    CPilotTaxiOnCourse onCourse;
+    CPilotTaxiViaSegments follower;
+    CPilotTaxiToTakeoff takeoff;
+    CPilotTaxiToParking parking;
+    CPilotDeadReckon reckon;
+    CPilotFlyTo flyTo;
+    struct Case {
+        CPilotGoal* goal;
+        int phase;
+        const char* line;
+    } cases[] = {
+        {&toCourse, 0, "(0: Taxi To Course,Taxiing) "},
+        {&toCourse, 1001, "(0: Taxi To Course,success) "},
+        {&onCourse, 0, "(0: Taxi On Course,none) "},
+        {&onCourse, 12, "(0: Taxi On Course,On Course) "},
+        {&onCourse, 13, "(0: Taxi On Course,Segment Intercept) "},
+        {&follower, 0, "(0: Taxi Via Segments,none) "},
+        {&follower, 10, "(0: Taxi Via Segments,Initializing path) "},
+        {&follower, 11, "(0: Taxi Via Segments,?) "},
+        {&follower, 12, "(0: Taxi Via Segments,Follow Segment) "},
+        {&follower, 13, "(0: Taxi Via Segments,Next Segment) "},
+        {&takeoff, 100, "(0: Taxi To Takeoff,Taxi to takeoff) "},
+        {&takeoff, 101, "(0: Taxi To Takeoff,Align) "},
+        {&parking, 10, "(0: Taxi To Parking,Taxi to parking) "},
+        {&parking, 11, "(0: Taxi To Parking,?) "},
+        {&reckon, 10, "(0: Dead reckon,Turn toward dest) "},
+        {&reckon, 11, "(0: Dead reckon,Range) "},
+        {&reckon, 12, "(0: Dead reckon,Time) "},
+        {&reckon, 13, "(0: Dead reckon,?) "},
+        {&flyTo, 0, "(0: Fly To,none) "},
+    };
+    for (const Case& c : cases) {
+        c.goal->phase = c.phase;
+        StringList lines;
+        c.goal->describe(lines, 0);
+        ASSERT_EQ(lines.count(), 1u);
+        EXPECT_STREQ(lines.at(1)->text(), c.line);
+    }
 }
 
 }  // namespace
