@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "core/airport/runway.h"
 #include "core/base/testing/streamtext.h"
 #include "core/math/angles.h"
 #include "core/sim/testing/flightevents_testing.h"
+#include "support/stringsb.h"
 #include "ui/atc/atcsite.h"
+#include "ui/pilots/cruisegoals.h"
+#include "ui/pilots/testing/pilot_testing.h"
 #include "ui/pilots/testing/steering_rig.h"
 
 namespace {
@@ -400,6 +404,34 @@ TEST_F(RouteTest, AParkingTaxiReadBackWithItsFollowerLaysTheRouteOutAgain) {
     EXPECT_GT(driveToEnd(goal), 0);
 }
 
+TEST_F(RouteTest, ATaxiSavedMidRouteIsReadBackAndGoesOnToItsEnd) {
+    pilottesting::ScopedPilotRegistry registry;
+    plane.place(at(1500.0, 0.0), 270.0);
+    CPilotTaxiToParking parking;
+    parking.init(&info);
+    for (int i = 0; i < 3; ++i) parking.update();  // the follower steers toward the first segment
+    ASSERT_NE(parking.subgoal, nullptr);
+    ASSERT_NE(parking.subgoal->subgoal, nullptr);
+    CPilotTaxiToTakeoff takeoff;
+    takeoff.init(&info);
+    takeoff.update();
+    ASSERT_NE(takeoff.segmentFollower, nullptr);
+    for (CPilotGoal* goal : {static_cast<CPilotGoal*>(&parking), static_cast<CPilotGoal*>(&takeoff)}) {
+        SCOPED_TRACE(goal->getName());
+        const std::string text = writeToText(*goal, "levl");
+        segments().clear();  // the flight info's segments are not saved
+        std::unique_ptr<CPilotGoal> back(makePilotGoal(goal->getTag()));
+        ASSERT_NE(back, nullptr);
+        readFromText(*back, text, "levl");
+        EXPECT_EQ(back->phase, goal->phase);
+        back->flightInfo = &info;
+        back->update();
+        EXPECT_GT(segments().count(), 0u);
+        EXPECT_GT(driveToEnd(*back), 0);
+        EXPECT_EQ(back->status, CPilotGoal::kSucceeded);
+    }
+}
+
 TEST_F(RouteTest, TheParkingDestinationComesBackFromTheSavedGoal) {
     CPilotTaxiToParking goal;
     goal.taxiDestination = at(1600.0, -300.0);
@@ -477,6 +509,50 @@ TEST_F(RouteTest, AFollowerReadBackDropsItsCourselessSteeringAndStartsOverOnTheS
     EXPECT_EQ(follower.phase, CPilotTaxiViaSegments::kPhaseFirst);
     EXPECT_EQ(follower.subgoal, nullptr);
     EXPECT_GT(driveToEnd(follower), 0);
+}
+
+// ---- the debug lines ----
+
+TEST(PilotGoalLines, EachGoalNamesItsPhasesInTheDebugLines) {
+    CPilotTaxiToCourse toCourse;
+    CPilotTaxiOnCourse onCourse;
+    CPilotTaxiViaSegments follower;
+    CPilotTaxiToTakeoff takeoff;
+    CPilotTaxiToParking parking;
+    CPilotDeadReckon reckon;
+    CPilotFlyTo flyTo;
+    struct Case {
+        CPilotGoal* goal;
+        int phase;
+        const char* line;
+    } cases[] = {
+        {&toCourse, 0, "(0: Taxi To Course,Taxiing) "},
+        {&toCourse, 1001, "(0: Taxi To Course,success) "},
+        {&onCourse, 0, "(0: Taxi On Course,none) "},
+        {&onCourse, 12, "(0: Taxi On Course,On Course) "},
+        {&onCourse, 13, "(0: Taxi On Course,Segment Intercept) "},
+        {&follower, 0, "(0: Taxi Via Segments,none) "},
+        {&follower, 10, "(0: Taxi Via Segments,Initializing path) "},
+        {&follower, 11, "(0: Taxi Via Segments,?) "},
+        {&follower, 12, "(0: Taxi Via Segments,Follow Segment) "},
+        {&follower, 13, "(0: Taxi Via Segments,Next Segment) "},
+        {&takeoff, 100, "(0: Taxi To Takeoff,Taxi to takeoff) "},
+        {&takeoff, 101, "(0: Taxi To Takeoff,Align) "},
+        {&parking, 10, "(0: Taxi To Parking,Taxi to parking) "},
+        {&parking, 11, "(0: Taxi To Parking,?) "},
+        {&reckon, 10, "(0: Dead reckon,Turn toward dest) "},
+        {&reckon, 11, "(0: Dead reckon,Range) "},
+        {&reckon, 12, "(0: Dead reckon,Time) "},
+        {&reckon, 13, "(0: Dead reckon,?) "},
+        {&flyTo, 0, "(0: Fly To,none) "},
+    };
+    for (const Case& c : cases) {
+        c.goal->phase = c.phase;
+        StringList lines;
+        c.goal->describe(lines, 0);
+        ASSERT_EQ(lines.count(), 1u);
+        EXPECT_STREQ(lines.at(1)->text(), c.line);
+    }
 }
 
 }  // namespace
