@@ -1221,10 +1221,6 @@ double CVehicle::minimumTurnRadius() const {
     return grip > 0.0 ? v * v / grip : 30.0;
 }
 
-void CVehicle::setGroundHold(int flag) {
-    if (suspensionManager_) suspensionManager_->setGroundHold(flag);
-}
-
 double CVehicle::largestDimension() {
     SVector low, high;
     getBoundingBox(low, high);

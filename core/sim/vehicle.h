@@ -316,8 +316,6 @@ public:
     int graphCount() const { return graphCount_; }
 
     double minimumTurnRadius() const;
-    // Passes the flag to the suspension manager's ground hold; nothing without one.
-    void setGroundHold(int flag);
     // The largest side of the model's bounding box, feet; 0 without a model.
     double largestDimension();
     double maximumWeight() const;

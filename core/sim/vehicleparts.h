@@ -88,8 +88,6 @@ public:
     virtual double steeringGrip() const { return 0.0; }
     // The nose-wheel steering command (radians).
     virtual void setSteering(double) {}
-    // Held, every ground contact point counts as touching whatever its height.
-    virtual void setGroundHold(int) {}
     // The parking brake key: the hold of every braked wheel flips.
     virtual void toggleParkingBrake() {}
     // The struts' side of the contact pass; none for other parts.
