@@ -7,6 +7,7 @@
 #include "core/base/testing/streamtext.h"
 #include "ui/pilots/taxigoals.h"
 #include "ui/pilots/testing/flying_testing.h"
+#include "ui/pilots/testing/pilot_testing.h"
 
 namespace {
 
@@ -291,4 +292,67 @@ TEST_F(TakeoffTest, AGoalWithoutItsRunwayLaysItFromTheActiveEnd) {
     EXPECT_NEAR(reloaded.runwaySegment->nearEnd.latitude, w_.runway.base.pos.latitude, 1e-9);
     EXPECT_TRUE(w_.plane.control->asked("taxi"));
     EXPECT_NEAR(w_.plane.control->taxiCourse, 0.0, 1e-6);
+}
+
+namespace {
+
+// The departure talking to XZVA's controllers through COM 1.
+class DepartOnTheRadio : public ::testing::Test {
+protected:
+    DepartOnTheRadio() {
+        pilot_ = world_.routedPilot();
+        depart_.init(pilot_->flightInfo);
+    }
+    const CRadioTransmission* said() {
+        CRadioTransmissionQueue& out = world_.com1->outgoingQueue();
+        return out.isEmpty() ? nullptr : &out.front();
+    }
+    // The radios reach the sites through the program's link; it outlives the world's radio.
+    struct ScopedATCLink {
+        ScopedATCLink() : previous(setRadioATCLink(&link)) {}
+        ~ScopedATCLink() { setRadioATCLink(previous); }
+        CATCRadioLink link;
+        CRadioATCLink* previous;
+    } link_;
+    pilottesting::ScopedPilotRegistry registry_;
+    pilottesting::PilotWorld world_;
+    std::unique_ptr<CAIPilot> pilot_;
+    CPilotDepart depart_;
+};
+
+}  // namespace
+
+TEST_F(DepartOnTheRadio, TheGroundCallWaitsSixtySecondsForAnAnswer) {
+    world_.addComm(CComm::kGround, 121.7);
+    depart_.update();
+    ASSERT_NE(pilot_->flightInfo->subscription, nullptr) << "COM 1 is on ground";
+    EXPECT_NEAR(world_.com1->comFrequency(0).toMHz(), 121.7, 1e-6);
+    const CRadioTransmission* call = said();
+    ASSERT_NE(call, nullptr);
+    ASSERT_EQ(call->phraseCount, 1);
+    EXPECT_EQ(call->phrases[0].phrase, 2030);
+    EXPECT_STREQ(call->phrases[0].tag, "rxir");
+    EXPECT_EQ(depart_.phase, CPilotDepart::kWaitForReply);
+
+    for (int i = 0; i < 120; ++i) depart_.update();
+    EXPECT_EQ(depart_.status, CPilotGoal::kRunning);
+    depart_.update();
+    EXPECT_EQ(depart_.status, CPilotGoal::kFailed);
+}
+
+TEST_F(DepartOnTheRadio, BesideTheRunwayWithoutGroundTheTowerIsAskedForTakeoff) {
+    world_.addComm(CComm::kTower, 118.3);
+    world_.plane.setPosition(pilottesting::fieldPoint(-40.0, 30.0));
+    depart_.update();  // no ground: the runway is claimed
+    EXPECT_EQ(depart_.phase, CPilotDepart::kTaxiToRunway);
+    depart_.update();  // within a width of the threshold
+    EXPECT_EQ(depart_.subgoal, nullptr) << "within a width of the threshold: no taxi";
+    depart_.update();  // no subscription yet: the tower
+    EXPECT_EQ(depart_.phase, CPilotDepart::kContactTower);
+    depart_.update();
+    const CRadioTransmission* call = said();
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->phrases[0].phrase, 3005);
+    EXPECT_STREQ(call->phrases[0].tag, "tkof");
+    EXPECT_EQ(depart_.phase, CPilotDepart::kWaitForReply);
 }
