@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/base/testing/streamtext.h"
+#include "ui/pilots/pilotradio.h"
 #include "ui/pilots/taxigoals.h"
 #include "ui/pilots/testing/flying_testing.h"
 #include "ui/pilots/testing/pilot_testing.h"
@@ -355,4 +356,37 @@ TEST_F(DepartOnTheRadio, BesideTheRunwayWithoutGroundTheTowerIsAskedForTakeoff) 
     EXPECT_EQ(call->phrases[0].phrase, 3005);
     EXPECT_STREQ(call->phrases[0].tag, "tkof");
     EXPECT_EQ(depart_.phase, CPilotDepart::kWaitForReply);
+}
+
+TEST_F(DepartTest, AnInstructionWantingAReadbackIsAnsweredBeforeTheGoalGoesOn) {
+    w_.info.subscription = &w_.subscription;
+    depart_.phase = CPilotDepart::kHoldPosition;
+    w_.hear({"xitr"}, true);
+    depart_.update();
+    EXPECT_NE(dynamic_cast<CPilotTransmitWaitAck*>(depart_.subgoal), nullptr);
+    EXPECT_EQ(depart_.phase, CPilotGoal::kPhaseTransmit);
+    EXPECT_EQ(savedPhase(), CPilotDepart::kTaxiToRunway) << "the taxi starts once it is read back";
+    EXPECT_TRUE(w_.radio.incomingQueue().isEmpty());
+}
+
+TEST_F(DepartTest, AReloadedDepartureTakesOffAlongTheActiveRunway) {
+    pilottesting::ScopedPilotRegistry registry;
+    depart_.phase = CPilotDepart::kAlign;
+    w_.placeAt(0.0, 0.0, 300.0, 0.0);
+    depart_.update();
+    ASSERT_NE(dynamic_cast<CPilotTakeoff*>(depart_.subgoal), nullptr);
+
+    CPilotDepart back;
+    back.init(&w_.info);
+    readFromText(back, writeToText(depart_));
+    auto* takeoff = dynamic_cast<CPilotTakeoff*>(back.subgoal);
+    ASSERT_NE(takeoff, nullptr);
+    EXPECT_EQ(takeoff->runwaySegment, nullptr) << "the runway is not saved";
+    w_.plane.control->holds.clear();
+    back.update();  // lined up: accelerate
+    back.update();
+    EXPECT_EQ(takeoff->phase, CPilotTakeoff::kAccelerate);
+    ASSERT_TRUE(w_.plane.control->asked("taxi"));
+    EXPECT_NEAR(w_.plane.control->taxiCourse, 0.0, 1e-6);
+    EXPECT_NEAR(w_.plane.control->speed, 122.0 * kKnot, 1e-9);
 }

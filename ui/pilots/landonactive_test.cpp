@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/math/units.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "ui/pilots/testing/flying_testing.h"
 
 namespace {
@@ -203,4 +204,36 @@ TEST_F(LandTest, AnUnknownPhaseFails) {
     land_.phase = 42;
     land_.update();
     EXPECT_EQ(land_.status, CPilotGoal::kFailed);
+}
+
+TEST_F(LandTest, PassingTheThresholdHighAndAlignedAbortsTheLanding) {
+    ScopedFlightEvents events;
+    land_.buildFinalSegment();
+    w_.info.segments.appendCopyAsCurrent(*land_.finalSegment);
+    land_.phase = CPilotLandOnActive::kAoaAndDescend;
+    onFinal(-200.0, 120.0);
+    land_.update();
+    EXPECT_EQ(land_.status, CPilotGoal::kRunning) << "one look cannot tell it passed";
+    onFinal(-400.0, 120.0);
+    land_.update();
+    EXPECT_EQ(land_.status, CPilotGoal::kFailed);
+    EXPECT_EQ(events.count("abrt"), 1);
+    EXPECT_EQ(w_.plane.configurations.back(), 0);
+    EXPECT_NEAR(w_.plane.control->altitude, w_.plane.position().altitude + 1000.0, 1e-6);
+    EXPECT_NEAR(w_.plane.control->speed, 122.0 * kLandKnot, 1e-9);
+    EXPECT_NEAR(w_.plane.control->heading, 0.0, 1e-6);
+    EXPECT_EQ(land_.finalSegment, nullptr);
+}
+
+TEST_F(LandTest, LowOverTheThresholdItLandsInsteadOfAborting) {
+    ScopedFlightEvents events;
+    land_.buildFinalSegment();
+    w_.info.segments.appendCopyAsCurrent(*land_.finalSegment);
+    land_.phase = CPilotLandOnActive::kAoaAndDescend;
+    onFinal(-200.0, 40.0);
+    land_.update();
+    onFinal(-400.0, 30.0);
+    land_.update();
+    EXPECT_EQ(land_.status, CPilotGoal::kRunning);
+    EXPECT_EQ(events.count("abrt"), 0);
 }
