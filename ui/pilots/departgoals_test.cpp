@@ -390,3 +390,40 @@ TEST_F(DepartTest, AReloadedDepartureTakesOffAlongTheActiveRunway) {
     EXPECT_NEAR(w_.plane.control->taxiCourse, 0.0, 1e-6);
     EXPECT_NEAR(w_.plane.control->speed, 122.0 * kKnot, 1e-9);
 }
+
+TEST(DepartureGoalWords, EachGoalNamesItsOwnPhases) {
+    struct Case {
+        CPilotGoal* goal;
+        int phase;
+        const char* line;
+    };
+    CPilotStartEngines start;
+    CPilotDepart depart;
+    CPilotTakeoff takeoff;
+    const Case cases[] = {
+        {&start, 0, "(0: Start engine(s),none) "},
+        {&start, 10, "(0: Start engine(s),Waiting for engine(s) to start) "},
+        {&depart, 0, "(0: Depart,none) "},
+        {&depart, 12, "(0: Depart,wait for reply) "},
+        {&depart, 13, "(0: Depart,wait for taxi permission) "},
+        {&depart, 14, "(0: Depart,taxi to runway) "},
+        {&depart, 15, "(0: Depart,beside runway) "},
+        {&depart, 16, "(0: Depart,align) "},
+        {&depart, 17, "(0: Depart,takeoff) "},
+        {&depart, 18, "(0: Depart,wait for handoff) "},
+        {&depart, 19, "(0: Depart,?) "},
+        {&depart, 20, "(0: Depart,contact tower) "},
+        {&takeoff, 101, "(0: Takeoff,align) "},
+        {&takeoff, 102, "(0: Takeoff,accelerate) "},
+        {&takeoff, 103, "(0: Takeoff,?) "},
+        {&takeoff, 104, "(0: Takeoff,lift off) "},
+        {&takeoff, 1001, "(0: Takeoff,success) "},
+    };
+    for (const Case& c : cases) {
+        c.goal->phase = c.phase;
+        StringList lines;
+        c.goal->describe(lines, 0);
+        ASSERT_EQ(lines.count(), 1u);
+        EXPECT_STREQ(lines.at(1)->text(), c.line);
+    }
+}

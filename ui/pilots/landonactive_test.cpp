@@ -237,3 +237,16 @@ TEST_F(LandTest, LowOverTheThresholdItLandsInsteadOfAborting) {
     EXPECT_EQ(land_.status, CPilotGoal::kRunning);
     EXPECT_EQ(events.count("abrt"), 0);
 }
+
+TEST(LandOnActiveWords, EveryPhaseHasItsWord) {
+    const char* words[] = {"Init",     "Intercept GS",     "Slow and Descend", "Set Landing Config", "AOA and Descend",
+                           "Landing Complete", "Circling Descent", "Touchdown", "Touch N Go", "Rollout"};
+    CPilotLandOnActive land;
+    for (int phase = 10; phase <= 19; ++phase) {
+        land.phase = phase;
+        StringList lines;
+        land.describe(lines, 2);
+        ASSERT_EQ(lines.count(), 1u);
+        EXPECT_EQ(std::string(lines.at(1)->text()), std::string("(2: Land on active,") + words[phase - 10] + ") ");
+    }
+}
