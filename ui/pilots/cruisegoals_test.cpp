@@ -7,6 +7,7 @@
 #include "core/base/testing/streamtext.h"
 #include "core/navdb/flightplan.h"
 #include "core/sim/flightplanpart.h"
+#include "core/sim/testing/situation_testing.h"
 #include "ui/pilots/testing/steering_rig.h"
 
 namespace {
@@ -264,6 +265,21 @@ TEST_F(DeadReckonTest, OnlyTheDistanceAndTimeModesLeaveTheTurn) {
         EXPECT_EQ(goal.phase, c.phase) << "mode " << c.mode;
         EXPECT_EQ(goal.status, CPilotGoal::kRunning);
     }
+}
+
+TEST_F(DeadReckonTest, ATimedLegWithNoTimeGivenEndsOnceTheTurnIsDoneAndAFrameHasRun) {
+    ScopedSituation world;
+    plane.place(north(30.0, 3000.0), 90.0);
+    plane.moveToward(90.0, 150.0);
+    setUpLeg(CPilotDeadReckon::kEndByTime, 0.0, 3000.0f);
+    world.world().frameSeconds = 0.0f;
+    for (int i = 0; i < 3; ++i) goal.update();
+    EXPECT_EQ(goal.phase, 12);  // no time has passed
+    world.world().frameSeconds = 1.0f / 60.0f;
+    goal.update();
+    EXPECT_EQ(goal.phase, 13);
+    goal.update();
+    EXPECT_EQ(goal.status, CPilotGoal::kSucceeded);
 }
 
 }  // namespace

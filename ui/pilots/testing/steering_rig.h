@@ -68,6 +68,7 @@ public:
     void moveToward(double trackDegrees, double speed) {
         setVelocityWorld(SVector(std::sin(radians(trackDegrees)) * speed, 0.0, std::cos(radians(trackDegrees)) * speed));
     }
+    void setTrueAirspeed(double fps) { airspeed_ = fps; }
     void setCeiling(float feet) { serviceCeiling_ = feet; }
     void setCruiseSpeed(double fps) { maxCruiseSpeed_ = fps; }
 
