@@ -48,10 +48,7 @@ double landingAngleOfAttack(CVehicle* vehicle) {
 }
 
 double indicatedAirspeed(CVehicle* vehicle) {
-    if (!vehicle) return 0.0;
-    // An animated aircraft has no air data of its own: its speed is taken as read.
-    if (vehicle->isAnimatedMode()) return vehicle->airspeed();
-    return vehicle->calibratedAirspeed(vehicle->airspeed());
+    return vehicle ? vehicle->calibratedAirspeed(vehicle->airspeed()) : 0.0;
 }
 
 CRunwayEndData* otherEnd(CRunway& runway, const CRunwayEndData& end) {
