@@ -191,13 +191,29 @@ TEST_F(LandTest, TouchAndGoEndsAtTouchdownAFullStopBelowThirtyKnots) {
     }
 }
 
-TEST_F(LandTest, AGoalReadBackOnFinalLaysItsSegmentAgain) {
-    land_.phase = CPilotLandOnActive::kSlowAndDescend;  // as read: no segment
-    onFinal(8000.0, pathHeight(8000.0));
-    land_.update();
-    ASSERT_NE(land_.finalSegment, nullptr);
-    EXPECT_TRUE(w_.plane.control->asked("beam"));
-    EXPECT_EQ(land_.status, CPilotGoal::kRunning);
+TEST_F(LandTest, AGoalReadBackOnFinalLaysItsSegmentAgainAndFliesTheAirplanesFigures) {
+    struct Case {
+        int phase;
+        const char* hold;
+    } cases[] = {
+        {CPilotLandOnActive::kInterceptGlidePath, "lateral"},
+        {CPilotLandOnActive::kSlowAndDescend, "beam"},
+        {CPilotLandOnActive::kAoaAndDescend, "beam"},
+        {CPilotLandOnActive::kCirclingDescent, "beam"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        land_.init(&w_.info);  // as read: no segment, speed or altitude
+        land_.phase = c.phase;
+        w_.plane.control->holds.clear();
+        onFinal(8000.0, pathHeight(8000.0) - 300.0);
+        land_.update();
+        ASSERT_NE(land_.finalSegment, nullptr);
+        EXPECT_TRUE(w_.plane.control->asked(c.hold));
+        EXPECT_EQ(land_.status, CPilotGoal::kRunning);
+        EXPECT_NEAR(land_.approachSpeed, 65.0 * kLandKnot, 1e-4);
+        EXPECT_NEAR(land_.approachAltitude, 1000.0, 0.5) << "the fix's height";
+    }
 }
 
 TEST_F(LandTest, AnUnknownPhaseFails) {

@@ -27,6 +27,11 @@ void releaseParkingBrake(CVehicle* vehicle) {
         if (part && part->anyParkingBrake()) part->toggleParkingBrake();
 }
 
+double approachSpeed(CVehicle* vehicle) {
+    const CAirplane* plane = airplaneOf(vehicle);
+    return plane ? plane->getApproachSpeed() : 0.0;
+}
+
 double cruiseSpeed(CVehicle* vehicle) {
     const CAirplane* plane = airplaneOf(vehicle);
     return plane ? plane->getCruiseSpeed() : 0.0;
