@@ -427,3 +427,14 @@ TEST(DepartureGoalWords, EachGoalNamesItsOwnPhases) {
         EXPECT_STREQ(lines.at(1)->text(), c.line);
     }
 }
+
+TEST_F(DepartOnTheRadio, ANewPilotAtAFieldWithoutFrequenciesTaxisOutWithoutACall) {
+    for (int i = 0; i < 8; ++i) world_.frame(*pilot_);
+    EXPECT_EQ(pilot_->phase, 10);
+    auto* depart = dynamic_cast<CPilotDepart*>(pilot_->subgoal);
+    ASSERT_NE(depart, nullptr);
+    EXPECT_NE(dynamic_cast<CPilotTaxiToTakeoff*>(depart->subgoal), nullptr);
+    EXPECT_EQ(world_.departureSite->runwayUser, &world_.plane);
+    EXPECT_TRUE(world_.com1->outgoingQueue().isEmpty());
+    EXPECT_EQ(pilot_->flightInfo->subscription, nullptr);
+}
