@@ -98,9 +98,15 @@ double CPilotDepart::runwayWidth() const {
 
 bool CPilotDepart::callFacility(std::uint32_t service, void (*say)(CATCSubscription&)) {
     CATCSite* site = flightInfo->currentSite;
-    CComm comm;
-    if (!site || !site->findComm(service, comm)) return false;
-    if (!tuneToFacility(comm, site)) {
+    // The record is shared: the radio keeps a reference on the station it tuned.
+    CComm* comm = new CComm;
+    if (!site || !site->findComm(service, *comm)) {
+        comm->release();
+        return false;
+    }
+    const bool tuned = tuneToFacility(*comm, site);
+    comm->release();
+    if (!tuned) {
         status = kFailed;
         return true;
     }

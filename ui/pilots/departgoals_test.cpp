@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "core/base/testing/streamtext.h"
+#include "ui/pilots/pilotradio.h"
 #include "ui/pilots/taxigoals.h"
 #include "ui/pilots/testing/flying_testing.h"
+#include "ui/pilots/testing/pilot_testing.h"
 
 namespace {
 
@@ -291,4 +293,148 @@ TEST_F(TakeoffTest, AGoalWithoutItsRunwayLaysItFromTheActiveEnd) {
     EXPECT_NEAR(reloaded.runwaySegment->nearEnd.latitude, w_.runway.base.pos.latitude, 1e-9);
     EXPECT_TRUE(w_.plane.control->asked("taxi"));
     EXPECT_NEAR(w_.plane.control->taxiCourse, 0.0, 1e-6);
+}
+
+namespace {
+
+// The departure talking to XZVA's controllers through COM 1.
+class DepartOnTheRadio : public ::testing::Test {
+protected:
+    DepartOnTheRadio() {
+        pilot_ = world_.routedPilot();
+        depart_.init(pilot_->flightInfo);
+    }
+    const CRadioTransmission* said() {
+        CRadioTransmissionQueue& out = world_.com1->outgoingQueue();
+        return out.isEmpty() ? nullptr : &out.front();
+    }
+    // The radios reach the sites through the program's link; it outlives the world's radio.
+    struct ScopedATCLink {
+        ScopedATCLink() : previous(setRadioATCLink(&link)) {}
+        ~ScopedATCLink() { setRadioATCLink(previous); }
+        CATCRadioLink link;
+        CRadioATCLink* previous;
+    } link_;
+    pilottesting::ScopedPilotRegistry registry_;
+    pilottesting::PilotWorld world_;
+    std::unique_ptr<CAIPilot> pilot_;
+    CPilotDepart depart_;
+};
+
+}  // namespace
+
+TEST_F(DepartOnTheRadio, TheGroundCallWaitsSixtySecondsForAnAnswer) {
+    world_.addComm(CComm::kGround, 121.7);
+    depart_.update();
+    ASSERT_NE(pilot_->flightInfo->subscription, nullptr) << "COM 1 is on ground";
+    EXPECT_NEAR(world_.com1->comFrequency(0).toMHz(), 121.7, 1e-6);
+    const CRadioTransmission* call = said();
+    ASSERT_NE(call, nullptr);
+    ASSERT_EQ(call->phraseCount, 1);
+    EXPECT_EQ(call->phrases[0].phrase, 2030);
+    EXPECT_STREQ(call->phrases[0].tag, "rxir");
+    EXPECT_EQ(depart_.phase, CPilotDepart::kWaitForReply);
+
+    for (int i = 0; i < 120; ++i) depart_.update();
+    EXPECT_EQ(depart_.status, CPilotGoal::kRunning);
+    depart_.update();
+    EXPECT_EQ(depart_.status, CPilotGoal::kFailed);
+}
+
+TEST_F(DepartOnTheRadio, BesideTheRunwayWithoutGroundTheTowerIsAskedForTakeoff) {
+    world_.addComm(CComm::kTower, 118.3);
+    world_.plane.setPosition(pilottesting::fieldPoint(-40.0, 30.0));
+    depart_.update();  // no ground: the runway is claimed
+    EXPECT_EQ(depart_.phase, CPilotDepart::kTaxiToRunway);
+    depart_.update();  // within a width of the threshold
+    EXPECT_EQ(depart_.subgoal, nullptr) << "within a width of the threshold: no taxi";
+    depart_.update();  // no subscription yet: the tower
+    EXPECT_EQ(depart_.phase, CPilotDepart::kContactTower);
+    depart_.update();
+    const CRadioTransmission* call = said();
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->phrases[0].phrase, 3005);
+    EXPECT_STREQ(call->phrases[0].tag, "tkof");
+    EXPECT_EQ(depart_.phase, CPilotDepart::kWaitForReply);
+}
+
+TEST_F(DepartTest, AnInstructionWantingAReadbackIsAnsweredBeforeTheGoalGoesOn) {
+    w_.info.subscription = &w_.subscription;
+    depart_.phase = CPilotDepart::kHoldPosition;
+    w_.hear({"xitr"}, true);
+    depart_.update();
+    EXPECT_NE(dynamic_cast<CPilotTransmitWaitAck*>(depart_.subgoal), nullptr);
+    EXPECT_EQ(depart_.phase, CPilotGoal::kPhaseTransmit);
+    EXPECT_EQ(savedPhase(), CPilotDepart::kTaxiToRunway) << "the taxi starts once it is read back";
+    EXPECT_TRUE(w_.radio.incomingQueue().isEmpty());
+}
+
+TEST_F(DepartTest, AReloadedDepartureTakesOffAlongTheActiveRunway) {
+    pilottesting::ScopedPilotRegistry registry;
+    depart_.phase = CPilotDepart::kAlign;
+    w_.placeAt(0.0, 0.0, 300.0, 0.0);
+    depart_.update();
+    ASSERT_NE(dynamic_cast<CPilotTakeoff*>(depart_.subgoal), nullptr);
+
+    CPilotDepart back;
+    back.init(&w_.info);
+    readFromText(back, writeToText(depart_));
+    auto* takeoff = dynamic_cast<CPilotTakeoff*>(back.subgoal);
+    ASSERT_NE(takeoff, nullptr);
+    EXPECT_EQ(takeoff->runwaySegment, nullptr) << "the runway is not saved";
+    w_.plane.control->holds.clear();
+    back.update();  // lined up: accelerate
+    back.update();
+    EXPECT_EQ(takeoff->phase, CPilotTakeoff::kAccelerate);
+    ASSERT_TRUE(w_.plane.control->asked("taxi"));
+    EXPECT_NEAR(w_.plane.control->taxiCourse, 0.0, 1e-6);
+    EXPECT_NEAR(w_.plane.control->speed, 122.0 * kKnot, 1e-9);
+}
+
+TEST(DepartureGoalWords, EachGoalNamesItsOwnPhases) {
+    struct Case {
+        CPilotGoal* goal;
+        int phase;
+        const char* line;
+    };
+    CPilotStartEngines start;
+    CPilotDepart depart;
+    CPilotTakeoff takeoff;
+    const Case cases[] = {
+        {&start, 0, "(0: Start engine(s),none) "},
+        {&start, 10, "(0: Start engine(s),Waiting for engine(s) to start) "},
+        {&depart, 0, "(0: Depart,none) "},
+        {&depart, 12, "(0: Depart,wait for reply) "},
+        {&depart, 13, "(0: Depart,wait for taxi permission) "},
+        {&depart, 14, "(0: Depart,taxi to runway) "},
+        {&depart, 15, "(0: Depart,beside runway) "},
+        {&depart, 16, "(0: Depart,align) "},
+        {&depart, 17, "(0: Depart,takeoff) "},
+        {&depart, 18, "(0: Depart,wait for handoff) "},
+        {&depart, 19, "(0: Depart,?) "},
+        {&depart, 20, "(0: Depart,contact tower) "},
+        {&takeoff, 101, "(0: Takeoff,align) "},
+        {&takeoff, 102, "(0: Takeoff,accelerate) "},
+        {&takeoff, 103, "(0: Takeoff,?) "},
+        {&takeoff, 104, "(0: Takeoff,lift off) "},
+        {&takeoff, 1001, "(0: Takeoff,success) "},
+    };
+    for (const Case& c : cases) {
+        c.goal->phase = c.phase;
+        StringList lines;
+        c.goal->describe(lines, 0);
+        ASSERT_EQ(lines.count(), 1u);
+        EXPECT_STREQ(lines.at(1)->text(), c.line);
+    }
+}
+
+TEST_F(DepartOnTheRadio, ANewPilotAtAFieldWithoutFrequenciesTaxisOutWithoutACall) {
+    for (int i = 0; i < 8; ++i) world_.frame(*pilot_);
+    EXPECT_EQ(pilot_->phase, 10);
+    auto* depart = dynamic_cast<CPilotDepart*>(pilot_->subgoal);
+    ASSERT_NE(depart, nullptr);
+    EXPECT_NE(dynamic_cast<CPilotTaxiToTakeoff*>(depart->subgoal), nullptr);
+    EXPECT_EQ(world_.departureSite->runwayUser, &world_.plane);
+    EXPECT_TRUE(world_.com1->outgoingQueue().isEmpty());
+    EXPECT_EQ(pilot_->flightInfo->subscription, nullptr);
 }

@@ -110,6 +110,10 @@ void CPilotLandOnActive::update() {
                 status = kFailed;
                 return;
             }
+            // Nor are the creator's figures saved: the airplane's own approach speed and the
+            // fix's height stand in rather than a stop in the air or a dive to sea level.
+            if (approachSpeed <= 0.0f) approachSpeed = static_cast<float>(pilotaircraft::approachSpeed(plane));
+            if (approachAltitude <= 0.0f) approachAltitude = static_cast<float>(finalSegment->nearEnd.altitude);
             break;
         default: break;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/math/units.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "ui/pilots/testing/flying_testing.h"
 
 namespace {
@@ -190,17 +191,78 @@ TEST_F(LandTest, TouchAndGoEndsAtTouchdownAFullStopBelowThirtyKnots) {
     }
 }
 
-TEST_F(LandTest, AGoalReadBackOnFinalLaysItsSegmentAgain) {
-    land_.phase = CPilotLandOnActive::kSlowAndDescend;  // as read: no segment
-    onFinal(8000.0, pathHeight(8000.0));
-    land_.update();
-    ASSERT_NE(land_.finalSegment, nullptr);
-    EXPECT_TRUE(w_.plane.control->asked("beam"));
-    EXPECT_EQ(land_.status, CPilotGoal::kRunning);
+TEST_F(LandTest, AGoalReadBackOnFinalLaysItsSegmentAgainAndFliesTheAirplanesFigures) {
+    struct Case {
+        int phase;
+        const char* hold;
+    } cases[] = {
+        {CPilotLandOnActive::kInterceptGlidePath, "lateral"},
+        {CPilotLandOnActive::kSlowAndDescend, "beam"},
+        {CPilotLandOnActive::kAoaAndDescend, "beam"},
+        {CPilotLandOnActive::kCirclingDescent, "beam"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        land_.init(&w_.info);  // as read: no segment, speed or altitude
+        land_.phase = c.phase;
+        w_.plane.control->holds.clear();
+        onFinal(8000.0, pathHeight(8000.0) - 300.0);
+        land_.update();
+        ASSERT_NE(land_.finalSegment, nullptr);
+        EXPECT_TRUE(w_.plane.control->asked(c.hold));
+        EXPECT_EQ(land_.status, CPilotGoal::kRunning);
+        EXPECT_NEAR(land_.approachSpeed, 65.0 * kLandKnot, 1e-4);
+        EXPECT_NEAR(land_.approachAltitude, 1000.0, 0.5) << "the fix's height";
+    }
 }
 
 TEST_F(LandTest, AnUnknownPhaseFails) {
     land_.phase = 42;
     land_.update();
     EXPECT_EQ(land_.status, CPilotGoal::kFailed);
+}
+
+TEST_F(LandTest, PassingTheThresholdHighAndAlignedAbortsTheLanding) {
+    ScopedFlightEvents events;
+    land_.buildFinalSegment();
+    w_.info.segments.appendCopyAsCurrent(*land_.finalSegment);
+    land_.phase = CPilotLandOnActive::kAoaAndDescend;
+    onFinal(-200.0, 120.0);
+    land_.update();
+    EXPECT_EQ(land_.status, CPilotGoal::kRunning) << "one look cannot tell it passed";
+    onFinal(-400.0, 120.0);
+    land_.update();
+    EXPECT_EQ(land_.status, CPilotGoal::kFailed);
+    EXPECT_EQ(events.count("abrt"), 1);
+    EXPECT_EQ(w_.plane.configurations.back(), 0);
+    EXPECT_NEAR(w_.plane.control->altitude, w_.plane.position().altitude + 1000.0, 1e-6);
+    EXPECT_NEAR(w_.plane.control->speed, 122.0 * kLandKnot, 1e-9);
+    EXPECT_NEAR(w_.plane.control->heading, 0.0, 1e-6);
+    EXPECT_EQ(land_.finalSegment, nullptr);
+}
+
+TEST_F(LandTest, LowOverTheThresholdItLandsInsteadOfAborting) {
+    ScopedFlightEvents events;
+    land_.buildFinalSegment();
+    w_.info.segments.appendCopyAsCurrent(*land_.finalSegment);
+    land_.phase = CPilotLandOnActive::kAoaAndDescend;
+    onFinal(-200.0, 40.0);
+    land_.update();
+    onFinal(-400.0, 30.0);
+    land_.update();
+    EXPECT_EQ(land_.status, CPilotGoal::kRunning);
+    EXPECT_EQ(events.count("abrt"), 0);
+}
+
+TEST(LandOnActiveWords, EveryPhaseHasItsWord) {
+    const char* words[] = {"Init",     "Intercept GS",     "Slow and Descend", "Set Landing Config", "AOA and Descend",
+                           "Landing Complete", "Circling Descent", "Touchdown", "Touch N Go", "Rollout"};
+    CPilotLandOnActive land;
+    for (int phase = 10; phase <= 19; ++phase) {
+        land.phase = phase;
+        StringList lines;
+        land.describe(lines, 2);
+        ASSERT_EQ(lines.count(), 1u);
+        EXPECT_EQ(std::string(lines.at(1)->text()), std::string("(2: Land on active,") + words[phase - 10] + ") ");
+    }
 }

@@ -27,6 +27,11 @@ void releaseParkingBrake(CVehicle* vehicle) {
         if (part && part->anyParkingBrake()) part->toggleParkingBrake();
 }
 
+double approachSpeed(CVehicle* vehicle) {
+    const CAirplane* plane = airplaneOf(vehicle);
+    return plane ? plane->getApproachSpeed() : 0.0;
+}
+
 double cruiseSpeed(CVehicle* vehicle) {
     const CAirplane* plane = airplaneOf(vehicle);
     return plane ? plane->getCruiseSpeed() : 0.0;
@@ -48,10 +53,7 @@ double landingAngleOfAttack(CVehicle* vehicle) {
 }
 
 double indicatedAirspeed(CVehicle* vehicle) {
-    if (!vehicle) return 0.0;
-    // An animated aircraft has no air data of its own: its speed is taken as read.
-    if (vehicle->isAnimatedMode()) return vehicle->airspeed();
-    return vehicle->calibratedAirspeed(vehicle->airspeed());
+    return vehicle ? vehicle->calibratedAirspeed(vehicle->airspeed()) : 0.0;
 }
 
 CRunwayEndData* otherEnd(CRunway& runway, const CRunwayEndData& end) {

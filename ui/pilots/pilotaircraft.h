@@ -19,6 +19,7 @@ CAirplane* airplaneOf(CVehicle* vehicle);
 void setConfiguration(CVehicle* vehicle, int code);
 // Releases every parking brake the wheels or struts hold; nothing when none is set.
 void releaseParkingBrake(CVehicle* vehicle);
+double approachSpeed(CVehicle* vehicle);
 double cruiseSpeed(CVehicle* vehicle);
 double stallSpeed(CVehicle* vehicle);
 double bestClimbRate(CVehicle* vehicle);
