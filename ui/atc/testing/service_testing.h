@@ -15,6 +15,7 @@
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/radio/airwaves.h"
+#include "core/radio/testing/radio_testing.h"
 #include "core/sim/airport.h"
 #include "core/sim/flightplanpart.h"
 #include "core/sim/testing/situation_testing.h"
@@ -96,6 +97,7 @@ protected:
         runway_.width = 100.0f;
         site_.airport = new CAirport;
         site_.airport->facilityId = "XZVA";
+        site_.airport->setPosition(runway_.base.pos);
         site_.activeRunway = &runway_;
         site_.activeEnd = &runway_.base;
         // Along the runway points away from it, into the approach.
@@ -107,6 +109,7 @@ protected:
         subscription_.tunedFrequency.setMHz(mhz);
         subscription_.site = &site_;
         subscription_.subscriber = &plane_;
+        subscription_.subscribedRadio = &radio_;
         site_.subscriptions.push_back(&subscription_);
         plane_.setAircraftId("N123AB");
         placePlane(0.0, 0.0, 0.0);
@@ -114,6 +117,7 @@ protected:
     ~ServiceFixture() override {
         site_.runwayUser = nullptr;
         subscription_.subscriber = nullptr;
+        subscription_.subscribedRadio = nullptr;
         subscription_.site = nullptr;
     }
 
@@ -175,6 +179,7 @@ protected:
     ServiceSite site_;
     CComm* comm_ = new CComm;  // released by the subscription
     ServicePlane plane_;
+    CTestRadio radio_;
     CATCSubscription subscription_;
 };
 
