@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/navdb/centerdb.h"
+#include "core/navdb/centerwriter.h"
+#include "core/navdb/quadtree.h"
 #include "core/sim/testing/situation_testing.h"
 #include "support/tag.h"
 #include "ui/atc/testing/service_testing.h"
@@ -130,4 +135,77 @@ TEST_F(CenterTest, ANonAirplaneIsHandedOverInsideTheDescentDistance) {
 TEST_F(CenterTest, DescentDistanceNeverComesBeyondTwoHundredMiles) {
     EXPECT_FLOAT_EQ(descentDistance(10000.0f, 0.0f, 100.0f, 201.0f), 200.0f);
     EXPECT_NEAR(descentDistance(10000.0f, 0.0f, 100.0f, 100.0f), 16.67f, 0.01f);
+}
+
+namespace {
+
+// One centre over the whole world on the subscription's own frequency, in the test's folder.
+class CenterSectorTest : public CenterTest {
+protected:
+    CenterSectorTest() {
+        std::filesystem::create_directories("database");
+        SCenterBoundary world{"ZYLVANE CENTER", 127.35, {rectangleRing(-179, -89, 179, 89)}};
+        EXPECT_TRUE(writeCenterBoundaries("database", {world}));
+        CQuadTreeIndex index;
+        index.root = std::make_unique<CQuadTreeIndexNode>();
+        index.root->region = CFloatRegion(-180, -90, 180, 90);
+        index.root->nodeNumber = 0;
+        setLeafRecords(*index.root, {1});
+        EXPECT_TRUE(writeQuadTreeIndex("database", index));
+        destroyCenterDatabase();
+    }
+    ~CenterSectorTest() override { destroyCenterDatabase(); }
+};
+
+}  // namespace
+
+TEST_F(CenterSectorTest, OffCourseAtMostEveryTwoMinutesAndOnlyBeyondThreeMiles) {
+    const SPosition from = runway_.base.pos;
+    const SPosition to = addVector(from, SVector(0.0, 0.0, -100.0 * servicetesting::kFeetPerNm));
+    givePlan(from, to);
+    center_.reset(&subscription_);
+    struct Case {
+        double acrossNm;
+        int warnings;
+    } cases[] = {{2.5, 0}, {4.0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.acrossNm);
+        SPosition at = addVector(from, SVector(c.acrossNm * servicetesting::kFeetPerNm, 0.0, -30.0 * servicetesting::kFeetPerNm));
+        at.altitude = 8000.0;
+        plane_.setPosition(at);
+        center_.courseCheckTimer = CGoalCenter::kCourseCheckSeconds;
+        int warnings = 0;
+        // Six minutes and a little.
+        for (int i = 0; i < static_cast<int>(370.0f / servicetesting::kServiceFrame); ++i) {
+            frame(center_);
+            const std::vector<servicetesting::SPhrase> words = said(center_);
+            if (!words.empty()) {
+                EXPECT_EQ(words, (std::vector<servicetesting::SPhrase>{{7510, "offc"}}));
+                ++warnings;
+                readBack(center_);
+            }
+        }
+        EXPECT_EQ(warnings, c.warnings);
+        EXPECT_EQ(center_.phase, CGoalCenter::kFlying);
+    }
+}
+
+TEST_F(CenterSectorTest, ANewWaypointGetsOneVector) {
+    const SPosition from = runway_.base.pos;
+    CFlightPlan& plan = givePlan(from, addVector(from, SVector(0.0, 0.0, -50.0 * servicetesting::kFeetPerNm)));
+    plan.waypoints.append(new CFPUserWaypoint(addVector(from, SVector(0.0, 0.0, -100.0 * servicetesting::kFeetPerNm))));
+    center_.reset(&subscription_);
+    SPosition at = addVector(from, SVector(0.0, 0.0, -49.0 * servicetesting::kFeetPerNm));
+    at.altitude = 8000.0;
+    plane_.setPosition(at);
+    for (int i = 0; i < 4; ++i) frame(center_);
+    EXPECT_TRUE(said(center_).empty());
+    // The plan's waypoints share one name; a vector comes once the name changes.
+    center_.currentWaypointName = "elsewhere";
+    frame(center_);
+    ASSERT_FALSE(said(center_).empty());
+    EXPECT_EQ(said(center_).front().tag, "vcwy");
+    readBack(center_);
+    for (int i = 0; i < 10; ++i) frame(center_);
+    EXPECT_TRUE(said(center_).empty());
 }
