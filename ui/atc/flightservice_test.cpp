@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "core/weather/weatherstatus.h"
 #include "support/tag.h"
 #include "ui/atc/atcwindow.h"
@@ -251,4 +254,32 @@ TEST_F(ClearanceTest, TheOfferDependsOnThePlanAndTheATIS) {
             EXPECT_EQ(chooseLine(clearance_, 2), 0);
         }
     }
+}
+
+TEST_F(ATISTest, TheShippedATISVoiceSaysEveryPartOfABroadcast) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(ZYL_SOURCE_DATA) / "data";
+    for (const char* name : {"speakers.txt", "atcgram.txt", "atisgram.txt", "atcvoice1.txt", "atcvoice2.txt",
+                             "pilotvoice1.txt", "atisvoice1.txt", "uservoice.txt"})
+        fs::copy_file(shipped / name, fs::path("data") / name, fs::copy_options::overwrite_existing);
+    CZylPhrases shippedPhrases;
+    CZylPhrases* previous = phraseDictionary;
+    phraseDictionary = &shippedPhrases;
+    shippedPhrases.loadSpeakers("speakers.txt", 1);
+    start();
+    CWeatherStatus w = calm();
+    w.windSpeed = 12;
+    w.windGust = 20;
+    w.addCloudLayer(2, 2500.0f, 0.0f);
+    w.addCloudLayer(4, 6000.0f, 0.0f);
+    w.phenomena = 0x2000 | 8;
+    site_.airport->icaoId = "ZVA";
+    addComm(CComm::kClearance, 121.65);
+    broadcast(w, 14, 45);
+    const std::string text = subscription_.messageUnderConstruction.text.text();
+    phraseDictionary = previous;
+    EXPECT_EQ(text.find("<no"), std::string::npos) << text;
+    for (const char* said : {"information", "gusts", "few clouds at", "ceiling broken", "heavy", "rain", "dew point",
+                             "121.65", "1430"})
+        EXPECT_NE(text.find(said), std::string::npos) << said << " in " << text;
 }
