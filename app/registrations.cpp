@@ -127,7 +127,10 @@
 #include "core/systems/fuelnetwork.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/flightfollowing.h"
+#include "ui/atc/departureapproach.h"
+#include "ui/atc/flightservice.h"
 #include "ui/atc/landinggoals.h"
+#include "ui/atc/multicom.h"
 #include "ui/atc/groundcontrol.h"
 #include "ui/atc/tower.h"
 #include "ui/gps/kln89gps.h"
@@ -406,24 +409,25 @@ const SRegistrationRow kRegistrations[] = {
     {category::plgl, makeTag("txoc"), "CPilotTaxiOnCourse", &newObjectAs<CPilotGoal, CPilotTaxiOnCourse>},
     {category::plgl, makeTag("txtc"), "CPilotTaxiToCourse", &newObjectAs<CPilotGoal, CPilotTaxiToCourse>},
     {category::plgl, makeTag("land"), "CPilotLandOnActive", &newObjectAs<CPilotGoal, CPilotLandOnActive>},
-    // goal (17)
+    // goal (18)
     {category::goal, makeTag("atop"), "CGoalATCTop", &newObjectAs<CATCGoal, CGoalATCTop>},
     {category::goal, makeTag("tack"), "CGoalTransmitWaitAck", &newObjectAs<CATCGoal, CGoalTransmitWaitAck>},
     {category::goal, makeTag("traf"), "CGoalSendTrafficUpdate", &newObjectAs<CATCGoal, CGoalSendTrafficUpdate>},
     {category::goal, makeTag("flfl"), "CFlightFollowing", &newObjectAs<CATCGoal, CFlightFollowing>},
     {category::goal, makeTag("fllw"), "CGoalFollowSegment", &newObjectAs<CATCGoal, CGoalFollowSegment>},
     {category::goal, makeTag("snag"), "CGoalSquawkNag", &newObjectAs<CATCGoal, CGoalSquawkNag>},
-    PENDING(goal, "fss_", "CGoalFlightService"),
-    PENDING(goal, "cler", "CGoalClearance"),
-    PENDING(goal, "atis", "CGoalATIS"),
+    {category::goal, makeTag("fss_"), "CGoalFlightService", &newObjectAs<CATCGoal, CGoalFlightService>},
+    {category::goal, makeTag("cler"), "CGoalClearance", &newObjectAs<CATCGoal, CGoalClearance>},
+    {category::goal, makeTag("atis"), "CGoalATIS", &newObjectAs<CATCGoal, CGoalATIS>},
     {category::goal, makeTag("gndc"), "CGoalGroundControl", &newObjectAs<CATCGoal, CGoalGroundControl>},
     {category::goal, makeTag("towr"), "CGoalTower", &newObjectAs<CATCGoal, CGoalTower>},
-    PENDING(goal, "dprt", "CGoalDeparture"),
-    PENDING(goal, "ifra", "CGoalIFRApproach"),
-    PENDING(goal, "vfra", "CGoalVFRApproach"),
+    {category::goal, makeTag("dprt"), "CGoalDeparture", &newObjectAs<CATCGoal, CGoalDeparture>},
+    {category::goal, makeTag("ifra"), "CGoalIFRApproach", &newObjectAs<CATCGoal, CGoalIFRApproach>},
+    {category::goal, makeTag("vfra"), "CGoalVFRApproach", &newObjectAs<CATCGoal, CGoalVFRApproach>},
     {category::goal, makeTag("vfrl"), "CGoalVFRLanding", &newObjectAs<CATCGoal, CGoalVFRLanding>},
     {category::goal, makeTag("ifrl"), "CGoalIFRLanding", &newObjectAs<CATCGoal, CGoalIFRLanding>},
-    PENDING(goal, "mult", "CGoalMulticom"),
+    {category::goal, makeTag("mult"), "CGoalMulticom", &newObjectAs<CATCGoal, CGoalMulticom>},
+    {category::goal, makeTag("cntr"), "CGoalCenter", &newObjectAs<CATCGoal, CGoalCenter>},
     // vlit (5)
     {category::vlit, makeTag("rlit"), "CRunningLight", &newObject<CRunningLight>},
     {category::vlit, makeTag("spot"), "CSpotLight", &newObject<CSpotLight>},
