@@ -627,7 +627,7 @@ const SRegistrationRow kRegistrations[] = {
 
 #undef PENDING
 
-static_assert(std::size(kRegistrations) == 439);
+static_assert(std::size(kRegistrations) == 440);
 
 const InitKillFunction kPoolResets[] = {resetParticles, resetParticleGenerators, resetFacetEffects,
                                         resetFacetEffectGenerators};

@@ -207,6 +207,16 @@ void CPilotVFRLand::update() {
     }
     listen();
     if (subgoal || status != kRunning) return;
+    if (!downwindLeg && flying()) {
+        // Reloaded: the pattern was not streamed, and the site was not known while reading.
+        legs.clear();
+        buildPattern(legs);
+        if (legs.count() == 0) {
+            status = kFailed;
+            return;
+        }
+        legs.setIndex(phase == kBase || phase == kFinal ? 1 : 0);
+    }
     switch (phase) {
         case kCallTower: callTower(); break;
         case kWaitForReply:
@@ -253,6 +263,20 @@ void CPilotVFRLand::update() {
             break;
         case kEnd: status = kSucceeded; break;
         default: break;
+    }
+}
+
+bool CPilotVFRLand::flying() const {
+    switch (phase) {
+        case kFlyToPattern:
+        case kEnterPattern:
+        case kDownwind:
+        case kBase:
+        case kFinal:
+        case kSpiralDown:
+        case kParallelPattern:
+        case kTowardPattern: return true;
+        default: return false;
     }
 }
 
@@ -332,7 +356,9 @@ void CPilotVFRLand::flyToPattern() {
     const double altitude = plane->position().altitude;
     const float reckonAltitude = static_cast<float>(patternAltitude() + 1050.0);
     const double toStart = greatCircleDistance(plane->position(), leg->nearEnd);
-    const float towardEnd = static_cast<float>(wrapTwoPi(leg->bearingToEnd(plane->position(), 1)) * DEGREES_PER_RADIAN);
+    // The dead-reckoning goal flies magnetic headings.
+    const float towardEnd =
+        static_cast<float>(plane->trueToMagnetic(wrapTwoPi(leg->bearingToEnd(plane->position(), 1)) * DEGREES_PER_RADIAN));
     auto* reckon = new CPilotDeadReckon;
     if (altitude > patternAltitude() + 1000.0) {
         phase = kEnterPattern;
@@ -343,7 +369,7 @@ void CPilotVFRLand::flyToPattern() {
         phase = kParallelPattern;
         const CRunwayEndData* end = flightInfo->currentSite ? flightInfo->currentSite->activeEnd : nullptr;
         reckon->setup(flightInfo, CPilotDeadReckon::kEndByRange, kOneNm,
-                      static_cast<float>(end ? end->trueHeading : 0.0), reckonAltitude, speed);
+                      static_cast<float>(plane->trueToMagnetic(end ? end->trueHeading : 0.0)), reckonAltitude, speed);
     } else {
         pushSubgoal(kTowardPattern, subgoal);
         phase = kTowardPattern;

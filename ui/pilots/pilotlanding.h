@@ -54,6 +54,8 @@ protected:
 
 private:
     void deleteLegs();
+    // In one of the phases that fly the pattern's legs.
+    bool flying() const;
     void listen();
     void callTower();
     void flyToPattern();

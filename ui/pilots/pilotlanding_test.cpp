@@ -117,6 +117,7 @@ TEST_F(VFRLandTest, SpiralDescendsAtTwentyFeetASecondTurningToItsSide) {
 }
 
 TEST_F(VFRLandTest, FarFromThePatternItDeadReckonsTowardIt) {
+    rig_.plane.setMagneticVariation(10.0);
     goal_.phase = CPilotVFRLand::kInitFlyToPattern;
     goal_.update();
     ASSERT_EQ(goal_.phase, CPilotVFRLand::kFlyToPattern);
@@ -140,6 +141,8 @@ TEST_F(VFRLandTest, FarFromThePatternItDeadReckonsTowardIt) {
         auto* reckon = dynamic_cast<CPilotDeadReckon*>(goal_.subgoal);
         ASSERT_NE(reckon, nullptr);
         EXPECT_FLOAT_EQ(reckon->desiredAltitude, static_cast<float>(kElevation + 2050.0));
+        // North toward the downwind's end (or along the runway), as a magnetic heading.
+        EXPECT_NEAR(reckon->desiredHeading, 350.0f, 0.5f);
         ASSERT_EQ(goal_.count, 1);
         EXPECT_EQ(goal_.savedPhases[0], c.phase);
     }
@@ -246,6 +249,24 @@ TEST_F(VFRLandTest, AfterLandingItWaitsAMinuteForTheHandoff) {
     goal_.update();
     EXPECT_EQ(goal_.status, CPilotGoal::kSucceeded);
     EXPECT_EQ(rig_.plane.groundHold, 1);
+}
+
+TEST_F(VFRLandTest, ReloadedBeforeItsSiteIsKnownItLaysThePatternOutOnTheNextFrame) {
+    goal_.phase = CPilotVFRLand::kBase;
+    goal_.leftPattern = 0;
+    const std::string text = writeToText(goal_);
+    rig_.info.currentSite = nullptr;
+    CPilotVFRLand back;
+    back.init(&rig_.info);
+    readFromText(back, text);
+    EXPECT_EQ(back.downwindLeg, nullptr);
+    rig_.info.currentSite = &rig_.site;
+    rig_.placeAt(3.0, 2.0, kElevation + 1000.0);
+    back.update();
+    EXPECT_EQ(back.status, CPilotGoal::kRunning);
+    ASSERT_EQ(rig_.info.segments.count(), 3u);
+    EXPECT_EQ(rig_.info.segments.currentType(), 7) << "flying base, the final is the current leg";
+    EXPECT_GT(eastOfRunway(rig_.info.segments.at(1)->nearEnd), 9000.0);
 }
 
 TEST_F(VFRLandTest, ReadBackFromTheStreamItRebuildsThePattern) {
