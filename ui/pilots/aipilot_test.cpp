@@ -314,6 +314,23 @@ TEST_F(AIPilotTest, APilotWithANestedTreeRoundTrips) {
     EXPECT_EQ(readDepart->savedGoals[0]->flightInfo, back->flightInfo);
 }
 
+// A saved pilot whose tree names a goal nothing can make starts its trip again instead of
+// steering on a lost goal.
+TEST_F(AIPilotTest, APilotWhoseTreeLostAGoalStartsAgain) {
+    CAIPilot* pilot = world.describedPilot(
+        "<bgno>\n<strt>\nXZVA\n<end_>\nXZKR\n<cont>\n1\n<subs>\n12\nnull\n<phas>\n11\n<subg>\nqqqq\n"
+        "<bgno>\n<phas>\n4\n<endo>\n<stts>\n0\n<endo>\n");
+    ASSERT_NE(pilot, nullptr);
+    EXPECT_EQ(pilot->phase, CAIPilot::kPhaseStart);
+    EXPECT_EQ(pilot->count, 0);
+    EXPECT_EQ(pilot->subgoal, nullptr);
+    EXPECT_STREQ(pilot->destinationKey.text(), "XZKR") << "the route is kept";
+    world.plane.aiPilotPart()->prepare();
+    world.plane.preStepHook();
+    ASSERT_NE(world.plane.aiPilotPart(), nullptr);
+    EXPECT_NE(dynamic_cast<CPilotStartEngines*>(pilot->subgoal), nullptr);
+}
+
 TEST_F(AIPilotTest, ASiteIsHeldOncePerPilotAndGivenBackWithIt) {
     const std::int32_t before = world.departureSite->aiReferences;
     {

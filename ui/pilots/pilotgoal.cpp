@@ -229,6 +229,7 @@ bool CPilotGoal::keepAboveGround(CVehicle* target, int minimumFeet) {
 void CPilotGoal::pushSubgoal(int savedPhase, CPilotGoal* goal) {
     if (count + 1 >= kCapacity) {
         GTFO("Push: Pilot Goal stack overflow");
+        delete goal;  // ours once pushed; nothing holds it when the push is refused
         return;
     }
     savedPhases[count] = savedPhase;

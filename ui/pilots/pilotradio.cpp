@@ -74,8 +74,8 @@ bool CPilotGoal::tuneToFacility(const CComm& comm, CATCSite* site) {
 
 void CPilotGoal::transmitAndWait(CATCSubscription* subscription) {
     CRadioTransmission readback;
-    if (subscription && flightInfo && flightInfo->comRadio)
-        acknowledgeTransmission(*subscription, *flightInfo->comRadio, readback);
+    if (subscription && subscription->subscribedRadio)
+        acknowledgeTransmission(*subscription, *subscription->subscribedRadio, readback);
     pushSubgoal(phase, subgoal);
     phase = kPhaseTransmit;
     subgoal = new CPilotTransmitWaitAck(flightInfo, readback);

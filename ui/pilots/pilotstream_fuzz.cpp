@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          binary ? CStream::kBinaryMode : CStream::kTextMode);
     if (binary) stream.seek(1);
     const int fatal = fuzztesting::fatalReports;
+    // Each input flies from the same place: a lifted aircraft stays lifted otherwise.
+    plane->setPosition(makePosition(36000.0, 0.0, 0.0));
     auto* pilot = new CAIPilot;
     pilot->attachToVehicle(plane);
     pilot->readFrom(stream, 1);
