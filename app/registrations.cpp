@@ -131,6 +131,14 @@
 #include "ui/atc/groundcontrol.h"
 #include "ui/atc/tower.h"
 #include "ui/gps/kln89gps.h"
+#include "ui/pilots/approachgoals.h"
+#include "ui/pilots/arrivegoal.h"
+#include "ui/pilots/cruisegoals.h"
+#include "ui/pilots/departgoals.h"
+#include "ui/pilots/landonactive.h"
+#include "ui/pilots/pilotlanding.h"
+#include "ui/pilots/pilotradio.h"
+#include "ui/pilots/taxigoals.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/environment.h"
 #include "ui/windows/fpchecklist.h"
@@ -380,18 +388,24 @@ const SRegistrationRow kRegistrations[] = {
     {category::aapt, makeTag("zvrh"), "CAEzVerticalRateHold", &newObject<CAEzVerticalRateHold>},
     {category::aapt, makeTag("zgds"), "CAEzGroundSegmentSteering", &newObject<CAEzGroundSegmentSteering>},
     {category::aapt, makeTag("zgnd"), "CAEzGroundSteering", &newObject<CAEzGroundSteering>},
-    // plgl (11)
-    PENDING(plgl, "arrv", "CPilotArrive"),
-    PENDING(plgl, "vfrl", "CPilotVFRLand"),
-    PENDING(plgl, "ifra", "CPilotIFRApproach"),
-    PENDING(plgl, "vfra", "CPilotVFRApproach"),
-    PENDING(plgl, "flyt", "CPilotFlyTo"),
-    PENDING(plgl, "dprt", "CPilotDepart"),
-    PENDING(plgl, "tkof", "CPilotTakeoff"),
-    PENDING(plgl, "txtk", "CPilotTaxiToTakeoff"),
-    PENDING(plgl, "txpk", "CPilotTaxiToParking"),
-    PENDING(plgl, "txsg", "CPilotTaxiViaSegments"),
-    PENDING(plgl, "dead", "CPilotDeadReckon"),
+    // plgl (17): every goal class a pilot's stream can hold
+    {category::plgl, makeTag("arrv"), "CPilotArrive", &newObjectAs<CPilotGoal, CPilotArrive>},
+    {category::plgl, makeTag("vfrl"), "CPilotVFRLand", &newObjectAs<CPilotGoal, CPilotVFRLand>},
+    {category::plgl, makeTag("ifra"), "CPilotIFRApproach", &newObjectAs<CPilotGoal, CPilotIFRApproach>},
+    {category::plgl, makeTag("vfra"), "CPilotVFRApproach", &newObjectAs<CPilotGoal, CPilotVFRApproach>},
+    {category::plgl, makeTag("flyt"), "CPilotFlyTo", &newObjectAs<CPilotGoal, CPilotFlyTo>},
+    {category::plgl, makeTag("dprt"), "CPilotDepart", &newObjectAs<CPilotGoal, CPilotDepart>},
+    {category::plgl, makeTag("tkof"), "CPilotTakeoff", &newObjectAs<CPilotGoal, CPilotTakeoff>},
+    {category::plgl, makeTag("txtk"), "CPilotTaxiToTakeoff", &newObjectAs<CPilotGoal, CPilotTaxiToTakeoff>},
+    {category::plgl, makeTag("txpk"), "CPilotTaxiToParking", &newObjectAs<CPilotGoal, CPilotTaxiToParking>},
+    {category::plgl, makeTag("txsg"), "CPilotTaxiViaSegments", &newObjectAs<CPilotGoal, CPilotTaxiViaSegments>},
+    {category::plgl, makeTag("dead"), "CPilotDeadReckon", &newObjectAs<CPilotGoal, CPilotDeadReckon>},
+    {category::plgl, makeTag("tran"), "CPilotTransmitWaitAck", &newObjectAs<CPilotGoal, CPilotTransmitWaitAck>},
+    {category::plgl, makeTag("ifrl"), "CPilotIFRLand", &newObjectAs<CPilotGoal, CPilotIFRLand>},
+    {category::plgl, makeTag("seng"), "CPilotStartEngines", &newObjectAs<CPilotGoal, CPilotStartEngines>},
+    {category::plgl, makeTag("txoc"), "CPilotTaxiOnCourse", &newObjectAs<CPilotGoal, CPilotTaxiOnCourse>},
+    {category::plgl, makeTag("txtc"), "CPilotTaxiToCourse", &newObjectAs<CPilotGoal, CPilotTaxiToCourse>},
+    {category::plgl, makeTag("land"), "CPilotLandOnActive", &newObjectAs<CPilotGoal, CPilotLandOnActive>},
     // goal (17)
     {category::goal, makeTag("atop"), "CGoalATCTop", &newObjectAs<CATCGoal, CGoalATCTop>},
     {category::goal, makeTag("tack"), "CGoalTransmitWaitAck", &newObjectAs<CATCGoal, CGoalTransmitWaitAck>},
@@ -609,7 +623,7 @@ const SRegistrationRow kRegistrations[] = {
 
 #undef PENDING
 
-static_assert(std::size(kRegistrations) == 433);
+static_assert(std::size(kRegistrations) == 439);
 
 const InitKillFunction kPoolResets[] = {resetParticles, resetParticleGenerators, resetFacetEffects,
                                         resetFacetEffectGenerators};

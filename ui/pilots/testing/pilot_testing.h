@@ -122,14 +122,18 @@ inline SPosition fieldPoint(double east, double north, double up = 0.0) {
     return addVector(kDepartureField, SVector(east, up, north));
 }
 
-// The world every pilot test flies in. The airplane has COM 1 (on, unit 1) and `apAI`; the
-// vehicle makes `pilt` as the program does.
+// The world every pilot test flies in, with the pilot goals' registry. The airplane has COM 1
+// (on, unit 1) and `apAI`; the vehicle makes `pilt` as the program does.
 class PilotWorld {
     ScopedSituation world_;
     CNavDataManager navData_;
     CNavDataManager* previousData_ = gDBCache;
     CATCManager manager_;
     CATCManager* previousManager_ = atcManager;
+    CATCRadioLink radioLink_;
+    CRadioATCLink* previousLink_ = setRadioATCLink(&radioLink_);
+    // After the situation, which brings a registry of its own.
+    ScopedPilotRegistry registry_;
 
 public:
     PilotWorld() {
@@ -158,6 +162,7 @@ public:
         plane.releaseAIPilot();
         com1.reset();
         manager_.sites.clear();
+        setRadioATCLink(previousLink_);
         atcManager = previousManager_;
         gDBCache = previousData_;
         clearFrequencySpectrum();
@@ -172,7 +177,7 @@ public:
         return pilot;
     }
     // The vehicle's own pilot read from a description, as a `pilt` part.
-    CAIPilot* describedPilot(const std::string& body = "<bgno>\n<strt>\n\"XZVA\"\n<end_>\n\"XZKR\"\n<endo>\n") {
+    CAIPilot* describedPilot(const std::string& body = "<bgno>\n<strt>\nXZVA\n<end_>\nXZKR\n<endo>\n") {
         ScopedVehiclePartMaker maker([](std::uint32_t tag, CVehicle& v) -> CVehiclePart* {
             return makeAIPilotPart(tag, v);
         });
@@ -214,7 +219,11 @@ private:
         airport->key = key;
         airport->facilityId = key;
         airport->setPosition(at);
-        airport->extendBounds(addVector(at, SVector(-1000.0, 0.0, -1000.0)), addVector(at, SVector(5000.0, 0.0, 1000.0)));
+        // The box: 1,000 ft around the runway.
+        const SPosition sw = addVector(at, SVector(-1000.0, 0.0, -1000.0));
+        airport->southWest = sw;
+        airport->northEast = sw;
+        airport->extendBounds(sw, addVector(at, SVector(5000.0, 0.0, 1000.0)));
         auto* runway = new CRunway(airport);
         runway->base.id = "09";
         runway->base.trueHeading = 90.0;
