@@ -1,5 +1,7 @@
 #include "ui/pilots/departgoals.h"
 
+#include <algorithm>
+
 #include "core/airport/runway.h"
 #include "core/base/stream.h"
 #include "core/math/angles.h"
@@ -67,7 +69,8 @@ void CPilotStartEngines::update() {
             // Engines that came to life win over the timeout of the same frame.
             if (plane && plane->allEnginesRunning()) status = kSucceeded;
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -127,10 +130,14 @@ void CPilotDepart::actOnInstruction() {
     if (inbound.isEmpty()) return;
     const CRadioTransmission& message = inbound.front();
     CAirplaneControl* control = pilotstate::control(vehicle());
-    for (int i = 0; i < message.phraseCount; ++i) {
+    // A count read from a file is not trusted past the record's room.
+    const int phrases = std::clamp(message.phraseCount, 0, static_cast<std::int32_t>(CRadioTransmission::kMaxPhrases));
+    for (int i = 0; i < phrases; ++i) {
         switch (makeTag(message.phrases[i].tag)) {
             case makeTag("cdep"):
-            case makeTag("trmd"): phase = kDone; break;
+            case makeTag("trmd"):
+                phase = kDone;
+                break;
             case makeTag("ctwr"):
                 if (control) control->holdSpeed(0.0);
                 if (subgoal) {
@@ -140,7 +147,9 @@ void CPilotDepart::actOnInstruction() {
                 }
                 phase = kContactTower;
                 break;
-            case makeTag("gtto"): phase = kAlign; break;
+            case makeTag("gtto"):
+                phase = kAlign;
+                break;
             case makeTag("hldp"):
                 phase = kHoldPosition;
                 timer = 0.0f;
@@ -149,7 +158,8 @@ void CPilotDepart::actOnInstruction() {
                 if (control) control->holdSpeed(kDepartFiveKnots);
                 phase = kTaxiToRunway;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (message.needsReadback()) {
@@ -253,21 +263,31 @@ void CPilotDepart::update() {
             if (site && site->claimRunway(plane)) phase = kAlign;
             flightInfo->subscription = nullptr;
             return;
-        default: return;  // 13 and 18 wait for the controller
+        default:
+            return;  // 13 and 18 wait for the controller
     }
 }
 
 const char* CPilotDepart::phaseWord(int phaseValue) const {
     switch (phaseValue) {
-        case kWaitForReply: return "wait for reply";
-        case kHoldPosition: return "wait for taxi permission";
-        case kTaxiToRunway: return "taxi to runway";
-        case kBesideRunway: return "beside runway";
-        case kAlign: return "align";
-        case kTakeoffEnded: return "takeoff";
-        case kWaitForHandoff: return "wait for handoff";
-        case kContactTower: return "contact tower";
-        default: return CPilotGoal::phaseWord(phaseValue);
+        case kWaitForReply:
+            return "wait for reply";
+        case kHoldPosition:
+            return "wait for taxi permission";
+        case kTaxiToRunway:
+            return "taxi to runway";
+        case kBesideRunway:
+            return "beside runway";
+        case kAlign:
+            return "align";
+        case kTakeoffEnded:
+            return "takeoff";
+        case kWaitForHandoff:
+            return "wait for handoff";
+        case kContactTower:
+            return "contact tower";
+        default:
+            return CPilotGoal::phaseWord(phaseValue);
     }
 }
 
@@ -329,15 +349,20 @@ void CPilotTakeoff::update() {
             if (plane->position().altitude > elevation + kClimbOutHeight) status = kSucceeded;
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
 const char* CPilotTakeoff::phaseWord(int phaseValue) const {
     switch (phaseValue) {
-        case kAlign: return "align";
-        case kAccelerate: return "accelerate";
-        case kLiftOff: return "lift off";
-        default: return CPilotGoal::phaseWord(phaseValue);
+        case kAlign:
+            return "align";
+        case kAccelerate:
+            return "accelerate";
+        case kLiftOff:
+            return "lift off";
+        default:
+            return CPilotGoal::phaseWord(phaseValue);
     }
 }

@@ -138,8 +138,8 @@ TEST_F(DepartTest, ControllerInstructionsMoveTheDeparture) {
     struct Case {
         const char* tag;
         int from;
-        int phase;       // after the update that heard it
-        double speed;    // the speed hold it left, -1 for none
+        int phase;     // after the update that heard it
+        double speed;  // the speed hold it left, -1 for none
     } cases[] = {
         {"hldp", CPilotDepart::kWaitForReply, CPilotDepart::kHoldPosition, -1.0},
         {"xitr", CPilotDepart::kHoldPosition, CPilotDepart::kTaxiToRunway, 5.0 * kKnot},
@@ -204,8 +204,10 @@ TEST(PilotStartEngines, StartsOnceAndWaitsAtMostSixtySeconds) {
         FlyingWorld w;
         auto* systems = new CRecordingSystems;
         auto* engines = new CTestEngines;
-        if (c.systems) w.plane.giveSystems(systems);
-        else delete systems;
+        if (c.systems)
+            w.plane.giveSystems(systems);
+        else
+            delete systems;
         w.plane.giveEngines(engines);
         engines->running = c.runningAtStart;
         CPilotStartEngines start;

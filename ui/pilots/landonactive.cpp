@@ -115,10 +115,10 @@ void CPilotLandOnActive::update() {
             if (approachSpeed <= 0.0f) approachSpeed = static_cast<float>(pilotaircraft::approachSpeed(plane));
             if (approachAltitude <= 0.0f) approachAltitude = static_cast<float>(finalSegment->nearEnd.altitude);
             break;
-        default: break;
+        default:
+            break;
     }
-    if (finalSegment && finalSegment->flatDistanceToEnd(at, 0) > kLandTerrainGuardDistance)
-        keepAboveGround(plane, 100);
+    if (finalSegment && finalSegment->flatDistanceToEnd(at, 0) > kLandTerrainGuardDistance) keepAboveGround(plane, 100);
 
     const CSegment* current = flightInfo ? flightInfo->segments.current() : nullptr;
     auto aligned = [&] {
@@ -197,7 +197,9 @@ void CPilotLandOnActive::update() {
             if (plane->isOnGround()) phase = kTouchdown;
             return;
         }
-        case kLandingComplete: status = kSucceeded; return;
+        case kLandingComplete:
+            status = kSucceeded;
+            return;
         case kCirclingDescent:
             control->followSegment(*finalSegment);
             control->holdSpeed(approachSpeed);
@@ -217,26 +219,41 @@ void CPilotLandOnActive::update() {
             if (touchAndGo == 0) phase = kRollout;
             if (touchAndGo == 1) phase = kTouchAndGo;
             return;
-        case kTouchAndGo: phase = kLandingComplete; return;
+        case kTouchAndGo:
+            phase = kLandingComplete;
+            return;
         case kRollout:
             if (plane->isOnGround() && plane->airspeed() < kRolloutSpeed) phase = kLandingComplete;
             return;
-        default: status = kFailed; return;
+        default:
+            status = kFailed;
+            return;
     }
 }
 
 const char* CPilotLandOnActive::phaseWord(int phaseValue) const {
     switch (phaseValue) {
-        case kInit: return "Init";
-        case kInterceptGlidePath: return "Intercept GS";
-        case kSlowAndDescend: return "Slow and Descend";
-        case kSetLandingConfig: return "Set Landing Config";
-        case kAoaAndDescend: return "AOA and Descend";
-        case kLandingComplete: return "Landing Complete";
-        case kCirclingDescent: return "Circling Descent";
-        case kTouchdown: return "Touchdown";
-        case kTouchAndGo: return "Touch N Go";
-        case kRollout: return "Rollout";
-        default: return CPilotGoal::phaseWord(phaseValue);
+        case kInit:
+            return "Init";
+        case kInterceptGlidePath:
+            return "Intercept GS";
+        case kSlowAndDescend:
+            return "Slow and Descend";
+        case kSetLandingConfig:
+            return "Set Landing Config";
+        case kAoaAndDescend:
+            return "AOA and Descend";
+        case kLandingComplete:
+            return "Landing Complete";
+        case kCirclingDescent:
+            return "Circling Descent";
+        case kTouchdown:
+            return "Touchdown";
+        case kTouchAndGo:
+            return "Touch N Go";
+        case kRollout:
+            return "Rollout";
+        default:
+            return CPilotGoal::phaseWord(phaseValue);
     }
 }

@@ -47,7 +47,8 @@ TEST(FinalApproachSegment, TheFixLiesAThousandFeetUpOnTheCentreline) {
         EXPECT_EQ(final->type, 7);
         EXPECT_NEAR(final->nearEnd.altitude - w.runway.base.pos.altitude, 1000.0, 0.5);
         EXPECT_NEAR(final->polar.radius, c.fixDistance, 1.0);
-        EXPECT_NEAR(final->flatDistanceToEnd(w.runway.base.pos, 1), c.fixDistance * std::cos(std::asin(1000.0 / c.fixDistance)), 60.0);
+        EXPECT_NEAR(final->flatDistanceToEnd(w.runway.base.pos, 1),
+                    c.fixDistance * std::cos(std::asin(1000.0 / c.fixDistance)), 60.0);
         EXPECT_NEAR(final->farEnd.latitude, w.runway.base.pos.latitude, 1e-9) << "it ends at the threshold";
         EXPECT_LT(final->nearEnd.latitude, w.runway.base.pos.latitude) << "the fix is short of it, to the south";
         EXPECT_NEAR(final->polar.heading, 0.0, 1e-6) << "flown along the runway";
@@ -63,7 +64,8 @@ TEST(FinalApproachSegment, PositiveDeviationMeansAboveThePath) {
     FlyingWorld w;
     std::unique_ptr<CSegment> final(newFinalApproachSegment(w.runway, w.runway.base));
     const double south = 6000.0;
-    const SPosition onPath = addVector(w.runway.base.pos, SVector(0.0, south * std::tan(3.0 * RADIANS_PER_DEGREE), -south));
+    const SPosition onPath =
+        addVector(w.runway.base.pos, SVector(0.0, south * std::tan(3.0 * RADIANS_PER_DEGREE), -south));
     EXPECT_NEAR(final->verticalDeviation(onPath), 0.0, 1.0);
     EXPECT_NEAR(final->verticalDeviation(addVector(onPath, SVector(0.0, 200.0, 0.0))), 200.0, 2.0);
     EXPECT_NEAR(final->verticalDeviation(addVector(onPath, SVector(0.0, -200.0, 0.0))), -200.0, 2.0);
@@ -73,9 +75,9 @@ TEST(LandOnActiveFigures, TheClimbToTheApproachAltitudeNeverFliesSlowerThanTheAp
     struct Case {
         double approach, below, speed;
     } cases[] = {
-        {109.8, 300.0, 109.8},       // 15 kt would be under the stall
-        {109.8, 5000.0, 109.8},      // 50 kt at most: still the approach speed
-        {10.0, 400.0, 20.0 * 1.689}, // 5% of the difference in knots
+        {109.8, 300.0, 109.8},        // 15 kt would be under the stall
+        {109.8, 5000.0, 109.8},       // 50 kt at most: still the approach speed
+        {10.0, 400.0, 20.0 * 1.689},  // 5% of the difference in knots
         {10.0, 2000.0, 50.0 * 1.689},
     };
     for (const Case& c : cases) EXPECT_NEAR(interceptClimbSpeed(c.approach, c.below), c.speed, 1e-9) << c.below;
@@ -124,9 +126,9 @@ TEST_F(LandTest, AnApproachAltitudeCloseAboveLowGroundIsRaisedInFiveHundredFootS
 
 TEST_F(LandTest, FarTooHighNearTheFixItCirclesLeftDownToThePath) {
     onFinal(19000.0, pathHeight(19000.0) + 800.0);
-    land_.update();                          // 10 -> 11
-    land_.update();                          // above the path: 11 -> 12
-    land_.update();                          // 800 ft high within 2 nm of the fix
+    land_.update();  // 10 -> 11
+    land_.update();  // above the path: 11 -> 12
+    land_.update();  // 800 ft high within 2 nm of the fix
     EXPECT_EQ(land_.phase, CPilotLandOnActive::kCirclingDescent);
     land_.update();
     EXPECT_NEAR(w_.plane.control->heading, -90.0 * RADIANS_PER_DEGREE, 1e-6);
@@ -255,8 +257,16 @@ TEST_F(LandTest, LowOverTheThresholdItLandsInsteadOfAborting) {
 }
 
 TEST(LandOnActiveWords, EveryPhaseHasItsWord) {
-    const char* words[] = {"Init",     "Intercept GS",     "Slow and Descend", "Set Landing Config", "AOA and Descend",
-                           "Landing Complete", "Circling Descent", "Touchdown", "Touch N Go", "Rollout"};
+    const char* words[] = {"Init",
+                           "Intercept GS",
+                           "Slow and Descend",
+                           "Set Landing Config",
+                           "AOA and Descend",
+                           "Landing Complete",
+                           "Circling Descent",
+                           "Touchdown",
+                           "Touch N Go",
+                           "Rollout"};
     CPilotLandOnActive land;
     for (int phase = 10; phase <= 19; ++phase) {
         land.phase = phase;

@@ -52,9 +52,7 @@ double landingAngleOfAttack(CVehicle* vehicle) {
     return plane ? plane->getLandingAoa() : 0.0;
 }
 
-double indicatedAirspeed(CVehicle* vehicle) {
-    return vehicle ? vehicle->calibratedAirspeed(vehicle->airspeed()) : 0.0;
-}
+double indicatedAirspeed(CVehicle* vehicle) { return vehicle ? vehicle->calibratedAirspeed(vehicle->airspeed()) : 0.0; }
 
 CRunwayEndData* otherEnd(CRunway& runway, const CRunwayEndData& end) {
     if (&end == &runway.base) return &runway.recip;
