@@ -613,7 +613,7 @@ const SRegistrationRow kRegistrations[] = {
 
 #undef PENDING
 
-static_assert(std::size(kRegistrations) == 433);
+static_assert(std::size(kRegistrations) == 434);
 
 const InitKillFunction kPoolResets[] = {resetParticles, resetParticleGenerators, resetFacetEffects,
                                         resetFacetEffectGenerators};

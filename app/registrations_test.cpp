@@ -44,8 +44,8 @@ TEST(ZylInstanceTest, RegistersEveryRowOfTheTableInOrder) {
     installRegistrations();
     CZylInstance registry;
     const auto table = registrationTable();
-    ASSERT_EQ(table.size(), 433u);
-    ASSERT_EQ(registry.registrations().count(), 433u);
+    ASSERT_EQ(table.size(), 434u);
+    ASSERT_EQ(registry.registrations().count(), 434u);
     for (std::size_t i = 0; i < table.size(); ++i) {
         const CInstanceReference* made = registry.registrations().at(static_cast<uint32_t>(i + 1));
         SCOPED_TRACE(table[i].className);
@@ -119,6 +119,8 @@ TEST(ZylInstanceTest, ClassesOfTheTable) {
         {"gage", "comp", "CBasicCompassGauge"},
         {"came", "towr", "CTowerCam"},
         {"goal", "towr", "CGoalTower"},
+        {"goal", "cntr", "CGoalCenter"},
+        {"subs", "cntr", "CContactor"},
         {"subs", "alti", "CAltimeterV1"},
         {"subs", "ALTI", "CAltimeter"},
         {"gage", "aspd", "CAirspeedGauge"},
