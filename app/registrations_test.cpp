@@ -119,6 +119,8 @@ TEST(ZylInstanceTest, ClassesOfTheTable) {
         {"gage", "comp", "CBasicCompassGauge"},
         {"came", "towr", "CTowerCam"},
         {"goal", "towr", "CGoalTower"},
+        {"goal", "cntr", "CGoalCenter"},
+        {"subs", "cntr", "CContactor"},
         {"subs", "alti", "CAltimeterV1"},
         {"subs", "ALTI", "CAltimeter"},
         {"gage", "aspd", "CAirspeedGauge"},

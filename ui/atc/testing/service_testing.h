@@ -22,6 +22,9 @@
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
+#include "ui/atc/departureapproach.h"
+#include "ui/atc/flightservice.h"
+#include "ui/atc/multicom.h"
 #include "ui/atc/testing/goal_testing.h"
 
 namespace servicetesting {
@@ -73,6 +76,35 @@ private:
     phrasetesting::ScopedPhraseGlobals globals_;
     CZylPhrases phrases_;
     CZylPhrases* previous_;
+};
+
+// The goal family with every service, as the program registers it.
+class ScopedServiceRegistry {
+public:
+    ScopedServiceRegistry() : previous_(gZylInstance) {
+        registry_.registerClass(category::goal, makeTag("tack"), &newObjectAs<CATCGoal, CGoalTransmitWaitAck>);
+        registry_.registerClass(category::goal, makeTag("atop"), &newObjectAs<CATCGoal, CGoalATCTop>);
+        registry_.registerClass(category::goal, makeTag("fllw"), &newObjectAs<CATCGoal, CGoalFollowSegment>);
+        registry_.registerClass(category::goal, makeTag("snag"), &newObjectAs<CATCGoal, CGoalSquawkNag>);
+        registry_.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
+        registry_.registerClass(category::goal, makeTag("towr"), &newObjectAs<CATCGoal, CGoalTower>);
+        registry_.registerClass(category::goal, makeTag("fss_"), &newObjectAs<CATCGoal, CGoalFlightService>);
+        registry_.registerClass(category::goal, makeTag("cler"), &newObjectAs<CATCGoal, CGoalClearance>);
+        registry_.registerClass(category::goal, makeTag("atis"), &newObjectAs<CATCGoal, CGoalATIS>);
+        registry_.registerClass(category::goal, makeTag("dprt"), &newObjectAs<CATCGoal, CGoalDeparture>);
+        registry_.registerClass(category::goal, makeTag("ifra"), &newObjectAs<CATCGoal, CGoalIFRApproach>);
+        registry_.registerClass(category::goal, makeTag("vfra"), &newObjectAs<CATCGoal, CGoalVFRApproach>);
+        registry_.registerClass(category::goal, makeTag("mult"), &newObjectAs<CATCGoal, CGoalMulticom>);
+        registry_.registerClass(category::goal, makeTag("cntr"), &newObjectAs<CATCGoal, CGoalCenter>);
+        gZylInstance = &registry_;
+    }
+    ~ScopedServiceRegistry() { gZylInstance = previous_; }
+    ScopedServiceRegistry(const ScopedServiceRegistry&) = delete;
+    ScopedServiceRegistry& operator=(const ScopedServiceRegistry&) = delete;
+
+private:
+    CZylInstance registry_;
+    CZylInstance* previous_;
 };
 
 class ServicePlane : public CAirplane {
@@ -173,8 +205,9 @@ protected:
 
     goaltesting::ScopedSpectrum spectrum_;
     ScopedServiceVoices voices_;
-    goaltesting::ScopedGoalRegistry registry_;
+    // The situation first: it makes a registry of its own, which the test's replaces.
     ScopedSituation world_;
+    ScopedServiceRegistry registry_;
     CRunway runway_{nullptr};
     ServiceSite site_;
     CComm* comm_ = new CComm;  // released by the subscription
