@@ -174,3 +174,25 @@ TEST_F(ArrivalRadioTest, TheInstrumentApproachCallsApproachControlAsIFR) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArrivalRadioTest, InsideTenMilesThePilotsArrivalGoesStraightIntoThePattern) {
+    // 9.9 nm west of XZKR, in the air; XZKR has no frequencies.
+    world_.plane.onGround = false;
+    world_.plane.setPosition(pilottesting::fieldPoint(50.1 * pilottesting::kFeetPerMile, 0.0, 1500.0));
+    pilot_->phase = 12;
+    // Arrive, land, call nobody, lay the pattern out, head for it.
+    for (int frame = 0; frame < 6; ++frame) world_.frame(*pilot_);
+    StringList lines;
+    pilot_->describe(lines, 0);
+    std::vector<std::string> chain;
+    for (std::uint32_t i = 1; i <= lines.count(); ++i) chain.push_back(lines.at(i)->text());
+    ASSERT_GE(chain.size(), 4u);
+    EXPECT_EQ(chain[1], "(1: Arrive,land) ");
+    EXPECT_EQ(chain[2], "(2: VFR Land,Toward Pattern) ");
+    EXPECT_NE(chain[3].find("Dead reckon"), std::string::npos) << chain[3];
+    EXPECT_EQ(info_->subscription, nullptr);
+}
+
+}  // namespace
