@@ -1,3 +1,7 @@
+// Cruise: a frame of 100 aircraft each flying its plan's leg under a fly-to goal against a
+// frame of 10, per aircraft: the cost per aircraft should stay within 1.3x, and a cruise
+// frame allocates nothing.
+//
 // Taxi steering: one frame of 100 aircraft each rolling along its segment under a taxi goal,
 // against a plain loop asking each segment the two distances the goal steers by (cross-track
 // and distance to the end), the best of 20 runs of 120 frames in the thread's processor time.
@@ -14,11 +18,15 @@
 #include "bench/fixed_iterations.h"
 #include "core/flight/airplane.h"
 #include "core/math/position.h"
+#include "core/navdb/flightplan.h"
 #include "core/navdb/segment.h"
+#include "core/sim/airport.h"
+#include "core/sim/flightplanpart.h"
+#include "ui/pilots/cruisegoals.h"
 #include "ui/pilots/pilotgoal.h"
 #include "ui/pilots/taxigoals.h"
 
-namespace taxisteering_bench {
+namespace pilotsteering_bench {
 
 constexpr int kAircraft = 100;
 
@@ -100,4 +108,64 @@ void BM_TaxiSteering(benchmark::State& state) {
 }
 BENCHMARK(BM_TaxiSteering)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
 
-}  // namespace taxisteering_bench
+// Aircraft spread over 60 nm, each on the first leg of a three-waypoint plan to one airport.
+class CCruiseField {
+public:
+    explicit CCruiseField(int count) {
+        destination_ = new CAirport;
+        destination_->setPosition(makePosition(36000.0, 3600.0, 0.0));
+        for (int i = 0; i < count; ++i) {
+            const double north = 36000.0 + 60.0 * (20.0 + 60.0 * i / count);
+            auto plane = std::make_unique<CAirplane>();
+            plane->setPosition(makePosition(north, 3600.0 + 30.0, 6000.0));
+            CFlightPlan* plan = attachFlightPlan(*plane);
+            for (double nm : {90.0, 10.0, 0.0}) {
+                auto* waypoint = new CFPUserWaypoint;
+                waypoint->position = makePosition(36000.0 + nm * 60.0, 3600.0, 6000.0);
+                waypoint->altitude = 6000.0;
+                waypoint->speed = 200.0;
+                plan->waypoints.append(waypoint);
+            }
+            plan->setCurrentIndex(1);
+            auto info = std::make_unique<CFlightInfo>();
+            info->vehicle = plane.get();
+            info->destinationAirport = destination_;
+            goals_.push_back(std::make_unique<CPilotFlyTo>(info.get()));
+            planes_.push_back(std::move(plane));
+            infos_.push_back(std::move(info));
+        }
+    }
+    ~CCruiseField() {
+        goals_.clear();
+        for (auto& info : infos_) info->destinationAirport = nullptr;
+        destination_->release();
+    }
+    CCruiseField(const CCruiseField&) = delete;
+    CCruiseField& operator=(const CCruiseField&) = delete;
+    void frame() {
+        for (auto& goal : goals_) goal->update();
+    }
+
+private:
+    CAirport* destination_ = nullptr;
+    std::vector<std::unique_ptr<CAirplane>> planes_;
+    std::vector<std::unique_ptr<CFlightInfo>> infos_;
+    std::vector<std::unique_ptr<CPilotFlyTo>> goals_;
+};
+
+void BM_CruiseFrame(benchmark::State& state) {
+    CCruiseField many(100), few(10);
+    for (auto _ : state) many.frame();
+    const long long before = allocationCount.load();
+    for (int f = 0; f < 120; ++f) many.frame();
+    const double allocations = static_cast<double>(allocationCount.load() - before) / 120.0;
+    const double perMany = CTaxiField::best([&] { many.frame(); }) / 100.0;
+    const double perFew = CTaxiField::best([&] { few.frame(); }) / 10.0;
+    state.counters["ns_per_aircraft_100"] = perMany;
+    state.counters["ns_per_aircraft_10"] = perFew;
+    state.counters["ratio"] = perMany / perFew;
+    state.counters["allocations_per_frame"] = allocations;
+}
+BENCHMARK(BM_CruiseFrame)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
+
+}  // namespace pilotsteering_bench
