@@ -30,6 +30,7 @@
 #include "core/systems/systems.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
+#include "ui/pilots/aipilot.h"
 
 namespace {
 
@@ -127,6 +128,8 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
             return new CAirplaneControl;
         case makeTag("_SWD"):
             return new CSlopeWind;
+        case makeTag("pilt"):
+            return makeAIPilotPart(tag, vehicle);
         case makeTag("sspm"): {
             auto* struts = new CSuspensionManager;
             struts->setOwner(&vehicle);

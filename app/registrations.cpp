@@ -127,10 +127,21 @@
 #include "core/systems/fuelnetwork.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/flightfollowing.h"
+#include "ui/atc/departureapproach.h"
+#include "ui/atc/flightservice.h"
 #include "ui/atc/landinggoals.h"
+#include "ui/atc/multicom.h"
 #include "ui/atc/groundcontrol.h"
 #include "ui/atc/tower.h"
 #include "ui/gps/kln89gps.h"
+#include "ui/pilots/approachgoals.h"
+#include "ui/pilots/arrivegoal.h"
+#include "ui/pilots/cruisegoals.h"
+#include "ui/pilots/departgoals.h"
+#include "ui/pilots/landonactive.h"
+#include "ui/pilots/pilotlanding.h"
+#include "ui/pilots/pilotradio.h"
+#include "ui/pilots/taxigoals.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/environment.h"
 #include "ui/windows/fpchecklist.h"
@@ -380,36 +391,43 @@ const SRegistrationRow kRegistrations[] = {
     {category::aapt, makeTag("zvrh"), "CAEzVerticalRateHold", &newObject<CAEzVerticalRateHold>},
     {category::aapt, makeTag("zgds"), "CAEzGroundSegmentSteering", &newObject<CAEzGroundSegmentSteering>},
     {category::aapt, makeTag("zgnd"), "CAEzGroundSteering", &newObject<CAEzGroundSteering>},
-    // plgl (11)
-    PENDING(plgl, "arrv", "CPilotArrive"),
-    PENDING(plgl, "vfrl", "CPilotVFRLand"),
-    PENDING(plgl, "ifra", "CPilotIFRApproach"),
-    PENDING(plgl, "vfra", "CPilotVFRApproach"),
-    PENDING(plgl, "flyt", "CPilotFlyTo"),
-    PENDING(plgl, "dprt", "CPilotDepart"),
-    PENDING(plgl, "tkof", "CPilotTakeoff"),
-    PENDING(plgl, "txtk", "CPilotTaxiToTakeoff"),
-    PENDING(plgl, "txpk", "CPilotTaxiToParking"),
-    PENDING(plgl, "txsg", "CPilotTaxiViaSegments"),
-    PENDING(plgl, "dead", "CPilotDeadReckon"),
-    // goal (17)
+    // plgl (17): every goal class a pilot's stream can hold
+    {category::plgl, makeTag("arrv"), "CPilotArrive", &newObjectAs<CPilotGoal, CPilotArrive>},
+    {category::plgl, makeTag("vfrl"), "CPilotVFRLand", &newObjectAs<CPilotGoal, CPilotVFRLand>},
+    {category::plgl, makeTag("ifra"), "CPilotIFRApproach", &newObjectAs<CPilotGoal, CPilotIFRApproach>},
+    {category::plgl, makeTag("vfra"), "CPilotVFRApproach", &newObjectAs<CPilotGoal, CPilotVFRApproach>},
+    {category::plgl, makeTag("flyt"), "CPilotFlyTo", &newObjectAs<CPilotGoal, CPilotFlyTo>},
+    {category::plgl, makeTag("dprt"), "CPilotDepart", &newObjectAs<CPilotGoal, CPilotDepart>},
+    {category::plgl, makeTag("tkof"), "CPilotTakeoff", &newObjectAs<CPilotGoal, CPilotTakeoff>},
+    {category::plgl, makeTag("txtk"), "CPilotTaxiToTakeoff", &newObjectAs<CPilotGoal, CPilotTaxiToTakeoff>},
+    {category::plgl, makeTag("txpk"), "CPilotTaxiToParking", &newObjectAs<CPilotGoal, CPilotTaxiToParking>},
+    {category::plgl, makeTag("txsg"), "CPilotTaxiViaSegments", &newObjectAs<CPilotGoal, CPilotTaxiViaSegments>},
+    {category::plgl, makeTag("dead"), "CPilotDeadReckon", &newObjectAs<CPilotGoal, CPilotDeadReckon>},
+    {category::plgl, makeTag("tran"), "CPilotTransmitWaitAck", &newObjectAs<CPilotGoal, CPilotTransmitWaitAck>},
+    {category::plgl, makeTag("ifrl"), "CPilotIFRLand", &newObjectAs<CPilotGoal, CPilotIFRLand>},
+    {category::plgl, makeTag("seng"), "CPilotStartEngines", &newObjectAs<CPilotGoal, CPilotStartEngines>},
+    {category::plgl, makeTag("txoc"), "CPilotTaxiOnCourse", &newObjectAs<CPilotGoal, CPilotTaxiOnCourse>},
+    {category::plgl, makeTag("txtc"), "CPilotTaxiToCourse", &newObjectAs<CPilotGoal, CPilotTaxiToCourse>},
+    {category::plgl, makeTag("land"), "CPilotLandOnActive", &newObjectAs<CPilotGoal, CPilotLandOnActive>},
+    // goal (18)
     {category::goal, makeTag("atop"), "CGoalATCTop", &newObjectAs<CATCGoal, CGoalATCTop>},
     {category::goal, makeTag("tack"), "CGoalTransmitWaitAck", &newObjectAs<CATCGoal, CGoalTransmitWaitAck>},
     {category::goal, makeTag("traf"), "CGoalSendTrafficUpdate", &newObjectAs<CATCGoal, CGoalSendTrafficUpdate>},
     {category::goal, makeTag("flfl"), "CFlightFollowing", &newObjectAs<CATCGoal, CFlightFollowing>},
     {category::goal, makeTag("fllw"), "CGoalFollowSegment", &newObjectAs<CATCGoal, CGoalFollowSegment>},
     {category::goal, makeTag("snag"), "CGoalSquawkNag", &newObjectAs<CATCGoal, CGoalSquawkNag>},
-    PENDING(goal, "fss_", "CGoalFlightService"),
-    PENDING(goal, "cler", "CGoalClearance"),
-    PENDING(goal, "atis", "CGoalATIS"),
+    {category::goal, makeTag("fss_"), "CGoalFlightService", &newObjectAs<CATCGoal, CGoalFlightService>},
+    {category::goal, makeTag("cler"), "CGoalClearance", &newObjectAs<CATCGoal, CGoalClearance>},
+    {category::goal, makeTag("atis"), "CGoalATIS", &newObjectAs<CATCGoal, CGoalATIS>},
     {category::goal, makeTag("gndc"), "CGoalGroundControl", &newObjectAs<CATCGoal, CGoalGroundControl>},
     {category::goal, makeTag("towr"), "CGoalTower", &newObjectAs<CATCGoal, CGoalTower>},
-    PENDING(goal, "dprt", "CGoalDeparture"),
-    PENDING(goal, "ifra", "CGoalIFRApproach"),
-    PENDING(goal, "vfra", "CGoalVFRApproach"),
+    {category::goal, makeTag("dprt"), "CGoalDeparture", &newObjectAs<CATCGoal, CGoalDeparture>},
+    {category::goal, makeTag("ifra"), "CGoalIFRApproach", &newObjectAs<CATCGoal, CGoalIFRApproach>},
+    {category::goal, makeTag("vfra"), "CGoalVFRApproach", &newObjectAs<CATCGoal, CGoalVFRApproach>},
     {category::goal, makeTag("vfrl"), "CGoalVFRLanding", &newObjectAs<CATCGoal, CGoalVFRLanding>},
     {category::goal, makeTag("ifrl"), "CGoalIFRLanding", &newObjectAs<CATCGoal, CGoalIFRLanding>},
-    PENDING(goal, "mult", "CGoalMulticom"),
+    {category::goal, makeTag("mult"), "CGoalMulticom", &newObjectAs<CATCGoal, CGoalMulticom>},
+    {category::goal, makeTag("cntr"), "CGoalCenter", &newObjectAs<CATCGoal, CGoalCenter>},
     // vlit (5)
     {category::vlit, makeTag("rlit"), "CRunningLight", &newObject<CRunningLight>},
     {category::vlit, makeTag("spot"), "CSpotLight", &newObject<CSpotLight>},
@@ -609,7 +627,7 @@ const SRegistrationRow kRegistrations[] = {
 
 #undef PENDING
 
-static_assert(std::size(kRegistrations) == 433);
+static_assert(std::size(kRegistrations) == 440);
 
 const InitKillFunction kPoolResets[] = {resetParticles, resetParticleGenerators, resetFacetEffects,
                                         resetFacetEffectGenerators};

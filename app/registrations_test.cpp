@@ -44,8 +44,8 @@ TEST(ZylInstanceTest, RegistersEveryRowOfTheTableInOrder) {
     installRegistrations();
     CZylInstance registry;
     const auto table = registrationTable();
-    ASSERT_EQ(table.size(), 433u);
-    ASSERT_EQ(registry.registrations().count(), 433u);
+    ASSERT_EQ(table.size(), 440u);
+    ASSERT_EQ(registry.registrations().count(), 440u);
     for (std::size_t i = 0; i < table.size(); ++i) {
         const CInstanceReference* made = registry.registrations().at(static_cast<uint32_t>(i + 1));
         SCOPED_TRACE(table[i].className);
@@ -78,8 +78,8 @@ TEST(ZylInstanceTest, CategoriesComeInTheirRunsWithTheirCounts) {
         int count;
     };
     const Run runs[] = {{"wobj", 14}, {"came", 8}, {"gage", 138}, {"obcd", 1}, {"lnod", 3}, {"ledg", 1},  {"sway", 4},
-                        {"ptcl", 1},  {"wobj", 1}, {"ptcl", 1},   {"wobj", 1}, {"engn", 8}, {"aapt", 35}, {"plgl", 11},
-                        {"goal", 17}, {"vlit", 5}, {"subs", 173}, {"wobj", 1}, {"modl", 5}, {"fSub", 5}};
+                        {"ptcl", 1},  {"wobj", 1}, {"ptcl", 1},   {"wobj", 1}, {"engn", 8}, {"aapt", 35}, {"plgl", 17},
+                        {"goal", 18}, {"vlit", 5}, {"subs", 173}, {"wobj", 1}, {"modl", 5}, {"fSub", 5}};
     std::vector<std::pair<std::string, int>> seen;
     for (const SRegistrationRow& row : registrationTable()) {
         char name[5];
@@ -119,6 +119,8 @@ TEST(ZylInstanceTest, ClassesOfTheTable) {
         {"gage", "comp", "CBasicCompassGauge"},
         {"came", "towr", "CTowerCam"},
         {"goal", "towr", "CGoalTower"},
+        {"goal", "cntr", "CGoalCenter"},
+        {"subs", "cntr", "CContactor"},
         {"subs", "alti", "CAltimeterV1"},
         {"subs", "ALTI", "CAltimeter"},
         {"gage", "aspd", "CAirspeedGauge"},

@@ -275,7 +275,7 @@ def make_phonetics(sound_dir):
 DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'data', 'data')
 # espeak-ng variants of the speakers' fragment files, so each voice sounds apart.
 ATC_VOICES = {'atcvoice1.txt': 'en-us+m3', 'atcvoice2.txt': 'en-gb+f3', 'pilotvoice1.txt': 'en-us+m1',
-              'uservoice.txt': 'en-us+m7'}
+              'uservoice.txt': 'en-us+m7', 'atisvoice1.txt': 'en-us+f2'}
 
 
 def fragment_waves(path):

@@ -26,6 +26,9 @@ constexpr int kPilotIds[] = {900,  950,  1040, 1071, 1117, 2000, 2010, 2030, 204
                              5010, 5020, 5030, 5040, 5050, 5060, 5501, 5551, 6000, 6010, 6020, 6030, 6040,
                              7511, 8000, 8010, 8020, 9000};
 constexpr int kSharedIds[] = {1080, 1100, 1110, 1160, 3060, 3070, 3080, 3530, 3570, 5530};
+// The ATIS broadcast's phrases, in its own grammar.
+constexpr int kATISIds[] = {1000, 1010, 1020, 1030, 1040, 1060, 1070, 1080, 1090,
+                            1100, 1110, 1120, 1130, 1150, 1160, 1170};
 
 void setEverySymbol(CZylPhrases& phrases, int speaker) {
     CComm tower;
@@ -48,6 +51,13 @@ void setEverySymbol(CZylPhrases& phrases, int speaker) {
     phrases.setWindHeading(270);
     phrases.setGustSpeed(20, 0);
     phrases.setAltimeter(29.92, 0);
+    phrases.setSpelledSymbol(speaker, "zulu_time", "1430");
+    phrases.setFragmentSymbol(speaker, "intensity", "moderate", 2);
+    phrases.setFragmentSymbol(speaker, "precipitation", "rain", 1);
+    phrases.setVisibility(10, 0);
+    phrases.setAltitude(2500, 0);
+    phrases.setTemperature(15, 0);
+    phrases.setDewpoint(10, 0);
 }
 
 TEST(PhraseContent, EveryVoiceSpeaksEveryPhraseWithItsRecordings) {
@@ -55,7 +65,7 @@ TEST(PhraseContent, EveryVoiceSpeaksEveryPhraseWithItsRecordings) {
     ScopedCurrentFolder here(ZYL_PROGRAM_DIR);
     CZylPhrases phrases;
     phrases.loadSpeakers("speakers.txt", 1);
-    ASSERT_EQ(phrases.speakerCount, 4);
+    ASSERT_EQ(phrases.speakerCount, 5);
     int controllers[4];
     int pilots[4];
     int controllerCount = 0;
@@ -64,11 +74,17 @@ TEST(PhraseContent, EveryVoiceSpeaksEveryPhraseWithItsRecordings) {
     phrases.speakersOfType(CSpeaker::kPilot, pilots, pilotCount, 4);
     EXPECT_EQ(controllerCount, 2);
     EXPECT_EQ(pilotCount, 2);
+    int atis[4];
+    int atisCount = 0;
+    phrases.speakersOfType(CSpeaker::kATIS, atis, atisCount, 4);
+    EXPECT_EQ(atisCount, 1);
     EXPECT_GE(userSpeaker, 0);
     for (int speaker = 0; speaker < phrases.speakerCount; ++speaker) {
         setEverySymbol(phrases, speaker);
         std::vector<int> ids(std::begin(kSharedIds), std::end(kSharedIds));
-        if (phrases.speakers[speaker].type == CSpeaker::kController)
+        if (phrases.speakers[speaker].type == CSpeaker::kATIS)
+            ids.assign(std::begin(kATISIds), std::end(kATISIds));
+        else if (phrases.speakers[speaker].type == CSpeaker::kController)
             ids.insert(ids.end(), std::begin(kControllerIds), std::end(kControllerIds));
         else
             ids.insert(ids.end(), std::begin(kPilotIds), std::end(kPilotIds));

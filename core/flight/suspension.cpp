@@ -649,6 +649,7 @@ bool CSuspensionManager::ownsPoint(const CScrapePoint* point) const {
 }
 
 int CSuspensionManager::contactState() const {
+    if (groundHold && !isEmpty()) return 2;
     if (contactCount == 0) return 0;
     return contactCount == getCount() ? 2 : 3;
 }

@@ -172,6 +172,7 @@ public:
     virtual int isPrepared() const { return prepared; }
     virtual void settleOnGround();
     virtual void setForceSettle(int flag) { forceSettle = flag; }
+    void setGroundHold(int flag) override { groundHold = flag != 0 ? 1 : 0; }
     virtual void prepareTricycle();
     virtual void prepareFourWheeler();
     virtual void prepareTailDragger();
@@ -187,6 +188,7 @@ public:
     std::int32_t type = 0;
     std::int32_t prepared = 0;
     std::int32_t forceSettle = 0;
+    std::int32_t groundHold = 0;
     std::int32_t changed = 0;
     double cgForceScalar = 0.0;
     double cgArm = 0.0;

@@ -245,6 +245,27 @@ TEST_F(StrutTest, TheManagerHoldsAStoppedVehicleAndCountsContacts) {
     EXPECT_EQ(manager.contactState(), 0);
 }
 
+TEST_F(StrutTest, AGroundHoldKeepsAnAirborneVehicleInContactUntilReleased) {
+    rig.setCgDesign(SVector(0.0, 0.0, 1.0));
+    strut(SVector(0.0, -2.0, 5.0));
+    strut(SVector(-4.0, -2.0, 0.0));
+    strut(SVector(4.0, -2.0, 0.0));
+    manager.setOwner(&rig);
+    manager.prepareLoads();
+    rig.setHeight(10.0);
+    CBoundingSurfaceManager surfaces;
+    manager.computeForces(surfaces);
+    EXPECT_EQ(manager.contactState(), 0);
+    CVehiclePart& part = manager;
+    part.setGroundHold(1);
+    EXPECT_EQ(manager.contactState(), 2);
+    part.setGroundHold(0);
+    EXPECT_EQ(manager.contactState(), 0);
+    CSuspensionManager empty;
+    empty.setGroundHold(1);
+    EXPECT_EQ(empty.contactState(), 0);
+}
+
 TEST_F(StrutTest, SettlingPutsTheStrutsOnTheGroundWhenNearOrForced) {
     struct Case {
         double altitude;

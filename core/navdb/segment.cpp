@@ -110,7 +110,8 @@ double CSegment::distanceToEnd(const SPosition& p, int nearFlag) const {
 double CSegment::flatDistanceToEnd(const SPosition& p, int nearFlag) const {
     const SPosition& end = nearFlag ? nearEnd : farEnd;
     const double dLat = kFeetPerArcsec * (p.latitude - end.latitude);
-    const double dLon = kFeetPerArcsec * (p.longitude.value - end.longitude.value);
+    // Either side of the meridian where longitudes wrap the two are close, not a turn apart.
+    const double dLon = kFeetPerArcsec * wrapLongitude(p.longitude.value - end.longitude.value);
     return std::sqrt(dLat * dLat + dLon * dLon);
 }
 

@@ -118,6 +118,14 @@ TEST(Segment, FlatDistanceIgnoresTheMeridiansMeeting) {
     EXPECT_NEAR(equator.flatDistanceToEnd(positionAt(0, 8.5), 1), 1800.0 * 364560.0 / 3600.0, 1e-6);
 }
 
+TEST(Segment, FlatDistanceAcrossTheWrappingMeridianIsShort) {
+    // One second of arc either side of longitude 0, stored as 0 and 1,295,999.
+    CSegment leg(positionAt(10, 1.0 / 3600), positionAt(10, 0.5));
+    SPosition west = positionAt(10, 0.0);
+    west.longitude.value = 1295999.0;
+    EXPECT_NEAR(leg.flatDistanceToEnd(west, 1), 2.0 * 364560.0 / 3600.0, 1e-6);
+}
+
 TEST(Segment, LegsIntersectWhereTheirGreatCirclesMeet) {
     CSegment northbound(positionAt(0, 0), positionAt(2, 0));
     CSegment eastbound(positionAt(1, -1), positionAt(1, 1));

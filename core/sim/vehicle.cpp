@@ -591,6 +591,7 @@ void CVehicle::writeBody(CStream& stream) {
     writePart(gearManager_, "germ", "---- Landing Gear Manager ----");
     writePart(wheelManager_, "whem", "---- Wheel Manager ----");
     writePart(flightPlan_, "plan", "---- Flight Plan ----");
+    writePart(aiPilot_, "pilt", "---- AI Pilot ----");
 }
 
 // ---- copies ----
@@ -707,6 +708,8 @@ void CVehicle::Prepare() {
     else if (!pathFile_.isEmpty())
         setPathFile(pathFile_.text());
     readHistory();
+    // Last: the pilot's airports, sites and radio are to be found now.
+    if (aiPilot_) aiPilot_->prepare();
 }
 
 void CVehicle::stopSounds() {
@@ -867,6 +870,15 @@ void CVehicle::releaseAIPilot() {
     delete aiPilot_;
     aiPilot_ = nullptr;
     aiPilotOn_ = 0;
+}
+
+void CVehicle::setGroundHold(int flag) {
+    if (suspensionManager_) suspensionManager_->setGroundHold(flag);
+}
+
+void CVehicle::partCommand(CDebugTextTarget& target, const char* tagText, int) {
+    if (!tagText || std::strlen(tagText) < 4) return;
+    if (makeTag(tagText) == makeTag("pilt") && aiPilot_) aiPilot_->debugDump(target);
 }
 
 int CVehicle::engineState(int n) const {
@@ -1041,7 +1053,10 @@ void CVehicle::massPass() {
 
 void CVehicle::preStepHook() {
     CSimulatedObject::preStepHook();
-    if (aiPilot_) aiPilot_->step(subStep_);
+    if (!aiPilot_) return;
+    aiPilot_->step(subStep_);
+    // A pilot that has ended, either way, leaves the vehicle at once.
+    if (!aiPilot_->isKept()) releaseAIPilot();
 }
 
 void CVehicle::subStepHook() {
@@ -1204,6 +1219,13 @@ double CVehicle::minimumTurnRadius() const {
     const double grip = steering->steeringGrip() * kGravity;
     const double v = airVelocityBody_.z;
     return grip > 0.0 ? v * v / grip : 30.0;
+}
+
+double CVehicle::largestDimension() {
+    SVector low, high;
+    getBoundingBox(low, high);
+    const SVector size = high - low;
+    return std::fmax(std::fabs(size.x), std::fmax(std::fabs(size.y), std::fabs(size.z)));
 }
 
 double CVehicle::maximumWeight() const {

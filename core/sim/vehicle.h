@@ -15,6 +15,7 @@
 
 class CBlackBoxEntry;
 class CBlackBoxRecorder;
+class CDebugTextTarget;
 class CStream;
 class CVehicleCockpit;
 class CVehicleInfo;
@@ -194,6 +195,12 @@ public:
 
     // ---- operations the vehicle adds ----
     virtual void releaseAIPilot();
+    CVehiclePart* aiPilotPart() const { return aiPilot_; }
+    // Passed to the struts; nothing without them.
+    virtual void setGroundHold(int flag);
+    // The debug display's lines of one part, by its tag ('pilt' the AI pilot); nothing for a
+    // part the vehicle does not have.
+    virtual void partCommand(CDebugTextTarget& target, const char* tagText, int index);
     virtual int getIcingReport(void** out) {
         if (out) *out = nullptr;
         return 0;
@@ -309,6 +316,8 @@ public:
     int graphCount() const { return graphCount_; }
 
     double minimumTurnRadius() const;
+    // The largest side of the model's bounding box, feet; 0 without a model.
+    double largestDimension();
     double maximumWeight() const;
 
     // ---- what the description and the tests read ----

@@ -10,6 +10,7 @@
 #include "core/math/vector.h"
 #include "core/sim/boundingsurface.h"
 
+class CDebugTextTarget;
 class CEventHandler;
 class CModelManager;
 class CVehicle;
@@ -114,6 +115,10 @@ public:
     // The slope-wind model: the terrain's air motion (world axes, ft/s) to add to the wind;
     // false from every other part.
     virtual bool slopeWind(const SSlopeWindInput&, SVector&) { return false; }
+    // The struts: every point counts as touching the ground while the hold is on.
+    virtual void setGroundHold(int) {}
+    // The part's lines for the vehicle's debug display.
+    virtual void debugDump(CDebugTextTarget&) {}
 };
 
 // What the vehicle hands its cockpit manager while the user looks through the cockpit camera:

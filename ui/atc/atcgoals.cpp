@@ -30,12 +30,19 @@ void dropOldest(CRadioTransmissionQueue& queue) {
     queue.pop(gone);
 }
 
-// The service goal's class tag for an exact service type; 0 where none is run yet.
+// The service goal's class tag for an exact service type; 0 for CTAF and mixed types.
 std::uint32_t serviceGoalTag(std::uint32_t type, bool vfr) {
     switch (type) {
         case CComm::kTower: return makeTag("towr");
+        case CComm::kClearance: return makeTag("cler");
         case CComm::kGround: return makeTag("gndc");
-        default: (void)vfr; return 0;
+        case CComm::kApproach: return vfr ? makeTag("vfra") : makeTag("ifra");
+        case CComm::kDeparture: return makeTag("dprt");
+        case CComm::kFSS: return makeTag("fss_");
+        case CComm::kCenter: return makeTag("cntr");
+        case CComm::kATIS: return makeTag("atis");
+        case CComm::kMulticom: return makeTag("mult");
+        default: return 0;
     }
 }
 

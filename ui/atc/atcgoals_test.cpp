@@ -14,6 +14,7 @@
 #include "ui/toolkit/windowsearch.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/atc/testing/goal_testing.h"
+#include "ui/atc/testing/service_testing.h"
 #include "ui/atc/tower.h"
 
 using goaltesting::ScopedSpectrum;
@@ -294,5 +295,47 @@ TEST_F(TopGoal, RadioAndAltimeterChecksAreAnsweredOnlyWithRoomInTheQueue) {
         ASSERT_EQ(subscription_.controllerQueue.count(), 1);
         EXPECT_EQ(subscription_.controllerQueue.front().phrases[0].phrase, c.answer);
         clearFrequencySpectrum();
+    }
+}
+
+namespace {
+
+class TopGoalServices : public servicetesting::ServiceFixture {
+protected:
+    TopGoalServices() : ServiceFixture(CComm::kTower) {}
+    ~TopGoalServices() override { top_.reset(nullptr); }
+    CGoalATCTop top_;
+};
+
+}  // namespace
+
+TEST_F(TopGoalServices, EachServiceTypeStartsItsGoal) {
+    struct Case {
+        std::uint32_t type;
+        int vfr;
+        const char* tag;
+    } cases[] = {
+        {CComm::kTower, 1, "towr"},      {CComm::kClearance, 1, "cler"}, {CComm::kGround, 1, "gndc"},
+        {CComm::kApproach, 1, "vfra"},   {CComm::kApproach, 0, "ifra"},  {CComm::kDeparture, 1, "dprt"},
+        {CComm::kFSS, 1, "fss_"},        {CComm::kCenter, 1, "cntr"},    {CComm::kATIS, 1, "atis"},
+        {CComm::kMulticom, 1, "mult"},   {CComm::kCTAF, 1, nullptr},     {CComm::kTower | CComm::kATIS, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag ? c.tag : "none");
+        comm_->flags = c.type;
+        subscription_.vfr = c.vfr;
+        top_.clear();
+        top_.reset(&subscription_);
+        top_.update();
+        if (!c.tag) {
+            EXPECT_EQ(top_.subgoal, nullptr);
+            EXPECT_EQ(top_.phase, CGoalATCTop::kWaitForActivation);
+            continue;
+        }
+        ASSERT_NE(top_.subgoal, nullptr);
+        char tag[5] = {};
+        top_.subgoal->classTag(tag);
+        EXPECT_STREQ(tag, c.tag);
+        EXPECT_EQ(top_.phase, CGoalATCTop::kUseService);
     }
 }

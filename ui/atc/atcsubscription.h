@@ -97,6 +97,8 @@ public:
     bool codeHeldByOther(int code) const;
     // The top goal offers its choices in the ATC window; nothing without one.
     void openATCWindow();
+    // The weather at the site's airport; the default weather without one.
+    void siteWeather(CWeatherStatus& out) const;
     // "ATC" and the goal tree's lines, for the vehicle's debug display.
     void describeGoals(StringList& lines) const;
 
@@ -208,8 +210,6 @@ private:
     void setDistanceSymbol(double feet);
     void sayRunwayPhrase(int phraseId, const char* tag, int readbackId);
     bool holdsRunway() const;
-    // The weather at the site's airport; the default weather without one.
-    void siteWeather(CWeatherStatus& out) const;
 };
 
 // Rounded to the nearest 1000 ft from 1000 ft up, else to the nearest 100 ft; the sign stays.

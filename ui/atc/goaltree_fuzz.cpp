@@ -15,8 +15,11 @@
 #include "support/testing/fuzz_testing.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcgoals.h"
+#include "ui/atc/departureapproach.h"
 #include "ui/atc/flightfollowing.h"
+#include "ui/atc/flightservice.h"
 #include "ui/atc/landinggoals.h"
+#include "ui/atc/multicom.h"
 #include "ui/atc/groundcontrol.h"
 #include "ui/atc/tower.h"
 
@@ -45,6 +48,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registry.registerClass(category::goal, makeTag("ifrl"), &newObjectAs<CATCGoal, CGoalIFRLanding>);
     registry.registerClass(category::goal, makeTag("gndc"), &newObjectAs<CATCGoal, CGoalGroundControl>);
     registry.registerClass(category::goal, makeTag("towr"), &newObjectAs<CATCGoal, CGoalTower>);
+    registry.registerClass(category::goal, makeTag("fss_"), &newObjectAs<CATCGoal, CGoalFlightService>);
+    registry.registerClass(category::goal, makeTag("cler"), &newObjectAs<CATCGoal, CGoalClearance>);
+    registry.registerClass(category::goal, makeTag("dprt"), &newObjectAs<CATCGoal, CGoalDeparture>);
+    registry.registerClass(category::goal, makeTag("ifra"), &newObjectAs<CATCGoal, CGoalIFRApproach>);
+    registry.registerClass(category::goal, makeTag("vfra"), &newObjectAs<CATCGoal, CGoalVFRApproach>);
+    registry.registerClass(category::goal, makeTag("mult"), &newObjectAs<CATCGoal, CGoalMulticom>);
+    registry.registerClass(category::goal, makeTag("cntr"), &newObjectAs<CATCGoal, CGoalCenter>);
     gZylInstance = &registry;
     return 0;
 }

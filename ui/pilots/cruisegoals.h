@@ -11,6 +11,17 @@ public:
 
     std::uint32_t getTag() const override { return makeTag("flyt"); }
     const char* getName() const override { return "Fly To"; }
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    // Also picks the cruise altitude and speed, heads for the destination and makes its site
+    // the current one.
+    void init(CFlightInfo* info) override;
+    // Flies the plan's legs (else straight to the destination) and ends at the top of descent.
+    void update() override;
+
+    // Thousands of feet: 80 % of the ceiling plus 500 ft, made even heading 0-180 degrees
+    // true and odd otherwise.
+    static float cruiseAltitude(float ceilingFeet, double headingDegrees);
 
     float desiredHeading = 0.0f;  // radians true
     float desiredSpeed = 0.0f;    // ft/s
@@ -26,6 +37,7 @@ public:
 
     std::uint32_t getTag() const override { return makeTag("dead"); }
     const char* getName() const override { return "Dead reckon"; }
+    void update() override;
 
     // Heading in degrees magnetic; range in feet; speed in ft/s. Phase 10.
     virtual void setup(CFlightInfo* info, int mode, double range, float headingDegrees, float altitude, float speed);
@@ -42,4 +54,7 @@ public:
     float desiredAltitude = 0.0f;
     SPosition startPosition;
     float timeLeft = 0.0f;
+
+protected:
+    const char* phaseWord(int phaseValue) const override;
 };

@@ -1,17 +1,58 @@
 #include "ui/pilots/pilotgoal.h"
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
+#include "core/base/stream.h"
+#include "core/math/angles.h"
+#include "core/math/matrix.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
+#include "core/sim/airport.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
 #include "support/gtfo.h"
+#include "support/stringsb.h"
 #include "support/tag.h"
+
+namespace {
+
+// Trees deeper than any pilot builds come only from damaged files.
+constexpr int kMaxPilotGoalDepth = 32;
+int pilotGoalReadDepth = 0;
+
+}  // namespace
+
+void writePilotGoal(CStream& stream, CPilotGoal& goal) {
+    char code[5];
+    tagToString(goal.getTag(), code);
+    stream.writeCode(code);
+    goal.writeTo(stream, nullptr, nullptr);
+}
+
+CPilotGoal* readPilotGoal(CStream& stream, std::uint32_t tag, CFlightInfo* info) {
+    CPilotGoal* goal = pilotGoalReadDepth < kMaxPilotGoalDepth ? makePilotGoal(tag) : nullptr;
+    if (!goal) {
+        stream.skipObject();
+        return nullptr;
+    }
+    goal->init(info);
+    ++pilotGoalReadDepth;
+    goal->readFrom(stream, 1);
+    --pilotGoalReadDepth;
+    return goal;
+}
 
 // ---- the flight information ----
 
 CFlightInfo::~CFlightInfo() { setAirports(nullptr, nullptr); }
 
 void CFlightInfo::setAirports(CAirport* departure, CAirport* destination) {
+    if (departure) departure->retain();
+    if (destination) destination->retain();
+    if (departureAirport) departureAirport->release();
+    if (destinationAirport) destinationAirport->release();
     departureAirport = departure;
     destinationAirport = destination;
 }
@@ -35,18 +76,100 @@ void CPilotGoalStack::clear() {
 }
 
 int CPilotGoalStack::handleTag(const char* tagText, CStream& stream) {
-    return CStreamableObject::handleTag(tagText, stream);
+    switch (makeTag(tagText)) {
+        case makeTag("cont"): {
+            std::int32_t read = 0;
+            stream.readInt(read);
+            clear();
+            // More pairs than the stack has slots is no stack of ours: it stays empty and the
+            // pairs are passed over.
+            if (read < 0 || read > kCapacity) {
+                streamDamaged_ = true;
+                refusedPairs_ = read < 0 ? 0 : read;
+                read = 0;
+            }
+            count = read;
+            return kHandled;
+        }
+        case makeTag("subs"): {
+            CFlightInfo* info = nullptr;
+            if (auto* self = dynamic_cast<CPilotGoal*>(this)) info = self->flightInfo;
+            for (int i = 0; i < count; ++i) {
+                stream.readInt(savedPhases[i]);
+                const std::uint32_t code = stream.readCode();
+                delete savedGoals[i];  // a repeated tag replaces what the first one read
+                savedGoals[i] = nullptr;
+                if (code == makeTag("null")) continue;
+                savedGoals[i] = readPilotGoal(stream, code, info);
+                if (!savedGoals[i]) streamDamaged_ = true;
+            }
+            for (; refusedPairs_ > 0; --refusedPairs_) {
+                std::int32_t ignored = 0;
+                stream.readInt(ignored);
+                if (stream.readCode() != makeTag("null")) stream.skipObject();
+                if (stream.atEnd()) refusedPairs_ = 1;
+            }
+            return kHandled;
+        }
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
 }
 
-void CPilotGoalStack::writeBody(CStream& stream) { CStreamableObject::writeBody(stream); }
+void CPilotGoalStack::writeBody(CStream& stream) {
+    if (count < 1) return;
+    stream.writeTag("cont", " -- stack item count");
+    stream.writeInt(count);
+    stream.writeTag("subs", " -- subgoals");
+    for (int i = 0; i < count; ++i) {
+        stream.writeInt(savedPhases[i]);
+        if (savedGoals[i])
+            writePilotGoal(stream, *savedGoals[i]);
+        else
+            stream.writeCode("null");
+    }
+}
 
 // ---- the goal ----
 
 CPilotGoal::~CPilotGoal() { CPilotGoal::clearSubgoals(); }
 
-int CPilotGoal::handleTag(const char* tagText, CStream& stream) { return CPilotGoalStack::handleTag(tagText, stream); }
+int CPilotGoal::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("phas"): stream.readInt(phase); return kHandled;
+        case makeTag("stts"): stream.readInt(status); return kHandled;
+        case makeTag("subg"): {
+            const std::uint32_t code = stream.readCode();
+            delete subgoal;
+            subgoal = readPilotGoal(stream, code, flightInfo);
+            if (!subgoal) streamDamaged_ = true;
+            return kHandled;
+        }
+        default:
+            return CPilotGoalStack::handleTag(tagText, stream);
+    }
+}
 
-void CPilotGoal::writeBody(CStream& stream) { CPilotGoalStack::writeBody(stream); }
+void CPilotGoal::writeBody(CStream& stream) {
+    CPilotGoalStack::writeBody(stream);
+    stream.writeTag("phas", "--phase ");
+    stream.writeInt(phase);
+    stream.writeTag("stts", "--status ");
+    stream.writeInt(status);
+    if (!subgoal) return;
+    char comment[96];
+    std::snprintf(comment, sizeof comment, "- subgoal %s ", subgoal->getName());
+    stream.writeTag("subg", comment);
+    writePilotGoal(stream, *subgoal);
+}
+
+void CPilotGoal::readFinished() {
+    if (!streamDamaged_) return;
+    streamDamaged_ = false;
+    clearSubgoals();
+    phase = restartPhase();
+    status = kRunning;
+}
 
 void CPilotGoal::clearSubgoals() {
     clear();
@@ -82,13 +205,31 @@ void CPilotGoal::update() {
 
 const char* CPilotGoal::getName() const { return ""; }
 
-void CPilotGoal::describe(StringList&, int) const {}
+void CPilotGoal::describeLine(StringList& list, int depth, const char* word) const {
+    char line[160];
+    std::snprintf(line, sizeof line, "(%d: %s,%s) ", depth, getName(), word);
+    list.append(new StringSB(line));
+}
 
-bool CPilotGoal::keepAboveGround(CVehicle*, int) { return false; }
+void CPilotGoal::describe(StringList& list, int depth) const {
+    describeLine(list, depth, phaseWord(phase));
+    if (subgoal) subgoal->describe(list, depth + 1);
+}
+
+bool CPilotGoal::keepAboveGround(CVehicle* target, int minimumFeet) {
+    if (!target || !target->isAnimatedMode()) return false;
+    const double height = target->heightAboveGround();
+    if (!(height < minimumFeet)) return false;
+    SPosition raised = target->position();
+    raised.altitude += minimumFeet - height;
+    target->setPosition(raised);
+    return true;
+}
 
 void CPilotGoal::pushSubgoal(int savedPhase, CPilotGoal* goal) {
     if (count + 1 >= kCapacity) {
         GTFO("Push: Pilot Goal stack overflow");
+        delete goal;  // ours once pushed; nothing holds it when the push is refused
         return;
     }
     savedPhases[count] = savedPhase;
@@ -107,10 +248,6 @@ void CPilotGoal::popSubgoal(std::int32_t& savedPhase, CPilotGoal*& goal) {
     savedGoals[count] = nullptr;
 }
 
-bool CPilotGoal::tuneToFacility(const CComm&, CATCSite*) { return false; }
-
-void CPilotGoal::transmitAndWait(CATCSubscription*) {}
-
 CVehicle* CPilotGoal::vehicle() const { return flightInfo ? flightInfo->vehicle : nullptr; }
 
 const char* CPilotGoal::phaseWord(int phaseValue) const {
@@ -122,6 +259,15 @@ const char* CPilotGoal::phaseWord(int phaseValue) const {
     }
 }
 
+float CPilotGoal::frameSeconds() { return situation ? situation->getFrameSeconds() : 0.0f; }
+
+void CPilotGoal::abandon(const char* reason) {
+    CVehicle* flown = vehicle();
+    const StringSB id = flown ? flown->getAircraftId() : StringSB();
+    std::fprintf(stderr, "AI pilot of %s gives up: %s\n", id.text() ? id.text() : "", reason);
+    if (flightInfo) flightInfo->abandoned = true;
+}
+
 CPilotGoal* makePilotGoal(std::uint32_t tag) {
     if (!gZylInstance) return nullptr;
     std::unique_ptr<CStreamableObject> made(gZylInstance->create(category::plgl, tag));
@@ -130,4 +276,15 @@ CPilotGoal* makePilotGoal(std::uint32_t tag) {
     return goal;
 }
 
-bool isAlignedWithSegment(CVehicle*, const CSegment&, double, double) { return false; }
+bool isAlignedWithSegment(CVehicle* target, const CSegment& segment, double maxHeading, double maxCrossTrack) {
+    if (!target) return false;
+    double heading = target->getAngularPosition().y;
+    if (!(target->heightAboveGround() < 10.0)) {
+        SMatrix3x3 state;
+        state.setFromQuaternion(target->quaternion());
+        heading = state.toFloat().toAngles().y;
+    }
+    const double difference = wrapPi(segment.polar.heading - heading);
+    const double crossTrack = segment.absCrossTrackDistance(target->position());
+    return std::fabs(difference) < maxHeading && crossTrack < maxCrossTrack;
+}

@@ -44,6 +44,9 @@ public:
     CATCSite* currentSite = nullptr;
     CSegmentManager segments;
     CRadioTransmission transmission;
+    // Set when a goal gave the flight up (no COM 1, a radio that takes no subscription); the
+    // pilot then ends with failure and the vehicle deletes it.
+    bool abandoned = false;
 };
 
 // At most 20 saved (phase, goal) pairs, oldest first; the saved goals are owned.
@@ -64,6 +67,14 @@ public:
     std::int32_t count = 0;
     std::int32_t savedPhases[kCapacity] = {};
     CPilotGoal* savedGoals[kCapacity] = {};
+
+protected:
+    // Set when a goal named in the stream could not be made; the goal then starts again.
+    bool streamDamaged_ = false;
+
+private:
+    // Pairs of a refused count, passed over when `subs` comes.
+    std::int32_t refusedPairs_ = 0;
 };
 
 class CPilotGoal : public CPilotGoalStack {
@@ -76,6 +87,9 @@ public:
 
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
+    // A goal whose stream named a goal that could not be made starts again from its first
+    // phase, with nothing saved: what was saved under the lost goal means nothing without it.
+    void readFinished() override;
 
     // Deletes the stacked goals (newest first) and the current sub-goal; phase and status stay.
     virtual void clearSubgoals();
@@ -118,7 +132,20 @@ protected:
     bool runSubgoal();
     // The phase word of the debug line: "none", "success", "fail", "?".
     virtual const char* phaseWord(int phaseValue) const;
+    // The line "(depth: name,word) " with the given word.
+    void describeLine(StringList& list, int depth, const char* word) const;
+    // Where a goal read from a damaged stream starts again.
+    virtual int restartPhase() const { return kPhaseNone; }
+    // The frame time in seconds; 0 outside a flight.
+    static float frameSeconds();
+    // Gives the flight up with a log line instead of ending the program: the pilot then ends.
+    void abandon(const char* reason);
 };
+
+// Writes the goal's tag code and its object; reads a goal back from its code (null, its object
+// skipped, when the registry cannot make it), given the flight info.
+void writePilotGoal(CStream& stream, CPilotGoal& goal);
+CPilotGoal* readPilotGoal(CStream& stream, std::uint32_t tag, CFlightInfo* info);
 
 // Makes a goal of family 'plgl' from its tag through the class registry; null when the
 // registry makes none (or makes something that is no pilot goal).
