@@ -37,6 +37,10 @@ void fillHostApi(ZylHostEntry* table) {
     fillFlightPlanEntries(table);
     fillObjectStateEntries(table);
     fillSceneEntries(table);
+    fillKeyEntries(table);
+    fillVehicleEntries(table);
+    fillAlertEntries(table);
+    fillSystemEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

@@ -22,6 +22,10 @@ void fillNavigationEntries(ZylHostEntry* table);
 void fillFlightPlanEntries(ZylHostEntry* table);
 void fillObjectStateEntries(ZylHostEntry* table);
 void fillSceneEntries(ZylHostEntry* table);
+void fillKeyEntries(ZylHostEntry* table);
+void fillVehicleEntries(ZylHostEntry* table);
+void fillAlertEntries(ZylHostEntry* table);
+void fillSystemEntries(ZylHostEntry* table);
 
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
 extern void* (*hostBlockAllocator)(std::size_t size);
