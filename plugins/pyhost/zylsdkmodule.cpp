@@ -10,6 +10,7 @@
 
 #include "plugins/pyhost/pyflightchecks.h"
 #include "plugins/pyhost/pyobjects.h"
+#include "plugins/pyhost/pynavigation.h"
 
 ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES] = {};
 
@@ -279,6 +280,20 @@ constexpr BuiltMethod kBuiltMethods[] = {
     {"Gestalt", zylGestalt},
     {"GestaltSet", zylChangeObjectGestalt<kHostSetObjectGestalt>},
     {"GestaltClear", zylChangeObjectGestalt<kHostClearObjectGestalt>},
+    {"NearestCenterComm", zylNearestCenterComm},
+    {"NearestAirport", zylNearestAirport},
+    {"SearchNavaidsByID", zylSearchNavaidsByID},
+    {"SearchNavaidsByName", zylSearchNavaidsByName},
+    {"SearchWaypointsByName", zylSearchWaypointsByName},
+    {"SearchAirportsByFAA", zylSearchAirportsByFAA},
+    {"SearchAirportsByICAO", zylSearchAirportsByICAO},
+    {"SearchAirportsByKey", zylSearchAirportsByKey},
+    {"SearchAirportsByName", zylSearchAirportsByName},
+    {"SearchILS", zylSearchILS},
+    {"GetTunedType", zylGetTunedType},
+    {"GetTunedNavaid", zylGetTunedNavaid},
+    {"GetTunedILS", zylGetTunedILS},
+    {"GetTunedComm", zylGetTunedComm},
 };
 
 template <int N>
@@ -437,7 +452,10 @@ void clearHostHandles() { hostHandles() = HostHandles{}; }
 
 double readDictFloat(PyObject* dict, const char* key) {
     PyObject* item = findDictItem(dict, key);
-    return item == nullptr ? 0.0 : PyFloat_AsDouble(item);
+    if (item == nullptr) return 0.0;
+    const double value = PyFloat_AsDouble(item);
+    // PyFloat_AsDouble answers -1 on its error; what is no number reads 0.
+    return value == -1.0 && PyErr_Occurred() != nullptr ? 0.0 : value;
 }
 
 std::int32_t readDictInt(PyObject* dict, const char* key) {

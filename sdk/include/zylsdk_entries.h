@@ -738,6 +738,14 @@ typedef int32_t (*ZylGetObjectEngineStateFn)(const SDLLObjectRef* ref, int32_t e
 typedef int32_t (*ZylObjectAllEnginesRunningFn)(const SDLLObjectRef* ref);
 typedef int32_t (*ZylGetObjectGestaltFn)(const SDLLObjectRef* ref, int32_t mask);
 typedef void (*ZylChangeObjectGestaltFn)(const SDLLObjectRef* ref, int32_t flags); /* 538, 539 */
+/* What a vehicle's radio is tuned to: the radio by kind mask (1 COM, 256 HF, ...) and unit
+   (0 is unit 1). Each out record is cleared first and left so when the radio has nothing. */
+typedef int32_t (*ZylGetRadioTunedTypeFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit); /* 0, 1, 2 or 4 */
+typedef int32_t (*ZylGetRadioTunedNavaidFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, SNavaid* out);
+/* The localizer, the second ILS component, then four further components. */
+typedef int32_t (*ZylGetRadioTunedILSFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, SILS* localizer,
+                                         SILS* second, SILS* third, SILS* fourth, SILS* fifth, SILS* sixth);
+typedef int32_t (*ZylGetRadioTunedCommFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, SComm* out);
 
 #ifdef __cplusplus
 }
