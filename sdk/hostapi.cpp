@@ -41,6 +41,7 @@ void fillHostApi(ZylHostEntry* table) {
     fillVehicleEntries(table);
     fillAlertEntries(table);
     fillSystemEntries(table);
+    fillRadioEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

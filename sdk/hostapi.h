@@ -26,6 +26,7 @@ void fillKeyEntries(ZylHostEntry* table);
 void fillVehicleEntries(ZylHostEntry* table);
 void fillAlertEntries(ZylHostEntry* table);
 void fillSystemEntries(ZylHostEntry* table);
+void fillRadioEntries(ZylHostEntry* table);
 
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
 extern void* (*hostBlockAllocator)(std::size_t size);
