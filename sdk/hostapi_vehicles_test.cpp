@@ -8,6 +8,7 @@
 #include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/vehicleinfo.h"
+#include "core/sim/testing/vehicle_registry.h"
 #include "core/sim/vehicleparts.h"
 #include "core/systems/checklist.h"
 #include "core/systems/systems.h"
@@ -112,6 +113,28 @@ TEST_F(VehicleEntriesTest, AVehicleFileTheSituationDoesNotKnowGivesAnAllZeroRefe
     EXPECT_EQ(ref.superSig, 0);
     EXPECT_EQ(ref.classSig, 0);
     EXPECT_EQ(situation->allObjects->count(), before);
+}
+
+
+TEST_F(VehicleEntriesTest, AKnownVehicleFileGivesANewPreparedVehicleInTheSituation) {
+    ScopedVehicleRegistry registry;
+    writeFile("world/hawk.nfo", "<bgno>\n<sign>\nplan\n<_NFO>\nhawk.nfo\n<endo>\n");
+    auto* info = new CVehicleInfo;
+    info->setPartFileName("hawk.nfo", 1);
+    info->load();
+    situation->vehicleInfos->append(info);
+
+    SDLLObjectRef ref{};
+    const std::uint32_t before = situation->allObjects->count();
+    EXPECT_EQ(entry<ZylCreateVehicleFn>(kHostCreateVehicle)(&ref, "World\\HAWK.NFO", ""), &ref);
+    ASSERT_EQ(situation->allObjects->count(), before + 1);
+    CWorldObject* made = situation->allObjects->at(before + 1);
+    EXPECT_EQ(ref.objectPtr, static_cast<std::int32_t>(made->serial()));
+    EXPECT_NE(ref.objectPtr, 0);
+    EXPECT_EQ(ref.superSig, vehicleTestTag("wobj"));
+    EXPECT_EQ(ref.classSig, vehicleTestTag("vehi")) << "a vehicle that is not an airplane";
+    EXPECT_NE(made, info->mainVehicle()) << "a clone of the prototype";
+    EXPECT_NE(made->testStateBits(CWorldObject::kStatePrepared), 0u);
 }
 
 TEST_F(VehicleEntriesTest, DisposingAndRoutingActOnlyOnWhatTheReferenceNames) {
