@@ -23,6 +23,7 @@
 #include "core/airport/runway.h"
 #include "core/flight/airplane.h"
 #include "core/flight/wheel.h"
+#include "core/input/keys.h"
 #include "core/input/joycontrol.h"
 #include "core/math/position.h"
 #include "core/propulsion/enginemanager.h"
@@ -40,7 +41,8 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 
 constexpr int kSecond = 60;
 
-// Writes once, when the user's airplane is there, what the script reads of it.
+// Writes once, when the user's airplane is there, what the script reads of it, and defines a
+// key with two events.
 constexpr const char* kProbeScript =
     "import json\n"
     "import math\n"
@@ -55,7 +57,15 @@ constexpr const char* kProbeScript =
     "    probe = {'type': zylsdk.ObjectType(), 'msl': zylsdk.GetMSL(), 'airport': airport['airportKey'],\n"
     "             'cos': math.cos(0.0)}\n"
     "    with open('probe.json', 'w') as out:\n"
-    "        json.dump(probe, out, sort_keys=True)\n";
+    "        json.dump(probe, out, sort_keys=True)\n"
+    "    key = int.from_bytes(b'zprb', 'big')\n"
+    "    zylsdk.DefineKey(key, 'Probe Key', 0x19, 1 | 4)\n"
+    "    zylsdk.DefineKeyEvent(key, 'probeKey')\n"
+    "    zylsdk.DefineKeyEvent(key, 'probeKey')\n"
+    "def probeKey():\n"
+    "    with open('pressed.txt', 'a') as out:\n"
+    "        out.write('pressed ')\n"
+    "    zylsdk.RemoveKeyEvent(int.from_bytes(b'zprb', 'big'))\n";
 
 CAirplane* plane = nullptr;
 bool reset = false;
@@ -77,6 +87,20 @@ void frames(int n) {
         pumpMessages();
         run.runUndrawnFrame();
     }
+}
+
+void pressShifted(SDL_Scancode scancode, SDL_Keycode sym) {
+    platform::testing::pushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
+    platform::testing::pushKeyPress(scancode, sym);
+    platform::testing::pushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
+}
+
+void pressControlShifted(SDL_Scancode scancode, SDL_Keycode sym) {
+    platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+    platform::testing::pushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
+    platform::testing::pushKeyPress(scancode, sym);
+    platform::testing::pushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
+    platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
 }
 
 const CRunwayEndData* runwayEnd(const char* airportKey, const char* id) {
@@ -106,24 +130,22 @@ void checkTheProbe() {
     check(msl >= 1470.0 && msl <= 1500.0, "GetMSL is between 1,470 and 1,500 ft");
     check(text.find("\"airport\": \"XZVA\"") != std::string::npos, "the nearest airport is XZVA");
     check(probeNumber(text, "cos") == 1.0, "math and json import");
+
+    // The probe's key with two events: a press calls the function twice, whose first call
+    // removes both events, so that a second press calls nothing.
+    const CZylKey* key = keyManager->findKeyById("zprb");
+    check(key && key->code() == (0x19u | kKeyControl | kKeyShift), "the probe's DefineKey made Ctrl+Shift+P");
+    for (int press = 0; press < 2; ++press) {
+        pressControlShifted(SDL_SCANCODE_P, SDLK_p);
+        frames(3);
+    }
+    std::ifstream in("pressed.txt", std::ios::binary);
+    const std::string pressed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    check(pressed == "pressed pressed ", "each event of the key ran once, none after their removal");
 }
 
 // The taxi: full throttle this long (Shift+Page Up), then rolling with it closed.
 constexpr int kFullThrottleFrames = 3 * kSecond;
-
-void pressShifted(SDL_Scancode scancode, SDL_Keycode sym) {
-    platform::testing::pushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
-    platform::testing::pushKeyPress(scancode, sym);
-    platform::testing::pushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
-}
-
-void pressControlShiftR() {
-    platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
-    platform::testing::pushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
-    platform::testing::pushKeyPress(SDL_SCANCODE_R, SDLK_r);
-    platform::testing::pushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
-    platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
-}
 
 void taxiAndReset() {
     auto* wheels = dynamic_cast<CWheelManager*>(plane->wheelManager());
@@ -150,7 +172,7 @@ void taxiAndReset() {
     check(taxied > 100.0, "the trainer taxied away from the line-up point");
     check(plane->velocityWorld().length() > 5.0, "the trainer is still rolling");
 
-    pressControlShiftR();
+    pressControlShifted(SDL_SCANCODE_R, SDLK_r);
     frames(3);
     const double off = greatCircleDistance(lineUp, plane->position());
     const double speed = plane->velocityWorld().length();

@@ -5,6 +5,7 @@
 #include "core/flight/airplane.h"
 #include "core/flight/groundvehicle.h"
 #include "core/flight/helicopter.h"
+#include "core/radio/airplanecontrol.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
@@ -145,6 +146,13 @@ std::int32_t zylHostObjectAllEnginesRunning(const SDLLObjectRef* ref) {
     return vehicle ? vehicle->allEnginesRunning() : 0;
 }
 
+// An airplane's autopilot lets go of every hold; other vehicles have none to let go.
+void zylHostObjectTurnOffAutopilots(const SDLLObjectRef* ref) {
+    CAirplane* plane = ref ? dllAirplane(ref->objectPtr) : nullptr;
+    if (auto* autopilot = plane ? dynamic_cast<CAirplaneControl*>(plane->airplaneControl()) : nullptr)
+        autopilot->disengageAll();
+}
+
 std::int32_t zylHostGetObjectGestalt(const SDLLObjectRef* ref, std::int32_t mask) {
     CWorldObject* object = ref ? dllWorldObject(ref->objectPtr) : nullptr;
     return object ? static_cast<std::int32_t>(object->testGestalt(static_cast<std::uint32_t>(mask))) : 0;
@@ -174,6 +182,7 @@ void fillVehicleEntries(ZylHostEntry* table) {
     table[kHostGetObjectMagneticVariation] = reinterpret_cast<ZylHostEntry>(zylHostGetObjectMagneticVariation);
     table[kHostGetObjectEngineState] = reinterpret_cast<ZylHostEntry>(zylHostGetObjectEngineState);
     table[kHostObjectAllEnginesRunning] = reinterpret_cast<ZylHostEntry>(zylHostObjectAllEnginesRunning);
+    table[kHostObjectTurnOffAutopilots] = reinterpret_cast<ZylHostEntry>(zylHostObjectTurnOffAutopilots);
     table[kHostGetObjectGestalt] = reinterpret_cast<ZylHostEntry>(zylHostGetObjectGestalt);
     table[kHostSetObjectGestalt] = reinterpret_cast<ZylHostEntry>(zylHostSetObjectGestalt);
     table[kHostClearObjectGestalt] = reinterpret_cast<ZylHostEntry>(zylHostClearObjectGestalt);

@@ -5,9 +5,12 @@
 
 #include "core/base/stream.h"
 #include "core/flight/airplane.h"
+#include "core/radio/airplaneap.h"
+#include "core/radio/airplanecontrol.h"
 #include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/vehicleinfo.h"
+#include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/testing/vehicle_registry.h"
 #include "core/sim/vehicleparts.h"
 #include "core/systems/checklist.h"
@@ -189,6 +192,32 @@ TEST_F(VehicleEntriesTest, EnginesOfAVehicleWithoutEnginesCountAsOff) {
     EXPECT_EQ(entry<ZylGetObjectEngineStateFn>(kHostGetObjectEngineState)(&planeRef, 0), 1);
     EXPECT_EQ(entry<ZylGetObjectEngineStateFn>(kHostGetObjectEngineState)(&modelRef, 1), 0);
     EXPECT_EQ(entry<ZylObjectAllEnginesRunningFn>(kHostObjectAllEnginesRunning)(&planeRef), 0);
+}
+
+TEST_F(VehicleEntriesTest, TurningOffTheAutopilotsDisengagesEveryHoldOfAnAirplane) {
+    auto* plane = new CAirplane;
+    {
+        ScopedVehiclePartMaker maker([](std::uint32_t tag, CVehicle&) -> CVehiclePart* {
+            return tag == makeTag("apAI") ? new CAirplaneControl : nullptr;
+        });
+        readFromText(*plane, "<bgno>\n<apAI>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+    }
+    situation->addObject(plane);
+    auto* autopilot = dynamic_cast<CAirplaneControl*>(plane->airplaneControl());
+    ASSERT_NE(autopilot, nullptr);
+    auto* hold = new CAirplaneAp("ahdg");
+    autopilot->manager.addModule(hold);
+    hold->engaged = 1;
+    autopilot->manager.engagedChannels = 3;
+    auto* model = new CModelObject;
+    situation->addObject(model);
+    const SDLLObjectRef modelRef = refOf(model), planeRef = refOf(plane);
+
+    entry<ZylObjectActionFn>(kHostObjectTurnOffAutopilots)(&modelRef);
+    EXPECT_EQ(hold->engaged, 1);
+    entry<ZylObjectActionFn>(kHostObjectTurnOffAutopilots)(&planeRef);
+    EXPECT_EQ(hold->engaged, 0);
+    EXPECT_EQ(autopilot->manager.engagedChannels, 0);
 }
 
 TEST_F(VehicleEntriesTest, GestaltFlagsAreMaskedSetAndClearedOnlyAllTogether) {

@@ -713,7 +713,8 @@ typedef void* (*ZylLoadLibraryFileFn)(const char* fileName);
 typedef void* (*ZylGetLibraryProcFn)(void* module, const char* name);
 typedef int32_t (*ZylFreeLibraryFileFn)(void* module);
 
-/* Keys, checklists, alerts, script modules and vehicles (357-373), engines (491, 492) and
+/* Keys, checklists, alerts, script modules and vehicles (357-373), engines and autopilots
+   (491-493) and
    gestalt flags (537-539). */
 typedef uint32_t (*ZylGetSystemTimerFn)(void);
 typedef void (*ZylShowMessageFn)(const char* text);
@@ -736,6 +737,7 @@ typedef int32_t (*ZylObjectKeyFn)(int32_t keyTag, SDLLObject* record); /* 371, 3
 typedef void (*ZylReleaseKeyBindingFn)(int32_t keyTag);
 typedef int32_t (*ZylGetObjectEngineStateFn)(const SDLLObjectRef* ref, int32_t engine);
 typedef int32_t (*ZylObjectAllEnginesRunningFn)(const SDLLObjectRef* ref);
+typedef void (*ZylObjectActionFn)(const SDLLObjectRef* ref); /* 493 */
 typedef int32_t (*ZylGetObjectGestaltFn)(const SDLLObjectRef* ref, int32_t mask);
 typedef void (*ZylChangeObjectGestaltFn)(const SDLLObjectRef* ref, int32_t flags); /* 538, 539 */
 /* What a vehicle's radio is tuned to: the radio by kind mask (1 COM, 256 HF, ...) and unit
