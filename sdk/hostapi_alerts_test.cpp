@@ -72,13 +72,12 @@ TEST_F(AlertEntriesTest, AButtonReachesTheOwnersEventNoticeWithTheWindowAndButto
     ScopedPluginManager manager;
     ScopedDesktop screen(320, 200);
     writeAlertTemplate();
-    SDLLObject owner{};
-    owner.library = (*manager).files.at(1);
+    SDLLObject* owner = newDLLObjectRecord((*manager).files.at(1));
     folder_.clearCalls();
 
     const std::uint32_t windowId = makeTag("zalt");
     entry<ZylAlertBoxFn>(kHostAlertBox)(static_cast<std::int32_t>(windowId), "Reset", "Back on the runway?", 0, 2,
-                                        &owner);
+                                        owner);
     CComponent* alert = desktop->findById(windowId);
     ASSERT_NE(alert, nullptr);
     const CComponent* button = alert->findById(makeTag("butn"));
@@ -97,20 +96,27 @@ TEST_F(AlertEntriesTest, AButtonReachesTheOwnersEventNoticeWithTheWindowAndButto
     const std::size_t heard = notices.size();
     desktop->notice(desktop, kNoticeShow, 0);
     EXPECT_EQ(folder_.callsStartingWith("recorder DLLEventNotice").size(), heard);
+    freeDLLObjectRecord(owner);
 }
 
-TEST_F(AlertEntriesTest, WithoutAnOwnerTheEventsAreDropped) {
+TEST_F(AlertEntriesTest, WithoutALiveOwnerTheEventsAreDropped) {
     folder_.add("recorder");
     ScopedPluginManager manager;
     ScopedDesktop screen(320, 200);
     writeAlertTemplate();
-    folder_.clearCalls();
-    entry<ZylAlertBoxFn>(kHostAlertBox)(static_cast<std::int32_t>(makeTag("zalt")), "", "Text", 0, 0, nullptr);
-    CComponent* alert = desktop->findById(makeTag("zalt"));
-    ASSERT_NE(alert, nullptr);
-    const CComponent* button = alert->findById(makeTag("butn"));
-    uitesting::click(button->absX() + button->width / 2, button->absY() + button->height / 2);
-    EXPECT_TRUE(folder_.callsStartingWith("recorder DLLEventNotice").empty());
+    for (const bool freed : {false, true}) {
+        // none at all, or a record its plug-in freed while the alert was open
+        SDLLObject* owner = freed ? newDLLObjectRecord((*manager).files.at(1)) : nullptr;
+        entry<ZylAlertBoxFn>(kHostAlertBox)(static_cast<std::int32_t>(makeTag("zalt")), "", "Text", 0, 0, owner);
+        if (owner) freeDLLObjectRecord(owner);
+        folder_.clearCalls();
+        CComponent* alert = desktop->findById(makeTag("zalt"));
+        ASSERT_NE(alert, nullptr);
+        const CComponent* button = alert->findById(makeTag("butn"));
+        uitesting::click(button->absX() + button->width / 2, button->absY() + button->height / 2);
+        EXPECT_TRUE(folder_.callsStartingWith("recorder DLLEventNotice").empty()) << freed;
+        EXPECT_EQ(desktop->findById(makeTag("zalt")), nullptr);
+    }
 }
 
 TEST(SDKEventNotice, TheWatchedWindowsDeathDeletesItAndOtherDeathsDoNot) {
@@ -129,10 +135,10 @@ TEST_F(AlertEntriesTest, PythonModulesCountOnlyLibrariesOfferingATable) {
     folder_.add("idler");
     folder_.add("recorder");
     {
-        ScopedPluginManager none;
+        ScopedPluginManager manager;
         char name[256] = "untouched";
         void* table = nullptr;
-        // the recorder offers one: only the idler and the empty one are left out
+        // the recorder offers a table, the idler none
         EXPECT_EQ(entry<ZylGetPythonModuleCountFn>(kHostGetPythonModuleCount)(), 1);
         entry<ZylGetPythonModuleFn>(kHostGetPythonModule)(0, name, &table);
         EXPECT_STREQ(name, "recorder");

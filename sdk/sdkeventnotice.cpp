@@ -17,7 +17,8 @@ int CZylSDKEventNotice::eventNotice(CComponent* component, std::uint32_t event, 
         delete this;
         return 0;
     }
-    if (owner_ && dllManager)
+    // A record freed while its window is open (its plug-in destroyed the object) names no owner.
+    if (owner_ && dllManager && SDLLObjectList.findIndex(owner_) != 0)
         dllManager->eventNotice(owner_, static_cast<std::int32_t>(windowId_),
                                 static_cast<std::int32_t>(component ? component->id : 0),
                                 static_cast<std::int32_t>(event), static_cast<std::int32_t>(data));

@@ -18,7 +18,7 @@ public:
     CZylSDKEventNotice& operator=(const CZylSDKEventNotice&) = delete;
 
     // The window's own 'dead' deletes the notice (0); every other notice goes to the owner's
-    // event-notice callback (1).
+    // event-notice callback while the owner's record is listed (1).
     int eventNotice(CComponent* component, std::uint32_t event, std::intptr_t data) override;
 
     std::uint32_t windowId() const { return windowId_; }
