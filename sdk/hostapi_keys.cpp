@@ -23,9 +23,11 @@ int objectKeyBinding(CEventHandler*, SCallbackItem*, std::intptr_t data) {
     return 1;
 }
 
-// The script wrapper of a 'dllp' record, else null.
-CDLLScript* scriptOfRecord(const SDLLObject* record) {
+// The script wrapper of a listed 'dllp' record, else null: the object word of a record the
+// host did not make names no wrapper.
+CDLLScript* scriptOfRecord(SDLLObject* record) {
     if (!record || record->familyTag != static_cast<std::int32_t>(makeTag("dllp"))) return nullptr;
+    if (SDLLObjectList.findIndex(record) == 0) return nullptr;
     return reinterpret_cast<CDLLScript*>(record->object);
 }
 
@@ -57,8 +59,9 @@ SDLLObject* zylHostCreateScriptObject(void* library, void* pluginObject) {
     return record;
 }
 
+// Only a record the host lists is the host's to free: any other address is left alone.
 void zylHostDestroyScriptObject(SDLLObject* record) {
-    if (!record) return;
+    if (!record || SDLLObjectList.findIndex(record) == 0) return;
     delete scriptOfRecord(record);
     record->object = 0;
     freeDLLObjectRecord(record);

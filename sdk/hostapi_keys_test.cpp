@@ -94,6 +94,13 @@ TEST_F(KeyEntriesTest, AScriptObjectIsAListedRecordWithAWrapperThatHoldsItsKeys)
 
     entry<ZylDestroyScriptObjectFn>(kHostDestroyScriptObject)(record);
     EXPECT_EQ(SDLLObjectList.count(), listed);
+
+    // a record the host does not list, with a word that is no wrapper, is not touched
+    SDLLObject stranger{};
+    stranger.familyTag = keyTag("dllp");
+    stranger.object = 12345;
+    entry<ZylDestroyScriptObjectFn>(kHostDestroyScriptObject)(&stranger);
+    EXPECT_EQ(stranger.object, 12345);
 }
 
 TEST_F(KeyEntriesTest, AWorldObjectRecordBindsInItsObjectsControls) {
@@ -115,7 +122,8 @@ TEST_F(KeyEntriesTest, AWorldObjectRecordBindsInItsObjectsControls) {
 
 TEST_F(KeyEntriesTest, RecordsOfOtherFamiliesBindNothing) {
     defineKey("zrst", "Reset", 0x13, 5);
-    for (const char* family : {"dpnd", "gage", "came", "wind", "cont"}) {
+    // 'dllp' here is a record the host did not make
+    for (const char* family : {"dpnd", "gage", "came", "wind", "cont", "dllp"}) {
         SDLLObject record{};
         record.familyTag = keyTag(family);
         record.object = 12345;  // neither a wrapper nor a world object
