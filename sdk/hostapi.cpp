@@ -38,6 +38,10 @@ void fillHostApi(ZylHostEntry* table) {
     fillObjectStateEntries(table);
     fillSceneEntries(table);
     fillObjectLoadEntries(table);
+    fillKeyEntries(table);
+    fillVehicleEntries(table);
+    fillAlertEntries(table);
+    fillSystemEntries(table);
     fillRadioEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);

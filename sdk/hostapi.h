@@ -23,6 +23,10 @@ void fillFlightPlanEntries(ZylHostEntry* table);
 void fillObjectStateEntries(ZylHostEntry* table);
 void fillSceneEntries(ZylHostEntry* table);
 void fillObjectLoadEntries(ZylHostEntry* table);
+void fillKeyEntries(ZylHostEntry* table);
+void fillVehicleEntries(ZylHostEntry* table);
+void fillAlertEntries(ZylHostEntry* table);
+void fillSystemEntries(ZylHostEntry* table);
 void fillRadioEntries(ZylHostEntry* table);
 
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.

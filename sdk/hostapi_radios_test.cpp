@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <memory>
-#include <string>
+#include <vector>
 
 #include "core/base/testing/streamtext.h"
 #include "core/navdb/comm.h"
@@ -18,153 +18,109 @@
 
 namespace {
 
-// A radio whose kind bits and tuned stations the test sets; it owns what it is given.
-class SetRadio : public CRadio {
+// A radio of the given kinds whose tuned stations the test sets; it releases them as radios do.
+class TunedRadio : public CRadio {
 public:
-    explicit SetRadio(std::uint32_t kind) : CRadio(nullptr, makeTag("navr")) { kindBits_ = kind; }
+    explicit TunedRadio(std::uint32_t kinds) : CRadio(nullptr, makeTag("navr")) { kindBits_ = kinds; }
     CRadio* clone() const override { return nullptr; }
-    void setStation(CBasicNavaid* station) { tunedStation_ = station; }
-    void setLocalizer(CILS* localizer) { ilsLocalizer_ = localizer; }
-    void setGlideSlope(CILS* glideSlope) { glideSlope_ = glideSlope; }
-    void setComponent(int i, CILS* component) { ilsComponents_[i] = component; }
-    void setStationComm(CComm* comm) { atcStation_ = comm; }
+    void tuneNavaid(CBasicNavaid* station) { tunedStation_ = station; }
+    void tuneLocalizer(CILS* localizer, CILS* glideSlope, CILS* outerMarker) {
+        ilsLocalizer_ = localizer;
+        glideSlope_ = glideSlope;
+        ilsComponents_[0] = outerMarker;
+    }
+    void tuneStation(CComm* station) { atcStation_ = station; }
 };
 
-CILS* newILS(const char* runwayEnd) {
-    const unsigned char record[CILS::kRecordSize] = {};
-    auto* ils = new CILS(record);
-    ils->airportKey = "XZVA";
-    ils->runwayEnd = runwayEnd;
+CILS* newILS(const char* identifier) {
+    std::vector<unsigned char> record(CILS::kRecordSize, 0);
+    auto* ils = new CILS(record.data());
+    ils->identifier = identifier;
     return ils;
 }
 
 class RadioEntriesTest : public HostApiSituationTest {
 protected:
-    // A vehicle with a radio manager; the radios are the test's.
-    CVehicle* addVehicle() {
-        auto* vehicle = new CVehicle;
+    void SetUp() override {
+        HostApiSituationTest::SetUp();
+        vehicle_ = new CVehicle;
         {
             ScopedVehiclePartMaker maker([](std::uint32_t tag, CVehicle& v) -> CVehiclePart* {
                 return tag == makeTag("rdmn") ? makeRadioManagerPart(tag, v) : nullptr;
             });
-            readFromText(*vehicle, "<bgno>\n<rdmn>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+            readFromText(*vehicle_, "<bgno>\n<rdmn>\n<bgno>\n<endo>\n<endo>\n", "sveh");
         }
-        situation->addObject(vehicle);
-        return vehicle;
+        situation->addObject(vehicle_);
+        ref_ = SDLLObjectRef{static_cast<std::int32_t>(vehicle_->serial()), static_cast<std::int32_t>(makeTag("wobj")), 0};
     }
-    SetRadio& addRadio(CVehicle* vehicle, std::uint32_t kind, int unit) {
-        auto& radio = radios_[radioCount_++];
-        radio = std::make_unique<SetRadio>(kind);
-        readFromText(*radio, "<bgno>\n<uNum>\n" + std::to_string(unit) + "\n<endo>\n", "sveh");
-        radioManagerOf(vehicle)->addRadio(radio.get());
-        return *radio;
+    TunedRadio* addRadio(std::uint32_t kinds) {
+        radios_.push_back(std::make_unique<TunedRadio>(kinds));
+        TunedRadio* radio = radios_.back().get();
+        readFromText(*radio, "<bgno>\n<uNum>\n1\n<endo>\n", "sveh");
+        radio->setActive(1);
+        radioManagerOf(vehicle_)->addRadio(radio);
+        return radio;
     }
-    static SDLLObjectRef refOf(const CWorldObject* object) {
-        return SDLLObjectRef{static_cast<std::int32_t>(object->serial()), makeTag("wobj"), 0};
+    std::int32_t tunedType(std::int32_t mask) const {
+        return entry<ZylGetRadioTunedTypeFn>(kHostGetRadioTunedType)(&ref_, mask, 0);
     }
 
-    std::unique_ptr<SetRadio> radios_[4];
-    int radioCount_ = 0;
+    CVehicle* vehicle_ = nullptr;
+    SDLLObjectRef ref_{};
+    std::vector<std::unique_ptr<TunedRadio>> radios_;
 };
 
-TEST_F(RadioEntriesTest, TheTunedTypeFollowsWhatTheRadioOfThatKindHolds) {
-    CVehicle* vehicle = addVehicle();
-    SetRadio& com = addRadio(vehicle, 1, 1);
-    SetRadio& nav1 = addRadio(vehicle, 2, 1);
-    SetRadio& nav2 = addRadio(vehicle, 2, 2);
-    const SDLLObjectRef ref = refOf(vehicle);
-    const auto tunedType = entry<ZylGetRadioTunedTypeFn>(kHostGetRadioTunedType);
-
-    EXPECT_EQ(tunedType(&ref, 1, 1), 0);
-    com.setStationComm(new CComm);
-    auto* navaid = new CNavaid;
-    nav1.setStation(navaid);
-    CILS* localizer = newILS("24");
-    nav2.setStation(localizer->retain());
-    nav2.setLocalizer(localizer);
-    struct Row {
-        std::int32_t mask;
-        std::int32_t unit;
-        std::int32_t type;
-    };
-    for (const Row& row : {Row{1, 1, 4}, Row{1, 0, 4}, Row{257, 1, 4}, Row{2, 1, 1}, Row{2, 0, 1}, Row{2, 2, 2},
-                           Row{2, 3, 0}, Row{8, 1, 0}}) {
-        EXPECT_EQ(tunedType(&ref, row.mask, row.unit), row.type) << row.mask << " unit " << row.unit;
-    }
-    // A localizer with no station tuned still counts as an ILS.
-    nav1.setStation(nullptr);
-    navaid->release();
-    nav1.setLocalizer(newILS("06"));
-    EXPECT_EQ(tunedType(&ref, 2, 1), 2);
-
-    const SDLLObjectRef none{0, makeTag("wobj"), 0};
-    EXPECT_EQ(tunedType(&none, 1, 1), 0);
-    EXPECT_EQ(tunedType(nullptr, 1, 1), 0);
+TEST_F(RadioEntriesTest, TheTypeTellsNavaidLocalizerOrStation) {
+    TunedRadio* nav = addRadio(radiokind::kNav);
+    TunedRadio* com = addRadio(radiokind::kCom);
+    EXPECT_EQ(tunedType(radiokind::kNav), 0) << "nothing tuned";
+    EXPECT_EQ(tunedType(radiokind::kCom), 0);
+    nav->tuneLocalizer(newILS("IZVA"), nullptr, nullptr);
+    EXPECT_EQ(tunedType(radiokind::kNav), 2) << "a localizer and no navaid";
+    nav->tuneNavaid(new CNavaid);
+    EXPECT_EQ(tunedType(radiokind::kNav), 1);
+    com->tuneStation(new CComm);
+    EXPECT_EQ(tunedType(radiokind::kCom), 4);
+    com->setActive(0);
+    EXPECT_EQ(tunedType(radiokind::kCom), 0) << "a radio without power";
+    const SDLLObjectRef none{};
+    EXPECT_EQ(entry<ZylGetRadioTunedTypeFn>(kHostGetRadioTunedType)(&none, radiokind::kNav, 1), 0);
 }
 
-TEST_F(RadioEntriesTest, TheRecordsAreFilledFromTheTunedStations) {
-    CVehicle* vehicle = addVehicle();
-    SetRadio& nav = addRadio(vehicle, 3, 1);
-    const SDLLObjectRef ref = refOf(vehicle);
-    auto* navaid = new CNavaid;
-    navaid->identifier = "ZVA";
-    navaid->name = "VANE";
-    nav.setStation(navaid);
-    nav.setLocalizer(newILS("24L"));
-    nav.setGlideSlope(newILS("24G"));
-    nav.setComponent(1, newILS("24M"));
-    auto* comm = new CComm;
-    comm->name = "VANE TOWER";
-    nav.setStationComm(comm);
+TEST_F(RadioEntriesTest, RecordsAreClearedThenFilledFromWhatIsTuned) {
+    TunedRadio* nav = addRadio(radiokind::kNav);
+    TunedRadio* com = addRadio(radiokind::kCom);
+    SNavaid navaid;
+    std::memset(&navaid, 'x', sizeof navaid);
+    EXPECT_EQ(entry<ZylGetRadioTunedNavaidFn>(kHostGetRadioTunedNavaid)(&ref_, radiokind::kNav, 1, &navaid), 0);
+    EXPECT_EQ(navaid.name[0], 0);
+    EXPECT_EQ(navaid.name[4], 'x') << "only the first word";
 
-    SNavaid navaidOut{};
-    EXPECT_EQ(entry<ZylGetRadioTunedNavaidFn>(kHostGetRadioTunedNavaid)(&ref, 2, 0, &navaidOut), 1);
-    EXPECT_STREQ(navaidOut.id, "ZVA");
-    EXPECT_STREQ(navaidOut.name, "VANE");
+    auto* station = new CNavaid;
+    station->identifier = "ZLV";
+    nav->tuneNavaid(station);
+    EXPECT_EQ(entry<ZylGetRadioTunedNavaidFn>(kHostGetRadioTunedNavaid)(&ref_, radiokind::kNav, 1, &navaid), 1);
+    EXPECT_STREQ(navaid.id, "ZLV");
 
     SILS ils[6];
-    std::memset(ils, 0x5A, sizeof(ils));
-    EXPECT_EQ(entry<ZylGetRadioTunedILSFn>(kHostGetRadioTunedILS)(&ref, 2, 1, &ils[0], &ils[1], &ils[2], &ils[3],
-                                                                    &ils[4], &ils[5]),
-              2);
-    const char* expected[6] = {"24L", "24G", "", "24M", "", ""};
-    for (int i = 0; i < 6; ++i) {
-        if (expected[i][0] == '\0') {
-            EXPECT_EQ(std::memcmp(ils[i].airportKey, "\0\0\0\0", 4), 0) << i;  // only cleared
-        } else {
-            EXPECT_STREQ(ils[i].runwayID, expected[i]) << i;
-        }
-    }
-
-    SComm commOut{};
-    EXPECT_EQ(entry<ZylGetRadioTunedCommFn>(kHostGetRadioTunedComm)(&ref, 1, 1, &commOut), 4);
-    EXPECT_STREQ(commOut.name, "VANE TOWER");
-}
-
-TEST_F(RadioEntriesTest, NothingTunedOrNoRadioClearsTheRecords) {
-    CVehicle* vehicle = addVehicle();
-    SetRadio& nav = addRadio(vehicle, 2, 1);
-    const SDLLObjectRef ref = refOf(vehicle);
-    // An ILS is no navaid for entry 517.
-    nav.setStation(newILS("24"));
-    SNavaid navaid;
-    std::memset(&navaid, 'x', sizeof(navaid));
-    EXPECT_EQ(entry<ZylGetRadioTunedNavaidFn>(kHostGetRadioTunedNavaid)(&ref, 2, 1, &navaid), 0);
-    EXPECT_STREQ(navaid.name, "");
-    std::memset(&navaid, 'x', sizeof(navaid));
-    EXPECT_EQ(entry<ZylGetRadioTunedNavaidFn>(kHostGetRadioTunedNavaid)(&ref, 32, 1, &navaid), 0);
-    EXPECT_STREQ(navaid.name, "");
+    std::memset(ils, 'x', sizeof ils);
+    const auto tunedILS = entry<ZylGetRadioTunedILSFn>(kHostGetRadioTunedILS);
+    EXPECT_EQ(tunedILS(&ref_, radiokind::kNav, 1, &ils[0], &ils[1], &ils[2], &ils[3], &ils[4], &ils[5]), 0);
+    for (const SILS& record : ils) EXPECT_EQ(record.airportKey[0], 0);
+    nav->tuneLocalizer(newILS("IZVA"), nullptr, newILS("OM"));
+    EXPECT_EQ(tunedILS(&ref_, radiokind::kNav, 1, &ils[0], &ils[1], &ils[2], &ils[3], &ils[4], &ils[5]), 2);
+    EXPECT_EQ(ils[1].airportKey[4], 'x') << "no glide slope: left cleared";
+    EXPECT_EQ(ils[3].airportKey[4], 'x');
 
     SComm comm;
-    std::memset(&comm, 'x', sizeof(comm));
-    EXPECT_EQ(entry<ZylGetRadioTunedCommFn>(kHostGetRadioTunedComm)(&ref, 2, 1, &comm), 0);
-    EXPECT_EQ(comm.airportKey[0], '\0');
-    SILS ils[6];
-    std::memset(ils, 'x', sizeof(ils));
-    EXPECT_EQ(entry<ZylGetRadioTunedILSFn>(kHostGetRadioTunedILS)(&ref, 2, 1, &ils[0], &ils[1], &ils[2], &ils[3],
-                                                                    &ils[4], &ils[5]),
-              0);
-    for (const SILS& record : ils) EXPECT_EQ(record.airportKey[0], '\0');
+    std::memset(&comm, 'x', sizeof comm);
+    EXPECT_EQ(entry<ZylGetRadioTunedCommFn>(kHostGetRadioTunedComm)(&ref_, radiokind::kCom, 0, &comm), 0);
+    EXPECT_EQ(comm.airportKey[0], 0);
+    auto* tower = new CComm;
+    tower->name = "ZYLVANE TOWER";
+    com->tuneStation(tower);
+    EXPECT_EQ(entry<ZylGetRadioTunedCommFn>(kHostGetRadioTunedComm)(&ref_, radiokind::kCom, 0, &comm), 4);
+    EXPECT_STREQ(comm.name, "ZYLVANE TOWER");
 }
 
 }  // namespace

@@ -301,6 +301,10 @@ private:
     CControlManager* controls_;
 };
 
+// A key bound for a plug-in object fired: its id, code and modifiers to the plug-in manager's
+// key callback with the binding's user word, the object's record.
+void forwardPluginKey(CControlEvent* event, std::intptr_t record);
+
 // The host object for a new plug-in object of a class tag ('gage', 'cont', 'came', 'subs',
 // 'wobj'), bound to the record and its library; null for another tag. The plug-in manager
 // makes its objects through it.

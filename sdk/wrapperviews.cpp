@@ -241,7 +241,9 @@ void CDLLScript::unbindKey(std::uint32_t keyTag) {
     controls_->setActive(controls_);
 }
 
-void CDLLScript::keyPressed(CControlEvent* event, std::intptr_t data) {
+void CDLLScript::keyPressed(CControlEvent* event, std::intptr_t data) { forwardPluginKey(event, data); }
+
+void forwardPluginKey(CControlEvent* event, std::intptr_t data) {
     if (!event || !event->key) return;
     const std::uint32_t word = event->code ? event->code : event->key->code();
     // The user word of a binding made for a plug-in object is that object's record.

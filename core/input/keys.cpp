@@ -449,6 +449,16 @@ void CZylKeyManager::addKey(std::uint32_t id, const char* name, const char* setN
     set->addKey(key);
 }
 
+CZylKey* CZylKeyManager::defineKey(std::uint32_t id, const char* name, std::uint32_t code) {
+    if (CZylKey* key = findKey(id)) return key;
+    CZylKeySet* set = lookupSetByName("Global Keys");
+    if (!set) return nullptr;
+    auto* key = new CZylKey(id, name ? name : "", code, 1);
+    key->setInSet(true);
+    set->addKey(key);
+    return key;
+}
+
 void CZylKeyManager::rebindKey(CZylKey* key, std::uint32_t scanCode, std::uint32_t modifier) {
     const std::uint32_t code = scanCode | modifier;
     for (std::uint32_t i = 1; i <= sets_.count(); ++i) {

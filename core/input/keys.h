@@ -126,6 +126,9 @@ public:
     // Adds a user-definable key to the named set unless the ID is used or the set unknown.
     virtual void addKey(std::uint32_t id, const char* name, const char* setName, std::uint32_t scanCode,
                         std::uint32_t modifier);
+    // The key of that ID, unchanged, when there is one; else a new one with the code added to
+    // "Global Keys"; null (nothing defined) without that set.
+    virtual CZylKey* defineKey(std::uint32_t id, const char* name, std::uint32_t code);
     // The combination leaves every key that had it and goes to this one.
     virtual void rebindKey(CZylKey* key, std::uint32_t scanCode, std::uint32_t modifier);
     virtual void rebindKeyId(const char* id, std::uint32_t scanCode, std::uint32_t modifier);

@@ -207,6 +207,26 @@ TEST(KeyManagerTest, AddKeyRefusesUsedIdsAndUnknownSets) {
     EXPECT_TRUE(added->inSet());
 }
 
+TEST(KeyManagerTest, DefineKeyKeepsAHeldIdAndNeedsTheGlobalSet) {
+    CZylKeyManager empty;
+    EXPECT_EQ(empty.defineKey(id("zrst"), "Reset", 0x50013u), nullptr);
+    EXPECT_EQ(empty.findKey(id("zrst")), nullptr);
+
+    CZylKeyManager manager;
+    manager.buildDefaultSets();
+    CZylKey* made = manager.defineKey(id("zrst"), "Reset", 0x50013u);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(manager.lookupSetByName("Global Keys")->findKey(id("zrst")), made);
+    EXPECT_TRUE(made->inSet());
+    // a second definition, and one of a built-in key, change nothing
+    EXPECT_EQ(manager.defineKey(id("zrst"), "Other", 0x20u), made);
+    EXPECT_EQ(made->name(), "Reset");
+    EXPECT_EQ(made->code(), 0x50013u);
+    CZylKey* pause = manager.findKeyById("paus");
+    EXPECT_EQ(manager.defineKey(id("paus"), "Again", 0x30u), pause);
+    EXPECT_EQ(pause->code(), 0x19u);
+}
+
 TEST(KeyManagerTest, AddingAKeyOfAHeldIdUpdatesTheHeldKey) {
     CZylKeySet set(id("test"), "Test Keys", 1);
     auto* first = new CZylKey(id("abcd"), "First", 0x10, 1);

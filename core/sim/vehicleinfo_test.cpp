@@ -12,6 +12,7 @@
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/sim/testing/vehicle_registry.h"
 #include "core/sim/vehicle.h"
 #include "support/tag.h"
 
@@ -33,25 +34,6 @@ void readInfo(CVehicleInfo& info, std::string text) {
     CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "sveh", 0, CStream::kTextMode);
     info.readFrom(in, 1);
 }
-
-// A registry that makes vehicles of type "plan", put back afterwards.
-class ScopedVehicleRegistry {
-public:
-    ScopedVehicleRegistry() : previous_(gZylInstance) {
-        gZylInstance = new CZylInstance;
-        gZylInstance->registerClass(
-            category::wobj, makeTag("plan"), +[]() -> CStreamableObject* { return new CVehicle("plan"); });
-    }
-    ~ScopedVehicleRegistry() {
-        delete gZylInstance;
-        gZylInstance = previous_;
-    }
-    ScopedVehicleRegistry(const ScopedVehicleRegistry&) = delete;
-    ScopedVehicleRegistry& operator=(const ScopedVehicleRegistry&) = delete;
-
-private:
-    CZylInstance* previous_;
-};
 
 TEST(VehicleClassText, EngineWordsThenTheFirstKind) {
     struct Case {

@@ -360,6 +360,12 @@ void CCheckSetManager::startType(const StringSB& type) {
     if (current_) current_->start();
 }
 
+void CCheckSetManager::start(const StringSB& name) {
+    if (isRunning()) return;
+    if (!current_ || current_->name != name) current_ = findByName(name);
+    if (current_) current_->start();
+}
+
 void CCheckSetManager::runByType(const char* type) {
     if (isRunning()) {
         queue_.emplace_back(type);

@@ -127,6 +127,9 @@ public:
     // While a list runs the type waits in the queue (the last queued runs first); otherwise
     // the list of that type starts, or nothing when none has it.
     void runByType(const char* type);
+    // A running list goes on; else the current list, when it has the name, or the first list
+    // of that name starts (none is current when no list has it).
+    void start(const StringSB& name);
     void clearQueue();
     bool isRunning() const { return current_ && current_->isRunning(); }
     // 0 while the current list runs or nothing does, -1 when a list was resumed or started,

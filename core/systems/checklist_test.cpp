@@ -136,6 +136,23 @@ TEST_F(ChecklistTest, TypesAndNamesCompareExactly) {
     EXPECT_EQ(names.count(), 1u);
 }
 
+TEST_F(ChecklistTest, StartingByNameLeavesARunningListAndFindsTheFirstOfTheName) {
+    load(runner, checkList("A", checkItem("aaaa", 1)) + checkList("B", checkItem("bbbb", 1)) +
+                     checkList("B", checkItem("cccc", 1)));
+    runner.start(StringSB("No list"));
+    EXPECT_EQ(runner.current(), nullptr);
+    runner.start(StringSB("B list"));
+    ASSERT_TRUE(runner.isRunning());
+    EXPECT_EQ(runner.current(), runner.sets()[1]);
+    runner.start(StringSB("A list"));  // B goes on
+    EXPECT_EQ(runner.current(), runner.sets()[1]);
+    for (int i = 0; i < 5 && runner.isRunning(); ++i) runner.stepNormal(1.0f);
+    EXPECT_EQ(recorder.items(), (std::vector<std::string>{"bbbb=1"}));
+    runner.start(StringSB("A list"));
+    EXPECT_EQ(runner.current(), runner.sets()[0]);
+    EXPECT_TRUE(runner.isRunning());
+}
+
 TEST_F(ChecklistTest, AnInstantRunStopsAtAPauseItem) {
     load(runner, checkList("Go", checkItem("aaaa", 1, "<dlay>\n30\n") + pauseItem() + checkItem("bbbb", 1)));
     runner.runByType("Go");

@@ -717,6 +717,33 @@ typedef void* (*ZylLoadLibraryFileFn)(const char* fileName);
 typedef void* (*ZylGetLibraryProcFn)(void* module, const char* name);
 typedef int32_t (*ZylFreeLibraryFileFn)(void* module);
 
+/* Keys, checklists, alerts, script modules and vehicles (357-373), engines and autopilots
+   (491-493) and
+   gestalt flags (537-539). */
+typedef uint32_t (*ZylGetSystemTimerFn)(void);
+typedef void (*ZylShowMessageFn)(const char* text);
+typedef SDLLObject* (*ZylCreateScriptObjectFn)(void* library, void* pluginObject);
+typedef void (*ZylDestroyScriptObjectFn)(SDLLObject* record);
+typedef void (*ZylGetKeyAssignmentFn)(int32_t keyTag, int32_t* code, int32_t* modifiers);
+typedef void* (*ZylDefineKeyFn)(int32_t keyTag, const char* name, int32_t code, int32_t modifiers);
+typedef int32_t (*ZylGetObjectByNameFn)(const char* name, SDLLObjectRef* out);
+typedef int32_t (*ZylIsChecklistRunningFn)(void);
+typedef void (*ZylRunChecklistFn)(const char* name);
+typedef int32_t (*ZylGetKeyFlagsFn)(int32_t keyTag);
+typedef void (*ZylAlertBoxFn)(int32_t windowId, const char* title, const char* message, int32_t style, int32_t icon,
+                              SDLLObject* owner);
+typedef int32_t (*ZylGetPythonModuleCountFn)(void);
+typedef void (*ZylGetPythonModuleFn)(int32_t n, char* name, void** methodTable);
+typedef SDLLObjectRef* (*ZylCreateVehicleFn)(SDLLObjectRef* out, const char* vehicleFile, const char* pathFile);
+typedef void (*ZylDisposeVehicleFn)(const SDLLObjectRef* ref);
+typedef int32_t (*ZylSetVehiclePathFn)(const SDLLObjectRef* ref, const char* pathFile);
+typedef int32_t (*ZylObjectKeyFn)(int32_t keyTag, SDLLObject* record); /* 371, 372 */
+typedef void (*ZylReleaseKeyBindingFn)(int32_t keyTag);
+typedef int32_t (*ZylGetObjectEngineStateFn)(const SDLLObjectRef* ref, int32_t engine);
+typedef int32_t (*ZylObjectAllEnginesRunningFn)(const SDLLObjectRef* ref);
+typedef void (*ZylObjectActionFn)(const SDLLObjectRef* ref); /* 493 */
+typedef int32_t (*ZylGetObjectGestaltFn)(const SDLLObjectRef* ref, int32_t mask);
+typedef void (*ZylChangeObjectGestaltFn)(const SDLLObjectRef* ref, int32_t flags); /* 538, 539 */
 /* What a vehicle's radio is tuned to: the radio by kind mask (1 COM, 256 HF, ...) and unit
    (0 is unit 1). Each out record is cleared first and left so when the radio has nothing. */
 typedef int32_t (*ZylGetRadioTunedTypeFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit); /* 0, 1, 2 or 4 */

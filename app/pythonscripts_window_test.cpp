@@ -1,0 +1,218 @@
+// Python scripts in the running program: the script host "system\modules\pc\pyhost.so" starts
+// every script of "modules\scripts\global" with the flight. A probe script's Main writes once
+// what it reads of the user's airplane through zylsdk (its kind, its altitude, the nearest
+// airport) with the interpreter's own math and json modules. Then the trainer taxis down
+// runway 24 for 30 s, and Ctrl+Shift+R, typed as SDL input through the window's key hook,
+// reaches the sample script zylreset.py, which puts it back on the runway's line-up point,
+// stopped, on the runway heading.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/shell.h"
+#include "app/testing/program_window.h"
+#include "core/airport/runway.h"
+#include "core/flight/airplane.h"
+#include "core/flight/wheel.h"
+#include "core/input/keys.h"
+#include "core/input/joycontrol.h"
+#include "core/math/position.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/sim/airport.h"
+#include "core/sim/situation.h"
+#include "platform/testing/sdl_input.h"
+#include "support/tag.h"
+#include "wincore/winmain.h"
+
+namespace {
+
+program_window::SWindowRun run;
+
+void check(bool ok, const char* what) { run.check(ok, what); }
+
+constexpr int kSecond = 60;
+
+// Writes once, when the user's airplane is there, what the script reads of it, and defines a
+// key with two events.
+constexpr const char* kProbeScript =
+    "import json\n"
+    "import math\n"
+    "import zylsdk\n"
+    "written = False\n"
+    "def Main(dt):\n"
+    "    global written\n"
+    "    if written or zylsdk.ObjectType() == 0:\n"
+    "        return\n"
+    "    written = True\n"
+    "    airport, distance = zylsdk.NearestAirport(zylsdk.GetPosition())\n"
+    "    probe = {'type': zylsdk.ObjectType(), 'msl': zylsdk.GetMSL(), 'airport': airport['airportKey'],\n"
+    "             'cos': math.cos(0.0)}\n"
+    "    with open('probe.json', 'w') as out:\n"
+    "        json.dump(probe, out, sort_keys=True)\n"
+    "    key = int.from_bytes(b'zprb', 'big')\n"
+    "    zylsdk.DefineKey(key, 'Probe Key', 0x19, 1 | 4)\n"
+    "    zylsdk.DefineKeyEvent(key, 'probeKey')\n"
+    "    zylsdk.DefineKeyEvent(key, 'probeKey')\n"
+    "def probeKey():\n"
+    "    with open('pressed.txt', 'a') as out:\n"
+    "        out.write('pressed ')\n"
+    "    zylsdk.RemoveKeyEvent(int.from_bytes(b'zprb', 'big'))\n";
+
+CAirplane* plane = nullptr;
+bool reset = false;
+
+std::string probeText() {
+    std::ifstream in("probe.json", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The number after the key's colon in the probe's JSON; NaN without the key.
+double probeNumber(const std::string& text, const char* key) {
+    const std::size_t at = text.find(std::string("\"") + key + "\": ");
+    if (at == std::string::npos) return std::nan("");
+    return std::strtod(text.c_str() + at + std::strlen(key) + 4, nullptr);
+}
+
+void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        pumpMessages();
+        run.runUndrawnFrame();
+    }
+}
+
+void pressShifted(SDL_Scancode scancode, SDL_Keycode sym) {
+    platform::testing::pushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
+    platform::testing::pushKeyPress(scancode, sym);
+    platform::testing::pushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
+}
+
+void pressControlShifted(SDL_Scancode scancode, SDL_Keycode sym) {
+    platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+    platform::testing::pushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
+    platform::testing::pushKeyPress(scancode, sym);
+    platform::testing::pushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
+    platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+}
+
+const CRunwayEndData* runwayEnd(const char* airportKey, const char* id) {
+    if (!situation || !situation->airportObjects) return nullptr;
+    for (std::uint32_t i = 1; i <= situation->airportObjects->count(); ++i) {
+        auto* airport = dynamic_cast<CAirport*>(situation->airportObjects->at(i));
+        if (!airport || airport->key != airportKey) continue;
+        for (std::uint32_t r = 1; r <= airport->runways.count(); ++r) {
+            const CRunway* runway = airport->runways.at(r);
+            for (const CRunwayEndData* end : {&runway->base, &runway->recip})
+                if (std::strcmp(end->id.text(), id) == 0) return end;
+        }
+    }
+    return nullptr;
+}
+
+void checkTheProbe() {
+    std::string text;
+    for (int i = 0; i < 5 * kSecond && text.empty(); ++i) {
+        frames(1);
+        text = probeText();
+    }
+    std::fprintf(stderr, "probe: %s\n", text.c_str());
+    check(!text.empty(), "the probe script's Main wrote its file");
+    check(probeNumber(text, "type") == static_cast<double>(makeTag("plan")), "ObjectType is 'plan'");
+    const double msl = probeNumber(text, "msl");
+    check(msl >= 1470.0 && msl <= 1500.0, "GetMSL is between 1,470 and 1,500 ft");
+    check(text.find("\"airport\": \"XZVA\"") != std::string::npos, "the nearest airport is XZVA");
+    check(probeNumber(text, "cos") == 1.0, "math and json import");
+
+    // The probe's key with two events: a press calls the function twice, whose first call
+    // removes both events, so that a second press calls nothing.
+    const CZylKey* key = keyManager->findKeyById("zprb");
+    check(key && key->code() == (0x19u | kKeyControl | kKeyShift), "the probe's DefineKey made Ctrl+Shift+P");
+    for (int press = 0; press < 2; ++press) {
+        pressControlShifted(SDL_SCANCODE_P, SDLK_p);
+        frames(3);
+    }
+    std::ifstream in("pressed.txt", std::ios::binary);
+    const std::string pressed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    check(pressed == "pressed pressed ", "each event of the key ran once, none after their removal");
+}
+
+// The taxi: full throttle this long (Shift+Page Up), then rolling with it closed.
+constexpr int kFullThrottleFrames = 3 * kSecond;
+
+void taxiAndReset() {
+    auto* wheels = dynamic_cast<CWheelManager*>(plane->wheelManager());
+    auto* engines = dynamic_cast<CEngineManager*>(plane->engineManager());
+    const CRunwayEndData* end = runwayEnd("XZVA", "24");
+    check(wheels && engines && end, "the trainer has wheels and an engine, XZVA a runway 24");
+    if (!wheels || !engines || !end) return;
+    const SPosition lineUp = end->lineUpPosition();
+
+    // 30 s of taxiing down the runway: 3 s of full throttle, then rolling with it closed
+    aircraftAxes.clearElements();
+    // the parked trainer is held until its parking brake is let go
+    if (!wheels->isParkingBrakeSet()) pressShifted(SDL_SCANCODE_B, SDLK_b);
+    frames(2);
+    pressShifted(SDL_SCANCODE_B, SDLK_b);
+    pressShifted(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP);
+    frames(kFullThrottleFrames);
+    pressShifted(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+    check(!wheels->isParkingBrakeSet(), "the parking brake is off");
+    frames(30 * kSecond - kFullThrottleFrames);
+    const double taxied = greatCircleDistance(lineUp, plane->position());
+    std::fprintf(stderr, "taxied %.0f ft from the line-up point at %.1f ft/s\n", taxied,
+                 plane->velocityWorld().length());
+    check(taxied > 100.0, "the trainer taxied away from the line-up point");
+    check(plane->velocityWorld().length() > 5.0, "the trainer is still rolling");
+
+    pressControlShifted(SDL_SCANCODE_R, SDLK_r);
+    frames(3);
+    const double off = greatCircleDistance(lineUp, plane->position());
+    const double speed = plane->velocityWorld().length();
+    const double heading = plane->trueHeading();
+    const double turned = std::fabs(std::fmod(heading - end->trueHeading + 540.0, 360.0) - 180.0);
+    std::fprintf(stderr, "after Ctrl+Shift+R: %.1f ft from the line-up point, %.2f ft/s, heading %.1f (runway %.1f)\n",
+                 off, speed, heading, end->trueHeading);
+    check(off <= 30.0, "Ctrl+Shift+R puts the trainer within 30 ft of the line-up point");
+    check(speed < 0.5, "the trainer stands still after the reset");
+    check(turned < 1.0, "the trainer points down the runway");
+    reset = true;
+}
+
+void onShell(const char* what) {
+    if (!run.followShell(what) || !run.flightBegun()) return;
+    if (run.frame - run.flightFrame != 3) return;
+    plane = dynamic_cast<CAirplane*>(userVehicle());
+    if (plane) {
+        checkTheProbe();
+        taxiAndReset();
+    } else
+        check(false, "the default flight's user vehicle is the trainer");
+    quitRequested = 1;
+}
+
+int runTheScripts() {
+    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database", "modules"});
+    std::ofstream("modules/scripts/global/zylprobe.py", std::ios::binary) << kProbeScript;
+    if (const int failed = program_window::openSoftwareWindow()) return failed;
+    startUp(0, nullptr);
+    setShellTrace(onShell);
+    shellLoop();
+    shutDown();
+    check(reset, "the taxi and the reset ran to their end");
+    return run.failures;
+}
+
+TEST(PythonScriptsWindow, AProbeReadsTheTrainerAndControlShiftRPutsItBackOnTheLineUpPoint) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(runTheScripts()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
