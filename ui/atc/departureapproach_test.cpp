@@ -354,3 +354,29 @@ TEST_F(IFRApproachTest, OwnPhasesHaveTheirWordsAndOthersAnEmptyLineAfter) {
         EXPECT_EQ(std::string(lines.at(1)->text()), std::string("(0: IFR Approach,") + c.word + ") ");
     }
 }
+
+TEST_F(VFRApproachTest, VectorAndFollowingRequestsContactTheAircraft) {
+    subscription_.desiredSquawkCode = 1200;
+    struct Case {
+        const char* request;
+        std::vector<servicetesting::SPhrase> waited;
+        std::vector<servicetesting::SPhrase> queued;
+        int following;
+    } cases[] = {{"rvta", {{0, "vcwy"}}, {}, 0}, {"flfw", {}, {{1160, "rogr"}}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        approach_.clear();
+        approach_.reset(&subscription_);
+        subscription_.controllerQueue.clear();
+        placePlane(0.0, 2000.0, 12.0 * 5280.0);
+        request(c.request);
+        frame(approach_);
+        // The heading's phrase depends on the turn; its tag is the vector's.
+        std::vector<servicetesting::SPhrase> waited = said(approach_);
+        for (servicetesting::SPhrase& p : waited) p.id = 0;
+        EXPECT_EQ(waited, c.waited);
+        EXPECT_EQ(queued(), c.queued);
+        EXPECT_EQ(approach_.useFlightFollowing, c.following);
+        EXPECT_EQ(nextPhase(approach_), CGoalVFRApproach::kContacted);
+    }
+}
