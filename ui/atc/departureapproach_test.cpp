@@ -290,3 +290,93 @@ TEST_F(VFRApproachTest, WithoutATowerTheServiceEnds) {
     EXPECT_EQ(queued(), (std::vector<servicetesting::SPhrase>{{1000, "trmd"}}));
     EXPECT_EQ(approach_.phase, 0);
 }
+
+namespace {
+
+int chooseRadarLine(CATCGoal& goal, int value) {
+    clearFrequencySpectrum();
+    EventMessage message;
+    message.setIntValue(value);
+    return goal.receiveMessage(kATCWindowId, 0, message);
+}
+
+std::string firstPhraseTag(const CATCSubscription& subscription) {
+    return subscription.messageUnderConstruction.phraseCount > 0 ? subscription.messageUnderConstruction.phrases[0].tag
+                                                                 : "";
+}
+
+}  // namespace
+
+TEST_F(DepartureTest, TheVectorLineIsOfferedOnlyWithAWaypointToFlyTo) {
+    departure_.reset(&subscription_);
+    struct Case {
+        int line;
+        bool plan;
+        int answer;
+        const char* tag;
+    } cases[] = {{1, false, 1, "flfw"}, {2, false, 1, "rpps"}, {3, false, 1, "hirr"}, {4, false, 1, "lowr"},
+                 {5, false, 0, ""},     {6, false, 0, ""},     {5, true, 1, "nxwy"},  {-1, false, 1, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        if (c.plan && !vehicleFlightPlan(plane_)) givePlan(runway_.base.pos, runway_.recip.pos);
+        subscription_.messageUnderConstruction.phraseCount = 0;
+        EXPECT_EQ(chooseRadarLine(departure_, c.line), c.answer);
+        EXPECT_EQ(firstPhraseTag(subscription_), c.tag);
+    }
+}
+
+TEST_F(IFRApproachTest, TheVectorRequestNeedsAGrantedApproach) {
+    start();
+    EXPECT_EQ(chooseRadarLine(approach_, 2), 0);
+    EXPECT_EQ(chooseRadarLine(approach_, 1), 1);
+    EXPECT_EQ(firstPhraseTag(subscription_), "tapp");
+    approach_.approachGranted = 1;
+    EXPECT_EQ(chooseRadarLine(approach_, 2), 1);
+    EXPECT_EQ(firstPhraseTag(subscription_), "rapp");
+    EXPECT_EQ(chooseRadarLine(approach_, 3), 0);
+}
+
+TEST_F(IFRApproachTest, OwnPhasesHaveTheirWordsAndOthersAnEmptyLineAfter) {
+    start();
+    struct Case {
+        int phase;
+        const char* word;
+        std::size_t lines;
+    } cases[] = {{CGoalIFRApproach::kGotoChute, "Goto chute", 1},
+                 {CGoalIFRApproach::kAlign, "Align for approach", 1},
+                 {CGoalIFRApproach::kHandoffTower, "Handoff to tower", 1},
+                 {0, "none", 2}};
+    for (const Case& c : cases) {
+        approach_.phase = c.phase;
+        StringList lines;
+        approach_.describe(lines, 0);
+        ASSERT_EQ(lines.count(), c.lines);
+        EXPECT_EQ(std::string(lines.at(1)->text()), std::string("(0: IFR Approach,") + c.word + ") ");
+    }
+}
+
+TEST_F(VFRApproachTest, VectorAndFollowingRequestsContactTheAircraft) {
+    subscription_.desiredSquawkCode = 1200;
+    struct Case {
+        const char* request;
+        std::vector<servicetesting::SPhrase> waited;
+        std::vector<servicetesting::SPhrase> queued;
+        int following;
+    } cases[] = {{"rvta", {{0, "vcwy"}}, {}, 0}, {"flfw", {}, {{1160, "rogr"}}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        approach_.clear();
+        approach_.reset(&subscription_);
+        subscription_.controllerQueue.clear();
+        placePlane(0.0, 2000.0, 12.0 * 5280.0);
+        request(c.request);
+        frame(approach_);
+        // The heading's phrase depends on the turn; its tag is the vector's.
+        std::vector<servicetesting::SPhrase> waited = said(approach_);
+        for (servicetesting::SPhrase& p : waited) p.id = 0;
+        EXPECT_EQ(waited, c.waited);
+        EXPECT_EQ(queued(), c.queued);
+        EXPECT_EQ(approach_.useFlightFollowing, c.following);
+        EXPECT_EQ(nextPhase(approach_), CGoalVFRApproach::kContacted);
+    }
+}

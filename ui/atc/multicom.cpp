@@ -109,7 +109,8 @@ void CGoalCenter::reset(CATCSubscription* attached) {
     subscription->useAbbreviatedCallsign = 0;
     const CFlightPlan* plan = subscription->flightPlan();
     if (!plan) return;
-    if (const CFPWaypoint* last = plan->getLastWaypoint(); last && gDBCache)
+    // A user waypoint has no key and names no airport.
+    if (const CFPWaypoint* last = plan->getLastWaypoint(); last && last->databaseKey.length() > 0 && gDBCache)
         destinationAirport = gDBCache->findAirportByKey(last->databaseKey, 1);
     if (const CFPWaypoint* current = plan->getCurrentWaypoint()) currentWaypointName = current->getName();
 }
