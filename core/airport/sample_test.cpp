@@ -62,8 +62,9 @@ TEST_F(SampleDatabase, NavaidsAndFrequencies) {
     EXPECT_TRUE(zlv.hasDME());
     CDatabase comms("comm", 0, makeTag("comm"), nullptr, 0);
     SCommRecordArray xzkr(comms, comms.search("XZKR", 4, 0));
-    ASSERT_EQ(xzkr.count(), 1);
-    EXPECT_STREQ(CComm(xzkr.at(0)).name.text(), "MULTICOM");
+    // the common traffic frequency and the multicom
+    ASSERT_EQ(xzkr.count(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_STREQ(CComm(xzkr.at(i)).name.text(), "MULTICOM");
 }
 
 }  // namespace
