@@ -344,6 +344,15 @@ TEST_F(AIPilotTest, AnAirportKeyFromAStreamKeepsOnlyItsIdentifier) {
     }
 }
 
+TEST_F(AIPilotTest, PreparingTheVehicleResolvesItsPilotsRoute) {
+    CAIPilot* pilot = world.describedPilot();
+    ASSERT_NE(pilot, nullptr);
+    world.plane.Prepare();
+    EXPECT_EQ(pilot->flightInfo->departureAirport, world.departure);
+    EXPECT_EQ(pilot->flightInfo->destinationAirport, world.destination);
+    EXPECT_EQ(pilot->flightInfo->comRadio, world.com1.get()) << "the radios are listed by then";
+}
+
 TEST_F(AIPilotTest, ASiteIsHeldOncePerPilotAndGivenBackWithIt) {
     const std::int32_t before = world.departureSite->aiReferences;
     {
