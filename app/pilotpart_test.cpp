@@ -28,3 +28,37 @@ TEST(ProgramPilotPart, AVehicleDescriptionsPiltBecomesItsAIPilot) {
 }
 
 }  // namespace
+
+#include "app/trafficseams.h"
+#include "core/sim/airport.h"
+#include "core/terrain/sceneryfile.h"
+
+namespace {
+
+// Traffic placed between two airports gets a pilot flying between them; placed without both
+// (a spawn whose airports are not loaded) it gets none, and any pilot it had goes.
+TEST(ProgramPilotPart, TrafficBetweenTwoAirportsGetsAPilotForThatRoute) {
+    auto* from = new CAirport;
+    from->key = "XZVA";
+    auto* to = new CAirport;
+    to->key = "XZKR";
+    {
+        CAirplane plane;
+        testing::internal::CaptureStderr();  // no COM 1: the pilot says it gives up
+        programTrafficWorld().startAIPilot(plane, from, to);
+        testing::internal::GetCapturedStderr();
+        auto* part = dynamic_cast<CAIPilotPart*>(plane.aiPilotPart());
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->pilot().flightInfo->vehicle, &plane);
+        EXPECT_EQ(part->pilot().flightInfo->departureAirport, from);
+        EXPECT_STREQ(part->pilot().destinationKey.text(), "XZKR");
+        EXPECT_EQ(from->refCount, 2) << "the flight holds the airport";
+        programTrafficWorld().startAIPilot(plane, from, nullptr);
+        EXPECT_EQ(plane.aiPilotPart(), nullptr);
+        EXPECT_EQ(from->refCount, 1);
+    }
+    from->release();
+    to->release();
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/terrain/sceneryfile.h"
+#include "ui/pilots/aipilot.h"
 
 namespace {
 
@@ -102,6 +103,18 @@ public:
         ceiling = airplane->serviceCeiling();
         cruiseKnots = airplane->getCruiseSpeed() / kFeetPerSecondPerKnot;
         return true;
+    }
+    // An airplane placed between two airports flies between them; without both it gets none.
+    void startAIPilot(CStreamableObject& v, CStreamableObject* from, CStreamableObject* to) override {
+        CAirplane* airplane = airplaneOf(v);
+        auto* departure = dynamic_cast<CAirport*>(from);
+        auto* destination = dynamic_cast<CAirport*>(to);
+        if (!airplane) return;
+        airplane->releaseAIPilot();
+        if (!departure || !destination) return;
+        auto* part = new CAIPilotPart;
+        part->pilot().setRoute(airplane, departure, destination);
+        airplane->setAIPilotPart(part);
     }
     void startInAir(CStreamableObject& v, const SPosition& p, double heading) override {
         worldOf(v).setPosition(p);

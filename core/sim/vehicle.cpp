@@ -872,6 +872,12 @@ void CVehicle::releaseAIPilot() {
     aiPilotOn_ = 0;
 }
 
+void CVehicle::setAIPilotPart(CVehiclePart* part) {
+    if (part == aiPilot_) return;
+    delete aiPilot_;
+    aiPilot_ = part;
+}
+
 void CVehicle::setGroundHold(int flag) {
     if (suspensionManager_) suspensionManager_->setGroundHold(flag);
 }

@@ -196,6 +196,8 @@ public:
     // ---- operations the vehicle adds ----
     virtual void releaseAIPilot();
     CVehiclePart* aiPilotPart() const { return aiPilot_; }
+    // Takes the part, already given its route, as the vehicle's pilot; the old one is deleted.
+    void setAIPilotPart(CVehiclePart* part);
     // Passed to the struts; nothing without them.
     virtual void setGroundHold(int flag);
     // The debug display's lines of one part, by its tag ('pilt' the AI pilot); nothing for a

@@ -1,6 +1,8 @@
 #include "ui/pilots/aipilot.h"
 
+#include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "core/base/stream.h"
 #include "core/flight/airvehicle.h"
@@ -31,6 +33,20 @@ namespace {
 constexpr double kFeetPerNauticalMile = 6076.0;
 constexpr double kNearAirportMiles = 2.0;
 constexpr double kAnimatedLiftFeet = 2000.0;
+
+// An airport key from a stream: letters, digits, '-' and '_', cut at anything else (a line
+// break or a tag mark would not survive the text form) and at 15 characters.
+void keepKeyCharacters(StringSB& key) {
+    constexpr std::size_t kMaxKey = 15;
+    const char* text = key.text() ? key.text() : "";
+    std::string kept;
+    for (const char* at = text; *at && kept.size() < kMaxKey; ++at) {
+        const unsigned char c = static_cast<unsigned char>(*at);
+        if (!std::isalnum(c) && c != '-' && c != '_') break;
+        kept.push_back(static_cast<char>(c));
+    }
+    key = kept.c_str();
+}
 
 StringSB siteName(const CATCSite* site) { return site ? site->name() : StringSB(); }
 const char* textOf(const StringSB& s) { return s.text() ? s.text() : ""; }
@@ -70,8 +86,14 @@ void CAIPilot::releaseSites() {
 
 int CAIPilot::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
-        case makeTag("strt"): stream.readString(originKey); return kHandled;
-        case makeTag("end_"): stream.readString(destinationKey); return kHandled;
+        case makeTag("strt"):
+            stream.readString(originKey);
+            keepKeyCharacters(originKey);
+            return kHandled;
+        case makeTag("end_"):
+            stream.readString(destinationKey);
+            keepKeyCharacters(destinationKey);
+            return kHandled;
         case makeTag("dlyT"): stream.readFloat(delayTimer); return kHandled;
         default: return CPilotGoal::handleTag(tagText, stream);
     }

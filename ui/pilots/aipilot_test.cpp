@@ -331,6 +331,28 @@ TEST_F(AIPilotTest, APilotWhoseTreeLostAGoalStartsAgain) {
     EXPECT_NE(dynamic_cast<CPilotStartEngines*>(pilot->subgoal), nullptr);
 }
 
+// An airport key is an identifier: what follows anything else in it is cut off, so the key
+// is written back as it was read.
+TEST_F(AIPilotTest, AnAirportKeyFromAStreamKeepsOnlyItsIdentifier) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"XZVA", "XZVA"}, {"XZ#VA", "XZ"}, {"K-1_a b", "K-1_a"}, {"\"XZVA\"", ""},
+        {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNO"}};
+    for (const auto& [written, kept] : cases) {
+        CAIPilot pilot;
+        readFromText(pilot, std::string("<bgno>\n<strt>\n") + written + "\n<endo>\n");
+        EXPECT_STREQ(pilot.originKey.text(), kept) << written;
+    }
+}
+
+TEST_F(AIPilotTest, PreparingTheVehicleResolvesItsPilotsRoute) {
+    CAIPilot* pilot = world.describedPilot();
+    ASSERT_NE(pilot, nullptr);
+    world.plane.Prepare();
+    EXPECT_EQ(pilot->flightInfo->departureAirport, world.departure);
+    EXPECT_EQ(pilot->flightInfo->destinationAirport, world.destination);
+    EXPECT_EQ(pilot->flightInfo->comRadio, world.com1.get()) << "the radios are listed by then";
+}
+
 TEST_F(AIPilotTest, ASiteIsHeldOncePerPilotAndGivenBackWithIt) {
     const std::int32_t before = world.departureSite->aiReferences;
     {

@@ -3,6 +3,7 @@
 // same text, and must survive its description, its frames and its deletion.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -60,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto* copy = new CAIPilot;
         copy->attachToVehicle(plane);
         copy->readFrom(back, 1);
-        if (writtenText(*copy) != first) std::abort();
+        if (writtenText(*copy) != first) {
+            std::fprintf(stderr, "FIRST\n%s\nSECOND\n%s\n", first.c_str(), writtenText(*copy).c_str());
+            std::abort();
+        }
         delete copy;
     }
     StringList lines;
