@@ -122,6 +122,7 @@ public:
         info.departureSite = &site;
         info.currentSite = &site;
         info.comRadio = &radio;
+        subscription.subscribedRadio = &radio;  // COM 1's: readbacks go out on it
         placeAt(0.0, 0.0, 0.0, 0.0);
     }
     ~FlyingWorld() { site.runwayUser = nullptr; }
