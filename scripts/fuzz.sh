@@ -3,7 +3,8 @@
 # target first runs every input of its seed corpus (<name>_corpus/ beside it), then fuzzes.
 #
 #   scripts/fuzz.sh             the targets share a budget of ZYL_FUZZ_BUDGET seconds of wall
-#                               time (default 60), each getting at least 1 s
+#                               time (default 60), each getting at least 1 s or, when that
+#                               is more than its share, ZYL_FUZZ_RUNS inputs (default 2000)
 #   scripts/fuzz.sh <seconds>   each target fuzzes that long (long runs)
 #   ZYL_FUZZ_JOBS               targets run at once (default: the processor count)
 #
@@ -21,14 +22,20 @@ for target in build/test/fuzz/*_fuzz; do
   [ "$(basename "$target")" = zyl_fuzz ] || targets+=("$target")
 done
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
+runs=
 if [ $# -ge 1 ]; then
   seconds=$1
   echo "== fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at once"
 else
   budget=${ZYL_FUZZ_BUDGET:-60}
   seconds=$(( budget * jobs / ${#targets[@]} ))
-  (( seconds >= 1 )) || seconds=1
-  echo "== fuzzing ${#targets[@]} targets in a budget of ${budget}s: ${seconds}s each, $jobs at once"
+  if (( seconds < 2 )); then
+    # libFuzzer counts whole seconds and stops only past the limit, so a share under 2 s
+    # costs 2 s: a quick target stops once it has run that many inputs instead
+    seconds=1
+    runs=${ZYL_FUZZ_RUNS:-2000}
+  fi
+  echo "== fuzzing ${#targets[@]} targets in a budget of ${budget}s: ${seconds}s each${runs:+ or $runs inputs}, $jobs at once"
 fi
 
 artifacts="$PWD/build/test/fuzz-artifacts"
@@ -55,7 +62,7 @@ fuzz_one() {
   work=$(mktemp -d -p "$(if [ -d /dev/shm ] && [ -w /dev/shm ]; then echo /dev/shm; else echo "${TMPDIR:-/tmp}"; fi)")
   mkdir "$work/corpus" "$work/tmp"
   if [ -n "${corpus[$name]:-}" ]; then cp -r "${corpus[$name]}"/. "$work/corpus"/; fi
-  TMPDIR="$work/tmp" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  TMPDIR="$work/tmp" "$target" -max_total_time="$seconds" ${runs:+-runs="$runs"} -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$work/corpus" >"$logs/$name.log" 2>&1 || result=$?
   rm -rf "$work"
   echo "$result" >>"$logs/$name.log"
