@@ -53,6 +53,24 @@ double subscriberAltitude(const CATCSubscription& subscription) {
     return subscription.subscriber ? subscription.subscriber->position().altitude : 0.0;
 }
 
+// The end of an approach: the site's tower frequency (after the last vector, when there is
+// one), or the end of radar service where the site has no tower.
+void handToTower(CATCGoal& goal, const CGoalFollowSegment* vector) {
+    CATCSubscription& s = *goal.subscription;
+    CFreq tower;
+    goal.phase = CATCGoal::kPhaseNone;
+    s.beginControllerMessageHere();
+    if (siteFrequency(s, CComm::kTower, tower)) {
+        if (vector) s.sayHeading(vector->vectorHeading());
+        s.sayContactTower(tower);
+        s.sayGoodDay();
+        goal.transmitAndWait();
+    } else {
+        s.sayTerminated();
+        goal.sendMessage();
+    }
+}
+
 void readFollowSegment(CGoalFollowSegment*& follow, CATCSubscription* subscription, CStream& stream) {
     delete follow;
     follow = new CGoalFollowSegment;
@@ -93,11 +111,7 @@ bool CGoalDeparture::namesOwnPhase(int phaseValue) const {
 }
 
 void CGoalDeparture::offerChoices() {
-    if (subgoal) {
-        subgoal->offerChoices();
-        return;
-    }
-    if (!subscription) return;
+    if (subgoalOffersChoices(*this) || !subscription) return;
     SServiceMenu menu;
     menu.heading = "Departure";
     menu.requests = {"Request flight following", "Report position", "Request higher altitude",
@@ -110,23 +124,18 @@ int CGoalDeparture::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& m
     const std::int32_t choice = message.intValue();
     if (choice == -1) return 1;
     if (!subscription || !pilotMayTalk()) return 0;
-    CATCSubscription& s = *subscription;
-    void (CATCSubscription::*say)() = nullptr;
+    PilotRequest say = nullptr;
     switch (choice) {
         case 1: say = &CATCSubscription::sayRequestFlightFollowing; break;
         case 2: say = &CATCSubscription::sayPositionReport; break;
         case 3: say = &CATCSubscription::sayRequestHigher; break;
         case 4: say = &CATCSubscription::sayRequestLower; break;
         case 5:
-            if (currentWaypoint(s)) say = &CATCSubscription::sayRequestVectorToWaypoint;
+            if (currentWaypoint(*subscription)) say = &CATCSubscription::sayRequestVectorToWaypoint;
             break;
         default: break;
     }
-    if (!say) return 0;
-    s.beginPilotMessageHere();
-    (s.*say)();
-    transmit(s.messageUnderConstruction);
-    return 1;
+    return transmitPilotRequest(*subscription, say);
 }
 
 void CGoalDeparture::vectorToWaypoint() {
@@ -177,19 +186,11 @@ bool CGoalDeparture::answerRequest() {
 }
 
 void CGoalDeparture::handToCenter() {
-    CATCSubscription& s = *subscription;
-    s.beginControllerMessageHere();
     CFreq frequency;
     char name[64] = {};
-    if (s.subscriber && findAirTrafficCenter(s.subscriber->position(), frequency, name)) {
-        s.sayContactCenter(frequency);
-    } else {
-        s.sayTerminated();
-        s.sayResumeOwnNavigation();
-    }
-    s.sayGoodDay();
-    phase = kPhaseNone;
-    transmitAndWait();
+    const CVehicle* vehicle = subscription->subscriber;
+    const bool found = vehicle && findAirTrafficCenter(vehicle->position(), frequency, name);
+    handOffToCenter(*this, found ? &frequency : nullptr);
 }
 
 void CGoalDeparture::update() {
@@ -469,21 +470,7 @@ void CGoalIFRApproach::stepPhase(double along, double across) {
             }
             remind(along, across);
             break;
-        case kHandoffTower: {
-            CFreq tower;
-            phase = kPhaseNone;
-            s.beginControllerMessageHere();
-            if (siteFrequency(s, CComm::kTower, tower)) {
-                sayVector();
-                s.sayContactTower(tower);
-                s.sayGoodDay();
-                transmitAndWait();
-            } else {
-                s.sayTerminated();
-                sendMessage();
-            }
-            break;
-        }
+        case kHandoffTower: handToTower(*this, followSegment); break;
         default:
             break;
     }
@@ -501,15 +488,8 @@ void CGoalIFRApproach::update() {
 }
 
 void CGoalIFRApproach::offerChoices() {
-    if (subgoal) {
-        subgoal->offerChoices();
-        return;
-    }
-    if (!subscription) return;
-    const StringSB site = subscription->siteName();
-    SServiceMenu menu;
-    menu.heading = "<<1>> Approach";
-    menu.fill = site.text() ? site.text() : "";
+    if (subgoalOffersChoices(*this) || !subscription) return;
+    SServiceMenu menu = siteMenu(*subscription, "<<1>> Approach");
     menu.requests = {"Request approach for landing"};
     if (approachGranted) menu.requests.push_back("Request approach vector");
     openServiceWindow(this, menu);
@@ -519,14 +499,10 @@ int CGoalIFRApproach::receiveMessage(std::uint32_t, std::uint32_t, EventMessage&
     const std::int32_t choice = message.intValue();
     if (choice == -1) return 1;
     if (!subscription || !pilotMayTalk()) return 0;
-    if (choice != 1 && !(choice == 2 && approachGranted)) return 0;
-    subscription->beginPilotMessageHere();
-    if (choice == 1)
-        subscription->sayRequestApproach();
-    else
-        subscription->sayRequestApproachVector();
-    transmit(subscription->messageUnderConstruction);
-    return 1;
+    PilotRequest say = nullptr;
+    if (choice == 1) say = &CATCSubscription::sayRequestApproach;
+    if (approachGranted && choice == 2) say = &CATCSubscription::sayRequestApproachVector;
+    return transmitPilotRequest(*subscription, say);
 }
 
 int CGoalIFRApproach::handleTag(const char* tagText, CStream& stream) {
@@ -604,15 +580,8 @@ bool CGoalVFRApproach::namesOwnPhase(int phaseValue) const {
 }
 
 void CGoalVFRApproach::offerChoices() {
-    if (subgoal) {
-        subgoal->offerChoices();
-        return;
-    }
-    if (!subscription) return;
-    const StringSB site = subscription->siteName();
-    SServiceMenu menu;
-    menu.heading = "<<1>> Approach";
-    menu.fill = site.text() ? site.text() : "";
+    if (subgoalOffersChoices(*this) || !subscription) return;
+    SServiceMenu menu = siteMenu(*subscription, "<<1>> Approach");
     menu.requests = {"Request approach for landing"};
     if (approachGranted) {
         menu.requests.push_back("Request vector to airport");
@@ -625,16 +594,11 @@ int CGoalVFRApproach::receiveMessage(std::uint32_t, std::uint32_t, EventMessage&
     const std::int32_t choice = message.intValue();
     if (choice == -1) return 1;
     if (!subscription || !pilotMayTalk()) return 0;
-    CATCSubscription& s = *subscription;
-    void (CATCSubscription::*say)() = nullptr;
+    PilotRequest say = nullptr;
     if (choice == 1) say = &CATCSubscription::sayRequestApproach;
     if (approachGranted && choice == 2) say = &CATCSubscription::sayRequestVectorToAirport;
     if (approachGranted && choice == 3) say = &CATCSubscription::sayRequestFlightFollowing;
-    if (!say) return 0;
-    s.beginPilotMessageHere();
-    (s.*say)();
-    transmit(s.messageUnderConstruction);
-    return 1;
+    return transmitPilotRequest(*subscription, say);
 }
 
 bool CGoalVFRApproach::answerRequest(double miles) {
@@ -676,23 +640,12 @@ bool CGoalVFRApproach::answerRequest(double miles) {
 }
 
 void CGoalVFRApproach::stepPhase(double miles) {
-    CATCSubscription& s = *subscription;
     if (phase == kHandoffTower) {
-        CFreq tower;
-        phase = kPhaseNone;
-        s.beginControllerMessageHere();
-        if (siteFrequency(s, CComm::kTower, tower)) {
-            s.sayContactTower(tower);
-            s.sayGoodDay();
-            transmitAndWait();
-        } else {
-            s.sayTerminated();
-            sendMessage();
-        }
+        handToTower(*this, nullptr);
         return;
     }
     if (phase != kContacted) return;
-    if (!subgoal && s.desiredSquawkCode != 1200 && count < kCapacity) {
+    if (!subgoal && subscription->desiredSquawkCode != 1200 && count < kCapacity) {
         push(phase, nullptr);
         subgoal = new CGoalSquawkNag(subscription);
     }

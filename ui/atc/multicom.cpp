@@ -25,7 +25,7 @@ constexpr float kNonAirplaneSpeed = 100.0f;
 
 struct SMulticomReport {
     const char* text;
-    void (CATCSubscription::*say)();
+    PilotRequest say;
 };
 constexpr SMulticomReport kMulticomReports[] = {
     {"Report entering downwind", &CATCSubscription::sayReportDownwind},
@@ -51,15 +51,8 @@ void CGoalMulticom::classTag(char* text) const { std::snprintf(text, 5, "%s", "m
 StringSB CGoalMulticom::goalName() const { return StringSB("Multicom"); }
 
 void CGoalMulticom::offerChoices() {
-    if (subgoal) {
-        subgoal->offerChoices();
-        return;
-    }
-    if (!subscription) return;
-    const StringSB site = subscription->siteName();
-    SServiceMenu menu;
-    menu.heading = "<<1>> Multicom";
-    menu.fill = site.text() ? site.text() : "";
+    if (subgoalOffersChoices(*this) || !subscription) return;
+    SServiceMenu menu = siteMenu(*subscription, "<<1>> Multicom");
     for (const SMulticomReport& report : kMulticomReports) menu.requests.push_back(report.text);
     openServiceWindow(this, menu);
 }
@@ -69,10 +62,7 @@ int CGoalMulticom::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& me
     if (choice == -1) return 1;
     if (!subscription || !pilotMayTalk()) return 0;
     if (choice < 1 || choice > kMulticomReportCount) return 0;
-    subscription->beginPilotMessageHere();
-    (subscription->*kMulticomReports[choice - 1].say)();
-    transmit(subscription->messageUnderConstruction);
-    return 1;
+    return transmitPilotRequest(*subscription, kMulticomReports[choice - 1].say);
 }
 
 void CGoalMulticom::update() {
@@ -123,11 +113,7 @@ const char* CGoalCenter::phaseWord(int phaseValue) const {
 }
 
 void CGoalCenter::offerChoices() {
-    if (subgoal) {
-        subgoal->offerChoices();
-        return;
-    }
-    if (!subscription) return;
+    if (subgoalOffersChoices(*this) || !subscription) return;
     const CComm* record = subscription->commRecord;
     SServiceMenu menu;
     menu.heading = record && record->name.length() > 0 ? record->name.text() : "Center";
@@ -143,18 +129,14 @@ int CGoalCenter::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& mess
     if (choice == -1) return 1;
     if (!subscription || !pilotMayTalk()) return 0;
     if (!planCurrentWaypoint(*subscription)) return 0;
-    CATCSubscription& s = *subscription;
-    void (CATCSubscription::*say)() = nullptr;
+    PilotRequest say = nullptr;
     switch (choice) {
         case 1: say = &CATCSubscription::sayRequestHigher; break;
         case 2: say = &CATCSubscription::sayRequestLower; break;
         case 3: say = &CATCSubscription::sayRequestVectorToWaypoint; break;
-        default: return 0;
+        default: break;
     }
-    s.beginPilotMessageHere();
-    (s.*say)();
-    transmit(s.messageUnderConstruction);
-    return 1;
+    return transmitPilotRequest(*subscription, say);
 }
 
 bool CGoalCenter::answerRequest() {
@@ -229,21 +211,9 @@ bool CGoalCenter::checkSector() {
     if (!s.subscriber) return false;
     CFreq frequency;
     char name[64] = {};
-    if (findAirTrafficCenter(s.subscriber->position(), frequency, name)) {
-        if (frequency == s.tunedFrequency) return false;
-        phase = kPhaseNone;
-        s.beginControllerMessageHere();
-        s.sayContactCenter(frequency);
-        s.sayGoodDay();
-        transmitAndWait();
-        return true;
-    }
-    s.beginControllerMessageHere();
-    s.sayTerminated();
-    s.sayResumeOwnNavigation();
-    s.sayGoodDay();
-    phase = kPhaseNone;
-    transmitAndWait();
+    const bool found = findAirTrafficCenter(s.subscriber->position(), frequency, name);
+    if (found && frequency == s.tunedFrequency) return false;
+    handOffToCenter(*this, found ? &frequency : nullptr);
     return true;
 }
 
