@@ -126,11 +126,7 @@ TEST_F(ATISTest, BroadcastsFollowEachOtherOnlyWhileTheFrequencyIsFree) {
 
 namespace {
 
-int chooseLine(CATCGoal& goal, int value) {
-    EventMessage message;
-    message.setIntValue(value);
-    return goal.receiveMessage(kATCWindowId, 0, message);
-}
+using servicetesting::chooseLine;
 
 class FlightServiceTest : public servicetesting::ServiceFixture {
 protected:
