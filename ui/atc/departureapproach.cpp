@@ -39,11 +39,6 @@ bool siteFrequency(const CATCSubscription& subscription, std::uint32_t bit, CFre
     return true;
 }
 
-CFPWaypoint* currentWaypoint(const CATCSubscription& subscription) {
-    const CFlightPlan* plan = subscription.flightPlan();
-    return plan ? plan->getCurrentWaypoint() : nullptr;
-}
-
 double milesFromSite(const CATCSubscription& subscription, double feetPerMile) {
     if (!subscription.subscriber) return 0.0;
     return greatCircleDistance(subscription.sitePosition(), subscription.subscriber->position()) / feetPerMile;
@@ -116,7 +111,7 @@ void CGoalDeparture::offerChoices() {
     menu.heading = "Departure";
     menu.requests = {"Request flight following", "Report position", "Request higher altitude",
                      "Request lower altitude",
-                     currentWaypoint(*subscription) ? "Request vectors to waypoint" : "(No waypoint to travel to)"};
+                     currentPlanWaypoint(*subscription) ? "Request vectors to waypoint" : "(No waypoint to travel to)"};
     openServiceWindow(this, menu);
 }
 
@@ -131,57 +126,30 @@ int CGoalDeparture::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& m
         case 3: say = &CATCSubscription::sayRequestHigher; break;
         case 4: say = &CATCSubscription::sayRequestLower; break;
         case 5:
-            if (currentWaypoint(*subscription)) say = &CATCSubscription::sayRequestVectorToWaypoint;
+            if (currentPlanWaypoint(*subscription)) say = &CATCSubscription::sayRequestVectorToWaypoint;
             break;
         default: break;
     }
     return transmitPilotRequest(*subscription, say);
 }
 
-void CGoalDeparture::vectorToWaypoint() {
-    const CFPWaypoint* waypoint = currentWaypoint(*subscription);
-    if (!waypoint) return;
-    subscription->beginControllerMessageHere();
-    subscription->sayHeadingToPosition(waypoint->position);
-    transmitAndWait();
-}
-
 bool CGoalDeparture::answerRequest() {
     const std::uint32_t tag = pilotRequestTag();
     if (!tag) return false;
-    CATCSubscription& s = *subscription;
-    switch (tag) {
-        case makeTag("flfw"):
-            dropOldestPilotMessage();
-            s.beginControllerMessageHere();
-            s.sayRoger();
-            sendMessage();
-            useFlightFollowing = 1;
-            break;
-        case makeTag("hirr"):
-            dropOldestPilotMessage();
-            s.answerClimbRequest();
-            transmitAndWait();
-            break;
-        case makeTag("lowr"):
-            dropOldestPilotMessage();
-            s.answerDescentRequest();
-            transmitAndWait();
-            break;
-        case makeTag("nxwy"):
-            dropOldestPilotMessage();
-            vectorToWaypoint();
-            break;
-        case makeTag("rpps"):
-            dropOldestPilotMessage();
-            s.beginControllerMessageHere();
-            s.sayRoger();
-            sendMessage();
-            break;
-        default:
-            if (!subgoal) dropOldestPilotMessage();
-            return false;
+    if (isEnRouteRequest(tag)) {
+        dropOldestPilotMessage();
+        answerEnRouteRequest(*this, tag);
+        return true;
     }
+    if (tag != makeTag("flfw")) {
+        if (!subgoal) dropOldestPilotMessage();
+        return false;
+    }
+    dropOldestPilotMessage();
+    subscription->beginControllerMessageHere();
+    subscription->sayRoger();
+    sendMessage();
+    useFlightFollowing = 1;
     return true;
 }
 
@@ -204,8 +172,8 @@ void CGoalDeparture::update() {
         takeoffTimer += subscription->frameSeconds();
         if (takeoffTimer > kVectorSeconds) {
             takeoffTimer = 0.0f;
-            if (currentWaypoint(*subscription)) {
-                vectorToWaypoint();
+            if (currentPlanWaypoint(*subscription)) {
+                vectorToCurrentWaypoint(*this);
                 return;
             }
         }
@@ -283,6 +251,10 @@ const CSegment& CGoalIFRApproach::chuteSegment(int n) const {
 
 double CGoalIFRApproach::elevation() const { return subscription ? subscription->sitePosition().altitude : 0.0; }
 
+std::int32_t CGoalIFRApproach::altitudeAbove(int feet) const {
+    return static_cast<std::int32_t>(roundAltitude(static_cast<float>(static_cast<int>(elevation()) + feet)));
+}
+
 bool CGoalIFRApproach::inChute(double along, double across) const {
     if (along < 5.0) return false;
     const double x = along - 5.0;
@@ -317,7 +289,6 @@ void CGoalIFRApproach::addAltitudeInstruction(double along, double across) {
 }
 
 void CGoalIFRApproach::chooseEntry(double along, double across) {
-    const int elevationFeet = static_cast<int>(elevation());
     if (inChute(along, across)) {
         if (along >= 7.0 || (along != 0.0 && std::fabs(across / along) >= kOffCourseRatio)) {
             currentSegment = 2;
@@ -325,11 +296,11 @@ void CGoalIFRApproach::chooseEntry(double along, double across) {
         } else {
             phase = kHandoffTower;
         }
-        desiredAltitude = static_cast<std::int32_t>(roundAltitude(static_cast<float>(elevationFeet + 2000)));
+        desiredAltitude = altitudeAbove(2000);
         return;
     }
     currentSegment = across >= 0.0 ? 1 : 0;
-    desiredAltitude = static_cast<std::int32_t>(roundAltitude(static_cast<float>(elevationFeet + 4000)));
+    desiredAltitude = altitudeAbove(4000);
     phase = kGotoChute;
 }
 
@@ -427,7 +398,6 @@ void CGoalIFRApproach::remind(double along, double across) {
 
 void CGoalIFRApproach::stepPhase(double along, double across) {
     CATCSubscription& s = *subscription;
-    const int elevationFeet = static_cast<int>(elevation());
     switch (phase) {
         case kGotoChute:
             holdSpeedFor(false);
@@ -440,7 +410,7 @@ void CGoalIFRApproach::stepPhase(double along, double across) {
             holdSpeedFor(true);
             phase = kAlign;
             currentSegment = 2;
-            desiredAltitude = static_cast<std::int32_t>(roundAltitude(static_cast<float>(elevationFeet + 3000)));
+            desiredAltitude = altitudeAbove(3000);
             followSegment->segment.copy(segment2);
             followSegment->chooseInterceptPhase();
             s.beginControllerMessageHere();
@@ -453,7 +423,7 @@ void CGoalIFRApproach::stepPhase(double along, double across) {
             followSegment->update();
             if (along < 10.0 && finalAltitude == 0) {
                 s.beginControllerMessageHere();
-                desiredAltitude = static_cast<std::int32_t>(roundAltitude(static_cast<float>(elevationFeet + 800)));
+                desiredAltitude = altitudeAbove(800);
                 addAltitudeInstruction(along, across);
                 transmitAndWait();
                 finalAltitude = 1;

@@ -38,11 +38,6 @@ constexpr SMulticomReport kMulticomReports[] = {
 };
 constexpr int kMulticomReportCount = static_cast<int>(sizeof kMulticomReports / sizeof kMulticomReports[0]);
 
-CFPWaypoint* planCurrentWaypoint(const CATCSubscription& subscription) {
-    const CFlightPlan* plan = subscription.flightPlan();
-    return plan ? plan->getCurrentWaypoint() : nullptr;
-}
-
 }  // namespace
 
 // ---- multicom ----
@@ -117,7 +112,7 @@ void CGoalCenter::offerChoices() {
     const CComm* record = subscription->commRecord;
     SServiceMenu menu;
     menu.heading = record && record->name.length() > 0 ? record->name.text() : "Center";
-    if (planCurrentWaypoint(*subscription))
+    if (currentPlanWaypoint(*subscription))
         menu.requests = {"Request higher altitude", "Request lower altitude", "Request vectors to waypoint"};
     else
         menu.notices = {"(A flight plan with at least two waypoints is required to use Center.)"};
@@ -128,7 +123,7 @@ int CGoalCenter::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& mess
     const std::int32_t choice = message.intValue();
     if (choice == -1) return 1;
     if (!subscription || !pilotMayTalk()) return 0;
-    if (!planCurrentWaypoint(*subscription)) return 0;
+    if (!currentPlanWaypoint(*subscription)) return 0;
     PilotRequest say = nullptr;
     switch (choice) {
         case 1: say = &CATCSubscription::sayRequestHigher; break;
@@ -142,36 +137,13 @@ int CGoalCenter::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& mess
 bool CGoalCenter::answerRequest() {
     const std::uint32_t tag = pilotRequestTag();
     if (!tag) return false;
-    CATCSubscription& s = *subscription;
-    switch (tag) {
-        case makeTag("hirr"):
-            dropOldestPilotMessage();
-            s.answerClimbRequest();
-            transmitAndWait();
-            return true;
-        case makeTag("lowr"):
-            dropOldestPilotMessage();
-            s.answerDescentRequest();
-            transmitAndWait();
-            return true;
-        case makeTag("nxwy"):
-            dropOldestPilotMessage();
-            if (const CFPWaypoint* waypoint = planCurrentWaypoint(s)) {
-                s.beginControllerMessageHere();
-                s.sayHeadingToPosition(waypoint->position);
-                transmitAndWait();
-            }
-            return true;
-        case makeTag("rpps"):
-            dropOldestPilotMessage();
-            s.beginControllerMessageHere();
-            s.sayRoger();
-            sendMessage();
-            return true;
-        default:
-            if (!subgoal) dropOldestPilotMessage();
-            return false;
+    if (!isEnRouteRequest(tag)) {
+        if (!subgoal) dropOldestPilotMessage();
+        return false;
     }
+    dropOldestPilotMessage();
+    answerEnRouteRequest(*this, tag);
+    return true;
 }
 
 void CGoalCenter::handOffArrival(double miles) {
@@ -239,7 +211,7 @@ bool CGoalCenter::checkCourse() {
 }
 
 bool CGoalCenter::checkNewWaypoint() {
-    const CFPWaypoint* waypoint = planCurrentWaypoint(*subscription);
+    const CFPWaypoint* waypoint = currentPlanWaypoint(*subscription);
     if (!waypoint) return false;
     const StringSB name = waypoint->getName();
     if (name == currentWaypointName) return false;
@@ -251,7 +223,7 @@ bool CGoalCenter::checkNewWaypoint() {
 }
 
 void CGoalCenter::update() {
-    if (!subscription || !planCurrentWaypoint(*subscription)) return;
+    if (!subscription || !currentPlanWaypoint(*subscription)) return;
     if (subscription->commRecord && subscription->subscriber)
         subscription->commRecord->position = subscription->subscriber->position();
     CATCGoal::update();

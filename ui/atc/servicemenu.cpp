@@ -1,8 +1,11 @@
 #include "ui/atc/servicemenu.h"
 
 #include "core/navdb/comm.h"
+#include "core/navdb/flightplan.h"
+#include "core/navdb/fpwaypoint.h"
 #include "core/radio/airwaves.h"
 #include "core/sim/airport.h"
+#include "support/tag.h"
 #include "support/translate.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcsubscription.h"
@@ -42,6 +45,44 @@ int transmitPilotRequest(CATCSubscription& subscription, PilotRequest say) {
     (subscription.*say)();
     transmit(subscription.messageUnderConstruction);
     return 1;
+}
+
+CFPWaypoint* currentPlanWaypoint(const CATCSubscription& subscription) {
+    const CFlightPlan* plan = subscription.flightPlan();
+    return plan ? plan->getCurrentWaypoint() : nullptr;
+}
+
+bool isEnRouteRequest(std::uint32_t tag) {
+    return tag == makeTag("hirr") || tag == makeTag("lowr") || tag == makeTag("nxwy") || tag == makeTag("rpps");
+}
+
+void answerEnRouteRequest(CATCGoal& goal, std::uint32_t tag) {
+    CATCSubscription& s = *goal.subscription;
+    switch (tag) {
+        case makeTag("hirr"):
+            s.answerClimbRequest();
+            goal.transmitAndWait();
+            break;
+        case makeTag("lowr"):
+            s.answerDescentRequest();
+            goal.transmitAndWait();
+            break;
+        case makeTag("nxwy"): vectorToCurrentWaypoint(goal); break;
+        case makeTag("rpps"):
+            s.beginControllerMessageHere();
+            s.sayRoger();
+            goal.sendMessage();
+            break;
+        default: break;
+    }
+}
+
+void vectorToCurrentWaypoint(CATCGoal& goal) {
+    const CFPWaypoint* waypoint = currentPlanWaypoint(*goal.subscription);
+    if (!waypoint) return;
+    goal.subscription->beginControllerMessageHere();
+    goal.subscription->sayHeadingToPosition(waypoint->position);
+    goal.transmitAndWait();
 }
 
 void handOffToCenter(CATCGoal& goal, const CFreq* center) {

@@ -11,6 +11,7 @@ class CATCGoal;
 class CATCSubscription;
 class CComm;
 class CAirport;
+class CFPWaypoint;
 class CFreq;
 
 struct SServiceMenu {
@@ -34,6 +35,16 @@ using PilotRequest = void (CATCSubscription::*)();
 
 // Puts the chosen request on the air as the pilot's message: 1, or 0 for no request.
 int transmitPilotRequest(CATCSubscription& subscription, PilotRequest say);
+
+// The waypoint the subscriber's flight plan flies to, or null without one.
+CFPWaypoint* currentPlanWaypoint(const CATCSubscription& subscription);
+
+// The requests departure and the centre both answer: higher, lower, vectors to the current
+// waypoint and a position report. The caller takes the request off the queue first.
+bool isEnRouteRequest(std::uint32_t tag);
+void answerEnRouteRequest(CATCGoal& goal, std::uint32_t tag);
+// The heading to the current waypoint, when the plan has one.
+void vectorToCurrentWaypoint(CATCGoal& goal);
 
 // Hands the aircraft to the centre on the frequency, or, with none, ends the service and
 // leaves the pilot to navigate; the goal's phase machine stops either way.
