@@ -89,10 +89,8 @@ PyObject* zylIsObjectValid(PyObject*, PyObject* args) {
 }
 
 PyObject* zylObjectType(PyObject*, PyObject* args) {
-    SDLLObjectRef ref{};
-    if (!parseOptionalObject(args, 1, &ref, "")) return nullptr;
     std::int32_t type = 0;
-    if (callHost<ZylGetObjectTypeFn>(kHostGetObjectType, &ref, &type) == 0) type = 0;
+    if (!readObjectOut<ZylGetObjectTypeFn>(args, kHostGetObjectType, &type)) return nullptr;
     return PyLong_FromLong(type);
 }
 

@@ -8,10 +8,9 @@
 #include "core/weather/weatherstatus.h"
 #include "support/tag.h"
 #include "ui/atc/atcwindow.h"
+#include "ui/atc/testing/service_testing.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/windowsearch.h"
-#include "ui/atc/testing/service_testing.h"
-
 
 namespace {
 
