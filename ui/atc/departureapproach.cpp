@@ -6,6 +6,8 @@
 
 #include "core/base/stream.h"
 #include "core/flight/airplane.h"
+#include "core/math/units.h"
+#include "core/math/units_distance.h"
 #include "core/navdb/centerdb.h"
 #include "core/navdb/comm.h"
 #include "core/navdb/flightplan.h"
@@ -22,9 +24,6 @@
 
 namespace {
 
-constexpr double kRadarFeetPerNm = 6076.0;
-constexpr double kRadarFeetPerStatuteMile = 5280.0;
-constexpr double kRadarDegreesPerRadian = 57.29577951308232;
 // tan 20 degrees: farther off the final course than this is not yet lined up.
 constexpr double kOffCourseRatio = 0.3639;
 constexpr double kHighestVectorSpeed = 422.25;  // ft/s, 250 kt
@@ -39,9 +38,9 @@ bool siteFrequency(const CATCSubscription& subscription, std::uint32_t bit, CFre
     return true;
 }
 
-double milesFromSite(const CATCSubscription& subscription, double feetPerMile) {
+double milesFromSite(const CATCSubscription& subscription, double milesPerFoot) {
     if (!subscription.subscriber) return 0.0;
-    return greatCircleDistance(subscription.sitePosition(), subscription.subscriber->position()) / feetPerMile;
+    return greatCircleDistance(subscription.sitePosition(), subscription.subscriber->position()) * milesPerFoot;
 }
 
 double subscriberAltitude(const CATCSubscription& subscription) {
@@ -177,7 +176,7 @@ void CGoalDeparture::update() {
                 return;
             }
         }
-        if (milesFromSite(*subscription, kRadarFeetPerNm) > kHandoffMiles) phase = kHandoffCenter;
+        if (milesFromSite(*subscription, NM_PER_FOOT) > kHandoffMiles) phase = kHandoffCenter;
     }
     if (phase == kHandoffCenter) handToCenter();
 }
@@ -258,7 +257,7 @@ std::int32_t CGoalIFRApproach::altitudeAbove(int feet) const {
 bool CGoalIFRApproach::inChute(double along, double across) const {
     if (along < 5.0) return false;
     const double x = along - 5.0;
-    double angle = std::fabs(std::atan2(across, x)) * kRadarDegreesPerRadian;
+    double angle = std::fabs(std::atan2(across, x)) * DEGREES_PER_RADIAN;
     if (angle > 90.0) angle = 180.0 - angle;
     return angle < (x >= 2.0 ? 30.0 : 20.0);
 }
@@ -624,7 +623,7 @@ void CGoalVFRApproach::stepPhase(double miles) {
 
 void CGoalVFRApproach::update() {
     if (!subscription) return;
-    const double miles = milesFromSite(*subscription, kRadarFeetPerStatuteMile);
+    const double miles = milesFromSite(*subscription, MILES_PER_FOOT);
     CATCGoal::update();
     if (status != kRunning || count >= kCapacity) return;
     if (answerRequest(miles)) return;

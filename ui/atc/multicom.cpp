@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/flight/airplane.h"
+#include "core/math/units_distance.h"
 #include "core/navdb/centerdb.h"
 #include "core/navdb/comm.h"
 #include "core/navdb/flightplan.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double kCenterFeetPerNm = 6076.0;
 constexpr double kApproachHandoffMiles = 145.0;
 constexpr double kTowerHandoffMiles = 15.0;
 constexpr float kNonAirplaneSpeed = 100.0f;
@@ -169,7 +169,7 @@ bool CGoalCenter::checkTopOfDescent() {
     const CVehicle& vehicle = *subscription->subscriber;
     const auto* plane = dynamic_cast<const CAirplane*>(&vehicle);
     const float speed = plane ? static_cast<float>(plane->getCruiseSpeed()) : kNonAirplaneSpeed;
-    const double miles = greatCircleDistance(destinationAirport->position(), vehicle.position()) / kCenterFeetPerNm;
+    const double miles = greatCircleDistance(destinationAirport->position(), vehicle.position()) * NM_PER_FOOT;
     const float needed = descentDistance(static_cast<float>(vehicle.position().altitude),
                                          static_cast<float>(destinationAirport->elevation), speed,
                                          static_cast<float>(miles));
