@@ -30,14 +30,6 @@ constexpr double kHighestVectorSpeed = 422.25;  // ft/s, 250 kt
 constexpr double kVFRHandoffMiles = 6.0;        // statute
 constexpr double kVFRApproachMiles = 7.0;       // statute
 
-// The first frequency of the site's record of a service; false without one.
-bool siteFrequency(const CATCSubscription& subscription, std::uint32_t bit, CFreq& out) {
-    CComm record;
-    if (!subscription.site || !subscription.site->findComm(bit, record)) return false;
-    out = record.frequencies[0];
-    return true;
-}
-
 double milesFromSite(const CATCSubscription& subscription, double milesPerFoot) {
     if (!subscription.subscriber) return 0.0;
     return greatCircleDistance(subscription.sitePosition(), subscription.subscriber->position()) * milesPerFoot;
@@ -51,12 +43,12 @@ double subscriberAltitude(const CATCSubscription& subscription) {
 // one), or the end of radar service where the site has no tower.
 void handToTower(CATCGoal& goal, const CGoalFollowSegment* vector) {
     CATCSubscription& s = *goal.subscription;
-    CFreq tower;
+    CComm tower;
     goal.phase = CATCGoal::kPhaseNone;
     s.beginControllerMessageHere();
-    if (siteFrequency(s, CComm::kTower, tower)) {
+    if (siteComm(s, CComm::kTower, tower)) {
         if (vector) s.sayHeading(vector->vectorHeading());
-        s.sayContactTower(tower);
+        s.sayContactTower(tower.frequencies[0]);
         s.sayGoodDay();
         goal.transmitAndWait();
     } else {

@@ -24,10 +24,6 @@ void simulationClock(int& hour, int& minute) {
     if (situation) situation->situationTime.getTime(hour, minute, second);
 }
 
-bool siteComm(const CATCSubscription& subscription, std::uint32_t bit, CComm& out) {
-    return subscription.site && subscription.site->findComm(bit, out);
-}
-
 }  // namespace
 
 // ---- flight service ----
@@ -45,8 +41,7 @@ void CGoalFlightService::classTag(char* text) const { std::snprintf(text, 5, "%s
 StringSB CGoalFlightService::goalName() const { return StringSB("Flight Service"); }
 
 bool CGoalFlightService::hasPlan() const {
-    const CFlightPlan* plan = subscription ? subscription->flightPlan() : nullptr;
-    return plan && plan->getCurrentWaypoint();
+    return subscription && currentPlanWaypoint(*subscription);
 }
 
 void CGoalFlightService::offerChoices() {
@@ -297,8 +292,8 @@ void CGoalATIS::composeBroadcast(const CWeatherStatus& w, int hour, int minute) 
     add(1120);
 
     CComm record;
-    bool found = s.site && s.site->findComm(CComm::kClearance, record) && record.frequencies[0].toMHz() != 0.0;
-    if (!found) found = s.site && s.site->findComm(CComm::kTower, record) && record.frequencies[0].toMHz() != 0.0;
+    bool found = siteComm(s, CComm::kClearance, record) && record.frequencies[0].toMHz() != 0.0;
+    if (!found) found = siteComm(s, CComm::kTower, record) && record.frequencies[0].toMHz() != 0.0;
     if (!found) return;
     add(1150);
     if (words) words->setFrequency(record.frequencies[0]);

@@ -8,6 +8,7 @@
 #include "support/tag.h"
 #include "support/translate.h"
 #include "ui/atc/atcgoal.h"
+#include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
 #include "ui/atc/atcwindow.h"
 #include "ui/toolkit/windowsearch.h"
@@ -97,6 +98,10 @@ void handOffToCenter(CATCGoal& goal, const CFreq* center) {
     s.sayGoodDay();
     goal.phase = CATCGoal::kPhaseNone;
     goal.transmitAndWait();
+}
+
+bool siteComm(const CATCSubscription& subscription, std::uint32_t bit, CComm& out) {
+    return subscription.site && subscription.site->findComm(bit, out);
 }
 
 const CComm* airportComm(const CAirport* airport, std::uint32_t bit) {

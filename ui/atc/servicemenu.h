@@ -50,5 +50,8 @@ void vectorToCurrentWaypoint(CATCGoal& goal);
 // leaves the pilot to navigate; the goal's phase machine stops either way.
 void handOffToCenter(CATCGoal& goal, const CFreq* center);
 
+// The site's comm record with the service bit; false without a site or a record.
+bool siteComm(const CATCSubscription& subscription, std::uint32_t bit, CComm& out);
+
 // The first comm record of the airport with the service bit, or null.
 const CComm* airportComm(const CAirport* airport, std::uint32_t bit);
