@@ -1,6 +1,7 @@
 // What the radar and information services share: the request window (a heading shown only
-// while service names are on, notices that are always shown, then the numbered requests), and
-// the pilot's side of a chosen request.
+// while service names are on, notices that are always shown, then the numbered requests), the
+// pilot's side of a chosen request, the en-route answers and hand-offs, and the look-ups of
+// comm records and the plan's current waypoint.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -9,8 +10,8 @@
 
 class CATCGoal;
 class CATCSubscription;
-class CComm;
 class CAirport;
+class CComm;
 class CFPWaypoint;
 class CFreq;
 
