@@ -50,6 +50,15 @@ CVehicleInfo* vehicleInfoOfFile(const char* fileName) {
     return nullptr;
 }
 
+// One angle of the referenced vehicle into out: 1, or 0 without a vehicle or an out record.
+template <class Read>
+std::int32_t readVehicleAngle(const SDLLObjectRef* ref, float* out, Read read) {
+    const CVehicle* vehicle = ref ? dllVehicle(ref->objectPtr) : nullptr;
+    if (!vehicle || !out) return 0;
+    *out = static_cast<float>(read(*vehicle));
+    return 1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -109,24 +118,15 @@ std::int32_t zylHostSetVehiclePath(const SDLLObjectRef* ref, const char* pathFil
 
 // The headings and variation of a vehicle, in degrees.
 std::int32_t zylHostGetObjectTrueHeading(const SDLLObjectRef* ref, float* out) {
-    CVehicle* vehicle = ref ? dllVehicle(ref->objectPtr) : nullptr;
-    if (!vehicle || !out) return 0;
-    *out = static_cast<float>(vehicle->trueHeading());
-    return 1;
+    return readVehicleAngle(ref, out, [](const CVehicle& vehicle) { return vehicle.trueHeading(); });
 }
 
 std::int32_t zylHostGetObjectMagneticHeading(const SDLLObjectRef* ref, float* out) {
-    CVehicle* vehicle = ref ? dllVehicle(ref->objectPtr) : nullptr;
-    if (!vehicle || !out) return 0;
-    *out = static_cast<float>(vehicle->magneticHeading());
-    return 1;
+    return readVehicleAngle(ref, out, [](const CVehicle& vehicle) { return vehicle.magneticHeading(); });
 }
 
 std::int32_t zylHostGetObjectMagneticVariation(const SDLLObjectRef* ref, float* out) {
-    CVehicle* vehicle = ref ? dllVehicle(ref->objectPtr) : nullptr;
-    if (!vehicle || !out) return 0;
-    *out = static_cast<float>(vehicle->getMagneticVariation());
-    return 1;
+    return readVehicleAngle(ref, out, [](const CVehicle& vehicle) { return vehicle.getMagneticVariation(); });
 }
 
 // Engine n's state code; for n of 0 or less 1 when every engine's code is 1, else 5.

@@ -93,9 +93,6 @@ PyObject* airportDict(const SAirport& airport) {
         "runways", buildRunwayList(airport.runways), "comms", buildCommDicts(airport.comms, 0));
 }
 
-// The ILS dictionary of a runway end's glideslope or localizer, empty when it has none.
-PyObject* endILSDict(const SILS* ils) { return buildILSDicts(ils, 0); }
-
 template <class Record, PyObject* (*Build)(const Record&)>
 PyObject* buildDicts(const Record* first, int list) {
     if (list == 0) {
@@ -140,8 +137,8 @@ PyObject* buildRunwayEndDict(const SRunwayEnd& end) {
         byteValue(end.thresholdLights), "sequenceFlashing", byteValue(end.sequenceFlashing), "numLightSystems",
         end.numLightSystems, "lightSystems", lightSystems, "edgeLightIntensity", byteValue(end.edgeLightIntensity),
         "glideslopeType", end.glideslopeType, "glideslopePlacement", end.glideslopePlacement,
-        "glideslopeConfiguration", end.glideslopeConfiguration, "glideslope", endILSDict(end.glideslope),
-        "localizer", endILSDict(end.localizer));
+        "glideslopeConfiguration", end.glideslopeConfiguration, "glideslope", buildILSDicts(end.glideslope, 0),
+        "localizer", buildILSDicts(end.localizer, 0));
 }
 
 void readAirportDict(PyObject* dict, SAirport* airport) {

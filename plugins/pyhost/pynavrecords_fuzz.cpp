@@ -9,9 +9,7 @@
 #include <cstring>
 
 #include "plugins/pyhost/pynavigation.h"
-#include "plugins/pyhost/zylsdkmodule.h"
-
-extern "C" const char* __lsan_default_suppressions() { return "leak:libpython3\n"; }
+#include "plugins/pyhost/testing/fuzz_host_testing.h"
 
 namespace {
 
@@ -242,23 +240,15 @@ void buildRawRecords(Bytes& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    PyConfig config;
-    PyConfig_InitIsolatedConfig(&config);
-    const PyStatus status = Py_InitializeFromConfig(&config);
-    PyConfig_Clear(&config);
-    if (PyStatus_Exception(status)) std::abort();
-    static ZylHostEntry table[ZYL_HOST_API_ENTRIES] = {};
-    table[kHostGetUserObject] = reinterpret_cast<ZylHostEntry>(fuzzUserObject);
-    table[kHostNearestAirport] = reinterpret_cast<ZylHostEntry>(fuzzNearestAirport);
-    table[kHostNearestCenterComm] = reinterpret_cast<ZylHostEntry>(fuzzNearestComm);
-    table[kHostSearchAirportsByKey] = reinterpret_cast<ZylHostEntry>(fuzzAirportByKey);
-    table[kHostFindNavaidsById] = reinterpret_cast<ZylHostEntry>(fuzzFindNavaids);
-    table[kHostFreeNavaidList] = reinterpret_cast<ZylHostEntry>(fuzzFreeNavaids);
-    table[kHostFreeAirportList] = reinterpret_cast<ZylHostEntry>(fuzzFreeAirports);
-    table[kHostGetRadioTunedNavaid] = reinterpret_cast<ZylHostEntry>(fuzzTunedNavaid);
-    table[kHostGetRadioTunedILS] = reinterpret_cast<ZylHostEntry>(fuzzTunedILS);
-    copyHostApi(table, nullptr);
-    registerScriptModules();
+    startFuzzHost({fuzzHostFake(kHostGetUserObject, fuzzUserObject),
+                   fuzzHostFake(kHostNearestAirport, fuzzNearestAirport),
+                   fuzzHostFake(kHostNearestCenterComm, fuzzNearestComm),
+                   fuzzHostFake(kHostSearchAirportsByKey, fuzzAirportByKey),
+                   fuzzHostFake(kHostFindNavaidsById, fuzzFindNavaids),
+                   fuzzHostFake(kHostFreeNavaidList, fuzzFreeNavaids),
+                   fuzzHostFake(kHostFreeAirportList, fuzzFreeAirports),
+                   fuzzHostFake(kHostGetRadioTunedNavaid, fuzzTunedNavaid),
+                   fuzzHostFake(kHostGetRadioTunedILS, fuzzTunedILS)});
     return 0;
 }
 

@@ -9,15 +9,6 @@ namespace {
 constexpr std::size_t kObjectNameBytes = 254;
 constexpr std::size_t kShortTextBytes = 63;
 
-using FindObjectEntry = std::int32_t (*)(const char*, SDLLObjectRef*);
-using CreateVehicleEntry = SDLLObjectRef* (*)(SDLLObjectRef*, const char*, const char*);
-using DisposeVehicleEntry = void (*)(const SDLLObjectRef*);
-using SetVehiclePathEntry = std::int32_t (*)(const SDLLObjectRef*, const char*);
-using ObjectNumberEntry = std::int32_t (*)(const SDLLObjectRef*, std::int32_t);  // gestalt, engine state
-using ObjectFlagsEntry = void (*)(const SDLLObjectRef*, std::int32_t);
-using ObjectQueryEntry = std::int32_t (*)(const SDLLObjectRef*);
-using ObjectActionEntry = void (*)(const SDLLObjectRef*);
-
 // The script's reference argument; false with the error of a key that is no number.
 bool readReferenceArgument(PyObject* dict, SDLLObjectRef* ref) {
     *ref = readObjectRefDict(dict);
@@ -69,7 +60,7 @@ PyObject* zylGetObject(PyObject*, PyObject* args) {
     char name[kObjectNameBytes];
     copyPythonText(name, sizeof(name), nameText);
     SDLLObjectRef ref{};
-    if (callHost<FindObjectEntry>(kHostGetObject, static_cast<const char*>(name), &ref) == 0) ref = {};
+    if (callHost<ZylGetObjectByNameFn>(kHostGetObject, static_cast<const char*>(name), &ref) == 0) ref = {};
     return buildObjectRefDict(ref);
 }
 
@@ -98,10 +89,8 @@ PyObject* zylIsObjectValid(PyObject*, PyObject* args) {
 }
 
 PyObject* zylObjectType(PyObject*, PyObject* args) {
-    SDLLObjectRef ref{};
-    if (!parseOptionalObject(args, 1, &ref, "")) return nullptr;
     std::int32_t type = 0;
-    if (callHost<ZylGetObjectTypeFn>(kHostGetObjectType, &ref, &type) == 0) type = 0;
+    if (!readObjectOut<ZylGetObjectTypeFn>(args, kHostGetObjectType, &type)) return nullptr;
     return PyLong_FromLong(type);
 }
 
@@ -186,7 +175,7 @@ PyObject* zylCreateVehicle(PyObject*, PyObject* args) {
     copyPythonText(name, sizeof(name), nameText);
     copyPythonText(path, sizeof(path), pathText);
     SDLLObjectRef ref{};
-    callHost<CreateVehicleEntry>(kHostCreateVehicle, &ref, static_cast<const char*>(name),
+    callHost<ZylCreateVehicleFn>(kHostCreateVehicle, &ref, static_cast<const char*>(name),
                                  static_cast<const char*>(path));
     if (ref.objectPtr != 0) {
         callHost<ZylSetObjectPositionFn>(kHostSetObjectPosition, &ref, &position);
@@ -200,7 +189,7 @@ PyObject* zylDisposeVehicle(PyObject*, PyObject* args) {
     PyObject* dict = nullptr;
     SDLLObjectRef ref{};
     if (!PyArg_ParseTuple(args, "O", &dict) || !readReferenceArgument(dict, &ref)) return nullptr;
-    callHost<DisposeVehicleEntry>(kHostDisposeVehicle, &ref);
+    callHost<ZylDisposeVehicleFn>(kHostDisposeVehicle, &ref);
     return pythonNone();
 }
 
@@ -211,7 +200,7 @@ PyObject* zylSetVehiclePath(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "OU", &dict, &pathText) || !readReferenceArgument(dict, &ref)) return nullptr;
     char path[kShortTextBytes];
     copyPythonText(path, sizeof(path), pathText);
-    callHost<SetVehiclePathEntry>(kHostSetVehiclePath, &ref, static_cast<const char*>(path));
+    callHost<ZylSetVehiclePathFn>(kHostSetVehiclePath, &ref, static_cast<const char*>(path));
     return pythonNone();
 }
 
@@ -219,14 +208,14 @@ PyObject* zylGestalt(PyObject*, PyObject* args) {
     SDLLObjectRef ref{};
     int mask = 0;
     if (!parseOptionalObject(args, 2, &ref, "i", &mask)) return nullptr;
-    return PyLong_FromLong(callHost<ObjectNumberEntry>(kHostGetObjectGestalt, &ref, std::int32_t{mask}));
+    return PyLong_FromLong(callHost<ZylGetObjectGestaltFn>(kHostGetObjectGestalt, &ref, std::int32_t{mask}));
 }
 
 PyObject* changeObjectGestalt(PyObject* args, int entry) {
     SDLLObjectRef ref{};
     int flags = 0;
     if (!parseOptionalObject(args, 2, &ref, "i", &flags)) return nullptr;
-    callHost<ObjectFlagsEntry>(entry, &ref, std::int32_t{flags});
+    callHost<ZylChangeObjectGestaltFn>(entry, &ref, std::int32_t{flags});
     return pythonNone();
 }
 
@@ -280,18 +269,18 @@ PyObject* zylGetEngineState(PyObject*, PyObject* args) {
     SDLLObjectRef ref{};
     int engine = 0;
     if (!parseOptionalObject(args, 2, &ref, "i", &engine)) return nullptr;
-    return PyLong_FromLong(callHost<ObjectNumberEntry>(kHostGetObjectEngineState, &ref, std::int32_t{engine}));
+    return PyLong_FromLong(callHost<ZylGetObjectEngineStateFn>(kHostGetObjectEngineState, &ref, std::int32_t{engine}));
 }
 
 PyObject* zylAllEnginesRunning(PyObject*, PyObject* args) {
     SDLLObjectRef ref{};
     if (!parseOptionalObject(args, 1, &ref, "")) return nullptr;
-    return PyLong_FromLong(callHost<ObjectQueryEntry>(kHostObjectAllEnginesRunning, &ref));
+    return PyLong_FromLong(callHost<ZylObjectAllEnginesRunningFn>(kHostObjectAllEnginesRunning, &ref));
 }
 
 PyObject* objectAction(PyObject* args, int entry) {
     SDLLObjectRef ref{};
     if (!parseOptionalObject(args, 1, &ref, "")) return nullptr;
-    callHost<ObjectActionEntry>(entry, &ref);
+    callHost<ZylObjectActionFn>(entry, &ref);
     return pythonNone();
 }

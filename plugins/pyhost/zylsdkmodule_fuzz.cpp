@@ -11,8 +11,7 @@
 #include <initializer_list>
 
 #include "plugins/pyhost/zylsdkmodule.h"
-
-extern "C" const char* __lsan_default_suppressions() { return "leak:libpython3\n"; }
+#include "plugins/pyhost/testing/fuzz_host_testing.h"
 
 namespace {
 
@@ -120,17 +119,9 @@ void clearPending() { PyErr_Clear(); }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    PyConfig config;
-    PyConfig_InitIsolatedConfig(&config);
-    const PyStatus status = Py_InitializeFromConfig(&config);
-    PyConfig_Clear(&config);
-    if (PyStatus_Exception(status)) std::abort();
-    static ZylHostEntry table[ZYL_HOST_API_ENTRIES] = {};
-    table[kHostSendMessage] = reinterpret_cast<ZylHostEntry>(fuzzSendMessage);
-    table[kHostCreateVehicle] = reinterpret_cast<ZylHostEntry>(fuzzCreateVehicle);
-    table[kHostSetObjectPosition] = reinterpret_cast<ZylHostEntry>(fuzzSetPosition);
-    copyHostApi(table, nullptr);
-    registerScriptModules();
+    startFuzzHost({fuzzHostFake(kHostSendMessage, fuzzSendMessage),
+                   fuzzHostFake(kHostCreateVehicle, fuzzCreateVehicle),
+                   fuzzHostFake(kHostSetObjectPosition, fuzzSetPosition)});
     return 0;
 }
 

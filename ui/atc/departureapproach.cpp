@@ -6,6 +6,8 @@
 
 #include "core/base/stream.h"
 #include "core/flight/airplane.h"
+#include "core/math/units.h"
+#include "core/math/units_distance.h"
 #include "core/navdb/centerdb.h"
 #include "core/navdb/comm.h"
 #include "core/navdb/flightplan.h"
@@ -22,35 +24,37 @@
 
 namespace {
 
-constexpr double kRadarFeetPerNm = 6076.0;
-constexpr double kRadarFeetPerStatuteMile = 5280.0;
-constexpr double kRadarDegreesPerRadian = 57.29577951308232;
 // tan 20 degrees: farther off the final course than this is not yet lined up.
 constexpr double kOffCourseRatio = 0.3639;
 constexpr double kHighestVectorSpeed = 422.25;  // ft/s, 250 kt
 constexpr double kVFRHandoffMiles = 6.0;        // statute
 constexpr double kVFRApproachMiles = 7.0;       // statute
 
-// The first frequency of the site's record of a service; false without one.
-bool siteFrequency(const CATCSubscription& subscription, std::uint32_t bit, CFreq& out) {
-    CComm record;
-    if (!subscription.site || !subscription.site->findComm(bit, record)) return false;
-    out = record.frequencies[0];
-    return true;
-}
-
-CFPWaypoint* currentWaypoint(const CATCSubscription& subscription) {
-    const CFlightPlan* plan = subscription.flightPlan();
-    return plan ? plan->getCurrentWaypoint() : nullptr;
-}
-
-double milesFromSite(const CATCSubscription& subscription, double feetPerMile) {
+double milesFromSite(const CATCSubscription& subscription, double milesPerFoot) {
     if (!subscription.subscriber) return 0.0;
-    return greatCircleDistance(subscription.sitePosition(), subscription.subscriber->position()) / feetPerMile;
+    return greatCircleDistance(subscription.sitePosition(), subscription.subscriber->position()) * milesPerFoot;
 }
 
 double subscriberAltitude(const CATCSubscription& subscription) {
     return subscription.subscriber ? subscription.subscriber->position().altitude : 0.0;
+}
+
+// The end of an approach: the site's tower frequency (after the last vector, when there is
+// one), or the end of radar service where the site has no tower.
+void handToTower(CATCGoal& goal, const CGoalFollowSegment* vector) {
+    CATCSubscription& s = *goal.subscription;
+    CComm tower;
+    goal.phase = CATCGoal::kPhaseNone;
+    s.beginControllerMessageHere();
+    if (siteComm(s, CComm::kTower, tower)) {
+        if (vector) s.sayHeading(vector->vectorHeading());
+        s.sayContactTower(tower.frequencies[0]);
+        s.sayGoodDay();
+        goal.transmitAndWait();
+    } else {
+        s.sayTerminated();
+        goal.sendMessage();
+    }
 }
 
 void readFollowSegment(CGoalFollowSegment*& follow, CATCSubscription* subscription, CStream& stream) {
@@ -93,16 +97,12 @@ bool CGoalDeparture::namesOwnPhase(int phaseValue) const {
 }
 
 void CGoalDeparture::offerChoices() {
-    if (subgoal) {
-        subgoal->offerChoices();
-        return;
-    }
-    if (!subscription) return;
+    if (subgoalOffersChoices(*this) || !subscription) return;
     SServiceMenu menu;
     menu.heading = "Departure";
     menu.requests = {"Request flight following", "Report position", "Request higher altitude",
                      "Request lower altitude",
-                     currentWaypoint(*subscription) ? "Request vectors to waypoint" : "(No waypoint to travel to)"};
+                     currentPlanWaypoint(*subscription) ? "Request vectors to waypoint" : "(No waypoint to travel to)"};
     openServiceWindow(this, menu);
 }
 
@@ -110,86 +110,46 @@ int CGoalDeparture::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& m
     const std::int32_t choice = message.intValue();
     if (choice == -1) return 1;
     if (!subscription || !pilotMayTalk()) return 0;
-    CATCSubscription& s = *subscription;
-    void (CATCSubscription::*say)() = nullptr;
+    PilotRequest say = nullptr;
     switch (choice) {
         case 1: say = &CATCSubscription::sayRequestFlightFollowing; break;
         case 2: say = &CATCSubscription::sayPositionReport; break;
         case 3: say = &CATCSubscription::sayRequestHigher; break;
         case 4: say = &CATCSubscription::sayRequestLower; break;
         case 5:
-            if (currentWaypoint(s)) say = &CATCSubscription::sayRequestVectorToWaypoint;
+            if (currentPlanWaypoint(*subscription)) say = &CATCSubscription::sayRequestVectorToWaypoint;
             break;
         default: break;
     }
-    if (!say) return 0;
-    s.beginPilotMessageHere();
-    (s.*say)();
-    transmit(s.messageUnderConstruction);
-    return 1;
-}
-
-void CGoalDeparture::vectorToWaypoint() {
-    const CFPWaypoint* waypoint = currentWaypoint(*subscription);
-    if (!waypoint) return;
-    subscription->beginControllerMessageHere();
-    subscription->sayHeadingToPosition(waypoint->position);
-    transmitAndWait();
+    return transmitPilotRequest(*subscription, say);
 }
 
 bool CGoalDeparture::answerRequest() {
     const std::uint32_t tag = pilotRequestTag();
     if (!tag) return false;
-    CATCSubscription& s = *subscription;
-    switch (tag) {
-        case makeTag("flfw"):
-            dropOldestPilotMessage();
-            s.beginControllerMessageHere();
-            s.sayRoger();
-            sendMessage();
-            useFlightFollowing = 1;
-            break;
-        case makeTag("hirr"):
-            dropOldestPilotMessage();
-            s.answerClimbRequest();
-            transmitAndWait();
-            break;
-        case makeTag("lowr"):
-            dropOldestPilotMessage();
-            s.answerDescentRequest();
-            transmitAndWait();
-            break;
-        case makeTag("nxwy"):
-            dropOldestPilotMessage();
-            vectorToWaypoint();
-            break;
-        case makeTag("rpps"):
-            dropOldestPilotMessage();
-            s.beginControllerMessageHere();
-            s.sayRoger();
-            sendMessage();
-            break;
-        default:
-            if (!subgoal) dropOldestPilotMessage();
-            return false;
+    if (isEnRouteRequest(tag)) {
+        dropOldestPilotMessage();
+        answerEnRouteRequest(*this, tag);
+        return true;
     }
+    if (tag != makeTag("flfw")) {
+        if (!subgoal) dropOldestPilotMessage();
+        return false;
+    }
+    dropOldestPilotMessage();
+    subscription->beginControllerMessageHere();
+    subscription->sayRoger();
+    sendMessage();
+    useFlightFollowing = 1;
     return true;
 }
 
 void CGoalDeparture::handToCenter() {
-    CATCSubscription& s = *subscription;
-    s.beginControllerMessageHere();
     CFreq frequency;
     char name[64] = {};
-    if (s.subscriber && findAirTrafficCenter(s.subscriber->position(), frequency, name)) {
-        s.sayContactCenter(frequency);
-    } else {
-        s.sayTerminated();
-        s.sayResumeOwnNavigation();
-    }
-    s.sayGoodDay();
-    phase = kPhaseNone;
-    transmitAndWait();
+    const CVehicle* vehicle = subscription->subscriber;
+    const bool found = vehicle && findAirTrafficCenter(vehicle->position(), frequency, name);
+    handOffToCenter(*this, found ? &frequency : nullptr);
 }
 
 void CGoalDeparture::update() {
@@ -203,12 +163,12 @@ void CGoalDeparture::update() {
         takeoffTimer += subscription->frameSeconds();
         if (takeoffTimer > kVectorSeconds) {
             takeoffTimer = 0.0f;
-            if (currentWaypoint(*subscription)) {
-                vectorToWaypoint();
+            if (currentPlanWaypoint(*subscription)) {
+                vectorToCurrentWaypoint(*this);
                 return;
             }
         }
-        if (milesFromSite(*subscription, kRadarFeetPerNm) > kHandoffMiles) phase = kHandoffCenter;
+        if (milesFromSite(*subscription, NM_PER_FOOT) > kHandoffMiles) phase = kHandoffCenter;
     }
     if (phase == kHandoffCenter) handToCenter();
 }
@@ -282,10 +242,14 @@ const CSegment& CGoalIFRApproach::chuteSegment(int n) const {
 
 double CGoalIFRApproach::elevation() const { return subscription ? subscription->sitePosition().altitude : 0.0; }
 
+std::int32_t CGoalIFRApproach::altitudeAbove(int feet) const {
+    return static_cast<std::int32_t>(roundAltitude(static_cast<float>(static_cast<int>(elevation()) + feet)));
+}
+
 bool CGoalIFRApproach::inChute(double along, double across) const {
     if (along < 5.0) return false;
     const double x = along - 5.0;
-    double angle = std::fabs(std::atan2(across, x)) * kRadarDegreesPerRadian;
+    double angle = std::fabs(std::atan2(across, x)) * DEGREES_PER_RADIAN;
     if (angle > 90.0) angle = 180.0 - angle;
     return angle < (x >= 2.0 ? 30.0 : 20.0);
 }
@@ -316,7 +280,6 @@ void CGoalIFRApproach::addAltitudeInstruction(double along, double across) {
 }
 
 void CGoalIFRApproach::chooseEntry(double along, double across) {
-    const int elevationFeet = static_cast<int>(elevation());
     if (inChute(along, across)) {
         if (along >= 7.0 || (along != 0.0 && std::fabs(across / along) >= kOffCourseRatio)) {
             currentSegment = 2;
@@ -324,11 +287,11 @@ void CGoalIFRApproach::chooseEntry(double along, double across) {
         } else {
             phase = kHandoffTower;
         }
-        desiredAltitude = static_cast<std::int32_t>(roundAltitude(static_cast<float>(elevationFeet + 2000)));
+        desiredAltitude = altitudeAbove(2000);
         return;
     }
     currentSegment = across >= 0.0 ? 1 : 0;
-    desiredAltitude = static_cast<std::int32_t>(roundAltitude(static_cast<float>(elevationFeet + 4000)));
+    desiredAltitude = altitudeAbove(4000);
     phase = kGotoChute;
 }
 
@@ -426,7 +389,6 @@ void CGoalIFRApproach::remind(double along, double across) {
 
 void CGoalIFRApproach::stepPhase(double along, double across) {
     CATCSubscription& s = *subscription;
-    const int elevationFeet = static_cast<int>(elevation());
     switch (phase) {
         case kGotoChute:
             holdSpeedFor(false);
@@ -439,7 +401,7 @@ void CGoalIFRApproach::stepPhase(double along, double across) {
             holdSpeedFor(true);
             phase = kAlign;
             currentSegment = 2;
-            desiredAltitude = static_cast<std::int32_t>(roundAltitude(static_cast<float>(elevationFeet + 3000)));
+            desiredAltitude = altitudeAbove(3000);
             followSegment->segment.copy(segment2);
             followSegment->chooseInterceptPhase();
             s.beginControllerMessageHere();
@@ -452,7 +414,7 @@ void CGoalIFRApproach::stepPhase(double along, double across) {
             followSegment->update();
             if (along < 10.0 && finalAltitude == 0) {
                 s.beginControllerMessageHere();
-                desiredAltitude = static_cast<std::int32_t>(roundAltitude(static_cast<float>(elevationFeet + 800)));
+                desiredAltitude = altitudeAbove(800);
                 addAltitudeInstruction(along, across);
                 transmitAndWait();
                 finalAltitude = 1;
@@ -469,21 +431,7 @@ void CGoalIFRApproach::stepPhase(double along, double across) {
             }
             remind(along, across);
             break;
-        case kHandoffTower: {
-            CFreq tower;
-            phase = kPhaseNone;
-            s.beginControllerMessageHere();
-            if (siteFrequency(s, CComm::kTower, tower)) {
-                sayVector();
-                s.sayContactTower(tower);
-                s.sayGoodDay();
-                transmitAndWait();
-            } else {
-                s.sayTerminated();
-                sendMessage();
-            }
-            break;
-        }
+        case kHandoffTower: handToTower(*this, followSegment); break;
         default:
             break;
     }
@@ -501,15 +449,8 @@ void CGoalIFRApproach::update() {
 }
 
 void CGoalIFRApproach::offerChoices() {
-    if (subgoal) {
-        subgoal->offerChoices();
-        return;
-    }
-    if (!subscription) return;
-    const StringSB site = subscription->siteName();
-    SServiceMenu menu;
-    menu.heading = "<<1>> Approach";
-    menu.fill = site.text() ? site.text() : "";
+    if (subgoalOffersChoices(*this) || !subscription) return;
+    SServiceMenu menu = siteMenu(*subscription, "<<1>> Approach");
     menu.requests = {"Request approach for landing"};
     if (approachGranted) menu.requests.push_back("Request approach vector");
     openServiceWindow(this, menu);
@@ -519,14 +460,10 @@ int CGoalIFRApproach::receiveMessage(std::uint32_t, std::uint32_t, EventMessage&
     const std::int32_t choice = message.intValue();
     if (choice == -1) return 1;
     if (!subscription || !pilotMayTalk()) return 0;
-    if (choice != 1 && !(choice == 2 && approachGranted)) return 0;
-    subscription->beginPilotMessageHere();
-    if (choice == 1)
-        subscription->sayRequestApproach();
-    else
-        subscription->sayRequestApproachVector();
-    transmit(subscription->messageUnderConstruction);
-    return 1;
+    PilotRequest say = nullptr;
+    if (choice == 1) say = &CATCSubscription::sayRequestApproach;
+    if (approachGranted && choice == 2) say = &CATCSubscription::sayRequestApproachVector;
+    return transmitPilotRequest(*subscription, say);
 }
 
 int CGoalIFRApproach::handleTag(const char* tagText, CStream& stream) {
@@ -604,15 +541,8 @@ bool CGoalVFRApproach::namesOwnPhase(int phaseValue) const {
 }
 
 void CGoalVFRApproach::offerChoices() {
-    if (subgoal) {
-        subgoal->offerChoices();
-        return;
-    }
-    if (!subscription) return;
-    const StringSB site = subscription->siteName();
-    SServiceMenu menu;
-    menu.heading = "<<1>> Approach";
-    menu.fill = site.text() ? site.text() : "";
+    if (subgoalOffersChoices(*this) || !subscription) return;
+    SServiceMenu menu = siteMenu(*subscription, "<<1>> Approach");
     menu.requests = {"Request approach for landing"};
     if (approachGranted) {
         menu.requests.push_back("Request vector to airport");
@@ -625,16 +555,11 @@ int CGoalVFRApproach::receiveMessage(std::uint32_t, std::uint32_t, EventMessage&
     const std::int32_t choice = message.intValue();
     if (choice == -1) return 1;
     if (!subscription || !pilotMayTalk()) return 0;
-    CATCSubscription& s = *subscription;
-    void (CATCSubscription::*say)() = nullptr;
+    PilotRequest say = nullptr;
     if (choice == 1) say = &CATCSubscription::sayRequestApproach;
     if (approachGranted && choice == 2) say = &CATCSubscription::sayRequestVectorToAirport;
     if (approachGranted && choice == 3) say = &CATCSubscription::sayRequestFlightFollowing;
-    if (!say) return 0;
-    s.beginPilotMessageHere();
-    (s.*say)();
-    transmit(s.messageUnderConstruction);
-    return 1;
+    return transmitPilotRequest(*subscription, say);
 }
 
 bool CGoalVFRApproach::answerRequest(double miles) {
@@ -676,23 +601,12 @@ bool CGoalVFRApproach::answerRequest(double miles) {
 }
 
 void CGoalVFRApproach::stepPhase(double miles) {
-    CATCSubscription& s = *subscription;
     if (phase == kHandoffTower) {
-        CFreq tower;
-        phase = kPhaseNone;
-        s.beginControllerMessageHere();
-        if (siteFrequency(s, CComm::kTower, tower)) {
-            s.sayContactTower(tower);
-            s.sayGoodDay();
-            transmitAndWait();
-        } else {
-            s.sayTerminated();
-            sendMessage();
-        }
+        handToTower(*this, nullptr);
         return;
     }
     if (phase != kContacted) return;
-    if (!subgoal && s.desiredSquawkCode != 1200 && count < kCapacity) {
+    if (!subgoal && subscription->desiredSquawkCode != 1200 && count < kCapacity) {
         push(phase, nullptr);
         subgoal = new CGoalSquawkNag(subscription);
     }
@@ -701,7 +615,7 @@ void CGoalVFRApproach::stepPhase(double miles) {
 
 void CGoalVFRApproach::update() {
     if (!subscription) return;
-    const double miles = milesFromSite(*subscription, kRadarFeetPerStatuteMile);
+    const double miles = milesFromSite(*subscription, MILES_PER_FOOT);
     CATCGoal::update();
     if (status != kRunning || count >= kCapacity) return;
     if (answerRequest(miles)) return;

@@ -39,7 +39,6 @@ protected:
 
 private:
     bool answerRequest();
-    void vectorToWaypoint();
     void handToCenter();
 };
 
@@ -71,6 +70,7 @@ public:
     void addAltitudeInstruction(double along, double across);
 
     float altitudeNagTimer = 0.0f;
+    // Only kept in saved goals, for the files that hold it.
     float handoffTimer = 0.0f;
     std::int32_t currentSegment = 0;
     CSegment segment0;
@@ -90,6 +90,8 @@ protected:
 private:
     const CSegment& chuteSegment(int n) const;
     double elevation() const;
+    // The altitude to assign so many feet above the field, rounded as it is spoken.
+    std::int32_t altitudeAbove(int feet) const;
     void chooseEntry(double along, double across);
     void answerApproachRequest(double along, double across);
     bool answerRequest(double along, double across);
@@ -117,6 +119,7 @@ public:
     void writeBody(CStream& stream) override;
 
     std::int32_t approachGranted = 0;
+    // Only kept in saved goals, as handoffTimer above.
     std::int32_t contacted = 0;
 
 protected:

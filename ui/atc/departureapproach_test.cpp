@@ -295,9 +295,7 @@ namespace {
 
 int chooseRadarLine(CATCGoal& goal, int value) {
     clearFrequencySpectrum();
-    EventMessage message;
-    message.setIntValue(value);
-    return goal.receiveMessage(kATCWindowId, 0, message);
+    return servicetesting::chooseLine(goal, value);
 }
 
 std::string firstPhraseTag(const CATCSubscription& subscription) {

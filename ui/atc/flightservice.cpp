@@ -24,18 +24,6 @@ void simulationClock(int& hour, int& minute) {
     if (situation) situation->situationTime.getTime(hour, minute, second);
 }
 
-bool siteComm(const CATCSubscription& subscription, std::uint32_t bit, CComm& out) {
-    return subscription.site && subscription.site->findComm(bit, out);
-}
-
-// The service's common answer to a window choice before the line is looked at: 1 for a closed
-// window, 0 while the frequency is busy; -1 to go on.
-int choicePreamble(std::int32_t choice, bool mayTalk) {
-    if (choice == -1) return 1;
-    if (!mayTalk) return 0;
-    return -1;
-}
-
 }  // namespace
 
 // ---- flight service ----
@@ -53,15 +41,11 @@ void CGoalFlightService::classTag(char* text) const { std::snprintf(text, 5, "%s
 StringSB CGoalFlightService::goalName() const { return StringSB("Flight Service"); }
 
 bool CGoalFlightService::hasPlan() const {
-    const CFlightPlan* plan = subscription ? subscription->flightPlan() : nullptr;
-    return plan && plan->getCurrentWaypoint();
+    return subscription && currentPlanWaypoint(*subscription);
 }
 
 void CGoalFlightService::offerChoices() {
-    if (subgoal) {
-        subgoal->offerChoices();
-        return;
-    }
+    if (subgoalOffersChoices(*this)) return;
     SServiceMenu menu;
     menu.heading = "Flight Service";
     if (hasPlan())
@@ -74,18 +58,18 @@ void CGoalFlightService::offerChoices() {
 
 int CGoalFlightService::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& message) {
     const std::int32_t choice = message.intValue();
-    if (const int early = choicePreamble(choice, subscription && pilotMayTalk()); early >= 0) return early;
-    if (!hasPlan() || choice < 1 || choice > 4) return 0;
-    CATCSubscription& s = *subscription;
-    s.beginPilotMessageHere();
+    if (choice == -1) return 1;
+    if (!subscription || !pilotMayTalk()) return 0;
+    if (!hasPlan()) return 0;
+    PilotRequest say = nullptr;
     switch (choice) {
-        case 1: s.sayIFRFlightPlanFiled(); break;
-        case 2: s.sayVFRFlightPlanFiled(); break;
-        case 3: s.sayExtendThirtyMinutes(); break;
-        default: s.sayCloseFlightPlan(); break;
+        case 1: say = &CATCSubscription::sayIFRFlightPlanFiled; break;
+        case 2: say = &CATCSubscription::sayVFRFlightPlanFiled; break;
+        case 3: say = &CATCSubscription::sayExtendThirtyMinutes; break;
+        case 4: say = &CATCSubscription::sayCloseFlightPlan; break;
+        default: break;
     }
-    transmit(s.messageUnderConstruction);
-    return 1;
+    return transmitPilotRequest(*subscription, say);
 }
 
 void CGoalFlightService::answerRequest() {
@@ -139,15 +123,8 @@ void CGoalClearance::classTag(char* text) const { std::snprintf(text, 5, "%s", "
 StringSB CGoalClearance::goalName() const { return StringSB("Clearance Delivery"); }
 
 void CGoalClearance::offerChoices() {
-    if (subgoal) {
-        subgoal->offerChoices();
-        return;
-    }
-    if (!subscription) return;
-    const StringSB site = subscription->siteName();
-    SServiceMenu menu;
-    menu.heading = "<<1>> Clearance Delivery";
-    menu.fill = site.text() ? site.text() : "";
+    if (subgoalOffersChoices(*this) || !subscription) return;
+    SServiceMenu menu = siteMenu(*subscription, "<<1>> Clearance Delivery");
     CComm atis;
     if (!subscription->flightPlan()) {
         offerState = kNoFlightPlan;
@@ -164,14 +141,11 @@ void CGoalClearance::offerChoices() {
 
 int CGoalClearance::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& message) {
     const std::int32_t choice = message.intValue();
-    if (const int early = choicePreamble(choice, subscription && pilotMayTalk()); early >= 0) return early;
+    if (choice == -1) return 1;
+    if (!subscription || !pilotMayTalk()) return 0;
     if (offerState < 0) return 0;
     if (offerState != kMayRequest) return 1;
-    if (choice != 1) return 0;
-    subscription->beginPilotMessageHere();
-    subscription->sayClearanceRequest();
-    transmit(subscription->messageUnderConstruction);
-    return 1;
+    return transmitPilotRequest(*subscription, choice == 1 ? &CATCSubscription::sayClearanceRequest : nullptr);
 }
 
 void CGoalClearance::answerRequest() {
@@ -318,8 +292,8 @@ void CGoalATIS::composeBroadcast(const CWeatherStatus& w, int hour, int minute) 
     add(1120);
 
     CComm record;
-    bool found = s.site && s.site->findComm(CComm::kClearance, record) && record.frequencies[0].toMHz() != 0.0;
-    if (!found) found = s.site && s.site->findComm(CComm::kTower, record) && record.frequencies[0].toMHz() != 0.0;
+    bool found = siteComm(s, CComm::kClearance, record) && record.frequencies[0].toMHz() != 0.0;
+    if (!found) found = siteComm(s, CComm::kTower, record) && record.frequencies[0].toMHz() != 0.0;
     if (!found) return;
     add(1150);
     if (words) words->setFrequency(record.frequencies[0]);

@@ -8,10 +8,9 @@
 #include "core/weather/weatherstatus.h"
 #include "support/tag.h"
 #include "ui/atc/atcwindow.h"
+#include "ui/atc/testing/service_testing.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/windowsearch.h"
-#include "ui/atc/testing/service_testing.h"
-
 
 namespace {
 
@@ -126,11 +125,7 @@ TEST_F(ATISTest, BroadcastsFollowEachOtherOnlyWhileTheFrequencyIsFree) {
 
 namespace {
 
-int chooseLine(CATCGoal& goal, int value) {
-    EventMessage message;
-    message.setIntValue(value);
-    return goal.receiveMessage(kATCWindowId, 0, message);
-}
+using servicetesting::chooseLine;
 
 class FlightServiceTest : public servicetesting::ServiceFixture {
 protected:

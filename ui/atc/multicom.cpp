@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/flight/airplane.h"
+#include "core/math/units_distance.h"
 #include "core/navdb/centerdb.h"
 #include "core/navdb/comm.h"
 #include "core/navdb/flightplan.h"
@@ -18,14 +19,13 @@
 
 namespace {
 
-constexpr double kCenterFeetPerNm = 6076.0;
 constexpr double kApproachHandoffMiles = 145.0;
 constexpr double kTowerHandoffMiles = 15.0;
 constexpr float kNonAirplaneSpeed = 100.0f;
 
 struct SMulticomReport {
     const char* text;
-    void (CATCSubscription::*say)();
+    PilotRequest say;
 };
 constexpr SMulticomReport kMulticomReports[] = {
     {"Report entering downwind", &CATCSubscription::sayReportDownwind},
@@ -38,11 +38,6 @@ constexpr SMulticomReport kMulticomReports[] = {
 };
 constexpr int kMulticomReportCount = static_cast<int>(sizeof kMulticomReports / sizeof kMulticomReports[0]);
 
-CFPWaypoint* planCurrentWaypoint(const CATCSubscription& subscription) {
-    const CFlightPlan* plan = subscription.flightPlan();
-    return plan ? plan->getCurrentWaypoint() : nullptr;
-}
-
 }  // namespace
 
 // ---- multicom ----
@@ -51,15 +46,8 @@ void CGoalMulticom::classTag(char* text) const { std::snprintf(text, 5, "%s", "m
 StringSB CGoalMulticom::goalName() const { return StringSB("Multicom"); }
 
 void CGoalMulticom::offerChoices() {
-    if (subgoal) {
-        subgoal->offerChoices();
-        return;
-    }
-    if (!subscription) return;
-    const StringSB site = subscription->siteName();
-    SServiceMenu menu;
-    menu.heading = "<<1>> Multicom";
-    menu.fill = site.text() ? site.text() : "";
+    if (subgoalOffersChoices(*this) || !subscription) return;
+    SServiceMenu menu = siteMenu(*subscription, "<<1>> Multicom");
     for (const SMulticomReport& report : kMulticomReports) menu.requests.push_back(report.text);
     openServiceWindow(this, menu);
 }
@@ -69,10 +57,7 @@ int CGoalMulticom::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& me
     if (choice == -1) return 1;
     if (!subscription || !pilotMayTalk()) return 0;
     if (choice < 1 || choice > kMulticomReportCount) return 0;
-    subscription->beginPilotMessageHere();
-    (subscription->*kMulticomReports[choice - 1].say)();
-    transmit(subscription->messageUnderConstruction);
-    return 1;
+    return transmitPilotRequest(*subscription, kMulticomReports[choice - 1].say);
 }
 
 void CGoalMulticom::update() {
@@ -123,15 +108,11 @@ const char* CGoalCenter::phaseWord(int phaseValue) const {
 }
 
 void CGoalCenter::offerChoices() {
-    if (subgoal) {
-        subgoal->offerChoices();
-        return;
-    }
-    if (!subscription) return;
+    if (subgoalOffersChoices(*this) || !subscription) return;
     const CComm* record = subscription->commRecord;
     SServiceMenu menu;
     menu.heading = record && record->name.length() > 0 ? record->name.text() : "Center";
-    if (planCurrentWaypoint(*subscription))
+    if (currentPlanWaypoint(*subscription))
         menu.requests = {"Request higher altitude", "Request lower altitude", "Request vectors to waypoint"};
     else
         menu.notices = {"(A flight plan with at least two waypoints is required to use Center.)"};
@@ -142,54 +123,27 @@ int CGoalCenter::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& mess
     const std::int32_t choice = message.intValue();
     if (choice == -1) return 1;
     if (!subscription || !pilotMayTalk()) return 0;
-    if (!planCurrentWaypoint(*subscription)) return 0;
-    CATCSubscription& s = *subscription;
-    void (CATCSubscription::*say)() = nullptr;
+    if (!currentPlanWaypoint(*subscription)) return 0;
+    PilotRequest say = nullptr;
     switch (choice) {
         case 1: say = &CATCSubscription::sayRequestHigher; break;
         case 2: say = &CATCSubscription::sayRequestLower; break;
         case 3: say = &CATCSubscription::sayRequestVectorToWaypoint; break;
-        default: return 0;
+        default: break;
     }
-    s.beginPilotMessageHere();
-    (s.*say)();
-    transmit(s.messageUnderConstruction);
-    return 1;
+    return transmitPilotRequest(*subscription, say);
 }
 
 bool CGoalCenter::answerRequest() {
     const std::uint32_t tag = pilotRequestTag();
     if (!tag) return false;
-    CATCSubscription& s = *subscription;
-    switch (tag) {
-        case makeTag("hirr"):
-            dropOldestPilotMessage();
-            s.answerClimbRequest();
-            transmitAndWait();
-            return true;
-        case makeTag("lowr"):
-            dropOldestPilotMessage();
-            s.answerDescentRequest();
-            transmitAndWait();
-            return true;
-        case makeTag("nxwy"):
-            dropOldestPilotMessage();
-            if (const CFPWaypoint* waypoint = planCurrentWaypoint(s)) {
-                s.beginControllerMessageHere();
-                s.sayHeadingToPosition(waypoint->position);
-                transmitAndWait();
-            }
-            return true;
-        case makeTag("rpps"):
-            dropOldestPilotMessage();
-            s.beginControllerMessageHere();
-            s.sayRoger();
-            sendMessage();
-            return true;
-        default:
-            if (!subgoal) dropOldestPilotMessage();
-            return false;
+    if (!isEnRouteRequest(tag)) {
+        if (!subgoal) dropOldestPilotMessage();
+        return false;
     }
+    dropOldestPilotMessage();
+    answerEnRouteRequest(*this, tag);
+    return true;
 }
 
 void CGoalCenter::handOffArrival(double miles) {
@@ -215,7 +169,7 @@ bool CGoalCenter::checkTopOfDescent() {
     const CVehicle& vehicle = *subscription->subscriber;
     const auto* plane = dynamic_cast<const CAirplane*>(&vehicle);
     const float speed = plane ? static_cast<float>(plane->getCruiseSpeed()) : kNonAirplaneSpeed;
-    const double miles = greatCircleDistance(destinationAirport->position(), vehicle.position()) / kCenterFeetPerNm;
+    const double miles = greatCircleDistance(destinationAirport->position(), vehicle.position()) * NM_PER_FOOT;
     const float needed = descentDistance(static_cast<float>(vehicle.position().altitude),
                                          static_cast<float>(destinationAirport->elevation), speed,
                                          static_cast<float>(miles));
@@ -229,21 +183,9 @@ bool CGoalCenter::checkSector() {
     if (!s.subscriber) return false;
     CFreq frequency;
     char name[64] = {};
-    if (findAirTrafficCenter(s.subscriber->position(), frequency, name)) {
-        if (frequency == s.tunedFrequency) return false;
-        phase = kPhaseNone;
-        s.beginControllerMessageHere();
-        s.sayContactCenter(frequency);
-        s.sayGoodDay();
-        transmitAndWait();
-        return true;
-    }
-    s.beginControllerMessageHere();
-    s.sayTerminated();
-    s.sayResumeOwnNavigation();
-    s.sayGoodDay();
-    phase = kPhaseNone;
-    transmitAndWait();
+    const bool found = findAirTrafficCenter(s.subscriber->position(), frequency, name);
+    if (found && frequency == s.tunedFrequency) return false;
+    handOffToCenter(*this, found ? &frequency : nullptr);
     return true;
 }
 
@@ -269,7 +211,7 @@ bool CGoalCenter::checkCourse() {
 }
 
 bool CGoalCenter::checkNewWaypoint() {
-    const CFPWaypoint* waypoint = planCurrentWaypoint(*subscription);
+    const CFPWaypoint* waypoint = currentPlanWaypoint(*subscription);
     if (!waypoint) return false;
     const StringSB name = waypoint->getName();
     if (name == currentWaypointName) return false;
@@ -281,7 +223,7 @@ bool CGoalCenter::checkNewWaypoint() {
 }
 
 void CGoalCenter::update() {
-    if (!subscription || !planCurrentWaypoint(*subscription)) return;
+    if (!subscription || !currentPlanWaypoint(*subscription)) return;
     if (subscription->commRecord && subscription->subscriber)
         subscription->commRecord->position = subscription->subscriber->position();
     CATCGoal::update();

@@ -23,11 +23,7 @@ protected:
     CGoalMulticom multicom_;
 };
 
-int chooseMulticomLine(CATCGoal& goal, int value) {
-    EventMessage message;
-    message.setIntValue(value);
-    return goal.receiveMessage(kATCWindowId, 0, message);
-}
+using servicetesting::chooseLine;
 
 }  // namespace
 
@@ -58,12 +54,12 @@ TEST_F(MulticomTest, RunwayReportsClaimAndFreeTheActiveRunway) {
 
 TEST_F(MulticomTest, AReportWaitsForAFreeFrequency) {
     multicom_.reset(&subscription_);
-    EXPECT_EQ(chooseMulticomLine(multicom_, 4), 1);
+    EXPECT_EQ(chooseLine(multicom_, 4), 1);
     EXPECT_STREQ(subscription_.messageUnderConstruction.phrases[0].tag, "take");
-    EXPECT_EQ(chooseMulticomLine(multicom_, 1), 0) << "the report just sent holds the frequency";
+    EXPECT_EQ(chooseLine(multicom_, 1), 0) << "the report just sent holds the frequency";
     clearFrequencySpectrum();
-    EXPECT_EQ(chooseMulticomLine(multicom_, 8), 0);
-    EXPECT_EQ(chooseMulticomLine(multicom_, -1), 1);
+    EXPECT_EQ(chooseLine(multicom_, 8), 0);
+    EXPECT_EQ(chooseLine(multicom_, -1), 1);
 }
 
 namespace {

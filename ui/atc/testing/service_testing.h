@@ -14,6 +14,7 @@
 #include "core/navdb/comm.h"
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
+#include "core/object/eventmsg.h"
 #include "core/radio/airwaves.h"
 #include "core/radio/testing/radio_testing.h"
 #include "core/sim/airport.h"
@@ -22,6 +23,7 @@
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
+#include "ui/atc/atcwindow.h"
 #include "ui/atc/departureapproach.h"
 #include "ui/atc/flightservice.h"
 #include "ui/atc/multicom.h"
@@ -48,6 +50,13 @@ inline std::vector<int> idsOf(const CRadioTransmission& message) {
     std::vector<int> out;
     for (int i = 0; i < message.phraseCount; ++i) out.push_back(message.phrases[i].phrase);
     return out;
+}
+
+// The pilot picks a line of the service's window; -1 closes it.
+inline int chooseLine(CATCGoal& goal, int line) {
+    EventMessage message;
+    message.setIntValue(line);
+    return goal.receiveMessage(kATCWindowId, 0, message);
 }
 
 // Controller, pilot and ATIS voices over the call-sign words, in a folder of the test's own.
