@@ -489,6 +489,37 @@ TEST(Vehicle, TheBrakeKeyTogglesTheWheelsParkingBrake) {
     setVehiclePartMaker(previous);
 }
 
+// Moved without integration (every vehicle but the user's), the wheels count no contacts: the
+// vehicle is on the ground it stands on and off it once above; integrated, the wheels answer.
+TEST(Vehicle, AnAnimatedVehicleWithWheelsStandsOnTheGround) {
+    class Animated : public CVehicle {
+    public:
+        Animated() : CVehicle("plan") {}
+        void touch(std::int32_t contact) { groundContact_ = contact; }
+    };
+    const VehiclePartMaker previous = setVehiclePartMaker(makeBrakedWheels);
+    {
+        Animated vehicle;
+        readFromText(vehicle, "<bgno>\n<whem>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        ASSERT_NE(vehicle.wheelManager(), nullptr);
+        vehicle.setAnimatedMode();
+        vehicle.setGroundForTest(1480.0, SVector(0.0, 1.0, 0.0), 1);
+        struct Case {
+            double altitude;
+            bool onGround;
+        };
+        for (const Case& c : {Case{1480.0, true}, Case{1480.005, true}, Case{1481.0, false}, Case{1500.0, false}}) {
+            vehicle.setPosition(makePosition(180000.0, 360000.0, c.altitude));
+            vehicle.touch(1);
+            EXPECT_EQ(vehicle.isOnGround(), c.onGround) << c.altitude;
+        }
+        vehicle.setPhysicsMode();
+        vehicle.setPosition(makePosition(180000.0, 360000.0, 1480.0));
+        EXPECT_FALSE(vehicle.isOnGround()) << "integrated, wheels without contacts are off the ground";
+    }
+    setVehiclePartMaker(previous);
+}
+
 // A situation whose catalogue holds the sample description of the test.
 class VehicleSituationTest : public ::testing::Test {
 protected:
