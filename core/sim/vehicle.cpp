@@ -563,6 +563,11 @@ void CVehicle::writeBody(CStream& stream) {
         } else if (staticFile_.length() == 0) {
             vehicleFatal(__LINE__, "An NFO or SVH file must exist");
         }
+        // Traffic is known by the id its situation gave it: a saved flight keeps it.
+        if (aiPilotOn_ && !aircraftId_.isEmpty()) {
+            stream.writeTag("acid", "-- aircraft id --");
+            stream.writeString(aircraftId_);
+        }
     }
     CSimulatedObject::writeBody(stream);
     auto writePart = [&stream](CVehiclePart* part, const char* tag, const char* comment) {

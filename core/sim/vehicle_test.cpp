@@ -323,6 +323,27 @@ TEST(Vehicle, SavedPartsReadBackIntoTheSameParts) {
     EXPECT_EQ(copy.engineManager(), nullptr);  // the fake part makes no copies
 }
 
+// Traffic (the AI pilot's flag set) keeps the id its situation gave it through a save; the
+// user's vehicle writes none, its tail number comes from its history.
+TEST(Vehicle, ASavedTrafficVehicleKeepsItsAircraftId) {
+    struct Case {
+        const char* body;
+        bool written;
+    };
+    for (const Case& c : {Case{"<aion>\n<acid>\nZYL2\n", true}, Case{"<acid>\nZYL2\n", false}, Case{"<aion>\n", false}}) {
+        CVehicle vehicle("plan");
+        readFromText(vehicle, std::string("<bgno>\n") + c.body + "<endo>\n", "levl");
+        CVehicleInfo info;
+        vehicle.setVehicleInfo(&info);
+        const std::string saved = bodyText(vehicle, "levl");
+        EXPECT_EQ(saved.find("<acid>") != std::string::npos, c.written) << c.body << saved;
+        if (!c.written) continue;
+        CVehicle again("plan");
+        readFromText(again, "<bgno>\n" + saved + "<endo>\n", "levl");
+        EXPECT_STREQ(again.getAircraftId().text(), "ZYL2");
+    }
+}
+
 TEST(Vehicle, AssignedToItselfStaysTheSame) {
     ScopedPartMaker maker;
     CVehicle vehicle("plan");
