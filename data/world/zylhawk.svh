@@ -342,7 +342,7 @@ adio
 			<aoaL> -- AOA Limit --
 			10.0
 			<iGan> -- integral gain --
-			0.01
+			-0.003
 		<endo>
 		<loop> -- autopilot module --
 		zalt
@@ -359,7 +359,7 @@ adio
 				<aoaL> -- AOA Limit --
 				10.0
 				<iGan> -- integral gain --
-				0.01
+				-0.003
 			<endo>
 			<upRL> -- Climb rate Limit (fps) --
 			700.0
@@ -383,7 +383,7 @@ adio
 					<aoaL> -- AOA Limit --
 					10.0
 					<iGan> -- integral gain --
-					0.01
+					-0.003
 				<endo>
 				<upRL> -- Climb rate Limit (fps) --
 				700.0
@@ -420,7 +420,7 @@ adio
 				<aoaL> -- AOA Limit --
 				10.0
 				<iGan> -- integral gain --
-				0.01
+				-0.003
 			<endo>
 			<flar> -- flare height --
 			30.0
