@@ -563,6 +563,11 @@ void CVehicle::writeBody(CStream& stream) {
         } else if (staticFile_.length() == 0) {
             vehicleFatal(__LINE__, "An NFO or SVH file must exist");
         }
+        // Traffic is known by the id its situation gave it: a saved flight keeps it.
+        if (aiPilotOn_ && !aircraftId_.isEmpty()) {
+            stream.writeTag("acid", "-- aircraft id --");
+            stream.writeString(aircraftId_);
+        }
     }
     CSimulatedObject::writeBody(stream);
     auto writePart = [&stream](CVehiclePart* part, const char* tag, const char* comment) {
@@ -1128,6 +1133,9 @@ void CVehicle::postSimulateAnimated() { CSimulatedObject::postSimulateAnimated()
 
 bool CVehicle::isOnGround() const {
     if (groundContact_) {
+        // Moved without integration, the wheels count no contacts: the vehicle stands on the
+        // ground its animated step keeps it above.
+        if (isAnimatedMode() && !(suspensionManager_ && !wheelManager_)) return CSimulatedObject::isOnGround();
         if (wheelManager_) return wheelManager_->groundState() != 0;
         if (suspensionManager_ && isAnimatedMode()) return suspensionManager_->groundState() != 0;
     }

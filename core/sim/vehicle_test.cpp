@@ -323,6 +323,27 @@ TEST(Vehicle, SavedPartsReadBackIntoTheSameParts) {
     EXPECT_EQ(copy.engineManager(), nullptr);  // the fake part makes no copies
 }
 
+// Traffic (the AI pilot's flag set) keeps the id its situation gave it through a save; the
+// user's vehicle writes none, its tail number comes from its history.
+TEST(Vehicle, ASavedTrafficVehicleKeepsItsAircraftId) {
+    struct Case {
+        const char* body;
+        bool written;
+    };
+    for (const Case& c : {Case{"<aion>\n<acid>\nZYL2\n", true}, Case{"<acid>\nZYL2\n", false}, Case{"<aion>\n", false}}) {
+        CVehicle vehicle("plan");
+        readFromText(vehicle, std::string("<bgno>\n") + c.body + "<endo>\n", "levl");
+        CVehicleInfo info;
+        vehicle.setVehicleInfo(&info);
+        const std::string saved = bodyText(vehicle, "levl");
+        EXPECT_EQ(saved.find("<acid>") != std::string::npos, c.written) << c.body << saved;
+        if (!c.written) continue;
+        CVehicle again("plan");
+        readFromText(again, "<bgno>\n" + saved + "<endo>\n", "levl");
+        EXPECT_STREQ(again.getAircraftId().text(), "ZYL2");
+    }
+}
+
 TEST(Vehicle, AssignedToItselfStaysTheSame) {
     ScopedPartMaker maker;
     CVehicle vehicle("plan");
@@ -485,6 +506,37 @@ TEST(Vehicle, TheBrakeKeyTogglesTheWheelsParkingBrake) {
         vehicle.releaseKeys();
         EXPECT_EQ(events.dispatchKey(key->code(), 0), 0);
         EXPECT_EQ(wheels->toggles, 2);
+    }
+    setVehiclePartMaker(previous);
+}
+
+// Moved without integration (every vehicle but the user's), the wheels count no contacts: the
+// vehicle is on the ground it stands on and off it once above; integrated, the wheels answer.
+TEST(Vehicle, AnAnimatedVehicleWithWheelsStandsOnTheGround) {
+    class Animated : public CVehicle {
+    public:
+        Animated() : CVehicle("plan") {}
+        void touch(std::int32_t contact) { groundContact_ = contact; }
+    };
+    const VehiclePartMaker previous = setVehiclePartMaker(makeBrakedWheels);
+    {
+        Animated vehicle;
+        readFromText(vehicle, "<bgno>\n<whem>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        ASSERT_NE(vehicle.wheelManager(), nullptr);
+        vehicle.setAnimatedMode();
+        vehicle.setGroundForTest(1480.0, SVector(0.0, 1.0, 0.0), 1);
+        struct Case {
+            double altitude;
+            bool onGround;
+        };
+        for (const Case& c : {Case{1480.0, true}, Case{1480.005, true}, Case{1481.0, false}, Case{1500.0, false}}) {
+            vehicle.setPosition(makePosition(180000.0, 360000.0, c.altitude));
+            vehicle.touch(1);
+            EXPECT_EQ(vehicle.isOnGround(), c.onGround) << c.altitude;
+        }
+        vehicle.setPhysicsMode();
+        vehicle.setPosition(makePosition(180000.0, 360000.0, 1480.0));
+        EXPECT_FALSE(vehicle.isOnGround()) << "integrated, wheels without contacts are off the ground";
     }
     setVehiclePartMaker(previous);
 }

@@ -292,6 +292,154 @@ adio
 				12.0
 			<endo>
 		<endo>
+		<loop> -- autopilot module --
+		zpit
+		<bgno>
+			<rLim> -- rate limit --
+			0.1
+		<endo>
+		<loop> -- autopilot module --
+		zyaw
+		<bgno>
+			<rLim> -- rate limit --
+			0.2
+		<endo>
+		<loop> -- autopilot module --
+		zhdg
+		<bgno>
+			<pGan> -- proportional gain --
+			-2.0
+			<bank> -- auto bank --
+			<bgno>
+				<rLim> -- rate limit --
+				0.2
+			<endo>
+			<bLim> -- bank limit (deg) --
+			25.0
+		<endo>
+		<loop> -- autopilot module --
+		zspd
+		<bgno>
+			<rLim> -- rate limit --
+			5.0
+			<pGan> -- proportional gain --
+			4.0
+		<endo>
+		<loop> -- autopilot module --
+		zaoa
+		<bgno>
+			<rLim> -- rate limit --
+			5.0
+		<endo>
+		<loop> -- autopilot module --
+		zvrh
+		<bgno>
+			<pich> -- auto pitch --
+			<bgno>
+				<rLim> -- rate limit --
+				0.1
+			<endo>
+			<aoaL> -- AOA Limit --
+			10.0
+			<iGan> -- integral gain --
+			-0.003
+		<endo>
+		<loop> -- autopilot module --
+		zalt
+		<bgno>
+			<rLim> -- rate limit --
+			0.1
+			<vrtr> -- auto vertical rate --
+			<bgno>
+				<pich> -- auto pitch --
+				<bgno>
+					<rLim> -- rate limit --
+					0.1
+				<endo>
+				<aoaL> -- AOA Limit --
+				10.0
+				<iGan> -- integral gain --
+				-0.003
+			<endo>
+			<upRL> -- Climb rate Limit (fps) --
+			700.0
+			<dnRL> -- Descent Rate Limit (fps) --
+			-700.0
+		<endo>
+		<loop> -- autopilot module --
+		zagl
+		<bgno>
+			<alth> -- auto altitude --
+			<bgno>
+				<rLim> -- rate limit --
+				0.1
+				<vrtr> -- auto vertical rate --
+				<bgno>
+					<pich> -- auto pitch --
+					<bgno>
+						<rLim> -- rate limit --
+						0.1
+					<endo>
+					<aoaL> -- AOA Limit --
+					10.0
+					<iGan> -- integral gain --
+					-0.003
+				<endo>
+				<upRL> -- Climb rate Limit (fps) --
+				700.0
+				<dnRL> -- Descent Rate Limit (fps) --
+				-700.0
+			<endo>
+		<endo>
+		<loop> -- autopilot module --
+		zlbs
+		<bgno>
+			<hdgh> -- auto heading --
+			<bgno>
+				<pGan> -- proportional gain --
+				-2.0
+				<bank> -- auto bank --
+				<bgno>
+					<rLim> -- rate limit --
+					0.2
+				<endo>
+				<bLim> -- bank limit (deg) --
+				25.0
+			<endo>
+		<endo>
+		<loop> -- autopilot module --
+		zvbs
+		<bgno>
+			<vrtr> -- Vertical Rate --
+			<bgno>
+				<pich> -- auto pitch --
+				<bgno>
+					<rLim> -- rate limit --
+					0.1
+				<endo>
+				<aoaL> -- AOA Limit --
+				10.0
+				<iGan> -- integral gain --
+				-0.003
+			<endo>
+			<flar> -- flare height --
+			30.0
+		<endo>
+		<loop> -- autopilot module --
+		zgnd
+		<bgno>
+			<rLim> -- rate limit --
+			0.5
+		<endo>
+		<loop> -- autopilot module --
+		zgds
+		<bgno>
+			<gnds> -- Ground Steering --
+			<bgno>
+				<rLim> -- rate limit --
+				0.5
+			<endo>
+		<endo>
 	<endo>
 <endo>
 <endo> ========== END OBJECT ==========
