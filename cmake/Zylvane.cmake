@@ -75,8 +75,9 @@ function(zyl_program target pch)
   endif()
   if(ZYL_FUZZ AND (pch STREQUAL "zyl_test_pch" OR target MATCHES "^zyl_test_(pch|main)$" OR target MATCHES "_test$"))
     # the fuzz targets need coverage of the libraries, not of the tests' own code, which
-    # compiles a third faster without it
-    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+    # compiles a third faster without it; the libraries' undefined-behaviour checks watch what
+    # the tests drive, and the tests' own code keeps the address checks
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link -fno-sanitize=undefined)
   endif()
   target_compile_definitions(${target} PRIVATE ZYL_PROGRAM_DIR="${ZYL_PROGRAM_DIR}"
     ZYL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZYL_SOURCE_DATA="${CMAKE_SOURCE_DIR}/data")
