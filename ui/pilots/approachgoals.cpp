@@ -189,7 +189,7 @@ void CPilotIFRApproach::clearedForILS() {
     auto* landing = new CPilotLandOnActive;
     landing->init(flightInfo);
     landing->setLandingOption(0);
-    landing->setApproachSpeed(static_cast<float>(pilotApproachSpeed(vehicle())));
+    landing->setApproachSpeed(static_cast<float>(pilotaircraft::approachSpeed(vehicle())));
     landing->setApproachAltitude(landingApproachAltitude(subscriptionRunwayElevation(*flightInfo), approachSegment.nearEnd));
     subgoal = landing;
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/airport/runway.h"
-#include "core/flight/airplane.h"
 #include "core/math/angles.h"
 #include "core/math/units.h"
 #include "core/navdb/comm.h"
@@ -14,13 +13,7 @@
 #include "core/sim/vehicleinfo.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
-#include "ui/pilots/pilotaircraft.h"
 #include "ui/pilots/pilotgoal.h"
-
-double pilotApproachSpeed(CVehicle* vehicle) {
-    const CAirplane* plane = pilotaircraft::airplaneOf(vehicle);
-    return plane ? plane->getApproachSpeed() : 0.0;
-}
 
 double pilotNmBetween(const SPosition& a, const SPosition& b) { return greatCircleDistance(a, b) / kPilotFeetPerNm; }
 

@@ -22,8 +22,6 @@ constexpr double kPilotFeetPerKnot = 1.689;
 // The highest speed below 10,000 ft: 250 kt.
 constexpr double kPilotSpeedLimit = 422.25;
 
-// The airplane's approach speed in ft/s; 0 for other vehicles.
-double pilotApproachSpeed(CVehicle* vehicle);
 // Great-circle distance in nautical miles.
 double pilotNmBetween(const SPosition& a, const SPosition& b);
 // The vehicle's classification word (0 without a description).

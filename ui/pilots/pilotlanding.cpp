@@ -47,7 +47,7 @@ CPilotLandOnActive* makeLanding(CFlightInfo* info, double runwayElevation, const
     auto* landing = new CPilotLandOnActive;
     landing->init(info);
     landing->setLandingOption(0);
-    landing->setApproachSpeed(static_cast<float>(pilotApproachSpeed(info->vehicle)));
+    landing->setApproachSpeed(static_cast<float>(pilotaircraft::approachSpeed(info->vehicle)));
     landing->setApproachAltitude(landingApproachAltitude(runwayElevation, groundPoint));
     return landing;
 }
@@ -417,7 +417,7 @@ void CPilotVFRLand::spiralDown(bool lifted) {
     }
     if (!control) return;
     control->holdHeading(turning);
-    control->holdSpeed(pilotApproachSpeed(plane));
+    control->holdSpeed(pilotaircraft::approachSpeed(plane));
     if (altitude > allowed || altitude - pattern > 100.0)
         control->holdVerticalRate(-20.0);
     else
@@ -435,7 +435,7 @@ void CPilotVFRLand::flyDownwind() {
     }
     const double pattern = patternAltitude();
     const double altitude = plane->position().altitude;
-    const double approach = pilotApproachSpeed(plane);
+    const double approach = pilotaircraft::approachSpeed(plane);
     CAirplaneControl* control = pilotstate::control(plane);
     if (control) {
         control->steerLateralBeam(*leg);
@@ -471,7 +471,7 @@ void CPilotVFRLand::flyBase() {
     const double pattern = patternAltitude();
     if (CAirplaneControl* control = pilotstate::control(plane)) {
         control->holdHeading(wrapTwoPi(final->polar.heading - final->turnAngle));
-        control->holdSpeed(pilotApproachSpeed(plane) + 10.0 * kPilotFeetPerKnot);
+        control->holdSpeed(pilotaircraft::approachSpeed(plane) + 10.0 * kPilotFeetPerKnot);
         control->holdAltitude(pattern);
     }
     if (final->absCrossTrackDistance(plane->position()) >= baseTurnLead(plane->airspeed(), final->turnAngle)) return;
@@ -610,7 +610,7 @@ void CPilotIFRLand::listen() {
 }
 
 void CPilotIFRLand::callTower() {
-    if (CAirplaneControl* control = pilotstate::control(vehicle())) control->holdSpeed(pilotApproachSpeed(vehicle()));
+    if (CAirplaneControl* control = pilotstate::control(vehicle())) control->holdSpeed(pilotaircraft::approachSpeed(vehicle()));
     CATCSite* site = flightInfo->currentSite;
     if (const PilotCommRef tower = pilotFindComm(site, CComm::kTower)) {
         if (tuneToFacility(*tower, site)) {
