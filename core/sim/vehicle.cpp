@@ -1133,11 +1133,13 @@ void CVehicle::postSimulateAnimated() { CSimulatedObject::postSimulateAnimated()
 
 bool CVehicle::isOnGround() const {
     if (groundContact_) {
-        // Moved without integration, the wheels count no contacts: the vehicle stands on the
-        // ground its animated step keeps it above.
-        if (isAnimatedMode() && !(suspensionManager_ && !wheelManager_)) return CSimulatedObject::isOnGround();
-        if (wheelManager_) return wheelManager_->groundState() != 0;
-        if (suspensionManager_ && isAnimatedMode()) return suspensionManager_->groundState() != 0;
+        if (isAnimatedMode()) {
+            // Moved without integration, wheels count no contacts: such a vehicle stands on the
+            // ground its animated step keeps it above; struts alone still report.
+            if (suspensionManager_ && !wheelManager_) return suspensionManager_->groundState() != 0;
+        } else if (wheelManager_) {
+            return wheelManager_->groundState() != 0;
+        }
     }
     return CSimulatedObject::isOnGround();
 }
