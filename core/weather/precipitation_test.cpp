@@ -420,8 +420,10 @@ TEST_F(Precipitation, ANewWindshieldDropIsWiderThanAnAgeingOne) {
         }
         const SD3DTLVertex* v = l.transformed.data();
         EXPECT_NEAR(v[3].sy - v[0].sy, 35, 1e-3);
-        EXPECT_FLOAT_EQ((v[0].sx + v[1].sx) / 2, static_cast<float>(d.x));
-        EXPECT_FLOAT_EQ((v[0].sy + v[3].sy) / 2, static_cast<float>(d.y));
+        // The corners sit about 20 pixels either side: near the screen's edge their mean keeps
+        // only the float's precision at 20, not at the centre's own size.
+        EXPECT_NEAR((v[0].sx + v[1].sx) / 2, d.x, 1e-4);
+        EXPECT_NEAR((v[0].sy + v[3].sy) / 2, d.y, 1e-4);
         EXPECT_EQ(v[0].diffuse, (static_cast<std::uint32_t>(d.life) << 24) + 0x67D3DCu);
         EXPECT_EQ(v[0].z, 2);
         EXPECT_EQ(v[0].rhw, 0.5f);
