@@ -127,6 +127,10 @@ struct SState {
     GLuint frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
     GLuint shadowTexture = 0;
     std::vector<std::uint8_t> shadow;
+    // The shadow as the lock read it, and whether the target was cleared under the lock: an
+    // unlock with neither changed has nothing to draw back.
+    std::vector<std::uint8_t> shadowAtLock;
+    bool clearedWhileLocked = false;
     std::uint32_t textureMemory = 0;
     // vertex rings
     SRing objectRing, litRing, lit2Ring, screenRing, cpuLitRing, indexRing;
@@ -1276,6 +1280,8 @@ RENDERER_EXPORT int APIDLLlockFrame() {
     check("Can't lock the back buffer");
     const std::size_t pitch = static_cast<std::size_t>(r.width) * pixelBytes();
     for (int y = 0; y < r.height; ++y) r.scanLines[y] = r.shadow.data() + y * pitch;
+    r.shadowAtLock.assign(r.shadow.begin(), r.shadow.end());
+    r.clearedWhileLocked = false;
     r.locked = true;
     return 1;
 }
@@ -1284,6 +1290,11 @@ RENDERER_EXPORT int APIDLLunlockFrame(int) {
     if (!r.locked) return 0;
     for (int y = 0; y < r.height; ++y) r.scanLines[y] = r.savedLines[y];
     r.locked = false;
+    // Most frames nothing draws into the locked frame: drawing the same pixels back would cost
+    // a texture upload and a full-screen quad each frame.
+    if (!r.clearedWhileLocked && r.shadowAtLock.size() == r.shadow.size() &&
+        std::memcmp(r.shadowAtLock.data(), r.shadow.data(), r.shadow.size()) == 0)
+        return 1;
     GLenum format, type;
     readFormat(format, type);
     // Draw the shadow back over the whole target with every per-draw state out of the way.
@@ -1363,6 +1374,7 @@ RENDERER_EXPORT int APIDLLunlockFrame(int) {
 
 RENDERER_EXPORT int APIDLLclear() {
     if (!r.haveDevice) return 1;
+    if (r.locked) r.clearedWhileLocked = true;
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

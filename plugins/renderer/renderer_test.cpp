@@ -171,6 +171,26 @@ TEST_P(Renderer, ExportsTheirShareOfTheInterface) {
     EXPECT_EQ(rendererEntries.APIDLLpolyList != nullptr, tl());
 }
 
+// An unlock puts back what the locked rows hold, whether or not anything wrote into them, and
+// even over a clear of the target made under the lock.
+TEST_P(Renderer, AnUnlockLeavesTheFrameAsTheLockedRowsHoldIt) {
+    ASSERT_EQ(rendererBeginScene(), 1);
+    drawRect({0, 0, kSize, kSize}, 1, 0, 0, 1, 0);
+    rendererEndScene();
+    const std::uint32_t red = pixel(3, 3);
+    ASSERT_NE(red, 0u);
+    EXPECT_EQ(pixel(3, 3), red) << "a lock and unlock with nothing written";
+    ASSERT_EQ(rendererEntries.APIDLLlockFrame(), 1);
+    std::memset(rowTable[2], 0x40, bits_ / 8 * 4);
+    rendererEntries.APIDLLunlockFrame(0);
+    EXPECT_NE(pixel(1, 2), red) << "a written row";
+    EXPECT_EQ(pixel(3, 3), red);
+    ASSERT_EQ(rendererEntries.APIDLLlockFrame(), 1);
+    rendererEntries.APIDLLclear();
+    rendererEntries.APIDLLunlockFrame(0);
+    EXPECT_EQ(pixel(3, 3), red) << "the clear under the lock is drawn over";
+}
+
 TEST_P(Renderer, SceneOpensOnceAndTheLockEndsIt) {
     EXPECT_EQ(rendererBeginScene(), 1);
     EXPECT_EQ(rendererBeginScene(), 0);
