@@ -58,6 +58,20 @@ def hills(c, r):
     return h
 
 
+# Cells over which the hills fall to an airport's elevation: the climb-out of a trainer at
+# its best rate clears them, where a cliff at the plateau's edge would not.
+SLOPE_FROM, SLOPE_TO = 2.5, 12.0
+
+
+def towards_airports(c, r, h):
+    for ac, ar, metres in AIRPORTS:
+        d = ((c - ac) * (c - ac) + (r - ar) * (r - ar)) ** 0.5
+        if d < SLOPE_TO:
+            t = max(0.0, (d - SLOPE_FROM) / (SLOPE_TO - SLOPE_FROM))
+            h = metres + (h - metres) * t * t * (3.0 - 2.0 * t)
+    return h
+
+
 def is_water(c, r):
     """A river SW-NE about seven cells south-east of XZVA, widening into a lake."""
     dc, dr = c - XZVA[0], r - XZVA[1]
@@ -84,7 +98,7 @@ def elevation_and_type(c, r):
         return p, TYPE_PLATEAU
     if is_water(c, r):
         return WATER_M, TYPE_WATER
-    return int(hills(c, r)), 0
+    return int(towards_airports(c, r, hills(c, r))), 0
 
 
 class Tree:
