@@ -1,5 +1,6 @@
 #include "plugins/pyhost/pywindows.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "plugins/pyhost/scripthost.h"
@@ -27,6 +28,8 @@ using PopupSelectionEntry = std::int32_t (*)(std::int32_t, std::int32_t, char*);
 constexpr std::size_t kPopupTextBytes = 256;
 
 // Up to five integers of a method's arguments (all "i"); false with the parser's exception.
+// The "l" of CloseWindow, IsWindowOpen and IsComponentType is the 32-bit long of the scripts'
+// first platform: "i" keeps its range.
 bool parseInts(PyObject* args, int count, int* values) {
     static const char* const formats[] = {"", "i", "ii", "iii", "iiii", "iiiii"};
     if (count < 0 || count > 5) return false;
@@ -51,7 +54,6 @@ PyObject* controlTextToPython(const char* text) {
 }
 
 PyObject* windowAction(PyObject* args, int entry) {
-    // The scripts' "l" is the 32-bit long of their first platform: "i" keeps its range.
     int window = 0;
     if (!PyArg_ParseTuple(args, "i", &window)) return nullptr;
     callHost<WindowActionEntry>(entry, window);
