@@ -11,6 +11,7 @@
 #include "plugins/pyhost/pyflightchecks.h"
 #include "plugins/pyhost/pyobjects.h"
 #include "plugins/pyhost/pynavigation.h"
+#include "plugins/pyhost/pywindows.h"
 
 ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES] = {};
 
@@ -294,6 +295,43 @@ constexpr BuiltMethod kBuiltMethods[] = {
     {"GetTunedNavaid", zylGetTunedNavaid},
     {"GetTunedILS", zylGetTunedILS},
     {"GetTunedComm", zylGetTunedComm},
+    {"OpenWindow", zylOpenWindow},
+    {"CloseWindow", zylCloseWindow},
+    {"IsWindowOpen", zylIsWindowOpen},
+    {"IsComponentType", zylIsComponentType},
+    {"HideWindow", zylHideWindow},
+    {"ShowWindow", zylShowWindow},
+    {"GetUIButtonLabel", zylControlText<kHostGetUIButtonLabel>},
+    {"SetUIButtonLabel", zylControlSetText<kHostSetUIButtonLabel, 2>},
+    {"GetUICheckboxState", zylControlInt<kHostGetUICheckboxState>},
+    {"SetUICheckboxState", zylControlAction<kHostSetUICheckboxState, 3>},
+    {"GetUICheckboxLabel", zylControlText<kHostGetUICheckboxLabel>},
+    {"SetUICheckboxLabel", zylControlSetText<kHostSetUICheckboxLabel, 2>},
+    {"GetUIRadioState", zylControlInt<kHostGetUIRadioState>},
+    {"SetUIRadioState", zylControlAction<kHostSetUIRadioState, 3>},
+    {"GetUIRadioLabel", zylControlText<kHostGetUIRadioLabel>},
+    {"SetUIRadioLabel", zylControlSetText<kHostSetUIRadioLabel, 2>},
+    {"AddUIMenu", zylControlSetText<kHostAddUIMenu, 3>},
+    {"AddUIMenuItem", zylControlSetText<kHostAddUIMenuItem, 4>},
+    {"AddUIMenuSeperator", zylControlAction<kHostAddUIMenuSeperator, 3>},
+    {"RemoveUIMenuItem", zylControlAction<kHostRemoveUIMenuItem, 4>},
+    {"ClearUIMenuItems", zylControlAction<kHostClearUIMenuItems, 3>},
+    {"CheckUIMenuItem", zylCheckUIMenuItem},
+    {"EnableUIMenuItem", zylEnableUIMenuItem},
+    {"AddUIPopupItem", zylControlSetText<kHostAddUIPopupItem, 3>},
+    {"AddUIPopupSeperator", zylControlAction<kHostAddUIPopupSeperator, 2>},
+    {"RemoveUIPopupItem", zylControlAction<kHostRemoveUIPopupItem, 3>},
+    {"ClearUIPopupItems", zylControlAction<kHostClearUIPopupItems, 2>},
+    {"SelectUIPopupItem", zylControlAction<kHostSelectUIPopupItem, 3>},
+    {"GetUIPopupItemSelection", zylGetUIPopupItemSelection},
+    {"GetUIPopupLabel", zylControlText<kHostGetUIPopupLabel>},
+    {"SetUIPopupLabel", zylControlSetText<kHostSetUIPopupLabel, 2>},
+    {"SetUIRadioGroupSelection", zylControlAction<kHostSetUIRadioGroupSelection, 3>},
+    {"GetUIRadioGroupSelection", zylControlInt<kHostGetUIRadioGroupSelection>},
+    {"GetUILabelText", zylControlText<kHostGetUILabelText>},
+    {"SetUILabelText", zylControlSetText<kHostSetUILabelText, 2>},
+    {"SetUISliderLabel", zylControlSetText<kHostSetUISliderLabel, 2>},
+    {"SetUIGroupBoxLabel", zylControlSetText<kHostSetUIGroupBoxLabel, 2>},
 };
 
 template <int N>

@@ -3,7 +3,10 @@
 // the scripts fill: message, stream, position, vector, date and time, time delta, object
 // reference. The message also goes through zylsdk.SendMessage to a host that answers with its
 // own addresses, whose handles the next round reads back; the dictionary also serves as the
-// reference and the record of the object methods that take them.
+// reference and the record of the object methods that take them. Every value of it is also
+// the text, the window and the component of the window and control methods, whose host answers
+// with the input's own bytes.
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +54,27 @@ std::int32_t fuzzSetPosition(const SDLLObjectRef* ref, const SDLLPosition* posit
     if (ref == nullptr || position == nullptr) std::abort();
     if (fuzzCreating && (!fuzzCreated || ref->objectPtr != kFuzzVehicle)) std::abort();
     return 1;
+}
+
+// The texts the host shows and answers: the input's first bytes, at most 255 of them.
+char fuzzHostText[256] = {};
+void fuzzSetText(std::int32_t, std::int32_t, const char* text) {
+    if (text == nullptr || std::strlen(text) > 1 << 14) std::abort();
+}
+void fuzzAddMenuItem(std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char* text) {
+    fuzzSetText(0, 0, text);
+}
+void fuzzOpenWindow(std::int32_t, const char* name, SDLLObject* owner) {
+    // no script runs here: nothing may own the window
+    if (owner != nullptr) std::abort();
+    fuzzSetText(0, 0, name);
+}
+const char* fuzzControlText(std::int32_t window, std::int32_t) { return window % 2 != 0 ? fuzzHostText : nullptr; }
+std::int32_t fuzzPopupSelection(std::int32_t window, std::int32_t, char* text) {
+    const std::size_t length = strnlen(fuzzHostText, 255);
+    std::memcpy(text, fuzzHostText, length);
+    text[length] = '\0';
+    return window;
 }
 
 struct Reader {
@@ -116,12 +140,58 @@ PyObject* decodeDict(Reader& in, int depth) {
 // A value of the wrong kind leaves its error for the script call's check; drop it.
 void clearPending() { PyErr_Clear(); }
 
+void callMethod(PyObject* zylsdk, const char* method, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    PyObject* arguments = Py_VaBuildValue(format, values);
+    va_end(values);
+    PyObject* function = PyObject_GetAttrString(zylsdk, method);
+    if (function == nullptr || arguments == nullptr) std::abort();
+    PyObject* result = PyObject_CallObject(function, arguments);
+    Py_XDECREF(result);
+    Py_DECREF(function);
+    Py_DECREF(arguments);
+    clearPending();
+}
+
+// Each value as a text, a window and a component; the host's texts back as strings.
+void callWindowMethods(PyObject* zylsdk, PyObject* dict, const std::uint8_t* data, std::size_t size) {
+    const std::size_t length = size < 255 ? size : 255;
+    std::memcpy(fuzzHostText, data, length);
+    fuzzHostText[length] = '\0';
+    PyObject* values = PyDict_Values(dict);
+    if (values == nullptr) std::abort();
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(values); ++i) {
+        PyObject* value = PyList_GET_ITEM(values, i);
+        callMethod(zylsdk, "SetUILabelText", "(iiO)", 1, 2, value);
+        callMethod(zylsdk, "AddUIMenuItem", "(iiiiO)", 0, 1, 2, 3, value);
+        callMethod(zylsdk, "OpenWindow", "(iO)", 1, value);
+        callMethod(zylsdk, "OpenWindow", "(Os)", value, "panel.win");
+        callMethod(zylsdk, "IsComponentType", "(OOO)", value, value, value);
+    }
+    Py_DECREF(values);
+    for (int window : {0, 1}) {
+        PyObject* text = PyObject_CallMethod(zylsdk, "GetUILabelText", "(ii)", window, 2);
+        if (text == nullptr || !PyUnicode_Check(text)) std::abort();
+        Py_DECREF(text);
+        PyObject* selection = PyObject_CallMethod(zylsdk, "GetUIPopupItemSelection", "(ii)", window, 2);
+        if (selection == nullptr || !PyTuple_Check(selection) || PyTuple_GET_SIZE(selection) != 2) std::abort();
+        if (PyUnicode_GetLength(PyTuple_GET_ITEM(selection, 1)) > 255) std::abort();
+        Py_DECREF(selection);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     startFuzzHost({fuzzHostFake(kHostSendMessage, fuzzSendMessage),
                    fuzzHostFake(kHostCreateVehicle, fuzzCreateVehicle),
-                   fuzzHostFake(kHostSetObjectPosition, fuzzSetPosition)});
+                   fuzzHostFake(kHostSetObjectPosition, fuzzSetPosition),
+                   fuzzHostFake(kHostSetUILabelText, fuzzSetText),
+                   fuzzHostFake(kHostAddUIMenuItem, fuzzAddMenuItem),
+                   fuzzHostFake(kHostOpenWindow, fuzzOpenWindow),
+                   fuzzHostFake(kHostGetUILabelText, fuzzControlText),
+                   fuzzHostFake(kHostGetUIPopupItemSelection, fuzzPopupSelection)});
     return 0;
 }
 
@@ -168,6 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     result = PyObject_CallMethod(zylsdk, "GetPosition", "(O)", dict);
     Py_XDECREF(result);
     clearPending();
+    callWindowMethods(zylsdk, dict, data, size);
     Py_DECREF(zylsdk);
 
     PyObject* rebuilt = buildMessageDict(readMessageDict(dict));
