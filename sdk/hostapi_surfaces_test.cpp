@@ -1,0 +1,375 @@
+#include "sdk/hostapi_surfaces.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/sim/testing/object_testing.h"
+#include "engine/bitfont.h"
+#include "engine/blit.h"
+#include "engine/packedbitmap.h"
+#include "engine/testing/draw_state.h"
+#include "sdk/dllmanager.h"
+#include "sdk/hostapi.h"
+#include "sdk/include/zylsdk_entries.h"
+#include "support/tag.h"
+#include "ui/toolkit/uifonts.h"
+
+namespace {
+
+using CreateSurfaceFn = SSurface* (*)(std::int32_t, std::int32_t);
+using SurfaceFn = void (*)(SSurface*);
+using BlitRectFn = void (*)(SSurface*, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+using BlitKeyFn = void (*)(SSurface*, std::uint32_t);
+using LoadFontFn = std::int32_t (*)(SFont*);
+using DrawTextFn = void (*)(SSurface*, SFont*, std::int32_t, std::int32_t, std::int32_t, const char*);
+using FontTextFn = std::int32_t (*)(SFont*, const char*);
+using FontCharFn = std::int32_t (*)(SFont*, std::int32_t);
+using FontFn = std::int32_t (*)(SFont*);
+using BitmapFn = std::int32_t (*)(SBitmap*);
+using DrawBitmapFn = void (*)(SSurface*, SBitmap*, std::int32_t, std::int32_t, std::int32_t);
+using DrawBitmapInRectFn = void (*)(SSurface*, SBitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                    std::int32_t, std::int32_t, std::int32_t);
+using BitmapSizeFn = void (*)(SBitmap*, std::int32_t*, std::int32_t*);
+using FreeBitmapFn = void (*)(SBitmap*);
+
+class SurfaceEntriesTest : public ::testing::Test {
+protected:
+    SurfaceEntriesTest() { fillHostApi(table_); }
+
+    template <class Entry>
+    Entry entry(int index) const {
+        return reinterpret_cast<Entry>(table_[index]);
+    }
+    // A surface whose pixel (x, y) is 0x00010000 × (y + 1) + x + 1: never 0, so an unwritten
+    // frame pixel tells itself.
+    SSurface* numberedSurface(std::int32_t width, std::int32_t height) {
+        SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(width, height);
+        for (std::int32_t y = 0; y < height; ++y)
+            for (std::int32_t x = 0; x < width; ++x)
+                surface->buffer[y * surface->pitch + x] = 0x10000u * static_cast<std::uint32_t>(y + 1) + x + 1;
+        return surface;
+    }
+    static std::uint32_t numbered(int x, int y) { return 0x10000u * static_cast<std::uint32_t>(y + 1) + x + 1; }
+    void freeSurface(SSurface* surface) { entry<SurfaceFn>(kHostFreeSurface)(surface); }
+
+    ScopedDrawState draw_;
+    ZylHostEntry table_[ZYL_HOST_API_ENTRIES] = {};
+};
+
+TEST_F(SurfaceEntriesTest, SurfaceRowsAreTheWidthRoundedUpToFourAndSizesOutOfRangeGetNoBuffer) {
+    struct Case {
+        std::int32_t width, height, pitch;
+        std::size_t bytes;
+    };
+    const Case cases[] = {{10, 3, 12, 144}, {16, 1, 16, 64},      {0, 5, 0, 0},        {-1, 5, 0, 0},
+                          {5, 0, 8, 0},     {16385, 1, 16388, 0}, {5, 16385, 8, 0},    {0x7FFFFFFF, 0x7FFFFFFF, 0, 0},
+                          {16384, 1, 16384, 65536}};
+    for (const Case& c : cases) {
+        SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(c.width, c.height);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->width, c.width);
+        EXPECT_EQ(surface->height, c.height);
+        if (c.bytes) EXPECT_EQ(surface->pitch, c.pitch) << c.width;
+        EXPECT_EQ(surface->x, 0);
+        EXPECT_EQ(surface->y, 0);
+        EXPECT_EQ(surface->buffer != nullptr, c.bytes != 0) << c.width << " x " << c.height;
+        // the sanitizer reports a buffer shorter than pitch × height × 4
+        if (surface->buffer) reinterpret_cast<unsigned char*>(surface->buffer)[c.bytes - 1] = 0xFF;
+        // the drawing entries leave a surface without a buffer alone
+        entry<SurfaceFn>(kHostBlitSurface)(surface);
+        freeSurface(surface);
+    }
+    freeSurface(nullptr);
+}
+
+TEST_F(SurfaceEntriesTest, CopyLandsAtTheSurfacesPlaceCutToTheSurfaceTheClipAndTheFrame) {
+    struct Pixel {
+        int x, y;
+        std::uint32_t value;  // 0: not written
+    };
+    struct Case {
+        const char* what;
+        int surfaceX, surfaceY;
+        bool whole;
+        int left, top, right, bottom;
+        std::vector<Pixel> expect;
+    };
+    const Case cases[] = {
+        {"left of the frame: source column 5 first", -5, 1, true, 0, 0, 0, 0,
+         {{0, 1, numbered(5, 0)}, {2, 1, numbered(7, 0)}, {3, 1, 0}, {0, 2, numbered(5, 1)}, {0, 0, 0}}},
+        {"a part of it at its own place", 0, 0, false, 2, 0, 4, 1,
+         {{1, 0, 0}, {2, 0, numbered(2, 0)}, {3, 0, numbered(3, 0)}, {4, 0, 0}, {2, 1, 0}}},
+        {"a rectangle beyond the surface reads only the surface", 9, 1, false, -3, -3, 100, 100,
+         {{8, 1, 0}, {9, 1, numbered(0, 0)}, {15, 2, numbered(6, 1)}, {9, 3, 0}}},
+        {"past the frame's right and bottom", 12, 3, true, 0, 0, 0, 0,
+         {{12, 3, numbered(0, 0)}, {15, 3, numbered(3, 0)}}},
+    };
+    for (const Case& c : cases) {
+        const MappedFrame frame(16, 4, 32);
+        SSurface* surface = numberedSurface(8, 2);
+        surface->x = c.surfaceX;
+        surface->y = c.surfaceY;
+        if (c.whole)
+            entry<SurfaceFn>(kHostBlitSurface)(surface);
+        else
+            entry<BlitRectFn>(kHostBlitSurfaceRect)(surface, c.left, c.top, c.right, c.bottom);
+        for (const Pixel& p : c.expect) EXPECT_EQ(frame.pixel(p.x, p.y), p.value) << c.what << " at " << p.x;
+        freeSurface(surface);
+    }
+}
+
+TEST_F(SurfaceEntriesTest, CopyKeepsInsideTheClipWindowWithItsLastColumnAndRow) {
+    const MappedFrame frame(16, 4, 32);
+    setClipWindow(2, 1, 5, 2);
+    SSurface* surface = numberedSurface(8, 4);
+    entry<SurfaceFn>(kHostBlitSurface)(surface);
+    EXPECT_EQ(frame.pixel(1, 1), 0u);
+    EXPECT_EQ(frame.pixel(2, 1), numbered(2, 1));
+    EXPECT_EQ(frame.pixel(5, 2), numbered(5, 2));
+    EXPECT_EQ(frame.pixel(6, 2), 0u);
+    EXPECT_EQ(frame.pixel(5, 3), 0u);
+    EXPECT_EQ(frame.pixel(2, 0), 0u);
+    freeSurface(surface);
+}
+
+TEST_F(SurfaceEntriesTest, TransparentCopySkipsTheKeyColourAsAWholeWord) {
+    MappedFrame frame(4, 1, 32);
+    std::fill(frame.bytes().begin(), frame.bytes().end(), 0xAA);
+    SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(4, 1);
+    const std::uint32_t row[] = {0x00FF00FF, 0x01FF00FF, 0x00FF00FF, 0x00000000};
+    std::memcpy(surface->buffer, row, sizeof row);
+    entry<BlitKeyFn>(kHostBlitSurfaceTransparent)(surface, 0x00FF00FF);
+    EXPECT_EQ(frame.pixel(0, 0), 0xAAAAAAAAu);
+    EXPECT_EQ(frame.pixel(1, 0), 0x01FF00FFu);
+    EXPECT_EQ(frame.pixel(2, 0), 0xAAAAAAAAu);
+    EXPECT_EQ(frame.pixel(3, 0), 0u);
+    freeSurface(surface);
+}
+
+TEST_F(SurfaceEntriesTest, SixteenBitFrameKeepsTheTopBitsOfEachChannelInItsFormat) {
+    const SChannelLayout saved = displayChannels16;
+    displayChannels16 = SChannelLayout{11, 5, 0, 3, 2, 3};
+    const MappedFrame frame(4, 1, 16);
+    SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(4, 1);
+    const std::uint32_t row[] = {0x00FFFFFF, 0x00C3A5E7, 0x00070307, 0x00F80000};
+    std::memcpy(surface->buffer, row, sizeof row);
+    entry<SurfaceFn>(kHostBlitSurface)(surface);
+    EXPECT_EQ(frame.pixel(0, 0), 0xFFFFu);
+    EXPECT_EQ(frame.pixel(1, 0), (0xC3u >> 3) << 11 | (0xA5u >> 2) << 5 | (0xE7u >> 3));
+    EXPECT_EQ(frame.pixel(2, 0), 0u) << "only the bits below the kept ones";
+    EXPECT_EQ(frame.pixel(3, 0), 0xF800u);
+    displayChannels16 = saved;
+    freeSurface(surface);
+}
+
+TEST_F(SurfaceEntriesTest, EightBitFrameGetsNothing) {
+    MappedFrame frame(4, 1, 8);
+    SSurface* surface = numberedSurface(4, 1);
+    entry<SurfaceFn>(kHostBlitSurface)(surface);
+    EXPECT_TRUE(frame.lit().empty());
+    freeSurface(surface);
+}
+
+TEST_F(SurfaceEntriesTest, DrawingBracketMapsTheSurfaceInRedGreenBlueAndPutsTheFrameBack) {
+    const SChannelLayout saved = displayChannels32;
+    displayChannels32 = SChannelLayout{0, 8, 16, 0, 0, 0};
+    // the screen as the video layer hands it over, not mapped
+    std::vector<std::uint32_t> screen(64 * 48);
+    attachScreenBuffer(screen.data(), 64, 48, 32, 64 * 4, nullptr);
+    std::uint8_t* const screenRow = rowTable[0];
+    const int screenWidth = xSize;
+    SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(13, 3);
+    {
+        const CSurfaceDrawScope scope(*surface);
+        ASSERT_TRUE(scope.active());
+        EXPECT_EQ(xSize, 13);
+        EXPECT_EQ(rowTable[0], reinterpret_cast<std::uint8_t*>(surface->buffer));
+        EXPECT_EQ(rowTable[1] - rowTable[0], 16 * 4) << "rows of pitch × 4 bytes";
+        CBitFont::setTrueColor(0x12, 0x34, 0x56);
+        EXPECT_EQ(fontTextPixel(), 0x00123456u);
+    }
+    EXPECT_EQ(rowTable[0], screenRow);
+    EXPECT_EQ(xSize, screenWidth);
+    EXPECT_EQ(displayChannels32.redShift, 0);
+    EXPECT_EQ(displayChannels32.blueShift, 16);
+    {
+        // a frame mapped already stays: nothing is drawn instead
+        const MappedFrame other(4, 4, 32);
+        const CSurfaceDrawScope scope(*surface);
+        EXPECT_FALSE(scope.active());
+        EXPECT_EQ(xSize, 4);
+    }
+    displayChannels32 = saved;
+    freeSurface(surface);
+}
+
+// The plug-in manager's font list, empty, for one test.
+class FontEntriesTest : public SurfaceEntriesTest {
+protected:
+    FontEntriesTest() : previous_(dllManager), manager_(std::make_unique<CDLLManager>()) { dllManager = manager_.get(); }
+    ~FontEntriesTest() override {
+        dllManager = previous_;
+        uiFontMo12 = savedMo12_;
+    }
+
+    ScopedTempCurrentFolder folder_;
+    CDLLManager* previous_;
+    std::unique_ptr<CDLLManager> manager_;
+    CBitFont* savedMo12_ = uiFontMo12;
+};
+
+TEST_F(FontEntriesTest, BuiltInNamesMatchExactlyOthersAreUpperCasedAndLoadedOnce) {
+    CBitFont builtIn;
+    uiFontMo12 = &builtIn;
+    const auto loadFont = entry<LoadFontFn>(kHostLoadFont);
+    SFont exact{"FTMONO12.RAW", nullptr};
+    EXPECT_EQ(loadFont(&exact), 1);
+    EXPECT_EQ(exact.font, &builtIn);
+    EXPECT_EQ(dllManager->fonts.count(), 0u);
+
+    SFont lower{"ftmono12.raw", nullptr};
+    EXPECT_EQ(loadFont(&lower), 1) << "a file that does not open still answers 1";
+    ASSERT_NE(lower.font, nullptr);
+    EXPECT_NE(lower.font, &builtIn);
+    EXPECT_STREQ(static_cast<CBitFont*>(lower.font)->fontFileName, "FTMONO12.RAW");
+    EXPECT_EQ(dllManager->fonts.count(), 1u);
+
+    SFont again{"FtMono12.Raw", nullptr};
+    loadFont(&again);
+    EXPECT_EQ(again.font, lower.font);
+    EXPECT_EQ(dllManager->fonts.count(), 1u);
+}
+
+TEST_F(FontEntriesTest, FontQuestionsAndTextAnswerNothingWithoutAHostFont) {
+    SFont none{"FTMONO12.RAW", nullptr};
+    EXPECT_EQ(entry<FontTextFn>(kHostGetTextHeight)(&none, "A"), 0);
+    EXPECT_EQ(entry<FontTextFn>(kHostGetTextWidth)(&none, "A"), 0);
+    EXPECT_EQ(entry<FontCharFn>(kHostGetCharHeight)(&none, 'A'), 0);
+    EXPECT_EQ(entry<FontCharFn>(kHostGetCharWidth)(nullptr, 'A'), 0);
+    EXPECT_EQ(entry<FontFn>(kHostGetFontHeight)(&none), 0);
+    EXPECT_EQ(entry<FontFn>(kHostGetFontWidth)(&none), 0);
+    SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(8, 8);
+    std::memset(surface->buffer, 0, 8 * 8 * 4);
+    entry<DrawTextFn>(kHostDrawText)(surface, &none, 0, 0, 0xFFFFFF, "A");
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(surface->buffer[i], 0u);
+
+    CBitFont font;
+    font.glyphWidths['A'] = 6;
+    font.glyphTops['A'] = 2;
+    font.glyphHeights['A'] = 7;
+    font.widestGlyph = 9;
+    font.tallestGlyph = 11;
+    SFont some{"X.FNT", &font};
+    EXPECT_EQ(entry<FontCharFn>(kHostGetCharHeight)(&some, 'A'), 9) << "top offset plus height";
+    EXPECT_EQ(entry<FontCharFn>(kHostGetCharHeight)(&some, 256), 0);
+    EXPECT_EQ(entry<FontCharFn>(kHostGetCharWidth)(&some, 'A'), 6);
+    EXPECT_EQ(entry<FontFn>(kHostGetFontHeight)(&some), 11);
+    EXPECT_EQ(entry<FontFn>(kHostGetFontWidth)(&some), 9);
+    freeSurface(surface);
+}
+
+// A bitmap and its palette in the folder's art files: "small" is 5 by 2 with a run of palette
+// indexes 7, 8, 9 from column 1 of its top row.
+class BitmapEntriesTest : public SurfaceEntriesTest {
+protected:
+    BitmapEntriesTest() {
+        std::filesystem::create_directories("art");
+        std::filesystem::copy_file(ZYL_SOURCE_DIR "/engine/packedbitmap_fuzz_corpus/small", "art/plug.pbm");
+        // the set's seed starts with the frame step its reader takes
+        std::ifstream set(ZYL_SOURCE_DIR "/engine/packedbitmapset_fuzz_corpus/three_frames_step1", std::ios::binary);
+        set.get();
+        std::ofstream("art/plug.pbg", std::ios::binary) << set.rdbuf();
+        std::string palette(768, '\0');
+        palette[7 * 3] = 0x12;
+        palette[7 * 3 + 1] = 0x34;
+        palette[7 * 3 + 2] = 0x56;
+        palette[8 * 3] = static_cast<char>(0xAB);
+        palette[8 * 3 + 1] = static_cast<char>(0xCD);
+        palette[8 * 3 + 2] = static_cast<char>(0xEF);
+        std::ofstream("art/plug.act", std::ios::binary) << palette;
+    }
+
+    ScopedTempCurrentFolder folder_;
+};
+
+TEST_F(BitmapEntriesTest, LoadsByTheExtensionAndAnswersZeroForAnythingElse) {
+    struct Case {
+        const char* name;
+        std::int32_t answer;
+        const char* kind;
+        std::int32_t frames;
+    };
+    const Case cases[] = {
+        {"plug.pbm", 1, "pbm ", 1}, {"PLUG.PbM", 1, "pbm ", 1}, {"plug.pbg", 1, "pbg ", 3},
+        {"plug.act", 0, "    ", 0}, {"plug", 0, "    ", 0},     {"absent.pbm", 0, "    ", 0},
+    };
+    for (const Case& c : cases) {
+        SBitmap bitmap{};
+        std::snprintf(bitmap.fileName, sizeof bitmap.fileName, "%s", c.name);
+        bitmap.bitmap = &bitmap;  // cleared whatever it held
+        EXPECT_EQ(entry<BitmapFn>(kHostLoadBitmap)(&bitmap), c.answer) << c.name;
+        EXPECT_EQ(bitmap.kind, static_cast<std::int32_t>(makeTag(c.kind))) << c.name;
+        EXPECT_EQ(bitmap.bitmap != nullptr, c.answer == 1) << c.name;
+        EXPECT_EQ(entry<BitmapFn>(kHostGetBitmapFrameCount)(&bitmap), c.frames) << c.name;
+        std::int32_t width = -1, height = -1;
+        entry<BitmapSizeFn>(kHostGetBitmapSize)(&bitmap, &width, &height);
+        EXPECT_EQ(width != 0, c.answer == 1) << c.name;
+        entry<FreeBitmapFn>(kHostFreeBitmap)(&bitmap);
+        EXPECT_EQ(bitmap.bitmap, nullptr);
+        EXPECT_EQ(bitmap.kind, static_cast<std::int32_t>(makeTag("    ")));
+    }
+}
+
+TEST_F(BitmapEntriesTest, DrawnBitmapIsCutToTheSurfaceAndColouredInItsFormat) {
+    SBitmap bitmap{"plug.pbm", nullptr, 0};
+    ASSERT_EQ(entry<BitmapFn>(kHostLoadBitmap)(&bitmap), 1);
+    std::int32_t width = 0, height = 0;
+    entry<BitmapSizeFn>(kHostGetBitmapSize)(&bitmap, &width, &height);
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 2);
+    SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(4, 4);
+    std::memset(surface->buffer, 0, 4 * 4 * 4);
+    entry<DrawBitmapFn>(kHostDrawBitmap)(surface, &bitmap, 2, 0, 0);
+    EXPECT_EQ(surface->buffer[3], 0x00123456u) << "index 7 at column 1 of the bitmap";
+    // a run cut at the surface's right edge does not reach into the next row
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(surface->buffer[row * 4 + 0], 0u) << row;
+        EXPECT_EQ(surface->buffer[row * 4 + 1], 0u) << row;
+    }
+    std::memset(surface->buffer, 0, 4 * 4 * 4);
+    entry<DrawBitmapInRectFn>(kHostDrawBitmapInRect)(surface, &bitmap, -1, 0, 1, 0, 1, 0, 0);
+    // columns 0, 1 and 2 would take indexes 7, 8 and 9: the rectangle keeps column 1 only
+    EXPECT_EQ(surface->buffer[0], 0u);
+    EXPECT_EQ(surface->buffer[1], 0x00ABCDEFu);
+    EXPECT_EQ(surface->buffer[2], 0u);
+    // the rectangle reaches the surface's own edges
+    std::memset(surface->buffer, 0, 4 * 4 * 4);
+    entry<DrawBitmapInRectFn>(kHostDrawBitmapInRect)(surface, &bitmap, -1, 0, 0, 0, 3, 3, 0);
+    EXPECT_EQ(surface->buffer[0], 0x00123456u);
+    EXPECT_EQ(surface->buffer[1], 0x00ABCDEFu);
+    entry<FreeBitmapFn>(kHostFreeBitmap)(&bitmap);
+    freeSurface(surface);
+}
+
+TEST_F(BitmapEntriesTest, ScreenKeepsItsBitmapColoursAfterADrawIntoASurface) {
+    const SChannelLayout saved = displayChannels32;
+    displayChannels32 = SChannelLayout{0, 8, 16, 0, 0, 0};
+    SBitmap bitmap{"plug.pbm", nullptr, 0};
+    ASSERT_EQ(entry<BitmapFn>(kHostLoadBitmap)(&bitmap), 1);
+    const auto* packed = static_cast<const CPackedBitmap*>(bitmap.bitmap);
+    setBitmapPalette(packed->scaledPalette);
+    EXPECT_EQ(bitmapColorTable32[7], 0x00563412u);
+    SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(8, 2);
+    entry<DrawBitmapFn>(kHostDrawBitmap)(surface, &bitmap, 0, 0, 0);
+    EXPECT_EQ(surface->buffer[1], 0x00123456u);
+    // the screen's next draw of the same palette finds its own colours
+    EXPECT_EQ(bitmapColorTable32[7], 0x00563412u);
+    entry<FreeBitmapFn>(kHostFreeBitmap)(&bitmap);
+    freeSurface(surface);
+    displayChannels32 = saved;
+}
+
+}  // namespace
