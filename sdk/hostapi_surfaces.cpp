@@ -5,6 +5,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "cockpit/framework/gauge.h"
 #include "core/sim/floatingwindows.h"
@@ -33,6 +36,58 @@ CSurfaceDrawScope::~CSurfaceDrawScope() {
     displayChannels32 = savedChannels_;
 }
 
+namespace {
+
+// A 16-bit format whose every field lies at or below its place in 0x00RRGGBB: each kept field
+// is masked where it is and shifted down by a count the whole row shares.
+struct SDownShift {
+    explicit SDownShift(const SChannelLayout& c) {
+        const int from[3] = {16, 8, 0}, loss[3] = {c.redLoss, c.greenLoss, c.blueLoss},
+                  to[3] = {c.redShift, c.greenShift, c.blueShift};
+        usable = true;
+        for (int k = 0; k < 3; ++k) {
+            shift[k] = from[k] + loss[k] - to[k];
+            if (loss[k] < 0 || loss[k] > 8 || shift[k] < 0 || shift[k] > 31) usable = false;
+            mask[k] = ((0xFFu >> (loss[k] & 7)) << (loss[k] & 7)) << from[k];
+        }
+    }
+    void convert(const std::uint32_t* from, std::uint16_t* to, std::size_t count) const {
+        const std::uint32_t m0 = mask[0], m1 = mask[1], m2 = mask[2];
+        const unsigned s0 = static_cast<unsigned>(shift[0]), s1 = static_cast<unsigned>(shift[1]),
+                       s2 = static_cast<unsigned>(shift[2]);
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Eight pixels at a time: the low 16 bits of each word, sign-extended, pack exactly.
+        const __m128i v0 = _mm_set1_epi32(static_cast<int>(m0)), v1 = _mm_set1_epi32(static_cast<int>(m1)),
+                      v2 = _mm_set1_epi32(static_cast<int>(m2));
+        const __m128i c0 = _mm_cvtsi32_si128(static_cast<int>(s0)), c1 = _mm_cvtsi32_si128(static_cast<int>(s1)),
+                      c2 = _mm_cvtsi32_si128(static_cast<int>(s2));
+        for (; i + 8 <= count; i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4));
+            __m128i x = _mm_or_si128(_mm_or_si128(_mm_srl_epi32(_mm_and_si128(a, v0), c0),
+                                                  _mm_srl_epi32(_mm_and_si128(a, v1), c1)),
+                                     _mm_srl_epi32(_mm_and_si128(a, v2), c2));
+            __m128i y = _mm_or_si128(_mm_or_si128(_mm_srl_epi32(_mm_and_si128(b, v0), c0),
+                                                  _mm_srl_epi32(_mm_and_si128(b, v1), c1)),
+                                     _mm_srl_epi32(_mm_and_si128(b, v2), c2));
+            x = _mm_srai_epi32(_mm_slli_epi32(x, 16), 16);
+            y = _mm_srai_epi32(_mm_slli_epi32(y, 16), 16);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packs_epi32(x, y));
+        }
+#endif
+        for (; i < count; ++i) {
+            const std::uint32_t p = from[i];
+            to[i] = static_cast<std::uint16_t>(((p & m0) >> s0) | ((p & m1) >> s1) | ((p & m2) >> s2));
+        }
+    }
+    bool usable;
+    int shift[3];
+    std::uint32_t mask[3];
+};
+
+}  // namespace
+
 void blitPluginSurface(const SSurface& surface, std::int32_t left, std::int32_t top, std::int32_t right,
                        std::int32_t bottom, const std::uint32_t* key) {
     if (!surface.buffer || pluginSurfaceBytes(surface) == 0) return;
@@ -49,6 +104,7 @@ void blitPluginSurface(const SSurface& surface, std::int32_t left, std::int32_t 
     if (x0 >= x1 || y0 >= y1) return;
     const auto count = static_cast<std::size_t>(x1 - x0);
     const SChannelLayout c = displayChannels16;
+    const SDownShift down(c);
     for (std::int64_t row = y0; row < y1; ++row) {
         const std::uint32_t* from =
             surface.buffer + (row - surface.y) * static_cast<std::int64_t>(surface.pitch) + (x0 - surface.x);
@@ -63,6 +119,10 @@ void blitPluginSurface(const SSurface& surface, std::int32_t left, std::int32_t 
             continue;
         }
         auto* to = reinterpret_cast<std::uint16_t*>(rowTable[row]) + x0;
+        if (!key && down.usable) {
+            down.convert(from, to, count);
+            continue;
+        }
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t p = from[i];
             if (key && p == *key) continue;

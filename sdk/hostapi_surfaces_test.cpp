@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "core/sim/testing/object_testing.h"
 #include "engine/bitfont.h"
 #include "engine/blit.h"
 #include "engine/packedbitmap.h"
 #include "engine/testing/draw_state.h"
+#include "engine/testing/surface_font.h"
 #include "sdk/dllmanager.h"
 #include "sdk/hostapi.h"
 #include "sdk/include/zylsdk_entries.h"
@@ -151,18 +153,31 @@ TEST_F(SurfaceEntriesTest, TransparentCopySkipsTheKeyColourAsAWholeWord) {
 
 TEST_F(SurfaceEntriesTest, SixteenBitFrameKeepsTheTopBitsOfEachChannelInItsFormat) {
     const SChannelLayout saved = displayChannels16;
-    displayChannels16 = SChannelLayout{11, 5, 0, 3, 2, 3};
-    const MappedFrame frame(4, 1, 16);
-    SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(4, 1);
-    const std::uint32_t row[] = {0x00FFFFFF, 0x00C3A5E7, 0x00070307, 0x00F80000};
-    std::memcpy(surface->buffer, row, sizeof row);
-    entry<SurfaceFn>(kHostBlitSurface)(surface);
-    EXPECT_EQ(frame.pixel(0, 0), 0xFFFFu);
-    EXPECT_EQ(frame.pixel(1, 0), (0xC3u >> 3) << 11 | (0xA5u >> 2) << 5 | (0xE7u >> 3));
-    EXPECT_EQ(frame.pixel(2, 0), 0u) << "only the bits below the kept ones";
-    EXPECT_EQ(frame.pixel(3, 0), 0xF800u);
+    struct Case {
+        const char* what;
+        SChannelLayout layout;
+        std::uint32_t pixels[4];
+        std::uint16_t expect[4];
+    };
+    const Case cases[] = {
+        {"5-6-5",
+         {11, 5, 0, 3, 2, 3},
+         {0x00FFFFFF, 0x00C3A5E7, 0x00070307, 0x00F80000},
+         {0xFFFF, (0xC3 >> 3) << 11 | (0xA5 >> 2) << 5 | (0xE7 >> 3), 0x0000, 0xF800}},
+        {"5-5-5", {10, 5, 0, 3, 3, 3}, {0x00FFFFFF, 0x00F80000, 0x0000F800, 0x000000F8}, {0x7FFF, 0x7C00, 0x03E0, 0x001F}},
+        {"blue on top", {0, 5, 11, 3, 2, 3}, {0x00FFFFFF, 0x00F80000, 0x0000FC00, 0x000000F8}, {0xFFFF, 0x001F, 0x07E0, 0xF800}},
+    };
+    for (const Case& c : cases) {
+        displayChannels16 = c.layout;
+        // eleven pixels: rows are converted eight at a time and the rest one by one
+        const MappedFrame frame(11, 1, 16);
+        SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(11, 1);
+        for (int x = 0; x < 11; ++x) surface->buffer[x] = c.pixels[x % 4];
+        entry<SurfaceFn>(kHostBlitSurface)(surface);
+        for (int x = 0; x < 11; ++x) EXPECT_EQ(frame.pixel(x, 0), c.expect[x % 4]) << c.what << " at " << x;
+        freeSurface(surface);
+    }
     displayChannels16 = saved;
-    freeSurface(surface);
 }
 
 TEST_F(SurfaceEntriesTest, EightBitFrameGetsNothing) {
@@ -268,6 +283,36 @@ TEST_F(FontEntriesTest, FontQuestionsAndTextAnswerNothingWithoutAHostFont) {
     EXPECT_EQ(entry<FontCharFn>(kHostGetCharWidth)(&some, 'A'), 6);
     EXPECT_EQ(entry<FontFn>(kHostGetFontHeight)(&some), 11);
     EXPECT_EQ(entry<FontFn>(kHostGetFontWidth)(&some), 9);
+    freeSurface(surface);
+}
+
+TEST_F(SurfaceEntriesTest, TextIsDrawnIntoTheSurfaceInTheColourGiven) {
+    std::vector<std::uint32_t> screen(64 * 48);
+    attachScreenBuffer(screen.data(), 64, 48, 32, 64 * 4, nullptr);
+    // 'A' is a 3 by 3 cross under its marker row, 'B' a 2 by 2 corner
+    const char* rows[] = {"MMM.MM..", "#.#.#...", ".#..##..", "#.#.....", "MMMMMMMM"};
+    std::string raw;
+    for (const char* row : rows)
+        for (const char* c = row; *c; ++c) raw += static_cast<char>(*c == '.' ? 255 : *c == 'M' ? 2 : 100);
+    const ScopedSurfaceFont files("plugfont", raw, 8, 5, 'A', 'B', 1);
+    ASSERT_TRUE(files.loaded);
+    SFont font{"PLUGFONT.FNT", const_cast<CBitFont*>(&files.font)};
+    EXPECT_EQ(entry<FontTextFn>(kHostGetTextWidth)(&font, "A"), files.font.textWidth("A"));
+    EXPECT_GT(entry<FontTextFn>(kHostGetTextHeight)(&font, "A\nA"), entry<FontTextFn>(kHostGetTextHeight)(&font, "A"));
+
+    SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(16, 8);
+    std::memset(surface->buffer, 0, 16 * 8 * 4);
+    entry<DrawTextFn>(kHostDrawText)(surface, &font, 2, 1, 0x123456, "A");
+    std::set<std::pair<int, int>> lit;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (const std::uint32_t p = surface->buffer[y * surface->pitch + x]) {
+                EXPECT_EQ(p, 0x00123456u) << x << "," << y;
+                lit.insert({x, y});
+            }
+    const int top = files.font.charTop('A');
+    EXPECT_EQ(lit, (std::set<std::pair<int, int>>{{2, 1 + top}, {4, 1 + top}, {3, 2 + top}, {2, 3 + top}, {4, 3 + top}}));
+    EXPECT_EQ(screen[2 + 64], 0u) << "nothing reaches the screen";
     freeSurface(surface);
 }
 
