@@ -12,11 +12,11 @@
 
 namespace {
 
-using CreateWindowFn = SDLLObject* (*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+using CreateDLLWindowFn = SDLLObject* (*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                        std::int32_t);
-using HandleWordFn = void (*)(SDLLObject*, std::int32_t);
-using HandlePairFn = void (*)(SDLLObject*, std::int32_t, std::int32_t);
-using HandleFn = void (*)(SDLLObject*);
+using DLLWindowWordFn = void (*)(SDLLObject*, std::int32_t);
+using DLLWindowPairFn = void (*)(SDLLObject*, std::int32_t, std::int32_t);
+using DLLWindowHandleFn = void (*)(SDLLObject*);
 
 // What the plug-in saw of its window objects.
 struct WindowPluginLog {
@@ -56,7 +56,7 @@ protected:
     }
 
     SDLLObject* create(int x, int y, int width, int height, std::uint32_t style, const char* tag = "ZWIN") {
-        return entry<CreateWindowFn>(kHostCreateDLLWindow)(static_cast<std::int32_t>(makeTag(tag)), x, y, width,
+        return entry<CreateDLLWindowFn>(kHostCreateDLLWindow)(static_cast<std::int32_t>(makeTag(tag)), x, y, width,
                                                            height, static_cast<std::int32_t>(style));
     }
 
@@ -117,41 +117,49 @@ TEST_F(PluginWindowEntriesTest, EntriesPlaceSizeAndStyleTheWindow) {
     EXPECT_EQ(window->minWidth, 10) << "until set, 10 by 10";
     EXPECT_EQ(window->maxWidth, 640) << "until set, the screen";
 
-    entry<HandlePairFn>(kHostSetDLLWindowMinimumSize)(handle, 0, -5);
+    entry<DLLWindowPairFn>(kHostSetDLLWindowMinimumSize)(handle, 0, -5);
     EXPECT_EQ(window->minWidth, 1);
     EXPECT_EQ(window->minHeight, 1);
-    entry<HandlePairFn>(kHostSetDLLWindowMaximumSize)(handle, 5000, -3);
+    entry<DLLWindowPairFn>(kHostSetDLLWindowMaximumSize)(handle, 5000, -3);
     EXPECT_EQ(window->maxWidth, 5000);
     EXPECT_EQ(window->maxHeight, -3);
-    entry<HandlePairFn>(kHostSetDLLWindowMaximumSize)(handle, 600, 400);
+    entry<DLLWindowPairFn>(kHostSetDLLWindowMaximumSize)(handle, 600, 400);
 
     struct Resize {
-        std::int32_t width, pitch;
+        std::int32_t width, height, pitch;
+        bool buffer;
     };
-    for (const Resize r : {Resize{13, 16}, Resize{16, 16}, Resize{17, 20}}) {
-        entry<HandlePairFn>(kHostResizeDLLWindow)(handle, r.width, 30);
+    // a size out of range leaves the window without pixels rather than overflowing them
+    for (const Resize r : {Resize{13, 30, 16, true}, Resize{16, 30, 16, true}, Resize{17, 30, 20, true},
+                           Resize{0, 30, 0, false}, Resize{20, 0x40000000, 20, false},
+                           Resize{0x7FFFFFF0, 30, 0x7FFFFFF0, false}}) {
+        entry<DLLWindowPairFn>(kHostResizeDLLWindow)(handle, r.width, r.height);
         EXPECT_EQ(window->surface().pitch, r.pitch) << r.width;
-        EXPECT_EQ(window->getWidth(), r.width);
-        EXPECT_EQ(window->getHeight(), 30);
+        EXPECT_EQ(window->surface().buffer != nullptr, r.buffer) << r.width << " x " << r.height;
+        if (r.buffer) {
+            EXPECT_EQ(window->getWidth(), r.width);
+            EXPECT_EQ(window->getHeight(), r.height);
+        }
     }
-    entry<HandlePairFn>(kHostMoveDLLWindow)(handle, 7, 9);
+    entry<DLLWindowPairFn>(kHostResizeDLLWindow)(handle, 17, 30);
+    entry<DLLWindowPairFn>(kHostMoveDLLWindow)(handle, 7, 9);
     EXPECT_EQ(window->getX(), 7);
     EXPECT_EQ(window->getY(), 9);
-    entry<HandleWordFn>(kHostSetDLLWindowValue)(handle, 42);
+    entry<DLLWindowWordFn>(kHostSetDLLWindowValue)(handle, 42);
     EXPECT_EQ(window->getValue(), 42);
 
     // the frame switches take bit 0 of the argument only; the other two any non-zero value
-    entry<HandleWordFn>(kHostSetDLLWindowTitleGrip)(handle, 2);
+    entry<DLLWindowWordFn>(kHostSetDLLWindowTitleGrip)(handle, 2);
     EXPECT_EQ(window->frameFlags & kFrameTitleBar, 0);
-    entry<HandleWordFn>(kHostSetDLLWindowTitleGrip)(handle, 3);
+    entry<DLLWindowWordFn>(kHostSetDLLWindowTitleGrip)(handle, 3);
     EXPECT_NE(window->frameFlags & kFrameTitleBar, 0);
-    entry<HandleWordFn>(kHostSetDLLWindowCloseBox)(handle, 1);
-    entry<HandleWordFn>(kHostSetDLLWindowSizeBox)(handle, 1);
-    entry<HandleWordFn>(kHostSetDLLWindowFrame)(handle, 1);
+    entry<DLLWindowWordFn>(kHostSetDLLWindowCloseBox)(handle, 1);
+    entry<DLLWindowWordFn>(kHostSetDLLWindowSizeBox)(handle, 1);
+    entry<DLLWindowWordFn>(kHostSetDLLWindowFrame)(handle, 1);
     EXPECT_EQ(window->frameFlags & (kFrameCloseBox | kFrameSizeBox | kFrameEdges),
               kFrameCloseBox | kFrameSizeBox | kFrameEdges);
-    entry<HandleWordFn>(kHostSetDLLWindowMovable)(handle, 2);
-    entry<HandleWordFn>(kHostSetDLLWindowResizable)(handle, -1);
+    entry<DLLWindowWordFn>(kHostSetDLLWindowMovable)(handle, 2);
+    entry<DLLWindowWordFn>(kHostSetDLLWindowResizable)(handle, -1);
     EXPECT_TRUE(window->isMovable());
     EXPECT_TRUE(window->isResizable());
 }
@@ -164,12 +172,12 @@ TEST_F(PluginWindowEntriesTest, GaugeHandleChangesNothing) {
     for (int index : {kHostSetDLLWindowValue, kHostSetDLLWindowMovable, kHostSetDLLWindowResizable,
                       kHostSetDLLWindowTitleGrip, kHostSetDLLWindowCloseBox, kHostSetDLLWindowSizeBox,
                       kHostSetDLLWindowFrame})
-        entry<HandleWordFn>(index)(record, 1);
+        entry<DLLWindowWordFn>(index)(record, 1);
     for (int index : {kHostSetDLLWindowMinimumSize, kHostSetDLLWindowMaximumSize, kHostMoveDLLWindow,
                       kHostResizeDLLWindow})
-        entry<HandlePairFn>(index)(record, 3, 3);
-    entry<HandleFn>(kHostDestroyDLLWindow)(record);
-    entry<HandleWordFn>(kHostSetDLLWindowValue)(nullptr, 1);
+        entry<DLLWindowPairFn>(index)(record, 3, 3);
+    entry<DLLWindowHandleFn>(kHostDestroyDLLWindow)(record);
+    entry<DLLWindowWordFn>(kHostSetDLLWindowValue)(nullptr, 1);
     EXPECT_EQ(WindowPluginLog::destroyed, 0);
     EXPECT_EQ(record->object, reinterpret_cast<std::intptr_t>(static_cast<CStreamableObject*>(&gauge)));
     EXPECT_TRUE(freeDLLObjectRecord(record)) << "the record is still listed";
@@ -182,13 +190,13 @@ TEST_F(PluginWindowEntriesTest, DestroyedWindowReleasesItsObjectAndTheNextWindow
     ASSERT_NE(firstWindow, nullptr);
     EXPECT_FALSE(firstWindow->isActive()) << "only the newest is active";
 
-    entry<HandleFn>(kHostDestroyDLLWindow)(second);
+    entry<DLLWindowHandleFn>(kHostDestroyDLLWindow)(second);
     EXPECT_EQ(WindowPluginLog::destroyed, 1);
     EXPECT_EQ(SDLLObjectList.findIndex(second), 0u) << "the record is freed";
     EXPECT_TRUE(firstWindow->isActive());
     EXPECT_EQ(situation->activeWindow(), static_cast<CManagedWindow*>(firstWindow));
 
-    entry<HandleFn>(kHostDestroyDLLWindow)(first);
+    entry<DLLWindowHandleFn>(kHostDestroyDLLWindow)(first);
     EXPECT_EQ(WindowPluginLog::destroyed, 2);
     EXPECT_EQ(situation->activeWindow(), situation->mainManagedWindow()) << "no window is left active";
 }
@@ -200,7 +208,7 @@ TEST_F(PluginWindowEntriesTest, WindowClosedByTheUserLeavesAHandleThatNamesNoWin
     ASSERT_NE(pluginWindowOf(handle), nullptr);
     situation->closeFloatingWindow(pluginWindowOf(handle), true);
     EXPECT_EQ(pluginWindowOf(handle), nullptr);
-    entry<HandlePairFn>(kHostMoveDLLWindow)(handle, 1, 1);
+    entry<DLLWindowPairFn>(kHostMoveDLLWindow)(handle, 1, 1);
     EXPECT_TRUE(freeDLLObjectRecord(handle));
 }
 

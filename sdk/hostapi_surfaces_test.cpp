@@ -22,15 +22,15 @@
 namespace {
 
 using CreateSurfaceFn = SSurface* (*)(std::int32_t, std::int32_t);
-using SurfaceFn = void (*)(SSurface*);
-using BlitRectFn = void (*)(SSurface*, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
-using BlitKeyFn = void (*)(SSurface*, std::uint32_t);
-using LoadFontFn = std::int32_t (*)(SFont*);
-using DrawTextFn = void (*)(SSurface*, SFont*, std::int32_t, std::int32_t, std::int32_t, const char*);
-using FontTextFn = std::int32_t (*)(SFont*, const char*);
-using FontCharFn = std::int32_t (*)(SFont*, std::int32_t);
-using FontFn = std::int32_t (*)(SFont*);
-using BitmapFn = std::int32_t (*)(SBitmap*);
+using PluginSurfaceFn = void (*)(SSurface*);
+using BlitSurfaceRectFn = void (*)(SSurface*, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+using BlitSurfaceKeyFn = void (*)(SSurface*, std::uint32_t);
+using PluginLoadFontFn = std::int32_t (*)(SFont*);
+using PluginDrawTextFn = void (*)(SSurface*, SFont*, std::int32_t, std::int32_t, std::int32_t, const char*);
+using PluginFontTextFn = std::int32_t (*)(SFont*, const char*);
+using PluginFontCharFn = std::int32_t (*)(SFont*, std::int32_t);
+using PluginFontFn = std::int32_t (*)(SFont*);
+using PluginBitmapFn = std::int32_t (*)(SBitmap*);
 using DrawBitmapFn = void (*)(SSurface*, SBitmap*, std::int32_t, std::int32_t, std::int32_t);
 using DrawBitmapInRectFn = void (*)(SSurface*, SBitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                     std::int32_t, std::int32_t, std::int32_t);
@@ -55,7 +55,7 @@ protected:
         return surface;
     }
     static std::uint32_t numbered(int x, int y) { return 0x10000u * static_cast<std::uint32_t>(y + 1) + x + 1; }
-    void freeSurface(SSurface* surface) { entry<SurfaceFn>(kHostFreeSurface)(surface); }
+    void freeSurface(SSurface* surface) { entry<PluginSurfaceFn>(kHostFreeSurface)(surface); }
 
     ScopedDrawState draw_;
     ZylHostEntry table_[ZYL_HOST_API_ENTRIES] = {};
@@ -81,7 +81,7 @@ TEST_F(SurfaceEntriesTest, SurfaceRowsAreTheWidthRoundedUpToFourAndSizesOutOfRan
         // the sanitizer reports a buffer shorter than pitch × height × 4
         if (surface->buffer) reinterpret_cast<unsigned char*>(surface->buffer)[c.bytes - 1] = 0xFF;
         // the drawing entries leave a surface without a buffer alone
-        entry<SurfaceFn>(kHostBlitSurface)(surface);
+        entry<PluginSurfaceFn>(kHostBlitSurface)(surface);
         freeSurface(surface);
     }
     freeSurface(nullptr);
@@ -115,9 +115,9 @@ TEST_F(SurfaceEntriesTest, CopyLandsAtTheSurfacesPlaceCutToTheSurfaceTheClipAndT
         surface->x = c.surfaceX;
         surface->y = c.surfaceY;
         if (c.whole)
-            entry<SurfaceFn>(kHostBlitSurface)(surface);
+            entry<PluginSurfaceFn>(kHostBlitSurface)(surface);
         else
-            entry<BlitRectFn>(kHostBlitSurfaceRect)(surface, c.left, c.top, c.right, c.bottom);
+            entry<BlitSurfaceRectFn>(kHostBlitSurfaceRect)(surface, c.left, c.top, c.right, c.bottom);
         for (const Pixel& p : c.expect) EXPECT_EQ(frame.pixel(p.x, p.y), p.value) << c.what << " at " << p.x;
         freeSurface(surface);
     }
@@ -127,7 +127,7 @@ TEST_F(SurfaceEntriesTest, CopyKeepsInsideTheClipWindowWithItsLastColumnAndRow) 
     const MappedFrame frame(16, 4, 32);
     setClipWindow(2, 1, 5, 2);
     SSurface* surface = numberedSurface(8, 4);
-    entry<SurfaceFn>(kHostBlitSurface)(surface);
+    entry<PluginSurfaceFn>(kHostBlitSurface)(surface);
     EXPECT_EQ(frame.pixel(1, 1), 0u);
     EXPECT_EQ(frame.pixel(2, 1), numbered(2, 1));
     EXPECT_EQ(frame.pixel(5, 2), numbered(5, 2));
@@ -143,7 +143,7 @@ TEST_F(SurfaceEntriesTest, TransparentCopySkipsTheKeyColourAsAWholeWord) {
     SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(4, 1);
     const std::uint32_t row[] = {0x00FF00FF, 0x01FF00FF, 0x00FF00FF, 0x00000000};
     std::memcpy(surface->buffer, row, sizeof row);
-    entry<BlitKeyFn>(kHostBlitSurfaceTransparent)(surface, 0x00FF00FF);
+    entry<BlitSurfaceKeyFn>(kHostBlitSurfaceTransparent)(surface, 0x00FF00FF);
     EXPECT_EQ(frame.pixel(0, 0), 0xAAAAAAAAu);
     EXPECT_EQ(frame.pixel(1, 0), 0x01FF00FFu);
     EXPECT_EQ(frame.pixel(2, 0), 0xAAAAAAAAu);
@@ -173,7 +173,7 @@ TEST_F(SurfaceEntriesTest, SixteenBitFrameKeepsTheTopBitsOfEachChannelInItsForma
         const MappedFrame frame(11, 1, 16);
         SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(11, 1);
         for (int x = 0; x < 11; ++x) surface->buffer[x] = c.pixels[x % 4];
-        entry<SurfaceFn>(kHostBlitSurface)(surface);
+        entry<PluginSurfaceFn>(kHostBlitSurface)(surface);
         for (int x = 0; x < 11; ++x) EXPECT_EQ(frame.pixel(x, 0), c.expect[x % 4]) << c.what << " at " << x;
         freeSurface(surface);
     }
@@ -183,7 +183,7 @@ TEST_F(SurfaceEntriesTest, SixteenBitFrameKeepsTheTopBitsOfEachChannelInItsForma
 TEST_F(SurfaceEntriesTest, EightBitFrameGetsNothing) {
     MappedFrame frame(4, 1, 8);
     SSurface* surface = numberedSurface(4, 1);
-    entry<SurfaceFn>(kHostBlitSurface)(surface);
+    entry<PluginSurfaceFn>(kHostBlitSurface)(surface);
     EXPECT_TRUE(frame.lit().empty());
     freeSurface(surface);
 }
@@ -239,7 +239,7 @@ protected:
 TEST_F(FontEntriesTest, BuiltInNamesMatchExactlyOthersAreUpperCasedAndLoadedOnce) {
     CBitFont builtIn;
     uiFontMo12 = &builtIn;
-    const auto loadFont = entry<LoadFontFn>(kHostLoadFont);
+    const auto loadFont = entry<PluginLoadFontFn>(kHostLoadFont);
     SFont exact{"FTMONO12.RAW", nullptr};
     EXPECT_EQ(loadFont(&exact), 1);
     EXPECT_EQ(exact.font, &builtIn);
@@ -260,15 +260,15 @@ TEST_F(FontEntriesTest, BuiltInNamesMatchExactlyOthersAreUpperCasedAndLoadedOnce
 
 TEST_F(FontEntriesTest, FontQuestionsAndTextAnswerNothingWithoutAHostFont) {
     SFont none{"FTMONO12.RAW", nullptr};
-    EXPECT_EQ(entry<FontTextFn>(kHostGetTextHeight)(&none, "A"), 0);
-    EXPECT_EQ(entry<FontTextFn>(kHostGetTextWidth)(&none, "A"), 0);
-    EXPECT_EQ(entry<FontCharFn>(kHostGetCharHeight)(&none, 'A'), 0);
-    EXPECT_EQ(entry<FontCharFn>(kHostGetCharWidth)(nullptr, 'A'), 0);
-    EXPECT_EQ(entry<FontFn>(kHostGetFontHeight)(&none), 0);
-    EXPECT_EQ(entry<FontFn>(kHostGetFontWidth)(&none), 0);
+    EXPECT_EQ(entry<PluginFontTextFn>(kHostGetTextHeight)(&none, "A"), 0);
+    EXPECT_EQ(entry<PluginFontTextFn>(kHostGetTextWidth)(&none, "A"), 0);
+    EXPECT_EQ(entry<PluginFontCharFn>(kHostGetCharHeight)(&none, 'A'), 0);
+    EXPECT_EQ(entry<PluginFontCharFn>(kHostGetCharWidth)(nullptr, 'A'), 0);
+    EXPECT_EQ(entry<PluginFontFn>(kHostGetFontHeight)(&none), 0);
+    EXPECT_EQ(entry<PluginFontFn>(kHostGetFontWidth)(&none), 0);
     SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(8, 8);
     std::memset(surface->buffer, 0, 8 * 8 * 4);
-    entry<DrawTextFn>(kHostDrawText)(surface, &none, 0, 0, 0xFFFFFF, "A");
+    entry<PluginDrawTextFn>(kHostDrawText)(surface, &none, 0, 0, 0xFFFFFF, "A");
     for (int i = 0; i < 64; ++i) EXPECT_EQ(surface->buffer[i], 0u);
 
     CBitFont font;
@@ -278,11 +278,11 @@ TEST_F(FontEntriesTest, FontQuestionsAndTextAnswerNothingWithoutAHostFont) {
     font.widestGlyph = 9;
     font.tallestGlyph = 11;
     SFont some{"X.FNT", &font};
-    EXPECT_EQ(entry<FontCharFn>(kHostGetCharHeight)(&some, 'A'), 9) << "top offset plus height";
-    EXPECT_EQ(entry<FontCharFn>(kHostGetCharHeight)(&some, 256), 0);
-    EXPECT_EQ(entry<FontCharFn>(kHostGetCharWidth)(&some, 'A'), 6);
-    EXPECT_EQ(entry<FontFn>(kHostGetFontHeight)(&some), 11);
-    EXPECT_EQ(entry<FontFn>(kHostGetFontWidth)(&some), 9);
+    EXPECT_EQ(entry<PluginFontCharFn>(kHostGetCharHeight)(&some, 'A'), 9) << "top offset plus height";
+    EXPECT_EQ(entry<PluginFontCharFn>(kHostGetCharHeight)(&some, 256), 0);
+    EXPECT_EQ(entry<PluginFontCharFn>(kHostGetCharWidth)(&some, 'A'), 6);
+    EXPECT_EQ(entry<PluginFontFn>(kHostGetFontHeight)(&some), 11);
+    EXPECT_EQ(entry<PluginFontFn>(kHostGetFontWidth)(&some), 9);
     freeSurface(surface);
 }
 
@@ -297,12 +297,12 @@ TEST_F(SurfaceEntriesTest, TextIsDrawnIntoTheSurfaceInTheColourGiven) {
     const ScopedSurfaceFont files("plugfont", raw, 8, 5, 'A', 'B', 1);
     ASSERT_TRUE(files.loaded);
     SFont font{"PLUGFONT.FNT", const_cast<CBitFont*>(&files.font)};
-    EXPECT_EQ(entry<FontTextFn>(kHostGetTextWidth)(&font, "A"), files.font.textWidth("A"));
-    EXPECT_GT(entry<FontTextFn>(kHostGetTextHeight)(&font, "A\nA"), entry<FontTextFn>(kHostGetTextHeight)(&font, "A"));
+    EXPECT_EQ(entry<PluginFontTextFn>(kHostGetTextWidth)(&font, "A"), files.font.textWidth("A"));
+    EXPECT_GT(entry<PluginFontTextFn>(kHostGetTextHeight)(&font, "A\nA"), entry<PluginFontTextFn>(kHostGetTextHeight)(&font, "A"));
 
     SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(16, 8);
     std::memset(surface->buffer, 0, 16 * 8 * 4);
-    entry<DrawTextFn>(kHostDrawText)(surface, &font, 2, 1, 0x123456, "A");
+    entry<PluginDrawTextFn>(kHostDrawText)(surface, &font, 2, 1, 0x123456, "A");
     std::set<std::pair<int, int>> lit;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
@@ -355,10 +355,10 @@ TEST_F(BitmapEntriesTest, LoadsByTheExtensionAndAnswersZeroForAnythingElse) {
         SBitmap bitmap{};
         std::snprintf(bitmap.fileName, sizeof bitmap.fileName, "%s", c.name);
         bitmap.bitmap = &bitmap;  // cleared whatever it held
-        EXPECT_EQ(entry<BitmapFn>(kHostLoadBitmap)(&bitmap), c.answer) << c.name;
+        EXPECT_EQ(entry<PluginBitmapFn>(kHostLoadBitmap)(&bitmap), c.answer) << c.name;
         EXPECT_EQ(bitmap.kind, static_cast<std::int32_t>(makeTag(c.kind))) << c.name;
         EXPECT_EQ(bitmap.bitmap != nullptr, c.answer == 1) << c.name;
-        EXPECT_EQ(entry<BitmapFn>(kHostGetBitmapFrameCount)(&bitmap), c.frames) << c.name;
+        EXPECT_EQ(entry<PluginBitmapFn>(kHostGetBitmapFrameCount)(&bitmap), c.frames) << c.name;
         std::int32_t width = -1, height = -1;
         entry<BitmapSizeFn>(kHostGetBitmapSize)(&bitmap, &width, &height);
         EXPECT_EQ(width != 0, c.answer == 1) << c.name;
@@ -370,7 +370,7 @@ TEST_F(BitmapEntriesTest, LoadsByTheExtensionAndAnswersZeroForAnythingElse) {
 
 TEST_F(BitmapEntriesTest, DrawnBitmapIsCutToTheSurfaceAndColouredInItsFormat) {
     SBitmap bitmap{"plug.pbm", nullptr, 0};
-    ASSERT_EQ(entry<BitmapFn>(kHostLoadBitmap)(&bitmap), 1);
+    ASSERT_EQ(entry<PluginBitmapFn>(kHostLoadBitmap)(&bitmap), 1);
     std::int32_t width = 0, height = 0;
     entry<BitmapSizeFn>(kHostGetBitmapSize)(&bitmap, &width, &height);
     EXPECT_EQ(width, 5);
@@ -403,7 +403,7 @@ TEST_F(BitmapEntriesTest, ScreenKeepsItsBitmapColoursAfterADrawIntoASurface) {
     const SChannelLayout saved = displayChannels32;
     displayChannels32 = SChannelLayout{0, 8, 16, 0, 0, 0};
     SBitmap bitmap{"plug.pbm", nullptr, 0};
-    ASSERT_EQ(entry<BitmapFn>(kHostLoadBitmap)(&bitmap), 1);
+    ASSERT_EQ(entry<PluginBitmapFn>(kHostLoadBitmap)(&bitmap), 1);
     const auto* packed = static_cast<const CPackedBitmap*>(bitmap.bitmap);
     setBitmapPalette(packed->scaledPalette);
     EXPECT_EQ(bitmapColorTable32[7], 0x00563412u);
