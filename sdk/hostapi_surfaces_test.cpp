@@ -16,6 +16,7 @@
 #include "sdk/dllmanager.h"
 #include "sdk/hostapi.h"
 #include "sdk/include/zylsdk_entries.h"
+#include "sdk/wrappers.h"
 #include "support/tag.h"
 #include "ui/toolkit/uifonts.h"
 
@@ -219,6 +220,49 @@ TEST_F(SurfaceEntriesTest, DrawingBracketMapsTheSurfaceInRedGreenBlueAndPutsTheF
     }
     displayChannels32 = saved;
     freeSurface(surface);
+}
+
+// A gauge that notes where its art would be drawn.
+class ArtProbeGauge : public CDLLGauge {
+public:
+    void drawBackgroundAt(std::int32_t sx, std::int32_t sy) override {
+        ++calls;
+        at = {sx, sy};
+        frameWidth = xSize;
+        firstRow = rowTable[0];
+    }
+    int calls = 0;
+    std::pair<int, int> at{-1, -1};
+    int frameWidth = 0;
+    std::uint8_t* firstRow = nullptr;
+};
+
+TEST_F(SurfaceEntriesTest, GaugeArtIsDrawnIntoTheSurfaceOnlyForAListedGaugeRecord) {
+    using DrawGaugeArtFn = void (*)(SSurface*, SDLLObject*);
+    std::vector<std::uint32_t> screen(64 * 48);
+    attachScreenBuffer(screen.data(), 64, 48, 32, 64 * 4, nullptr);
+    CDLLFile library("modules\\pc\\absent.so");
+    SDLLObject* record = newDLLObjectRecord(&library);
+    ArtProbeGauge gauge;
+    record->object = reinterpret_cast<std::intptr_t>(static_cast<CStreamableObject*>(&gauge));
+    SSurface* surface = entry<CreateSurfaceFn>(kHostCreateSurface)(20, 10);
+    const auto drawGaugeArt = entry<DrawGaugeArtFn>(kHostDrawGaugeArt);
+
+    record->familyTag = static_cast<std::int32_t>(makeTag("wind"));
+    drawGaugeArt(surface, record);
+    EXPECT_EQ(gauge.calls, 0) << "not a gauge's record";
+    record->familyTag = static_cast<std::int32_t>(makeTag("gage"));
+    SDLLObject copy = *record;
+    drawGaugeArt(surface, &copy);
+    EXPECT_EQ(gauge.calls, 0) << "a record the host did not make";
+    drawGaugeArt(surface, record);
+    EXPECT_EQ(gauge.calls, 1);
+    EXPECT_EQ(gauge.at, std::make_pair(0, 0));
+    EXPECT_EQ(gauge.frameWidth, 20);
+    EXPECT_EQ(gauge.firstRow, reinterpret_cast<std::uint8_t*>(surface->buffer));
+    EXPECT_EQ(xSize, 64) << "the screen is the frame again";
+    freeSurface(surface);
+    freeDLLObjectRecord(record);
 }
 
 // The plug-in manager's font list, empty, for one test.
