@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "core/weather/precipitation.h"
+#include "sdk/hostapi_pluginwindows.h"
+#include "sdk/hostapi_surfaces.h"
 #include "sdk/include/zylsdk_entries.h"
 
 #if defined(__x86_64__)
@@ -43,6 +45,8 @@ void fillHostApi(ZylHostEntry* table) {
     fillAlertEntries(table);
     fillSystemEntries(table);
     fillRadioEntries(table);
+    fillSurfaceEntries(table);
+    fillPluginWindowEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

@@ -241,11 +241,11 @@ TEST(HostApiTableTest, EveryEntryIsSetAndAnUnbuiltOneAnswersZero) {
     ZylHostEntry table[ZYL_HOST_API_ENTRIES] = {};
     fillHostApi(table);
     for (int i = 0; i < ZYL_HOST_API_ENTRIES; ++i) EXPECT_NE(table[i], nullptr) << i;
-    // Entry 272 answers a floating-point light level, entry 7 a surface pointer.
+    // Entry 272 answers a floating-point light level; the unbuilt routine a null pointer too.
     using FloatAnswer = float (*)(void);
     using PointerAnswer = void* (*)(std::int32_t, std::int32_t);
     EXPECT_EQ(reinterpret_cast<FloatAnswer>(table[kHostGetAmbientLightLevel])(), 0.0f);
-    EXPECT_EQ(reinterpret_cast<PointerAnswer>(table[kHostCreateSurface])(10, 10), nullptr);
+    EXPECT_EQ(reinterpret_cast<PointerAnswer>(zylHostUnbuiltEntry)(10, 10), nullptr);
 }
 
 }  // namespace

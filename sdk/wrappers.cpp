@@ -60,7 +60,10 @@ std::int32_t pluginSurfacePitch(std::int32_t width) {
 }
 
 std::size_t pluginSurfaceBytes(const SSurface& surface) {
-    if (surface.pitch <= 0 || surface.height <= 0) return 0;
+    // A plug-in's size is not trusted: beyond the limit the product would not fit or not be had.
+    if (surface.width < 1 || surface.width > kPluginSurfaceMaxSide) return 0;
+    if (surface.height < 1 || surface.height > kPluginSurfaceMaxSide) return 0;
+    if (surface.pitch < surface.width) return 0;
     return static_cast<std::size_t>(surface.pitch) * static_cast<std::size_t>(surface.height) * 4u;
 }
 

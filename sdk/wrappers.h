@@ -88,7 +88,10 @@ void dropPluginBinding(SDLLObject* record);
 
 // Pixels per row of a surface `width` pixels wide: rounded up to a multiple of 4.
 std::int32_t pluginSurfacePitch(std::int32_t width);
-// The size of the buffer of a surface: pitch × height × 4 bytes (0 for an empty size).
+// The widest and tallest surface that gets a buffer.
+inline constexpr std::int32_t kPluginSurfaceMaxSide = 16384;
+// The size of the buffer of a surface: pitch × height × 4 bytes (0 for a width or height
+// outside 1 to kPluginSurfaceMaxSide).
 std::size_t pluginSurfaceBytes(const SSurface& surface);
 // Frees the old buffer, stores the size and pitch and allocates the new buffer (null when the
 // size is empty or the allocation failed).
@@ -204,6 +207,9 @@ public:
     virtual void setCloseBoxStyle(std::int32_t on) { setFrameBit(kFrameCloseBox, on); }
     virtual void setSizeBoxStyle(std::int32_t on) { setFrameBit(kFrameSizeBox, on); }
     virtual void setEdgeStyle(std::int32_t on) { setFrameBit(kFrameEdges, on); }
+    // The plug-in's own word for the window; the host reads it only as a radio window's number.
+    int getValue() const override { return value_; }
+    void setValue(int value) override { value_ = value; }
 
     CDLLBinding& binding() { return binding_; }
     const SSurface& surface() const { return surface_; }
@@ -216,6 +222,7 @@ private:
     SSurface surface_{};
     bool frameDrag_ = false;
     std::int32_t heldButtons_ = 0;
+    std::int32_t value_ = 0;
 };
 
 class CDLLView {

@@ -70,7 +70,8 @@ TEST(PluginSurface, PitchIsTheWidthRoundedUpToFourAndTheBufferHoldsFourBytesAPix
         std::size_t bytes;
     };
     const Case cases[] = {{33, 10, 36, 1440}, {32, 10, 32, 1280}, {1, 1, 4, 16},
-                          {0, 7, 0, 0},       {-5, 3, -4, 0},     {0x7FFFFFFF, 1, INT32_MIN, 0}};
+                          {0, 7, 0, 0},       {-5, 3, -4, 0},     {0x7FFFFFFF, 1, INT32_MIN, 0},
+                          {16384, 2, 16384, 131072}, {16385, 1, 16388, 0}, {4, 16385, 4, 0}, {8, -1, 8, 0}};
     for (const Case& c : cases) {
         SSurface surface{};
         sizePluginSurface(surface, c.width, c.height);

@@ -13,6 +13,10 @@ CDLLWindow::CDLLWindow(SDLLObject* record, CDLLFile* library)
     : CFloatingWindow(makeTag("dllw")), binding_(record, library) {}
 
 CDLLWindow::~CDLLWindow() {
+    // However the window goes (its close box, the plug-in, the situation's end), its record
+    // names it no more.
+    if (SDLLObject* record = binding_.record())
+        if (record->object == reinterpret_cast<std::intptr_t>(static_cast<CManagedWindow*>(this))) record->object = 0;
     binding_.release();
     freePluginSurface(surface_);
 }

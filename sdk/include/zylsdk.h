@@ -123,6 +123,20 @@ typedef struct SSurface {
     int32_t y;
 } SSurface;
 
+/* A plug-in's font: the name it asks for, then the host font LoadFont stores. */
+typedef struct SFont {
+    char fontName[64];
+    void* font;
+} SFont;
+
+/* A plug-in's bitmap: the file name, the host bitmap and its kind ('pbg ' a frame set,
+   'pbm ' a single bitmap, four blanks when nothing is loaded). */
+typedef struct SBitmap {
+    char fileName[64];
+    void* bitmap;
+    int32_t kind;
+} SBitmap;
+
 /* The plug-in form of an event message. */
 typedef struct SMessage {
     int32_t id;
@@ -497,6 +511,9 @@ ZYL_SDK_ASSERT(sizeof(SDLLOverlay) == 24 && offsetof(SDLLOverlay, library) == 8 
                    offsetof(SDLLOverlay, value) == 16, "SDLLOverlay layout");
 ZYL_SDK_ASSERT(sizeof(SStream) == 80 && offsetof(SStream, mode) == 64 &&
                    offsetof(SStream, stream) == 72, "SStream layout");
+ZYL_SDK_ASSERT(sizeof(SFont) == 72 && offsetof(SFont, font) == 64, "SFont layout");
+ZYL_SDK_ASSERT(sizeof(SBitmap) == 80 && offsetof(SBitmap, bitmap) == 64 && offsetof(SBitmap, kind) == 72,
+               "SBitmap layout");
 ZYL_SDK_ASSERT(sizeof(SSurface) == 32 && offsetof(SSurface, width) == 8 &&
                    offsetof(SSurface, pitch) == 16 && offsetof(SSurface, y) == 24, "SSurface layout");
 ZYL_SDK_ASSERT(sizeof(SMessage) == 80 && offsetof(SMessage, result) == 12 &&
