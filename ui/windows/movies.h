@@ -98,6 +98,9 @@ private:
     std::vector<std::uint8_t> data_;
 };
 
+// The file the situation's movie key records to, in the program folder.
+inline constexpr const char* kMovieCaptureFile = "zylmovie.mov";
+
 // The running recording, null when none.
 extern CMovieRecorder* movieRecorder;
 
