@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "platform/paths.h"
@@ -427,7 +428,7 @@ bool CMovieFileWriter::finish(const SMovieTrackLayout& layout) {
             putU32(head, static_cast<std::uint32_t>(mdatSize));
             putU32(head, makeTag("mdat"));
         } else {
-            head.clear();
+            // The spare atom becomes the 64-bit size.
             putU32(head, 1);
             putU32(head, makeTag("mdat"));
             putU64(head, mdatSize + 8);
