@@ -29,6 +29,7 @@
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/waypointdetails.h"
+#include "ui/windows/movies.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
 #include "ui/windows/vehicledetails.h"
@@ -128,12 +129,20 @@ public:
         if (auto* shown = dynamic_cast<CAirport*>(airport)) ::openAirportDetail(shown->key.text());
     }
     void openNavaidDetail(CBasicNavaid* navaid) override { ::openNavaidDetail(navaid); }
+    bool movieCapturing() override { return isMovieCapturing() != 0; }
+    int movieCaptureRate() override { return movieCaptureFPS(); }
+    // The desktop's windows are drawn with the present: the frame is grabbed once they are.
+    void captureMovieFrame() override { captureDue_ = true; }
     void present() override {
         if (desktop) {
             desktop->idle();
             drawOverFrame([] { desktop->drawAll(); });
         } else {
             drawOverFrame([] {});
+        }
+        if (captureDue_) {
+            captureDue_ = false;
+            ::captureMovieFrame();
         }
         CFrameServices::present();
     }
@@ -186,6 +195,8 @@ public:
 private:
     static void createATCManager();
     static void deleteATCManager();
+
+    bool captureDue_ = false;
 };
 
 void CShellFrameServices::createATCManager() {
@@ -426,5 +437,7 @@ void runShell() {
         situation->saveSituation(kAutoSaveFile);
 
     delete handler;
+    // A recording still running gets its movie atom, so the file plays.
+    stopMovieCapture();
     setFrameServices(nullptr);
 }

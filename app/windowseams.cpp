@@ -1,5 +1,6 @@
 #include "app/windowseams.h"
 
+#include "app/settings.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/displayservices.h"
@@ -11,6 +12,7 @@
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/mainwindow.h"
 #include "ui/windows/mapwindow.h"
+#include "ui/windows/movies.h"
 
 namespace {
 
@@ -41,6 +43,14 @@ public:
     void tuneAtc(CVehicle* vehicle) override {
         CRadio* radio = findRadioByKind(vehicle, radiokind::kCom, 1);
         if (atcManager && radio) atcManager->openTuneToATC(radio, 1);
+    }
+    // The recording goes to "zylmovie.mov" in the program folder, at the Graphics settings'
+    // size and rate.
+    void toggleMovieCapture() override {
+        if (isMovieCapturing())
+            stopMovieCapture();
+        else
+            startMovieCapture(kMovieCaptureFile, movieSizeX, movieSizeY, movieFPS);
     }
 };
 

@@ -277,7 +277,8 @@ void CSituation::measureStep() {
     CFrameServices& services = frameServices();
     const int rate = services.movieCapturing() ? services.movieCaptureRate() : 0;
     if (rate > 0) {
-        frameStep = 65536 / rate;
+        // Not held to a quarter second; a rate past 65,536 still moves time on.
+        frameStep = std::max(65536 / rate, 1);
     } else {
         // A reading not above the last one counts as a wrap of the signed counter. The
         // difference is taken modulo 2^32 and then read as signed.
@@ -289,7 +290,6 @@ void CSituation::measureStep() {
         frameStep = step > kMaxFrameStep || step <= 0 ? kMaxFrameStep : step;
         lastTicks = reading;
     }
-    if (frameStep > kMaxFrameStep || frameStep <= 0) frameStep = kMaxFrameStep;
 }
 
 void CSituation::runFrame() {

@@ -165,6 +165,16 @@ TEST_F(SituationFrameTest, WhileCapturingTheStepFollowsTheMovieRateUnlessTheRate
     EXPECT_EQ(situation->lastTicks, 1000 + 18 * 500);
 }
 
+TEST_F(SituationFrameTest, TheCaptureStepIsTheRatesShareOfASecondUnheld) {
+    // A quarter second holds the clock's step, not the capture's.
+    const std::pair<int, std::int32_t> cases[] = {{10, 6553}, {30, 2184}, {3, 21845}, {1, 65536}};
+    for (const auto& [rate, step] : cases) {
+        services.captureRate = rate;
+        situation->runFrame();
+        EXPECT_EQ(frameStep, step) << rate;
+    }
+}
+
 TEST_F(SituationFrameTest, KeepsTheLastHundredFrameRates) {
     for (int k = 0; k < 150; ++k) frame(0x100 + k);
     EXPECT_EQ(frameRateSamples.count, 100);

@@ -88,8 +88,7 @@ void cycleWindows(CSituation& s) {
 
 void takeScreenshot(CSituation&) { keyServices->takeScreenshot(); }
 
-// No capture library on this system: the key says so and records nothing.
-void toggleMovieCapture(CSituation&) { post(translateText("Movie capture is not available")); }
+void toggleMovieCapture(CSituation&) { keyServices->toggleMovieCapture(); }
 
 void toggleSlew(CSituation& s) {
     if (s.isSceneryEditorActive()) return;

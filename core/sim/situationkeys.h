@@ -28,6 +28,8 @@ public:
 
     virtual void printFlightPlan(CWorldObject* user) { (void)user; }
     virtual void takeScreenshot() {}
+    // Stops the movie capture that runs, else starts one.
+    virtual void toggleMovieCapture() {}
     // Closes the window of that tag when one is open, else opens a new one ('mapw', 'vect',
     // 'gpsw', 'frat', 'axis', 'clst', 'insR', 'task'); `alwaysNew` skips the search.
     virtual void toggleWindow(std::uint32_t windowTag, bool alwaysNew) {

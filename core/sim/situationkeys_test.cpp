@@ -38,10 +38,12 @@ struct RecordingKeyServices : CSituationKeyServices {
     void enterSituation(const char* fileName) override { entered.emplace_back(fileName); }
     void showSceneryEditor(bool show) override { editor.push_back(show); }
     void toggleSkyTweaker() override { ++skyTweaks; }
+    void toggleMovieCapture() override { ++movieToggles; }
     std::vector<std::pair<std::uint32_t, bool>> windows;
     std::vector<std::string> entered;
     std::vector<bool> editor;
     int skyTweaks = 0;
+    int movieToggles = 0;
 };
 
 SSituationKeySettings testSettings;
@@ -197,9 +199,11 @@ TEST_F(SituationKeysTest, RestartNeedsAFileAndCloneNeedsAUser) {
     EXPECT_FALSE(situation->containsObject(object)) << "the world was reset";
 }
 
-TEST_F(SituationKeysTest, MovieCaptureSaysItIsNotAvailable) {
+TEST_F(SituationKeysTest, TheMovieKeyTogglesTheCaptureQuietly) {
     press("moov");
-    EXPECT_EQ(flightEvents.texts(), std::vector<std::string>{"Movie capture is not available"});
+    press("moov");
+    EXPECT_EQ(services.movieToggles, 2);
+    EXPECT_TRUE(flightEvents.texts().empty());
 }
 
 TEST_F(SituationKeysTest, TheTimeKeysMoveTheClockHalfAnHour) {
