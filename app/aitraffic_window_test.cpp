@@ -1,9 +1,11 @@
 // The AI trainer ZYL2 of "world\\traffic.sit" flying in the running program, undrawn, at fixed
 // 1/60 s frames: from its apron stand at Zylvane Valley it starts its engine, is cleared by
 // ground, taxis along the airport's taxi graph, is cleared by the tower, lifts off the active
-// runway and climbs out. The user's trainer, parked on runway 24 with COM 1 on the tower's
-// 119.45 and COM 2 on the ATIS's 127.35, hears the take-off call and the ATIS. Halfway along the
-// taxi the flight is saved and loaded again, and ZYL2 goes on from where it was.
+// runway, climbs out, cruises to Kestrel Ridge and flies its traffic pattern, reporting each leg
+// on the field's common frequency, down to the final approach. The user's trainer, parked on
+// runway 24 with COM 1 on the tower's 119.45 and COM 2 on the ATIS's 127.35, hears the take-off
+// call and the ATIS. Halfway along the taxi the flight is saved and loaded again, and ZYL2 goes
+// on from where it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,8 +50,8 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 
 constexpr int kSecond = 60;
 constexpr int kMinute = 60 * kSecond;
-// How long the climb-out is watched after the lift-off.
-constexpr int kClimbOut = 90 * kSecond;
+// Kestrel Ridge's common traffic frequency, which its multicom service answers.
+constexpr double kKestrelTraffic = 122.80;
 constexpr double kKnotsPerFootSecond = 3600.0 / 6076.0;
 
 std::string atcLog() {
@@ -136,6 +138,8 @@ struct SSeen {
     int liftOffFrame = -1, reloadFrame = -1;
     SPosition lastGround, reloadedAt;
     bool takeoffCallHeard = false, atisHeard = false;
+    // The pattern's reports heard on Kestrel Ridge's frequency: downwind, base, final.
+    bool reported[3] = {};
     std::set<std::string> transmissions;
 };
 SSeen seen;
@@ -168,6 +172,11 @@ void listen() {
         if (!message->pilotWasSender && com2 && com2->isListening(message->frequency, volume) &&
             std::fabs(message->frequency.toMHz() - 127.35) < 0.005)
             seen.atisHeard = true;
+        if (message->pilotWasSender && std::fabs(message->frequency.toMHz() - kKestrelTraffic) < 0.005) {
+            const char* const legs[] = {"entering downwind", "entering base", "entering final"};
+            for (int leg = 0; leg < 3; ++leg)
+                if (text.find(legs[leg]) != std::string::npos) seen.reported[leg] = true;
+        }
     }
 }
 
@@ -203,8 +212,8 @@ void flyTraffic() {
     check(valley != nullptr && valley->taxiGraph.edges.count() > 0, "the pilot's departure site has Zylvane Valley's taxi graph");
     const SPosition start = traffic->position();
     const auto began = std::chrono::steady_clock::now();
-    // The lift-off comes within a quarter of an hour.
-    const int limit = 15 * kMinute;
+    // From the apron to the final approach at Kestrel Ridge, 42 nm away, within 45 minutes.
+    const int limit = 45 * kMinute;
     const int firstFrame = run.frame;
     for (int i = 0; i < limit && !quitRequested; ++i) {
         frames(1);
@@ -254,7 +263,7 @@ void flyTraffic() {
             if (valley) seen.liftOffOnRunway = offActiveRunway(*valley, seen.lastGround) < 50.0;
         }
         seen.maxAltitude = std::max(seen.maxAltitude, at.altitude);
-        if (seen.airborne && run.frame - seen.liftOffFrame > kClimbOut) break;
+        if (seen.reported[2] && seen.goals.count("CPilotLandOnActive") == 1) break;
         if (i % (5 * kMinute) == 0 && pilot)
             std::fprintf(stderr, "minute %d: %.0f ft, %.0f kt, %s\n", i / kMinute, at.altitude, speed,
                          goalsOf(*pilot).c_str());
@@ -267,17 +276,21 @@ void flyTraffic() {
     for (const std::string& line : seen.transmissions) std::fprintf(stderr, "  heard %s\n", line.c_str());
     for (const std::string& goal : seen.goals) std::fprintf(stderr, "  goal %s\n", goal.c_str());
     check(!seen.nan, "ZYL2's position stays a number");
-    for (const char* goal : {"CPilotStartEngines", "CPilotDepart", "CPilotTaxiToTakeoff", "CPilotTakeoff"})
+    for (const char* goal : {"CPilotStartEngines", "CPilotDepart", "CPilotTaxiToTakeoff", "CPilotTakeoff", "CPilotFlyTo",
+                             "CPilotArrive", "CPilotVFRLand", "CPilotLandOnActive"})
         check(seen.goals.count(goal) == 1, goal);
     check(seen.taxied, "ZYL2 taxis");
     check(seen.maxOffTaxiway < 60.0, "ZYL2 taxis along Zylvane Valley's taxi graph");
     check(seen.saved && seen.reloaded, "the flight saved mid-taxi loads again with ZYL2's pilot");
     check(seen.movedAfterReload, "ZYL2 goes on after the reload");
     check(seen.airborne, "ZYL2 lifts off");
-    check(seen.maxAltitude > start.altitude + 500.0, "ZYL2 climbs out");
+    check(seen.maxAltitude > start.altitude + 5000.0, "ZYL2 climbs out to its cruise");
     check(seen.liftOffOnRunway, "ZYL2 lifts off the active runway");
     check(seen.takeoffCallHeard, "the user's COM 1 hears ZYL2's take-off call");
     check(seen.atisHeard, "the user's COM 2 hears the ATIS");
+    check(seen.reported[0], "ZYL2 reports entering Kestrel Ridge's downwind");
+    check(seen.reported[1], "ZYL2 reports entering base");
+    check(seen.reported[2], "ZYL2 reports entering final");
     const std::string log = atcLog();
     check(log.find("ZYL2") != std::string::npos || log.find("Zylhawk") != std::string::npos, "\"atclog.txt\" holds ZYL2's talk");
 }
@@ -306,7 +319,7 @@ int flyTrafficSituation() {
 
 }  // namespace
 
-TEST(AITrafficWindow, ZYL2TaxisAndTakesOffFromZylvaneValleyTalkingToATC) {
+TEST(AITrafficWindow, ZYL2FliesFromZylvaneValleyIntoKestrelRidgesPatternTalkingToATC) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(flyTrafficSituation()), ::testing::ExitedWithCode(0), "");
 }
