@@ -15,8 +15,10 @@
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "sdk/dllmanager.h"
+#include "sdk/hostapi_surfaces.h"
 #include "sdk/wrappers.h"
 #include "support/tag.h"
+#include "ui/windows/movies.h"
 
 namespace {
 
@@ -73,7 +75,14 @@ void addPluginControl(CStreamableObject* object) {
 
 }  // namespace
 
+// A movie's picture reaches the screen as a plug-in's surface does: the same record, whole.
+static void blitMovieSurface(const SMovieSurface& picture) {
+    SSurface surface{picture.buffer, picture.width, picture.height, picture.pitch, picture.x, picture.y};
+    blitPluginSurface(surface, 0, 0, picture.width, picture.height, nullptr);
+}
+
 void installPluginSeams() {
+    setMovieSurfaceBlitter(&blitMovieSurface);
     setPluginObjectFactory(&createPluginObjectByTags);
     setDllKeyHooks(&pluginKeyPressed, &pluginKeyIntercept);
     setEpicEventHandler(&pluginEpicEvent);
@@ -85,6 +94,7 @@ void installPluginSeams() {
 }
 
 void removePluginSeams() {
+    setMovieSurfaceBlitter(nullptr);
     setPluginObjectFactory(nullptr);
     setDllKeyHooks(nullptr, nullptr);
     setEpicEventHandler(nullptr);
