@@ -43,6 +43,7 @@ void fillHostApi(ZylHostEntry* table) {
     fillAlertEntries(table);
     fillSystemEntries(table);
     fillRadioEntries(table);
+    fillSimControlEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }
