@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/models/camera.h"
 #include "core/sim/situation.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/windows/mapviewer.h"
 #include "ui/windows/testing/map_files.h"
 #include "ui/windows/testing/plan_window.h"
+#include "wincore/winmain.h"
 
 namespace {
 
@@ -79,6 +83,67 @@ TEST_F(FloatingViews, AMapViewSharesTheSituationsViewerAndLeavesItAlive) {
     alone.setSize(20, 20);
     alone.getRect(left, top, w, h);
     EXPECT_EQ(w, 150) << "no smaller than 150 x 150";
+}
+
+// The calls a map view makes of its viewer.
+class RecordingViewer : public CMapViewer {
+public:
+    void beginMeasure(int x, int y) override { calls.push_back("begin " + at(x, y)); }
+    void updateMeasure(int x, int y) override { calls.push_back("move " + at(x, y)); }
+    void endMeasure() override { calls.push_back("end"); }
+    void clickAt(int x, int y) override { calls.push_back("info " + at(x, y)); }
+    void setAutoCentre(int flag) override { calls.push_back("centre " + std::to_string(flag)); }
+    void getScroll(int& x, int& y) const override {
+        x = 5;
+        y = 7;
+    }
+    void setScroll(int x, int y) override { calls.push_back("scroll " + at(x, y)); }
+    static std::string at(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+    std::vector<std::string> calls;
+};
+
+// The key table's scan codes of the left Shift and Control keys.
+constexpr int kHeldShift = 42, kHeldControl = 29;
+
+// A modifier key held for the scope.
+class HeldKey {
+public:
+    explicit HeldKey(int scan) : scan_(scan), was_(keyDown[scan]) { keyDown[scan] = 1; }
+    ~HeldKey() { keyDown[scan_] = was_; }
+
+private:
+    int scan_;
+    std::uint8_t was_;
+};
+
+TEST_F(FloatingViews, ShiftPansTheMapAPlainDragMeasuresAndCtrlDoubleClickRecentres) {
+    RecordingViewer viewer;
+    CMapViewer* kept = situation->mapViewer;
+    situation->mapViewer = &viewer;
+    {
+        CMapViewWindow window;
+        window.setPosition(100, 100);
+        CEventHandler* capture = nullptr;
+        window.mouseDown(150, 160, 0, capture);
+        window.mouseDrag(160, 170);
+        window.mouseUp(160, 170);
+        {
+            HeldKey shift(kHeldShift);
+            window.lastPressRegion = 0;
+            window.mouseDown(150, 160, 0, capture);
+            window.mouseDrag(140, 150);
+        }
+        window.lastPressRegion = 0;
+        window.regionDoubleClicked(kRegionClient, 130, 120);
+        {
+            HeldKey control(kHeldControl);
+            window.regionDoubleClicked(kRegionClient, 130, 120);
+            window.regionDoubleClicked(kRegionTitle, 130, 120);
+        }
+    }
+    situation->mapViewer = kept;
+    EXPECT_EQ(viewer.calls, (std::vector<std::string>{"begin 50,60", "move 60,70", "end", "centre 0", "scroll 15,17",
+                                                      "info 30,20", "centre 1"}));
 }
 
 }  // namespace
