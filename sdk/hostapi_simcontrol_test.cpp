@@ -4,14 +4,17 @@
 #include <cstring>
 #include <filesystem>
 
+#include "cockpit/framework/cockpitwindow.h"
 #include "core/math/position.h"
 #include "core/models/camera.h"
 #include "core/models/exteriorcamera.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
 #include "core/weather/observation.h"
 #include "core/weather/weather.h"
+#include "engine/testing/pbm_files.h"
 #include "sdk/testing/hostapi_testing.h"
 #include "support/tag.h"
 #include "ui/toolkit/testing/ui_frame.h"
@@ -190,6 +193,25 @@ TEST_F(SimControlEntries, TheChecklistTypeNeedsTheGestaltBitAndClosesTheChecklis
     EXPECT_EQ(desktop->childCount(), 1);
     entry<ZylCloseBuiltInWindowFn>(kHostCloseBuiltInWindow)(4);
     EXPECT_EQ(findChecklistWindow(), nullptr);
+}
+
+TEST_F(SimControlEntries, TheCockpitTypeOpensOneWindowAtATimeAndClosesIt) {
+    // A panel loads its divider and arrow art when it is made.
+    for (const char* name :
+         {"divileft.pbm", "divirght.pbm", "arrowul.pbm", "arrowll.pbm", "arrowur.pbm", "arrowlr.pbm"})
+        pbmfiles::writePbm(std::string("art/") + name, pbmfiles::solid(8, 10, 3));
+    auto* user = new CVehicle("plan");
+    user->setGestalt(0x20000000);
+    situation->addObject(user);
+    gCurrentObject = user;
+    const auto openType = entry<ZylOpenBuiltInWindowFn>(kHostOpenBuiltInWindow);
+    openType(6, 0, 0, 0, 0);
+    openType(6, 0, 0, 0, 0);
+    int cockpits = 0;
+    for (CComponent* child : desktop->children()) cockpits += dynamic_cast<CCockpitWindow*>(child) ? 1 : 0;
+    EXPECT_EQ(cockpits, 1);
+    entry<ZylCloseBuiltInWindowFn>(kHostCloseBuiltInWindow)(6);
+    EXPECT_EQ(desktop->childCount(), 0);
 }
 
 TEST_F(SimControlEntries, PauseAndSlewReadBackWhatWasSet) {
