@@ -10,9 +10,11 @@
 #include "ui/atc/atcmanager.h"
 #include "ui/gps/gpswindow.h"
 #include "ui/toolkit/uifonts.h"
+#include "ui/windows/checklistwindow.h"
 #include "ui/windows/mainwindow.h"
 #include "ui/windows/mapwindow.h"
 #include "ui/windows/movies.h"
+#include "ui/windows/radiowindow.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ public:
         if (windowTag == makeTag("frat")) toggleFrameRateWindow();
         if (windowTag == makeTag("mapw")) toggleMapWindow(alwaysNew);
         if (windowTag == makeTag("gpsw")) toggleGPSWindow();
+        if (windowTag == kChecklistWindowId) toggleChecklistWindow();
     }
     // Both keys open the tune-to-ATC dialogue on the vehicle's first COM radio; the menu key
     // shows the ATC window of a radio that already has its controller instead.
@@ -83,6 +86,7 @@ void installWindowSeams() {
     setDisplayServices(&displayServicesOfProgram);
     setSituationKeyServices(&windowKeysOfProgram);
     installMapWindows();
+    installRadioTextWindows();
 }
 
 void removeWindowSeams() {
@@ -90,4 +94,5 @@ void removeWindowSeams() {
     setDisplayServices(nullptr);
     setSituationKeyServices(nullptr);
     removeMapWindows();
+    removeRadioTextWindows();
 }

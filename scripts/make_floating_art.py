@@ -9,7 +9,8 @@ vertical and diagonal resize arrows, and the plug-ins' page-flip arrows, knob-tu
 and slide grip. Cursor images are white outlined in black (palette
 entries 255 and 0), transparent around the shape. And the flight's message and status bars,
 msgwinl.pbm, msgwinc.pbm and msgwinr.pbm: a left cap, a middle piece the bar repeats, and a
-right cap, 18 high, the caps rounded."""
+right cap, 18 high, the caps rounded. And popmenu.pbm, the button of a window's popup menu: a
+bevelled square with a downward triangle."""
 import os
 
 from make_loading_screens import ARROW
@@ -62,6 +63,25 @@ def close_box(pressed):
                 row.append(shade)
             elif 2 <= x <= 7 and 2 <= y <= 7 and (x == y or x + y == 9):
                 row.append(CROSS)
+            else:
+                row.append(FACE)
+        rows.append(row)
+    return rows
+
+
+def popup_button():
+    """12 x 12: a bevelled button with a dark triangle pointing down."""
+    size = 12
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            if x == 0 or y == 0:
+                row.append(LIGHT)
+            elif x == size - 1 or y == size - 1:
+                row.append(SHADOW)
+            elif 4 <= y <= 7 and 2 + (y - 4) <= x <= 9 - (y - 4):
+                row.append(DARK)
             else:
                 row.append(FACE)
         rows.append(row)
@@ -209,7 +229,7 @@ def main():
     for name, data in (("titlebar.pbm", pack(title_bar())), ("sizebox.pbm", pack(size_box())),
                        ("closebox.pbg", pack_set([close_box(False), close_box(True)])),
                        ("msgwinl.pbm", pack(bar_cap(True))), ("msgwinc.pbm", pack(bar_piece())),
-                       ("msgwinr.pbm", pack(bar_cap(False)))):
+                       ("msgwinr.pbm", pack(bar_cap(False))), ("popmenu.pbm", pack(popup_button()))):
         write(os.path.join(ART, name), data)
         write(os.path.join(ART, os.path.splitext(name)[0] + ".ACT"), act)
     cursor_act = palette([(0, 0, 0)] + [(128, 128, 128)] * 254 + [(255, 255, 255)])

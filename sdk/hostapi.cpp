@@ -47,6 +47,7 @@ void fillHostApi(ZylHostEntry* table) {
     fillRadioEntries(table);
     fillSurfaceEntries(table);
     fillPluginWindowEntries(table);
+    fillSimControlEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

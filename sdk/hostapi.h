@@ -29,6 +29,11 @@ void fillAlertEntries(ZylHostEntry* table);
 void fillSystemEntries(ZylHostEntry* table);
 void fillRadioEntries(ZylHostEntry* table);
 
+struct SPosition;
+// The weather record at a position, zeroed first: what entries 186 and 310 answer.
+void fillHostWeather(SWeather* out, const SPosition& at);
+void fillSimControlEntries(ZylHostEntry* table);
+
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
 extern void* (*hostBlockAllocator)(std::size_t size);
 

@@ -46,6 +46,26 @@ void sceneLayer(SWeatherLayer& out, const CWeatherStatus& status, unsigned n) {
 
 }  // namespace
 
+void fillHostWeather(SWeather* out, const SPosition& at) {
+    std::memset(out, 0, sizeof *out);
+    if (!weather) return;
+    CWeatherStatus status;
+    weather->getStatusAt(status, at);
+    out->visibility = status.visibility;
+    out->surfaceTemp = status.temperature;
+    out->dewPointTemp = status.dewPoint;
+    out->altimeter = status.altimeter;
+    out->windSpeed = status.windSpeed;
+    out->gustSpeed = status.windGust;
+    out->windHeading = status.windHeading;
+    out->windFluctuates = status.windVaries ? 1 : 0;
+    out->precipIntensity = status.getIntensity();
+    out->precipType = status.getPrecipitationKind();
+    sceneLayer(out->layer1, status, 0);
+    sceneLayer(out->layer2, status, 1);
+    sceneLayer(out->layer3, status, 2);
+}
+
 extern "C" {
 
 std::int32_t zylHostLoadObjectModel(const SDLLObjectRef* ref, const char* file, std::int32_t tag) {
@@ -114,22 +134,7 @@ void zylHostLoadMetar(const char* fileName) {
 void zylHostGetLocalWeather(SWeather* out) {
     if (!out) return;
     std::memset(out, 0, sizeof *out);
-    if (!weather || !gCurrentObject) return;
-    CWeatherStatus status;
-    weather->getStatusAt(status, gCurrentObject->position());
-    out->visibility = status.visibility;
-    out->surfaceTemp = status.temperature;
-    out->dewPointTemp = status.dewPoint;
-    out->altimeter = status.altimeter;
-    out->windSpeed = status.windSpeed;
-    out->gustSpeed = status.windGust;
-    out->windHeading = status.windHeading;
-    out->windFluctuates = status.windVaries ? 1 : 0;
-    out->precipIntensity = status.getIntensity();
-    out->precipType = status.getPrecipitationKind();
-    sceneLayer(out->layer1, status, 0);
-    sceneLayer(out->layer2, status, 1);
-    sceneLayer(out->layer3, status, 2);
+    if (gCurrentObject) fillHostWeather(out, gCurrentObject->position());
 }
 
 void zylHostSetWeather(const SWeather* record) {

@@ -228,6 +228,10 @@ public:
     const std::vector<unsigned char>& soundBuffer() const { return soundBuffer_; }
     std::int32_t voice() const { return voice_; }
     CRadioWindow* textWindow() const { return textWindow_; }
+    // The window going away by itself (scrolled out, closed by the user).
+    void forgetTextWindow(const CRadioWindow* window) {
+        if (textWindow_ == window) textWindow_ = nullptr;
+    }
     // The number the next radio made will take.
     static std::int32_t nextRadioNumber();
 

@@ -43,6 +43,13 @@ typedef struct SDLLPosition {
     double altitude;
 } SDLLPosition;
 
+/* One corner of a region (entries 314 and 318): a position and the next node, null at the end.
+   Plug-ins allocate the nodes with entry 249. */
+typedef struct SDLLRegionNode {
+    SDLLPosition position;
+    struct SDLLRegionNode* next;
+} SDLLRegionNode;
+
 /* A vector or an orientation (x pitch, y heading, z bank, radians). */
 typedef struct SDLLVector {
     double x;

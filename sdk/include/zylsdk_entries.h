@@ -728,6 +728,32 @@ typedef void (*ZylGetKeyAssignmentFn)(int32_t keyTag, int32_t* code, int32_t* mo
 typedef void* (*ZylDefineKeyFn)(int32_t keyTag, const char* name, int32_t code, int32_t modifiers);
 typedef int32_t (*ZylGetObjectByNameFn)(const char* name, SDLLObjectRef* out);
 typedef int32_t (*ZylIsChecklistRunningFn)(void);
+
+/* Weather at a point, regions, simulation control, the camera, gauges and the simulator's own
+   windows (310, 312-318, 320-333). */
+typedef void (*ZylGetWeatherFn)(const SDLLPosition* position, SWeather* out);
+typedef int32_t (*ZylPositionFromNamedObjectFn)(const char* name, SDLLPosition* out);
+typedef SDLLPosition* (*ZylMakePositionFn)(SDLLPosition* out, const char* latitude, const char* longitude,
+                                           float altitude);
+typedef int32_t (*ZylPointInPolygonFn)(const SDLLPosition* position, const SDLLRegionNode* first);
+typedef int32_t (*ZylPointInCircleFn)(const SDLLPosition* centre, const SDLLPosition* position, float radius);
+typedef int32_t (*ZylPointInAirportBoundsFn)(const SDLLPosition* position, int32_t airportKey);
+typedef void (*ZylReservedEntryFn)(void);
+typedef SDLLRegionNode* (*ZylFreeNodeListFn)(SDLLRegionNode* first);
+typedef int32_t (*ZylIsSlewingFn)(void);
+typedef int32_t (*ZylIsPausedFn)(void);
+typedef int32_t (*ZylSetSlewingFn)(int32_t on);
+typedef int32_t (*ZylSetPausedFn)(int32_t on);
+typedef void (*ZylMimicKeystrokeFn)(const char* keyId);
+typedef void (*ZylPositionCameraFn)(float first, float second, float third);
+typedef int32_t (*ZylHiliteGaugeFn)(int32_t gaugeTag, int32_t first, int32_t second, int32_t third);
+typedef int32_t (*ZylScrollToGaugeFn)(int32_t gaugeTag);
+typedef void (*ZylOpenBuiltInWindowFn)(int32_t type, int32_t x, int32_t y, int32_t width, int32_t height);
+typedef void (*ZylMoveWindowByIdFn)(int32_t windowId, int32_t x, int32_t y);
+typedef void (*ZylResizeWindowByIdFn)(int32_t windowId, int32_t width, int32_t height);
+typedef void (*ZylCloseBuiltInWindowFn)(int32_t typeOrId);
+typedef int32_t (*ZylIsWindowIdOpenFn)(int32_t windowId);
+typedef void (*ZylCloseAllWindowsFn)(void);
 typedef void (*ZylRunChecklistFn)(const char* name);
 typedef int32_t (*ZylGetKeyFlagsFn)(int32_t keyTag);
 typedef void (*ZylAlertBoxFn)(int32_t windowId, const char* title, const char* message, int32_t style, int32_t icon,
