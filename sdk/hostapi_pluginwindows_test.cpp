@@ -213,3 +213,17 @@ TEST_F(PluginWindowEntriesTest, WindowClosedByTheUserLeavesAHandleThatNamesNoWin
 }
 
 }  // namespace
+
+// The built-in window entry takes a type it does not know as a plug-in's window tag.
+TEST_F(PluginWindowEntriesTest, TheBuiltInWindowEntryOpensAPluginsWindowForATypeItDoesNotKnow) {
+    using OpenBuiltInFn = void (*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+    entry<OpenBuiltInFn>(kHostOpenBuiltInWindow)(static_cast<std::int32_t>(makeTag("ZWIN")), 30, 40, 120, 90);
+    ASSERT_EQ(WindowPluginLog::made, 1);
+    auto* window = dynamic_cast<CDLLWindow*>(situation->activeWindow());
+    ASSERT_NE(window, nullptr) << "added active, as the window entry adds it";
+    EXPECT_EQ(window->getX(), 30);
+    EXPECT_EQ(window->getWidth(), 120);
+    EXPECT_EQ(window->frameFlags & (kFrameTitleBar | kFrameCloseBox | kFrameSizeBox | kFrameEdges),
+              kFrameTitleBar | kFrameCloseBox | kFrameSizeBox | kFrameEdges)
+        << "every style bit on";
+}

@@ -20,6 +20,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "sdk/hostapi.h"
+#include "sdk/hostapi_pluginwindows.h"
 #include "sdk/include/zylsdk_entries.h"
 #include "support/tag.h"
 #include "ui/gps/gpswindow.h"
@@ -260,7 +261,8 @@ void zylHostOpenBuiltInWindow(std::int32_t type, std::int32_t x, std::int32_t y,
         case 7:
             return;
         default:
-            // A plug-in window of that object tag (style 63) once plug-in windows can be made here.
+            // Any other value is a plug-in's window tag: its window with every style bit on.
+            CreateDLLWindow(static_cast<std::uint32_t>(type), x, y, width, height, 63);
             return;
     }
 }
