@@ -43,6 +43,9 @@ void fillHostApi(ZylHostEntry* table) {
     fillAlertEntries(table);
     fillSystemEntries(table);
     fillRadioEntries(table);
+    fillWindowEntries(table);
+    fillWidgetValueEntries(table);
+    fillWidgetListEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

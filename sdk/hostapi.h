@@ -28,6 +28,9 @@ void fillVehicleEntries(ZylHostEntry* table);
 void fillAlertEntries(ZylHostEntry* table);
 void fillSystemEntries(ZylHostEntry* table);
 void fillRadioEntries(ZylHostEntry* table);
+void fillWindowEntries(ZylHostEntry* table);
+void fillWidgetValueEntries(ZylHostEntry* table);
+void fillWidgetListEntries(ZylHostEntry* table);
 
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
 extern void* (*hostBlockAllocator)(std::size_t size);

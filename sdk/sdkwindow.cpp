@@ -1,0 +1,121 @@
+#include "sdk/sdkwindow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "core/base/deferred.h"
+#include "core/sim/situation.h"
+#include "sdk/sdkeventnotice.h"
+#include "support/filelookup.h"
+#include "support/safeptr.h"
+#include "ui/toolkit/menubar.h"
+#include "ui/toolkit/windowsearch.h"
+
+namespace {
+
+// Every live plug-in window, so that a search looks at the few of them rather than at every
+// component of every window on the desktop.
+std::vector<CZylSDKWindow*>& liveSDKWindows() {
+    static std::vector<CZylSDKWindow*> windows;
+    return windows;
+}
+
+// The child positions from the container down to the component; empty when the component
+// does not lie under the container.
+bool sdkPathFrom(const CContainer* container, const CComponent* component, std::vector<std::uint32_t>& path) {
+    path.clear();
+    const CComponent* at = component;
+    while (at && at != container) {
+        const CContainer* up = at->parent;
+        if (!up || static_cast<const CComponent*>(up) == at) return false;
+        path.push_back(up->childList.findIndex(const_cast<CComponent*>(at)));
+        at = up;
+    }
+    if (!at) return false;
+    std::reverse(path.begin(), path.end());
+    return true;
+}
+
+// Of the listed windows that pass the test and lie under the container, the first in the
+// order of a depth-first walk (an enclosing window before the ones inside it).
+template <class Test>
+CZylSDKWindow* firstSDKWindowUnder(CContainer* container, Test test) {
+    if (!container) return nullptr;
+    CZylSDKWindow* best = nullptr;
+    std::vector<std::uint32_t> bestPath, path;
+    for (CZylSDKWindow* window : liveSDKWindows()) {
+        if (!test(window) || static_cast<CComponent*>(window) == container) continue;
+        if (!sdkPathFrom(container, window, path)) continue;
+        if (!best || path < bestPath) {
+            best = window;
+            bestPath.swap(path);
+        }
+    }
+    return best;
+}
+
+class CSDKWindowClosing : public CDeferredTask {
+public:
+    explicit CSDKWindowClosing(CZylSDKWindow* window) : CDeferredTask(window, 0, kNextPass), window_(window) {}
+    bool run() override {
+        CComponent* const window = window_;  // null when something else deleted it first
+        window_ = nullptr;
+        delete window;
+        return false;
+    }
+
+private:
+    SafePtr<CComponent> window_;
+};
+
+}  // namespace
+
+CZylSDKWindow::CZylSDKWindow(const char* templateName, SDLLObject* owner) : CZylWindow(templateName), owner_(owner) {
+    liveSDKWindows().push_back(this);
+    if (owner) new CZylSDKEventNotice(this, id, owner);  // deleted with the window
+}
+
+CZylSDKWindow::~CZylSDKWindow() {
+    auto& windows = liveSDKWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    handleNotice(this, kNoticeDead, 0);
+}
+
+CZylSDKWindow* findSDKWindowIn(CContainer* container, std::uint32_t windowId) {
+    return firstSDKWindowUnder(container, [windowId](const CZylSDKWindow* w) { return w->id == windowId; });
+}
+
+CZylSDKWindow* findSDKWindow(std::uint32_t windowId) { return findSDKWindowIn(desktop, windowId); }
+
+CZylSDKWindow* findSDKWindowOfOwner(CContainer* container, const SDLLObject* owner) {
+    if (!owner) return nullptr;
+    return firstSDKWindowUnder(container, [owner](const CZylSDKWindow* w) { return w->owner() == owner; });
+}
+
+CZylMenuBar* findZylMenuBarIn(CContainer* container, std::uint32_t barId) {
+    return findWindowIn<CZylMenuBar>(container, barId);
+}
+
+CMenuBar* sdkMenuBar(std::int32_t windowId, std::int32_t componentId) {
+    if (windowId == 0) return findZylMenuBarIn(desktop, static_cast<std::uint32_t>(componentId));
+    return sdkWidget<CMenuBar>(windowId, componentId);
+}
+
+void closeSDKWindow(CZylSDKWindow* window) {
+    if (!window) return;
+    if (situation && deferredTaskManager) {
+        if (!deferredTaskManager->hasOwnerTask(window)) deferredTaskManager->addTask(new CSDKWindowClosing(window));
+        return;
+    }
+    delete window;
+}
+
+bool pluginArtFileOpens(const char* fileName) {
+    std::FILE* file = fileName ? openPodFileStream("art", fileName, "rb") : nullptr;
+    if (!file) return false;
+    char header[8];
+    const std::size_t got = std::fread(header, 1, sizeof header, file);
+    closePodFileStream(file);
+    return got == sizeof header;
+}
