@@ -124,8 +124,7 @@ void zylHostHideWindow(std::int32_t windowId) {
 }
 
 const char* zylHostGetUIButtonLabel(std::int32_t win, std::int32_t comp) {
-    auto* button = sdkWidget<CPBGButton>(win, comp);
-    return widgetText(button ? button->label : nullptr);
+    return widgetText(widgetField<CPBGButton>(win, comp, &CPBGButton::label));
 }
 
 void zylHostSetUIButtonLabel(std::int32_t win, std::int32_t comp, const char* text) {
@@ -133,8 +132,7 @@ void zylHostSetUIButtonLabel(std::int32_t win, std::int32_t comp, const char* te
 }
 
 std::int32_t zylHostGetUICheckboxState(std::int32_t win, std::int32_t comp) {
-    auto* box = sdkWidget<CPBGCheckBox>(win, comp);
-    return box ? box->state : 0;
+    return widgetField<CPBGCheckBox>(win, comp, &CPBGCheckBox::state);
 }
 
 void zylHostSetUICheckboxState(std::int32_t win, std::int32_t comp, std::int32_t state) {
@@ -142,8 +140,7 @@ void zylHostSetUICheckboxState(std::int32_t win, std::int32_t comp, std::int32_t
 }
 
 const char* zylHostGetUICheckboxLabel(std::int32_t win, std::int32_t comp) {
-    auto* box = sdkWidget<CPBGCheckBox>(win, comp);
-    return widgetText(box ? box->label : nullptr);
+    return widgetText(widgetField<CPBGCheckBox>(win, comp, &CPBGCheckBox::label));
 }
 
 // Stored as the plug-in gave it: the only label that is not translated.
@@ -152,8 +149,7 @@ void zylHostSetUICheckboxLabel(std::int32_t win, std::int32_t comp, const char* 
 }
 
 std::int32_t zylHostGetUIRadioState(std::int32_t win, std::int32_t comp) {
-    auto* radio = sdkWidget<CPBGRadioButton>(win, comp);
-    return radio ? radio->state : 0;
+    return widgetField<CPBGRadioButton>(win, comp, &CPBGRadioButton::state);
 }
 
 void zylHostSetUIRadioState(std::int32_t win, std::int32_t comp, std::int32_t state) {
@@ -161,8 +157,7 @@ void zylHostSetUIRadioState(std::int32_t win, std::int32_t comp, std::int32_t st
 }
 
 const char* zylHostGetUIRadioLabel(std::int32_t win, std::int32_t comp) {
-    auto* radio = sdkWidget<CPBGRadioButton>(win, comp);
-    return widgetText(radio ? radio->label : nullptr);
+    return widgetText(widgetField<CPBGRadioButton>(win, comp, &CPBGRadioButton::label));
 }
 
 void zylHostSetUIRadioLabel(std::int32_t win, std::int32_t comp, const char* text) {
@@ -232,8 +227,7 @@ std::int32_t zylHostGetUIPopupItemSelection(std::int32_t win, std::int32_t comp,
 }
 
 const char* zylHostGetUIPopupLabel(std::int32_t win, std::int32_t comp) {
-    auto* popup = sdkWidget<CPBGPopupMenu>(win, comp);
-    return widgetText(popup ? popup->label : nullptr);
+    return widgetText(widgetField<CPBGPopupMenu>(win, comp, &CPBGPopupMenu::label));
 }
 
 void zylHostSetUIPopupLabel(std::int32_t win, std::int32_t comp, const char* text) {
@@ -250,8 +244,7 @@ std::int32_t zylHostGetUIRadioGroupSelection(std::int32_t win, std::int32_t comp
 }
 
 const char* zylHostGetUILabelText(std::int32_t win, std::int32_t comp) {
-    auto* label = sdkWidget<CLabel>(win, comp);
-    return widgetText(label ? label->text : nullptr);
+    return widgetText(widgetField<CLabel>(win, comp, &CLabel::text));
 }
 
 void zylHostSetUILabelText(std::int32_t win, std::int32_t comp, const char* text) {

@@ -60,18 +60,15 @@ void zylHostSetUIScrollbarValue(std::int32_t win, std::int32_t comp, float value
 }
 
 float zylHostGetUIScrollbarMin(std::int32_t win, std::int32_t comp) {
-    auto* bar = sdkWidget<CScrollBar>(win, comp);
-    return bar ? bar->minimum : 0.0f;
+    return widgetField<CScrollBar>(win, comp, &CScrollBar::minimum);
 }
 
 float zylHostGetUIScrollbarMax(std::int32_t win, std::int32_t comp) {
-    auto* bar = sdkWidget<CScrollBar>(win, comp);
-    return bar ? bar->maximum : 0.0f;
+    return widgetField<CScrollBar>(win, comp, &CScrollBar::maximum);
 }
 
 float zylHostGetUIScrollbarValue(std::int32_t win, std::int32_t comp) {
-    auto* bar = sdkWidget<CScrollBar>(win, comp);
-    return bar ? bar->value : 0.0f;
+    return widgetField<CScrollBar>(win, comp, &CScrollBar::value);
 }
 
 void zylHostSetUIScrollbarPageSize(std::int32_t win, std::int32_t comp, float pageSize) {
@@ -79,8 +76,7 @@ void zylHostSetUIScrollbarPageSize(std::int32_t win, std::int32_t comp, float pa
 }
 
 float zylHostGetUIScrollbarPageSize(std::int32_t win, std::int32_t comp) {
-    auto* bar = sdkWidget<CScrollBar>(win, comp);
-    return bar ? bar->pageStep : 0.0f;
+    return widgetField<CScrollBar>(win, comp, &CScrollBar::pageStep);
 }
 
 void zylHostSetUISliderMajorTickSpacing(std::int32_t win, std::int32_t comp, float spacing) {
@@ -104,28 +100,23 @@ void zylHostSetUISliderDrawMinorTicks(std::int32_t win, std::int32_t comp, std::
 }
 
 float zylHostGetUISliderMajorTickSpacing(std::int32_t win, std::int32_t comp) {
-    auto* slider = sdkWidget<CSlider>(win, comp);
-    return slider ? slider->largeInterval : 0.0f;
+    return widgetField<CSlider>(win, comp, &CSlider::largeInterval);
 }
 
 float zylHostGetUISliderMinorTickSpacing(std::int32_t win, std::int32_t comp) {
-    auto* slider = sdkWidget<CSlider>(win, comp);
-    return slider ? slider->smallInterval : 0.0f;
+    return widgetField<CSlider>(win, comp, &CSlider::smallInterval);
 }
 
 std::int32_t zylHostGetUISliderSnapToTicks(std::int32_t win, std::int32_t comp) {
-    auto* slider = sdkWidget<CSlider>(win, comp);
-    return slider ? slider->snap : 0;
+    return widgetField<CSlider>(win, comp, &CSlider::snap);
 }
 
 std::int32_t zylHostGetUISliderDrawMajorTicks(std::int32_t win, std::int32_t comp) {
-    auto* slider = sdkWidget<CSlider>(win, comp);
-    return slider ? slider->showLargeTicks : 0;
+    return widgetField<CSlider>(win, comp, &CSlider::showLargeTicks);
 }
 
 std::int32_t zylHostGetUISliderDrawMinorTicks(std::int32_t win, std::int32_t comp) {
-    auto* slider = sdkWidget<CSlider>(win, comp);
-    return slider ? slider->showSmallTicks : 0;
+    return widgetField<CSlider>(win, comp, &CSlider::showSmallTicks);
 }
 
 void zylHostSetUISliderLabel(std::int32_t win, std::int32_t comp, const char* text) {
@@ -141,8 +132,7 @@ void zylHostSetUITextMaxChars(std::int32_t win, std::int32_t comp, std::int32_t 
 }
 
 std::int32_t zylHostGetUITextMaxChars(std::int32_t win, std::int32_t comp) {
-    auto* field = sdkWidget<CTextField>(win, comp);
-    return field ? field->maxLength : 0;
+    return widgetField<CTextField>(win, comp, &CTextField::maxLength);
 }
 
 void zylHostUseUITextPassword(std::int32_t win, std::int32_t comp, std::int32_t flag) {
@@ -153,8 +143,7 @@ void zylHostUseUITextPassword(std::int32_t win, std::int32_t comp, std::int32_t 
 }
 
 std::int32_t zylHostIsUITextPassword(std::int32_t win, std::int32_t comp) {
-    auto* field = sdkWidget<CTextField>(win, comp);
-    return field ? field->password : 0;
+    return widgetField<CTextField>(win, comp, &CTextField::password);
 }
 
 std::int32_t zylHostGetUITextLength(std::int32_t win, std::int32_t comp) {
@@ -195,8 +184,7 @@ void zylHostSetUIProgressIndeterminate(std::int32_t win, std::int32_t comp, std:
 }
 
 std::int32_t zylHostGetUIProgressIndeterminate(std::int32_t win, std::int32_t comp) {
-    auto* progress = sdkWidget<CProgressIndicator>(win, comp);
-    return progress ? progress->indeterminate : 0;
+    return widgetField<CProgressIndicator>(win, comp, &CProgressIndicator::indeterminate);
 }
 
 void zylHostSetUIProgressMin(std::int32_t win, std::int32_t comp, std::int32_t minimum) {
@@ -204,8 +192,7 @@ void zylHostSetUIProgressMin(std::int32_t win, std::int32_t comp, std::int32_t m
 }
 
 std::int32_t zylHostGetUIProgressMin(std::int32_t win, std::int32_t comp) {
-    auto* progress = sdkWidget<CProgressIndicator>(win, comp);
-    return progress ? progress->minimum : 0;
+    return widgetField<CProgressIndicator>(win, comp, &CProgressIndicator::minimum);
 }
 
 void zylHostSetUIProgressMax(std::int32_t win, std::int32_t comp, std::int32_t maximum) {
@@ -213,8 +200,7 @@ void zylHostSetUIProgressMax(std::int32_t win, std::int32_t comp, std::int32_t m
 }
 
 std::int32_t zylHostGetUIProgressMax(std::int32_t win, std::int32_t comp) {
-    auto* progress = sdkWidget<CProgressIndicator>(win, comp);
-    return progress ? progress->maximum : 0;
+    return widgetField<CProgressIndicator>(win, comp, &CProgressIndicator::maximum);
 }
 
 void zylHostSetUIProgressValue(std::int32_t win, std::int32_t comp, std::int32_t value) {
@@ -222,8 +208,7 @@ void zylHostSetUIProgressValue(std::int32_t win, std::int32_t comp, std::int32_t
 }
 
 std::int32_t zylHostGetUIProgressValue(std::int32_t win, std::int32_t comp) {
-    auto* progress = sdkWidget<CProgressIndicator>(win, comp);
-    return progress ? progress->value : 0;
+    return widgetField<CProgressIndicator>(win, comp, &CProgressIndicator::value);
 }
 
 // A new trace spans the graph's grid.

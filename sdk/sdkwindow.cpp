@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/base/deferred.h"
 #include "core/sim/situation.h"
 #include "sdk/sdkeventnotice.h"
 #include "support/filelookup.h"
-#include "support/safeptr.h"
+#include "ui/toolkit/attachmentkinds.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/windowsearch.h"
 
@@ -21,53 +20,50 @@ std::vector<CZylSDKWindow*>& liveSDKWindows() {
     return windows;
 }
 
-// The child positions from the container down to the component; empty when the component
-// does not lie under the container.
-bool sdkPathFrom(const CContainer* container, const CComponent* component, std::vector<std::uint32_t>& path) {
-    path.clear();
-    const CComponent* at = component;
-    while (at && at != container) {
+// Whether the component lies under the container (in it, or in one of its children).
+bool sdkLiesUnder(const CContainer* container, const CComponent* component) {
+    for (const CComponent* at = component; at;) {
         const CContainer* up = at->parent;
         if (!up || static_cast<const CComponent*>(up) == at) return false;
-        path.push_back(up->childList.findIndex(const_cast<CComponent*>(at)));
+        if (up == container) return true;
         at = up;
     }
-    if (!at) return false;
+    return false;
+}
+
+// The child positions from the container down to a component that lies under it.
+std::vector<std::uint32_t> sdkPathFrom(const CContainer* container, const CComponent* component) {
+    std::vector<std::uint32_t> path;
+    for (const CComponent* at = component; at != container; at = at->parent)
+        path.push_back(at->parent->childList.findIndex(const_cast<CComponent*>(at)));
     std::reverse(path.begin(), path.end());
-    return true;
+    return path;
 }
 
 // Of the listed windows that pass the test and lie under the container, the first in the
-// order of a depth-first walk (an enclosing window before the ones inside it).
+// order of a depth-first walk (an enclosing window before the ones inside it). One match, the
+// usual case, is the answer without working out where it lies.
 template <class Test>
 CZylSDKWindow* firstSDKWindowUnder(CContainer* container, Test test) {
     if (!container) return nullptr;
     CZylSDKWindow* best = nullptr;
-    std::vector<std::uint32_t> bestPath, path;
+    std::vector<std::uint32_t> bestPath;
     for (CZylSDKWindow* window : liveSDKWindows()) {
-        if (!test(window) || static_cast<CComponent*>(window) == container) continue;
-        if (!sdkPathFrom(container, window, path)) continue;
-        if (!best || path < bestPath) {
+        if (!test(window) || static_cast<CComponent*>(window) == container || !sdkLiesUnder(container, window))
+            continue;
+        if (!best) {
+            best = window;
+            continue;
+        }
+        if (bestPath.empty()) bestPath = sdkPathFrom(container, best);
+        std::vector<std::uint32_t> path = sdkPathFrom(container, window);
+        if (path < bestPath) {
             best = window;
             bestPath.swap(path);
         }
     }
     return best;
 }
-
-class CSDKWindowClosing : public CDeferredTask {
-public:
-    explicit CSDKWindowClosing(CZylSDKWindow* window) : CDeferredTask(window, 0, kNextPass), window_(window) {}
-    bool run() override {
-        CComponent* const window = window_;  // null when something else deleted it first
-        window_ = nullptr;
-        delete window;
-        return false;
-    }
-
-private:
-    SafePtr<CComponent> window_;
-};
 
 }  // namespace
 
@@ -104,10 +100,7 @@ CMenuBar* sdkMenuBar(std::int32_t windowId, std::int32_t componentId) {
 
 void closeSDKWindow(CZylSDKWindow* window) {
     if (!window) return;
-    if (situation && deferredTaskManager) {
-        if (!deferredTaskManager->hasOwnerTask(window)) deferredTaskManager->addTask(new CSDKWindowClosing(window));
-        return;
-    }
+    if (situation && deleteComponentAtNextPass(window)) return;
     delete window;
 }
 

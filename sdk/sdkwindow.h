@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "sdk/include/zylsdk.h"
 #include "ui/toolkit/uiobject.h"
@@ -42,6 +44,13 @@ W* sdkWidget(std::int32_t windowId, std::int32_t componentId) {
     CZylSDKWindow* window = findSDKWindow(static_cast<std::uint32_t>(windowId));
     if (!window) return nullptr;
     return dynamic_cast<W*>(window->findById(static_cast<std::uint32_t>(componentId)));
+}
+// A field of the addressed widget; zero (null) without one.
+template <class W, class Member>
+auto widgetField(std::int32_t windowId, std::int32_t componentId, Member member) {
+    using Value = std::remove_cvref_t<decltype(std::declval<W&>().*member)>;
+    W* widget = sdkWidget<W>(windowId, componentId);
+    return widget ? static_cast<Value>(widget->*member) : Value{};
 }
 // As sdkWidget, except that window id 0 names the desktop's menu bar of the component id.
 CMenuBar* sdkMenuBar(std::int32_t windowId, std::int32_t componentId);
