@@ -1,7 +1,8 @@
 // A plug-in's widget accessor on a desktop of 40 plug-in windows of 50 check boxes each: the
 // entry finds the window by its id, then the check box by its id, against the toolkit's own
-// search for that check box in the target window. "ratio" is the entry's time over the
-// search's (at most 3).
+// search for that check box in the target window. Each call reads all 50 check boxes of the
+// last window made (every window is looked at before it), so that near and far children
+// count alike. "ratio" is the entry's time over the search's (at most 3).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -49,23 +50,30 @@ private:
     ZylHostEntry table_[ZYL_HOST_API_ENTRIES] = {};
 };
 
+void findAllIn(CZylSDKWindow* window) {
+    for (int c = 1; c <= kPerWindow; ++c) benchmark::DoNotOptimize(window->findById(static_cast<std::uint32_t>(c)));
+}
+
 void BM_CheckboxStateAmongPluginWindows(benchmark::State& state) {
     CPluginWindowsScene scene;
     const auto windowId = static_cast<std::int32_t>(scene.target->id);
     const ZylGetWidgetIntFn entry = scene.stateEntry();
-    for (auto _ : state) benchmark::DoNotOptimize(entry(windowId, kPerWindow));
-    const double accessor = secondsPerCall([&] { benchmark::DoNotOptimize(entry(windowId, kPerWindow)); }, 20000);
+    auto readAll = [&] {
+        for (int c = 1; c <= kPerWindow; ++c) benchmark::DoNotOptimize(entry(windowId, c));
+    };
+    for (auto _ : state) readAll();
     CZylSDKWindow* target = scene.target;
-    const double search = secondsPerCall([&] { benchmark::DoNotOptimize(target->findById(kPerWindow)); }, 20000);
+    const double accessor = secondsPerCall(readAll, 2000);
+    const double search = secondsPerCall([&] { findAllIn(target); }, 2000);
     state.counters["ratio"] = search > 0 ? accessor / search : 0;
 }
-BENCHMARK(BM_CheckboxStateAmongPluginWindows)->Unit(benchmark::kNanosecond)->Apply(fixedIterations);
+BENCHMARK(BM_CheckboxStateAmongPluginWindows)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 
 void BM_FindByIdInTargetWindowBaseline(benchmark::State& state) {
     CPluginWindowsScene scene;
     CZylSDKWindow* target = scene.target;
-    for (auto _ : state) benchmark::DoNotOptimize(target->findById(kPerWindow));
+    for (auto _ : state) findAllIn(target);
 }
-BENCHMARK(BM_FindByIdInTargetWindowBaseline)->Unit(benchmark::kNanosecond)->Apply(fixedIterations);
+BENCHMARK(BM_FindByIdInTargetWindowBaseline)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 
 }  // namespace sdkwidgets_bench

@@ -15,8 +15,14 @@ namespace {
 
 // Every live plug-in window, so that a search looks at the few of them rather than at every
 // component of every window on the desktop.
-std::vector<CZylSDKWindow*>& liveSDKWindows() {
-    static std::vector<CZylSDKWindow*> windows;
+// Each with its component part, whose id a search reads without going through the window's
+// virtual base.
+struct SLiveSDKWindow {
+    CZylSDKWindow* window;
+    const CComponent* component;
+};
+std::vector<SLiveSDKWindow>& liveSDKWindows() {
+    static std::vector<SLiveSDKWindow> windows;
     return windows;
 }
 
@@ -48,9 +54,9 @@ CZylSDKWindow* firstSDKWindowUnder(CContainer* container, Test test) {
     if (!container) return nullptr;
     CZylSDKWindow* best = nullptr;
     std::vector<std::uint32_t> bestPath;
-    for (CZylSDKWindow* window : liveSDKWindows()) {
-        if (!test(window) || static_cast<CComponent*>(window) == container || !sdkLiesUnder(container, window))
-            continue;
+    for (const SLiveSDKWindow& live : liveSDKWindows()) {
+        if (!test(live) || live.component == container || !sdkLiesUnder(container, live.component)) continue;
+        CZylSDKWindow* window = live.window;
         if (!best) {
             best = window;
             continue;
@@ -68,25 +74,25 @@ CZylSDKWindow* firstSDKWindowUnder(CContainer* container, Test test) {
 }  // namespace
 
 CZylSDKWindow::CZylSDKWindow(const char* templateName, SDLLObject* owner) : CZylWindow(templateName), owner_(owner) {
-    liveSDKWindows().push_back(this);
+    liveSDKWindows().push_back({this, this});
     if (owner) new CZylSDKEventNotice(this, id, owner);  // deleted with the window
 }
 
 CZylSDKWindow::~CZylSDKWindow() {
     auto& windows = liveSDKWindows();
-    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    std::erase_if(windows, [this](const SLiveSDKWindow& live) { return live.window == this; });
     handleNotice(this, kNoticeDead, 0);
 }
 
 CZylSDKWindow* findSDKWindowIn(CContainer* container, std::uint32_t windowId) {
-    return firstSDKWindowUnder(container, [windowId](const CZylSDKWindow* w) { return w->id == windowId; });
+    return firstSDKWindowUnder(container, [windowId](const SLiveSDKWindow& live) { return live.component->id == windowId; });
 }
 
 CZylSDKWindow* findSDKWindow(std::uint32_t windowId) { return findSDKWindowIn(desktop, windowId); }
 
 CZylSDKWindow* findSDKWindowOfOwner(CContainer* container, const SDLLObject* owner) {
     if (!owner) return nullptr;
-    return firstSDKWindowUnder(container, [owner](const CZylSDKWindow* w) { return w->owner() == owner; });
+    return firstSDKWindowUnder(container, [owner](const SLiveSDKWindow& live) { return live.window->owner() == owner; });
 }
 
 CZylMenuBar* findZylMenuBarIn(CContainer* container, std::uint32_t barId) {
