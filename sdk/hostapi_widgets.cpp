@@ -24,8 +24,8 @@ extern "C" void zylHostShowMessage(const char* text);
 
 namespace {
 
-const char* widgetText(const char* text) { return text ? text : ""; }
-const char* shownText(const char* text) { return translateText(text ? text : ""); }
+const char* widgetTextOrEmpty(const char* text) { return text ? text : ""; }
+const char* widgetShownText(const char* text) { return translateText(text ? text : ""); }
 
 // A confirmation box tells its own listeners of its end, so that the plug-in's goes with it.
 class CPluginOKCancel : public COKCancel {
@@ -124,11 +124,11 @@ void zylHostHideWindow(std::int32_t windowId) {
 }
 
 const char* zylHostGetUIButtonLabel(std::int32_t win, std::int32_t comp) {
-    return widgetText(widgetField<CPBGButton>(win, comp, &CPBGButton::label));
+    return widgetTextOrEmpty(widgetField<CPBGButton>(win, comp, &CPBGButton::label));
 }
 
 void zylHostSetUIButtonLabel(std::int32_t win, std::int32_t comp, const char* text) {
-    if (auto* button = sdkWidget<CPBGButton>(win, comp)) button->setLabel(shownText(text));
+    if (auto* button = sdkWidget<CPBGButton>(win, comp)) button->setLabel(widgetShownText(text));
 }
 
 std::int32_t zylHostGetUICheckboxState(std::int32_t win, std::int32_t comp) {
@@ -140,12 +140,12 @@ void zylHostSetUICheckboxState(std::int32_t win, std::int32_t comp, std::int32_t
 }
 
 const char* zylHostGetUICheckboxLabel(std::int32_t win, std::int32_t comp) {
-    return widgetText(widgetField<CPBGCheckBox>(win, comp, &CPBGCheckBox::label));
+    return widgetTextOrEmpty(widgetField<CPBGCheckBox>(win, comp, &CPBGCheckBox::label));
 }
 
 // Stored as the plug-in gave it: the only label that is not translated.
 void zylHostSetUICheckboxLabel(std::int32_t win, std::int32_t comp, const char* text) {
-    if (auto* box = sdkWidget<CPBGCheckBox>(win, comp)) box->setLabel(widgetText(text));
+    if (auto* box = sdkWidget<CPBGCheckBox>(win, comp)) box->setLabel(widgetTextOrEmpty(text));
 }
 
 std::int32_t zylHostGetUIRadioState(std::int32_t win, std::int32_t comp) {
@@ -157,22 +157,22 @@ void zylHostSetUIRadioState(std::int32_t win, std::int32_t comp, std::int32_t st
 }
 
 const char* zylHostGetUIRadioLabel(std::int32_t win, std::int32_t comp) {
-    return widgetText(widgetField<CPBGRadioButton>(win, comp, &CPBGRadioButton::label));
+    return widgetTextOrEmpty(widgetField<CPBGRadioButton>(win, comp, &CPBGRadioButton::label));
 }
 
 void zylHostSetUIRadioLabel(std::int32_t win, std::int32_t comp, const char* text) {
-    if (auto* radio = sdkWidget<CPBGRadioButton>(win, comp)) radio->setLabel(shownText(text));
+    if (auto* radio = sdkWidget<CPBGRadioButton>(win, comp)) radio->setLabel(widgetShownText(text));
 }
 
 void zylHostAddUIMenu(std::int32_t win, std::int32_t comp, std::int32_t menuId, const char* title) {
     CMenuBar* bar = sdkMenuBar(win, comp);
-    if (bar && !bar->findMenu(menuId)) bar->addMenu(menuId, shownText(title));
+    if (bar && !bar->findMenu(menuId)) bar->addMenu(menuId, widgetShownText(title));
 }
 
 void zylHostAddUIMenuItem(std::int32_t win, std::int32_t comp, std::int32_t menuId, std::int32_t itemId,
                           const char* text) {
     CComponentMenu* menu = barMenu(win, comp, menuId);
-    if (menu && !menu->findItem(itemId, true)) menu->addItem(shownText(text), itemId, 255);
+    if (menu && !menu->findItem(itemId, true)) menu->addItem(widgetShownText(text), itemId, 255);
 }
 
 void zylHostAddUIMenuSeperator(std::int32_t win, std::int32_t comp, std::int32_t menuId) {
@@ -201,7 +201,7 @@ void zylHostEnableUIMenuItem(std::int32_t win, std::int32_t comp, std::int32_t m
 
 // Pop-up items are not checked for duplicates, unlike the bar's.
 void zylHostAddUIPopupItem(std::int32_t win, std::int32_t comp, std::int32_t itemId, const char* text) {
-    if (CComponentMenu* menu = popupMenuOf(win, comp)) menu->addItem(shownText(text), itemId, 255);
+    if (CComponentMenu* menu = popupMenuOf(win, comp)) menu->addItem(widgetShownText(text), itemId, 255);
 }
 
 void zylHostAddUIPopupSeperator(std::int32_t win, std::int32_t comp) {
@@ -227,11 +227,11 @@ std::int32_t zylHostGetUIPopupItemSelection(std::int32_t win, std::int32_t comp,
 }
 
 const char* zylHostGetUIPopupLabel(std::int32_t win, std::int32_t comp) {
-    return widgetText(widgetField<CPBGPopupMenu>(win, comp, &CPBGPopupMenu::label));
+    return widgetTextOrEmpty(widgetField<CPBGPopupMenu>(win, comp, &CPBGPopupMenu::label));
 }
 
 void zylHostSetUIPopupLabel(std::int32_t win, std::int32_t comp, const char* text) {
-    if (auto* popup = sdkWidget<CPBGPopupMenu>(win, comp)) popup->setLabel(shownText(text));
+    if (auto* popup = sdkWidget<CPBGPopupMenu>(win, comp)) popup->setLabel(widgetShownText(text));
 }
 
 void zylHostSetUIRadioGroupSelection(std::int32_t win, std::int32_t comp, std::int32_t buttonId) {
@@ -244,17 +244,17 @@ std::int32_t zylHostGetUIRadioGroupSelection(std::int32_t win, std::int32_t comp
 }
 
 const char* zylHostGetUILabelText(std::int32_t win, std::int32_t comp) {
-    return widgetText(widgetField<CLabel>(win, comp, &CLabel::text));
+    return widgetTextOrEmpty(widgetField<CLabel>(win, comp, &CLabel::text));
 }
 
 void zylHostSetUILabelText(std::int32_t win, std::int32_t comp, const char* text) {
     if (auto* label = sdkWidget<CLabel>(win, comp)) {
-        label->setLabel(shownText(text));
+        label->setLabel(widgetShownText(text));
         label->redraw();
     }
 }
 
-void zylHostDebugString(const char* text) { zylHostShowMessage(shownText(text)); }
+void zylHostDebugString(const char* text) { zylHostShowMessage(widgetShownText(text)); }
 
 // The file dialogs are not there yet: nothing opens and nothing is reported.
 void zylHostOpenFileDialog(std::int32_t, const char*, const char*, const char*, const char*, std::int32_t,
@@ -265,13 +265,13 @@ void zylHostSaveFileDialog(std::int32_t, const char*, const char*, const char*, 
 void zylHostOKCancelBox(std::int32_t windowId, const char* message, const char* okLabel, const char* cancelLabel,
                         SDLLObject* reference) {
     if (!desktop) return;
-    auto* box = new CPluginOKCancel(shownText(message), false);
+    auto* box = new CPluginOKCancel(widgetShownText(message), false);
     box->setId(static_cast<std::uint32_t>(windowId));
     new CZylSDKEventNotice(box, static_cast<std::uint32_t>(windowId), reference);  // deleted with the box
     // An empty label keeps the template's texts on both buttons.
     if (okLabel && *okLabel && cancelLabel && *cancelLabel) {
-        const std::string confirm = shownText(okLabel);
-        box->setButtonTexts(confirm.c_str(), shownText(cancelLabel));
+        const std::string confirm = widgetShownText(okLabel);
+        box->setButtonTexts(confirm.c_str(), widgetShownText(cancelLabel));
     }
 }
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-const char* valueShownText(const char* text) { return translateText(text ? text : ""); }
+const char* valueWidgetShownText(const char* text) { return translateText(text ? text : ""); }
 
-void colourOfWord(SColour& colour, std::int32_t word) {
+void graphColourOfWord(SColour& colour, std::int32_t word) {
     const auto w = static_cast<std::uint32_t>(word);
     colour.r = static_cast<int>((w >> 16) & 0xFF);
     colour.g = static_cast<int>((w >> 8) & 0xFF);
@@ -120,11 +120,11 @@ std::int32_t zylHostGetUISliderDrawMinorTicks(std::int32_t win, std::int32_t com
 }
 
 void zylHostSetUISliderLabel(std::int32_t win, std::int32_t comp, const char* text) {
-    if (auto* slider = sdkWidget<CSlider>(win, comp)) slider->setText(valueShownText(text));
+    if (auto* slider = sdkWidget<CSlider>(win, comp)) slider->setText(valueWidgetShownText(text));
 }
 
 void zylHostSetUIGroupBoxLabel(std::int32_t win, std::int32_t comp, const char* text) {
-    if (auto* box = sdkWidget<CGroupBox>(win, comp)) box->setText(valueShownText(text));
+    if (auto* box = sdkWidget<CGroupBox>(win, comp)) box->setText(valueWidgetShownText(text));
 }
 
 void zylHostSetUITextMaxChars(std::int32_t win, std::int32_t comp, std::int32_t maximum) {
@@ -243,7 +243,7 @@ void zylHostSetUIGraphTraceRange(std::int32_t win, std::int32_t comp, std::int32
 }
 
 void zylHostSetUIGraphTraceColor(std::int32_t win, std::int32_t comp, std::int32_t traceId, std::int32_t colour) {
-    if (CTrace* trace = graphTrace(win, comp, traceId)) colourOfWord(trace->colour, colour);
+    if (CTrace* trace = graphTrace(win, comp, traceId)) graphColourOfWord(trace->colour, colour);
 }
 
 void zylHostSetUIGraphUseGrid(std::int32_t win, std::int32_t comp, std::int32_t flag) {
@@ -267,11 +267,11 @@ void zylHostSetUIGraphGridSpacing(std::int32_t win, std::int32_t comp, float xSp
 }
 
 void zylHostSetUIGraphGridColor(std::int32_t win, std::int32_t comp, std::int32_t colour) {
-    if (auto* graph = sdkWidget<CGraph>(win, comp)) colourOfWord(graph->lineColour, colour);
+    if (auto* graph = sdkWidget<CGraph>(win, comp)) graphColourOfWord(graph->lineColour, colour);
 }
 
 void zylHostSetUIGraphGridBackColor(std::int32_t win, std::int32_t comp, std::int32_t colour) {
-    if (auto* graph = sdkWidget<CGraph>(win, comp)) colourOfWord(graph->backgroundColour, colour);
+    if (auto* graph = sdkWidget<CGraph>(win, comp)) graphColourOfWord(graph->backgroundColour, colour);
 }
 
 void zylHostGetUIGraphGridRange(std::int32_t win, std::int32_t comp, float* xMin, float* yMin, float* xMax,
