@@ -48,6 +48,9 @@ void fillHostApi(ZylHostEntry* table) {
     fillSurfaceEntries(table);
     fillPluginWindowEntries(table);
     fillSimControlEntries(table);
+    fillWindowEntries(table);
+    fillWidgetValueEntries(table);
+    fillWidgetListEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

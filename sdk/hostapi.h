@@ -28,6 +28,9 @@ void fillVehicleEntries(ZylHostEntry* table);
 void fillAlertEntries(ZylHostEntry* table);
 void fillSystemEntries(ZylHostEntry* table);
 void fillRadioEntries(ZylHostEntry* table);
+void fillWindowEntries(ZylHostEntry* table);
+void fillWidgetValueEntries(ZylHostEntry* table);
+void fillWidgetListEntries(ZylHostEntry* table);
 
 struct SPosition;
 // The weather record at a position, zeroed first: what entries 186 and 310 answer.

@@ -21,6 +21,7 @@
 #include "wincore/clock.h"
 
 using plugintest::PluginFolder;
+using plugintest::ScopedPluginManager;
 
 namespace {
 
@@ -37,23 +38,6 @@ void writeAlertTemplate() {
         << alertControl("labl", "mesg", 10, 15, 180, 20) << alertControl("pict", "icon", 2, 15, 8, 8)
         << alertControl("butn", "butn", 10, 50, 50, 17) << "<endo>\r\n";
 }
-
-// The plug-in manager of the folder's plug-ins in charge while the scope lives.
-class ScopedPluginManager {
-public:
-    ScopedPluginManager() : previous_(dllManager), manager_(std::make_unique<CDLLManager>()) {
-        manager_->scanPlugins(true);
-        dllManager = manager_.get();
-    }
-    ~ScopedPluginManager() { dllManager = previous_; }
-    ScopedPluginManager(const ScopedPluginManager&) = delete;
-    ScopedPluginManager& operator=(const ScopedPluginManager&) = delete;
-    CDLLManager& operator*() const { return *manager_; }
-
-private:
-    CDLLManager* previous_;
-    std::unique_ptr<CDLLManager> manager_;
-};
 
 class AlertEntriesTest : public ::testing::Test {
 protected:

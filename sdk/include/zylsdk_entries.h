@@ -779,6 +779,56 @@ typedef int32_t (*ZylGetRadioTunedILSFn)(const SDLLObjectRef* ref, int32_t kindM
                                          SILS* second, SILS* third, SILS* fourth, SILS* fifth, SILS* sixth);
 typedef int32_t (*ZylGetRadioTunedCommFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, SComm* out);
 
+/* Windows laid out from ".win" templates and their widgets (374-482, 520, 521). A window is
+   named by the plug-in's window id, a widget by (window id, component id); window id 0 names
+   the desktop's menu bar of that component id, for the menu entries 388-394 only. A widget
+   that is missing or of another class makes an entry do nothing: number getters answer 0,
+   text getters "" (the texts stay the widget's, valid until it changes), out values are
+   zeroed. The event reference (the plug-in's record, or null for no events) receives every
+   control event of the window under the id its template gave it. */
+#define ZYL_UI_TEXT_CAPACITY 256 /* the buffers of entries 400 and 461: 255 characters and the end mark */
+typedef void (*ZylOpenWindowFn)(int32_t windowId, const char* templateName, SDLLObject* reference);
+typedef void (*ZylWindowActionFn)(int32_t windowId);    /* 375, 520, 521 */
+typedef int32_t (*ZylIsWindowOpenFn)(int32_t windowId); /* 377 */
+typedef int32_t (*ZylIsComponentTypeFn)(int32_t win, int32_t comp, int32_t typeTag);
+typedef const char* (*ZylGetWidgetTextFn)(int32_t win, int32_t comp);
+typedef void (*ZylSetWidgetTextFn)(int32_t win, int32_t comp, const char* text);
+typedef int32_t (*ZylGetWidgetIntFn)(int32_t win, int32_t comp);
+typedef void (*ZylSetWidgetIntFn)(int32_t win, int32_t comp, int32_t value);
+/* 450, 454, 455: an answer for the argument; 446, 450 and 454 answer -1 without the list. */
+typedef int32_t (*ZylQueryWidgetIntFn)(int32_t win, int32_t comp, int32_t value);
+typedef float (*ZylGetWidgetFloatFn)(int32_t win, int32_t comp);
+typedef void (*ZylSetWidgetFloatFn)(int32_t win, int32_t comp, float value);
+typedef void (*ZylWidgetActionFn)(int32_t win, int32_t comp);
+/* 434 (first, second), 449 (column, width), 459, 460 (row, column), 469 (trace, colour). */
+typedef void (*ZylSetWidgetPairFn)(int32_t win, int32_t comp, int32_t first, int32_t second);
+typedef void (*ZylGetWidgetPairFn)(int32_t win, int32_t comp, int32_t* larger, int32_t* smaller); /* 435 */
+typedef void (*ZylAddMenuFn)(int32_t win, int32_t comp, int32_t menuId, const char* title);
+typedef void (*ZylAddMenuItemFn)(int32_t win, int32_t comp, int32_t menuId, int32_t itemId, const char* text);
+typedef void (*ZylMenuItemFn)(int32_t win, int32_t comp, int32_t menuId, int32_t itemId); /* 391 */
+typedef void (*ZylSwitchMenuItemFn)(int32_t win, int32_t comp, int32_t menuId, int32_t itemId, int32_t flag);
+typedef void (*ZylAddPopupItemFn)(int32_t win, int32_t comp, int32_t itemId, const char* text);
+/* The selected item's id, its text into the buffer (ZYL_UI_TEXT_CAPACITY, or null); 0 and "" for none. */
+typedef int32_t (*ZylGetPopupSelectionFn)(int32_t win, int32_t comp, char* text);
+typedef int32_t (*ZylAddListColumnFn)(int32_t win, int32_t comp, int32_t width, const char* title);
+typedef void (*ZylSetListCellTextFn)(int32_t win, int32_t comp, int32_t row, int32_t column, const char* text);
+typedef void (*ZylGetListCellTextFn)(int32_t win, int32_t comp, int32_t row, int32_t column, char* buffer);
+typedef void* (*ZylAddGraphTraceFn)(int32_t win, int32_t comp, int32_t traceId, int32_t kind);
+typedef void (*ZylAddGraphPointFn)(int32_t win, int32_t comp, int32_t traceId, float x, float y);
+typedef void (*ZylSetGraphTraceRangeFn)(int32_t win, int32_t comp, int32_t traceId, float xMin, float yMin, float xMax,
+                                        float yMax);
+typedef void (*ZylSetGraphRangeFn)(int32_t win, int32_t comp, float xMin, float yMin, float xMax, float yMax);
+typedef void (*ZylSetGraphSpacingFn)(int32_t win, int32_t comp, float xSpacing, float ySpacing);
+typedef void (*ZylGetGraphRangeFn)(int32_t win, int32_t comp, float* xMin, float* yMin, float* xMax, float* yMax);
+typedef void (*ZylGetGraphSpacingFn)(int32_t win, int32_t comp, float* xSpacing, float* ySpacing);
+/* Nothing opens yet. */
+typedef void (*ZylFileDialogFn)(int32_t windowId, const char* title, const char* filters, const char* fileName,
+                                const char* folder, int32_t first, int32_t second, int32_t third, int32_t fourth,
+                                SDLLObject* reference);
+/* Both labels non-empty replace the buttons' texts; else the template's stay. */
+typedef void (*ZylOKCancelBoxFn)(int32_t windowId, const char* message, const char* okLabel, const char* cancelLabel,
+                                 SDLLObject* reference);
+
 #ifdef __cplusplus
 }
 #endif

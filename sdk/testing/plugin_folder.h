@@ -1,10 +1,11 @@
 // Test support for the plug-in host: a program folder of the test's own (made current) with
 // "modules\pc" and "system\modules\pc", into which the test copies the fixture plug-ins of
 // sdk/testing/fixture_plugin.c by name; and the calls they log. The libraries get the
-// program's host API table.
+// program's host API table; a manager of them can be put in charge for a scope.
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,23 @@ public:
 private:
     TempFolder folder_;
     ScopedCurrentFolder here_;
+};
+
+// The plug-in manager of the folder's plug-ins in charge while the scope lives.
+class ScopedPluginManager {
+public:
+    ScopedPluginManager() : previous_(dllManager), manager_(std::make_unique<CDLLManager>()) {
+        manager_->scanPlugins(true);
+        dllManager = manager_.get();
+    }
+    ~ScopedPluginManager() { dllManager = previous_; }
+    ScopedPluginManager(const ScopedPluginManager&) = delete;
+    ScopedPluginManager& operator=(const ScopedPluginManager&) = delete;
+    CDLLManager& operator*() const { return *manager_; }
+
+private:
+    CDLLManager* previous_;
+    std::unique_ptr<CDLLManager> manager_;
 };
 
 }  // namespace plugintest

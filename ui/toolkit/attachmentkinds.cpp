@@ -104,7 +104,7 @@ void CDragAttachment::drop(CComponent*) {
     if (!into) return;
     if (into == desktop) {
         // Dropped on the bare desktop: gone, once the dispatch that carries this release is over.
-        if (deferredTaskManager) deferredTaskManager->addTask(new CDroppedComponentDisposal(moving));
+        deleteComponentAtNextPass(moving);
         return;
     }
     const int localX = screenX - into->absX(), localY = screenY - into->absY();
@@ -256,3 +256,10 @@ void CResizeAttachment::afterDraw(CComponent* component) {
 // ---- CWindowResizeAttachment ----
 
 CComponent* CWindowResizeAttachment::resizeTarget(CComponent*) { return window.get(); }
+
+bool deleteComponentAtNextPass(CComponent* component) {
+    if (!component || !deferredTaskManager) return false;
+    if (!deferredTaskManager->hasOwnerTask(component))
+        deferredTaskManager->addTask(new CDroppedComponentDisposal(component));
+    return true;
+}

@@ -12,6 +12,11 @@
 class CComponent;
 class CContainer;
 
+// Deletes the component at the next pass of the deferred tasks, once however often asked
+// (what a dropped component and a window closed from its own handlers need); false, with
+// nothing done, without a task manager.
+bool deleteComponentAtNextPass(CComponent* component);
+
 inline constexpr const char* kResizeCursorFile = "UI\\Cursors\\cursor_resize.PBM";
 inline constexpr const char* kResizeXCursorFile = "UI\\Cursors\\cursor_resizeX.PBM";
 inline constexpr const char* kResizeYCursorFile = "UI\\Cursors\\cursor_resizeY.PBM";
