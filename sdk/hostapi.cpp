@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "core/sim/modelobject.h"
+#include "core/sim/situation.h"
 #include "core/weather/precipitation.h"
+#include "support/stringsb.h"
 #include "sdk/hostapi_pluginwindows.h"
 #include "sdk/hostapi_surfaces.h"
 #include "sdk/include/zylsdk_entries.h"
@@ -53,6 +56,17 @@ void fillHostApi(ZylHostEntry* table) {
     fillWidgetListEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
+}
+
+CModelObject* firstModelNamed(const char* name) {
+    if (!name || !situation || !situation->allObjects) return nullptr;
+    const StringSB wanted(name);
+    CWorldObjectList& objects = *situation->allObjects;
+    for (std::uint32_t i = 1; i <= objects.count(); ++i) {
+        auto* model = dynamic_cast<CModelObject*>(objects.at(i));
+        if (model && model->getName() == wanted) return model;
+    }
+    return nullptr;
 }
 
 bool copyHostText(char* buffer, std::int32_t size, const char* text) {

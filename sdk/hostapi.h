@@ -8,6 +8,8 @@
 
 #include "sdk/include/zylsdk.h"
 
+class CModelObject;
+
 // Sets all ZYL_HOST_API_ENTRIES entries of the table.
 void fillHostApi(ZylHostEntry* table);
 
@@ -46,3 +48,6 @@ extern "C" void zylHostUnbuiltEntry(void);
 // Zeroes the buffer's `size` bytes and copies at most size - 1 characters of the text into
 // it; writes nothing for a null buffer or a size of 0 or less. False when nothing was written.
 bool copyHostText(char* buffer, std::int32_t size, const char* text);
+
+// The first model object of the situation, in list order, whose name is the text; null for none.
+CModelObject* firstModelNamed(const char* name);

@@ -123,17 +123,11 @@ void zylHostGetWeather(const SDLLPosition* position, SWeather* out) {
 }
 
 std::int32_t zylHostPositionFromNamedObject(const char* name, SDLLPosition* out) {
-    if (!name || !out || !situation || !situation->allObjects) return 0;
-    const StringSB wanted(name);
-    CWorldObjectList& objects = *situation->allObjects;
-    for (std::uint32_t i = 1; i <= objects.count(); ++i) {
-        auto* model = dynamic_cast<CModelObject*>(objects.at(i));
-        if (!model || model->getName() != wanted) continue;
-        const SPosition& at = model->position();
-        *out = SDLLPosition{at.latitude, at.longitude.value, at.altitude};
-        return 1;
-    }
-    return 0;
+    const CModelObject* model = out ? firstModelNamed(name) : nullptr;
+    if (!model) return 0;
+    const SPosition& at = model->position();
+    *out = SDLLPosition{at.latitude, at.longitude.value, at.altitude};
+    return 1;
 }
 
 SDLLPosition* zylHostMakePosition(SDLLPosition* out, const char* latitude, const char* longitude, float altitude) {

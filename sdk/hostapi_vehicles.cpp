@@ -64,16 +64,10 @@ std::int32_t readVehicleAngle(const SDLLObjectRef* ref, float* out, Read read) {
 extern "C" {
 
 std::int32_t zylHostGetObject(const char* name, SDLLObjectRef* out) {
-    if (!name || !out || !situation || !situation->allObjects) return 0;
-    const StringSB wanted(name);
-    CWorldObjectList& objects = *situation->allObjects;
-    for (std::uint32_t i = 1; i <= objects.count(); ++i) {
-        auto* model = dynamic_cast<CModelObject*>(objects.at(i));
-        if (!model || model->getName() != wanted) continue;
-        *out = referenceTo(*model, dllListedObjectType(model));
-        return 1;
-    }
-    return 0;
+    CModelObject* model = out ? firstModelNamed(name) : nullptr;
+    if (!model) return 0;
+    *out = referenceTo(*model, dllListedObjectType(model));
+    return 1;
 }
 
 std::int32_t zylHostIsChecklistRunning() {
