@@ -410,6 +410,8 @@ adio
 		<loop> -- autopilot module --
 		zvbs
 		<bgno>
+			<pGan> -- proportional gain --
+			0.1
 			<vrtr> -- Vertical Rate --
 			<bgno>
 				<pich> -- auto pitch --
@@ -423,7 +425,7 @@ adio
 				-0.003
 			<endo>
 			<flar> -- flare height --
-			30.0
+			8.0
 		<endo>
 		<loop> -- autopilot module --
 		zgnd
@@ -434,6 +436,10 @@ adio
 		<loop> -- autopilot module --
 		zgds
 		<bgno>
+			<pGan> -- proportional gain --
+			-0.02
+			<dGan> -- derivative gain --
+			0.04
 			<gnds> -- Ground Steering --
 			<bgno>
 				<rLim> -- rate limit --
