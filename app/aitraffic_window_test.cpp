@@ -2,7 +2,8 @@
 // 1/60 s frames: from its apron stand at Zylvane Valley it starts its engine, is cleared by
 // ground, taxis along the airport's taxi graph, is cleared by the tower, lifts off the active
 // runway, climbs out, cruises to Kestrel Ridge and flies its traffic pattern, reporting each leg
-// on the field's common frequency, down to the final approach. The user's trainer, parked on
+// on the field's common frequency, lands, stops and taxis to parking, where it waits to fly
+// back. The user's trainer, parked on
 // runway 24 with COM 1 on the tower's 119.45 and COM 2 on the ATIS's 127.35, hears the take-off
 // call and the ATIS. Halfway along the taxi the flight is saved and loaded again, and ZYL2 goes
 // on from where it was.
@@ -140,6 +141,9 @@ struct SSeen {
     bool takeoffCallHeard = false, atisHeard = false;
     // The pattern's reports heard on Kestrel Ridge's frequency: downwind, base, final.
     bool reported[3] = {};
+    // On the ground at Kestrel Ridge, below 30 kt inside the airport, then taxiing to parking.
+    int touchdownFrame = -1, stoppedFrame = -1, parkedFrame = -1;
+    double feetToParking = 0.0;
     std::set<std::string> transmissions;
 };
 SSeen seen;
@@ -212,8 +216,11 @@ void flyTraffic() {
     check(valley != nullptr && valley->taxiGraph.edges.count() > 0, "the pilot's departure site has Zylvane Valley's taxi graph");
     const SPosition start = traffic->position();
     const auto began = std::chrono::steady_clock::now();
-    // From the apron to the final approach at Kestrel Ridge, 42 nm away, within 45 minutes.
-    const int limit = 45 * kMinute;
+    // From the apron to a stop at Kestrel Ridge, 42 nm away, within 45 minutes; then the taxi
+    // to parking.
+    const int limit = 55 * kMinute;
+    CAirport* kestrel = pilotOf(traffic) && pilotOf(traffic)->flightInfo ? pilotOf(traffic)->flightInfo->destinationAirport : nullptr;
+    check(kestrel != nullptr && kestrel->key == "XZKR", "ZYL2 flies to Kestrel Ridge");
     const int firstFrame = run.frame;
     for (int i = 0; i < limit && !quitRequested; ++i) {
         frames(1);
@@ -225,6 +232,8 @@ void flyTraffic() {
         }
         CAIPilot* pilot = pilotOf(traffic);
         if (i % 30 == 0 && pilot) noteGoals(*pilot);
+        if (pilot && pilot->flightInfo && pilot->flightInfo->destinationAirport)
+            kestrel = pilot->flightInfo->destinationAirport;
         const SPosition at = traffic->position();
         if (!std::isfinite(at.latitude) || !std::isfinite(at.longitude) || !std::isfinite(at.altitude)) {
             seen.nan = true;
@@ -263,7 +272,20 @@ void flyTraffic() {
             if (valley) seen.liftOffOnRunway = offActiveRunway(*valley, seen.lastGround) < 50.0;
         }
         seen.maxAltitude = std::max(seen.maxAltitude, at.altitude);
-        if (seen.reported[2] && seen.goals.count("CPilotLandOnActive") == 1) break;
+        if (seen.airborne && kestrel && onGround && kestrel->contains(at)) {
+            if (seen.touchdownFrame < 0) seen.touchdownFrame = run.frame;
+            if (seen.stoppedFrame < 0 && speed < 30.0) seen.stoppedFrame = run.frame;
+        }
+        if (seen.stoppedFrame >= 0 && pilot) {
+            const std::string goals = goalsOf(*pilot);
+            if (goals.find("CPilotTaxiToParking") != std::string::npos)
+                seen.feetToParking += speed / kKnotsPerFootSecond / kSecond;
+            // Parked: the arrival is over and the pilot waits on the ground for its flight back.
+            if (seen.feetToParking > 0.0 && goals.find("CPilotArrive") == std::string::npos && onGround) {
+                seen.parkedFrame = run.frame;
+                break;
+            }
+        }
         if (i % (5 * kMinute) == 0 && pilot)
             std::fprintf(stderr, "minute %d: %.0f ft, %.0f kt, %s\n", i / kMinute, at.altitude, speed,
                          goalsOf(*pilot).c_str());
@@ -277,7 +299,7 @@ void flyTraffic() {
     for (const std::string& goal : seen.goals) std::fprintf(stderr, "  goal %s\n", goal.c_str());
     check(!seen.nan, "ZYL2's position stays a number");
     for (const char* goal : {"CPilotStartEngines", "CPilotDepart", "CPilotTaxiToTakeoff", "CPilotTakeoff", "CPilotFlyTo",
-                             "CPilotArrive", "CPilotVFRLand", "CPilotLandOnActive"})
+                             "CPilotArrive", "CPilotVFRLand", "CPilotLandOnActive", "CPilotTaxiToParking"})
         check(seen.goals.count(goal) == 1, goal);
     check(seen.taxied, "ZYL2 taxis");
     check(seen.maxOffTaxiway < 60.0, "ZYL2 taxis along Zylvane Valley's taxi graph");
@@ -291,6 +313,14 @@ void flyTraffic() {
     check(seen.reported[0], "ZYL2 reports entering Kestrel Ridge's downwind");
     check(seen.reported[1], "ZYL2 reports entering base");
     check(seen.reported[2], "ZYL2 reports entering final");
+    std::fprintf(stderr, "touchdown at minute %.1f, below 30 kt at %.1f, %.0f ft taxied to parking, parked at %.1f\n",
+                 (seen.touchdownFrame - firstFrame) / double(kMinute), (seen.stoppedFrame - firstFrame) / double(kMinute),
+                 seen.feetToParking, (seen.parkedFrame - firstFrame) / double(kMinute));
+    check(seen.touchdownFrame >= 0, "ZYL2 lands at Kestrel Ridge");
+    check(seen.stoppedFrame >= 0 && seen.stoppedFrame - firstFrame <= 45 * kMinute,
+          "ZYL2 stops below 30 kt inside Kestrel Ridge within 45 minutes of the start");
+    check(seen.feetToParking > 100.0, "ZYL2 taxis on to parking");
+    check(seen.parkedFrame >= 0, "ZYL2 parks and waits for its flight back");
     const std::string log = atcLog();
     check(log.find("ZYL2") != std::string::npos || log.find("Zylhawk") != std::string::npos, "\"atclog.txt\" holds ZYL2's talk");
 }
