@@ -63,6 +63,11 @@ public:
     virtual void aboutToClose() {}
     // The video mode or colour depth changed.
     virtual void displayChanged() {}
+    // The situation's 2D pass draws each window over the frame, bottom to top; a window with a
+    // view of the world draws it first, between the renderer's begin and end of scene.
+    virtual void drawWindow() {}
+    virtual bool has3DView() const { return false; }
+    virtual void draw3DView() {}
     // The rectangle in screen pixels, and whether the pointer may move or resize it; a window
     // that snaps keeps its corner on a 4-pixel grid while dragged.
     virtual void getBounds(int& left, int& top, int& width, int& height) const {

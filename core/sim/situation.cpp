@@ -1,5 +1,6 @@
 #include "core/sim/situation.h"
 
+#include <vector>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -542,7 +543,23 @@ void CSituation::draw2D() {
         CCamera* camera = cameras ? cameras->currentCamera() : nullptr;
         if (camera && camera->isInteriorView()) drawOverFrame([cameras] { cameras->drawOverlay(); });
     }
+    drawFloatingWindows();
     drawOverlay();
+}
+
+void CSituation::drawFloatingWindows() {
+    // A copy: a window's drawing may close it (a movie at its end).
+    std::vector<CManagedWindow*> open;
+    for (std::uint32_t i = 1; i <= floatingWindows.count(); ++i) open.push_back(floatingWindows.at(i));
+    for (CManagedWindow* window : open) {
+        if (floatingWindows.findIndex(window) == 0) continue;
+        if (window->has3DView()) {
+            CMini3D::beginScene();
+            window->draw3DView();
+            CMini3D::endScene();
+        }
+        drawOverFrame([window] { window->drawWindow(); });
+    }
 }
 
 void CSituation::submitVisibleObjects() {

@@ -160,6 +160,8 @@ public:
     // camera-view windows draw it inside their window.
     virtual void drawWorld();
     void draw2D() override;
+    // Every floating window over the frame, bottom to top, each 3D view in its own scene first.
+    virtual void drawFloatingWindows();
     void simulatePass() override { simulate(); }
     // Deletes the queued objects (all of them with force, else not while the scenery editor
     // runs), except the slew object.

@@ -2,6 +2,7 @@
 // by pointer, identifier or all at once, the close queue, the modal window and the main window.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/sim/floatingwindows.h"
@@ -303,3 +304,47 @@ TEST_F(WindowStackTest, TheVehiclesWindowsCloseBeforeItChangesAndTheOthersStay) 
 }
 
 }  // namespace
+
+namespace {
+
+// A window that logs its drawing, and may close itself while drawn.
+class DrawnWindow : public StackWindow {
+public:
+    DrawnWindow(const char* id, std::vector<std::string>& log, bool view) : StackWindow(id), log_(log), view_(view) {}
+    void drawWindow() override {
+        log_.push_back(std::string("draw ") + id_());
+        if (closeWhenDrawn && situation) situation->queueWindowClose(this);
+    }
+    bool has3DView() const override { return view_; }
+    void draw3DView() override { log_.push_back(std::string("view ") + id_()); }
+    bool closeWhenDrawn = false;
+
+private:
+    std::string id_() const {
+        char text[5];
+        tagToString(windowTag(), text);
+        return text;
+    }
+    std::vector<std::string>& log_;
+    bool view_;
+};
+
+}  // namespace
+
+TEST_F(WindowStackTest, TheTwoDPassDrawsEveryWindowBottomToTopEachViewFirst) {
+    std::vector<std::string> log;
+    auto* first = new DrawnWindow("frst", log, false);
+    auto* camera = new DrawnWindow("cvwn", log, true);
+    auto* last = new DrawnWindow("last", log, false);
+    for (CManagedWindow* window : {static_cast<CManagedWindow*>(first), static_cast<CManagedWindow*>(camera),
+                                   static_cast<CManagedWindow*>(last)})
+        s().addWindow(window, false, false);
+    first->closeWhenDrawn = true;
+    s().drawFloatingWindows();
+    EXPECT_EQ(log, (std::vector<std::string>{"draw frst", "view cvwn", "draw cvwn", "draw last"}));
+    s().deleteClosingWindows();
+    log.clear();
+    s().drawFloatingWindows();
+    EXPECT_EQ(log, (std::vector<std::string>{"view cvwn", "draw cvwn", "draw last"})) << "the closed window is gone";
+    s().closeAllWindows();
+}

@@ -71,6 +71,8 @@ public:
 
     // The chrome; the component's redraw draws the children after it.
     void draw() override;
+    // The situation's window pass: the window as its own draw makes it.
+    void drawWindow() override { draw(); }
     // Derived windows give these their meaning: a double press on a region, and a popup
     // menu's choice when this window is its target.
     virtual void regionDoubleClicked(int region, int screenX, int screenY) {}

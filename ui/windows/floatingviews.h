@@ -32,9 +32,9 @@ public:
     virtual void nextCamera();
     virtual void previousCamera();
     virtual void updateCamera();
-    virtual bool has3DView() const { return true; }
+    bool has3DView() const override { return true; }
     // The world through the window's camera inside its rectangle; nothing without a target.
-    virtual void draw3DView();
+    void draw3DView() override;
     // The remembered placement, kept on the screen.
     void placeWindow();
 
