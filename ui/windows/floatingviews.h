@@ -32,8 +32,8 @@ public:
     virtual void nextCamera();
     virtual void previousCamera();
     virtual void updateCamera();
-    bool has3DView() const override { return true; }
     // The world through the window's camera inside its rectangle; nothing without a target.
+    // The window pass does not call it yet: its camera would stay the main view's too.
     void draw3DView() override;
     // The remembered placement, kept on the screen.
     void placeWindow();
