@@ -30,13 +30,9 @@ namespace {
 program_window::SWindowRun run;
 void check(bool ok, const char* what) { run.check(ok, what); }
 
-std::vector<std::uint32_t> presented;
-int presentedWidth = 0, presentedHeight = 0;
+program_window::SPresentedFrame presented;
 
-std::uint32_t pixelAt(int x, int y) {
-    if (x < 0 || y < 0 || x >= presentedWidth || y >= presentedHeight) return 0xDEAD;
-    return presented[static_cast<std::size_t>(y) * presentedWidth + x] & 0xFFFFFF;
-}
+std::uint32_t pixelAt(int x, int y) { return presented.at(x, y); }
 
 // Pixels of the component in the theme's client colour.
 int clientColoured(const CComponent& c) {
@@ -86,7 +82,7 @@ void onShell(const char* what) {
             check(!labelText(*window, "hdng").empty() && !labelText(*window, "sped").empty() &&
                       !labelText(*window, "vspd").empty(),
                   "heading, airspeed and vertical speed are shown");
-            check(platform::readPresentedFrame(mainWindow, presented, presentedWidth, presentedHeight),
+            check(presented.read(),
                   "the frame reads back");
             check(clientColoured(*window) > window->width * window->height / 4,
                   "the window is drawn at its place in the theme's client colour");

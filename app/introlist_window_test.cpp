@@ -54,20 +54,19 @@ bool nearColour(std::uint32_t a, std::uint32_t b) {
     return true;
 }
 
-std::vector<std::uint32_t> presented;
-int presentedWidth = 0, presentedHeight = 0;
+program_window::SPresentedFrame presented;
 
 // The frame on the screen now, as 0xRRGGBB pixels; false when it cannot be read.
-bool readScreen() { return platform::readPresentedFrame(mainWindow, presented, presentedWidth, presentedHeight); }
+bool readScreen() { return presented.read(); }
 
 // The share, in percent, of the shown pixels of the screen rectangle in the colour.
 int percentIn(int left, int top, int right, int bottom, std::uint32_t rgb) {
     if (!readScreen()) return -1;
     int inColour = 0, all = 0;
-    for (int y = std::max(0, top); y < std::min(presentedHeight, bottom); ++y)
-        for (int x = std::max(0, left); x < std::min(presentedWidth, right); ++x) {
+    for (int y = std::max(0, top); y < std::min(presented.height, bottom); ++y)
+        for (int x = std::max(0, left); x < std::min(presented.width, right); ++x) {
             ++all;
-            inColour += nearColour(presented[static_cast<std::size_t>(y) * presentedWidth + x] & 0xFFFFFF, rgb);
+            inColour += nearColour(presented.at(x, y), rgb);
         }
     return all ? inColour * 100 / all : -1;
 }
@@ -76,9 +75,9 @@ int percentIn(int left, int top, int right, int bottom, std::uint32_t rgb) {
 int coloursIn(int left, int top, int right, int bottom) {
     if (!readScreen()) return 0;
     std::vector<std::uint32_t> seen;
-    for (int y = std::max(0, top); y < std::min(presentedHeight, bottom); ++y)
-        for (int x = std::max(0, left); x < std::min(presentedWidth, right); ++x) {
-            const std::uint32_t p = presented[static_cast<std::size_t>(y) * presentedWidth + x] & 0xFFFFFF;
+    for (int y = std::max(0, top); y < std::min(presented.height, bottom); ++y)
+        for (int x = std::max(0, left); x < std::min(presented.width, right); ++x) {
+            const std::uint32_t p = presented.at(x, y);
             if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p);
         }
     return static_cast<int>(seen.size());

@@ -29,13 +29,9 @@ program_window::SWindowRun run;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
 
-std::vector<std::uint32_t> presented;
-int presentedWidth = 0, presentedHeight = 0;
+program_window::SPresentedFrame presented;
 
-std::uint32_t pixelAt(int x, int y) {
-    if (x < 0 || y < 0 || x >= presentedWidth || y >= presentedHeight) return 0xDEAD;
-    return presented[static_cast<std::size_t>(y) * presentedWidth + x] & 0xFFFFFF;
-}
+std::uint32_t pixelAt(int x, int y) { return presented.at(x, y); }
 
 bool bright(std::uint32_t rgb) { return rgb != 0xDEAD && (rgb >> 16) > 200 && ((rgb >> 8) & 0xFF) > 200 && (rgb & 0xFF) > 200; }
 bool dark(std::uint32_t rgb) { return rgb != 0xDEAD && (rgb >> 16) < 40 && ((rgb >> 8) & 0xFF) < 40 && (rgb & 0xFF) < 40; }
@@ -81,7 +77,7 @@ void onShell(const char* what) {
         check(static_cast<int>(l) == kLeft && static_cast<int>(t) == kTop && static_cast<int>(r) == kLeft + kWidth &&
                   static_cast<int>(b) == kTop + kHeight,
               "the 3D view lies in the window");
-        check(platform::readPresentedFrame(mainWindow, presented, presentedWidth, presentedHeight), "the frame reads back");
+        check(presented.read(), "the frame reads back");
         const int middleY = kTop + kHeight / 2, middleX = kLeft + kWidth / 2;
         check(bright(pixelAt(kLeft, middleY)) && bright(pixelAt(middleX, kTop)) &&
                   bright(pixelAt(kLeft + kWidth - 1, middleY)),

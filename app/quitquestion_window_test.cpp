@@ -29,18 +29,14 @@ namespace {
 program_window::SWindowRun run;
 int questionX = 0, questionY = 0;  // where the drag left the question
 
-std::vector<std::uint32_t> presented;
-int presentedWidth = 0, presentedHeight = 0;
+program_window::SPresentedFrame presented;
 
 // The frame on the screen now; false when it cannot be read.
 bool readScreen() {
-    return platform::readPresentedFrame(mainWindow, presented, presentedWidth, presentedHeight);
+    return presented.read();
 }
 
-std::uint32_t pixelAt(int x, int y) {
-    if (x < 0 || y < 0 || x >= presentedWidth || y >= presentedHeight) return 0xDEAD;
-    return presented[static_cast<std::size_t>(y) * presentedWidth + x] & 0xFFFFFF;
-}
+std::uint32_t pixelAt(int x, int y) { return presented.at(x, y); }
 
 // The RGB the frame shows for a colour: itself, or in 8 bits its nearest entry of the palette.
 std::uint32_t shownRgb(int r, int g, int b) {

@@ -211,6 +211,18 @@ struct SFrame {
     std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// The frame the program's window presented last, as RGB; outside it a pixel reads 0xDEAD.
+struct SPresentedFrame {
+    std::vector<std::uint32_t> rgb;
+    int width = 0, height = 0;
+    // False when the window's frame cannot be read.
+    bool read() { return platform::readPresentedFrame(mainWindow, rgb, width, height); }
+    std::uint32_t at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0xDEAD;
+        return rgb[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+    }
+};
+
 // A pixel of the 2D layer's rows as RGB (16-bit widened).
 inline std::uint32_t framePixel(const std::uint8_t* row, int x, int bits) {
     if (bits == 16) {
