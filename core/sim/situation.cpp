@@ -549,9 +549,9 @@ void CSituation::draw2D() {
 
 void CSituation::drawFloatingWindows() {
     // A copy: a window's drawing may close it (a movie at its end).
-    std::vector<CManagedWindow*> open;
-    for (std::uint32_t i = 1; i <= floatingWindows.count(); ++i) open.push_back(floatingWindows.at(i));
-    for (CManagedWindow* window : open) {
+    windowsToDraw.clear();
+    for (std::uint32_t i = 1; i <= floatingWindows.count(); ++i) windowsToDraw.push_back(floatingWindows.at(i));
+    for (CManagedWindow* window : windowsToDraw) {
         if (floatingWindows.findIndex(window) == 0) continue;
         if (window->has3DView()) {
             CMini3D::beginScene();

@@ -536,6 +536,8 @@ public:
     // The floating windows and menus, the last the front-most; references (see
     // deleteFloatingWindows).
     DSTypedList<CManagedWindow> floatingWindows{true};
+    // The windows the 2D pass draws this frame, kept so that the pass allocates nothing.
+    std::vector<CManagedWindow*> windowsToDraw;
     CManagedWindow* openMenu = nullptr;
     // While set, the pointer goes to this window alone.
     CManagedWindow* focusWindow = nullptr;
