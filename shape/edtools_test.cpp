@@ -13,6 +13,7 @@
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/surface_font.h"
+#include "platform/testing/key_state.h"
 #include "shape/strlist.h"
 #include "support/testing/fatal_testing.h"
 #include "ui/toolkit/testing/ui_input.h"
@@ -74,7 +75,7 @@ struct EdToolsTest : ::testing::Test {
     std::unique_ptr<ScopedSurfaceFont> font;
     CBitFont* savedFont = gEdFont;
     int savedActive = appActive, savedInactive = appInactive, savedWait = waitWhileInactive,
-        savedQuit = quitRequested, savedMask = keyCodeMask;
+        savedQuit = quitRequested, savedMask = keyScanMask;
 
     EdToolsTest() {
         appActive = 1;
@@ -100,7 +101,7 @@ struct EdToolsTest : ::testing::Test {
         font.reset();
         resetInput();
         appActive = savedActive, appInactive = savedInactive, waitWhileInactive = savedWait;
-        quitRequested = savedQuit, keyCodeMask = savedMask;
+        quitRequested = savedQuit, keyScanMask = savedMask;
     }
 
     static void paintScene() {
@@ -267,7 +268,7 @@ TEST_F(EdToolsTest, YesAllCancelAnswersByKeyAndClick) {
         };
         EXPECT_EQ(gEdTools->askYesAllCancel("Overwrite %s?", "a.txt"), c.answer);
         EXPECT_EQ(gEdTools->windowCount(), 0);
-        EXPECT_EQ(keyCodeMask, savedMask);
+        EXPECT_EQ(keyScanMask, savedMask);
     }
     // A click on the third button answers No.
     resetInput();
@@ -341,6 +342,25 @@ TEST_F(EdToolsTest, LongTextsAreCut) {
     gEdTools->openWindow(0, 200, 640, 280, std::string(1000, 'T').c_str(), kEdNoSavedScreen);
     EXPECT_LE(std::strlen(gEdTools->topWindow()->title), 399u);
     gEdTools->popWindow();
+}
+
+TEST_F(EdToolsTest, EditKeysTakeTheGreyKeyOrTheKeypadWithoutNumLock) {
+    struct Case {
+        bool grey, pad, numLock, pressed;
+    };
+    const Case cases[] = {
+        {true, false, true, true},  {true, false, false, true}, {false, true, false, true},
+        {false, true, true, false}, {false, false, false, false}, {true, true, true, true},
+    };
+    constexpr int kHome = 71;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.grey << c.pad << c.numLock);
+        platform::testing::ScopedNumLock numLock(c.numLock);
+        keyDown[256 + kHome] = c.grey;
+        keyDown[kHome] = c.pad;
+        EXPECT_EQ(gEdTools->isEditKeyPressed(kHome), c.pressed);
+        EXPECT_EQ(keyDown[kHome] + keyDown[256 + kHome], 0) << "both presses are taken";
+    }
 }
 
 TEST(EdProgressFigures, AmountsRateAndTimes) {
