@@ -61,6 +61,17 @@ SEdWindow windows[kEdMaxWindows];
 int openCount = 0;
 CEdControl* capturedControl = nullptr;
 
+// At exit the windows still open give back their saved screens.
+struct SEdWindowCleanup {
+    ~SEdWindowCleanup() {
+        for (SEdWindow& w : windows) {
+            std::free(w.savedScreen);
+            w.savedScreen = nullptr;
+        }
+        openCount = 0;
+    }
+} edWindowCleanup;
+
 // The unlocked row table while the renderer's surface is locked.
 std::uint8_t* unlockedRows[kMaxRows];
 

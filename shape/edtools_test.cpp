@@ -363,6 +363,69 @@ TEST_F(EdToolsTest, EditKeysTakeTheGreyKeyOrTheKeypadWithoutNumLock) {
     }
 }
 
+// A renderer whose locked surface is a picture of its own; each of its presents keeps what the
+// surface shows and types a key.
+struct SFakeSurface {
+    static std::vector<std::uint32_t>& pixels() {
+        static std::vector<std::uint32_t> value;
+        return value;
+    }
+    static std::vector<std::uint32_t>& shown() {
+        static std::vector<std::uint32_t> value;
+        return value;
+    }
+    static std::uint8_t*& ownRows() {
+        static std::uint8_t* value = nullptr;
+        return value;
+    }
+    static int lock() {
+        ownRows() = rowTable[0];
+        pointFrameRows(pixels().data(), xSize * 4);
+        return 1;
+    }
+    static int unlock(int) {
+        if (rowTable[0] == reinterpret_cast<std::uint8_t*>(pixels().data())) pointFrameRows(ownRows(), xSize * 4);
+        return 1;
+    }
+    static int present() {
+        shown() = pixels();
+        pushKey('k');
+        return 0;
+    }
+};
+
+TEST_F(EdToolsTest, WithARendererClosingBringsBackItsPicture) {
+    // The renderer shows the scene; the program's own rows hold something else.
+    const std::vector<std::uint32_t> scene = frame();
+    SFakeSurface::pixels() = scene;
+    for (int y = 0; y < ySize; ++y) std::memset(rowTable[y], 0x11, xSize * 4u);
+    rendererEntries.APIDLLlockFrame = &SFakeSurface::lock;
+    rendererEntries.APIDLLunlockFrame = &SFakeSurface::unlock;
+    rendererEntries.APIDLLtoggle = &SFakeSurface::present;
+    rendererActive = 1;
+    gEdTools->showMessage("Over the scene");
+    rendererActive = 0;
+    const std::vector<std::uint32_t>& shown = SFakeSurface::shown();
+    ASSERT_EQ(shown.size(), scene.size());
+    EXPECT_EQ(shown[240 * 640 + 320] & 0xFFFFFF, 0u) << "the box was drawn into the surface";
+    EXPECT_EQ(shown[5 * 640 + 5], scene[5 * 640 + 5]) << "over the renderer's picture";
+    EXPECT_EQ(SFakeSurface::pixels(), scene) << "and the picture is back after it";
+}
+
+TEST_F(EdToolsTest, PointerIsANineByNineCrossInTheBlinkColour) {
+    mouseX = 100, mouseY = 50;
+    display.onPresent = [](int) { pushKey(' '); };
+    gEdTools->showMessage("Pointer");
+    const std::uint32_t colour = display.rgb(100, 50);
+    for (int d = -4; d <= 4; ++d) {
+        EXPECT_EQ(display.rgb(100 + d, 50), colour) << d;
+        EXPECT_EQ(display.rgb(100, 50 + d), colour) << d;
+    }
+    const std::vector<std::uint32_t> scene = frame();
+    EXPECT_EQ(display.rgb(105, 50), scene[50 * 640 + 105] & 0xFFFFFF);
+    EXPECT_EQ(display.rgb(101, 51), scene[51 * 640 + 101] & 0xFFFFFF);
+}
+
 TEST(EdProgressFigures, AmountsRateAndTimes) {
     struct Case {
         double done, total, seconds;
