@@ -476,6 +476,20 @@ TEST_F(EdToolsTest, ProgressRedrawsOnANewPercentageOrAfterFourSeconds) {
     EXPECT_EQ(frame(), scene);
 }
 
+TEST_F(EdToolsTest, ABoxOverTheProgressWindowLeavesItAsItWas) {
+    gEdTools->openPercentageWindow("Extracting", kEdProgressAmounts | kEdProgressTextLine);
+    gEdTools->updatePercentageWindow(30, 100, "sound\\engine.wav");
+    const std::vector<std::uint32_t> withProgress = frame();
+    SEdWindow* progress = gEdTools->topWindow();
+    display.onPresent = [](int) { pushKey('n'); };
+    EXPECT_EQ(gEdTools->askYesNo("Overwrite %s?", "engine.wav"), 0);
+    EXPECT_EQ(gEdTools->windowCount(), 1);
+    EXPECT_EQ(gEdTools->topWindow(), progress);
+    EXPECT_EQ(progress->lastPercentage, 30);
+    EXPECT_EQ(frame(), withProgress);
+    gEdTools->closeWindow();
+}
+
 TEST_F(EdToolsTest, ProgressBarFillStopsShortOfTheBarsLastPixel) {
     gEdTools->openPercentageWindow(nullptr, 0);
     const int cl = clipLeft, cr = clipRight, ct = clipTop, lh = gEdFont->charHeight('j');
