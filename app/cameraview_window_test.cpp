@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
 #include "core/models/camera.h"
 #include "core/sim/situation.h"
@@ -89,33 +88,29 @@ void openAndCompare() {
 
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
-    switch (run.frame - run.flightFrame) {
-        case kOpen:
-            openAndCompare();
-            break;
-        case kLook:
-            check(cameraView() != nullptr, "the view stays open");
-            check(mainCameraTag() == makeTag("cock") && mainCameraIsCurrent(),
-                  "frames on, the main view is still the cockpit's");
-            break;
-        case kDone:
-            quitRequested = 1;
-            break;
-        default:
-            break;
+    const int step = run.frame - run.flightFrame;
+    if (step == kOpen) {
+        openAndCompare();
+    } else if (step == kLook) {
+        check(cameraView() != nullptr, "the view stays open");
+        check(mainCameraTag() == makeTag("cock") && mainCameraIsCurrent(),
+              "frames on, the main view is still the cockpit's");
+    } else if (step == kDone) {
+        quitRequested = 1;
     }
 }
 
-int openInTheCockpit() {
-    if (const int failed = program_window::runInCockpit(run, onShell)) return failed;
-    check(run.flightFrame >= 0 && run.frame - run.flightFrame >= kDone, "the flight ran to its end");
-    return run.failures;
+// The frames compared are the software frame's, on the display or without one.
+int openWithoutRenderer() {
+    program_window::chooseRendererLibrary(false);
+    return program_window::openSoftwareWindow();
 }
 
 TEST(CameraViewWindow, ShowsItsOwnCameraInItsRectangleAndLeavesTheMainViewAlone) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the program's window needs a display";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(openInTheCockpit()), ::testing::ExitedWithCode(0), "");
+    run.keepCockpit = true;
+    EXPECT_EXIT(std::_Exit(program_window::runFlightScript(run, onShell, kDone, openWithoutRenderer)),
+                ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
