@@ -20,6 +20,7 @@
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/graph.h"
 #include "ui/toolkit/menubar.h"
+#include "ui/toolkit/scrollbars.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
 
@@ -312,6 +313,49 @@ TEST_F(WidgetEntriesTest, AListCellTextComesBackCutToTheBuffersCapacity) {
     EXPECT_EQ(entry<ZylQueryWidgetIntFn>(kHostGetUIListSelectedRow)(kWin, id32("list"), 0), 0) << "renumbered";
     entry<ZylWidgetActionFn>(kHostDeleteAllUIListRows)(kWin, id32("list"));
     EXPECT_EQ(entry<ZylGetWidgetIntFn>(kHostCountUIListSelectedRows)(kWin, id32("list")), 0);
+}
+
+TEST_F(WidgetEntriesTest, AListScrollsToARowOrColumnHeldToItsBarsRangeTellingEachChangeOnce) {
+    folder_.add("recorder");
+    ScopedPluginManager manager;
+    SDLLObject* owner = newDLLObjectRecord((*manager).files.at(1));
+    open(kWin, owner);
+    auto* list = sdkWidget<CTableList>(kWin, id32("list"));
+    ASSERT_NE(list, nullptr);
+    list->showVerticalScrollBar(true);
+    list->showHorizontalScrollBar(true);
+    entry<ZylAddListColumnFn>(kHostAddUIListColumn)(kWin, id32("list"), 400, "Name");
+    for (int row = 0; row < 30; ++row) entry<ZylQueryWidgetIntFn>(kHostAddUIListRow)(kWin, id32("list"), 0);
+    CScrollBar* down = list->verticalScrollBar();
+    CScrollBar* across = list->horizontalScrollBar();
+    ASSERT_TRUE(down && across);
+    const float lastRow = down->maximum, lastColumn = across->maximum;
+    ASSERT_GT(lastRow, 5.0f);
+    ASSERT_GT(lastColumn, 50.0f);
+
+    char valu[9];
+    std::snprintf(valu, sizeof valu, "%08x", makeTag("valu"));
+    const struct {
+        int index;
+        std::int32_t given;
+        float shown;
+    } cases[] = {{kHostScrollUIToRow, 5, 5.0f},        {kHostScrollUIToRow, 500, lastRow},
+                 {kHostScrollUIToRow, -3, 0.0f},       {kHostScrollUIToColumn, 50, 50.0f},
+                 {kHostScrollUIToColumn, 1 << 20, lastColumn}, {kHostScrollUIToColumn, -1, 0.0f}};
+    for (const auto& c : cases) {
+        CScrollBar* bar = c.index == kHostScrollUIToRow ? down : across;
+        folder_.clearCalls();
+        entry<ZylSetWidgetIntFn>(c.index)(kWin, id32("list"), c.given);
+        EXPECT_EQ(bar->value, c.shown) << c.index << " " << c.given;
+        const std::vector<std::string> heard = notices();
+        ASSERT_EQ(heard.size(), 1u) << c.index << " " << c.given;
+        EXPECT_NE(heard[0].find(valu), std::string::npos) << heard[0];
+        folder_.clearCalls();
+        entry<ZylSetWidgetIntFn>(c.index)(kWin, id32("list"), c.given);
+        EXPECT_TRUE(notices().empty()) << "the same place again tells nothing";
+    }
+    entry<ZylWindowActionFn>(kHostCloseWindow)(kWin);
+    freeDLLObjectRecord(owner);
 }
 
 TEST_F(WidgetEntriesTest, AnImageTheArtFolderLacksChangesNothing) {

@@ -136,6 +136,10 @@ void CControlManager::releaseKey(std::uint32_t id) {
     if (controlEventManager) controlEventManager->releaseCommand(id);
 }
 
+void CControlManager::announceCommand(std::uint32_t tag) {
+    if (controlEventManager) controlEventManager->noticeCommand(tag);
+}
+
 void CControlManager::setActive(void* flag) {
     if (controlEventManager) {
         if (flag && !attached_) controlEventManager->attachManager(this);
@@ -213,6 +217,10 @@ int CControlEventManager::isCommandDown(std::uint32_t id) { return findControlFo
 
 void CControlEventManager::releaseCommand(std::uint32_t id) {
     for (std::uint32_t i = 1; i <= controls_.count(); ++i) controls_.at(i)->releaseCommand(id);
+}
+
+void CControlEventManager::noticeCommand(std::uint32_t id) {
+    for (std::uint32_t i = 1; i <= controls_.count(); ++i) controls_.at(i)->noticeCommand(id);
 }
 
 void CControlEventManager::endFrame() {

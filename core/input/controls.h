@@ -76,6 +76,8 @@ public:
     virtual void releaseKey(std::uint32_t id);
     // Non-null attaches to the control event manager, null detaches.
     virtual void setActive(void* flag);
+    // Tells every input control that the command ran (a key command's handler, first).
+    static void announceCommand(std::uint32_t tag);
 
     // Copies the other manager's bindings with this manager's target.
     void assign(const CControlManager& other);
@@ -117,6 +119,8 @@ public:
     virtual int isKeyDown(const CZylKey* key) = 0;
     virtual int isCommandDown(std::uint32_t id) = 0;
     virtual void releaseCommand(std::uint32_t id);
+    // A command ran; a control that does not follow commands ignores it.
+    virtual void noticeCommand(std::uint32_t) {}
     virtual bool hasAxis(int index, SAxisAccess& set);
     virtual float getAxis(int index, SAxisAccess& set);
     virtual void update();  // before axes are read
@@ -145,6 +149,7 @@ public:
     virtual int isKeyDown(const CZylKey* key);
     virtual int isCommandDown(std::uint32_t id);
     virtual void releaseCommand(std::uint32_t id);
+    virtual void noticeCommand(std::uint32_t id);
     virtual void endFrame();
     virtual void beginKeySetup();
     virtual int getButtonCount();

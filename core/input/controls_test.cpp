@@ -331,6 +331,7 @@ public:
     int isKeyDown(const CZylKey* key) override { return key && key == downKey ? 2 : 0; }
     int isCommandDown(std::uint32_t command) override { return command == downCommand ? 3 : 0; }
     void releaseCommand(std::uint32_t command) override { released.push_back(command); }
+    void noticeCommand(std::uint32_t command) override { noticed.push_back(command); }
     bool hasAxis(int index, SAxisAccess&) override {
         for (int a : axes)
             if (a == index) return true;
@@ -348,6 +349,7 @@ public:
     const CZylKey* downKey = nullptr;
     std::uint32_t downCommand = 0;
     std::vector<std::uint32_t> released;
+    std::vector<std::uint32_t> noticed;
     int updates = 0;
 };
 
@@ -398,6 +400,10 @@ TEST_F(ControlTest, QuestionsGoToTheControlsInOrder) {
     m.releaseKey(makeTag("mike"));
     EXPECT_EQ(a->released, std::vector<std::uint32_t>{makeTag("mike")});
     EXPECT_EQ(b->released, std::vector<std::uint32_t>{makeTag("mike")});
+
+    CControlManager::announceCommand(makeTag("camn"));
+    EXPECT_EQ(a->noticed, std::vector<std::uint32_t>{makeTag("camn")});
+    EXPECT_EQ(b->noticed, std::vector<std::uint32_t>{makeTag("camn")});
 
     events.removeControl(a);
     EXPECT_EQ(events.controls().count(), 1u);

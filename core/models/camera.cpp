@@ -259,7 +259,7 @@ void CCamera::setView(double pitch, double bank, double heading) {
         velocity = SVector{moved.x / seconds, moved.y / seconds, moved.z / seconds};
     }
     previousEye_ = eye_;
-    if (services.isCameraObject && services.isCameraObject(target_) && services.updateListener)
+    if (!secondView_ && services.isCameraObject && services.isCameraObject(target_) && services.updateListener)
         services.updateListener(this, eye_, orientation, velocity, target_);
     if (services.setViewer) services.setViewer(eye_);
 }

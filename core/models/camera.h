@@ -142,6 +142,10 @@ public:
     std::int32_t referenceCount() const { return references_; }
     void setReferenceCount(std::int32_t count) { references_ = count; }
     CWorldObject* target() const { return target_; }
+    // A camera of a second view (a window's) looks at the camera object without being the
+    // view the listener hears from.
+    void setSecondView(bool on) { secondView_ = on; }
+    bool isSecondView() const { return secondView_; }
     void setEyePosition(const SPosition& eye) { eye_ = eye; }
     const SPosition& previousEyePosition() const { return previousEye_; }
     struct SPluginKey {
@@ -181,6 +185,7 @@ private:
     void refreshBindings();
 
     bool interior_ = false;
+    bool secondView_ = false;
     std::vector<SPluginKey> pluginKeys_;
     std::vector<SKeyBinding> keyBindings_;
 };

@@ -228,6 +228,13 @@ TEST_F(Cameras, OnlyTheCameraObjectsViewFeedsTheListener) {
     camera.setView(0.0, 0.0, 0.0);
     EXPECT_EQ(ListenerLog::velocity.y, 0.0);
     EXPECT_EQ(camera.previousEyePosition().altitude, 30.0);  // moved all the same
+
+    // A window's camera on the viewed object: the listener stays with the main view.
+    TestSpot windowCamera;
+    windowCamera.setSecondView(true);
+    windowCamera.update(viewed);
+    windowCamera.setView(0.0, 0.0, 0.0);
+    EXPECT_EQ(ListenerLog::calls, 2);
     setCameraServices(previous);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/windows/floatingviews.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "core/input/controls.h"
@@ -10,8 +12,10 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/worldobject.h"
+#include "core/terrain/globe.h"
 #include "engine/bitfont.h"
 #include "engine/fixmatrix.h"
+#include "engine/mini3d.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/mapviewer.h"
 
@@ -39,6 +43,51 @@ bool modifierDown(bool shift) {
     return shift ? keyManager->isShiftDown() : keyManager->isControlDown();
 }
 
+// What the window's camera changes for the whole frame: the main view's camera, zoom and view
+// angles, the 3D layer's view and viewport, and the globe's eye. The window puts them back so
+// the overlay, picking and the next draw still see the main view.
+struct SMainViewState {
+    CCamera* camera = CCamera::currentCamera;
+    std::int32_t zoom = CCamera::currentZoom;
+    std::int32_t pitchOffset = CCamera::viewPitchOffset;
+    std::int32_t headingOffset = CCamera::viewHeadingOffset;
+    std::int16_t rotation16[3] = {CCamera::viewRotation16[0], CCamera::viewRotation16[1], CCamera::viewRotation16[2]};
+    std::int32_t fixedZoom = viewZoom;
+    SMini3DMatrix view = *CMini3D::currentMatrix;
+    float eye[3] = {CMini3D::eyePosition[0], CMini3D::eyePosition[1], CMini3D::eyePosition[2]};
+    float angles[3] = {CMini3D::viewAngles[0], CMini3D::viewAngles[1], CMini3D::viewAngles[2]};
+    float projection = CMini3D::projectionScale;
+    float scale[4] = {CMini3D::scaleX, CMini3D::scaleY, CMini3D::inverseScaleX, CMini3D::inverseScaleY};
+    float inverse[9] = {};
+    float depth[2] = {CMini3D::depthNear, CMini3D::depthFar};
+    float viewport[4] = {CMini3D::viewportLeft, CMini3D::viewportTop, CMini3D::viewportRight, CMini3D::viewportBottom};
+    bool hasGlobeEye = globe != nullptr;
+    SPosition globeEye = globe ? globe->viewPosition() : SPosition{};
+
+    SMainViewState() { std::copy(std::begin(CMini3D::inverseView), std::end(CMini3D::inverseView), inverse); }
+
+    void restore() const {
+        CCamera::currentCamera = camera;
+        CCamera::currentZoom = zoom;
+        CCamera::viewPitchOffset = pitchOffset;
+        CCamera::viewHeadingOffset = headingOffset;
+        std::copy(std::begin(rotation16), std::end(rotation16), CCamera::viewRotation16);
+        viewZoom = fixedZoom;
+        CMini3D::setDepthRange(depth[0], depth[1]);
+        CMini3D::setViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        std::copy(std::begin(eye), std::end(eye), CMini3D::eyePosition);
+        std::copy(std::begin(angles), std::end(angles), CMini3D::viewAngles);
+        CMini3D::projectionScale = projection;
+        CMini3D::scaleX = scale[0];
+        CMini3D::scaleY = scale[1];
+        CMini3D::inverseScaleX = scale[2];
+        CMini3D::inverseScaleY = scale[3];
+        std::copy(std::begin(inverse), std::end(inverse), CMini3D::inverseView);
+        *CMini3D::currentMatrix = view;
+        if (hasGlobeEye && globe) globe->setViewPosition(globeEye);
+    }
+};
+
 CWorldObject* mapViewUser() { return situation ? situation->getUserVehicle() : nullptr; }
 
 }  // namespace
@@ -49,9 +98,11 @@ CCameraViewWindow::CCameraViewWindow(CWorldObject* shown) : CFloatingWindow(kCam
     keys->bind(kNextCameraKey, cameraViewNext);
     keys->bind(kPreviousCameraKey, cameraViewPrevious);
     cameras = new CCameraManager;
-    cameras->addCamera(new CSpotCam);
-    cameras->addCamera(new CFlyByCam);
-    cameras->addCamera(new CTowerCam);
+    for (CCamera* camera : {static_cast<CCamera*>(new CSpotCam), static_cast<CCamera*>(new CFlyByCam),
+                            static_cast<CCamera*>(new CTowerCam)}) {
+        camera->setSecondView(true);
+        cameras->addCamera(camera);
+    }
     if (!cameras->selectCameraByTag(rememberedCamera)) cameras->selectCameraByTag(makeTag("spot"));
     target = shown;
     autoPlacement = 0;  // it places itself
@@ -85,10 +136,12 @@ void CCameraViewWindow::setSize(int newWidth, int newHeight) {
 }
 
 void CCameraViewWindow::nextCamera() {
+    CControlManager::announceCommand(kNextCameraKey);
     if (cameras->nextCamera()) cameras->selectCamera(true);
 }
 
 void CCameraViewWindow::previousCamera() {
+    CControlManager::announceCommand(kPreviousCameraKey);
     if (cameras->previousCamera()) cameras->selectCamera(true);
 }
 
@@ -98,12 +151,24 @@ void CCameraViewWindow::updateCamera() {
 
 void CCameraViewWindow::draw3DView() {
     if (!target) return;
+    const SMainViewState mainView;
     saveClip();
     push3DWindow(x, y, width, height);
+    // The window's rectangle before the camera: it fits its target to this view and sets the
+    // view's proportions from it.
+    CMini3D::setDepthRange(0.5f, 1000000.0f);
+    CMini3D::setViewport(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),
+                         static_cast<float>(y + height));
+    CMini3D::setEyePosition(0.0, 0.0, 0.0);
+    CMini3D::translateTo(0.0, 0.0, 0.0);
+    CMini3D::clearZBuffer();
     updateCamera();
+    // The main view's objects were culled from its own eye.
+    if (globe) globe->clearDisplayList();
     if (situation) situation->drawWorld();
     pop3DWindow();
     restoreClip();
+    mainView.restore();
 }
 
 void CCameraViewWindow::setActive(bool on) {
@@ -181,6 +246,12 @@ void CMapViewWindow::draw() {
         restoreClip();
     }
     CFloatingWindow::draw();
+    // The "Map Options" button at the top left, as the close box stands at the top right.
+    if (menuButton.width > 0 && menuButton.height > 0) {
+        saveClip();
+        menuButton.drawRegionInclusive(x + 4, y + 2, 0, 0, menuButton.width - 1, menuButton.height - 1);
+        restoreClip();
+    }
 }
 
 void CMapViewWindow::setActive(bool on) {

@@ -32,8 +32,9 @@ public:
     virtual void nextCamera();
     virtual void previousCamera();
     virtual void updateCamera();
+    bool has3DView() const override { return true; }
     // The world through the window's camera inside its rectangle; nothing without a target.
-    // The window pass does not call it yet: its camera would stay the main view's too.
+    // The main view's camera, view and eye are as before afterwards.
     void draw3DView() override;
     // The remembered placement, kept on the screen.
     void placeWindow();
@@ -59,7 +60,8 @@ public:
     ~CMapViewWindow() override;
 
     void placeWindow();
-    // The viewer around the user vehicle, or "NO", "MAP", "AVAILABLE" on black; then the chrome.
+    // The viewer around the user vehicle, or "NO", "MAP", "AVAILABLE" on black; then the chrome
+    // and the menu's button.
     void draw() override;
     void setActive(bool on) override;
     // Ctrl re-centres on the aircraft; otherwise the nearest airport or navaid opens.

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/input/controls.h"
+#include "core/input/testing/input_testing.h"
 #include "core/models/camera.h"
 #include "core/sim/situation.h"
+#include "engine/testing/pbm_files.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/windows/mapviewer.h"
 #include "ui/windows/testing/map_files.h"
@@ -31,7 +34,41 @@ protected:
     SViewPlacement mapPlace_ = CMapViewWindow::placement;
 };
 
+TEST_F(FloatingViews, AMapViewDrawsItsMenuButtonAtItsTopLeft) {
+    constexpr int kButtonInk = 4, kButtonWidth = 12, kButtonHeight = 10;
+    pbmfiles::writePbm("art/popmenu.pbm", pbmfiles::solid(kButtonWidth, kButtonHeight, kButtonInk));
+    CMapViewWindow window;
+    window.setPosition(100, 120);
+    window.setSize(200, 160);
+    frame_.clear();
+    window.draw();
+    int buttonPixels = 0, elsewhere = 0;
+    for (int y = 110; y < 290; ++y)
+        for (int x = 90; x < 310; ++x) {
+            const bool onButton = x >= 104 && x < 104 + kButtonWidth && y >= 122 && y < 122 + kButtonHeight;
+            const bool inked = frame_.pixel(x, y) == static_cast<std::uint32_t>(kButtonInk);
+            buttonPixels += onButton && inked;
+            elsewhere += !onButton && inked;
+        }
+    EXPECT_EQ(buttonPixels, kButtonWidth * kButtonHeight);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+// An input control that keeps the commands announced to it.
+class AnnouncedCommands : public CControl {
+public:
+    AnnouncedCommands() : CControl(makeTag("anno")) {}
+    int isKeyDown(const CZylKey*) override { return 0; }
+    int isCommandDown(std::uint32_t) override { return 0; }
+    void noticeCommand(std::uint32_t command) override { noticed.push_back(command); }
+    std::vector<std::uint32_t> noticed;
+};
+
 TEST_F(FloatingViews, TheNextCameraViewOpensWithTheLastCameraAndPlacement) {
+    ScopedControlState controls;
+    CControlEventManager events;
+    auto* announced = new AnnouncedCommands;
+    events.addControl(announced);
     auto* first = new CCameraViewWindow(vehicle);
     EXPECT_EQ(first->cameras->getCurrentCameraTag(), makeTag("spot"));
     int left, top, w, h;
@@ -54,6 +91,7 @@ TEST_F(FloatingViews, TheNextCameraViewOpensWithTheLastCameraAndPlacement) {
     EXPECT_EQ(h, 220);
     second.previousCamera();
     EXPECT_EQ(second.cameras->getCurrentCameraTag(), makeTag("flyb"));
+    EXPECT_EQ(announced->noticed, (std::vector<std::uint32_t>{makeTag("camn"), makeTag("camn"), makeTag("camp")}));
 }
 
 TEST_F(FloatingViews, AMapViewSharesTheSituationsViewerAndLeavesItAlive) {
