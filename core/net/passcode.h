@@ -9,8 +9,8 @@ namespace netpass {
 // Our key-stepping multiplier and increment, and the feedback words for a clear and a set top bit.
 constexpr std::uint32_t kMultiplier = 1664525u;
 constexpr std::uint32_t kIncrement = 1013904223u;
-constexpr std::uint32_t kFeedback0 = 0x5BD1E995u;
-constexpr std::uint32_t kFeedback1 = 0x04C11DB7u;
+constexpr std::uint32_t kFeedback0 = 0x04C11DB7u;
+constexpr std::uint32_t kFeedback1 = 0xEDB88320u;
 
 // The pass packet: 0x80, its size, the tag "pass" and a 12-byte payload.
 constexpr int kPassPacketSize = 18;
