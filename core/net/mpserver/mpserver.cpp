@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kMaxInput = 4096;  // a longer run without a line end is discarded
 constexpr int kMaxOutLine = 504;
 constexpr std::size_t kMaxValueLine = 134;
+constexpr std::size_t kMaxHttpConnections = 32;
 
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -123,6 +124,8 @@ void CMpServer::acceptConnections() {
         auto h = std::make_unique<HttpConnection>();
         if (!acceptSocketConnection(http_, h->socket, nullptr)) break;
         setSocketBlocking(h->socket, false);
+        // Requests that never finish do not pile up: the oldest gives way.
+        if (httpConnections_.size() >= kMaxHttpConnections) httpConnections_.erase(httpConnections_.begin());
         httpConnections_.push_back(std::move(h));
     }
     for (;;) {

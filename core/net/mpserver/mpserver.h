@@ -58,6 +58,7 @@ private:
         std::vector<std::string> channels;
         Batch batch;
         bool closing = false;
+        ~Client() { closeSocket(socket); }
     };
     struct Object {
         SNetAddress owner;
@@ -68,6 +69,7 @@ private:
     struct HttpConnection {
         SSocket socket;
         std::string request;
+        ~HttpConnection() { closeSocket(socket); }
     };
 
     void acceptConnections();

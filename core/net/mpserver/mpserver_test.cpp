@@ -261,3 +261,44 @@ TEST_F(MpServer, MasterConfigurationAndMetarsOverHttp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MpServer, UnfinishedRequestsGiveWayToNewOnes) {
+    std::vector<SSocket> idle(40);
+    SSocketAddress to;
+    initSocketAddress(to, kLoopback, server.httpPort());
+    for (SSocket& s : idle) {
+        ASSERT_TRUE(openTcpSocket(s));
+        ASSERT_TRUE(setSocketBlocking(s, false));
+        ASSERT_TRUE(connectSocket(s, to));
+        for (int i = 0; i < 1000 && !(pollSocket(s) & 2); ++i) {
+            server.step();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_EQ(sendSocket(s, "GET /zyl2", 9, nullptr), 9);
+        server.step();
+    }
+    SHttpRequest request;
+    COutStreamMemory out;
+    startHttpRequest(request, ("http://127.0.0.1:" + std::to_string(server.httpPort()) + "/zyl2-pc-english-backend.txt").c_str(),
+                     &out);
+    char status[768];
+    int state = 1;
+    for (int i = 0; i < 5000 && state > 0 && state < 5; ++i) {
+        server.step();
+        state = httpGet(request, status);
+    }
+    EXPECT_EQ(state, 5) << status;
+    // The first of the idle ones was closed to make room.
+    char buffer[8];
+    int got = 0;
+    for (int i = 0; i < 1000 && got == 0; ++i) {
+        got = receiveSocket(idle[0], buffer, sizeof buffer, nullptr);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    EXPECT_EQ(got, -2);
+    for (SSocket& s : idle) closeSocket(s);
+}
+
+}  // namespace
