@@ -18,6 +18,7 @@ constexpr std::size_t kMaxInput = 4096;  // a longer run without a line end is d
 constexpr int kMaxOutLine = 504;
 constexpr std::size_t kMaxValueLine = 134;
 constexpr std::size_t kMaxHttpConnections = 32;
+constexpr long kMaxObjectsPerClient = 16;
 
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -432,6 +433,9 @@ void CMpServer::finishBatch(Client& c) {
     Batch batch = std::move(c.batch);
     c.batch = Batch{};
     if (batch.mode == 1) {
+        // A pilot flies a vehicle or two: a client cannot fill the server with objects.
+        const auto owned = std::count_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.second.owner == c.node; });
+        if (owned >= kMaxObjectsPerClient) return;
         const std::uint32_t id = nextObjectId_++;
         Object& o = objects_[id];
         o.owner = c.node;

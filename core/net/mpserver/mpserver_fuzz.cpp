@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sendSocket(sender->tcp, bytes.data(), static_cast<int>(bytes.size()), nullptr);
     }
     steps(20);
-    if (server->objectCount() > 1000) std::abort();
+    if (server->objectCount() > 2 * 16) std::abort();  // each pilot keeps at most 16
     // Still answering: a ping comes back.
     const unsigned char ping[14] = {0x80, 14, 's', 'p', 'r', 'q', 1, 0, 0, 0, 1, 2, 3, 4};
     initSocketAddress(to, kHere, server->udpPort());

@@ -166,9 +166,18 @@ TEST_F(MpServer, ObjectsReachOtherPilotsAndOnlyTheirOwnerChangesThem) {
     EXPECT_EQ(c.waitFor("<"), "<" + a.nodeText() + " =Pilot_A NEWOBJ aveh " + id);
     EXPECT_EQ(c.waitFor("OBJVAL"), "OBJVAL tail N1234 vehf trainer.nfo vtyp 1 posi 033300000S001000000W+0002000 end");
 
-    // A leaving takes its object with it.
+    // Sixteen objects a pilot, no more.
+    for (int k = 0; k < 20; ++k) {
+        a.send("NEWOBJ aveh 00000002");
+        a.send("OBJVAL end");
+    }
+    for (int i = 0; i < 200; ++i) a.pump();
+    EXPECT_EQ(server.objectCount(), 16);
+
+    // A leaving takes its objects with it.
     a.send("quit");
-    EXPECT_EQ(b.waitFor("<"), "<" + a.nodeText() + " =Pilot_A DELOBJ " + id);
+    const std::string deleted = "<" + a.nodeText() + " =Pilot_A DELOBJ " + id;
+    EXPECT_EQ(b.waitFor(deleted), deleted);
     EXPECT_EQ(server.objectCount(), 0);
 }
 
