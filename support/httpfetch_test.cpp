@@ -172,3 +172,24 @@ TEST(HttpFetch, NoListenerIsAContactError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HttpFetch, OutputThatRefusesDataEndsTheRequest) {
+    LoopbackHttpServer server({"HTTP/1.0 200 OK\r\nContent-length: 5\r\n\r\nhello"});
+    SHttpRequest request;
+    char small[3];
+    COutStreamMemory out;
+    out.attach(small, sizeof small);
+    startHttpRequest(request, server.url("/f.txt").c_str(), &out);
+    char status[768];
+    int state = 1;
+    testwait::waitFor([&] {
+        state = httpGet(request, status);
+        return state <= 0 || state == 5;
+    });
+    EXPECT_EQ(state, -6);
+    EXPECT_FALSE(isSocketOpen(request.socket));
+}
+
+}  // namespace
