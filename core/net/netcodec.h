@@ -1,0 +1,81 @@
+// The text encodings of the multiplayer protocol: every token of a line is a run of printable
+// characters without white space. The formatter builds each sent line, the token reader undoes
+// its escapes, and the value accessors read received values.
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+
+#include "core/math/position.h"
+
+// A node on the network: ip holds the four octets in the order the socket layer stores them
+// (first octet in the lowest byte in memory); port in host order. 0 means none.
+struct SNetAddress {
+    std::uint32_t ip = 0;
+    std::uint16_t port = 0;
+
+    bool operator==(const SNetAddress& o) const { return ip == o.ip && port == o.port; }
+    bool operator!=(const SNetAddress& o) const { return !(*this == o); }
+};
+
+// One tagged value of a batch. The protocol makes only text values (kind 0); the accessors
+// read every kind.
+struct SNetValue {
+    enum Kind : std::int32_t { kText = 0, kInt = 1, kFloat = 2, kDouble = 3, kPosition = 4, kVector = 5, kAngles = 6 };
+
+    std::int32_t tag = 0;  // four characters, the first in the most significant byte
+    std::int32_t kind = kText;
+    union {
+        char* text;
+        std::int32_t intValue;
+        float floatValue;
+        double doubleValue;
+        SPosition position;
+        double vector[3];
+        double angles[3];
+    };
+
+    SNetValue() : text(nullptr) {}
+
+    bool asText(char* buffer, int size) const;
+    bool asInt(int* out) const;
+    bool asPosition(SPosition* out) const;
+    bool asAngles(double* a0, double* a1, double* a2) const;
+};
+
+// The 64 digits of the number alphabet ('I', 'O' and 'l' left out).
+extern const char netDigits[65];
+// The value of a digit, 'O' reading as '0' and 'I', 'l' as '1'; -1 for any other byte.
+int netDigitValue(unsigned char c);
+
+// Builds a line: at most size - 1 characters and a terminating zero. Conversions: %x (8 hex
+// digits), %q (tag bytes), %d, %s (escaped text), %r (raw text), %a (SNetAddress), %p
+// (SPosition), %v (three doubles, "%g,%g,%g"), %e (three angles). Returns the length, or -1
+// when the format holds a control character or '_', an unknown conversion, or does not fit.
+int formatNetMessage(char* buffer, int size, const char* format, va_list args);
+int formatNetText(char* buffer, int size, const char* format, ...);
+
+// Reads one token from `text` into `destination` up to white space or the end, undoing the
+// escapes of %s. Each character written and the terminator cost one unit of *budget, which is
+// decreased; a character that would take the last unit fails. Returns the position after the
+// token, or null on failure.
+const char* parseNetToken(const char* text, char* destination, int* budget);
+
+void encodeNetAddress(const SNetAddress& address, char* buffer /* 9 */);
+bool decodeNetAddress(const char* text, SNetAddress* address);  // null only validates
+
+void encodeNetPosition(const SPosition& position, char* buffer /* 29 */);
+bool decodeNetPosition(SPosition* position, const char* text);
+
+// The six characters of an angle triple, written in the order a0, a2, a1 (buffer of 7).
+void encodeNetAngles(double a0, double a1, double a2, char* buffer);
+bool decodeNetAngles(const char* text, double* a0, double* a1, double* a2);
+
+// Four printable characters other than white space, '%' and '_'; with requireEnd the fifth
+// must end the text. 0 when invalid.
+std::uint32_t readNetTag(const char* text, bool requireEnd);
+
+// A tag from its four characters, the first most significant.
+constexpr std::uint32_t netTag(const char (&t)[5]) {
+    return (std::uint32_t(std::uint8_t(t[0])) << 24) | (std::uint32_t(std::uint8_t(t[1])) << 16) |
+           (std::uint32_t(std::uint8_t(t[2])) << 8) | std::uint32_t(std::uint8_t(t[3]));
+}
