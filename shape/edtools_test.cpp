@@ -13,6 +13,7 @@
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/surface_font.h"
+#include "platform/testing/key_state.h"
 #include "shape/strlist.h"
 #include "support/testing/fatal_testing.h"
 #include "ui/toolkit/testing/ui_input.h"
@@ -74,7 +75,7 @@ struct EdToolsTest : ::testing::Test {
     std::unique_ptr<ScopedSurfaceFont> font;
     CBitFont* savedFont = gEdFont;
     int savedActive = appActive, savedInactive = appInactive, savedWait = waitWhileInactive,
-        savedQuit = quitRequested, savedMask = keyCodeMask;
+        savedQuit = quitRequested, savedMask = keyScanMask;
 
     EdToolsTest() {
         appActive = 1;
@@ -100,7 +101,7 @@ struct EdToolsTest : ::testing::Test {
         font.reset();
         resetInput();
         appActive = savedActive, appInactive = savedInactive, waitWhileInactive = savedWait;
-        quitRequested = savedQuit, keyCodeMask = savedMask;
+        quitRequested = savedQuit, keyScanMask = savedMask;
     }
 
     static void paintScene() {
@@ -267,7 +268,7 @@ TEST_F(EdToolsTest, YesAllCancelAnswersByKeyAndClick) {
         };
         EXPECT_EQ(gEdTools->askYesAllCancel("Overwrite %s?", "a.txt"), c.answer);
         EXPECT_EQ(gEdTools->windowCount(), 0);
-        EXPECT_EQ(keyCodeMask, savedMask);
+        EXPECT_EQ(keyScanMask, savedMask);
     }
     // A click on the third button answers No.
     resetInput();
@@ -341,6 +342,88 @@ TEST_F(EdToolsTest, LongTextsAreCut) {
     gEdTools->openWindow(0, 200, 640, 280, std::string(1000, 'T').c_str(), kEdNoSavedScreen);
     EXPECT_LE(std::strlen(gEdTools->topWindow()->title), 399u);
     gEdTools->popWindow();
+}
+
+TEST_F(EdToolsTest, EditKeysTakeTheGreyKeyOrTheKeypadWithoutNumLock) {
+    struct Case {
+        bool grey, pad, numLock, pressed;
+    };
+    const Case cases[] = {
+        {true, false, true, true},  {true, false, false, true}, {false, true, false, true},
+        {false, true, true, false}, {false, false, false, false}, {true, true, true, true},
+    };
+    constexpr int kHome = 71;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.grey << c.pad << c.numLock);
+        platform::testing::ScopedNumLock numLock(c.numLock);
+        keyDown[256 + kHome] = c.grey;
+        keyDown[kHome] = c.pad;
+        EXPECT_EQ(gEdTools->isEditKeyPressed(kHome), c.pressed);
+        EXPECT_EQ(keyDown[kHome] + keyDown[256 + kHome], 0) << "both presses are taken";
+    }
+}
+
+// A renderer whose locked surface is a picture of its own; each of its presents keeps what the
+// surface shows and types a key.
+struct SFakeSurface {
+    static std::vector<std::uint32_t>& pixels() {
+        static std::vector<std::uint32_t> value;
+        return value;
+    }
+    static std::vector<std::uint32_t>& shown() {
+        static std::vector<std::uint32_t> value;
+        return value;
+    }
+    static std::uint8_t*& ownRows() {
+        static std::uint8_t* value = nullptr;
+        return value;
+    }
+    static int lock() {
+        ownRows() = rowTable[0];
+        pointFrameRows(pixels().data(), xSize * 4);
+        return 1;
+    }
+    static int unlock(int) {
+        if (rowTable[0] == reinterpret_cast<std::uint8_t*>(pixels().data())) pointFrameRows(ownRows(), xSize * 4);
+        return 1;
+    }
+    static int present() {
+        shown() = pixels();
+        pushKey('k');
+        return 0;
+    }
+};
+
+TEST_F(EdToolsTest, WithARendererClosingBringsBackItsPicture) {
+    // The renderer shows the scene; the program's own rows hold something else.
+    const std::vector<std::uint32_t> scene = frame();
+    SFakeSurface::pixels() = scene;
+    for (int y = 0; y < ySize; ++y) std::memset(rowTable[y], 0x11, xSize * 4u);
+    rendererEntries.APIDLLlockFrame = &SFakeSurface::lock;
+    rendererEntries.APIDLLunlockFrame = &SFakeSurface::unlock;
+    rendererEntries.APIDLLtoggle = &SFakeSurface::present;
+    rendererActive = 1;
+    gEdTools->showMessage("Over the scene");
+    rendererActive = 0;
+    const std::vector<std::uint32_t>& shown = SFakeSurface::shown();
+    ASSERT_EQ(shown.size(), scene.size());
+    EXPECT_EQ(shown[240 * 640 + 320] & 0xFFFFFF, 0u) << "the box was drawn into the surface";
+    EXPECT_EQ(shown[5 * 640 + 5], scene[5 * 640 + 5]) << "over the renderer's picture";
+    EXPECT_EQ(SFakeSurface::pixels(), scene) << "and the picture is back after it";
+}
+
+TEST_F(EdToolsTest, PointerIsANineByNineCrossInTheBlinkColour) {
+    mouseX = 100, mouseY = 50;
+    display.onPresent = [](int) { pushKey(' '); };
+    gEdTools->showMessage("Pointer");
+    const std::uint32_t colour = display.rgb(100, 50);
+    for (int d = -4; d <= 4; ++d) {
+        EXPECT_EQ(display.rgb(100 + d, 50), colour) << d;
+        EXPECT_EQ(display.rgb(100, 50 + d), colour) << d;
+    }
+    const std::vector<std::uint32_t> scene = frame();
+    EXPECT_EQ(display.rgb(105, 50), scene[50 * 640 + 105] & 0xFFFFFF);
+    EXPECT_EQ(display.rgb(101, 51), scene[51 * 640 + 101] & 0xFFFFFF);
 }
 
 TEST(EdProgressFigures, AmountsRateAndTimes) {
