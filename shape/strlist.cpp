@@ -458,8 +458,17 @@ void CPickList::layout(const char* title, int windowFlags) {
 
     const int cl = clipLeft, ct = clipTop, cr = clipRight, cb = clipBottom;
     int K = cr - cl + 1, L = cb - ct + 1;
-    if (scrollMode_ == 1) K -= vw;
-    if (scrollMode_ == 2) L -= horizontalBarHeight_;
+    const int buttonHeight = b > 0 ? bh : 0, buttonArea = b > 0 ? ba : 0;
+    scrollBar_.position = 0;
+    scrollBar_.range = scrollBar_.page = scrollBar_.step = 1;
+    if (scrollMode_ == 1) {
+        K -= vw;
+        scrollBar_.setPosition(cr - vw + 1, ct, cr, cb - buttonHeight - H / 96);
+    }
+    if (scrollMode_ == 2) {
+        scrollBar_.setPosition(cl, cb - buttonArea - horizontalBarHeight_ + 1, cr, cb - buttonArea);
+        L -= horizontalBarHeight_;
+    }
     ok_.setText(okText_);
     cancel_.setText(cancelText_);
     if (b > 0) {
@@ -563,6 +572,18 @@ int CPickList::handleKeys() {
     return -2;
 }
 
+void CPickList::feedScrollBar() {
+    if (scrollMode_ == 1) {
+        scrollBar_.position = top_;
+        scrollBar_.range = count_;
+        scrollBar_.page = rows_;
+    } else {
+        scrollBar_.position = top_ / rows_;
+        scrollBar_.range = ceilDiv(count_, rows_);
+        scrollBar_.page = entryColumns_;
+    }
+}
+
 int CPickList::entryAt(int x, int y) const {
     const int dx = x - clipLeft, dy = y - clipTop;
     if (dx < 0 || dy < 0) return -1;
@@ -580,7 +601,12 @@ int CPickList::update() {
     }
     if (CEditorTools::appQuitting() || handleKeys() == -1) return -1;
     scrollToSelection();
-    selection_ = std::clamp(selection_, top_, std::max(top_, top_ + pageSize_ - 1));
+    if (scrollMode_ != 0) {
+        feedScrollBar();
+        scrollBar_.update();
+        top_ = scrollMode_ == 1 ? scrollBar_.position : rows_ * scrollBar_.position;
+        selection_ = std::clamp(selection_, top_, std::max(top_, top_ + pageSize_ - 1));
+    }
     if (okText_[0]) {
         if (ok_.update()) chosen_ = 1;
         if (CEditorTools::capture() == &ok_) focus_ = 0;
@@ -639,6 +665,10 @@ void CPickList::draw() {
                                (scrollMode_ == 2 ? horizontalBarHeight_ : 0) - gEdFont->tallestGlyph;
             edVLine(x, ct, bottom, edColors[kEdPickColumnLines]);
         }
+    }
+    if (scrollMode_ != 0) {
+        feedScrollBar();
+        scrollBar_.draw();
     }
     if (okText_[0]) ok_.draw(focus_ == 0);
     if (cancelText_[0]) cancel_.draw(focus_ == 1);

@@ -97,12 +97,15 @@ public:
     int rows() const { return rows_; }
     int entryColumns() const { return entryColumns_; }
     int scrollMode() const { return scrollMode_; }
+    const CEdScrollBar& scrollBar() const { return scrollBar_; }
     int columnCount() const { return columnCount_; }
     const int* columnWidths() const { return columnWidths_; }
 
 protected:
     void layout(const char* title, int windowFlags);
     void scrollToSelection();
+    // Feeds the scroll bar from the list (modes 1 and 2).
+    void feedScrollBar();
     // The entry under the pointer, -1 when none.
     int entryAt(int x, int y) const;
 
@@ -132,6 +135,7 @@ protected:
     int entryColumns_ = 1;
     int scrollMode_ = 0;
     int horizontalBarHeight_ = 0;
+    CEdScrollBar scrollBar_;
     CEdButton ok_, cancel_;
     int focus_ = -1;
 };

@@ -280,6 +280,7 @@ TEST_F(PickWindow, ManyEntriesScrollByWholeEntryColumns) {
     list.begin("Many", 0, 0);
     EXPECT_EQ(list.scrollMode(), 2) << "several entry columns: a horizontal bar";
     ASSERT_GT(list.entryColumns(), 1);
+    EXPECT_EQ(list.scrollBar().horizontal, 1);
     const int rows = list.rows();
     keyDown[256 + 81] = 1;  // grey PgDn
     EXPECT_EQ(list.update(), -2);
@@ -291,6 +292,8 @@ TEST_F(PickWindow, ManyEntriesScrollByWholeEntryColumns) {
     EXPECT_EQ(list.top() % rows, 0);
     EXPECT_LE(list.top(), 999);
     EXPECT_GT(list.top() + rows * list.entryColumns(), 999);
+    EXPECT_EQ(list.scrollBar().position, list.top() / rows) << "the bar counts entry columns";
+    EXPECT_EQ(list.scrollBar().range, (1000 + rows - 1) / rows);
     gEdTools->popWindow();
 
     CPickList tall;
@@ -299,6 +302,7 @@ TEST_F(PickWindow, ManyEntriesScrollByWholeEntryColumns) {
     tall.setColumns(1);
     tall.begin("Tall", 399, 0);
     EXPECT_EQ(tall.scrollMode(), 1);
+    EXPECT_EQ(tall.scrollBar().horizontal, 0);
     EXPECT_EQ(tall.entryColumns(), 1);
     EXPECT_EQ(tall.top(), 400 - tall.rows()) << "one column scrolls by entries";
     gEdTools->popWindow();
