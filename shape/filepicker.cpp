@@ -237,7 +237,7 @@ struct SBrowseFolder {
         if (!platform::isSafeRelativePath(to.c_str())) return false;
         if (getFileAttributes(nullptr, to.c_str()) < 0 || !(getFileAttributes(nullptr, to.c_str()) & kFileFolder))
             return false;
-        path = to;
+        path = upperText(to);
         return true;
     }
 };

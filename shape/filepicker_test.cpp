@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/filefuncs.h"
 #include "shape/strlist.h"
 #include "shape/testing/pod_folder.h"
 #include "shape/testing/scripted_toolkit.h"
@@ -144,6 +145,40 @@ TEST_F(FilePicker, TheBrowserWalksFoldersAndAnswersThePathWithinTheProgramFolder
     EXPECT_STREQ(path, "ART\\SUB\\X.TGA");
     EXPECT_EQ(next, steps.size()) << "every window came as the user expected";
     EXPECT_EQ(titles.back(), "Open\n\\ART\\SUB");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilePicker, TheBrowserStartsAtAGivenPathWithItsFileSelected) {
+    pods.dir.write("art/a.tga", "a");
+    pods.dir.write("art/b.tga", "b");
+    pods.dir.write("art/c.tga", "c");
+    screen.onPresent = [&](int pass) {
+        if (topTitle() == "Open\n\\ART") type("\r");
+        quitAfter(10, pass);
+    };
+    char path[260] = "art\\b.tga";
+    EXPECT_EQ(browseFile("Open", nullptr, path, sizeof path, 1), 1);
+    EXPECT_STREQ(path, "ART\\B.TGA");
+
+    char folder[260] = "art";  // a path naming a folder opens it
+    EXPECT_EQ(browseFile("Open", "*.tga", folder, sizeof folder, 1), 1);
+    EXPECT_STREQ(folder, "ART\\A.TGA");
+}
+
+TEST_F(FilePicker, PathsOfMatchingDiskFilesAreAddedInFull) {
+    pods.dir.write("Data/Sub/one.txt", "1");
+    pods.dir.write("Data/Sub/two.ini", "2");
+    pods.dir.write("Data/Sub/deeper/three.txt", "3");
+    CStrList paths;
+    addFilePaths(paths, "DATA\\SUB", "*.txt");
+    ASSERT_EQ(paths.count(), 1);
+    char expected[kMaxPath];
+    fullPathOrCopy(expected, "DATA\\SUB\\one.txt");
+    EXPECT_STREQ(paths.get(0), expected);
+    EXPECT_NE(std::string(expected).find("Sub"), std::string::npos) << "the disk's own spelling";
 }
 
 }  // namespace
