@@ -87,8 +87,9 @@ void CInputString::deleteSelection() {
 void CInputString::copySelection() {
     // A hidden field holds a password: it never leaves the field.
     if (hidden || anchor == cursor) return;
-    const int from = anchor < cursor ? anchor : cursor;
-    const int to = anchor < cursor ? cursor : anchor;
+    const int from = std::max(0, std::min(anchor, cursor));
+    const int to = std::min(length, std::max(anchor, cursor));
+    if (from >= to) return;
     putClipboardText(std::string(text + from, text + to).c_str());
 }
 

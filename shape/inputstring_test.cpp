@@ -243,3 +243,23 @@ TEST_F(EntryDialog, TheFileNamePromptRefusesSeparatorsAndFitsTheCallersBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+struct EntryFieldWidth : edtesting::ScriptedToolkit {};
+
+TEST_F(EntryFieldWidth, PositionsAreMeasuredWithinTheText) {
+    CInputString field;
+    field.start("ABCD", 20, false);
+    struct Case {
+        int position;
+        const char* prefix;
+    };
+    for (const Case c : {Case{-3, ""}, Case{0, ""}, Case{2, "AB"}, Case{4, "ABCD"}, Case{40, "ABCD"}})
+        EXPECT_EQ(field.calcX(c.position), gEdFont->textWidth(c.prefix)) << c.position;
+    field.start("a b", 20, true);
+    EXPECT_EQ(field.calcX(3), gEdFont->textWidth("***")) << "a hidden field measures its asterisks";
+    EXPECT_NE(field.calcX(3), gEdFont->textWidth("a b"));
+}
+
+}  // namespace

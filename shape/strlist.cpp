@@ -301,7 +301,9 @@ void closeRange(int* values, int& covered, int first, int last) {
 }  // namespace
 
 void CPickList::insert(int index, const char* text) {
+    const int before = count_;
     CStrList::insert(index, text);
+    if (count_ == before) return;  // refused
     openPlace(enabledFlags_, flagCount_, index, 1);
     openPlace(hotKeys_, hotKeyCount_, index, -1);
 }
