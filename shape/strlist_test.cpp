@@ -348,3 +348,39 @@ TEST_F(PickWindow, TwoClicksOnAnEntryChooseItOnlyWithinAQuarterSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PickWindow, EntriesAreDrawnInTheirColoursWithTheSelectionBar) {
+    fill(list, {"ONE", "TWO", "THREE"});
+    list.enableItem(1, 0);
+    // Pixels of a colour in one entry row of the last presented picture.
+    const auto inRow = [&](int row, std::uint32_t rgb) {
+        int n = 0;
+        const int top = clipTop + row * (gEdTools->lineHeight() + 1);
+        for (int y = top; y < top + gEdTools->lineHeight() + 1; ++y)
+            for (int x = clipLeft; x <= clipRight; ++x) n += (screen.at(x, y) & 0xFFFFFF) == rgb;
+        return n;
+    };
+    std::vector<int> seen;
+    screen.onPresent = [&](int pass) {
+        if (pass == 1) {
+            seen = {inRow(0, 0x008000), inRow(0, 0x00FF00), inRow(1, 0x808080), inRow(1, 0xFFFFFF),
+                    inRow(2, 0xFFFFFF), inRow(2, 0x008000)};
+            type("\r");
+        }
+        if (pass == 2) seen.push_back(inRow(0, 0x00FF00));
+        quitAfter(10, pass);
+    };
+    EXPECT_EQ(list.pick("Colours", 0, 0), 0);
+    ASSERT_EQ(seen.size(), 7u);
+    EXPECT_GT(seen[0], 0) << "the selection bar";
+    EXPECT_EQ(seen[1], 0) << "not chosen yet";
+    EXPECT_GT(seen[2], 0) << "the greyed entry's text";
+    EXPECT_EQ(seen[3], 0);
+    EXPECT_GT(seen[4], 0) << "an enabled entry's text";
+    EXPECT_EQ(seen[5], 0);
+    EXPECT_GT(seen[6], 0) << "the bar once chosen";
+}
+
+}  // namespace
