@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shape/testing/scripted_toolkit.h"
 #include "wincore/winmain.h"
@@ -260,6 +261,31 @@ TEST_F(EntryFieldWidth, PositionsAreMeasuredWithinTheText) {
     field.start("a b", 20, true);
     EXPECT_EQ(field.calcX(3), gEdFont->textWidth("***")) << "a hidden field measures its asterisks";
     EXPECT_NE(field.calcX(3), gEdFont->textWidth("a b"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EntryDialog, TheSelectedStartTextIsDrawnOverTheSelectionColour) {
+    const auto selectionPixels = [&] {
+        int n = 0;
+        for (int y = 0; y < screen.height; ++y)
+            for (int x = 0; x < screen.width; ++x) n += (screen.at(x, y) & 0xFFFFFF) == 0x000080;
+        return n;
+    };
+    std::vector<int> seen;
+    char buffer[16] = "KESTREL";
+    screen.onPresent = [&](int pass) {
+        seen.push_back(selectionPixels());
+        if (pass == 1) type("Z");
+        if (pass == 2) type("\r");
+        quitAfter(10, pass);
+    };
+    EXPECT_EQ(editString("Name", buffer, sizeof buffer, 1, 0), 1);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_GT(seen[0], 0) << "the whole start text is selected";
+    EXPECT_EQ(seen[1], 0) << "typing replaced it";
 }
 
 }  // namespace
