@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "shape/edtools.h"
+#include "shape/inputstring.h"
 #include "shape/strlist.h"
 #include "support/charstream.h"
 #include "support/filelookup.h"
@@ -30,7 +31,7 @@ void CFileManagerScreens::showStatus(const char*) {}
 bool CFileManagerScreens::askYesNo(const char*) { return false; }
 int CFileManagerScreens::askYesAllCancel(const char*) { return -1; }
 bool CFileManagerScreens::inputString(const char*, char*, int) { return false; }
-bool CFileManagerScreens::askFileName(const char*, char*, std::size_t, const char*) { return false; }
+bool CFileManagerScreens::askFileName(const char*, const char*, char*, std::size_t, const char*) { return false; }
 bool CFileManagerScreens::inputInteger(const char*, std::int32_t&, std::int32_t, std::int32_t) { return false; }
 bool CFileManagerScreens::inputNumber(const char*, double&, double, double) { return false; }
 bool CFileManagerScreens::browseFile(const char*, const char*, char*, std::size_t) { return false; }
@@ -57,6 +58,25 @@ public:
         gEdTools->updatePercentageWindow(static_cast<double>(done), static_cast<double>(total), nullptr);
     }
     void closeWindow() override { gEdTools->closeWindow(); }
+    bool inputString(const char* title, char* text, int maxChars) override {
+        return ::inputString(title, text, maxChars + 1, 1) != 0;
+    }
+    bool askFileName(const char* title, const char* folder, char* name, std::size_t capacity,
+                     const char* extension) override {
+        return ::askFileName(title, folder, extension, name, static_cast<int>(capacity), 0) != 0;
+    }
+    bool inputInteger(const char* title, std::int32_t& value, std::int32_t low, std::int32_t high) override {
+        int v = value;
+        if (!::inputInteger(title, &v, 1, low, high, 1)) return false;
+        value = v;
+        return true;
+    }
+    bool inputNumber(const char* title, double& value, double low, double high) override {
+        auto v = static_cast<float>(value);
+        if (!::inputNumber(title, &v, 1, static_cast<float>(low), static_cast<float>(high), 1)) return false;
+        value = v;
+        return true;
+    }
 };
 
 CToolkitScreens defaultScreens;

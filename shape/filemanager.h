@@ -29,8 +29,10 @@ public:
     virtual int askYesAllCancel(const char* text);
     // Text of at most maxChars characters in `text` (which holds maxChars + 1). False on Cancel.
     virtual bool inputString(const char* title, char* text, int maxChars);
-    // A file name, upper-cased, with the default extension added when it has none.
-    virtual bool askFileName(const char* title, char* name, std::size_t capacity, const char* defaultExtension);
+    // A file name in the folder (null for the current one), upper-cased, with the default
+    // extension added when it has none.
+    virtual bool askFileName(const char* title, const char* folder, char* name, std::size_t capacity,
+                             const char* defaultExtension);
     virtual bool inputInteger(const char* title, std::int32_t& value, std::int32_t low, std::int32_t high);
     virtual bool inputNumber(const char* title, double& value, double low, double high);
     virtual bool browseFile(const char* pattern, const char* title, char* path, std::size_t capacity);

@@ -145,7 +145,7 @@ void fileManager::buildPod(const char* podPathArg, const char* volumeArg, int de
         std::snprintf(podPath, sizeof podPath, "%s", podPathArg);
     else if (settings.podFileName[0])
         std::snprintf(podPath, sizeof podPath, "%s", settings.podFileName);
-    else if (!screens.askFileName("Enter name of .POD to build", podPath, sizeof podPath, "pod") || !podPath[0])
+    else if (!screens.askFileName("Enter name of .POD to build", nullptr, podPath, sizeof podPath, "pod") || !podPath[0])
         return;
     {
         std::string disk;

@@ -274,7 +274,7 @@ TEST(PodBuildRefusals, AReadOnlyTargetAndACancelledNameStopBeforeWriting) {
               std::vector<std::string>{"locked.pod exists and is read only.  Cannot build POD."});
     EXPECT_EQ(f.read("locked.pod"), "old");
     fm.buildPod(nullptr, "V", 0, 1);
-    EXPECT_EQ(f.screens.shown("filename: "), std::vector<std::string>{"Enter name of .POD to build pod"});
+    EXPECT_EQ(f.screens.shown("filename: "), std::vector<std::string>{"Enter name of .POD to build  pod"});
 }
 
 TEST(PodBuildRefusals, MissingFilesAreListedAndTheSettingsReset) {

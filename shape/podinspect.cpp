@@ -240,7 +240,7 @@ void fileManager::catalogPodToResponseFile(const char* podPathArg, const char* o
     char outputPath[260] = {};
     if (outputPathArg && *outputPathArg)
         std::snprintf(outputPath, sizeof outputPath, "%s", outputPathArg);
-    else if (!fileManagerScreens().askFileName("Enter output .TXT filename", outputPath, sizeof outputPath, "txt") ||
+    else if (!fileManagerScreens().askFileName("Enter output .TXT filename", nullptr, outputPath, sizeof outputPath, "txt") ||
              !outputPath[0])
         return;
     char podPath[260];

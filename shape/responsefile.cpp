@@ -181,7 +181,8 @@ bool fileManager::editBuildOptions() {
                 double value = s.revision * 0.001;
                 if (!screens.inputNumber("Enter revision number", value, 0, 99999)) break;
                 const double thousandths = value * 1000.0;
-                if (std::fabs(thousandths - std::round(thousandths)) > 1e-6) {
+                // a fourth decimal is a tenth of a thousandth; the entry comes as a float
+                if (std::fabs(thousandths - std::round(thousandths)) > 0.05) {
                     screens.showError("Please enter a valid revision number.  Maximum of 3 decimal places.");
                     continue;
                 }

@@ -39,8 +39,9 @@ public:
         std::snprintf(text, static_cast<std::size_t>(maxChars) + 1, "%s", answer->c_str());
         return true;
     }
-    bool askFileName(const char* title, char* name, std::size_t capacity, const char* extension) override {
-        log.push_back(std::string("filename: ") + title + " " + extension);
+    bool askFileName(const char* title, const char* folder, char* name, std::size_t capacity,
+                     const char* extension) override {
+        log.push_back(std::string("filename: ") + title + " " + (folder ? folder : "") + " " + extension);
         std::optional<std::string> answer = take(entries, std::optional<std::string>());
         if (!answer) return false;
         std::snprintf(name, capacity, "%s", answer->c_str());
