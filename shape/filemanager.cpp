@@ -35,6 +35,7 @@ bool CFileManagerScreens::askFileName(const char*, const char*, char*, std::size
 bool CFileManagerScreens::inputInteger(const char*, std::int32_t&, std::int32_t, std::int32_t) { return false; }
 bool CFileManagerScreens::inputNumber(const char*, double&, double, double) { return false; }
 bool CFileManagerScreens::browseFile(const char*, const char*, char*, std::size_t) { return false; }
+bool CFileManagerScreens::chooseFile(const char*, const char*, const char*, char*, std::size_t) { return false; }
 int CFileManagerScreens::pick(CPickList& list, const char* title, int startRow, int flag) {
     return list.pick(title, startRow, flag);
 }
@@ -378,8 +379,6 @@ void CZylFileManager::extractPod(const char* podPath, int offerDismount) {
 }
 
 CZylFileManager::~CZylFileManager() = default;
-
-void CZylFileManager::runMenu() {}
 
 bool joinFolderIfBareName(const char* folder, const char* name, char (&out)[256]) {
     const char* n = name ? name : "";

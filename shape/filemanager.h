@@ -36,6 +36,9 @@ public:
     virtual bool inputInteger(const char* title, std::int32_t& value, std::int32_t low, std::int32_t high);
     virtual bool inputNumber(const char* title, double& value, double low, double high);
     virtual bool browseFile(const char* pattern, const char* title, char* path, std::size_t capacity);
+    // A file of the folder matching the pattern, as "folder\\name".
+    virtual bool chooseFile(const char* title, const char* folder, const char* pattern, char* path,
+                            std::size_t capacity);
     // The chosen row, -1 for Esc.
     virtual int pick(CPickList& list, const char* title, int startRow, int flag);
     virtual void openPercentageWindow(const char* title);
@@ -157,8 +160,53 @@ public:
     // Extracts without asking.
     void extractPod(const char* podPath, int offerDismount) override;
     ~CZylFileManager() override;
+    // The full-screen menu of single-key commands, until Esc.
     virtual void runMenu();
+    // One menu key (either case); false for Esc.
+    bool runMenuCommand(int key);
+
+    void buildSceneryTexturePod();
+    void buildSceneryModelPod();
+    void buildSceneryDataPod();
+    void buildAircraftPod();
+    void buildSharedAircraftPod();
+    void reconcileTileTypes();
+
+    static void collectTextureFiles(const char* folder, std::vector<std::string>& out);
+    static void collectSceneryDataFiles(const char* folder, std::vector<std::string>& out);
+    static void collectSceneryModelFiles(const char* folder, std::vector<std::string>& out);
+
+private:
+    // Folders asked for until "Add more directories?" is answered No; false when none.
+    bool askFolders(const char* prompt, void (*collect)(const char*, std::vector<std::string>&),
+                    std::vector<std::string>& files);
+    // The pod name asked in the folder and the volume name; false when cancelled.
+    bool askPodAndVolume(const char* folder, char (&podPath)[260], char (&volume)[256]);
+    void writeFileListAndBuild(const std::vector<std::string>& files, const char* podPath, const char* volume);
+    // The files one aircraft chosen by the user uses, upper-cased, sorted, each once.
+    bool addAircraftFiles(std::vector<std::string>& files);
+    bool askTileRectangle(std::int32_t (&corners)[4]);
 };
+
+// What the menu reaches above the content tools. The shell fills them; until then the menu
+// switches nothing and no aircraft or scenery models can be gathered.
+struct SFileManagerServices {
+    // Entering the menu: control-event queueing and the desktop off; leaving: both back on.
+    void (*enterMenu)() = nullptr;
+    void (*leaveMenu)() = nullptr;
+    // The files one aircraft description uses, its vehicle made and prepared; false when the
+    // description cannot be loaded.
+    bool (*listAircraftFiles)(const char* nfoPath, std::vector<std::string>& files) = nullptr;
+    // The files the model objects (no vehicles) of one scenery file use.
+    void (*listSceneryModelFiles)(const char* sceneryPath, std::vector<std::string>& files) = nullptr;
+    // The terrain jobs over a rectangle of globe tiles (lower left x, z, upper right x, z).
+    void (*processCoastlines)(int x0, int z0, int x1, int z1) = nullptr;
+    void (*reconcileTileTypes)(int x0, int z0, int x1, int z1) = nullptr;
+};
+// Null restores the silent default. Returns the previous services.
+const SFileManagerServices* setFileManagerServices(const SFileManagerServices* services);
+// The network pod share the menu hands the version-control tools.
+extern char fileManagerPodShare[256];
 
 // The path joiner the file lookup uses from start-up on: folder\name for a bare name and a
 // folder, else the name. False when the result does not fit.

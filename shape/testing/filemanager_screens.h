@@ -65,6 +65,14 @@ public:
         log.push_back(std::string("browse: ") + title);
         return false;
     }
+    bool chooseFile(const char* title, const char* folder, const char* pattern, char* path,
+                    std::size_t capacity) override {
+        log.push_back(std::string("choose: ") + title + " " + folder + " " + pattern);
+        std::optional<std::string> answer = take(entries, std::optional<std::string>());
+        if (!answer) return false;
+        std::snprintf(path, capacity, "%s", answer->c_str());
+        return true;
+    }
     int pick(CPickList& list, const char* title, int startRow, int) override {
         log.push_back(std::string("pick: ") + title);
         std::vector<std::string> rows;
