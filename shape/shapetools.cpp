@@ -5,6 +5,7 @@
 #include "platform/system.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
+#include "shape/inputstring.h"
 #include "shape/strlist.h"
 
 namespace {
@@ -24,6 +25,17 @@ int CShapeModelTools::pick(const char* title, const std::vector<std::string>& ro
     if (okText) list.setOkButtonText(okText);
     if (cancelText) list.setCancelButtonText(cancelText);
     return list.pick(title, startRow, 0);
+}
+
+bool CShapeModelTools::inputNumber(const char* prompt, double& value, double minimum, double maximum) {
+    auto number = static_cast<float>(value);
+    if (!::inputNumber(prompt, &number, 1, static_cast<float>(minimum), static_cast<float>(maximum), 1)) return false;
+    value = number;
+    return true;
+}
+
+bool CShapeModelTools::inputString(const char* prompt, char* buffer, int size) {
+    return ::inputString(prompt, buffer, size, 1) != 0;
 }
 
 void CShapeModelTools::resetCramList() { ::resetCramList(); }

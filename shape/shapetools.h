@@ -7,6 +7,8 @@ class CShapeModelTools : public IModelTools {
 public:
     int pick(const char* title, const std::vector<std::string>& rows, int startRow, const char* okText,
              const char* cancelText) override;
+    bool inputNumber(const char* prompt, double& value, double minimum, double maximum) override;
+    bool inputString(const char* prompt, char* buffer, int size) override;
     void resetCramList() override;
     void setCramLimit(int limit) override;
     void setCramSourceExtension(const char* extension) override;

@@ -19,11 +19,14 @@
 namespace {
 
 // Installs the content tools over an empty designer's model and crammer, and puts all back.
-// The user answers every pick list with Esc.
+// The user answers every pick list and entry box with Esc.
 struct ShapeToolsFixture : edtesting::ScriptedToolkit {
     CShapeModelTools tools;
     ShapeToolsFixture() {
-        screen.onPresent = [](int) { keyDown[1] = 1; };
+        screen.onPresent = [](int) {
+            keyDown[1] = 1;
+            pushKey(27);
+        };
         clearDesignerModel();
         resetCramList();
         setModelTools(&tools);

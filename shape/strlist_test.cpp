@@ -7,6 +7,8 @@
 
 #include "shape/inputstring.h"
 #include "shape/testing/scripted_toolkit.h"
+#include "platform/system.h"
+#include "wincore/clock.h"
 #include "wincore/winmain.h"
 #include "support/testing/fatal_testing.h"
 
@@ -306,6 +308,43 @@ TEST_F(PickWindow, ManyEntriesScrollByWholeEntryColumns) {
     EXPECT_EQ(tall.entryColumns(), 1);
     EXPECT_EQ(tall.top(), 400 - tall.rows()) << "one column scrolls by entries";
     gEdTools->popWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A clock that moves a microsecond at every reading, and as far as the test moves it.
+std::uint64_t steppedNanoseconds = 0;
+std::uint64_t steppedCounter() { return steppedNanoseconds += 1000; }
+
+struct SteppedClock {
+    SteppedClock() {
+        platform::setCounterAvailable(true);
+        platform::setCounterSource(&steppedCounter);
+        initTimer();
+    }
+    ~SteppedClock() {
+        platform::setCounterSource(nullptr);
+        initTimer();
+    }
+};
+
+TEST_F(PickWindow, TwoClicksOnAnEntryChooseItOnlyWithinAQuarterSecond) {
+    SteppedClock clock;
+    fill(list, {"ONE", "TWO"});
+    int endedAfter = 0;
+    screen.onPresent = [&](int pass) {
+        endedAfter = pass;
+        mouseX = clipLeft + 20;
+        mouseY = rowY(0);
+        if (pass == 3) steppedNanoseconds += 260000000;  // 0.26 s: too slow
+        if (pass == 1 || pass == 3 || pass == 5) mouseButtons = 1;
+        if (pass == 5) steppedNanoseconds += 240000000;  // 0.24 s: a double click
+        quitAfter(10, pass);
+    };
+    EXPECT_EQ(list.pick("Pick", 1, 0), 0);
+    EXPECT_EQ(endedAfter, 6) << "chosen at the fifth pass's click, shown chosen for one pass";
 }
 
 }  // namespace
