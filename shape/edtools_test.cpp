@@ -10,6 +10,7 @@
 
 #include "core/models/keystate.h"
 #include "engine/draw2d.h"
+#include "engine/drawsurface.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/surface_font.h"
@@ -426,6 +427,29 @@ TEST_F(EdToolsTest, PointerIsANineByNineCrossInTheBlinkColour) {
     EXPECT_EQ(display.rgb(101, 51), scene[51 * 640 + 101] & 0xFFFFFF);
 }
 
+TEST_F(EdToolsTest, DottedRectangleSetsEverySecondPixelRoundTheEdges) {
+    for (int y = 0; y < ySize; ++y) std::memset(rowTable[y], 0, xSize * 4u);
+    CDrawSurface::setColor(255, 255, 255);
+    // Corners given the wrong way round are put in order.
+    gEdTools->drawDottedRect(20, 16, 10, 10, 1);
+    std::string top, right, bottom, left;
+    for (int x = 10; x < 20; ++x) top += framePixel(x, 10) ? '#' : '.';
+    for (int y = 10; y < 16; ++y) right += framePixel(20, y) ? '#' : '.';
+    for (int x = 20; x > 10; --x) bottom += framePixel(x, 16) ? '#' : '.';
+    for (int y = 16; y > 10; --y) left += framePixel(10, y) ? '#' : '.';
+    EXPECT_EQ(top, ".#.#.#.#.#");
+    EXPECT_EQ(right, ".#.#.#");
+    EXPECT_EQ(bottom, ".#.#.#.#.#");
+    EXPECT_EQ(left, ".#.#.#");
+    EXPECT_EQ(framePixel(15, 13), 0u) << "nothing inside";
+
+    for (int y = 0; y < ySize; ++y) std::memset(rowTable[y], 0, xSize * 4u);
+    gEdTools->drawDottedRect(10, 10, 30, 20, 3);
+    top.clear();
+    for (int x = 10; x < 30; ++x) top += framePixel(x, 10) ? '#' : '.';
+    EXPECT_EQ(top, "##...###...###...###");
+}
+
 TEST(EdProgressFigures, AmountsRateAndTimes) {
     struct Case {
         double done, total, seconds;
@@ -474,6 +498,20 @@ TEST_F(EdToolsTest, ProgressRedrawsOnANewPercentageOrAfterFourSeconds) {
     EXPECT_EQ(display.presents, 4) << "a new percentage at once";
     gEdTools->closeWindow();
     EXPECT_EQ(frame(), scene);
+}
+
+TEST_F(EdToolsTest, ABoxOverTheProgressWindowLeavesItAsItWas) {
+    gEdTools->openPercentageWindow("Extracting", kEdProgressAmounts | kEdProgressTextLine);
+    gEdTools->updatePercentageWindow(30, 100, "sound\\engine.wav");
+    const std::vector<std::uint32_t> withProgress = frame();
+    SEdWindow* progress = gEdTools->topWindow();
+    display.onPresent = [](int) { pushKey('n'); };
+    EXPECT_EQ(gEdTools->askYesNo("Overwrite %s?", "engine.wav"), 0);
+    EXPECT_EQ(gEdTools->windowCount(), 1);
+    EXPECT_EQ(gEdTools->topWindow(), progress);
+    EXPECT_EQ(progress->lastPercentage, 30);
+    EXPECT_EQ(frame(), withProgress);
+    gEdTools->closeWindow();
 }
 
 TEST_F(EdToolsTest, ProgressBarFillStopsShortOfTheBarsLastPixel) {
