@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "shape/edtools.h"
+#include "shape/filepicker.h"
 #include "shape/inputstring.h"
 #include "shape/strlist.h"
 #include "support/charstream.h"
@@ -65,6 +66,16 @@ public:
     bool askFileName(const char* title, const char* folder, char* name, std::size_t capacity,
                      const char* extension) override {
         return ::askFileName(title, folder, extension, name, static_cast<int>(capacity), 0) != 0;
+    }
+    bool browseFile(const char* pattern, const char* title, char* path, std::size_t capacity) override {
+        return ::browseFile(title, pattern, path, static_cast<int>(capacity), 0) != 0;
+    }
+    bool chooseFile(const char* title, const char* folder, const char* pattern, char* path,
+                    std::size_t capacity) override {
+        char name[260] = {};
+        if (!::chooseFile(title, folder, pattern, name, 0) || !name[0]) return false;
+        std::snprintf(path, capacity, "%s\\%s", folder, name);
+        return true;
     }
     bool inputInteger(const char* title, std::int32_t& value, std::int32_t low, std::int32_t high) override {
         int v = value;
@@ -311,10 +322,9 @@ void fileManager::mountDismountPods() {
     closeCachedFileHandles();
     std::vector<std::string> candidates;
     {
-        std::vector<platform::FolderEntry> entries;
-        if (platform::listFolder(".", entries))
-            for (const platform::FolderEntry& e : entries)
-                if (e.status.isFile && wildcardMatch("*.pod", e.name.c_str())) candidates.push_back(e.name);
+        CStrList names;
+        addFileNames(names, nullptr, "*.pod");
+        for (int i = 0; i < names.count(); ++i) candidates.emplace_back(names.get(i));
     }
     CStrList mountedList;
     readPodIni(mountedList);
