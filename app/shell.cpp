@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/fmanseams.h"
 #include "app/loadingscreen.h"
 #include "app/pluginseams.h"
 #include "app/settings.h"
@@ -90,6 +91,7 @@ void runContentTool(std::uint32_t tool) {
         if (desktop) desktop->inputActive = 1;
         keyboardEnabled = 1;
     };
+    menuServices.listAircraftFiles = listAircraftFiles;
     const SFileManagerServices* previous = setFileManagerServices(&menuServices);
     auto* manager = new (std::nothrow) CZylFileManager;
     if (manager) {
