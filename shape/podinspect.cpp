@@ -232,7 +232,8 @@ void fileManager::catalogPod(const char* podPathArg) {
     }
     char title[512];
     std::snprintf(title, sizeof title, "Contents of pod file:\n%s", podPath);
-    fileManagerScreens().pick(list, title, 0, 1);
+    list.setColumns(1);
+    fileManagerScreens().pick(list, title, 0, 0);
 }
 
 void fileManager::catalogPodToResponseFile(const char* podPathArg, const char* outputPathArg,
@@ -350,7 +351,8 @@ void fileManager::compareWithLocalFiles(const char* podPathArg) {
     addCount(mismatch, "%d sizeMismatch\n");
     std::snprintf(line, sizeof line, "-----------------------\n%d total files in pod", pod.entryCount);
     title += line;
-    fileManagerScreens().pick(list, title.c_str(), 0, 1);
+    list.setColumns(1);
+    fileManagerScreens().pick(list, title.c_str(), 0, 0);
 }
 
 void fileManager::searchMountedPods(const char* patternArg) {
@@ -431,5 +433,6 @@ void fileManager::crossReferencePods(const char* folderArg) {
         return;
     }
     list.setCancelButtonText(nullptr);
-    screens.pick(list, "List of duplicates", 0, 1);
+    list.setColumns(1);
+    screens.pick(list, "List of duplicates", 0, 0);
 }
