@@ -263,9 +263,10 @@ bool CZylFileManager::askFolders(const char* prompt, void (*collect)(const char*
             char line[512];
             while (list && readToolLine(list, line)) {
                 line[255] = 0;
-                stripComment(line);
-                if (!*line) continue;
-                collect(("data\\" + std::string(line)).c_str(), files);
+                std::string folder = line;
+                while (!folder.empty() && std::isspace(static_cast<unsigned char>(folder.back()))) folder.pop_back();
+                if (folder.empty()) continue;
+                collect(("data\\" + folder).c_str(), files);
             }
             if (list) std::fclose(list);
         } else {
