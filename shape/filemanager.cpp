@@ -37,9 +37,7 @@ bool CFileManagerScreens::inputInteger(const char*, std::int32_t&, std::int32_t,
 bool CFileManagerScreens::inputNumber(const char*, double&, double, double) { return false; }
 bool CFileManagerScreens::browseFile(const char*, const char*, char*, std::size_t) { return false; }
 bool CFileManagerScreens::chooseFile(const char*, const char*, const char*, char*, std::size_t) { return false; }
-int CFileManagerScreens::pick(CPickList& list, const char* title, int startRow, int flag) {
-    return list.pick(title, startRow, flag);
-}
+int CFileManagerScreens::pick(CPickList&, const char*, int, int) { return -1; }
 void CFileManagerScreens::openPercentageWindow(const char*) {}
 void CFileManagerScreens::updatePercentageWindow(std::int64_t, std::int64_t) {}
 void CFileManagerScreens::closeWindow() {}
@@ -60,6 +58,9 @@ public:
         gEdTools->updatePercentageWindow(static_cast<double>(done), static_cast<double>(total), nullptr);
     }
     void closeWindow() override { gEdTools->closeWindow(); }
+    int pick(CPickList& list, const char* title, int startRow, int flag) override {
+        return list.pick(title, startRow, flag);
+    }
     bool inputString(const char* title, char* text, int maxChars) override {
         return ::inputString(title, text, maxChars + 1, 1) != 0;
     }
