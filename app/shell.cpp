@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/fmanseams.h"
 #include "app/loadingscreen.h"
 #include "app/pluginseams.h"
 #include "app/settings.h"
@@ -23,6 +24,7 @@
 #include "engine/renderer.h"
 #include "platform/paths.h"
 #include "sdk/dllmanager.h"
+#include "shape/filemanager.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "ui/atc/atcmanager.h"
@@ -77,6 +79,29 @@ char situationPath[kSituationPathSize];
 CUIIntroDialog* plainIntro() { return new (std::nothrow) CUIIntroDialog; }
 CUIGraphics* plainGraphics() { return new (std::nothrow) CUIGraphics; }
 
+// The file manager's menu with the control-event queueing and the desktop switched off.
+void runContentTool(std::uint32_t tool) {
+    if (tool != makeTag("fman")) return;
+    SFileManagerServices menuServices;
+    menuServices.enterMenu = [] {
+        keyboardEnabled = 0;
+        if (desktop) desktop->inputActive = 0;
+    };
+    menuServices.leaveMenu = [] {
+        if (desktop) desktop->inputActive = 1;
+        keyboardEnabled = 1;
+    };
+    menuServices.listAircraftFiles = listAircraftFiles;
+    const SFileManagerServices* previous = setFileManagerServices(&menuServices);
+    auto* manager = new (std::nothrow) CZylFileManager;
+    if (manager) {
+        manager->runMenu();
+        delete manager;
+    }
+    setFileManagerServices(previous);
+}
+
+ContentToolRunner toolRunner = runContentTool;
 IntroDialogMaker introMaker = plainIntro;
 GraphicsWindowMaker graphicsMaker = plainGraphics;
 ShellTrace shellTrace = nullptr;
@@ -344,6 +369,12 @@ IntroDialogMaker setIntroDialogMaker(IntroDialogMaker maker) {
     return previous;
 }
 
+ContentToolRunner setContentToolRunner(ContentToolRunner runner) {
+    const ContentToolRunner previous = toolRunner;
+    toolRunner = runner ? runner : runContentTool;
+    return previous;
+}
+
 GraphicsWindowMaker setGraphicsWindowMaker(GraphicsWindowMaker maker) {
     const GraphicsWindowMaker previous = graphicsMaker;
     graphicsMaker = maker ? maker : plainGraphics;
@@ -409,7 +440,8 @@ void runShell() {
             choice = kDefa;
             continue;
         } else if (std::find(std::begin(kTools), std::end(kTools), choice) != std::end(kTools)) {
-            // The content tools join later; the intro comes back.
+            // The tool runs to its end; the intro comes back.
+            toolRunner(choice);
             introFlag = 1;
         } else if (choice == kQuit) {
             // The flight's steps still run, without loading and without frames: the opening

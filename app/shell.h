@@ -25,6 +25,11 @@ using GraphicsWindowMaker = CUIGraphics* (*)();
 IntroDialogMaker setIntroDialogMaker(IntroDialogMaker maker);
 GraphicsWindowMaker setGraphicsWindowMaker(GraphicsWindowMaker maker);
 
+// Runs the content tool the intro chose ('fman' the pod file manager; the others have not
+// joined yet). Tests put in one of their own; null restores the program's.
+using ContentToolRunner = void (*)(std::uint32_t tool);
+ContentToolRunner setContentToolRunner(ContentToolRunner runner);
+
 // Tells the trace what the shell does ("intro", "graphics", "flight", "frame", "endFlight",
 // "leaving", and the choice acted on as "choice xxxx"); returns the previous one.
 using ShellTrace = void (*)(const char* what);

@@ -82,11 +82,17 @@ protected:
         previousTrace_ = setShellTrace(record);
         previousIntro_ = setIntroDialogMaker([]() -> CUIIntroDialog* { return new AnsweringIntro; });
         previousGraphics_ = setGraphicsWindowMaker([]() -> CUIGraphics* { return new AnsweringGraphics; });
+        previousTools_ = setContentToolRunner([](std::uint32_t tool) {
+            const char text[] = {'t', 'o', 'o', 'l', ' ', static_cast<char>(tool >> 24), static_cast<char>(tool >> 16),
+                                 static_cast<char>(tool >> 8), static_cast<char>(tool), 0};
+            events.emplace_back(text);
+        });
     }
     void TearDown() override {
         setShellTrace(previousTrace_);
         setIntroDialogMaker(previousIntro_);
         setGraphicsWindowMaker(previousGraphics_);
+        setContentToolRunner(previousTools_);
         askUserForGraphicSettings = ask_;
         showIntroDialog = intro_;
         startupOptions = options_;
@@ -100,6 +106,7 @@ protected:
     ShellTrace previousTrace_ = nullptr;
     IntroDialogMaker previousIntro_ = nullptr;
     GraphicsWindowMaker previousGraphics_ = nullptr;
+    ContentToolRunner previousTools_ = nullptr;
     int ask_ = askUserForGraphicSettings, intro_ = showIntroDialog, options_ = startupOptions, first_ = firstRun;
     int introFlag_ = introFlag, accepted_ = graphicsAccepted;
 };
@@ -212,7 +219,7 @@ TEST_F(ShellTest, ToolsAndUnknownChoicesComeBackToTheIntro) {
     introAnswers = {makeTag("fman"), makeTag("xyzw"), makeTag("netw"), makeTag("sits")};
     ScopedDesktop screen(640, 480);
     runShell();
-    EXPECT_EQ(events, (Events{"intro", "choice fman", "intro", "choice xyzw", "intro", "choice netw", "intro",
+    EXPECT_EQ(events, (Events{"intro", "choice fman", "tool fman", "intro", "choice xyzw", "intro", "choice netw", "intro",
                               "choice sits", "flight", "frame", "endFlight", "leaving"}));
     // The reports are alerts on the desktop, the later one in front.
     std::vector<std::string> alerts;

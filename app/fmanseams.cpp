@@ -1,0 +1,23 @@
+#include "app/fmanseams.h"
+
+#include "core/sim/vehicle.h"
+#include "core/sim/vehicleinfo.h"
+#include "core/sim/worldobject.h"
+#include "support/stringsb.h"
+
+bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files) {
+    if (!nfoPath || !*nfoPath) return false;
+    CVehicleInfo info;
+    info.setPartFileName(nfoPath, 1);
+    info.load();
+    if (!info.createVehicle(false)) return false;
+    CVehicle* copy = info.cloneVehicle(false);
+    if (!copy) return false;
+    copy->Prepare();
+    copy->setStateBits(CWorldObject::kStatePrepared);
+    StringList names;
+    copy->listFiles(names);
+    delete copy;
+    for (std::uint32_t i = 1; i <= names.count(); ++i) files.emplace_back(names.at(i)->text());
+    return true;
+}

@@ -1,0 +1,8 @@
+// What the pod file manager's menu reaches in the program: the aircraft files it packs.
+#pragma once
+#include <string>
+#include <vector>
+
+// The files one aircraft description uses: its vehicle made, copied and prepared, the copy's
+// file list taken and the copy deleted. False when the description makes no vehicle.
+bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files);
