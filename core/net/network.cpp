@@ -124,7 +124,8 @@ void CNetwork::init() {
     setNick(cut);
 }
 
-void CNetwork::shutdown() {
+// Ends both connections at once; a connected Internet state announces its end.
+void CNetwork::endConnections() {
     dropServerConnection();
     if (netState.internetState > 0) {
         netState.internetState = -1;
@@ -132,6 +133,10 @@ void CNetwork::shutdown() {
         fireEvent(kNetEventInternetEnded, nullptr);
     }
     closeUdp();
+}
+
+void CNetwork::shutdown() {
+    endConnections();
     netTransport().cancelLookups();
     netTransport().cleanup();
 }
@@ -204,13 +209,7 @@ void CNetwork::failInternet(const char* status) {
 }
 
 void CNetwork::connectToInternet() {
-    dropServerConnection();
-    if (netState.internetState > 0) {
-        netState.internetState = -1;
-        setNetStatus(netState.internetStatus, "Disconnected from Internet");
-        fireEvent(kNetEventInternetEnded, nullptr);
-    }
-    closeUdp();
+    endConnections();
     for (bool& tried : netState.masterTried) tried = false;
     netState.internetState = 2;
     setNetStatus(netState.internetStatus, "Connecting...");
@@ -457,10 +456,9 @@ void CNetwork::netMessage(const char* format, ...) {
     va_end(args);
     char* text = netState.messageText;
     fireEvent(kNetEventMessage, &text);
-    std::string line = "NET: ";
-    line += netState.messageText;
-    line += '\n';
-    platform::debugOutput(line.c_str());
+    static char line[sizeof netState.messageText + 8];
+    std::snprintf(line, sizeof line, "NET: %s\n", netState.messageText);
+    platform::debugOutput(line);
 }
 
 // ---------------------------------------------------------------- the user

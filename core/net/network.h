@@ -165,6 +165,7 @@ protected:
     static void sendPassPacket();
     static void failInternet(const char* status);
     static void closeUdp();
+    static void endConnections();
 };
 
 // The program's network object: the one through which the client's virtual operations are

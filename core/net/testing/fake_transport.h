@@ -157,11 +157,12 @@ public:
         for (int i = 0; i < 3; ++i) networkObject->service();
     }
 
-    // Logs on to server 0 (alpha.example at 10.0.0.1, TCP 4000), the server answering AUTH
+    // Logs on to server 0 (alpha.example at 10.0.0.1, TCP 4000, the first of the
+    // configuration), the server answering AUTH
     // with the node 192.168.1.2:4000 and UDP port 6000. What was sent is cleared.
-    void logOn() {
+    void logOn(const std::string& config = "serverNet: Zylvane\nserver: alpha.example:4000 4001 \"Alpha Server\"\n") {
         transport.hosts["alpha.example"] = makeNetAddress(10, 0, 0, 1, 0).ip;
-        connectWith("serverNet: Zylvane\nserver: alpha.example:4000 4001 \"Alpha Server\"\n");
+        connectWith(config);
         networkObject->service();  // resolved
         CNetwork::connectToServer(0);
         transport.tcpPoll = CFakeTransport::kPollWritable;
