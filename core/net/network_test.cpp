@@ -351,6 +351,18 @@ TEST_F(NetworkTest, TheNickComesFromTheUserNameAndIsSentOnlyWhenLoggedOn) {
     networkObject->shutdown();
 }
 
+TEST_F(NetworkTest, ClockStampsCompareAcrossTheWrap) {
+    // Two seconds before the 32-bit stamp wraps.
+    fakeNetClockNanoseconds() = ((1ull << 32) - 2 * kNetClockTicksPerSecond) * 1000000000ull / kNetClockTicksPerSecond;
+    const NetClockStamp before = readClock();
+    const NetClockStamp earlier = clockStampBefore(before, 10.0f);
+    client.advance(5.0);
+    EXPECT_LT(readClock(), before);  // wrapped
+    EXPECT_NEAR(secondsSince(before), 5.0f, 0.01f);
+    EXPECT_NEAR(secondsSince(earlier), 15.0f, 0.01f);
+    EXPECT_EQ(secondsSince(readClock() + 100), 0.0f);  // a stamp in the future
+}
+
 // ---------------------------------------------------------------- logon
 
 TEST_F(NetworkTest, TheLogonSendsUserThenPassPacketsUntilUsrUdp) {
