@@ -339,7 +339,6 @@ void CNetwork::sendPing(SNetServer& server) {
 
 void CNetwork::pingPass() {
     CNetTransport& t = netTransport();
-    netState.lookupsMade = true;
     bool lookupBusy = false;
     for (int i = 0; i < netState.serverCount; ++i) {
         SNetServer& s = netState.servers[i];
