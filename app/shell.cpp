@@ -14,6 +14,7 @@
 #include "core/base/deferred.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
+#include "core/net/network.h"
 #include "core/radio/airwaves.h"
 #include "core/sim/airport.h"
 #include "core/sim/frameservices.h"
@@ -199,6 +200,9 @@ public:
         if (atcManager) atcManager->update(seconds);
     }
     void advanceTransmissions(float seconds) override { ::advanceTransmissions(seconds); }
+    void networkService() override {
+        if (networkObject) networkObject->service();
+    }
     void pluginsBeginFrame() override { ::pluginsBeginFrame(); }
     void pluginsIdle(float seconds) override { ::pluginsIdle(seconds); }
     void pluginsStartSituation() override {

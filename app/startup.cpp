@@ -552,7 +552,12 @@ void startUp(int, char**) {
             prepareMouseInput();
         }
     });
-    startStep(kNetworkStep, "startNetworkClient", [] { startNetworkClient(); });
+    startStep(kNetworkStep, "startNetworkClient", [] {
+        char host[sizeof masterHost] = "";
+        readIniText("Network", "masterHost", host, sizeof host);
+        if (host[0]) std::snprintf(masterHost, sizeof masterHost, "%s", host);
+        startNetworkClient();
+    });
     startStep(kTitleStep, "showTitleText", [] { showTitleText(1); });
 }
 

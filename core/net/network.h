@@ -1,16 +1,193 @@
-// The multiplayer network client. Until multiplayer joins it never connects: starting and
-// stopping only mark it.
+// The multiplayer client: the Internet connection (UDP socket, master configuration, server
+// table and its pings) and the server connection (TCP, logon, lines). Everything runs on the
+// main thread and nothing blocks; the program steps it through `service` every frame.
+// All of the client's state is class-wide: one copy whatever the number of objects.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 
-class CZylNetwork {
+#include "core/math/position.h"
+#include "core/net/netcodec.h"
+#include "core/net/netclock.h"
+
+struct SNetServer {
+    char name[64];
+    char host[64];
+    int state;  // -2 host not found, 0 not looked up, 1 looking up, 2 pinged, 3 answering
+    std::uint32_t ip;
+    std::uint16_t tcpPort;
+    std::uint16_t udpPort;
+    int players;
+    int reported2;
+    int network;  // index of the "serverNet" entry before it
+    float pingTime;  // -1 while no reply is held
+    NetClockStamp lastReply;
+    NetClockStamp lastPing;
+    float pingInterval;
+};
+
+// The client's events, by number (the hooks' masks are sums of them).
+enum : int {
+    kNetEventConfig = 1,
+    kNetEventInternetEnded = 2,
+    kNetEventLoggedOn = 4,
+    kNetEventServerEnded = 8,
+    kNetEventUdp = 16,
+    kNetEventLine = 32,
+    kNetEventNewObject = 64,
+    kNetEventObjectChange = 128,
+    kNetEventDeleteObject = 256,
+    kNetEventChat = 512,
+    kNetEventQueryResult = 4096,
+    kNetEventMotd = 8192,
+    kNetEventMessage = 16384,
+    kNetEventAdmin = 65536,
+    kNetEventError = 131072,
+};
+
+using NetEventCallback = int (*)(int event, void* userData, void* eventData);
+
+struct SNetHook {
+    int mask;
+    NetEventCallback callback;
+    void* userData;
+    bool removed;
+};
+
+struct SNetPacket {
+    int length;  // payload bytes
+    int tag;     // first character most significant
+    std::uint8_t payload[4096];
+};
+
+struct SNetUdpEvent {
+    SNetAddress from;
+    SNetAddress node;  // the node the packet names, else the sender
+    NetClockStamp receivedAt;
+    const SNetPacket* packet;
+};
+
+// The limits of the client's tables.
+constexpr int kMaxMasterUrls = 5;
+constexpr int kMaxServerNets = 20;
+constexpr int kMaxServers = 50;
+constexpr int kMaxNetHooks = 10;
+constexpr int kMaxUdpSend = 512;
+constexpr int kMaxUdpReceive = 1024;
+constexpr int kNetReceiveBufferSize = 4096;
+
+class CNetwork {
 public:
-    void start() { running = true; }
-    void stop() { running = false; }
-    bool connected() const { return false; }
-    bool running = false;
+    CNetwork();
+    CNetwork(const CNetwork&) = delete;
+    CNetwork& operator=(const CNetwork&) = delete;
+    virtual ~CNetwork();
+    virtual void init();
+    virtual void shutdown();
+    virtual void handleConfigLine(const char* key, const char* value);
+    virtual void service();
+
+    // ---- the Internet connection ----
+    static void addMasterUrl(const char* address);
+    static void connectToInternet();
+    static void disconnectFromInternet();
+    static int getInternetStatus(char* buffer);
+    static int getServerStatus(char* buffer);
+    static int getServerCount();
+    static SNetServer* getServerList(int index);
+    // Reads a downloaded configuration: the tables emptied, then each "key: value" line
+    // given to the network object's handleConfigLine.
+    static void parseMasterConfig(const char* text, std::size_t length);
+
+    // ---- the server connection ----
+    static void connectToServer(int index);
+    static void logOffServer();
+    static void dropServerConnection();
+    static int getCurrentServerIndex();
+    static SNetAddress getNodeAddress();
+    static SNetAddress getUdpAddress();
+    static void getNodeIdText(char* buffer);  // at least 9 characters
+
+    // ---- the user ----
+    static char* getNick();
+    static void setNick(const char* text);
+
+    // ---- events and messages ----
+    static void addEventHook(int mask, NetEventCallback callback, void* userData);
+    static void removeEventHook(NetEventCallback callback, void* userData);
+    static void fireEvent(int event, void* eventData);
+    static void netMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static void sendUdpPacket(const SNetAddress& to, int tag, const void* payload, int length);
+
+    // ---- the lines sent (nothing goes out while the TCP socket is closed) ----
+    // Sends a line formatted by the network formatter and LF: the count sent, 0 for an
+    // empty line, -1 on a formatting error (which drops the connection) or a closed socket.
+    static int sendLine(const char* format, ...);
+    static bool joinChannel(const char* name);
+    static void partChannel(const char* name);
+    static void sendPrivateChat(const SNetAddress& node, const char* text);
+    static void sendChannelChat(const char* destination, const char* text);
+    static void requestMotd();
+    // An object's values go out in OBJVAL lines after NEWOBJ or OBJCHG, closed by "end".
+    static void sendNewObject(std::uint32_t classTag, std::uint32_t requestId);
+    static void sendObjectChange(std::uint32_t objectId);
+    static int addObjectValue(std::uint32_t tag, const char* format, ...);
+    static int addObjectText(std::uint32_t tag, const char* text);
+    static int addObjectInt(std::uint32_t tag, int value);
+    static int addObjectPosition(std::uint32_t tag, const SPosition& position);
+    static int addObjectVector(std::uint32_t tag, double x, double y, double z);
+    static int addObjectAngles(std::uint32_t tag, double a0, double a1, double a2);
+    static void endObjectValues();
+    static void sendDeleteObject(std::uint32_t objectId);
+    // The next QUERY: its columns ('addr' always first) and conditions.
+    static void resetQuery();
+    static int addQueryTag(std::uint32_t tag);
+    static int addQueryCondition(const char* text);
+    static void sendQuery(std::uint32_t queryId, int firstRow, int rowCount);
+
+    // The pass code of the logon.
+    static std::uint32_t passCode(const SNetAddress& node, std::uint32_t challenge, const char* nick);
+
+    // Every class-wide item back to its state at program start (tests).
+    static void resetState();
+
+protected:
+    static void internetStep();
+    static void pingPass();
+    static void receiveUdp();
+    static void receiveTcp();
+    static void logonStep();
+    static void completeLogout();
+    static void handleLine(char* line);
+    static void handleAuth(int count, char** params);
+    static void handleUsrUdp(int count, char** params);
+    static void sendPing(SNetServer& server);
+    static void sendPassPacket();
+    static void failInternet(const char* status);
+    static void closeUdp();
+    static void endConnections();
+};
+
+// The program's network object: the one through which the client's virtual operations are
+// called. A `CNetwork` takes it while it is null; `CZylNetwork` takes it unconditionally.
+extern CNetwork* networkObject;
+
+// The program's client: it adds the built-in master address to the base.
+class CZylNetwork : public CNetwork {
+public:
+    CZylNetwork();
+    ~CZylNetwork() override;
+    void init() override;
+    void shutdown() override;
+    void handleConfigLine(const char* key, const char* value) override;
+    void service() override;
 };
 extern CZylNetwork* zylNetwork;
 
-// The start-up and shut-down steps: the client is made and started, stopped and deleted.
+// The host (and port) of the built-in master-configuration address, the setting masterHost.
+extern char masterHost[128];
+constexpr const char* kMasterConfigPath = "zyl2-pc-english-backend.txt";
+
+// The start-up and shut-down steps: the client is made and initialised, shut down and deleted.
 void startNetworkClient();
 void stopNetworkClient();

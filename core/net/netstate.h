@@ -1,0 +1,53 @@
+// The class-wide state of the network client, shared by its source files.
+#pragma once
+#include <string>
+
+#include "core/net/network.h"
+
+struct SNetClientState {
+    int internetState = 0;
+    char internetStatus[256] = "";
+    int serverState = 0;
+    char serverStatus[256] = "";
+
+    char masterUrls[kMaxMasterUrls][128] = {};
+    int masterUrlCount = 0;
+    bool masterTried[8] = {};
+    bool downloading = false;
+    std::string masterStream;
+
+    char serverNets[kMaxServerNets][64] = {};
+    int serverNetCount = 0;
+    SNetServer servers[kMaxServers] = {};
+    int serverCount = 0;
+
+    SNetHook hooks[kMaxNetHooks] = {};
+    int hookCount = 0;
+    int dispatchDepth = 0;
+
+    char nick[20] = "";
+    char messageText[2048] = "";
+
+    // The server connection.
+    int currentServer = -1;
+    int logonPhase = 0;
+    SNetAddress serverAddress;
+    SNetAddress nodeAddress;
+    SNetAddress serverUdpAddress;
+    SNetAddress udpAddress;
+    std::uint32_t passCode = 0;
+    float passInterval = 0.3f;
+    NetClockStamp lastPass = 0;
+    NetClockStamp lastReceive = 0;
+    NetClockStamp lastSend = 0;
+    NetClockStamp lastPing = 0;
+    char receiveBuffer[kNetReceiveBufferSize] = {};
+    int receiveLength = 0;
+};
+
+extern SNetClientState netState;
+
+// Sets a status text from a translated format, e.g. "Contacting server %s..." with the host.
+void setNetStatus(char (&status)[256], const char* format, const char* argument = nullptr);
+// The protocol state of the server connection back to none (batches, queries, MOTD).
+void resetProtocolState();
