@@ -189,6 +189,7 @@ public:
         if (dllManager) dllManager->endSituation();
     }
     void pluginDestroyObject(CWorldObject* object) override {
+        sceneryObjectDestroyed(object);
         if (dllManager) dllManager->destroyObject(object);
     }
     void runPluginScript(const char* script, const char* situationFile) override {

@@ -171,6 +171,27 @@ CSceneryEditorWindows& sceneryEditorWindows() { return *editorWindows; }
 
 CEditObject* getEditedObject() { return gEditObject; }
 
+void sceneryObjectDestroyed(CWorldObject* object) {
+    if (!object) return;
+    if (object->isModelObject()) gSelection.remove(static_cast<CModelObject*>(object));
+    if (object == gSelectedObject) {
+        gSelectedObject = nullptr;
+        gEditOffset = SVector();
+        gDraggingSelected = 0;
+        syncSceneryPropertyWindows();
+    }
+    if (object == gSavedCurrentObject) gSavedCurrentObject = nullptr;
+    if (object == gSavedUserObject) gSavedUserObject = nullptr;
+    if (object != gEditObject) return;
+    gEditObject = nullptr;
+    if (!sceneryEditorShown) return;
+    editorWindows->deleteEditorWindows();
+    setSceneryDetailLevel(gSavedDetailLevel);
+    sceneryEditorShown = 0;
+    gCircleSelecting = 0;
+    releaseGathered();
+}
+
 void syncSceneryPropertyWindows() { editorWindows->syncPropertyWindows(gSelectedObject); }
 
 void clearSceneryEditorSelection() {

@@ -96,6 +96,9 @@ void selectSceneryObject(CWorldObject* object);
 void showSceneryObjectProperties(CWorldObject* object);
 void clickSceneryGround(const SPosition& position);
 CEditObject* getEditedObject();
+// The situation is deleting a world object: the editor lets go of it. When it is the marker
+// (the flight ended with the editor on), the editor ends with it.
+void sceneryObjectDestroyed(CWorldObject* object);
 
 // ---- shared with the windows ----
 void deselectSceneryObject();

@@ -10,6 +10,7 @@
 #include "core/sim/editobject.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
+#include "core/sim/situationkeys.h"
 #include "core/terrain/scenerydetail.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
@@ -76,6 +77,7 @@ protected:
         gSelection.removeAll();
         gCircleSelecting = gDraggingSelected = gShowVehicleTrack = gPathPlotterOpen = gDraggingPathPoint = 0;
         gSavedCurrentObject = gSavedUserObject = nullptr;
+        sceneryEditorShown = 0;
         setSceneryEditorWindows(nullptr);
         setSceneryDetailLevel(previousDetail_);
         gCurrentObject = previousCurrent_;
@@ -248,6 +250,32 @@ TEST_F(SceneryEditorTest, ACircleGathersThePlacedObjectsWithinItWhileTheButtonIs
     deselectSceneryObject();
     EXPECT_EQ(gSelection.count(), 0u);
     EXPECT_NE(near->testGestalt(gestalt::visible), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneryEditorTest, ADeletedObjectIsLetGoAndADeletedMarkerEndsTheEditor) {
+    setSceneryDetailLevel(3);
+    CModelObject* house = placeObject(SVector(100.0, 0.0, 0.0));
+    startSceneryEditor();
+    selectSceneryObject(house);
+    sceneryObjectDestroyed(house);
+    EXPECT_EQ(gSelectedObject, nullptr);
+    world.removeObject(house, 0);
+    delete house;
+
+    // The flight ends with the editor on: the situation deletes the marker with its world.
+    CEditObject* marker = gEditObject;
+    world.setSceneryEditorActive(false);
+    world.removeObject(marker, 0);
+    sceneryObjectDestroyed(marker);
+    delete marker;
+    EXPECT_EQ(gEditObject, nullptr);
+    EXPECT_EQ(sceneryDetailLevel, 3);
+    EXPECT_EQ(sceneryEditorShown, 0);
+    EXPECT_EQ(windows.calls.back(), "delete");
 }
 
 }  // namespace

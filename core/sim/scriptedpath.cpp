@@ -104,3 +104,19 @@ void CPath::write(CStream& stream) const {
         stream.writeInt(point.timeToPointUnits);
     }
 }
+
+int nextPathPoint(const CPath& path, int current) {
+    if (path.pointCount <= 0) return -1;
+    return current < 0 || current + 1 >= path.pointCount ? 0 : current + 1;
+}
+
+int previousPathPoint(const CPath& path, int current) {
+    if (path.pointCount <= 0) return -1;
+    return current <= 0 || current > path.pointCount ? path.pointCount - 1 : current - 1;
+}
+
+int removeCurrentPathPoint(CPath& path, int current) {
+    if (current < 0 || path.pointCount <= 0) return -1;
+    path.removePoint(current);
+    return current >= path.pointCount ? path.pointCount - 1 : current;
+}

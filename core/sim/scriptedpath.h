@@ -51,3 +51,11 @@ public:
     std::int32_t pointCount = 0;
     SPathPoint points[kMaxPoints];
 };
+
+// The path plotter's current point (-1 for none) as its buttons move it: on to the next
+// point, wrapping to the first; back to the previous one, wrapping to the last; the current
+// point removed, the one after it (or the new last) current. An empty path has no current
+// point.
+int nextPathPoint(const CPath& path, int current);
+int previousPathPoint(const CPath& path, int current);
+int removeCurrentPathPoint(CPath& path, int current);

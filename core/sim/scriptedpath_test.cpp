@@ -124,3 +124,35 @@ TEST(ScriptedPath, RemovesPointsWithinTheCountOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptedPath, ThePlottersCurrentPointWrapsAndAnEmptyPathHasNone) {
+    CPath three;
+    for (int i = 0; i < 3; ++i) three.addPoint(pathPoint(i, 0, 1.0f, 0));
+    const CPath empty;
+    struct Case {
+        const CPath* path;
+        int current;
+        int next;
+        int previous;
+    } cases[] = {
+        {&three, 0, 1, 2}, {&three, 1, 2, 0}, {&three, 2, 0, 1}, {&three, -1, 0, 2},
+        {&empty, -1, -1, -1}, {&empty, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nextPathPoint(*c.path, c.current), c.next) << c.path->pointCount << " " << c.current;
+        EXPECT_EQ(previousPathPoint(*c.path, c.current), c.previous) << c.path->pointCount << " " << c.current;
+    }
+
+    EXPECT_EQ(removeCurrentPathPoint(three, 2), 1);  // the last gone: the new last
+    EXPECT_EQ(three.pointCount, 2);
+    EXPECT_EQ(removeCurrentPathPoint(three, 0), 0);
+    EXPECT_DOUBLE_EQ(three.points[0].position.latitude, 1.0);
+    EXPECT_EQ(removeCurrentPathPoint(three, 0), -1);
+    EXPECT_EQ(three.pointCount, 0);
+    EXPECT_EQ(removeCurrentPathPoint(three, 0), -1);
+    EXPECT_EQ(removeCurrentPathPoint(three, -1), -1);
+}
+
+}  // namespace

@@ -66,6 +66,7 @@ void CSlewObject::bindKeys() {
 }
 
 void CSlewObject::cockpitView() {
+    reportKeyCommand(makeTag("cock"));
     if (auto* vehicle = dynamic_cast<CVehicle*>(target_)) vehicle->selectCameraByTag(makeTag("cock"));
 }
 
