@@ -7,6 +7,7 @@
 #include "core/input/mouse.h"
 #include "core/math/intersect.h"
 #include "core/math/viewpoint.h"
+#include "core/sim/objectcache.h"
 #include "core/sim/editobject.h"
 #include "core/sim/recorder.h"
 #include "core/sim/simobject.h"
@@ -51,6 +52,15 @@ bool leftButtonDown() { return situation && (situation->mouseButtons & kMouseLef
 CWorldObject* userObject() { return gCurrentObject; }
 
 double groundAt(const SPosition& position) { return groundAltitudeAt(position); }
+
+// The situation's objects in list order, by index: the list's neighbour lookup searches.
+template <typename Visit>
+void forEachWorldObject(Visit visit) {
+    if (!situation || !situation->allObjects) return;
+    CWorldObjectList& objects = *situation->allObjects;
+    for (std::uint32_t i = 1; i <= objects.count(); ++i)
+        if (CWorldObject* object = objects.at(i)) visit(object);
+}
 
 // Shows every gathered object again and empties the list.
 void releaseGathered() {
@@ -151,14 +161,11 @@ void updateCircleSelection() {
     }
     releaseGathered();
     if (!situation) return;
-    for (CWorldObject* object = situation->firstObject(); object;) {
+    forEachWorldObject([&](CWorldObject* object) {
         if (object->isModelObject() && object->testGestalt(gestalt::scenery) &&
             greatCircleDistance(gCircleCentre, object->position()) <= radius)
             gSelection.append(static_cast<CModelObject*>(object));
-        CWorldObject* next = situation->nextObject(object);
-        if (next == situation->firstObject()) break;
-        object = next;
-    }
+    });
 }
 
 }  // namespace
@@ -436,20 +443,13 @@ void updateSceneryLocationWindow(const SPosition& mouse) {
     }
     std::int32_t all = 0, nearby = 0;
     CWorldObject* user = userObject();
-    if (situation) {
-        CWorldObject* first = situation->firstObject();
-        for (CWorldObject* object = first; object;) {
-            if (object->isModelObject()) {
-                ++all;
-                if (user) {
-                    const SVector offset = subtractPosition(object->position(), user->position());
-                    if (std::fabs(offset.x) <= kNearbyBox && std::fabs(offset.z) <= kNearbyBox) ++nearby;
-                }
-            }
-            object = situation->nextObject(object);
-            if (object == first) break;
-        }
-    }
+    forEachWorldObject([&](CWorldObject* object) {
+        if (!object->isModelObject()) return;
+        ++all;
+        if (!user) return;
+        const SVector offset = subtractPosition(object->position(), user->position());
+        if (std::fabs(offset.x) <= kNearbyBox && std::fabs(offset.z) <= kNearbyBox) ++nearby;
+    });
     StringSB count("<<1>>");
     count.fillInt(all);
     setField("nobj", count);
