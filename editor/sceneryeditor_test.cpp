@@ -9,11 +9,13 @@
 #include "core/input/mouse.h"
 #include "core/sim/editobject.h"
 #include "core/sim/frameservices.h"
+#include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/situationkeys.h"
 #include "core/terrain/scenerydetail.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
+#include "wincore/winmain.h"
 
 namespace {
 
@@ -276,6 +278,78 @@ TEST_F(SceneryEditorTest, ADeletedObjectIsLetGoAndADeletedMarkerEndsTheEditor) {
     EXPECT_EQ(sceneryDetailLevel, 3);
     EXPECT_EQ(sceneryEditorShown, 0);
     EXPECT_EQ(windows.calls.back(), "delete");
+}
+
+}  // namespace
+
+namespace {
+
+// Holds Shift or Ctrl down on the keyboard table while it lives.
+class HeldModifier {
+public:
+    explicit HeldModifier(int scanCode) : code_(scanCode), previous_(keyDown[scanCode]) { keyDown[code_] = 1; }
+    ~HeldModifier() { keyDown[code_] = previous_; }
+    HeldModifier(const HeldModifier&) = delete;
+    HeldModifier& operator=(const HeldModifier&) = delete;
+
+private:
+    int code_;
+    std::uint8_t previous_;
+};
+
+constexpr int kLeftShiftCode = 42;
+constexpr int kControlCode = 29;
+
+TEST_F(SceneryEditorTest, ShiftMovesTheMarkerOntoTheObjectOrTheGroundPoint) {
+    CModelObject* house = placeObject(SVector(400.0, 0.0, -250.0));
+    house->setAngularPosition(SVector(0.0, 1.25, 0.0));
+    startSceneryEditor();
+    HeldModifier shift(kLeftShiftCode);
+    selectSceneryObject(house);
+    EXPECT_EQ(gSelectedObject, house);
+    expectOffset(gEditObject->position(), house->position(), SVector());
+    EXPECT_DOUBLE_EQ(gEditObject->getAngularPosition().y, 1.25);
+    EXPECT_EQ(gEditOffset.x, 0.0);
+    EXPECT_EQ(gEditOffset.z, 0.0);
+
+    const SPosition there = addVector(user->position(), SVector(-800.0, 0.0, 900.0));
+    clickSceneryGround(there);
+    expectOffset(gEditObject->position(), there, SVector());
+    EXPECT_EQ(gSelectedObject, house);  // the selection stays
+}
+
+TEST_F(SceneryEditorTest, CtrlClickOnTheGroundCopiesTheSelectedObjectThereButNoSimulatedOne) {
+    CModelObject* house = placeObject(SVector(100.0, 0.0, 0.0));
+    house->setName("House");
+    startSceneryEditor();
+    selectSceneryObject(house);
+    const std::int32_t before = world.objectCount();
+    const SPosition there = addVector(user->position(), SVector(0.0, 0.0, 600.0));
+    {
+        HeldModifier control(kControlCode);
+        clickSceneryGround(there);
+    }
+    ASSERT_NE(gSelectedObject, nullptr);
+    ASSERT_NE(gSelectedObject, house);
+    EXPECT_EQ(world.objectCount(), before + 1);
+    EXPECT_TRUE(world.containsObject(gSelectedObject));
+    EXPECT_STREQ(static_cast<CModelObject*>(gSelectedObject)->getName().text(), "House");
+    expectOffset(gSelectedObject->position(), there, SVector());
+    expectOffset(house->position(), user->position(), SVector(100.0, 0.0, 0.0));
+    EXPECT_NE(gSelectedObject->getHolder(), nullptr);
+
+    auto* moving = new CSimulatedObject;
+    moving->setGestalt(gestalt::scenery);
+    world.addObject(moving);
+    selectSceneryObject(moving);
+    ASSERT_EQ(gSelectedObject, moving);
+    const std::int32_t withMoving = world.objectCount();
+    {
+        HeldModifier control(kControlCode);
+        clickSceneryGround(there);
+    }
+    EXPECT_EQ(world.objectCount(), withMoving);
+    EXPECT_EQ(gSelectedObject, moving);
 }
 
 }  // namespace
