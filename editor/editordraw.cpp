@@ -14,12 +14,14 @@ SLitVertex lineVertex(const SVector& at, std::uint32_t colour) {
     return v;
 }
 
-// Lines from the model origin, pairs of ends in feet.
+// Lines from the model origin, pairs of ends in feet, each drawn alone (the pipeline joins
+// the vertices it is given one after the other).
 void drawSegments(const SVector* ends, int count, std::uint32_t colour) {
-    SLitVertex vertices[16];
-    for (int i = 0; i < count && i < 16; ++i) vertices[i] = lineVertex(ends[i], colour);
     CMini3D::setZBufferMode(0);
-    CMini3D::drawLineList(vertices, count < 16 ? count : 16);
+    for (int i = 0; i + 1 < count; i += 2) {
+        SLitVertex pair[2] = {lineVertex(ends[i], colour), lineVertex(ends[i + 1], colour)};
+        CMini3D::drawLineList(pair, 2);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/situationkeys.h"
 #include "core/terrain/scenerydetail.h"
+#include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
 #include "wincore/winmain.h"
@@ -350,6 +352,37 @@ TEST_F(SceneryEditorTest, CtrlClickOnTheGroundCopiesTheSelectedObjectThereButNoS
     }
     EXPECT_EQ(world.objectCount(), withMoving);
     EXPECT_EQ(gSelectedObject, moving);
+}
+
+}  // namespace
+
+namespace {
+
+// The lines the pipeline hands the renderer, each a pair of ends with its colour.
+struct RecordedEditorLines {
+    static inline std::vector<SLitVertex> ends;
+    static void record(SLitVertex* v, int n, int) { ends.insert(ends.end(), v, v + n); }
+};
+
+TEST_F(SceneryEditorTest, TheGlobesPassDrawsTheMarkerAtTheUserObjectUnlessItIsHidden) {
+    ScopedDrawState state;
+    rendererEntries.APIDLLlineListD3DL = &RecordedEditorLines::record;
+    rendererActive = 1;
+    startSceneryEditor();
+    struct Case {
+        std::int32_t shown;
+        std::size_t ends;
+    } cases[] = {{1, 6}, {0, 0}};
+    for (const Case& c : cases) {
+        gShowEditMarker = c.shown;
+        RecordedEditorLines::ends.clear();
+        drawSceneryEditorPass();
+        ASSERT_EQ(RecordedEditorLines::ends.size(), c.ends) << c.shown;
+        float reach = 0.0f;
+        for (const SLitVertex& v : RecordedEditorLines::ends) reach = std::max({reach, v.x, v.y, v.z});
+        if (c.ends) EXPECT_FLOAT_EQ(reach, 25.0f);
+    }
+    gShowEditMarker = 1;
 }
 
 }  // namespace
