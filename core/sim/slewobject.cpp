@@ -83,6 +83,7 @@ void CSlewObject::attachTo(CModelObject* object) {
         controlManager_->setTarget(this);
     }
     for (const SSlewKey& key : kSlewKeys) controlManager_->bind(key.tag, key.handler);
+    controlManager_->bind(makeTag("cock"), onCockpitView);
     controlManager_->setActive(this);
 }
 
