@@ -244,12 +244,20 @@ void deselectSceneryObject() {
     releaseGathered();
 }
 
+void releaseSceneryEditor() {
+    if (situation && situation->isSceneryEditorActive()) stopSceneryEditor();
+    delete gEditObject;
+    gEditObject = nullptr;
+    setEditObjectReleaseHandler(nullptr);
+}
+
 void startSceneryEditor() {
     if (!situation) return;
     situation->setSceneryEditorActive(true);
     sceneryEditorShown = 1;
     // The marker is made first so that it can stand as the holder of the world.
     if (!gEditObject) {
+        setEditObjectReleaseHandler([](CEditObject* marker) { sceneryObjectDestroyed(marker); });
         gEditObject = new CEditObject;
         gEditObject->Prepare();
         gEditObject->setStateBits(CWorldObject::kStatePrepared);

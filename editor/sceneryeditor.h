@@ -99,6 +99,8 @@ CEditObject* getEditedObject();
 // The situation is deleting a world object: the editor lets go of it. When it is the marker
 // (the flight ended with the editor on), the editor ends with it.
 void sceneryObjectDestroyed(CWorldObject* object);
+// At shut-down: the editor stops when it runs and its marker goes.
+void releaseSceneryEditor();
 
 // ---- shared with the windows ----
 void deselectSceneryObject();

@@ -74,9 +74,7 @@ protected:
         user->makeCurrent(1, 1);
     }
     ~SceneryEditorTest() override {
-        if (world.isSceneryEditorActive()) stopSceneryEditor();
-        delete gEditObject;
-        gEditObject = nullptr;
+        releaseSceneryEditor();
         gSelectedObject = nullptr;
         gSelection.removeAll();
         gCircleSelecting = gDraggingSelected = gShowVehicleTrack = gPathPlotterOpen = gDraggingPathPoint = 0;
@@ -274,7 +272,6 @@ TEST_F(SceneryEditorTest, ADeletedObjectIsLetGoAndADeletedMarkerEndsTheEditor) {
     CEditObject* marker = gEditObject;
     world.setSceneryEditorActive(false);
     world.removeObject(marker, 0);
-    sceneryObjectDestroyed(marker);
     delete marker;
     EXPECT_EQ(gEditObject, nullptr);
     EXPECT_EQ(sceneryDetailLevel, 3);
