@@ -100,9 +100,10 @@ StringSB pairText(int a, int b) {
 
 StringSB tileTextureName(const SPosition& position) {
     StringSB name;
+    // Away from the loaded terrain the name stays empty.
     if (globe)
-        globe->getCellTextureName(globeTileX(position), globeTileZ(position), detailTileX(position) & 63,
-                                  detailTileZ(position) & 63, name);
+        globe->detailTileTextureName(globeTileX(position), globeTileZ(position), detailTileX(position) & 63,
+                                     detailTileZ(position) & 63, name);
     const char* text = name.text();
     const char* last = text;
     for (const char* p = text; *p; ++p)
