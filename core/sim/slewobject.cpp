@@ -40,7 +40,6 @@ const SSlewKey kSlewKeys[] = {
     {makeTag("sstp"), &slewCommand<&CModelObject::slewStop>},
 };
 
-
 int onCockpitView(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     if (auto* slew = dynamic_cast<CSlewObject*>(target)) slew->cockpitView();
     return 1;
