@@ -66,6 +66,7 @@
 #include "core/sim/animobject.h"
 #include "core/sim/antenna.h"
 #include "core/sim/brick.h"
+#include "core/sim/editobject.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/particles.h"
 #include "core/sim/simobject.h"
@@ -166,7 +167,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::wobj, makeTag("mobj"), "CModelObject", &newObject<CModelObject>},
     {category::wobj, makeTag("comp"), "CSimulatedObject", &newObject<CSimulatedObject>},
     {category::wobj, makeTag("heli"), "CHelicopter", &newObject<CHelicopter>},
-    PENDING(wobj, "edit", "CEditObject"),
+    {category::wobj, makeTag("edit"), "CEditObject", &createEditObject},
     {category::wobj, makeTag("plan"), "CAirplane", &newObject<CAirplane>},
     {category::wobj, makeTag("airp"), "CAirport", &newAirport},
     {category::wobj, makeTag("tpln"), "TAirplane", &newObject<TAirplane>},

@@ -20,6 +20,7 @@
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "editor/sceneryeditor.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
@@ -150,6 +151,11 @@ void stepMouse() {
 class CShellFrameServices : public CFrameServices {
 public:
     bool windowAtPoint(int x, int y) override { return desktop && desktop->childAtPoint(x, y) != nullptr; }
+    void updateSceneryEditor() override { ::updateSceneryEditor(); }
+    void sceneryEditorSelect(CWorldObject* object) override { selectSceneryObject(object); }
+    void sceneryEditorSecondPick(CWorldObject* object) override { showSceneryObjectProperties(object); }
+    void sceneryEditorPoint(const SPosition& position) override { clickSceneryGround(position); }
+    CWorldObject* sceneryEditorObject() override { return getEditedObject(); }
     void openVehicleDetail(CWorldObject* vehicle) override { openVehicleDetails(dynamic_cast<CVehicle*>(vehicle)); }
     void openAirportDetail(CWorldObject* airport) override {
         if (auto* shown = dynamic_cast<CAirport*>(airport)) ::openAirportDetail(shown->key.text());
@@ -212,6 +218,7 @@ public:
         if (dllManager) dllManager->endSituation();
     }
     void pluginDestroyObject(CWorldObject* object) override {
+        sceneryObjectDestroyed(object);
         if (dllManager) dllManager->destroyObject(object);
     }
     void runPluginScript(const char* script, const char* situationFile) override {

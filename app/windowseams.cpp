@@ -6,6 +6,8 @@
 #include "core/sim/displayservices.h"
 #include "core/sim/mainwindow.h"
 #include "core/sim/situationkeys.h"
+#include "core/terrain/globedraw.h"
+#include "editor/sceneryeditor.h"
 #include "support/tag.h"
 #include "ui/atc/atcmanager.h"
 #include "ui/gps/gpswindow.h"
@@ -49,6 +51,12 @@ public:
     }
     // The recording goes to "zylmovie.mov" in the program folder, at the Graphics settings'
     // size and rate.
+    void showSceneryEditor(bool show) override {
+        if (show)
+            startSceneryEditor();
+        else
+            stopSceneryEditor();
+    }
     void toggleMovieCapture() override {
         if (isMovieCapturing())
             stopMovieCapture();
@@ -85,6 +93,7 @@ void installWindowSeams() {
     setMainWindowMaker(makeProgramMainWindow);
     setDisplayServices(&displayServicesOfProgram);
     setSituationKeyServices(&windowKeysOfProgram);
+    setSceneryEditorDrawer(drawSceneryEditorPass);
     installMapWindows();
     installRadioTextWindows();
 }
@@ -93,6 +102,8 @@ void removeWindowSeams() {
     setMainWindowMaker(nullptr);
     setDisplayServices(nullptr);
     setSituationKeyServices(nullptr);
+    setSceneryEditorDrawer(nullptr);
+    releaseSceneryEditor();
     removeMapWindows();
     removeRadioTextWindows();
 }

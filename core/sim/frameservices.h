@@ -26,6 +26,8 @@ public:
     virtual void sceneryEditorSelect(CWorldObject* object) { (void)object; }
     virtual void sceneryEditorSecondPick(CWorldObject* object) { (void)object; }
     virtual void sceneryEditorPoint(const SPosition& position) { (void)position; }
+    // The scenery editor's own marker, which the situation keeps while the editor runs.
+    virtual CWorldObject* sceneryEditorObject() { return nullptr; }
     // The detail windows a double click on the 3D view opens.
     virtual void openVehicleDetail(CWorldObject* vehicle) { (void)vehicle; }
     virtual void openAirportDetail(CWorldObject* airport) { (void)airport; }

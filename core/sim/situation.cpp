@@ -774,6 +774,7 @@ void CSituation::addAirportObject(CWorldObject* object) {
 
 void CSituation::removeObject(CWorldObject* object, int queue) {
     if (!object) return;
+    if (isSceneryEditorActive() && object == frameServices().sceneryEditorObject()) return;
     frameServices().networkDropObject(object);
     if (slewObject && (object == slewObject || object == slewObject->target())) return;
     unlink(object);

@@ -1,6 +1,8 @@
 #include "core/sim/slewobject.h"
 
 #include "core/input/controls.h"
+#include "core/sim/editobject.h"
+#include "core/sim/vehicle.h"
 #include "support/tag.h"
 
 namespace {
@@ -38,9 +40,34 @@ const SSlewKey kSlewKeys[] = {
     {makeTag("sstp"), &slewCommand<&CModelObject::slewStop>},
 };
 
+int onCockpitView(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    if (auto* slew = dynamic_cast<CSlewObject*>(target)) slew->cockpitView();
+    return 1;
+}
+
 }  // namespace
 
-CSlewObject::CSlewObject() { setType("slew"); }
+CSlewObject::CSlewObject() {
+    setType("slew");
+    staticFile_ = "slewobj.svh";
+    readStaticFile();
+    gestalt_ &= ~gestalt::visible;
+    gestalt_ |= gestalt::simulated | gestalt::selectable | gestalt::user | gestalt::noGroundFollow;
+    usesKeys_ = 1;
+    // After the file, so that no file moves the starting place.
+    position_ = makePosition(kEditDefaultLatitude, kEditDefaultLongitude, 0.0);
+}
+
+void CSlewObject::bindKeys() {
+    CModelObject::bindKeys();
+    for (const SSlewKey& key : kSlewKeys) bindKeyCommand(key.tag, key.handler);
+    bindKeyCommand(makeTag("cock"), onCockpitView);
+}
+
+void CSlewObject::cockpitView() {
+    reportKeyCommand(makeTag("cock"));
+    if (auto* vehicle = dynamic_cast<CVehicle*>(target_)) vehicle->selectCameraByTag(makeTag("cock"));
+}
 
 void CSlewObject::attachTo(CModelObject* object) {
     if (target_ && target_ != object) detach();
@@ -55,6 +82,7 @@ void CSlewObject::attachTo(CModelObject* object) {
         controlManager_->setTarget(this);
     }
     for (const SSlewKey& key : kSlewKeys) controlManager_->bind(key.tag, key.handler);
+    controlManager_->bind(makeTag("cock"), onCockpitView);
     controlManager_->setActive(this);
 }
 

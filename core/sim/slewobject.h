@@ -8,6 +8,12 @@ class CSlewObject : public CModelObject {
 public:
     CSlewObject();
 
+    // Never drawn.
+    bool isVisible() override { return false; }
+    void bindKeys() override;
+    // 'cock': the carried vehicle's cockpit view.
+    virtual void cockpitView();
+
     // Takes the object (releasing the previous one): the slew object becomes the current
     // object, holds the object still and turns the slew keys into its slew handlers.
     virtual void attachTo(CModelObject* object);

@@ -253,6 +253,12 @@ void CGlobe::markVisibleCells() {
         }
 }
 
+namespace {
+SceneryEditorDrawer sceneryEditorDrawer = nullptr;
+}  // namespace
+
+void setSceneryEditorDrawer(SceneryEditorDrawer drawer) { sceneryEditorDrawer = drawer; }
+
 void CGlobe::draw() {
     terrainTrianglesDrawn = 0;
     CMini3D::setAmbientLight(globeFrame.terrainLight);
@@ -287,6 +293,7 @@ void CGlobe::draw() {
         }
     CMini3D::setAmbientLight(globeFrame.objectLight);
     drawDisplayList();
+    if (globeFrame.sceneryEditorActive && sceneryEditorDrawer) sceneryEditorDrawer();
 }
 
 void CGlobe::drawHorizonSkirt() {

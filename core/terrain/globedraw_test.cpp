@@ -81,6 +81,27 @@ TEST_F(GlobeDrawTest, WaterAdvancesEveryEighthSecondOnlyWhenAnimated) {
     EXPECT_EQ(waterFrame, 0);
 }
 
+int editorPasses = 0;
+void countEditorPass() { ++editorPasses; }
+
+TEST_F(GlobeDrawTest, TheSceneryEditorsPassFollowsTheDisplayListOnlyWhileTheEditorRuns) {
+    setSceneryEditorDrawer(countEditorPass);
+    const struct {
+        bool active;
+        int passes;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const auto& c : cases) {
+        editorPasses = 0;
+        globeFrame.sceneryEditorActive = c.active;
+        g.draw();
+        EXPECT_EQ(editorPasses, c.passes) << c.active;
+    }
+    setSceneryEditorDrawer(nullptr);
+    editorPasses = 0;
+    g.draw();
+    EXPECT_EQ(editorPasses, 0);
+}
+
 TEST_F(GlobeDrawTest, TheSkirtRingsTheVisibleSquareInTheFogColour) {
     globeFrame.fogColor[0] = 10;
     globeFrame.fogColor[1] = 20;
