@@ -1,0 +1,88 @@
+#include "editor/placevehicle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/models/modelmanager.h"
+#include "core/models/testing/model_testing.h"
+#include "core/sim/antenna.h"
+#include "editor/testing/editor_windows.h"
+#include "support/tag.h"
+
+namespace {
+
+TEST(TowerModels, EachKindComesInTheHeightsOfItsMenuOnly) {
+    struct {
+        bool pole;
+        const char* item;
+        const char* file;
+    } cases[] = {
+        {false, "300_", "t300.bin"}, {false, "100_", "t100.bin"}, {true, "300_", "tp300.bin"},
+        {true, "1500", "tp1500.bin"}, {true, "750_", "tp750.bin"}, {false, "500_", nullptr},
+        {false, "1000", nullptr},    {true, "250_", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.pole ? " pole" : " tower"));
+        const char* file = sceneryTowerModelFile(c.pole, makeTag(c.item));
+        if (c.file)
+            EXPECT_STREQ(file, c.file);
+        else
+            EXPECT_EQ(file, nullptr);
+    }
+}
+
+TEST(PlaceableVehicles, BothACapabilityAndAClassificationBitAreNeeded) {
+    struct {
+        std::uint32_t capability, classification;
+        bool offered;
+    } cases[] = {{0x2, 0x1000, true}, {0x4, 0x2000, true}, {0x6, 0x3000, true},
+                 {0x2, 0x0800, false}, {0x1, 0x1000, false}, {0x0, 0x0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capability * 0x10000 + c.classification);
+        EXPECT_EQ(isPlaceableGroundVehicle(c.capability, c.classification), c.offered);
+    }
+}
+
+class PlaceTower : public EditorWindowTest {
+protected:
+    PlaceTower() { models_.add(category::modl, makeTag("3dmd"), &newObject<TestModel>); }
+    ~PlaceTower() override { delete gSEPlaceTowerWindow; }
+    ScopedModelRegistry models_;
+};
+
+TEST_F(PlaceTower, ATowerOf300FtWearsItsModelAtTheMarkerAndBecomesTheSelection) {
+    marker->setPosition(makePosition(170000.0, 30000.0, 0.0));
+    auto* window = new CSEPlaceTowerWindow;
+    EXPECT_EQ(window->pole->getValue(), 1);
+    EXPECT_EQ(window->tower->getValue(), 0);
+    EXPECT_EQ(window->towerHeight->getValue(), static_cast<int>(makeTag("100_")));
+    press(*window, "towr");
+    EXPECT_EQ(window->pole->getValue(), 0);
+    EXPECT_EQ(window->tower->getValue(), 1);
+    window->towerHeight->setValue(static_cast<int>(makeTag("300_")));
+    window->poleHeight->setValue(static_cast<int>(makeTag("750_")));
+    press(*window, "okay");
+    EXPECT_EQ(gSEPlaceTowerWindow, nullptr);
+
+    auto* tower = dynamic_cast<CAntennaObject*>(gSelectedObject);
+    ASSERT_NE(tower, nullptr);
+    EXPECT_TRUE(world.containsObject(tower));
+    EXPECT_TRUE(tower->testGestalt(gestalt::scenery));
+    ASSERT_NE(tower->dayModelManager(), nullptr);
+    const StringSB* model = tower->dayModelManager()->entryFile(makeTag("comp"), 0);
+    ASSERT_NE(model, nullptr);
+    EXPECT_STREQ(model->text(), "t300.bin");
+    EXPECT_NEAR(tower->position().latitude, 170000.0, 1e-6);
+}
+
+TEST_F(PlaceTower, CancelPlacesNothing) {
+    auto* window = new CSEPlaceTowerWindow;
+    const std::int32_t before = world.objectCount();
+    press(*window, "canc");
+    EXPECT_EQ(gSEPlaceTowerWindow, nullptr);
+    EXPECT_EQ(world.objectCount(), before);
+    EXPECT_EQ(gSelectedObject, nullptr);
+}
+
+}  // namespace
