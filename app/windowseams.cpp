@@ -103,6 +103,7 @@ void removeWindowSeams() {
     setDisplayServices(nullptr);
     setSituationKeyServices(nullptr);
     setSceneryEditorDrawer(nullptr);
+    releaseSceneryEditor();
     removeMapWindows();
     removeRadioTextWindows();
 }

@@ -41,9 +41,7 @@ public:
         startSceneryEditor();
     }
     ~EditorBench() {
-        stopSceneryEditor();
-        delete gEditObject;
-        gEditObject = nullptr;
+        releaseSceneryEditor();
         setSceneryEditorWindows(nullptr);
         gCurrentObject = current_;
         gCameraObject = camera_;

@@ -100,9 +100,10 @@ StringSB pairText(int a, int b) {
 
 StringSB tileTextureName(const SPosition& position) {
     StringSB name;
+    // Away from the loaded terrain the name stays empty.
     if (globe)
-        globe->getCellTextureName(globeTileX(position), globeTileZ(position), detailTileX(position) & 63,
-                                  detailTileZ(position) & 63, name);
+        globe->detailTileTextureName(globeTileX(position), globeTileZ(position), detailTileX(position) & 63,
+                                     detailTileZ(position) & 63, name);
     const char* text = name.text();
     const char* last = text;
     for (const char* p = text; *p; ++p)
@@ -244,12 +245,20 @@ void deselectSceneryObject() {
     releaseGathered();
 }
 
+void releaseSceneryEditor() {
+    if (situation && situation->isSceneryEditorActive()) stopSceneryEditor();
+    delete gEditObject;
+    gEditObject = nullptr;
+    setEditObjectReleaseHandler(nullptr);
+}
+
 void startSceneryEditor() {
     if (!situation) return;
     situation->setSceneryEditorActive(true);
     sceneryEditorShown = 1;
     // The marker is made first so that it can stand as the holder of the world.
     if (!gEditObject) {
+        setEditObjectReleaseHandler([](CEditObject* marker) { sceneryObjectDestroyed(marker); });
         gEditObject = new CEditObject;
         gEditObject->Prepare();
         gEditObject->setStateBits(CWorldObject::kStatePrepared);

@@ -79,9 +79,9 @@ extern CWorldObject* gSavedCurrentObject;
 extern CWorldObject* gSavedUserObject;
 extern std::int32_t gSavedDetailLevel;
 
-// The hover ray of the frame step, and the ray a click is traced along (ft).
+// The ray the frame step traces under the mouse (ft); clicks go along the situation's longer
+// pick ray.
 inline constexpr double kSceneryHoverRay = 105600.0;
-inline constexpr double kSceneryClickRay = 528000.0;
 
 // ---- entry points ----
 void startSceneryEditor();
@@ -99,6 +99,8 @@ CEditObject* getEditedObject();
 // The situation is deleting a world object: the editor lets go of it. When it is the marker
 // (the flight ended with the editor on), the editor ends with it.
 void sceneryObjectDestroyed(CWorldObject* object);
+// At shut-down: the editor stops when it runs and its marker goes.
+void releaseSceneryEditor();
 
 // ---- shared with the windows ----
 void deselectSceneryObject();

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "core/input/mouse.h"
+#include "core/math/viewpoint.h"
 #include "core/sim/editobject.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/situationkeys.h"
+#include "core/sim/testing/flat_globe.h"
+#include "core/sim/testing/view_testing.h"
 #include "core/terrain/scenerydetail.h"
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
@@ -74,9 +77,7 @@ protected:
         user->makeCurrent(1, 1);
     }
     ~SceneryEditorTest() override {
-        if (world.isSceneryEditorActive()) stopSceneryEditor();
-        delete gEditObject;
-        gEditObject = nullptr;
+        releaseSceneryEditor();
         gSelectedObject = nullptr;
         gSelection.removeAll();
         gCircleSelecting = gDraggingSelected = gShowVehicleTrack = gPathPlotterOpen = gDraggingPathPoint = 0;
@@ -274,7 +275,6 @@ TEST_F(SceneryEditorTest, ADeletedObjectIsLetGoAndADeletedMarkerEndsTheEditor) {
     CEditObject* marker = gEditObject;
     world.setSceneryEditorActive(false);
     world.removeObject(marker, 0);
-    sceneryObjectDestroyed(marker);
     delete marker;
     EXPECT_EQ(gEditObject, nullptr);
     EXPECT_EQ(sceneryDetailLevel, 3);
@@ -383,6 +383,41 @@ TEST_F(SceneryEditorTest, TheGlobesPassDrawsTheMarkerAtTheUserObjectUnlessItIsHi
         if (c.ends) EXPECT_FLOAT_EQ(reach, 25.0f);
     }
     gShowEditMarker = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The mouse at the bottom edge of a 640 x 480 view looks down at some angle; the ground
+// below is found up to 105,600 ft along that ray, no farther.
+TEST_F(SceneryEditorTest, TheMousesGroundPointLiesWithinTheHoverRay) {
+    ScopedDrawState state;
+    ScopedFlatGlobe flat;
+    const SPosition previousEye = SViewPoint::eye;
+    lookBackAlongZ(0.0f);
+    float point[3];
+    CMini3D::screenToWorld(320.0f, 479.0f, point);
+    SVector eye;
+    CMini3D::getEyePosition(eye);
+    SVector ray{point[0] - eye.x, point[1] - eye.y, point[2] - eye.z};
+    ASSERT_LT(ray.y, 0.0);
+    const double drop = kSceneryHoverRay * -ray.y / ray.length();
+    startSceneryEditor();
+    world.overWorld = true;
+    world.mouseX = 320;
+    world.mouseY = 479;
+    struct Case {
+        double altitude;
+        bool found;
+    } cases[] = {{0.9 * drop, true}, {1.1 * drop, false}};
+    for (const Case& c : cases) {
+        SViewPoint::eye = makePosition(100000.0, 800000.0, c.altitude);
+        updateSceneryEditor();
+        EXPECT_EQ(windows.fields["mlat"] != "N/A", c.found) << c.altitude;
+        EXPECT_EQ(windows.fields["mgxz"] != "N/A", c.found) << c.altitude;
+    }
+    SViewPoint::eye = previousEye;
 }
 
 }  // namespace

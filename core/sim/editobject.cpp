@@ -16,6 +16,8 @@ std::int32_t gEditMarkerTime = 0;
 
 namespace {
 
+EditObjectReleaseHandler markerReleaseHandler = nullptr;
+
 constexpr std::int32_t kMarkerBlinkPeriod = 8192;  // 1/8 s
 
 using MarkerSlew = void (CModelObject::*)();
@@ -93,6 +95,12 @@ CEditObject::CEditObject() {
     // After the file, so that no file moves the marker's starting place.
     position_ = makePosition(kEditDefaultLatitude, kEditDefaultLongitude, 0.0);
 }
+
+CEditObject::~CEditObject() {
+    if (markerReleaseHandler) markerReleaseHandler(this);
+}
+
+void setEditObjectReleaseHandler(EditObjectReleaseHandler handler) { markerReleaseHandler = handler; }
 
 int CEditObject::setModelTransform() {
     SViewPoint::setModelOrigin(position_);

@@ -26,6 +26,8 @@ inline constexpr double kEditDefaultLongitude = 855450.0;
 class CEditObject : public CModelObject {
 public:
     CEditObject();
+    // Tells the release handler, whoever deletes the marker.
+    ~CEditObject() override;
 
     void draw() override;
     void drawDetail() override;
@@ -33,6 +35,10 @@ public:
     void bindKeys() override;
     int setModelTransform() override;
 };
+
+// Told when a marker is deleted (the editor keeps one); null puts the silent default back.
+using EditObjectReleaseHandler = void (*)(CEditObject* marker);
+void setEditObjectReleaseHandler(EditObjectReleaseHandler handler);
 
 // The class registry's maker for ('wobj', 'edit').
 CStreamableObject* createEditObject();

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "core/base/testing/framestep_testing.h"
+#include "core/input/controls.h"
+#include "core/input/testing/input_testing.h"
 #include "core/sim/slewobject.h"
 #include "core/sim/testing/lit_list_recorder.h"
 #include "core/sim/testing/situation_testing.h"
 #include "engine/testing/draw_state.h"
+#include "support/tag.h"
 
 namespace {
 
@@ -117,6 +120,26 @@ TEST(EditorObjects, TheMarkerShowsOnlyWhileTheEditorRunsAndTheSlewObjectNever) {
     EXPECT_TRUE(marker.isVisible());
     EXPECT_FALSE(slew.isVisible());
     world.world().setSceneryEditorActive(false);
+}
+
+TEST(EditorObjects, TheMarkerSteersItselfWithTheSixteenSlewKeys) {
+    ScopedKeyManager keys(true);
+    ScopedSituation world;
+    CEditObject marker;
+    marker.Prepare();
+    ASSERT_NE(marker.controlManager(), nullptr);
+    for (const char* tag : {"sfwd", "sbkw", "slft", "srgt", "srtl", "srtr", "srl4", "srr4", "sbnl", "sbnr", "sptu",
+                            "sptd", "slup", "sldn", "sreo", "sstp", "camn"})
+        EXPECT_NE(marker.controlManager()->findEventById(makeTag(tag)), nullptr) << tag;
+    EXPECT_EQ(marker.controlManager()->findEventById(makeTag("cock")), nullptr);
+    marker.setAngularPosition(SVector(0.1, 0.2, 0.3));
+    CControlEvent* reorient = marker.controlManager()->findEventById(makeTag("sreo"));
+    ASSERT_NE(reorient, nullptr);
+    reorient->callback(reorient->target, nullptr, 0);
+    const SVector angles = marker.getAngularPosition();
+    EXPECT_EQ(angles.x, 0.0);
+    EXPECT_EQ(angles.y, 0.0);
+    EXPECT_EQ(angles.z, 0.0);
 }
 
 TEST(EditorObjects, TheRegistryMakerGivesAMarker) {

@@ -40,7 +40,6 @@ const SSlewKey kSlewKeys[] = {
     {makeTag("sstp"), &slewCommand<&CModelObject::slewStop>},
 };
 
-
 int onCockpitView(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     if (auto* slew = dynamic_cast<CSlewObject*>(target)) slew->cockpitView();
     return 1;
@@ -83,6 +82,7 @@ void CSlewObject::attachTo(CModelObject* object) {
         controlManager_->setTarget(this);
     }
     for (const SSlewKey& key : kSlewKeys) controlManager_->bind(key.tag, key.handler);
+    controlManager_->bind(makeTag("cock"), onCockpitView);
     controlManager_->setActive(this);
 }
 

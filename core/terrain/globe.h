@@ -49,6 +49,8 @@ public:
     // The ground seen through a screen point, searched at least 100 ft from the eye.
     bool pickGround(int screenX, int screenY, float distance, SPosition& out) const;
     void getCellTextureName(int globeColumn, int globeRow, int cellColumn, int cellRow, StringSB& out) const;
+    // The same without the fatal error: an empty name (false) where the terrain is not loaded.
+    bool detailTileTextureName(int globeColumn, int globeRow, int cellColumn, int cellRow, StringSB& out) const;
     STriangleList* nearMeshAt(int detailColumn, int detailRow) const;
     // Block coordinates of a position: x east and z north in half tiles from the block's origin.
     void blockCoordinates(const SPosition& position, double& x, double& z) const;

@@ -125,14 +125,18 @@ CSuperTile* superTileOf(const CGlobe& g, int detailColumn, int detailRow) {
 
 }  // namespace
 
-void CGlobe::getCellTextureName(int globeColumn, int globeRow, int cellColumn, int cellRow, StringSB& out) const {
+bool CGlobe::detailTileTextureName(int globeColumn, int globeRow, int cellColumn, int cellRow, StringSB& out) const {
+    out = "";
     const CSuperTile* super = superTileOf(*this, globeColumn * 64 + cellColumn, globeRow * 64 + cellRow);
-    if (!super) {
-        GTFO("Cannot modify terrain that is not loaded!");
-        return;
-    }
+    if (!super) return false;
     const char* name = super->getTextureName(cellColumn & 3, cellRow & 3, 2);
     out = name ? name : "";
+    return true;
+}
+
+void CGlobe::getCellTextureName(int globeColumn, int globeRow, int cellColumn, int cellRow, StringSB& out) const {
+    if (!detailTileTextureName(globeColumn, globeRow, cellColumn, cellRow, out))
+        GTFO("Cannot modify terrain that is not loaded!");
 }
 
 STriangleList* CGlobe::nearMeshAt(int detailColumn, int detailRow) const {

@@ -1,7 +1,20 @@
 <bgno> ========== BEGIN OBJECT ==========
--- The scenery editor's marker: no model, a camera to steer it by --
+-- The scenery editor's marker: no model, the cameras to steer it by --
 <name>
 Scenery Editor
-<slew> -- slew rates --
-0.0,0.0,0.0
+<cmgr> ---- camera manager ----
+<bgno> ========== BEGIN OBJECT ==========
+<came> ---- camera entry ----
+edit
+<bgno> ========== BEGIN OBJECT ==========
+<endo> ========== END OBJECT ==========
+<came> ---- camera entry ----
+spot
+<bgno> ========== BEGIN OBJECT ==========
+<endo> ========== END OBJECT ==========
+<came> ---- camera entry ----
+obsv
+<bgno> ========== BEGIN OBJECT ==========
+<endo> ========== END OBJECT ==========
+<endo> ========== END OBJECT ==========
 <endo> ========== END OBJECT ==========
