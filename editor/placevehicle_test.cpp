@@ -6,7 +6,10 @@
 
 #include "core/models/modelmanager.h"
 #include "core/models/testing/model_testing.h"
+#include "core/base/stream.h"
 #include "core/sim/antenna.h"
+#include "core/sim/vehicleinfo.h"
+#include "ui/toolkit/tablelist.h"
 #include "editor/testing/editor_windows.h"
 #include "support/tag.h"
 
@@ -82,6 +85,38 @@ TEST_F(PlaceTower, CancelPlacesNothing) {
     press(*window, "canc");
     EXPECT_EQ(gSEPlaceTowerWindow, nullptr);
     EXPECT_EQ(world.objectCount(), before);
+    EXPECT_EQ(gSelectedObject, nullptr);
+}
+
+class PlaceVehicle : public EditorWindowTest {
+protected:
+    ~PlaceVehicle() override { delete gSEPlaceVehicleWindow; }
+    // A description the flight knows, by its make and its words.
+    void describe(const char* make, std::uint32_t capability, std::uint32_t classification) {
+        const std::string text = std::string("<bgno>\n<sign>\ntruk\n<make>\n") + make + "\n<CLAS>\n" +
+                                 std::to_string(classification) + "\n<capa>\n" + std::to_string(capability) +
+                                 "\n<endo>\n";
+        CMemoryStream in(const_cast<char*>(text.data()), static_cast<std::uint32_t>(text.size()), "sveh", 0,
+                         CStream::kTextMode);
+        auto* info = new CVehicleInfo;
+        info->readFrom(in, 1);
+        world.vehicleInfos->append(info);
+    }
+};
+
+TEST_F(PlaceVehicle, TheListOffersTheGroundVehiclesInOrderWithTheFirstSelected) {
+    describe("Fuel Truck", 0x2, 0x1000);
+    describe("Zyl Hawk", 0x1, 0x1);  // an airplane
+    describe("Tug", 0x4, 0x2000);
+    describe("Cart", 0x2, 0x0);  // neither classification bit
+    auto* window = new CSEPlaceVehicleWindow;
+    ASSERT_NE(window->list, nullptr);
+    ASSERT_EQ(window->list->rowCount(), 2);
+    EXPECT_STREQ(window->list->getCellText(0, 0), "Fuel Truck");
+    EXPECT_STREQ(window->list->getCellText(1, 0), "Tug");
+    EXPECT_EQ(window->list->selectedRow(0), 0);
+    press(*window, "canc");
+    EXPECT_EQ(gSEPlaceVehicleWindow, nullptr);
     EXPECT_EQ(gSelectedObject, nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/propertywindows.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/flight/groundvehicle.h"
 #include "core/models/modelmanager.h"
@@ -73,19 +74,20 @@ bool chosenValue(CZylWindow& window, const char* menu, const SMenuValue (&table)
     return valueForItem(table, static_cast<std::uint32_t>(window.getChildValue(makeTag(menu))), value);
 }
 
-const char* managerModelName(const CModelManager* manager) {
-    if (!manager) return nullptr;
-    const StringSB* name = manager->currentModelName();
-    return name ? name->text() : nullptr;
+// Copied at once: the manager hands out one shared text for every call.
+std::string managerModelName(const CModelManager* manager, bool& found) {
+    const StringSB* name = manager ? manager->currentModelName() : nullptr;
+    found = name != nullptr;
+    return name && name->text() ? std::string(name->text()) : std::string();
 }
 
 // The day model's name, and the night model's (the day one's without a night model).
 void showModelNames(CZylWindow& window, const CModelObject& object) {
-    const char* day = managerModelName(object.dayModelManager());
-    const char* night = managerModelName(object.nightModelManager());
-    if (!night) night = day;
-    window.setChildText(makeTag("dmdl"), day ? day : "");
-    window.setChildText(makeTag("nmdl"), night ? night : "");
+    bool hasDay = false, hasNight = false;
+    const std::string day = managerModelName(object.dayModelManager(), hasDay);
+    const std::string night = managerModelName(object.nightModelManager(), hasNight);
+    window.setChildText(makeTag("dmdl"), day.c_str());
+    window.setChildText(makeTag("nmdl"), hasNight ? night.c_str() : day.c_str());
 }
 
 void setFlag(CWorldObject& object, std::uint32_t flag, bool set) {

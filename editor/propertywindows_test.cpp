@@ -27,6 +27,15 @@ EOpen openWindow() {
     return EOpen::none;
 }
 
+// A model object whose box the test sets.
+class SizedObject : public CModelObject {
+public:
+    void getBoundingBox(SVector& low, SVector& high) override {
+        low = SVector(-40.9, 0.0, 12.3);
+        high = SVector(40.9, 25.7, -12.3);
+    }
+};
+
 class PropertyWindows : public EditorWindowTest {
 protected:
     ~PropertyWindows() override { deleteSceneryPropertyWindows(); }
@@ -149,6 +158,55 @@ TEST_F(PropertyWindows, TheObjectWindowShowsNothingWithoutASelectionAndAppliesOn
     window.setChildValue(makeTag("deta"), static_cast<int>(makeTag("comp")));
     press(window, "aply");
     EXPECT_EQ(model.getDetailLevel(), 5);
+}
+
+TEST_F(PropertyWindows, TheObjectWindowShowsTheSizeTruncatedAndTheDayModelForAMissingNightOne) {
+    SizedObject sized;
+    sized.loadModel("hangar.smf", makeTag("comp"), 0, 0);
+    select(&sized);
+    open(EOpen::object);
+    CSEObjectPropertiesWindow& window = *gSEObjectPropertiesWindow;
+    EXPECT_EQ(text(window, "size"), "25 ft. tall x 40 ft. wide x -12 ft. deep");
+    EXPECT_EQ(text(window, "dmdl"), "hangar.smf");
+    EXPECT_EQ(text(window, "nmdl"), "hangar.smf");
+    sized.loadNightModel("hangarN.smf", makeTag("comp"), 0, 0);
+    window.show(&sized);
+    EXPECT_EQ(text(window, "nmdl"), "hangarN.smf");
+    select(nullptr);
+    EXPECT_EQ(text(window, "dmdl"), "");
+}
+
+TEST_F(PropertyWindows, TheVehicleWindowShowsTheVehicleAndAppliesItsNameFlag) {
+    open(EOpen::vehicle);
+    CSEVehiclePropertiesWindow& window = *gSEVehiclePropertiesWindow;
+    EXPECT_EQ(text(window, "type"), "N/A");
+    EXPECT_EQ(window.vehicle, nullptr);
+    vehicle.setGestalt(gestalt::placed);
+    select(&vehicle);
+    EXPECT_EQ(window.vehicle, &vehicle);
+    EXPECT_EQ(text(window, "type"), "Wheeled vehicle object");
+    EXPECT_EQ(window.getChildValue(makeTag("snam")), 1);
+    window.setChildValue(makeTag("snam"), 0);
+    press(window, "aply");
+    EXPECT_FALSE(vehicle.testGestalt(gestalt::placed));
+}
+
+TEST_F(PropertyWindows, TheTowerWindowChangesOnlyWhatItHasItemsFor) {
+    tower.setLights(3, 2, 1);  // a colour without an item
+    select(&tower);
+    open(EOpen::tower);
+    CSETowerPropertiesWindow& window = *gSETowerPropertiesWindow;
+    EXPECT_EQ(window.getChildValue(makeTag("numb")), static_cast<int>(makeTag("3___")));
+    window.setChildValue(makeTag("sped"), static_cast<int>(makeTag("fast")));
+    window.setChildValue(makeTag("numb"), static_cast<int>(makeTag("5___")));
+    press(window, "aply");
+    EXPECT_EQ(tower.flashSpeed(), 1);
+    EXPECT_EQ(tower.flashNumber(), 5);
+    EXPECT_EQ(tower.flashType(), 1);
+    EXPECT_EQ(tower.flashColour(), 2);
+    window.setChildValue(makeTag("colr"), static_cast<int>(makeTag("wht_")));
+    press(window, "aply");
+    EXPECT_EQ(tower.flashColour(), 1);
 }
 
 TEST_F(PropertyWindows, TheBeaconWindowShowsAndStoresTheLensType) {
