@@ -150,18 +150,24 @@ void CSESubstituteBldgWindow::findCandidates() {
     for (std::size_t i : substitutionCandidates(boxHeight(low, high), heights)) candidates.append(substitutes.at(i));
 }
 
+bool CSESubstituteBldgWindow::buildingStillThere() {
+    // The user may have deleted it in the editor since.
+    if (building && !(situation && situation->containsObject(building))) building = nullptr;
+    return building != nullptr;
+}
+
 void CSESubstituteBldgWindow::nextBuilding() {
     setChildText(makeTag("yes_"), "Yes");
     setChildText(makeTag("no__"), "No");
     CModelObject* found = nullptr;
-    if (building && situation && building != situation->lastObject())
+    if (buildingStillThere() && building != situation->lastObject())
         found = firstBuildingFrom(situation->nextObject(building));
     takeBuilding(found);
     findCandidates();
 }
 
 void CSESubstituteBldgWindow::substitute() {
-    if (!building || candidates.count() == 0) return;
+    if (!buildingStillThere() || candidates.count() == 0) return;
     nextCandidate = nextCandidate + 1 > candidates.count() ? 1 : nextCandidate + 1;
     const CModel* model = candidates.at(nextCandidate - 1);
     const std::string file = baseName(model->name());

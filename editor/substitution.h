@@ -40,6 +40,7 @@ public:
     std::size_t nextCandidate = 0;     // 1-based; 0 before the first
 
 private:
+    bool buildingStillThere();
     void takeBuilding(CModelObject* found);
     void findCandidates();
 };

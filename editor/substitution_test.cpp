@@ -170,6 +170,21 @@ TEST_F(Substitution, WithoutTheListOrBuildingsNothingIsOffered) {
     EXPECT_EQ(dayModel(*building), "");
 }
 
+TEST_F(Substitution, ABuildingDeletedMeanwhileEndsTheWalk) {
+    writeFile("data/editsubs.txt", "1\nh30.bin\n");
+    Building* first = addBuilding(30.0);
+    addBuilding(30.0);
+    auto* window = new CSESubstituteBldgWindow;
+    ASSERT_EQ(window->building, first);
+    gSelectedObject = nullptr;
+    world.removeObject(first, 0);
+    delete first;
+    press(*window, "yes_");
+    EXPECT_EQ(window->building, nullptr);
+    press(*window, "no__");
+    EXPECT_FALSE(window->findById(makeTag("no__"))->isEnabled());
+}
+
 TEST_F(Substitution, WithoutPlacedSceneryBothButtonsAreDisabledFromTheStart) {
     writeFile("data/editsubs.txt", "1\nh30.bin\n");
     world.addObject(new CModelObject);
