@@ -80,7 +80,9 @@ std::vector<std::string> parseSubstitutionList(const char* text, std::size_t len
     if (end == word.c_str() || count <= 0) return names;
     const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(count), kMostSubstituteModels);
     for (std::size_t read = 0; read < wanted && nextWord(word); ++read)
-        if (word.size() <= kLongestSubstituteName) names.push_back(word);
+        // A model's name is a file of the models folder: a folder in it could lead anywhere.
+        if (word.size() <= kLongestSubstituteName && word.find_first_of("/\\:") == std::string::npos)
+            names.push_back(word);
     return names;
 }
 

@@ -19,7 +19,7 @@ inline constexpr std::size_t kMostSubstituteModels = 256;
 inline constexpr std::size_t kLongestSubstituteName = 63;
 
 // The model names of the list's text: a count, then that many names, one a line. Fewer
-// names than counted give those there are.
+// names than counted give those there are; names with a folder in them are skipped.
 std::vector<std::string> parseSubstitutionList(const char* text, std::size_t length);
 
 // The positions of the models offered for a building of that height: the first model whose

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto names = parseSubstitutionList(reinterpret_cast<const char*>(data), size);
     if (names.size() > kMostSubstituteModels) std::abort();
     for (const auto& name : names)
-        if (name.empty() || name.size() > kLongestSubstituteName) std::abort();
+        if (name.empty() || name.size() > kLongestSubstituteName || name.find_first_of("/\\:") != name.npos)
+            std::abort();
     return 0;
 }

@@ -92,7 +92,7 @@ TEST(SubstitutionCandidates, TheClosestModelAndEveryModelWithinATenthOfItsHeight
     }
 }
 
-TEST(SubstitutionList, NamesAreReadUpToTheCountAndOverlongOnesAreSkipped) {
+TEST(SubstitutionList, NamesAreReadUpToTheCountAndOverlongOnesOrOnesWithFoldersAreSkipped) {
     const std::string longName(70, 'a');
     struct {
         std::string text;
@@ -101,6 +101,7 @@ TEST(SubstitutionList, NamesAreReadUpToTheCountAndOverlongOnesAreSkipped) {
         {"2\na.bin\nb.smf\nc.bin\n", {"a.bin", "b.smf"}},
         {"5\na.bin\nb.smf\n", {"a.bin", "b.smf"}},  // fewer names than counted
         {"2\n" + longName + ".bin\nb.bin\n", {"b.bin"}},
+        {"3\n..\\..\\a.bin\nc:b.bin\nm/c.bin\n", {}},
         {"-3\na.bin\n", {}},
         {"many\na.bin\n", {}},
         {"", {}},
