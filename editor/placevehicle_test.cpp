@@ -7,6 +7,7 @@
 #include "core/models/modelmanager.h"
 #include "core/models/testing/model_testing.h"
 #include "core/base/stream.h"
+#include "core/flight/groundvehicle.h"
 #include "core/sim/antenna.h"
 #include "core/sim/vehicleinfo.h"
 #include "ui/toolkit/tablelist.h"
@@ -90,10 +91,17 @@ TEST_F(PlaceTower, CancelPlacesNothing) {
 
 class PlaceVehicle : public EditorWindowTest {
 protected:
+    PlaceVehicle() {
+        classes_.add(category::wobj, makeTag("truk"), &newObject<CWheeledVehicle>);
+        classes_.add(category::wobj, makeTag("boat"), &newObject<CVehicle>);
+    }
+    ScopedModelRegistry classes_;
+
     ~PlaceVehicle() override { delete gSEPlaceVehicleWindow; }
     // A description the flight knows, by its make and its words.
-    void describe(const char* make, std::uint32_t capability, std::uint32_t classification) {
-        const std::string text = std::string("<bgno>\n<sign>\ntruk\n<make>\n") + make + "\n<CLAS>\n" +
+    void describe(const char* make, std::uint32_t capability, std::uint32_t classification,
+                  const char* signature = "truk") {
+        const std::string text = std::string("<bgno>\n<sign>\n") + signature + "\n<make>\n" + make + "\n<CLAS>\n" +
                                  std::to_string(classification) + "\n<capa>\n" + std::to_string(capability) +
                                  "\n<endo>\n";
         CMemoryStream in(const_cast<char*>(text.data()), static_cast<std::uint32_t>(text.size()), "sveh", 0,
@@ -117,6 +125,35 @@ TEST_F(PlaceVehicle, TheListOffersTheGroundVehiclesInOrderWithTheFirstSelected) 
     EXPECT_EQ(window->list->selectedRow(0), 0);
     press(*window, "canc");
     EXPECT_EQ(gSEPlaceVehicleWindow, nullptr);
+    EXPECT_EQ(gSelectedObject, nullptr);
+}
+
+TEST_F(PlaceVehicle, TheChosenVehicleIsPlacedAtTheMarkerAsTheSelection) {
+    describe("Fuel Truck", 0x2, 0x1000);
+    describe("Tug", 0x4, 0x2000);
+    marker->setPosition(makePosition(170000.0, 30000.0, 0.0));
+    auto* window = new CSEPlaceVehicleWindow;
+    window->list->selectRow(1, false, false);
+    const std::int32_t before = world.objectCount();
+    press(*window, "okay");
+    EXPECT_EQ(gSEPlaceVehicleWindow, nullptr);
+    auto* placed = dynamic_cast<CWheeledVehicle*>(gSelectedObject);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(world.objectCount(), before + 1);
+    EXPECT_TRUE(world.containsObject(placed));
+    EXPECT_TRUE(placed->testGestalt(gestalt::editor1));
+    EXPECT_STREQ(placed->vehicleInfo()->make().text(), "Tug");
+    EXPECT_NEAR(placed->position().latitude, 170000.0, 1e-6);
+}
+
+TEST_F(PlaceVehicle, AVehicleThatIsNotWheeledIsNotPlacedButTheWindowCloses) {
+    describe("Barge", 0x2, 0x1000, "boat");
+    auto* window = new CSEPlaceVehicleWindow;
+    ASSERT_EQ(window->list->rowCount(), 1);
+    const std::int32_t before = world.objectCount();
+    press(*window, "okay");
+    EXPECT_EQ(gSEPlaceVehicleWindow, nullptr);
+    EXPECT_EQ(world.objectCount(), before);
     EXPECT_EQ(gSelectedObject, nullptr);
 }
 
