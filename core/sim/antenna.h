@@ -39,6 +39,7 @@ public:
 
     std::int32_t phaseCounter() const { return counter_; }
     std::int32_t flashSpeed() const { return flashSpeed_; }
+    void setFlashSpeed(std::int32_t speed) { flashSpeed_ = speed; }
     std::int32_t direction() const { return direction_; }
     std::int32_t flashColour() const { return flashColour_; }
     std::int32_t flashType() const { return flashType_; }
