@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace platform {
 
@@ -126,6 +127,8 @@ bool listFolder(const std::string& diskPath, std::vector<FolderEntry>& out) {
 bool makeFolder(const std::string& diskPath) { return mkdir(diskPath.c_str(), 0777) == 0; }
 
 bool setModificationTime(const std::string& diskPath, std::int64_t seconds) {
+    // a time later than the clock is refused: the pod tools rely on it to find such members
+    if (seconds > static_cast<std::int64_t>(std::time(nullptr))) return false;
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;  // access time kept

@@ -35,7 +35,8 @@ bool listFolder(const std::string& diskPath, std::vector<FolderEntry>& out);
 // Creates one folder level. True when it was created (not when it was already there).
 bool makeFolder(const std::string& diskPath);
 
-// Sets the modification time and keeps the access time. True on success.
+// Sets the modification time and keeps the access time. True on success; a time later than
+// the clock is refused (false).
 bool setModificationTime(const std::string& diskPath, std::int64_t seconds);
 
 // The absolute path with every link followed and no "." or ".." left. False when the path

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,6 +71,16 @@ TEST(SetModificationTime, SetsItAndKeepsTheAccessTime) {
     EXPECT_EQ(st.st_mtime, 1500000000);
     EXPECT_EQ(st.st_atime, 123456789);
     EXPECT_FALSE(platform::setModificationTime(dir / "none", 1));
+}
+
+TEST(SetModificationTime, RefusesATimeLaterThanTheClock) {
+    TempFolder dir;
+    dir.write("f", "x");
+    ASSERT_TRUE(platform::setModificationTime(dir / "f", 1500000000));
+    EXPECT_FALSE(platform::setModificationTime(dir / "f", static_cast<std::int64_t>(std::time(nullptr)) + 3600));
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1500000000);
 }
 
 TEST(ListFolder, MarksLinksAndTellsFoldersApart) {

@@ -44,8 +44,8 @@ ORDER = [
     "sdk",
     "plugins/pyhost",
     "plugins/renderer",
-    "editor",
     "shape",
+    "editor",
     "devbuild",
     "app",
 ]

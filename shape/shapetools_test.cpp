@@ -32,29 +32,6 @@ struct ShapeToolsFixture : ::testing::Test {
     }
 };
 
-TEST(PickList, RowsAreKeptAndFoundButEveryPickIsCancelled) {
-    CPickList list;
-    list.add("Yes, save it first");
-    list.add(nullptr);
-    list.add("No, don't save it");
-    EXPECT_EQ(list.count(), 3);
-    EXPECT_STREQ(list.get(1), "");
-    EXPECT_EQ(list.get(3), nullptr);
-    EXPECT_EQ(list.indexOf("No, don't save it"), 2);
-    EXPECT_EQ(list.indexOf("Maybe"), -1);
-    list.enableItem(1, false);
-    list.enableItem(1, false);
-    EXPECT_FALSE(list.isEnabled(1));
-    list.enableItem(1, true);
-    EXPECT_TRUE(list.isEnabled(1));
-    list.setCancelButtonText(nullptr);
-    EXPECT_EQ(list.cancelButtonText(), "") << "no cancel button";
-    EXPECT_LT(list.pick("Save changes?", 0, 0), 0);
-    CStrList copy;
-    copy = list;
-    EXPECT_STREQ(copy.get(2), "No, don't save it");
-}
-
 TEST_F(ShapeToolsFixture, CramEntriesMergeByTextureAndHeightMapUpToTheLimit) {
     SCramEntry a, b, other;
     a.init("art\\skin.tif", "", 0, 1, 0, 2);

@@ -1,45 +1,95 @@
-// The editor toolkit's list of texts, and the pick window over one. The window itself has
-// not joined yet: every pick answers cancelled.
+// The editor toolkit's growable list of owned texts, and the modal pick list over one.
 #pragma once
-#include <string>
-#include <vector>
 
 class CStrList {
 public:
     CStrList() = default;
-    CStrList(const CStrList&) = default;
-    CStrList& operator=(const CStrList&) = default;
-    virtual ~CStrList() = default;
+    CStrList(const CStrList& other);
+    CStrList& operator=(const CStrList& other);
+    virtual ~CStrList();
 
-    // Appends a copy of text (null counts as empty).
-    void add(const char* text);
-    // The text of a row; null outside the list.
+    // Frees and removes entries first..last.
+    virtual void remove(int first, int last);
+    // Sorts entries first..last without regard to case.
+    virtual void sort(int first, int last);
+    // Inserts a copy of text (null counts as empty) at index 0..count.
+    virtual void insert(int index, const char* text);
+    virtual void swap(int i, int j);
+    // Frees everything; count and capacity become 0.
+    virtual void clear();
+
+    void add(const char* text) { insert(count_, text); }
+    void append(const CStrList& other);
+    void removeAt(int index) { remove(index, index); }
+    void sortAll() { sort(0, count_ - 1); }
+    // The entry; null outside the list.
     const char* get(int index) const;
-    int count() const { return static_cast<int>(texts_.size()); }
-    // The first row with this text, -1 when none.
-    int indexOf(const char* text) const;
-    virtual void clear() { texts_.clear(); }
+    void set(int index, const char* text);
+    // The first entry equal to the text without regard to case, or -1.
+    int find(const char* text) const;
+    // Every entry followed by a line feed, as one text on the clipboard.
+    void copyToClipboard() const;
+
+    int count() const { return count_; }
+    int capacity() const { return capacity_; }
 
 protected:
-    std::vector<std::string> texts_;
+    // Grows the array to exactly size places.
+    void allocate(int size);
+
+    int count_ = 0;
+    int capacity_ = 0;
+    char** entries_ = nullptr;
 };
 
 class CPickList : public CStrList {
 public:
-    // Greys a row out (off) or back.
-    void enableItem(int index, bool on);
-    bool isEnabled(int index) const;
-    void setOkButtonText(const char* text) { okText_ = text ? text : ""; }
-    // Null or empty hides the button.
-    void setCancelButtonText(const char* text) { cancelText_ = text ? text : ""; }
-    const std::string& okButtonText() const { return okText_; }
-    const std::string& cancelButtonText() const { return cancelText_; }
-    // The chosen row, negative when cancelled.
-    int pick(const char* title, int startRow, int flag);
+    static constexpr int kMaxColumns = 16;
+    static constexpr int kButtonTextSize = 100;
+
+    CPickList();
+    ~CPickList() override;
+    CPickList(const CPickList&) = delete;
+    CPickList& operator=(const CPickList&) = delete;
+
+    // The enabled flags and hot keys travel with their entries.
+    void remove(int first, int last) override;
+    void sort(int first, int last) override;
+    void insert(int index, const char* text) override;
+    void swap(int i, int j) override;
     void clear() override;
 
-private:
-    std::vector<int> disabled_;
-    std::string okText_ = "OK";
-    std::string cancelText_ = "Cancel";
+    // Null empties the text, and an empty text hides its button.
+    void setOkButtonText(const char* text);
+    void setCancelButtonText(const char* text);
+    const char* okButtonText() const { return okText_; }
+    const char* cancelButtonText() const { return cancelText_; }
+    // Asks for n entry columns side by side.
+    void setColumns(int n) { forcedColumns_ = n; }
+
+    void enableItem(int index, int enabled);
+    int isItemEnabled(int index) const;
+    // A character per entry, -1 for none. Once any is set, typing does not search.
+    void setItemHotKey(int index, int key);
+    int getItemHotKey(int index) const;
+
+    // The column (0-based, tab-separated) of an entry; empty when absent.
+    void getColumnText(char* out, int outSize, int index, int column) const;
+    // Copies the text before the next tab (or the end) and returns the text after that tab.
+    static const char* nextColumn(const char* text, char* out, int outSize);
+
+    // Runs the list modally: the chosen index, or -1 (at once, without a window, when empty).
+    int pick(const char* title, int selection, int windowFlags);
+
+protected:
+    // Grows an array of per-entry values to cover every entry, new places set to fill.
+    static void growToCover(int*& values, int& covered, int entries, int fill);
+
+    int forcedColumns_ = -1;
+    char okText_[kButtonTextSize] = {};
+    char cancelText_[kButtonTextSize] = {};
+    int flagCount_ = 0;
+    int* enabledFlags_ = nullptr;
+    int hotKeyCount_ = 0;
+    int* hotKeys_ = nullptr;
 };

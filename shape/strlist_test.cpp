@@ -1,0 +1,171 @@
+#include "shape/strlist.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shape/inputstring.h"
+#include "support/testing/fatal_testing.h"
+
+namespace {
+
+std::vector<std::string> entriesOf(const CStrList& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.count(); ++i) out.emplace_back(list.get(i));
+    return out;
+}
+
+TEST(StrList, InsertsAnywhereUpToTheEndAndGrowsTwentyPlacesBeyond) {
+    CStrList list;
+    list.add("b");
+    EXPECT_EQ(list.capacity(), 21) << "an empty list grows to count + 21";
+    list.insert(0, "a");
+    list.insert(2, nullptr);
+    EXPECT_EQ(entriesOf(list), (std::vector<std::string>{"a", "b", ""}));
+    EXPECT_EQ(list.get(3), nullptr);
+    EXPECT_EQ(list.get(-1), nullptr);
+    for (int i = 3; i < 21; ++i) list.add("x");
+    EXPECT_EQ(list.capacity(), 21);
+    list.add("y");
+    EXPECT_EQ(list.capacity(), 42) << "full at 21: the array grows to 21 + 21";
+    EXPECT_FATAL(list.insert(list.count() + 1, "z"), "CStrList::insert - invalid index");
+    EXPECT_FATAL(list.insert(-1, "z"), "CStrList::insert - invalid index");
+    EXPECT_EQ(list.count(), 22);
+}
+
+TEST(StrList, SortsWithoutRegardToCaseAndFindsLikewise) {
+    CStrList list;
+    for (const char* t : {"Charlie", "b", "alpha", "Bravo", "a"}) list.add(t);
+    list.sort(1, 3);
+    EXPECT_EQ(entriesOf(list), (std::vector<std::string>{"Charlie", "alpha", "b", "Bravo", "a"}));
+    list.sortAll();
+    EXPECT_EQ(list.get(0), std::string("a"));
+    EXPECT_EQ(list.get(4), std::string("Charlie"));
+    EXPECT_EQ(list.find("CHARLIE"), 4);
+    EXPECT_EQ(list.find("delta"), -1);
+    EXPECT_EQ(list.find(nullptr), -1);
+    list.sort(3, 3);  // one entry: nothing to do
+    EXPECT_FATAL(list.sort(-1, 2), "CStrList::sort - invalid range!");
+    EXPECT_FATAL(list.sort(0, 5), "CStrList::sort - invalid range!");
+}
+
+TEST(StrList, CopiesAppendsAndRemovesOwnedEntries) {
+    CStrList list;
+    for (const char* t : {"one", "two", "three", "four"}) list.add(t);
+    CStrList copy(list);
+    EXPECT_EQ(copy.capacity(), 4) << "a copy takes exactly what it needs";
+    list.set(0, list.get(0));  // its own text
+    list.set(1, "TWO");
+    EXPECT_EQ(copy.get(1), std::string("two")) << "the copy owns its entries";
+    copy.append(copy);
+    EXPECT_EQ(copy.count(), 8);
+    EXPECT_EQ(copy.capacity(), 8);
+    copy.remove(1, 6);
+    EXPECT_EQ(entriesOf(copy), (std::vector<std::string>{"one", "four"}));
+    copy.removeAt(0);
+    copy.swap(0, 0);
+    EXPECT_EQ(entriesOf(copy), (std::vector<std::string>{"four"}));
+    copy = list;
+    EXPECT_EQ(entriesOf(copy), (std::vector<std::string>{"one", "TWO", "three", "four"}));
+    CStrList empty;
+    copy.append(empty);
+    EXPECT_EQ(copy.count(), 4);
+    copy.clear();
+    EXPECT_EQ(copy.count(), 0);
+    EXPECT_EQ(copy.capacity(), 0);
+
+    struct Case {
+        int first, last;
+    };
+    for (const Case c : {Case{-1, 0}, Case{0, 4}, Case{2, 1}})
+        EXPECT_FATAL(list.remove(c.first, c.last), "CStrList::remove - invalid range");
+    EXPECT_FATAL(list.swap(0, 4), "CStrList::swap - invalid indices");
+    EXPECT_FATAL(list.set(4, "x"), "CStrList::set - invalid index");
+    EXPECT_EQ(list.count(), 4);
+}
+
+TEST(StrList, CopiesEveryEntryToTheClipboardALineEach) {
+    CStrList list;
+    list.add("KESTREL");
+    list.add("Ridge\tRWY 09");
+    list.copyToClipboard();
+    ASSERT_NE(clipboardCopy(), nullptr);
+    EXPECT_STREQ(clipboardCopy(), "KESTREL\nRidge\tRWY 09\n");
+    freeClipboardCopy();
+}
+
+// A list of five with the middle entry greyed and a hot key on the last.
+CPickList& fiveWithFlags(CPickList& list) {
+    for (const char* t : {"Echo", "delta", "Charlie", "bravo", "Alpha"}) list.add(t);
+    list.enableItem(2, 0);
+    list.setItemHotKey(4, 'A');
+    return list;
+}
+
+TEST(PickList, FlagsAndHotKeysTravelWithTheirEntries) {
+    CPickList list;
+    fiveWithFlags(list);
+    list.insert(1, "Foxtrot");
+    list.insert(0, "Golf");
+    EXPECT_EQ(list.isItemEnabled(4), 0) << "Charlie stays greyed after inserts before it";
+    EXPECT_EQ(list.getItemHotKey(6), 'A');
+    EXPECT_EQ(list.isItemEnabled(0), 1);
+    EXPECT_EQ(list.getItemHotKey(0), -1);
+    list.sortAll();
+    const std::vector<std::string> sorted{"Alpha", "bravo", "Charlie", "delta", "Echo", "Foxtrot", "Golf"};
+    EXPECT_EQ(entriesOf(list), sorted);
+    for (int i = 0; i < list.count(); ++i) {
+        EXPECT_EQ(list.isItemEnabled(i), i == 2 ? 0 : 1) << sorted[i];
+        EXPECT_EQ(list.getItemHotKey(i), i == 0 ? 'A' : -1) << sorted[i];
+    }
+    list.remove(0, 1);
+    EXPECT_EQ(list.isItemEnabled(0), 0) << "Charlie moved down with its flag";
+    EXPECT_EQ(list.getItemHotKey(0), -1);
+    list.swap(0, 4);
+    EXPECT_EQ(list.isItemEnabled(4), 0);
+    EXPECT_EQ(list.isItemEnabled(0), 1);
+    list.enableItem(4, 1);
+    EXPECT_EQ(list.isItemEnabled(4), 1);
+    list.clear();
+    list.add("again");
+    EXPECT_EQ(list.isItemEnabled(0), 1) << "cleared lists forget their flags";
+}
+
+TEST(PickList, RefusesIndicesOutsideTheListAndOverlongButtonTexts) {
+    CPickList list;
+    fiveWithFlags(list);
+    EXPECT_FATAL(list.enableItem(5, 0), "CPickList::enableItem - invalid index");
+    EXPECT_FATAL(list.isItemEnabled(-1), "CPickList::isItemEnabled - invalid index");
+    EXPECT_FATAL(list.setItemHotKey(5, 'x'), "CPickList::setItemHotKey - invalid index");
+    EXPECT_FATAL(list.getItemHotKey(5), "CPickList::getItemHotKey - invalid index");
+    const std::string hundred(100, 'x');
+    EXPECT_FATAL(list.setOkButtonText(hundred.c_str()), "CPickList::setOkButtonText - too long!");
+    EXPECT_FATAL(list.setCancelButtonText(hundred.c_str()), "CPickList::setCancelButtonText - too long!");
+    EXPECT_STREQ(list.okButtonText(), "OK");
+    list.setCancelButtonText(hundred.substr(1).c_str());
+    EXPECT_EQ(std::string(list.cancelButtonText()), hundred.substr(1));
+    list.setOkButtonText(nullptr);
+    EXPECT_STREQ(list.okButtonText(), "") << "no OK button";
+}
+
+TEST(PickList, ColumnsAreCutAtTabs) {
+    CPickList list;
+    list.add("PLANE\tPOD\t1024\t\tSTARTUP.POD");
+    struct Case {
+        int index, column;
+        const char* text;
+    };
+    for (const Case c : {Case{0, 0, "PLANE"}, Case{0, 2, "1024"}, Case{0, 3, ""}, Case{0, 4, "STARTUP.POD"},
+                         Case{0, 5, ""}, Case{1, 0, ""}}) {
+        char out[64] = "stale";
+        list.getColumnText(out, sizeof out, c.index, c.column);
+        EXPECT_STREQ(out, c.text) << c.index << "/" << c.column;
+    }
+    char out[4];
+    const char* rest = CPickList::nextColumn("LONGNAME\tEXT", out, sizeof out);
+    EXPECT_STREQ(out, "LON") << "cut to the buffer";
+    EXPECT_STREQ(rest, "EXT");
+}
+
+}  // namespace
