@@ -10,6 +10,7 @@
 #include "engine/filefuncs.h"
 #include "platform/paths.h"
 #include "platform/system.h"
+#include "shape/edtools.h"
 #include "shape/strlist.h"
 #include "support/charstream.h"
 #include "support/filelookup.h"
@@ -42,7 +43,23 @@ void CFileManagerScreens::closeWindow() {}
 
 namespace {
 
-CFileManagerScreens defaultScreens;
+// The program's screens: the editor toolkit's modal windows.
+class CToolkitScreens : public CFileManagerScreens {
+public:
+    void showError(const char* text) override { gEdTools->showError("%s", text); }
+    void showWarning(const char* text) override { gEdTools->showWarning("%s", text); }
+    void showMessage(const char* text) override { gEdTools->showMessage("%s", text); }
+    void showStatus(const char* text) override { gEdTools->showStatus("%s", text); }
+    bool askYesNo(const char* text) override { return gEdTools->askYesNo("%s", text) == 1; }
+    int askYesAllCancel(const char* text) override { return gEdTools->askYesAllCancel("%s", text); }
+    void openPercentageWindow(const char* title) override { gEdTools->openPercentageWindow(title, kEdProgressAmounts); }
+    void updatePercentageWindow(std::int64_t done, std::int64_t total) override {
+        gEdTools->updatePercentageWindow(static_cast<double>(done), static_cast<double>(total), nullptr);
+    }
+    void closeWindow() override { gEdTools->closeWindow(); }
+};
+
+CToolkitScreens defaultScreens;
 CFileManagerScreens* currentScreens = &defaultScreens;
 
 constexpr const char* kConfigurationFile = "system\\fileman.txt";

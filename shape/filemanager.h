@@ -15,7 +15,8 @@ class CPickList;
 class CPodFile;
 
 // The screens the file manager asks and tells through. The program's are the editor
-// toolkit's; tests install scripted ones. Until then every question is answered as cancelled.
+// toolkit's; tests install scripted ones. This base shows nothing and answers every question
+// as cancelled (fuzz targets run on it).
 class CFileManagerScreens {
 public:
     virtual ~CFileManagerScreens() = default;

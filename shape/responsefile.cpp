@@ -152,7 +152,7 @@ bool fileManager::editBuildOptions() {
 
         row = screens.pick(list, "Build .POD", row, 0);
         if (row < 0) return false;
-        if (!list.isEnabled(row)) continue;
+        if (!list.isItemEnabled(row)) continue;
         switch (row) {
         case 0:
             return true;

@@ -70,7 +70,7 @@ public:
         std::vector<bool> enabled;
         for (int i = 0; i < list.count(); ++i) {
             rows.emplace_back(list.get(i));
-            enabled.push_back(list.isEnabled(i));
+            enabled.push_back(list.isItemEnabled(i) != 0);
         }
         pickRows.push_back(rows);
         pickEnabled.push_back(enabled);
