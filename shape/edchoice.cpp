@@ -71,8 +71,8 @@ int CEditorTools::askChoice(const char* question, CStrList* choices) {
     }
 
     flushKeyboard();
-    const int savedMask = keyCodeMask;
-    keyCodeMask = 511;
+    const int savedMask = keyScanMask;
+    keyScanMask = 511;
     int focus = 0;
     bool answered = false;
     int answer = -1;

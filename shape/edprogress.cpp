@@ -30,6 +30,44 @@ void formatEdSize(double value, char* out, int size) {
         std::snprintf(out, static_cast<std::size_t>(size), "%.1lfGB", value / 1073741824.0);
 }
 
+namespace {
+float progressFraction(double& done, double total) {
+    if (total <= 0) return 0;
+    done = std::clamp(done, 0.0, total);
+    return static_cast<float>(done / total);
+}
+}  // namespace
+
+int progressPercentage(double done, double total) {
+    return static_cast<int>(progressFraction(done, total) * 100 + 0.5f);
+}
+
+void formatProgressAmounts(double done, double total, double seconds, char* out, int size) {
+    if (!out || size <= 0) return;
+    progressFraction(done, total);
+    char a[32], b[32], r[32];
+    formatEdSize(done, a, sizeof a);
+    formatEdSize(total, b, sizeof b);
+    if (seconds > 1) {
+        formatEdSize(done / seconds, r, sizeof r);
+        std::snprintf(out, static_cast<std::size_t>(size), "%s of %s, %s/s", a, b, r);
+    } else {
+        std::snprintf(out, static_cast<std::size_t>(size), "%s of %s", a, b);
+    }
+}
+
+void formatProgressTimes(double done, double total, double seconds, char* out, int size) {
+    if (!out || size <= 0) return;
+    out[0] = 0;
+    if (progressPercentage(done, total) < 1 || seconds <= 5) return;
+    progressFraction(done, total);
+    const int remaining = static_cast<int>((total - done) * seconds / done + 0.5);
+    if (remaining < 1) return;
+    const int elapsed = static_cast<int>(seconds + 0.5);
+    std::snprintf(out, static_cast<std::size_t>(size), "%d:%02d elapsed, estimated %d:%02d remaining", elapsed / 60,
+                  elapsed % 60, remaining / 60, remaining % 60);
+}
+
 void CEditorTools::openPercentageWindow(const char* title, int flags) {
     refreshMetrics();
     const int W = xSize, H = ySize;
@@ -53,11 +91,7 @@ void CEditorTools::updatePercentageWindow(double done, double total, const char*
         GTFO("CEditorTools::updatePercentageWindow - no window open!");
         return;
     }
-    float f = 0;
-    if (total > 0) {
-        done = std::clamp(done, 0.0, total);
-        f = static_cast<float>(done / total);
-    }
+    const float f = progressFraction(done, total);
     const int p = static_cast<int>(f * 100 + 0.5f);
     const std::uint32_t now = readTicks();
     if (p == w->lastPercentage && now - w->lastDraw < kProgressRedrawTicks) return;
@@ -90,26 +124,13 @@ void CEditorTools::updatePercentageWindow(double done, double total, const char*
         }
         const double t = static_cast<double>(now - w->progressStart) / kTicksPerSecond;
         if (flags & kEdProgressAmounts) {
-            char a[32], b[32], r[32];
-            formatEdSize(done, a, sizeof a);
-            formatEdSize(total, b, sizeof b);
-            if (t > 1) {
-                formatEdSize(done / t, r, sizeof r);
-                std::snprintf(line, sizeof line, "%s of %s, %s/s", a, b, r);
-            } else {
-                std::snprintf(line, sizeof line, "%s of %s", a, b);
-            }
+            formatProgressAmounts(done, total, t, line, sizeof line);
             edTextCentered(cl, cr, cb - 2 * lh, line, edColors[kEdProgressText]);
         }
-        if (p >= 1 && t > 5) {
-            const int remaining = static_cast<int>((total - done) * t / done + 0.5);
-            if (remaining >= 1) {
-                const int elapsed = static_cast<int>(t + 0.5);
-                CMini3D::setAlpha(1.0f);
-                std::snprintf(line, sizeof line, "%d:%02d elapsed, estimated %d:%02d remaining", elapsed / 60,
-                              elapsed % 60, remaining / 60, remaining % 60);
-                edTextCentered(cl, cr, cb - lh, line, edColors[kEdProgressText]);
-            }
+        formatProgressTimes(done, total, t, line, sizeof line);
+        if (line[0]) {
+            CMini3D::setAlpha(1.0f);
+            edTextCentered(cl, cr, cb - lh, line, edColors[kEdProgressText]);
         }
     });
     rendererSetDirtyRect(0, 0, xSize - 1, ySize - 1);

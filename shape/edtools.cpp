@@ -12,6 +12,7 @@
 #include "engine/mini3d.h"
 #include "core/models/keystate.h"
 #include "engine/renderer.h"
+#include "engine/vertex.h"
 #include "platform/window.h"
 #include "support/gtfo.h"
 #include "ui/toolkit/uifonts.h"
@@ -59,6 +60,17 @@ CEditorTools theEdTools;
 SEdWindow windows[kEdMaxWindows];
 int openCount = 0;
 CEdControl* capturedControl = nullptr;
+
+// At exit the windows still open give back their saved screens.
+struct SEdWindowCleanup {
+    ~SEdWindowCleanup() {
+        for (SEdWindow& w : windows) {
+            std::free(w.savedScreen);
+            w.savedScreen = nullptr;
+        }
+        openCount = 0;
+    }
+} edWindowCleanup;
 
 // The unlocked row table while the renderer's surface is locked.
 std::uint8_t* unlockedRows[kMaxRows];
@@ -453,7 +465,7 @@ void CEditorTools::endDialog(int savedMask) {
     paintWindowBackground();
     restoreRendererFrame();
     popWindow();
-    keyCodeMask = savedMask;
+    keyScanMask = savedMask;
     if (capturedControl) capturedControl = nullptr;
 }
 
@@ -479,7 +491,7 @@ void CEditorTools::showMessageBox(const char* title, const char* text, std::uint
     ok.right = ok.left + bw;
     ok.top = cb - H / 80 - mh + 1;
     ok.bottom = cb + 1;
-    const int savedMask = keyCodeMask;
+    const int savedMask = keyScanMask;
     flushKeyboard();
     while (!isKeyWaiting()) {
         if (ok.update() || appQuitting()) break;
@@ -585,4 +597,44 @@ void CEdButton::draw(bool focused) {
             edHLine(x, y, x + f.charWidth(upper) - 1, edColors[kEdButtonText]);
         }
     }
+}
+
+// ---- 3-D aids ----
+
+namespace {
+SLitVertex litVertex(float x, float y, float z) {
+    SLitVertex v{};
+    v.x = x, v.y = y, v.z = z;
+    v.diffuse = drawColor;
+    v.u = 0.5f, v.v = 0.5f;
+    return v;
+}
+}  // namespace
+
+void CEditorTools::drawAxes(float length) {
+    refreshMetrics();
+    CMini3D::setZBufferMode(0);
+    CMini3D::useTextureIndex(0);
+    SLitVertex lines[6] = {litVertex(0, 0, 0), litVertex(length, 0, 0), litVertex(0, 0, 0),
+                           litVertex(0, length, 0), litVertex(0, 0, 0), litVertex(0, 0, length)};
+    CMini3D::drawLineList(lines, 6);
+    static const char* const kLabels[3] = {"X", "Y", "Z"};
+    for (int axis = 0; axis < 3; ++axis) {
+        const float end[3] = {axis == 0 ? length : 0, axis == 1 ? length : 0, axis == 2 ? length : 0};
+        SClipVertex screen{};
+        if (CMini3D::transformToEye(end, screen) != 0) continue;
+        edText(static_cast<int>(screen.sx + 0.5f), static_cast<int>(screen.sy + 0.5f), kLabels[axis],
+               edColors[kEdAxisLabels]);
+    }
+    CMini3D::setZBufferMode(192);
+}
+
+void CEditorTools::drawBox(const float a[3], const float b[3]) {
+    CMini3D::useTextureIndex(0);
+    SLitVertex corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = litVertex((i & 1) ? b[0] : a[0], (i & 2) ? b[1] : a[1], (i & 4) ? b[2] : a[2]);
+    static const std::uint16_t kFaces[36] = {0, 4, 2, 4, 6, 2, 1, 3, 5, 3, 7, 5, 0, 1, 4, 1, 5, 4,
+                                             2, 6, 3, 6, 7, 3, 0, 2, 1, 2, 3, 1, 4, 5, 6, 5, 7, 6};
+    CMini3D::drawPolyListD3DL(corners, 8, kFaces, 12);
 }

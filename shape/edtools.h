@@ -199,6 +199,13 @@ void formatEdText(char (&out)[kEdTextSize], const char* format, va_list args);
 // The amount texts of the progress window: "0", "512b", "2.0KB", "1.4MB", "3.0GB".
 void formatEdSize(double value, char* out, int size);
 
+// The progress window's figures: the percentage of done in total (done held within 0..total;
+// 0 without a total), the amounts line after t seconds, and the time line, empty while the
+// estimate is left out.
+int progressPercentage(double done, double total);
+void formatProgressAmounts(double done, double total, double seconds, char* out, int size);
+void formatProgressTimes(double done, double total, double seconds, char* out, int size);
+
 // ARGB drawing into the frame, clipped to the 2D clip window; corners inclusive.
 void edFillRect(int x1, int y1, int x2, int y2, std::uint32_t argb);
 void edHLine(int x1, int y, int x2, std::uint32_t argb);

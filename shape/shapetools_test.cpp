@@ -13,13 +13,17 @@
 #include "shape/crammer.h"
 #include "shape/designer.h"
 #include "shape/strlist.h"
+#include "shape/testing/scripted_toolkit.h"
+#include "wincore/winmain.h"
 
 namespace {
 
 // Installs the content tools over an empty designer's model and crammer, and puts all back.
-struct ShapeToolsFixture : ::testing::Test {
+// The user answers every pick list with Esc.
+struct ShapeToolsFixture : edtesting::ScriptedToolkit {
     CShapeModelTools tools;
     ShapeToolsFixture() {
+        screen.onPresent = [](int) { keyDown[1] = 1; };
         clearDesignerModel();
         resetCramList();
         setModelTools(&tools);

@@ -1,6 +1,8 @@
 // The editor toolkit's growable list of owned texts, and the modal pick list over one.
 #pragma once
 
+#include "shape/edtools.h"
+
 class CStrList {
 public:
     CStrList() = default;
@@ -80,8 +82,30 @@ public:
 
     // Runs the list modally: the chosen index, or -1 (at once, without a window, when empty).
     int pick(const char* title, int selection, int windowFlags);
+    // Lays out and opens the window and shows the selection, for callers that run the loop
+    // themselves with update and draw.
+    void begin(const char* title, int selection, int windowFlags);
+    // One input pass: -2 to go on, the chosen index, or -1 for cancel.
+    int update();
+    // One drawing pass, inside the toolkit's modal pass.
+    void draw();
+    // Keys for one pass: -1 cancel, 0 an entry was chosen, -2 otherwise.
+    virtual int handleKeys();
+
+    int selection() const { return selection_; }
+    int top() const { return top_; }
+    int rows() const { return rows_; }
+    int entryColumns() const { return entryColumns_; }
+    int scrollMode() const { return scrollMode_; }
+    int columnCount() const { return columnCount_; }
+    const int* columnWidths() const { return columnWidths_; }
 
 protected:
+    void layout(const char* title, int windowFlags);
+    void scrollToSelection();
+    // The entry under the pointer, -1 when none.
+    int entryAt(int x, int y) const;
+
     // Grows an array of per-entry values to cover every entry, new places set to fill.
     static void growToCover(int*& values, int& covered, int entries, int fill);
 
@@ -92,4 +116,22 @@ protected:
     int* enabledFlags_ = nullptr;
     int hotKeyCount_ = 0;
     int* hotKeys_ = nullptr;
+    bool hotKeysSet_ = false;  // once any is set, typing does not search
+
+    int columnWidths_[kMaxColumns] = {};
+    int columnCount_ = 1;
+    char typeAhead_[kButtonTextSize] = {};
+    int chosen_ = 0;
+    int rowHeight_ = 0;
+    int margin_ = 8;
+    int selection_ = 0;
+    int top_ = 0;
+    int pageSize_ = 1;
+    int rows_ = 1;
+    int entryWidth_ = 1;
+    int entryColumns_ = 1;
+    int scrollMode_ = 0;
+    int horizontalBarHeight_ = 0;
+    CEdButton ok_, cancel_;
+    int focus_ = -1;
 };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "shape/inputstring.h"
+#include "shape/testing/scripted_toolkit.h"
+#include "wincore/winmain.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -166,6 +168,140 @@ TEST(PickList, ColumnsAreCutAtTabs) {
     const char* rest = CPickList::nextColumn("LONGNAME\tEXT", out, sizeof out);
     EXPECT_STREQ(out, "LON") << "cut to the buffer";
     EXPECT_STREQ(rest, "EXT");
+}
+
+}  // namespace
+
+namespace {
+
+struct PickWindow : edtesting::ScriptedToolkit {
+    CPickList list;
+    static void fill(CPickList& l, std::initializer_list<const char*> texts) {
+        for (const char* t : texts) l.add(t);
+    }
+    // The middle of an entry's row in the first entry column.
+    int rowY(int row) const { return clipTop + row * (gEdTools->lineHeight() + 1) + 1; }
+};
+
+TEST_F(PickWindow, AnEmptyListAnswersMinusOneWithoutAWindow) {
+    EXPECT_EQ(list.pick("Nothing", 0, 0), -1);
+    EXPECT_EQ(screen.presents, 0);
+    EXPECT_EQ(gEdTools->windowCount(), 0);
+}
+
+TEST_F(PickWindow, TooManyColumnsStop) {
+    std::string sixteen = "0";
+    for (int k = 1; k < 16; ++k) sixteen += "\t" + std::to_string(k);
+    list.add(sixteen.c_str());
+    list.begin(nullptr, 0, 0);
+    EXPECT_EQ(list.columnCount(), 16);
+    gEdTools->popWindow();
+    list.add((sixteen + "\t16").c_str());
+    EXPECT_FATAL(list.begin(nullptr, 0, 0), "Too many picklist columns!");
+    EXPECT_EQ(gEdTools->windowCount(), 0);
+}
+
+TEST_F(PickWindow, TabSeparatedColumnsLineUpAtTheirWidestText) {
+    fill(list, {"A\tBBBB\tC", "AAA\tB", "A"});
+    list.begin("Files", 0, 0);
+    ASSERT_EQ(list.columnCount(), 3);
+    const int gap = xSize / 40;
+    const int a = gEdFont->textWidth("AAA"), b = gEdFont->textWidth("BBBB");
+    EXPECT_EQ(list.columnWidths()[0], a + gap);
+    EXPECT_EQ(list.columnWidths()[1], b + gap);
+    EXPECT_EQ(list.columnWidths()[2], gEdFont->textWidth("C")) << "the last column gets no gap";
+    gEdTools->popWindow();
+}
+
+TEST_F(PickWindow, TypingSearchesForTheFirstEntryNotBelowTheTypedText) {
+    struct Case {
+        const char* typed;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"FO", 2},    // FOG.INI: the first at or after "FO"
+        {"F", 1},     // FIX.TXT
+        {"FOX\bG", 4},  // Backspace empties the typed text: "G" alone
+        {"Z", 4},     // past the end: the last entry
+    };
+    fill(list, {"ALPHA.POD", "FIX.TXT", "FOG.INI", "FOX.POD", "GOLF"});
+    for (const Case& c : cases) {
+        screen.presents = 0;
+        screen.onPresent = [&](int pass) {
+            if (pass == 1) type(c.typed);
+            if (pass == 2) type("\r");
+            quitAfter(10, pass);
+        };
+        EXPECT_EQ(list.pick("Files", 0, 0), c.chosen) << c.typed;
+    }
+    list.setItemHotKey(0, 'A');
+    screen.presents = 0;
+    screen.onPresent = [&](int pass) {
+        if (pass == 1) type("FO\r");
+        quitAfter(10, pass);
+    };
+    EXPECT_EQ(list.pick("Files", 3, 0), 3) << "with hot keys, typing does not search";
+}
+
+TEST_F(PickWindow, ADoubleClickChoosesButAGreyedEntryCannotBeChosen) {
+    fill(list, {"ONE", "TWO", "THREE"});
+    list.enableItem(1, 0);
+    int cancelled = 0;
+    screen.onPresent = [&](int pass) {
+        mouseX = clipLeft + 20;
+        if (pass == 1 || pass == 3) {
+            mouseY = rowY(1);
+            mouseButtons = 1;
+        }
+        if (pass == 4) type("\r");  // on the greyed entry: nothing
+        if (pass == 5 || pass == 7) {
+            mouseY = rowY(2);
+            mouseButtons = 1;
+        }
+        if (pass == 6) EXPECT_EQ(list.selection(), 2);
+        if (pass > 8) ++cancelled, type("\x1B");
+        quitAfter(20, pass);
+    };
+    EXPECT_EQ(list.pick("Pick", 0, 0), 2);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(mouseButtons & 1, 0) << "each click on an entry is taken";
+
+    screen.presents = 0;
+    screen.onPresent = [&](int pass) {
+        if (pass == 1) keyDown[1] = 1;  // Esc
+        quitAfter(10, pass);
+    };
+    EXPECT_EQ(list.pick("Pick", 0, 0), -1);
+    EXPECT_EQ(gEdTools->windowCount(), 0);
+}
+
+TEST_F(PickWindow, ManyEntriesScrollByWholeEntryColumns) {
+    for (int i = 0; i < 1000; ++i) list.add(("N" + std::to_string(1000 + i)).c_str());
+    list.begin("Many", 0, 0);
+    EXPECT_EQ(list.scrollMode(), 2) << "several entry columns: a horizontal bar";
+    ASSERT_GT(list.entryColumns(), 1);
+    const int rows = list.rows();
+    keyDown[256 + 81] = 1;  // grey PgDn
+    EXPECT_EQ(list.update(), -2);
+    EXPECT_EQ(list.top() % rows, 0);
+    EXPECT_EQ(list.selection(), rows * list.entryColumns());
+    keyDown[256 + 79] = 1;  // End
+    list.update();
+    EXPECT_EQ(list.selection(), 999);
+    EXPECT_EQ(list.top() % rows, 0);
+    EXPECT_LE(list.top(), 999);
+    EXPECT_GT(list.top() + rows * list.entryColumns(), 999);
+    gEdTools->popWindow();
+
+    CPickList tall;
+    // Wider than the button row, so the window holds one entry column.
+    for (int i = 0; i < 400; ++i) tall.add(("A LONGER ENTRY NAME " + std::to_string(1000 + i)).c_str());
+    tall.setColumns(1);
+    tall.begin("Tall", 399, 0);
+    EXPECT_EQ(tall.scrollMode(), 1);
+    EXPECT_EQ(tall.entryColumns(), 1);
+    EXPECT_EQ(tall.top(), 400 - tall.rows()) << "one column scrolls by entries";
+    gEdTools->popWindow();
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ extern int appInactive;
 extern int appForeground;
 extern int waitWhileInactive;
 extern int keyCodeMask;
+// The same mask as the editor toolkit's dialogs name it: 127 folds the grey cursor keys onto
+// their keypad twins, 511 keeps them apart as 256 + scan code.
+inline int& keyScanMask = keyCodeMask;
 
 constexpr int kKeyCodeCount = 600;
 constexpr int kKeyMouseLeft = 512;
