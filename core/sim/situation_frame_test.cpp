@@ -409,6 +409,38 @@ TEST_F(SituationFrameTest, TheFrameWorksThroughTheTopEditor) {
     EXPECT_EQ(object->simulated, 1);
 }
 
+TEST_F(SituationFrameTest, DestroyingTheLaterOfTwoEditorsHandsTheFrameToTheEarlierAndInactiveFramesOnlyStep) {
+    struct Editor : CEditorBase {
+        Editor(std::vector<std::string>& log, const char* name) : log_(log), name_(name) {}
+        void draw3D() override { log_.push_back(name_ + " scene"); }
+        void simulatePass() override { log_.push_back(name_ + " step"); }
+        void draw2D() override { log_.push_back(name_ + " windows"); }
+        std::vector<std::string>& log_;
+        std::string name_;
+    };
+    std::vector<std::string> log;
+    Editor earlier(log, "earlier");
+    {
+        Editor later(log, "later");
+        EXPECT_EQ(later.below(), &earlier);
+        struct Phase {
+            int inactive;
+            std::vector<std::string> calls;
+        } phases[] = {{0, {"later scene", "later step", "later windows"}}, {1, {"later step"}}};
+        for (const Phase& phase : phases) {
+            log.clear();
+            appInactive = phase.inactive;
+            frame();
+            EXPECT_EQ(log, phase.calls) << phase.inactive;
+        }
+        appInactive = 0;
+    }
+    EXPECT_EQ(CEditorBase::top(), &earlier);
+    log.clear();
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"earlier scene", "earlier step", "earlier windows"}));
+}
+
 // ---- the mouse ----
 
 TEST_F(SituationFrameTest, TheCursorHidesAfterFiveSecondsOfRestAndComesBackOnAnyChange) {
