@@ -138,6 +138,14 @@ public:
     static int buildFullTextures(const SPosition& southWest, const SPosition& northEast, bool skipExisting);
 
     static SPosition globeTileCorner(int column, int row);
+    // The slicer's hand-over for detail cell (detailColumn, detailRow) of a globe tile: a
+    // texture name, or n x n elevation samples in feet (either may be null); see subtilestore.h.
+    static void assignSubtile(const char* texture, const double* samples, int samplesPerSide, int globeColumn,
+                              int globeRow, int detailColumn, int detailRow);
+    // The far-distance textures of the half globe tiles from one corner to the other. Until
+    // the terrain renders them, the half tiles whose cells carry day textures are counted
+    // (those whose texture exists left out with keepExisting): the number to build.
+    static int generateFarTextures(const SPosition& from, const SPosition& to, bool keepExisting);
     static SPosition halfGlobeTileCorner(int column, int row);
     static SPosition detailCorner(int column, int row);
     SPosition detailVertexPosition(int column, int row, bool withAltitude) const;

@@ -1,0 +1,113 @@
+#include "core/terrain/subtilestore.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "core/terrain/globe.h"
+#include "core/terrain/tiling.h"
+#include "support/filelookup.h"
+
+namespace {
+
+std::map<std::pair<int, int>, SAssignedSubtile>& subtileStore() {
+    static std::map<std::pair<int, int>, SAssignedSubtile> store;
+    return store;
+}
+
+}  // namespace
+
+const SAssignedSubtile* assignedSubtile(int detailColumn, int detailRow) {
+    auto& store = subtileStore();
+    auto it = store.find({detailColumn & 16383, detailRow});
+    return it == store.end() ? nullptr : &it->second;
+}
+
+bool assignedSubtileAltitude(const SPosition& position, double& feet) {
+    const int column = detailTileX(position), row = detailTileZ(position);
+    const SAssignedSubtile* cell = assignedSubtile(column, row);
+    if (!cell || cell->samplesPerSide < 2) return false;
+    const SPosition sw = CGlobe::detailCorner(column, row);
+    const SPosition ne = CGlobe::detailCorner(column + 1, row + 1);
+    const double width = wrapLongitude(ne.longitude.value - sw.longitude.value);
+    const double height = ne.latitude - sw.latitude;
+    if (width == 0 || height == 0) return false;
+    const int last = cell->samplesPerSide - 1;
+    double fx = wrapLongitude(position.longitude.value - sw.longitude.value) / width * last;
+    double fz = (position.latitude - sw.latitude) / height * last;
+    fx = std::fmin(std::fmax(fx, 0.0), last);
+    fz = std::fmin(std::fmax(fz, 0.0), last);
+    const int i = std::min(static_cast<int>(fx), last - 1), j = std::min(static_cast<int>(fz), last - 1);
+    const double u = fx - i, v = fz - j;
+    const auto at = [&](int a, int b) { return cell->samples[static_cast<std::size_t>(b * cell->samplesPerSide + a)]; };
+    feet = (at(i, j) * (1 - u) + at(i + 1, j) * u) * (1 - v) + (at(i, j + 1) * (1 - u) + at(i + 1, j + 1) * u) * v;
+    return true;
+}
+
+void clearAssignedSubtiles() { subtileStore().clear(); }
+int assignedSubtileCount() { return static_cast<int>(subtileStore().size()); }
+
+void CGlobe::assignSubtile(const char* texture, const double* samples, int samplesPerSide, int globeColumn,
+                           int globeRow, int detailColumn, int detailRow) {
+    if (detailColumn < 0 || detailColumn > 63 || detailRow < 0 || detailRow > 63) return;
+    SAssignedSubtile& cell = subtileStore()[{((globeColumn & 255) * 64 + detailColumn) & 16383, globeRow * 64 + detailRow}];
+    if (texture) cell.texture = texture;
+    if (samples && samplesPerSide > 0 && samplesPerSide <= 9) {
+        cell.samples.assign(samples, samples + samplesPerSide * samplesPerSide);
+        cell.samplesPerSide = samplesPerSide;
+    }
+    cell.changed = true;
+}
+
+bool CGroundGrid::saveTerrainData() {
+    // One ".tex" and one ".alt" list per changed globe tile, every assigned cell of it.
+    std::map<std::pair<int, int>, bool> tiles;
+    for (const auto& [key, cell] : subtileStore())
+        if (cell.changed) tiles[{key.first / 64, key.second / 64}] = true;
+    bool ok = true;
+    for (const auto& [tile, unused] : tiles) {
+        (void)unused;
+        char texName[64], altName[64];
+        std::snprintf(texName, sizeof texName, "DATA\\D%03d%03d\\D%03d%03d.tex", tile.first, tile.second, tile.first,
+                      tile.second);
+        std::snprintf(altName, sizeof altName, "DATA\\D%03d%03d\\D%03d%03d.alt", tile.first, tile.second, tile.first,
+                      tile.second);
+        std::FILE* tex = openFileInFolder("", texName, "w");
+        std::FILE* alt = openFileInFolder("", altName, "w");
+        if (!tex || !alt) ok = false;
+        for (auto& [key, cell] : subtileStore()) {
+            if (key.first / 64 != tile.first || key.second / 64 != tile.second) continue;
+            const int c = key.first % 64, r = key.second % 64;
+            if (tex && !cell.texture.empty()) std::fprintf(tex, "%d %d %s\n", c, r, cell.texture.c_str());
+            if (alt && cell.samplesPerSide > 0) {
+                std::fprintf(alt, "%d %d %d", c, r, cell.samplesPerSide);
+                for (double s : cell.samples) std::fprintf(alt, " %.0f", s);
+                std::fprintf(alt, "\n");
+            }
+            cell.changed = false;
+        }
+        if (tex) std::fclose(tex);
+        if (alt) std::fclose(alt);
+    }
+    return ok;
+}
+
+int CGlobe::generateFarTextures(const SPosition& from, const SPosition& to, bool keepExisting) {
+    const int firstColumn = halfGlobeTileX(from), firstRow = detailTileZ(from) / 32;
+    const int lastColumn = halfGlobeTileX(to), lastRow = detailTileZ(to) / 32;
+    int count = 0;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn;; column = (column + 1) & 511) {
+            bool textured = false;
+            for (int j = 0; j < 32 && !textured; ++j)
+                for (int i = 0; i < 32 && !textured; ++i)
+                    if (const SAssignedSubtile* cell = assignedSubtile(column * 32 + i, row * 32 + j))
+                        textured = !cell->texture.empty();
+            char name[64];
+            std::snprintf(name, sizeof name, "DATA\\D%03d%03d\\H%03d%03d.OPA", column / 2, row / 2, column, row);
+            if (textured && !(keepExisting && fileExists("", name))) ++count;
+            if (column == lastColumn) break;
+        }
+    }
+    return count;
+}
