@@ -68,7 +68,7 @@ void derivedSliceImageName(const char* dayImage, const char* tail, char (&out)[2
 }
 
 int sliceBitsPerPixel() {
-    return static_cast<int>(platform::getPrivateProfileInt("Editors", "editorSliceBitsPerPixel", 6, "zyl.ini"));
+    return static_cast<int>(platform::getPrivateProfileInt("Editors", "editorSliceBitsPerPixel", 6, ".\\system\\zyl.ini"));
 }
 
 void readSliceKeyFile(std::FILE* file, SSliceSettings& s) {
