@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "editor/slicejob.h"
+#include "editor/testing/slice_sources.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "ui/toolkit/pbgbuttons.h"
+#include "ui/toolkit/testing/ui_frame.h"
 
 namespace {
 
@@ -136,6 +139,52 @@ TEST(CreateSceneryForm, ImportWithAMissingDayImageStillFillsTheElevations) {
     EXPECT_EQ(form["elvw"].text, "30");
     EXPECT_EQ(form["elvh"].text, "20");
     EXPECT_DOUBLE_EQ(std::atof(form["ellt"].text.c_str()), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The window over its template, on a desktop of its own.
+struct WindowFolder {
+    TempFolder folder;
+    ScopedCurrentFolder here{folder.path()};
+    WindowFolder() {
+        std::error_code ignored;
+        std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI", std::filesystem::copy_options::recursive,
+                              ignored);
+    }
+};
+
+int gClosed = 0;
+void countClose(CSECreateSceneryWindow&) { ++gClosed; }
+
+TEST(CreateSceneryWindow, TemplateControlsStartAsTheFormSaysAndAGroupBoxEnablesOk) {
+    WindowFolder files;
+    ScopedDesktop screen(800, 600);
+    slicetesting::RecordingServices services;
+    setCreateSceneryCloser(countClose);
+    gClosed = 0;
+    auto* window = new CSECreateSceneryWindow;
+    EXPECT_EQ(window->choice(makeTag("ilew")), makeTag("west"));
+    EXPECT_EQ(window->choice(makeTag("maxd")), makeTag("4x4_"));
+    EXPECT_TRUE(window->checked(makeTag("keep")));
+    EXPECT_EQ(window->text(makeTag("ipth")), "(none specified)");
+    EXPECT_EQ(window->text(makeTag("litc")), "20");
+    CComponent* box = window->findById(makeTag("gelv"));
+    ASSERT_NE(box, nullptr);
+    box->setValue(1);
+    box->notice(box, kNoticeCheck, 0);
+    window->setText(makeTag("elvw"), "12");
+    CComponent* ok = window->findById(makeTag("okay"));
+    ASSERT_NE(ok, nullptr);
+    ok->notice(ok, kNoticeAction, 0);
+    EXPECT_EQ(gClosed, 1);
+    // The raster label still reads "(none specified)": the slicer says it cannot open it.
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], "Unable to open DEM file (none specified).");
+    setCreateSceneryCloser(nullptr);
+    delete window;
 }
 
 }  // namespace
