@@ -67,13 +67,12 @@ bool CGroundGrid::saveTerrainData() {
     bool ok = true;
     for (const auto& [tile, unused] : tiles) {
         (void)unused;
-        char texName[64], altName[64];
-        std::snprintf(texName, sizeof texName, "DATA\\D%03d%03d\\D%03d%03d.tex", tile.first, tile.second, tile.first,
-                      tile.second);
-        std::snprintf(altName, sizeof altName, "DATA\\D%03d%03d\\D%03d%03d.alt", tile.first, tile.second, tile.first,
-                      tile.second);
-        std::FILE* tex = openFileInFolder("", texName, "w");
-        std::FILE* alt = openFileInFolder("", altName, "w");
+        char folder[32], texName[32], altName[32];
+        std::snprintf(folder, sizeof folder, "DATA\\D%03d%03d", tile.first, tile.second);
+        std::snprintf(texName, sizeof texName, "D%03d%03d.tex", tile.first, tile.second);
+        std::snprintf(altName, sizeof altName, "D%03d%03d.alt", tile.first, tile.second);
+        std::FILE* tex = openFileInFolder(folder, texName, "w");
+        std::FILE* alt = openFileInFolder(folder, altName, "w");
         if (!tex || !alt) ok = false;
         for (auto& [key, cell] : subtileStore()) {
             if (key.first / 64 != tile.first || key.second / 64 != tile.second) continue;
