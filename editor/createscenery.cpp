@@ -66,11 +66,11 @@ void showCorner(CCreateSceneryControls& form, const SPosition& p, const char* la
                 const char* ew) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", std::fabs(p.latitude / 3600));
-    form.setText(T(lat), text);
+    form.setFieldText(T(lat), text);
     form.setChoice(T(ns), p.latitude >= 0 ? T("nort") : T("sout"));
     const double degrees = p.longitude.value / 3600;
     std::snprintf(text, sizeof text, "%f", degrees > 180 ? std::fabs(degrees - 360) : degrees);
-    form.setText(T(lon), text);
+    form.setFieldText(T(lon), text);
     form.setChoice(T(ew), degrees >= 180 ? T("west") : T("east"));
 }
 
@@ -88,14 +88,14 @@ void initCreateSceneryForm(CCreateSceneryControls& form) {
     for (const char* tag : {"gwtr", "gnit", "ifil", "efil", "wfil", "nfil", "subd", "maxd", "litc", "keep", "dtex",
                             "pure", "mpod", "elvw", "elvh"})
         form.enable(T(tag), false);
-    for (const char* tag : {"ipth", "epth", "wpth", "npth"}) form.setText(T(tag), "(none specified)");
+    for (const char* tag : {"ipth", "epth", "wpth", "npth"}) form.setFieldText(T(tag), "(none specified)");
     enableAll(form, kTextureCorners, std::size(kTextureCorners), false);
     enableAll(form, kElevationGroup, std::size(kElevationGroup), false);
     for (const char* tag : {"ilns", "iuns", "elns", "euns"}) form.setChoice(T(tag), T("nort"));
     for (const char* tag : {"ilew", "iuew", "elew", "euew"}) form.setChoice(T(tag), T("west"));
-    form.setText(T("subd"), "500");
+    form.setFieldText(T("subd"), "500");
     form.setChoice(T("maxd"), T("4x4_"));
-    form.setText(T("litc"), "20");
+    form.setFieldText(T("litc"), "20");
     form.setChecked(T("keep"), true);
     form.setChecked(T("dtex"), true);
     form.setChecked(T("pure"), true);
@@ -178,7 +178,7 @@ SSliceSettings createScenerySettings(CCreateSceneryControls& form) {
 
 bool setCreateSceneryPath(CCreateSceneryControls& form, std::uint32_t label, const char* path) {
     if (!path || !*path || !fileExists("", path)) return false;
-    form.setText(label, path);
+    form.setFieldText(label, path);
     return true;
 }
 
@@ -206,9 +206,9 @@ void showImportedSliceSettings(CCreateSceneryControls& form, const SSliceSetting
         showCorner(form, s.elevationUpperRight, "eult", "euns", "euln", "euew");
         char text[32];
         std::snprintf(text, sizeof text, "%d", s.elevationSamplesX);
-        form.setText(T("elvw"), text);
+        form.setFieldText(T("elvw"), text);
         std::snprintf(text, sizeof text, "%d", s.elevationSamplesY);
-        form.setText(T("elvh"), text);
+        form.setFieldText(T("elvh"), text);
     }
 }
 
@@ -233,7 +233,7 @@ std::string CSECreateSceneryWindow::text(std::uint32_t tag) {
     if (CComponent* c = findById(tag)) c->getText(buffer, sizeof buffer);
     return buffer;
 }
-void CSECreateSceneryWindow::setText(std::uint32_t tag, const char* value) {
+void CSECreateSceneryWindow::setFieldText(std::uint32_t tag, const char* value) {
     if (CComponent* c = findById(tag)) c->setText(value);
 }
 std::uint32_t CSECreateSceneryWindow::choice(std::uint32_t tag) {

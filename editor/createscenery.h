@@ -17,7 +17,7 @@ public:
     virtual void setChecked(std::uint32_t tag, bool on) = 0;
     virtual void enable(std::uint32_t tag, bool on) = 0;
     virtual std::string text(std::uint32_t tag) = 0;
-    virtual void setText(std::uint32_t tag, const char* text) = 0;
+    virtual void setFieldText(std::uint32_t tag, const char* text) = 0;
     // A pop-up menu's chosen item tag.
     virtual std::uint32_t choice(std::uint32_t tag) = 0;
     virtual void setChoice(std::uint32_t tag, std::uint32_t item) = 0;
@@ -47,7 +47,7 @@ public:
     void setChecked(std::uint32_t tag, bool on) override;
     void enable(std::uint32_t tag, bool on) override;
     std::string text(std::uint32_t tag) override;
-    void setText(std::uint32_t tag, const char* text) override;
+    void setFieldText(std::uint32_t tag, const char* text) override;
     std::uint32_t choice(std::uint32_t tag) override;
     void setChoice(std::uint32_t tag, std::uint32_t item) override;
 

@@ -26,7 +26,7 @@ public:
     void setChecked(std::uint32_t tag, bool on) override { controls[tag].checked = on; }
     void enable(std::uint32_t tag, bool on) override { controls[tag].enabled = on; }
     std::string text(std::uint32_t tag) override { return controls[tag].text; }
-    void setText(std::uint32_t tag, const char* value) override { controls[tag].text = value; }
+    void setFieldText(std::uint32_t tag, const char* value) override { controls[tag].text = value; }
     std::uint32_t choice(std::uint32_t tag) override { return controls[tag].choice; }
     void setChoice(std::uint32_t tag, std::uint32_t item) override { controls[tag].choice = item; }
 
@@ -175,7 +175,7 @@ TEST(CreateSceneryWindow, TemplateControlsStartAsTheFormSaysAndAGroupBoxEnablesO
     ASSERT_NE(box, nullptr);
     box->setValue(1);
     box->notice(box, kNoticeCheck, 0);
-    window->setText(makeTag("elvw"), "12");
+    window->setFieldText(makeTag("elvw"), "12");
     CComponent* ok = window->findById(makeTag("okay"));
     ASSERT_NE(ok, nullptr);
     ok->notice(ok, kNoticeAction, 0);

@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "core/sim/modelobject.h"
+#include "core/sim/worldobject.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/groundgrid.h"
 #include "core/terrain/tiling.h"
@@ -754,6 +756,9 @@ void runSlicer(const SSliceSettings& s) {
         globe->setVisibleRange(364560);
         globe->clearFlags(1);
     }
+    CWorldObject* user = gCurrentObject;
+    SPosition savedUserPosition;
+    if (user) user->getPosition(savedUserPosition);
     const SPosition* sw = s.createTextures ? &s.textureLowerLeft : s.createElevations ? &s.elevationLowerLeft : nullptr;
     const SPosition* ne = s.createTextures ? &s.textureUpperRight : &s.elevationUpperRight;
     if (sw) {
@@ -788,6 +793,10 @@ void runSlicer(const SSliceSettings& s) {
         globe->setVisibleRange(savedVisibility);
     }
     globeSettings.maxUserVisibility = savedMaxVisibility;
+    if (user && user == gCurrentObject) {
+        user->setPosition(savedUserPosition);
+        if (auto* model = dynamic_cast<CModelObject*>(user)) model->updateCameraTarget();
+    }
 }
 
 // ---- source images ----
