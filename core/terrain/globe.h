@@ -142,9 +142,10 @@ public:
     // texture name, or n x n elevation samples in feet (either may be null); see subtilestore.h.
     static void assignSubtile(const char* texture, const double* samples, int samplesPerSide, int globeColumn,
                               int globeRow, int detailColumn, int detailRow);
-    // The far-distance textures of the half globe tiles from one corner to the other. Until
-    // the terrain renders them, the half tiles whose cells carry day textures are counted
-    // (those whose texture exists left out with keepExisting): the number to build.
+    // The far-distance textures of the half globe tiles from one corner to the other: each
+    // half tile whose cells all carry day textures gets them downsampled to 256 x 256 into
+    // "DATA\D%03d%03d\H%03d%03d.OPA" (a Targa; kept when it exists and keepExisting is
+    // set). The number built.
     static int generateFarTextures(const SPosition& from, const SPosition& to, bool keepExisting);
     static SPosition halfGlobeTileCorner(int column, int row);
     static SPosition detailCorner(int column, int row);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/terrain/globe.h"
+#include "core/terrain/globetiles.h"
 #include "core/terrain/tiling.h"
 #include "support/filelookup.h"
 
@@ -91,22 +92,62 @@ bool CGroundGrid::saveTerrainData() {
     return ok;
 }
 
+namespace {
+
+// The assigned day texture of a cell with its globe tile's folder; empty when none.
+std::string cellTexturePath(int detailColumn, int detailRow) {
+    const SAssignedSubtile* cell = assignedSubtile(detailColumn, detailRow);
+    if (!cell || cell->texture.empty()) return {};
+    char path[96];
+    std::snprintf(path, sizeof path, "DATA\\D%03d%03d\\%s", (detailColumn & 16383) / 64, detailRow / 64,
+                  cell->texture.c_str());
+    return path;
+}
+
+// A half tile whose 32 x 32 cells all carry day textures, downsampled through a composite
+// of their 256-pixel files into one 256 x 256 texture; false when a cell has none.
+bool buildFarTexture(int column, int row, const char* name) {
+    std::vector<std::string> paths;
+    for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i) {
+            paths.push_back(cellTexturePath(column * 32 + i, row * 32 + j));
+            if (paths.back().empty()) return false;
+        }
+    // The tiles' edge from the first day file: 256 with an 8-pixel border as sliced.
+    std::string first = paths[0];
+    first.insert(first.size() - 4, "5");
+    const std::int32_t bytes = getFileSize("", first.c_str());
+    int edge = 0;
+    while ((edge + 1) * (edge + 1) <= bytes) ++edge;
+    if (edge < 16 || edge * edge != bytes) return false;
+    CCompositeTextureRGB composite;
+    composite.create(32, edge, edge / 32, 64);
+    for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i)
+            composite.AddTextureName(paths[static_cast<std::size_t>(j * 32 + i)].c_str(), i, 31 - j);
+    CTextureRGB far;
+    far.format = 2;
+    far.allocate(256, 256);
+    composite.downsample(far, composite.interiorWidth() / 256.0);
+    std::string disk;
+    if (!diskPathForWriting("", name, disk)) return false;
+    far.writeTGA(name, 24);
+    return true;
+}
+
+}  // namespace
+
 int CGlobe::generateFarTextures(const SPosition& from, const SPosition& to, bool keepExisting) {
     const int firstColumn = halfGlobeTileX(from), firstRow = detailTileZ(from) / 32;
     const int lastColumn = halfGlobeTileX(to), lastRow = detailTileZ(to) / 32;
-    int count = 0;
+    int built = 0;
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn;; column = (column + 1) & 511) {
-            bool textured = false;
-            for (int j = 0; j < 32 && !textured; ++j)
-                for (int i = 0; i < 32 && !textured; ++i)
-                    if (const SAssignedSubtile* cell = assignedSubtile(column * 32 + i, row * 32 + j))
-                        textured = !cell->texture.empty();
             char name[64];
             std::snprintf(name, sizeof name, "DATA\\D%03d%03d\\H%03d%03d.OPA", column / 2, row / 2, column, row);
-            if (textured && !(keepExisting && fileExists("", name))) ++count;
+            if (!(keepExisting && fileExists("", name)) && buildFarTexture(column, row, name)) ++built;
             if (column == lastColumn) break;
         }
     }
-    return count;
+    return built;
 }

@@ -63,3 +63,37 @@ TEST(SubtileStore, SavingWritesTheChangedGlobeTilesLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SubtileStore, FarTextureIsBuiltOnlyForAWhollyTexturedHalfTile) {
+    StoreFolder f;
+    // Half tile (200, 300): globe tile (100, 150), its cells 0..31 x 0..31, each a 128-pixel
+    // day texture of palette entry 0, red.
+    std::string palette(768, '\0');
+    palette[0] = static_cast<char>(255);
+    for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "C%02d%02d", i, j);
+            f.folder.write(std::string("DATA/D100150/") + name + "5.RAW", std::string(128 * 128, '\0'));
+            f.folder.write(std::string("DATA/D100150/") + name + "5.ACT", palette);
+            if (i == 31 && j == 31) continue;
+            CGlobe::assignSubtile((std::string(name) + ".RAW").c_str(), nullptr, 0, 100, 150, i, j);
+        }
+    const SPosition from = CGlobe::detailCorner(200 * 32, 300 * 32);
+    SPosition to = CGlobe::detailCorner(200 * 32 + 31, 300 * 32 + 31);
+    EXPECT_EQ(CGlobe::generateFarTextures(from, to, false), 0);  // one cell without a texture
+    CGlobe::assignSubtile("C3131.RAW", nullptr, 0, 100, 150, 31, 31);
+    EXPECT_EQ(CGlobe::generateFarTextures(from, to, false), 1);
+    std::string disk;
+    ASSERT_TRUE(platform::resolvePath("DATA\\D100150\\H200300.OPA", disk));
+    std::ifstream in(disk, std::ios::binary);
+    const std::string tga((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(tga.size(), 18u + 256u * 256u * 3u);
+    EXPECT_EQ(static_cast<unsigned char>(tga[18 + 2]), 255);  // red, in blue-green-red order
+    EXPECT_EQ(static_cast<unsigned char>(tga[18]), 0);
+    EXPECT_EQ(CGlobe::generateFarTextures(from, to, true), 0);  // kept
+}
+
+}  // namespace
