@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "core/navdb/database.h"
+#include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/worldobject.h"
 #include "core/terrain/globe.h"
@@ -16,6 +18,7 @@
 #include "shape/edtools.h"
 #include "shape/filemanager.h"
 #include "support/filelookup.h"
+#include "support/tag.h"
 
 SSliceCounters gSliceCounters;
 
@@ -37,7 +40,27 @@ void CSlicerServices::showScreenText(const char* text, bool below) {
     if (gEdTools) gEdTools->showStatus(below ? "\n%s" : "%s", text);
 }
 bool CSlicerServices::escapePressed() { return gEdTools && CEditorTools::wasPressed(0x01); }
-std::vector<SSliceAirport> CSlicerServices::airportsInGlobeTile(int, int) { return {}; }
+std::vector<SSliceAirport> CSlicerServices::airportsInGlobeTile(int x, int z) {
+    std::vector<SSliceAirport> out;
+    CDatabase database("airport", "aprtglob", 0, makeTag("aprt"), nullptr, 0);
+    if (!database.isOpen()) return out;
+    char key[16];
+    std::snprintf(key, sizeof key, "%03d%03d", x, z);
+    SAirportRecordArray records(database, database.search(key, 6, 0));
+    for (int i = 0; i < records.count(); ++i) {
+        CAirport airport(records.at(i));
+        SSliceAirport a{airport.name.text() ? airport.name.text() : "", airport.key.text() ? airport.key.text() : "", {}, {},
+                        airport.elevation};
+        sliceLog("Loading taxiway model set for %s (%s).", a.name.c_str(), a.id.c_str());
+        airport.loadTaxiwayModels();
+        airport.extendBoundsByTaxiways();
+        SPosition se, nw;
+        std::int32_t elevation = 0;
+        airport.getBounds(a.extentSouthWest, se, nw, a.extentNorthEast, elevation);
+        out.push_back(std::move(a));
+    }
+    return out;
+}
 void CSlicerServices::buildPod(const char* responsePath) {
     CZylFileManager manager;
     manager.buildFromResponseFile(responsePath, 0, 1);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/terrain/subtilestore.h"
+#include "core/terrain/tiling.h"
 #include "platform/paths.h"
 #include "editor/testing/slice_sources.h"
 #include "shape/testing/filemanager_screens.h"
@@ -374,21 +375,69 @@ TEST(Slicer, EscapeStopsAfterTheCurrentSubtileAndBuildsNoPod) {
     EXPECT_NE(slurp("slicelog.txt").find("Slicer aborted!"), std::string::npos);
 }
 
-TEST(Slicer, OneSubtileSliceWritesItsFilesLogAndPod) {
+TEST(Slicer, OneSubtileSliceNearAnAirportWritesItsFilesLogAndPodAndTheGroundFollowsTheRaster) {
     SliceFolder here;
-    here.services.realPod = true;
-    SSliceSettings s = textureJob(0xFFFFFF, 0);
-    s.createPod = 1;
+    std::error_code ignored;
+    std::filesystem::copy(std::filesystem::path(ZYL_PROGRAM_DIR) / "database", "database", ignored);
+    here.services.realPod = here.services.realAirports = true;
+    const std::vector<SSliceAirport> airports = here.services.airportsInGlobeTile(5, 165);
+    ASSERT_EQ(airports.size(), 2u);
+    const SSliceAirport& field = airports[1];
+    ASSERT_EQ(field.id, "XZVA");
+    // The subtile two cells west of the field's south-west corner.
+    const SPosition corner = field.extentSouthWest;
+    const SSubtile cell{5, 165, (detailTileX(corner) & 63) - 2, detailTileZ(corner) & 63};
+    ASSERT_EQ(detailTileX(corner) / 64, 5);
+    SSliceSettings s;
+    cell.widened(0.1, s.textureLowerLeft, s.textureUpperRight);
+    s.elevationLowerLeft = s.textureLowerLeft;
+    s.elevationUpperRight = s.textureUpperRight;
+    s.createTextures = s.createElevations = s.createPod = 1;
+    s.elevationSamplesX = s.elevationSamplesY = 16;
+    s.subdivideTolerance = 500;
+    s.subdivideDensity = 4;
+    std::snprintf(s.textureFile, sizeof s.textureFile, "day.tga");
+    std::snprintf(s.elevationFile, sizeof s.elevationFile, "dem.ras");
     std::snprintf(s.podFile, sizeof s.podFile, "sliced.pod");
     std::snprintf(s.podVolume, sizeof s.podVolume, "Sliced");
+    slicetesting::writeTarga("day.tga", 32, 32, [](int x, int) { return x < 16 ? 0x336699u : 0x996633u; });
+    slicetesting::writeRaster("dem.ras", 16, 16, [](int, int) { return 250; });
     runSlicer(s);
-    EXPECT_TRUE(exists(cellFile(kCell, "5.RAW")));
+    EXPECT_EQ(sizeOf(cellFile(cell, "5.RAW")), 256u * 256u);
     EXPECT_TRUE(exists("slicelog.txt"));
     EXPECT_FALSE(exists("response.txt"));
     EXPECT_TRUE(exists("sliced.pod"));
     const std::string log = slurp("slicelog.txt");
-    EXPECT_NE(log.find("Processing tile (10,20) of globe tile (100,150)\r\n"), std::string::npos);
+    char line[96];
+    std::snprintf(line, sizeof line, "Processing tile (%d,%d) of globe tile (5,165)\r\n", cell.c, cell.r);
+    EXPECT_NE(log.find(line), std::string::npos);
+    EXPECT_NE(log.find("2 airports located within globe tile (5,165)"), std::string::npos);
     EXPECT_NE(log.find("Globe successfully saved terrain data to disk."), std::string::npos);
+    // Away from the field the ground stands at the raster's 250 m.
+    const SPosition sw = cell.sw(), ne = cell.ne();
+    double feet = 0;
+    ASSERT_TRUE(assignedSubtileAltitude(
+        makePosition((sw.latitude + ne.latitude) / 2, (sw.longitude.value + ne.longitude.value) / 2, 0), feet));
+    EXPECT_NEAR(feet, demMetresToFeet(250), 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Slicer, AirportsOfTheGlobeTileComeFromTheNavigationDatabase) {
+    SliceFolder here;
+    std::error_code ignored;
+    std::filesystem::copy(std::filesystem::path(ZYL_PROGRAM_DIR) / "database", "database", ignored);
+    CSlicerServices database;
+    const std::vector<SSliceAirport> airports = database.airportsInGlobeTile(5, 165);
+    std::vector<std::string> ids;
+    for (const SSliceAirport& a : airports) {
+        ids.push_back(a.id);
+        EXPECT_LE(a.extentSouthWest.latitude, a.extentNorthEast.latitude) << a.id;
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"XZKR", "XZVA"}));
+    EXPECT_TRUE(database.airportsInGlobeTile(6, 165).empty());
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ public:
     void closeProgress() override {}
     void showScreenText(const char* text, bool) override { screen.emplace_back(text); }
     bool escapePressed() override { return escapeAfter >= 0 && ++escapes > escapeAfter; }
-    std::vector<SSliceAirport> airportsInGlobeTile(int, int) override { return airports; }
+    std::vector<SSliceAirport> airportsInGlobeTile(int x, int z) override {
+        return realAirports ? CSlicerServices::airportsInGlobeTile(x, z) : airports;
+    }
     void buildPod(const char* responsePath) override {
         if (realPod) return CSlicerServices::buildPod(responsePath);
         std::ifstream in(responsePath, std::ios::binary);
@@ -83,7 +85,8 @@ public:
     std::vector<std::string> messages, progress, screen, podResponses;
     std::vector<SSliceAirport> airports;
     int escapeAfter = -1;  // -1: never pressed
-    bool realPod = false;  // the file manager builds it
+    bool realPod = false;       // the file manager builds it
+    bool realAirports = false;  // from the navigation database
     int escapes = 0;
 };
 
