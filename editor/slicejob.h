@@ -8,7 +8,7 @@
 
 // Fills a fresh record from the file; false when it does not open (the record untouched).
 bool readSliceJobFile(const char* path, SSliceSettings& out);
-// The two forms from an open file, the first line already consumed by none.
+// The two forms, each read from the start of an open file into the record.
 void readSliceKeyFile(std::FILE* file, SSliceSettings& out);
 void readSliceLineFile(std::FILE* file, SSliceSettings& out);
 // The record as a key file; false when it cannot be written.
