@@ -13,6 +13,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/groundgrid.h"
 #include "core/terrain/tiling.h"
+#include "engine/texturecache.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shape/edtools.h"
@@ -754,6 +755,7 @@ void sliceGlobeTile(int x, int z, const SPosition& southWest, const SPosition& n
     else
         saveTerrain("Notifying terrain engine to save data to disk.", "Terrain data successfully saved to disk.");
     clearGlobeFlag();
+    flushTextureCache();  // the sliced files replace what the cache holds
     if (s.createTextures && s.createDistance && !gSliceAborted) {
         SPosition to = first;
         to.latitude = first.latitude + 0.9 * std::fabs(second.latitude - first.latitude);
