@@ -140,6 +140,15 @@ public:
     static int buildFullTextures(const SPosition& southWest, const SPosition& northEast, bool skipExisting);
 
     static SPosition globeTileCorner(int column, int row);
+    // The slicer's hand-over for detail cell (detailColumn, detailRow) of a globe tile: a
+    // texture name, or n x n elevation samples in feet (either may be null); see subtilestore.h.
+    static void assignSubtile(const char* texture, const double* samples, int samplesPerSide, int globeColumn,
+                              int globeRow, int detailColumn, int detailRow);
+    // The far-distance textures of the half globe tiles from one corner to the other: each
+    // half tile whose cells all carry day textures gets them downsampled to 256 x 256 into
+    // "DATA\D%03d%03d\H%03d%03d.OPA" (a Targa; kept when it exists and keepExisting is
+    // set). The number built.
+    static int generateFarTextures(const SPosition& from, const SPosition& to, bool keepExisting);
     static SPosition halfGlobeTileCorner(int column, int row);
     static SPosition detailCorner(int column, int row);
     SPosition detailVertexPosition(int column, int row, bool withAltitude) const;

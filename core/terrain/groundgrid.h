@@ -108,6 +108,8 @@ public:
 
     void clear();
     void markAll();
+    // Writes the changed subtile data the slicer assigned; false when a file failed.
+    static bool saveTerrainData();
 
     // Level of detail and triangles. The stitch tables fit grids of 8 x 8 tiles; any other
     // size is drawn whole above level 1.

@@ -7,6 +7,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/globeraster.h"
 #include "core/terrain/halftile.h"
+#include "core/terrain/subtilestore.h"
 #include "core/terrain/tiling.h"
 #include "engine/mini3d.h"
 #include "support/gtfo.h"
@@ -45,6 +46,7 @@ double CGlobe::groundAltitudeAt(const SPosition& p, bool loadedOnly) const {
             if (const CGroundGrid* half = child(i, j); half && half->dimension() > 0)
                 return half->altitudeAt(p, (x - i) * half->dimension(), (z - j) * half->dimension());
     }
+    if (double assigned = 0; assignedSubtileAltitude(p, assigned)) return assigned;
     if (loadedOnly) return kUnloaded;
     SPosition corner[4];
     int column, row;
