@@ -53,6 +53,13 @@ bool bindSocketPort(int handle, std::uint16_t port) {
     return ::bind(handle, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
 }
 
+bool bindSocketAddress(int handle, std::uint32_t ip, std::uint16_t port) {
+    const int on = 1;
+    ::setsockopt(handle, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const sockaddr_in a = inetAddress(ip, port);
+    return ::bind(handle, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+}
+
 bool connectSocketTo(int handle, std::uint32_t ip, std::uint16_t port) {
     const sockaddr_in a = inetAddress(ip, port);
     if (::connect(handle, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) return true;
@@ -125,8 +132,6 @@ std::uint16_t socketLocalPort(int handle) {
 }
 
 bool listenSocket(int handle, int backlog) {
-    const int on = 1;
-    ::setsockopt(handle, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     return ::listen(handle, backlog) == 0;
 }
 

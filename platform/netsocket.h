@@ -18,6 +18,7 @@ constexpr int kSocketError = -1;
 int openSocket(bool stream);  // AF_INET; kNoSocket on failure
 bool closeSocketHandle(int handle);
 bool bindSocketPort(int handle, std::uint16_t port);  // every local interface
+bool bindSocketAddress(int handle, std::uint32_t ip, std::uint16_t port);
 // ip as the four octets in memory order; a connection in progress counts as success.
 bool connectSocketTo(int handle, std::uint32_t ip, std::uint16_t port);
 bool setSocketNonBlocking(int handle, bool nonBlocking);

@@ -97,6 +97,10 @@ bool openUdpSocket(SSocket& s) {
 
 bool bindSocket(SSocket& s, std::uint16_t port) { return isSocketOpen(s) && platform::bindSocketPort(s.handle, port); }
 
+bool bindSocketTo(SSocket& s, const SSocketAddress& at) {
+    return isSocketOpen(s) && platform::bindSocketAddress(s.handle, at.address.raw(), at.port);
+}
+
 bool connectSocket(SSocket& s, const SSocketAddress& to) {
     return isSocketOpen(s) && platform::connectSocketTo(s.handle, to.address.raw(), to.port);
 }

@@ -41,6 +41,8 @@ bool isSocketOpen(const SSocket& s);
 bool openTcpSocket(SSocket& s);
 bool openUdpSocket(SSocket& s);
 bool bindSocket(SSocket& s, std::uint16_t port);
+// One interface only, the port reusable at once (for servers).
+bool bindSocketTo(SSocket& s, const SSocketAddress& at);
 bool connectSocket(SSocket& s, const SSocketAddress& to);
 bool setSocketBlocking(SSocket& s, bool blocking);
 int pollSocket(const SSocket& s);  // 1 readable, 2 writable, 4 error; 4 without a handle

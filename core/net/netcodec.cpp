@@ -76,7 +76,10 @@ bool writeEscaped(NetWriter& w, const char* text) {
 }
 
 void writeAngleField(char* out, double arcsec) {
-    const double v = std::fabs(arcsec);
+    // Three digits of degrees hold any real angle; what is not one is written as 0.
+    double v = std::fabs(arcsec);
+    if (!std::isfinite(v)) v = 0.0;
+    v = std::fmod(v, 3600000.0);
     const double d = v / 3600.0;
     const double degrees = std::floor(d);
     const double m = (d - degrees) * 60.0;
@@ -85,7 +88,7 @@ void writeAngleField(char* out, double arcsec) {
     const double seconds = std::floor(s);
     const double hundredths = std::floor((s - seconds) * 100.0);
     char field[40];
-    std::snprintf(field, sizeof field, "%03d%02d%02d%02d", static_cast<int>(degrees) % 1000,
+    std::snprintf(field, sizeof field, "%03d%02d%02d%02d", static_cast<int>(degrees),
                   static_cast<int>(minutes), static_cast<int>(seconds), static_cast<int>(hundredths));
     std::memcpy(out, field, 9);
 }

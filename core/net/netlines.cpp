@@ -40,10 +40,11 @@ struct SProtocolState {
 
 SProtocolState proto;
 
-bool sameNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-    return *a == *b;
+// The word against a command of upper-case letters, in any case.
+bool sameNoCase(const char* word, const char* command) {
+    for (; *word && *command; ++word, ++command)
+        if ((*word | 0x20) != (*command | 0x20)) return false;
+    return *word == *command;
 }
 
 // Numbers read as scanf reads them: leading white space and a sign, then digits; what
@@ -104,7 +105,7 @@ void handleObjectValues(const SNetLine& line) {
     if (proto.valueMode == 0) return;
     for (int i = 0; i < line.paramCount; i += 2) {
         const char* tag = line.params[i];
-        if (sameNoCase(tag, "end")) {
+        if (sameNoCase(tag, "END")) {
             deliverBatch();
             emptyBatch();
             return;
@@ -368,9 +369,7 @@ void CNetwork::handleLine(char* text) {
         handleMotd(line);
     } else if (sameNoCase(c, "ADMIN")) {
         handleAdmin(line);
-    } else if (std::strlen(c) >= 3 && std::tolower(static_cast<unsigned char>(c[0])) == 'e' &&
-               std::tolower(static_cast<unsigned char>(c[1])) == 'r' &&
-               std::tolower(static_cast<unsigned char>(c[2])) == 'r') {
+    } else if ((c[0] | 0x20) == 'e' && (c[1] | 0x20) == 'r' && (c[2] | 0x20) == 'r') {
         netMessage("Error: %s", text);
         SNetError error{line.command, line.paramCount, {}};
         std::memcpy(error.params, line.params, sizeof error.params);

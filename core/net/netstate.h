@@ -20,7 +20,6 @@ struct SNetClientState {
     int serverNetCount = 0;
     SNetServer servers[kMaxServers] = {};
     int serverCount = 0;
-    bool lookupsMade = false;
 
     SNetHook hooks[kMaxNetHooks] = {};
     int hookCount = 0;

@@ -339,7 +339,6 @@ void CNetwork::sendPing(SNetServer& server) {
 
 void CNetwork::pingPass() {
     CNetTransport& t = netTransport();
-    netState.lookupsMade = true;
     bool lookupBusy = false;
     for (int i = 0; i < netState.serverCount; ++i) {
         SNetServer& s = netState.servers[i];
@@ -670,8 +669,11 @@ void CNetwork::receiveTcp() {
                 at += size;
                 continue;
             }
-            int end = 0;
-            while (end < held && start[end] != '\r' && start[end] != '\n') ++end;
+            // The first CR or LF, searching for CR only within the line LF ends.
+            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(held)));
+            const int span = lf ? static_cast<int>(lf - start) : held;
+            const auto* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(span)));
+            const int end = cr ? static_cast<int>(cr - start) : span;
             if (end == held) break;
             const bool crlf = start[end] == '\r' && end + 1 < held && start[end + 1] == '\n';
             start[end] = 0;

@@ -351,6 +351,39 @@ TEST_F(NetworkTest, TheNickComesFromTheUserNameAndIsSentOnlyWhenLoggedOn) {
     networkObject->shutdown();
 }
 
+TEST_F(NetworkTest, ClockStampsCompareAcrossTheWrap) {
+    // Two seconds before the 32-bit stamp wraps.
+    fakeNetClockNanoseconds() = ((1ull << 32) - 2 * kNetClockTicksPerSecond) * 1000000000ull / kNetClockTicksPerSecond;
+    const NetClockStamp before = readClock();
+    const NetClockStamp earlier = clockStampBefore(before, 10.0f);
+    client.advance(5.0);
+    EXPECT_LT(readClock(), before);  // wrapped
+    EXPECT_NEAR(secondsSince(before), 5.0f, 0.01f);
+    EXPECT_NEAR(secondsSince(earlier), 15.0f, 0.01f);
+    EXPECT_EQ(secondsSince(readClock() + 100), 0.0f);  // a stamp in the future
+}
+
+TEST_F(NetworkTest, TheProgramsClientTakesTheNetworkObjectAndDownloadsFromTheMasterHost) {
+    CNetwork* const previous = networkObject;
+    char saved[sizeof masterHost];
+    std::memcpy(saved, masterHost, sizeof saved);
+    EXPECT_STREQ(masterHost, "127.0.0.1:7781");
+    std::snprintf(masterHost, sizeof masterHost, "%s", "10.1.2.3:8080");
+    {
+        CZylNetwork program;
+        EXPECT_EQ(networkObject, &program);
+        program.init();
+        t.downloads.push_back({1, ""});
+        CNetwork::connectToInternet();
+        program.service();
+        EXPECT_EQ(t.downloadsStarted, std::vector<std::string>{"10.1.2.3:8080/zyl2-pc-english-backend.txt"});
+        program.shutdown();
+    }
+    EXPECT_EQ(networkObject, nullptr);
+    networkObject = previous;
+    std::memcpy(masterHost, saved, sizeof saved);
+}
+
 // ---------------------------------------------------------------- logon
 
 TEST_F(NetworkTest, TheLogonSendsUserThenPassPacketsUntilUsrUdp) {

@@ -1,0 +1,97 @@
+// zylmpserver's engine: the master configuration and METAR texts over HTTP, and a multiplayer
+// server that logs clients on (USER, AUTH, UDP pass packets, USRUDP), answers UDP pings and
+// relays objects, values, chat, node-addressed lines, queries and the message of the day.
+// One thread: step() does whatever is ready on every socket and returns.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/net/netcodec.h"
+#include "support/sockets.h"
+
+class CMpServer {
+public:
+    struct Options {
+        SIPAddress address{127, 0, 0, 1};
+        std::uint16_t httpPort = 7781;  // 0: the system chooses (tests)
+        std::uint16_t tcpPort = 7782;
+        std::uint16_t udpPort = 7783;
+        std::string contentFolder;  // the configuration template, MOTD and METAR texts
+    };
+
+    CMpServer() = default;
+    CMpServer(const CMpServer&) = delete;
+    CMpServer& operator=(const CMpServer&) = delete;
+    ~CMpServer();
+
+    bool start(const Options& options);  // false when a socket cannot be opened or bound
+    void stop();
+    void step();
+
+    std::uint16_t httpPort() const { return socketPort(http_); }
+    std::uint16_t tcpPort() const { return socketPort(tcp_); }
+    std::uint16_t udpPort() const { return socketPort(udp_); }
+    int loggedOnCount() const;
+    int objectCount() const { return static_cast<int>(objects_.size()); }
+    // The master configuration as served, with this server's address and ports.
+    std::string masterConfiguration() const;
+
+private:
+    struct Batch {
+        int mode = 0;  // 0 none, 1 new object, 2 change
+        std::uint32_t classTag = 0, objectId = 0, requestId = 0;
+        std::vector<std::pair<std::string, std::string>> values;  // tag and value, as sent
+    };
+    struct Client {
+        SSocket socket;
+        SNetAddress node;  // the outside address of its TCP connection
+        std::string nick;  // escaped, as it travels
+        std::uint32_t challenge = 0;
+        bool authSent = false;
+        bool loggedOn = false;
+        SSocketAddress udp;
+        std::string input;
+        std::vector<std::string> channels;
+        Batch batch;
+        bool closing = false;
+        ~Client() { closeSocket(socket); }
+    };
+    struct Object {
+        SNetAddress owner;
+        std::string nick;
+        std::uint32_t classTag = 0;
+        std::vector<std::pair<std::string, std::string>> values;
+    };
+    struct HttpConnection {
+        SSocket socket;
+        std::string request;
+        ~HttpConnection() { closeSocket(socket); }
+    };
+
+    void acceptConnections();
+    void serveHttp(HttpConnection& c);
+    void receiveLines(Client& c);
+    void handleLine(Client& c, const std::string& line);
+    void handleDatagrams();
+    void dropClient(Client& c);
+    void sendRaw(Client& c, const std::string& line);
+    void sendLine(Client& c, const char* format, ...);
+    void sendValues(Client& c, const std::vector<std::pair<std::string, std::string>>& values);
+    void announceObject(Client& to, std::uint32_t id, const Object& o);
+    void finishBatch(Client& c);
+    Client* findNode(const SNetAddress& node);
+    std::string readContent(const char* name) const;
+    std::string prefix(const Client& from) const;  // "<node =nick "
+
+    Options options_;
+    SSocket http_, tcp_, udp_;
+    std::vector<std::unique_ptr<HttpConnection>> httpConnections_;
+    std::vector<std::unique_ptr<Client>> clients_;
+    std::map<std::uint32_t, Object> objects_;
+    std::uint32_t nextObjectId_ = 0x100;
+    std::uint32_t challengeSeed_ = 0;
+};

@@ -1,0 +1,313 @@
+#include "core/net/mpserver/mpserver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/net/passcode.h"
+#include "support/httpfetch.h"
+#include "support/charstream.h"
+
+namespace {
+
+const SIPAddress kLoopback{127, 0, 0, 1};
+
+// A client as the simulator is one, over real loopback sockets, driven step by step with the
+// server in the test's thread.
+class TestClient {
+public:
+    TestClient(CMpServer& server, const char* nick) : server_(server), nick_(nick) {}
+    ~TestClient() {
+        closeSocket(tcp_);
+        closeSocket(udp_);
+    }
+
+    void connect() {
+        ASSERT_TRUE(openTcpSocket(tcp_));
+        SSocketAddress to;
+        initSocketAddress(to, kLoopback, server_.tcpPort());
+        ASSERT_TRUE(connectSocket(tcp_, to));
+        ASSERT_TRUE(setSocketBlocking(tcp_, false));
+        ASSERT_TRUE(openUdpSocket(udp_));
+        ASSERT_TRUE(bindSocket(udp_, 0));
+        ASSERT_TRUE(setSocketBlocking(udp_, false));
+    }
+    void send(const std::string& line) {
+        const std::string out = line + "\n";
+        ASSERT_EQ(sendSocket(tcp_, out.data(), static_cast<int>(out.size()), nullptr), static_cast<int>(out.size()));
+    }
+    // Steps the server until a line starting with `start` arrives; the lines before it stay.
+    std::string waitFor(const std::string& start) {
+        for (int i = 0; i < 2000; ++i) {
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                if (lines[k].rfind(start, 0) == 0) {
+                    std::string line = lines[k];
+                    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+                    return line;
+                }
+            }
+            pump();
+        }
+        return "<none>";
+    }
+    void pump() {
+        server_.step();
+        char buffer[2048];
+        const int n = receiveSocket(tcp_, buffer, sizeof buffer, nullptr);
+        if (n > 0) input_.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = input_.find('\n')) != std::string::npos; input_.erase(0, end + 1))
+            lines.push_back(input_.substr(0, end));
+        if (n <= 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    void logOn() {
+        connect();
+        send(std::string("=") + nick_ + " USER Zyl2-pc-english-1");
+        const std::string auth = waitFor("AUTH ");
+        char challenge[16], nodeText[16];
+        int udpPort = 0;
+        ASSERT_EQ(std::sscanf(auth.c_str(), "AUTH %15s %15s %d", challenge, nodeText, &udpPort), 3) << auth;
+        ASSERT_TRUE(decodeNetAddress(nodeText, &node));
+        EXPECT_EQ(udpPort, server_.udpPort());
+        char nick[64];
+        int budget = sizeof nick;
+        parseNetToken(nick_, nick, &budget);
+        unsigned char packet[netpass::kPassPacketSize];
+        buildPassPacket(node, computePassCode(node, static_cast<std::uint32_t>(std::stoul(challenge, nullptr, 16)), nick),
+                        packet);
+        SSocketAddress to;
+        initSocketAddress(to, kLoopback, static_cast<std::uint16_t>(udpPort));
+        ASSERT_EQ(sendSocket(udp_, packet, sizeof packet, &to), static_cast<int>(sizeof packet));
+        const std::string usrudp = waitFor("USRUDP ");
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "USRUDP 127.0.0.1:%u", socketPort(udp_));
+        EXPECT_EQ(usrudp, expected);
+    }
+    std::string nodeText() const {
+        char text[9];
+        encodeNetAddress(node, text);
+        return text;
+    }
+
+    std::vector<std::string> lines;
+    SNetAddress node;
+    SSocket udp_;
+
+private:
+    CMpServer& server_;
+    const char* nick_;
+    SSocket tcp_;
+    std::string input_;
+};
+
+class MpServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CMpServer::Options o;
+        o.httpPort = o.tcpPort = o.udpPort = 0;
+        o.contentFolder = ZYL_MPSERVER_CONTENT;
+        ASSERT_TRUE(server.start(o));
+    }
+    CMpServer server;
+};
+
+TEST_F(MpServer, PassCodeOfAnotherNickLeavesTheClientLoggedOff) {
+    TestClient a(server, "Pilot_A");
+    a.connect();
+    a.send("=Pilot_A USER Zyl2-pc-english-1");
+    const std::string auth = a.waitFor("AUTH ");
+    ASSERT_NE(auth, "<none>");
+    char challenge[16], nodeText[16];
+    ASSERT_EQ(std::sscanf(auth.c_str(), "AUTH %15s %15s", challenge, nodeText), 2);
+    decodeNetAddress(nodeText, &a.node);
+    unsigned char packet[netpass::kPassPacketSize];
+    buildPassPacket(a.node, computePassCode(a.node, static_cast<std::uint32_t>(std::stoul(challenge, nullptr, 16)), "Pilot B"),
+                    packet);
+    SSocketAddress to;
+    initSocketAddress(to, kLoopback, server.udpPort());
+    sendSocket(a.udp_, packet, sizeof packet, &to);
+    for (int i = 0; i < 50; ++i) a.pump();
+    EXPECT_EQ(server.loggedOnCount(), 0);
+}
+
+TEST_F(MpServer, ObjectsReachOtherPilotsAndOnlyTheirOwnerChangesThem) {
+    TestClient a(server, "Pilot_A"), b(server, "Pilot_B");
+    a.logOn();
+    b.logOn();
+    ASSERT_EQ(server.loggedOnCount(), 2);
+
+    a.send("NEWOBJ aveh 00000001");
+    a.send("OBJVAL tail N1234 vehf trainer.nfo vtyp 1");
+    a.send("OBJVAL posi 033300000S001000000W+0001000 end");
+    const std::string answer = a.waitFor("NEWOBJ ");
+    char id[16];
+    ASSERT_EQ(std::sscanf(answer.c_str(), "NEWOBJ aveh %8s 00000001", id), 1) << answer;
+    EXPECT_EQ(a.waitFor("OBJVAL"), "OBJVAL end");
+
+    EXPECT_EQ(b.waitFor("<"), "<" + a.nodeText() + " =Pilot_A NEWOBJ aveh " + id);
+    EXPECT_EQ(b.waitFor("OBJVAL"), "OBJVAL tail N1234 vehf trainer.nfo vtyp 1 posi 033300000S001000000W+0001000 end");
+
+    // B cannot move or delete A's object; A can.
+    b.send(std::string("OBJCHG ") + id);
+    b.send("OBJVAL posi 000000000N000000000E+0000000 end");
+    b.send(std::string("DELOBJ ") + id);
+    a.send(std::string("OBJCHG ") + id);
+    a.send("OBJVAL posi 033300000S001000000W+0002000 end");
+    EXPECT_EQ(b.waitFor("<"), "<" + a.nodeText() + " =Pilot_A OBJCHG " + id);
+    EXPECT_EQ(b.waitFor("OBJVAL"), "OBJVAL posi 033300000S001000000W+0002000 end");
+    EXPECT_EQ(server.objectCount(), 1);
+
+    // A pilot who logs on later hears of the object with its latest values.
+    TestClient c(server, "Pilot_C");
+    c.logOn();
+    EXPECT_EQ(c.waitFor("<"), "<" + a.nodeText() + " =Pilot_A NEWOBJ aveh " + id);
+    EXPECT_EQ(c.waitFor("OBJVAL"), "OBJVAL tail N1234 vehf trainer.nfo vtyp 1 posi 033300000S001000000W+0002000 end");
+
+    // Sixteen objects a pilot, no more.
+    for (int k = 0; k < 20; ++k) {
+        a.send("NEWOBJ aveh 00000002");
+        a.send("OBJVAL end");
+    }
+    for (int i = 0; i < 200; ++i) a.pump();
+    EXPECT_EQ(server.objectCount(), 16);
+
+    // A leaving takes its objects with it.
+    a.send("quit");
+    const std::string deleted = "<" + a.nodeText() + " =Pilot_A DELOBJ " + id;
+    EXPECT_EQ(b.waitFor(deleted), deleted);
+    EXPECT_EQ(server.objectCount(), 0);
+}
+
+TEST_F(MpServer, ChatGoesToTheChannelAndNodeLinesToTheirNode) {
+    TestClient a(server, "Pilot_A"), b(server, "Pilot_B"), c(server, "Pilot_C");
+    a.logOn();
+    b.logOn();
+    c.logOn();
+    b.send("JOIN #VHF119.450");
+    c.send("JOIN #VHF122.800");
+    for (int i = 0; i < 20; ++i) a.pump();
+    a.send(">#VHF119.450 CHAT hello_valley");
+    EXPECT_EQ(b.waitFor("<"), "<" + a.nodeText() + " =Pilot_A >#VHF119.450 CHAT hello_valley");
+    a.send(">" + c.nodeText() + " PING");
+    EXPECT_EQ(c.waitFor("<"), "<" + a.nodeText() + " =Pilot_A >" + c.nodeText() + " PING");
+    // C never heard the channel it is not on.
+    EXPECT_TRUE(c.lines.empty()) << c.lines.front();
+    a.send("ping");
+    EXPECT_EQ(a.waitFor("PONG"), "PONG");
+}
+
+TEST_F(MpServer, MessageOfTheDayAndQueries) {
+    TestClient a(server, "Pilot_A");
+    a.logOn();
+    a.send("MOTD");
+    EXPECT_EQ(a.waitFor("MOTD "), "MOTD 3 1");
+    EXPECT_EQ(a.waitFor("MOTD "), "MOTD Welcome_to_the_Zylvane_Valley_local_server.");
+    a.send("QUERY 0000002A 0 25 addr,nick,tail");
+    EXPECT_EQ(a.waitFor("QRBEG"), "QRBEG 0000002A 0 addr,nick,tail");
+    EXPECT_EQ(a.waitFor("QR "), "QR " + a.nodeText() + " Pilot_A %00");
+    EXPECT_EQ(a.waitFor("QREND"), "QREND 1");
+}
+
+TEST_F(MpServer, PingIsAnsweredWithTheServersNodeAndTheStamp) {
+    SSocket u;
+    ASSERT_TRUE(openUdpSocket(u));
+    ASSERT_TRUE(bindSocket(u, 0));
+    ASSERT_TRUE(setSocketBlocking(u, false));
+    const unsigned char ping[14] = {0x80, 14, 's', 'p', 'r', 'q', 1, 0, 0, 0, 0x78, 0x56, 0x34, 0x12};
+    SSocketAddress to;
+    initSocketAddress(to, kLoopback, server.udpPort());
+    ASSERT_EQ(sendSocket(u, ping, sizeof ping, &to), 14);
+    unsigned char reply[64];
+    int n = 0;
+    for (int i = 0; i < 2000 && n <= 0; ++i) {
+        server.step();
+        n = receiveSocket(u, reply, sizeof reply, nullptr);
+        if (n <= 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(n, 32);
+    EXPECT_EQ(reply[0], 0xC0);
+    EXPECT_EQ(std::memcmp(reply + 2, "sprp", 4), 0);
+    EXPECT_EQ(std::memcmp(reply + 6, "\x7f\x00\x00\x01", 4), 0);
+    EXPECT_EQ(reply[10] | reply[11] << 8, server.udpPort());
+    EXPECT_EQ(std::memcmp(reply + 12, "\x78\x56\x34\x12", 4), 0);
+    closeSocket(u);
+}
+
+TEST_F(MpServer, MasterConfigurationAndMetarsOverHttp) {
+    struct Case {
+        const char* path;
+        int state;
+    } cases[] = {{"/zyl2-pc-english-backend.txt", 5}, {"/metar/current11.txt", 5}, {"/other.txt", -5}};
+    for (const Case& c : cases) {
+        SHttpRequest request;
+        COutStreamMemory out;
+        const std::string url = "http://127.0.0.1:" + std::to_string(server.httpPort()) + c.path;
+        startHttpRequest(request, url.c_str(), &out);
+        char status[768];
+        int state = 1;
+        for (int i = 0; i < 5000 && state > 0 && state < 5; ++i) {
+            server.step();
+            state = httpGet(request, status);
+        }
+        ASSERT_EQ(state, c.state) << c.path << " " << status;
+        const std::string body(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(out.highWater()));
+        if (std::strstr(c.path, "backend")) {
+            EXPECT_NE(body.find("serverNet: Zylvane Local\n"), std::string::npos);
+            EXPECT_NE(body.find("server: 127.0.0.1:" + std::to_string(server.tcpPort()) + " " +
+                                std::to_string(server.udpPort()) + " \"Zylvane Valley local server\""),
+                      std::string::npos);
+            EXPECT_NE(body.find("metarUrl: http://127.0.0.1:" + std::to_string(server.httpPort()) + "/metar/current%Z.txt"),
+                      std::string::npos);
+        } else if (c.state == 5) {
+            EXPECT_NE(body.find("\nXZVA "), std::string::npos) << body;
+            EXPECT_NE(body.find("\nXZKR "), std::string::npos) << body;
+            EXPECT_EQ(body.find('{'), std::string::npos) << body;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MpServer, UnfinishedRequestsGiveWayToNewOnes) {
+    std::vector<SSocket> idle(40);
+    SSocketAddress to;
+    initSocketAddress(to, kLoopback, server.httpPort());
+    for (SSocket& s : idle) {
+        ASSERT_TRUE(openTcpSocket(s));
+        ASSERT_TRUE(setSocketBlocking(s, false));
+        ASSERT_TRUE(connectSocket(s, to));
+        for (int i = 0; i < 1000 && !(pollSocket(s) & 2); ++i) {
+            server.step();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_EQ(sendSocket(s, "GET /zyl2", 9, nullptr), 9);
+        server.step();
+    }
+    SHttpRequest request;
+    COutStreamMemory out;
+    startHttpRequest(request, ("http://127.0.0.1:" + std::to_string(server.httpPort()) + "/zyl2-pc-english-backend.txt").c_str(),
+                     &out);
+    char status[768];
+    int state = 1;
+    for (int i = 0; i < 5000 && state > 0 && state < 5; ++i) {
+        server.step();
+        state = httpGet(request, status);
+    }
+    EXPECT_EQ(state, 5) << status;
+    // The first of the idle ones was closed to make room.
+    char buffer[8];
+    int got = 0;
+    for (int i = 0; i < 1000 && got == 0; ++i) {
+        got = receiveSocket(idle[0], buffer, sizeof buffer, nullptr);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    EXPECT_EQ(got, -2);
+    for (SSocket& s : idle) closeSocket(s);
+}
+
+}  // namespace
