@@ -145,6 +145,7 @@
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/environment.h"
 #include "ui/windows/fpchecklist.h"
+#include "ui/windows/findpilot.h"
 #include "ui/windows/mpdialogs.h"
 #include "ui/windows/mpmotd.h"
 #include "ui/windows/mpstatus.h"
@@ -698,6 +699,7 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CMP_MOTD", &newWindow<CMP_MOTD>},
     {"CMP_SysopLogin", &newWindow<CMP_SysopLogin>},
     {"CMultiplayerWindow", &newWindow<CMultiplayerWindow>},
+    {"CUIFindPilot", &newWindow<CUIFindPilot>},
 };
 
 }  // namespace

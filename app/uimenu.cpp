@@ -229,6 +229,7 @@ void CUIMenu::enableMultiplayerItems() {
     enableItem(makeTag("dcon"), loggedOn);
     enableItem(makeTag("motd"), loggedOn);
     enableItem(makeTag("admn"), loggedOn);
+    enableItem(makeTag("fndp"), loggedOn);
 }
 
 void CUIMenu::show(int flag) { setVisible(!useOSMenus && flag != 0); }

@@ -68,5 +68,10 @@ private:
 // The status text of a server-table entry as the connect dialog shows it.
 const char* serverStatusText(int state, float pingTime, char* buffer, std::size_t size);
 
+// Whether the source is the window's own control of that id.
+inline bool isOwnControl(CContainer* window, CComponent* source, const char* id) {
+    return source && source->id == makeTag(id) && window->isOrContains(source);
+}
+
 // The success or failure alerts of the chain: the text and title translated.
 CAlert* openMultiplayerAlert(const char* text);

@@ -31,10 +31,6 @@ int sysopHook(int event, void* userData, void*) {
     return 0;
 }
 
-bool sourceIs(CContainer* window, CComponent* source, const char* id) {
-    return source && source->id == makeTag(id) && window->isOrContains(source);
-}
-
 int noMetarStatus(char* text) {
     if (text) text[0] = 0;
     return 0;
@@ -102,11 +98,11 @@ void CMP_MOTD::netEvent(const SNetMotdLine& line) {
 
 int CMP_MOTD::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
     CZylWindow::eventNotice(source, event, data);
-    if (event == kNoticeAction && sourceIs(this, source, "butn")) {
+    if (event == kNoticeAction && isOwnControl(this, source, "butn")) {
         delete this;
         return 1;
     }
-    if ((event == kNoticeCheck || event == kNoticeUncheck) && sourceIs(this, source, "auto"))
+    if ((event == kNoticeCheck || event == kNoticeUncheck) && isOwnControl(this, source, "auto"))
         autoShowMotd() = event == kNoticeUncheck ? 1 : 0;
     return 1;
 }
@@ -124,7 +120,7 @@ void CMP_SysopLogin::netEvent() { delete this; }
 
 int CMP_SysopLogin::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
     CZylWindow::eventNotice(source, event, data);
-    if (event == kNoticeAction && sourceIs(this, source, "butn")) {
+    if (event == kNoticeAction && isOwnControl(this, source, "butn")) {
         char name[256] = "";
         char password[256] = "";
         getChildText(makeTag("name"), name, sizeof name);
@@ -152,7 +148,7 @@ void CMP_Sysop::netEvent() { delete this; }
 
 int CMP_Sysop::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
     CZylWindow::eventNotice(source, event, data);
-    if (event == kNoticeAction && sourceIs(this, source, "butn")) {
+    if (event == kNoticeAction && isOwnControl(this, source, "butn")) {
         char line[256] = "";
         getChildText(makeTag("text"), line, sizeof line);
         CNetwork::sendLine("%r", line);  // unescaped; an empty line sends nothing
@@ -219,15 +215,15 @@ void CMetarDownloadTestWindow::refresh() {
 
 int CMetarDownloadTestWindow::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
     CZylWindow::eventNotice(source, event, data);
-    if (event == kNoticeAction && sourceIs(this, source, "doit")) {
+    if (event == kNoticeAction && isOwnControl(this, source, "doit")) {
         char text[256];
         if (metar().getMetarStatus(text) == 1)
             metar().cancelMetarDownload();
         else
             metar().startMetarDownload();
-    } else if ((event == kNoticeCheck || event == kNoticeUncheck) && sourceIs(this, source, "auto")) {
+    } else if ((event == kNoticeCheck || event == kNoticeUncheck) && isOwnControl(this, source, "auto")) {
         metar().setAutoMetar(source->getValue() == 1);
-    } else if (event == kNoticeValue && sourceIs(this, source, "ints")) {
+    } else if (event == kNoticeValue && isOwnControl(this, source, "ints")) {
         metar().setMetarInterval(static_cast<int>(interval->value));
     }
     return 1;
