@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/net/netstate.h"
+#include "core/net/passcode.h"
 #include "core/net/nettransport.h"
 #include "platform/system.h"
 #include "support/gtfo.h"
@@ -611,30 +612,7 @@ void CNetwork::sendPassPacket() {
 }
 
 std::uint32_t CNetwork::passCode(const SNetAddress& node, std::uint32_t challenge, const char* nick) {
-    // Our mixing constants, which the server shares.
-    constexpr std::uint32_t kM = 1664525u, kA = 1013904223u, kF0 = 0x04C11DB7u, kF1 = 0xEDB88320u;
-    std::uint8_t octets[4];
-    std::memcpy(octets, &node.ip, 4);
-    const std::uint32_t ipValue = (std::uint32_t{octets[0]} << 24) | (std::uint32_t{octets[1]} << 16) |
-                                  (std::uint32_t{octets[2]} << 8) | octets[3];
-    const std::uint32_t keys[3] = {challenge, ipValue, node.port};
-    std::uint32_t h = challenge;
-    const char* p = nick ? nick : "";
-    for (;; ++p) {
-        const std::uint32_t c = static_cast<unsigned char>(*p);
-        for (int block = 0; block < 3; ++block) {
-            h = block == 0 ? h ^ (c << 24) : (h + c) ^ (c << 24);
-            std::uint32_t k = keys[block];
-            for (int step = 0; step < 8; ++step) {
-                h ^= k;
-                k = k * kM + kA;
-                h = (h << 1) ^ ((h & 0x80000000u) ? kF1 : kF0);
-            }
-        }
-        h += c;
-        if (c == 0) break;
-    }
-    return h;
+    return computePassCode(node, challenge, nick);
 }
 
 void CNetwork::receiveTcp() {

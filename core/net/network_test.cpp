@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/net/passcode.h"
 #include "core/net/testing/fake_transport.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
@@ -415,6 +416,9 @@ TEST_F(NetworkTest, TheLogonSendsUserThenPassPacketsUntilUsrUdp) {
     std::vector<std::uint8_t> expected = {0x80, 0x12, 'p', 'a', 's', 's', 192, 168, 1, 2, 0xA0, 0x0F, 0, 0};
     for (auto b : le32(CNetwork::passCode(node, 0x1234ABCD, "Ann Lee"))) expected.push_back(b);
     EXPECT_EQ(t.udpSent[0].bytes, expected);
+    unsigned char serverForm[netpass::kPassPacketSize];  // the packet as the server reads it
+    buildPassPacket(node, CNetwork::passCode(node, 0x1234ABCD, "Ann Lee"), serverForm);
+    EXPECT_EQ(t.udpSent[0].bytes, std::vector<std::uint8_t>(serverForm, serverForm + sizeof serverForm));
     char id[9];
     CNetwork::getNodeIdText(id);
     EXPECT_STREQ(id, nodeText);
