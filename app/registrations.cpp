@@ -146,6 +146,10 @@
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/environment.h"
 #include "ui/windows/fpchecklist.h"
+#include "ui/windows/findpilot.h"
+#include "ui/windows/mpdialogs.h"
+#include "ui/windows/mpmotd.h"
+#include "ui/windows/mpstatus.h"
 #include "ui/windows/navlog.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/setupaircraft.h"
@@ -691,6 +695,12 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CUIFPChecklist", &newWindow<CUIFPChecklist>},
     {"CUIFlightPlanner", &newWindow<CUIFlightPlanner>},
     {"CUIEnvironment", &newWindow<CUIEnvironment>},
+    {"CMP_Start", &newWindow<CMP_Start>},
+    {"CMP_Disconnect", &newWindow<CMP_Disconnect>},
+    {"CMP_MOTD", &newWindow<CMP_MOTD>},
+    {"CMP_SysopLogin", &newWindow<CMP_SysopLogin>},
+    {"CMultiplayerWindow", &newWindow<CMultiplayerWindow>},
+    {"CUIFindPilot", &newWindow<CUIFindPilot>},
 };
 
 }  // namespace

@@ -90,6 +90,7 @@
 #include "support/filelookup.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcmanager.h"
+#include "ui/windows/mpdialogs.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/languageinfo.h"
@@ -463,6 +464,7 @@ void startUp(int, char**) {
         setPlannerPaletteSettings({&showOverlayPalette, &showModePalette, &showInfoPalette});
         setFlightPlanStarter(&startFlightPlan);
         bindFiniteFuelSetting(&finiteFuel);
+        setAutoShowMotdSetting(&autoShowMOTD);
     });
     startStep(kLookupOrderStep, "installFileLookupOrder", [] {
         installFileLookupOrder();
@@ -717,6 +719,7 @@ void shutDown() {
         eventManager = nullptr;
         setDamageReportOpener(nullptr);
         setWaypointDetailOpener(nullptr);
+        setAutoShowMotdSetting(nullptr);
     });
     stopStep(kPodSetStep, "dismountPodSet", [] { dismountPodSet(); });
     stopStep(kCpuStep, "disableMmx", [] { disableMmx(); });

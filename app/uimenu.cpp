@@ -11,6 +11,7 @@
 #include "core/base/stream.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"
+#include "core/net/network.h"
 #include "core/sim/situation.h"
 #include "core/sound/soundengine.h"
 #include "sdk/dllmanager.h"
@@ -214,6 +215,21 @@ CUIMenu::~CUIMenu() {
     // The bar's users test the pointer between flights.
     if (currentMenuBar == this) currentMenuBar = nullptr;
     if (quitDialog) quitDialog->removeEventNotice(this);
+}
+
+void CUIMenu::idle() {
+    CZylMenuBar::idle();
+    enableMultiplayerItems();
+}
+
+void CUIMenu::enableMultiplayerItems() {
+    char text[256];
+    const bool loggedOn = CNetwork::getServerStatus(text) == 3;
+    enableItem(makeTag("MPst"), !loggedOn);
+    enableItem(makeTag("dcon"), loggedOn);
+    enableItem(makeTag("motd"), loggedOn);
+    enableItem(makeTag("admn"), loggedOn);
+    enableItem(makeTag("fndp"), loggedOn);
 }
 
 void CUIMenu::show(int flag) { setVisible(!useOSMenus && flag != 0); }

@@ -19,6 +19,9 @@ public:
     ~CUIMenu() override;
 
     int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+    // The Multiplayer items follow the server connection every frame.
+    void idle() override;
+    void enableMultiplayerItems();
 
     // Hidden whatever the flag while the OS menus are asked for.
     void show(int flag);

@@ -7,6 +7,8 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "core/input/testing/input_testing.h"
+#include "core/net/netstate.h"
+#include "core/net/testing/fake_transport.h"
 #include "core/sim/situation.h"
 #include "core/sound/soundengine.h"
 #include "ui/toolkit/testing/ui_frame.h"
@@ -273,6 +275,22 @@ TEST_F(MenuBarTest, SavingOpensNothingWhileSlewingOrEditingScenery) {
     }
     situation = wasSituation;
     setWindowCreator("CSaveSituation", previous);
+}
+
+TEST_F(MenuBarTest, TheMultiplayerItemsFollowTheServerConnection) {
+    CUIMenu bar;
+    bar.removeAllMenus();
+    CComponentMenu* menu = bar.addMenu(makeTag("mult"), "Multiplayer");
+    for (const char* id : {"MPst", "dcon", "motd", "admn", "fndp"}) menu->addItem(id, makeTag(id), 255);
+    ScopedNetClient client;
+    // Only "Multiplayer..." while offline or logging on; the others only once logged on.
+    for (const int state : {0, 2, 3, -1}) {
+        netState.serverState = state;
+        bar.idle();
+        const bool on = state == 3;
+        EXPECT_EQ(bar.findItem(makeTag("MPst"))->enabled, on ? 0 : 1) << state;
+        for (const char* id : {"dcon", "motd", "admn", "fndp"}) EXPECT_EQ(bar.findItem(makeTag(id))->enabled, on ? 1 : 0) << id;
+    }
 }
 
 TEST_F(MenuBarTest, TheCurrentBarIsClearedWithItsBar) {
