@@ -16,6 +16,7 @@
 #include "core/terrain/groundtypepolygon.h"
 #include "core/terrain/imagedb.h"
 #include "core/terrain/testing/coast_files.h"
+#include "support/testing/fatal_testing.h"
 
 using namespace coasttesting;
 
@@ -142,6 +143,21 @@ TEST_F(CoastJobs, TilesAllWaterOrAllLandGetNoFiles) {
         sliceCoastlines(kTileX, kTileZ, kTileX, kTileZ);
         EXPECT_FALSE(std::filesystem::exists(summaryPath())) << c.what;
         EXPECT_FALSE(std::filesystem::exists(coastPath(kTileX, kTileZ))) << c.what;
+    }
+}
+
+TEST_F(CoastJobs, AnOutputFileThatCannotBeCreatedStopsTheProgramWithItsName) {
+    for (const std::string& blocked : {summaryPath(), coastPath(kTileX, kTileZ)}) {
+        ScopedFatalCatcher catcher;  // a folder of its own
+        writeShoreline({islandShore(20.5, 40.5)});
+        std::filesystem::create_directories(blocked);  // a folder where the file should go
+        std::string message;
+        try {
+            sliceCoastlines(kTileX, kTileZ, kTileX, kTileZ);
+        } catch (const FatalError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, "Can't open file coast\\" + blocked.substr(6));
     }
 }
 
