@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/terrain/globe.h"
@@ -91,8 +92,8 @@ bool saveCoastCellFile(CGroundArea& area, int column, int row) {
 }
 
 int gatherCoastCellFiles(int globeColumn, int globeRow) {
-    std::vector<unsigned char> directory, records;
-    int count = 0;
+    std::vector<std::pair<int, std::uint32_t>> directory;  // cell, offset among the records
+    std::vector<unsigned char> records;
     for (int lr = 0; lr < kTileCells; ++lr) {
         for (int lc = 0; lc < kTileCells; ++lc) {
             char name[16];
@@ -102,27 +103,24 @@ int gatherCoastCellFiles(int globeColumn, int globeRow) {
             if (size > 0) {
                 std::FILE* file = openFileInFolder("coast", name, "rb");
                 if (!file) GTFO("CGroundTypePolygonSet::SliceIntoGroundTiles - could not open groundTile file.");
-                if (!file) return count;
-                appendLittle(directory, static_cast<std::uint32_t>(lc + kTileCells * lr), 2);
-                appendLittle(directory, static_cast<std::uint32_t>(records.size()), 4);  // fixed below
+                if (!file) return 0;
+                directory.emplace_back(lc + kTileCells * lr, static_cast<std::uint32_t>(records.size()));
                 unsigned char buffer[4096];
                 for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
                     records.insert(records.end(), buffer, buffer + n);
                 std::fclose(file);
-                ++count;
             }
             removeFromDisk("coast", name);
         }
     }
     // The count goes first and the offsets from the file's start: only the gathered records
     // are listed, so the directory never names a record that is not there.
+    const int count = static_cast<int>(directory.size());
     std::vector<unsigned char> out;
     appendLittle(out, static_cast<std::uint32_t>(count), 2);
     const std::uint32_t base = 2 + 6 * static_cast<std::uint32_t>(count);
-    for (int k = 0; k < count; ++k) {
-        const unsigned char* e = directory.data() + 6 * k;
-        out.insert(out.end(), e, e + 2);
-        const std::uint32_t at = e[2] | e[3] << 8 | e[4] << 16 | static_cast<std::uint32_t>(e[5]) << 24;
+    for (const auto& [cell, at] : directory) {
+        appendLittle(out, static_cast<std::uint32_t>(cell), 2);
         appendLittle(out, base + at, 4);
     }
     out.insert(out.end(), records.begin(), records.end());
