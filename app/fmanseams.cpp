@@ -3,6 +3,7 @@
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/worldobject.h"
+#include "shape/filemanager.h"
 #include "support/stringsb.h"
 
 bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files) {
@@ -20,4 +21,18 @@ bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files) {
     delete copy;
     for (std::uint32_t i = 1; i <= names.count(); ++i) files.emplace_back(names.at(i)->text());
     return true;
+}
+
+const SCoastJobScreens& fileManagerCoastScreens() {
+    static const SCoastJobScreens screens = [] {
+        SCoastJobScreens s;
+        s.openPercentageWindow = [](const char* title) { fileManagerScreens().openPercentageWindow(title); };
+        s.updatePercentageWindow = [](std::int64_t done, std::int64_t total) {
+            fileManagerScreens().updatePercentageWindow(done, total);
+        };
+        s.closeWindow = [] { fileManagerScreens().closeWindow(); };
+        s.showMessage = [](const char* text) { fileManagerScreens().showMessage(text); };
+        return s;
+    }();
+    return screens;
 }

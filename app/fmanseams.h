@@ -1,8 +1,14 @@
-// What the pod file manager's menu reaches in the program: the aircraft files it packs.
+// What the pod file manager's menu reaches in the program: the aircraft files it packs and the
+// windows of its coastline jobs.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "core/terrain/coastslicing.h"
+
 // The files one aircraft description uses: its vehicle made, copied and prepared, the copy's
 // file list taken and the copy deleted. False when the description makes no vehicle.
 bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files);
+
+// The coastline jobs' progress and messages through the file manager's screens.
+const SCoastJobScreens& fileManagerCoastScreens();

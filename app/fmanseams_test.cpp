@@ -10,6 +10,7 @@
 
 #include "app/partmakers.h"
 #include "app/testing/program_data_testing.h"
+#include "shape/filemanager.h"
 
 namespace {
 
@@ -42,6 +43,27 @@ TEST_F(AircraftFiles, TheTrainerListsItsDescriptionAndModelFiles) {
     std::vector<std::string> none;
     EXPECT_FALSE(listAircraftFiles("world\\missing.nfo", none));
     EXPECT_TRUE(none.empty());
+}
+
+// What the coastline jobs show reaches the file manager's own screens.
+class CCoastJobRecorder : public CFileManagerScreens {
+public:
+    void showMessage(const char* text) override { shown.push_back(std::string("message ") + text); }
+    void openPercentageWindow(const char* title) override { shown.push_back(std::string("open ") + title); }
+    void closeWindow() override { shown.emplace_back("close"); }
+    std::vector<std::string> shown;
+};
+
+TEST(CoastJobScreens, TheTileTypeJobShowsItsWindowAndCountThroughTheFileManager) {
+    CCoastJobRecorder recorder;
+    CFileManagerScreens* previousScreens = setFileManagerScreens(&recorder);
+    const SCoastJobScreens* previousCoast = setCoastJobScreens(&fileManagerCoastScreens());
+    updateTileTypesFromCoastlines(3, 4, 3, 4);  // no shoreline there: nothing to change
+    setCoastJobScreens(previousCoast);
+    setFileManagerScreens(previousScreens);
+    const std::vector<std::string> expected = {"open Processing GlobeTile 3,4...", "close",
+                                               "message 0 changes were made to the tile type database."};
+    EXPECT_EQ(recorder.shown, expected);
 }
 
 }  // namespace

@@ -94,12 +94,16 @@ void runContentTool(std::uint32_t tool) {
         keyboardEnabled = 1;
     };
     menuServices.listAircraftFiles = listAircraftFiles;
+    menuServices.processCoastlines = sliceCoastlines;
+    menuServices.reconcileTileTypes = updateTileTypesFromCoastlines;
     const SFileManagerServices* previous = setFileManagerServices(&menuServices);
+    const SCoastJobScreens* previousCoastScreens = setCoastJobScreens(&fileManagerCoastScreens());
     auto* manager = new (std::nothrow) CZylFileManager;
     if (manager) {
         manager->runMenu();
         delete manager;
     }
+    setCoastJobScreens(previousCoastScreens);
     setFileManagerServices(previous);
 }
 

@@ -53,6 +53,11 @@ public:
     // Replaces the set by the shoreline file "coast\<name>" (GSHHS binary). A missing file
     // leaves it empty; false, with the polygons read before it, when a point list is cut short.
     bool readGSHHS(const char* name);
+    // Cuts the set (a globe tile's shoreline polygons) at every detail cell of globe tile
+    // (globeColumn, globeRow), writes the tile coastline file and fills the cell summary
+    // (local column x 64 + local row: 1 land, 2 water, 3 coastline cell). Defined with the
+    // coastline jobs.
+    void SliceIntoGroundTiles(int globeColumn, int globeRow, std::uint8_t (&summary)[4096]);
 
 private:
     const CGroundTypePolygon* highestAt(const SPosition& position) const;
