@@ -26,7 +26,6 @@ std::int32_t gButtonSlewing = 0;
 namespace {
 
 constexpr float kSlewRepeatPeriod = 0.01f;
-constexpr std::uint32_t kMarkerTakesOver = 0x1000;
 
 CZylButton* buttonIn(CComponent* parent, const char* id) {
     return parent ? dynamic_cast<CZylButton*>(parent->findById(makeTag(id))) : nullptr;
@@ -60,15 +59,8 @@ void placeEditorObject(CModelObject* object) {
     if (gCurrentObject) object->setPosition(gCurrentObject->position());
     object->followGround();
     object->setHolder(gEditObject);
-    for (std::uint32_t i = 1; i <= gSelection.count(); ++i)
-        if (CModelObject* member = gSelection.at(i)) member->setGestalt(gestalt::visible);
+    // The gathered objects show again and the marker takes the object's ground following.
     selectForEditing(object);
-    if (gEditObject) {
-        if (object->testGestalt(kMarkerTakesOver))
-            gEditObject->setGestalt(kMarkerTakesOver);
-        else
-            gEditObject->clearGestalt(kMarkerTakesOver);
-    }
     if (situation) situation->addObject(object);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/input/keys.h"
 #include "editor/infowindows.h"
@@ -159,6 +160,38 @@ TEST_F(ActionWindow, TheEditButtonsFollowTheSelection) {
     }
     gSelectedObject = nullptr;
     gSelection.removeAll();
+}
+
+TEST_F(ActionWindow, DeleteTakesTheSelectedObjectElseTheGatheredOnesElseNothing) {
+    auto* window = new CSEActionWindow;
+    struct {
+        const char* name;
+        bool selectOne;
+        int gather;
+        int removed;
+    } cases[] = {{"selected", true, 0, 1}, {"gathered", false, 2, 2}, {"none", false, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CModelObject*> placed;
+        for (int i = 0; i < 2; ++i) {
+            auto* object = new CModelObject;
+            object->setGestalt(gestalt::scenery);
+            world.addObject(object);
+            placed.push_back(object);
+        }
+        if (c.selectOne) gSelectedObject = placed[0];
+        for (int i = 0; i < c.gather; ++i) gSelection.append(placed[static_cast<std::size_t>(i)]);
+        press(*window, "trsh");
+        int gone = 0;
+        for (CModelObject* object : placed)
+            if (!world.containsObject(object)) ++gone;
+        EXPECT_EQ(gone, c.removed);
+        EXPECT_EQ(gSelectedObject, nullptr);
+        EXPECT_EQ(gSelection.count(), 0u);
+        for (CModelObject* object : placed)
+            if (world.containsObject(object)) world.removeObject(object, 1);
+        world.deleteQueuedObjects(true);
+    }
 }
 
 TEST_F(ActionWindow, TheActionWindowExistsExactlyWhileTheEditorRuns) {
