@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/input/keys.h"
 #include "editor/infowindows.h"
+#include "editor/propertywindows.h"
 #include "editor/testing/editor_windows.h"
 #include "support/tag.h"
+#include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/notices.h"
 
@@ -192,6 +195,32 @@ TEST_F(ActionWindow, DeleteTakesTheSelectedObjectElseTheGatheredOnesElseNothing)
             if (world.containsObject(object)) world.removeObject(object, 1);
         world.deleteQueuedObjects(true);
     }
+}
+
+TEST_F(ActionWindow, PropertiesOpenOneWindowForTheSelectedObjectAndNoneWithoutIt) {
+    auto* window = new CSEActionWindow;
+    press(*window, "prop");
+    EXPECT_EQ(gSEObjectPropertiesWindow, nullptr);
+
+    CModelObject placed;
+    placed.setGestalt(gestalt::scenery);
+    gSelectedObject = &placed;
+    press(*window, "prop");
+    CSEObjectPropertiesWindow* open = gSEObjectPropertiesWindow;
+    ASSERT_NE(open, nullptr);
+    press(*window, "prop");
+    EXPECT_EQ(gSEObjectPropertiesWindow, open);
+    gSelectedObject = nullptr;
+    deleteSceneryPropertyWindows();
+}
+
+TEST_F(ActionWindow, SavingTellsTheUserTheChangesAreSaved) {
+    auto* window = new CSEActionWindow;
+    press(*window, "save");
+    std::string message;
+    for (CComponent* child : desktop->children())
+        if (auto* alert = dynamic_cast<CAlert*>(child)) message = textOf(alert->findById(makeTag("mesg")));
+    EXPECT_EQ(message, "Scenery changes saved.");
 }
 
 TEST_F(ActionWindow, TheActionWindowExistsExactlyWhileTheEditorRuns) {
