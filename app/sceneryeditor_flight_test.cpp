@@ -12,7 +12,9 @@
 #include "core/sim/editobject.h"
 #include "core/sim/situation.h"
 #include "core/terrain/scenerydetail.h"
+#include "editor/actionwindow.h"
 #include "editor/sceneryeditor.h"
+#include "ui/toolkit/testing/ui_frame.h"
 
 namespace {
 
@@ -64,6 +66,17 @@ TEST_F(SceneryEditorFlight, TheKeyHoldsTheWorldForTheMarkerAndGivesTheTrainerBac
     EXPECT_EQ(trainer->getHolder(), nullptr);
     EXPECT_EQ(sceneryDetailLevel, 3);
     EXPECT_FALSE(situation->containsObject(marker));
+}
+
+TEST_F(SceneryEditorFlight, TheActionWindowShowsWhileTheKeyKeepsTheEditorOn) {
+    ScopedDesktop screen(800, 600);
+    ASSERT_EQ(gSEActionWindow, nullptr);
+    EXPECT_EQ(controlEvents_.sendKeyId("sedt"), 1);
+    ASSERT_NE(gSEActionWindow, nullptr);
+    EXPECT_TRUE(gSEActionWindow->isVisible());
+    EXPECT_EQ(controlEvents_.sendKeyId("sedt"), 1);
+    EXPECT_FALSE(situation->isSceneryEditorActive());
+    EXPECT_EQ(gSEActionWindow, nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/sim/mainwindow.h"
 #include "core/sim/situationkeys.h"
 #include "core/terrain/globedraw.h"
+#include "editor/actionwindow.h"
 #include "editor/sceneryeditor.h"
 #include "support/tag.h"
 #include "ui/atc/atcmanager.h"
@@ -94,6 +95,7 @@ void installWindowSeams() {
     setDisplayServices(&displayServicesOfProgram);
     setSituationKeyServices(&windowKeysOfProgram);
     setSceneryEditorDrawer(drawSceneryEditorPass);
+    installSceneryEditorWindows();
     installMapWindows();
     installRadioTextWindows();
 }
@@ -104,6 +106,7 @@ void removeWindowSeams() {
     setSituationKeyServices(nullptr);
     setSceneryEditorDrawer(nullptr);
     releaseSceneryEditor();
+    removeSceneryEditorWindows();
     removeMapWindows();
     removeRadioTextWindows();
 }
