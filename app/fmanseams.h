@@ -6,3 +6,7 @@
 // The files one aircraft description uses: its vehicle made, copied and prepared, the copy's
 // file list taken and the copy deleted. False when the description makes no vehicle.
 bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files);
+
+// The files the model objects (vehicles excepted) of one scenery file use, appended in the
+// order the objects load. The scenery manager is emptied before and after the file.
+void listSceneryModelFiles(const char* sceneryPath, std::vector<std::string>& files);

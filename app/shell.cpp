@@ -92,6 +92,7 @@ void runContentTool(std::uint32_t tool) {
         keyboardEnabled = 1;
     };
     menuServices.listAircraftFiles = listAircraftFiles;
+    menuServices.listSceneryModelFiles = listSceneryModelFiles;
     const SFileManagerServices* previous = setFileManagerServices(&menuServices);
     auto* manager = new (std::nothrow) CZylFileManager;
     if (manager) {
