@@ -1,9 +1,12 @@
 #include "app/fmanseams.h"
 
+#include <memory>
+
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/worldobject.h"
 #include "shape/filemanager.h"
+#include "core/terrain/sceneryfile.h"
 #include "support/stringsb.h"
 
 bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files) {
@@ -35,4 +38,25 @@ const SCoastJobScreens& fileManagerCoastScreens() {
         return s;
     }();
     return screens;
+}
+
+void listSceneryModelFiles(const char* sceneryPath, std::vector<std::string>& files) {
+    if (!sceneryPath || !*sceneryPath) return;
+    // At the intro no situation holds a scenery manager yet: a passing one reads the file.
+    std::unique_ptr<CSceneryManager> own;
+    CSceneryManager* manager = currentSceneryManager;
+    if (!manager) {
+        own = std::make_unique<CSceneryManager>();
+        manager = own.get();
+    }
+    manager->clearLoaded();
+    manager->loadFile(sceneryPath);
+    for (int i = 0; i < manager->loadedCount(); ++i) {
+        auto* object = dynamic_cast<CWorldObject*>(manager->loadedObject(i));
+        if (!object || !object->isModelObject() || object->testGestalt(gestalt::vehicle)) continue;
+        StringList names;
+        object->listFiles(names);
+        for (std::uint32_t n = 1; n <= names.count(); ++n) files.emplace_back(names.at(n)->text());
+    }
+    manager->clearLoaded();
 }

@@ -1,5 +1,5 @@
-// What the pod file manager's menu reaches in the program: the aircraft files it packs and the
-// windows of its coastline jobs.
+// What the pod file manager's menu reaches in the program: the aircraft and scenery model
+// files it packs and the windows of its coastline jobs.
 #pragma once
 #include <string>
 #include <vector>
@@ -12,3 +12,7 @@ bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files);
 
 // The coastline jobs' progress and messages through the file manager's screens.
 const SCoastJobScreens& fileManagerCoastScreens();
+
+// The files the model objects (vehicles excepted) of one scenery file use, appended in the
+// order the objects load. The scenery manager is emptied before and after the file.
+void listSceneryModelFiles(const char* sceneryPath, std::vector<std::string>& files);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -11,6 +13,9 @@
 #include "app/partmakers.h"
 #include "app/testing/program_data_testing.h"
 #include "shape/filemanager.h"
+#include "core/sim/sceneryworld.h"
+#include "core/terrain/sceneryfile.h"
+#include "core/terrain/scenerymanager.h"
 
 namespace {
 
@@ -64,6 +69,31 @@ TEST(CoastJobScreens, TheTileTypeJobShowsItsWindowAndCountThroughTheFileManager)
     const std::vector<std::string> expected = {"open Processing GlobeTile 3,4...", "close",
                                                "message 0 changes were made to the tile type database."};
     EXPECT_EQ(recorder.shown, expected);
+}
+
+// A model object's static file is listed; a vehicle in the same file is not, and the
+// manager holds nothing afterwards.
+TEST_F(AircraftFiles, ASceneryFileListsTheFilesOfItsModelObjectsButNotOfItsVehicles) {
+    std::filesystem::create_directories("data/d003004");
+    std::ofstream("data/d003004/scenerya.s01", std::ios::binary)
+        << "<bgno>\r\n"
+           "<wobj>\r\nmobj\r\n<bgno>\r\n<stat>\r\ntower.sim\r\n<endo>\r\n"
+           "<wobj>\r\ngvew\r\n<bgno>\r\n<stat>\r\ntruck.sim\r\n<endo>\r\n"
+           "<wobj>\r\nmobj\r\n<bgno>\r\n<stat>\r\nhangar.sim\r\n<endo>\r\n"
+           "<endo>\r\n";
+    struct Installed {
+        CSceneryWorld* saved = sceneryWorld();
+        Installed() { setSceneryWorld(&situationSceneryWorld()); }  // as start-up does
+        ~Installed() { setSceneryWorld(saved); }
+    } world;
+    std::vector<std::string> files;
+    listSceneryModelFiles("DATA\\D003004\\SCENERYA.S01", files);
+    EXPECT_EQ(files, (std::vector<std::string>{"world\\tower.sim", "world\\hangar.sim"}));
+    ASSERT_NE(currentSceneryManager, nullptr);
+    EXPECT_EQ(currentSceneryManager->loadedCount(), 0);
+    std::vector<std::string> none;
+    listSceneryModelFiles("DATA\\D003004\\MISSING.S01", none);
+    EXPECT_TRUE(none.empty());
 }
 
 }  // namespace

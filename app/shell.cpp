@@ -96,6 +96,7 @@ void runContentTool(std::uint32_t tool) {
     menuServices.listAircraftFiles = listAircraftFiles;
     menuServices.processCoastlines = sliceCoastlines;
     menuServices.reconcileTileTypes = updateTileTypesFromCoastlines;
+    menuServices.listSceneryModelFiles = listSceneryModelFiles;
     const SFileManagerServices* previous = setFileManagerServices(&menuServices);
     const SCoastJobScreens* previousCoastScreens = setCoastJobScreens(&fileManagerCoastScreens());
     auto* manager = new (std::nothrow) CZylFileManager;

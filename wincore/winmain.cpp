@@ -35,6 +35,7 @@ constexpr int kRingSize = 20;
 int ring[kRingSize];
 int ringRead = 0;
 int ringWrite = 0;
+KeyFeed keyFeed = nullptr;
 
 constexpr int kScanApplication = 93;
 constexpr int kKeyApplication = 340;
@@ -216,7 +217,16 @@ void pushKey(int code) {
     if (ringWrite == ringRead) ringRead = (ringRead + 1) % kRingSize;
 }
 
-bool isKeyWaiting() { return ringRead != ringWrite; }
+bool isKeyWaiting() {
+    if (ringRead == ringWrite && keyFeed) keyFeed();
+    return ringRead != ringWrite;
+}
+
+KeyFeed setKeyFeed(KeyFeed feed) {
+    const KeyFeed previous = keyFeed;
+    keyFeed = feed;
+    return previous;
+}
 
 void clearKeyBuffer() { ringRead = ringWrite = 0; }
 

@@ -64,6 +64,11 @@ bool setMousePosition(int x, int y);
 // ---- typed-key ring ----
 void pushKey(int code);
 bool isKeyWaiting();
+// Called when a typed key is looked for and none is waiting, so a test can type while a
+// dialog waits (keys typed earlier go with its keyboard flushes). Null, the default, types
+// nothing. Returns the previous feed.
+using KeyFeed = void (*)();
+KeyFeed setKeyFeed(KeyFeed feed);
 void clearKeyBuffer();
 int waitKey();
 

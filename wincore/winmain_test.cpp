@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,30 @@ TEST_F(WindowProcTest, TypedKeyRingKeepsTheLastNineteen) {
         ++count;
     }
     EXPECT_EQ(count, 19);
+}
+
+int keyFeedCalls = 0;
+
+// The feed types only when the ring is empty, and what it types is read at once.
+TEST_F(WindowProcTest, TheKeyFeedTypesOnlyWhenNoKeyIsWaiting) {
+    keyFeedCalls = 0;
+    struct Feed {
+        KeyFeed previous = setKeyFeed([] {
+            ++keyFeedCalls;
+            pushKey('f');
+        });
+        ~Feed() { setKeyFeed(previous); }
+    };
+    auto feed = std::make_unique<Feed>();
+    send(msg::character, 'a', 0);
+    ASSERT_TRUE(isKeyWaiting());
+    EXPECT_EQ(keyFeedCalls, 0);
+    EXPECT_EQ(waitKey(), 'a');
+    EXPECT_EQ(waitKey(), 'f');
+    EXPECT_EQ(keyFeedCalls, 1);
+    feed.reset();
+    clearKeyBuffer();
+    EXPECT_FALSE(isKeyWaiting());  // the default feed types nothing
 }
 
 TEST_F(WindowProcTest, HighCharactersAreSignExtendedToSixteenBits) {
