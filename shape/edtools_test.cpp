@@ -16,6 +16,7 @@
 #include "engine/testing/surface_font.h"
 #include "platform/testing/key_state.h"
 #include "shape/strlist.h"
+#include "shape/testing/scripted_toolkit.h"
 #include "support/testing/fatal_testing.h"
 #include "ui/toolkit/testing/ui_input.h"
 #include "ui/toolkit/uifonts.h"
@@ -39,13 +40,8 @@ std::string edFontPixels(int& width) {
 }
 
 // A display whose every present runs the test's script for the next pass: the user's input.
-class CScriptedDisplay : public CFakeDisplay {
+class CScriptedDisplay : public edtesting::CScriptScreen {
 public:
-    std::function<void(int)> onPresent;
-    void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
-        CFakeDisplay::present(pixels, w, h, pitchBytes);
-        if (onPresent) onPresent(presents);
-    }
     std::uint32_t rgb(int x, int y) const { return at(x, y) & 0xFFFFFF; }
 };
 
@@ -60,12 +56,7 @@ std::string fatalOf(const std::function<void()>& call) {
     return "";
 }
 
-void resetInput() {
-    clearKeyBuffer();
-    std::memset(keyDown, 0, sizeof keyDown);
-    mouseButtons = 0;
-    mouseX = mouseY = 0;
-}
+void resetInput() { edtesting::clearToolkitInput(); }
 
 // A 640 x 480 32-bit frame presented to a scripted display, and the toolkit's font.
 struct EdToolsTest : ::testing::Test {

@@ -147,6 +147,8 @@ protected:
     void readConfiguration();
     // A pod path from the caller, else from the browser; false when the user cancelled.
     bool podPathOrBrowse(const char* given, const char* title, char (&path)[260]);
+    // That pod opened into `pod`; when it cannot be, `mountError` (one %s, the path) is shown.
+    bool openChosenPod(const char* given, const char* title, const char* mountError, char (&path)[260], CPodFile& pod);
 
     std::vector<std::string> fileList;
     std::unordered_set<std::string> listedNames_;  // the name parts, for the duplicate rule

@@ -72,6 +72,14 @@ struct SPodStream {
 
 }  // namespace
 
+bool fileManager::openChosenPod(const char* given, const char* title, const char* mountError, char (&path)[260],
+                                CPodFile& pod) {
+    if (!podPathOrBrowse(given, title, path)) return false;
+    if (pod.openPodFile(path)) return true;
+    showError1(mountError, path);
+    return false;
+}
+
 bool fileManager::extractFile(std::FILE* pod, const char* name, std::int32_t size, std::int32_t offset,
                               std::int32_t time) {
     // a member named outside the current folder is never written
@@ -108,12 +116,10 @@ bool fileManager::extractFile(std::FILE* pod, const char* name, std::int32_t siz
 void fileManager::extractPod(const char* podPathArg, int offerDismount) {
     CFileManagerScreens& screens = fileManagerScreens();
     char podPath[260];
-    if (!podPathOrBrowse(podPathArg, "Select POD file to extract", podPath)) return;
     CPodFile pod;
-    if (!pod.openPodFile(podPath)) {
-        showError1("Can't mount %s to extract files!", podPath);
+    if (!openChosenPod(podPathArg, "Select POD file to extract",
+                       "Can't mount %s to extract files!", podPath, pod))
         return;
-    }
     if (!pod.verifyCRC()) {
         char question[1024];
         std::snprintf(question, sizeof question,
@@ -214,12 +220,10 @@ void fileManager::extractInteractively(const char* podPathArg) {
 
 void fileManager::catalogPod(const char* podPathArg) {
     char podPath[260];
-    if (!podPathOrBrowse(podPathArg, "Select POD file to catalog", podPath)) return;
     CPodFile pod;
-    if (!pod.openPodFile(podPath)) {
-        showError1("Can't mount %s to catalog files!", podPath);
+    if (!openChosenPod(podPathArg, "Select POD file to catalog",
+                       "Can't mount %s to catalog files!", podPath, pod))
         return;
-    }
     CPickList list;
     for (const SPodEntry& e : pod.entries) {
         char folder[kMaxDir], base[kMaxFileName], extension[kMaxExtension];
@@ -245,12 +249,10 @@ void fileManager::catalogPodToResponseFile(const char* podPathArg, const char* o
              !outputPath[0])
         return;
     char podPath[260];
-    if (!podPathOrBrowse(podPathArg, "Select POD file to catalog", podPath)) return;
     CPodFile pod;
-    if (!pod.openPodFile(podPath)) {
-        showError1("Can't mount %s to catalog files!", podPath);
+    if (!openChosenPod(podPathArg, "Select POD file to catalog",
+                       "Can't mount %s to catalog files!", podPath, pod))
         return;
-    }
     closeCachedFileHandles();
     std::FILE* out = openFileInFolder(nullptr, outputPath, "w");
     if (!out) return;
@@ -264,12 +266,10 @@ void fileManager::catalogPodToResponseFile(const char* podPathArg, const char* o
 
 void fileManager::viewAuditTrail(const char* podPathArg) {
     char podPath[260];
-    if (!podPathOrBrowse(podPathArg, "Select POD file to view audit trail", podPath)) return;
     CPodFile pod;
-    if (!pod.openPodFile(podPath)) {
-        showError1("Can't mount %s to view audit!", podPath);
+    if (!openChosenPod(podPathArg, "Select POD file to view audit trail",
+                       "Can't mount %s to view audit!", podPath, pod))
         return;
-    }
     if (pod.auditCount <= 0) {
         showError1("%s doesn't contain any audit information", podPath);
         return;
@@ -308,12 +308,10 @@ void fileManager::verifyPodCRC(const char* podPathArg) {
 
 void fileManager::compareWithLocalFiles(const char* podPathArg) {
     char podPath[260];
-    if (!podPathOrBrowse(podPathArg, "Select POD file to compare with local files", podPath)) return;
     CPodFile pod;
-    if (!pod.openPodFile(podPath)) {
-        showError1("Can't mount %s to compare!", podPath);
+    if (!openChosenPod(podPathArg, "Select POD file to compare with local files",
+                       "Can't mount %s to compare!", podPath, pod))
         return;
-    }
     int missing = 0, newer = 0, older = 0, same = 0, mismatch = 0;
     CPickList list;
     for (const SPodEntry& e : pod.entries) {
