@@ -38,6 +38,7 @@ int COSFont::queueText(const char* text, int xPos, int yPos, int colourIndex, st
 }
 
 void COSFont::flushText() {
+    if (count == 0) return;
     // The renderer offers no entry to draw pixels with, so its frame is locked around the texts.
     const bool locked = rendererActive && CMini3D::lockFrame();
     for (int i = 0; i < count; ++i) drawText(texts[i], x[i], y[i], colours[i], parameters[i]);

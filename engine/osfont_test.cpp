@@ -104,4 +104,22 @@ TEST(OSFontQueue, AnActiveRendererHasItsFrameLockedAroundTheTexts) {
     EXPECT_EQ(rendererActive, 1);  // the renderer has its frame back
 }
 
+// Drawing after the frame was unlocked flushes every font; one with nothing queued must not
+// lock the frame again, which would read the back buffer over the rows just drawn.
+TEST(OSFontQueue, AnEmptyQueueLeavesTheRenderersFrameAlone) {
+    ScopedDrawState state;
+    static int locks;
+    locks = 0;
+    rendererEntries.APIDLLlockFrame = [] { return ++locks, 1; };
+    rendererEntries.APIDLLunlockFrame = [](int) { return 1; };
+    rendererActive = 1;
+    CRecordingFont font;
+    font.flushText();
+    EXPECT_EQ(locks, 0);
+    font.queueText("a", 0, 0, 1, 0);
+    font.flushText();
+    EXPECT_EQ(locks, 1);
+    EXPECT_EQ(rendererActive, 1);
+}
+
 }  // namespace

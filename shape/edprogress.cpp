@@ -98,7 +98,7 @@ void CEditorTools::updatePercentageWindow(double done, double total, const char*
     refreshMetrics();
     const int lh = lineHeight();
     const int flags = w->flags;
-    drawOverFrame([&] {
+    presentOverFrame([&] {
         paintWindow();
         CMini3D::setAlpha(1.0f);
         const int cl = clipLeft, ct = clipTop, cr = clipRight, cb = clipBottom;
@@ -133,9 +133,6 @@ void CEditorTools::updatePercentageWindow(double done, double total, const char*
             edTextCentered(cl, cr, cb - lh, line, edColors[kEdProgressText]);
         }
     });
-    rendererSetDirtyRect(0, 0, xSize - 1, ySize - 1);
-    flushAllFonts();
-    CMini3D::presentFrame();
     w->lastPercentage = p;
     w->lastDraw = now;
 }
@@ -155,14 +152,12 @@ void CEditorTools::showStatus(const char* format, ...) {
     const int left = (W - width) / 2, top = (H - height) / 2;
     openWindow(left, top, W - left, H - top, "Status", 0);
     if (!appQuitting()) {
-        drawOverFrame([&] {
+        presentOverFrame([&] {
             paintWindow();
             CMini3D::setAlpha(1.0f);
             edText((clipLeft + clipRight - f.textWidth(text)) / 2, (clipTop + clipBottom - f.textHeight(text)) / 2,
                    text, edColors[kEdStatusText]);
         });
-        flushAllFonts();
-        CMini3D::presentFrame();
     }
     paintWindowBackground();
     restoreRendererFrame();

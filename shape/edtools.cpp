@@ -447,17 +447,23 @@ void CEditorTools::drawDottedRect(int l, int t, int r, int b, int d) {
 
 // ---- the modal pass ----
 
-void CEditorTools::runPass(int separatorRows, const std::function<void()>& contents) {
+void presentOverFrame(const std::function<void()>& draw) {
     drawOverFrame([&] {
+        draw();
+        flushAllFonts();
+    });
+    rendererSetDirtyRect(0, 0, xSize - 1, ySize - 1);
+    CMini3D::presentFrame();
+}
+
+void CEditorTools::runPass(int separatorRows, const std::function<void()>& contents) {
+    presentOverFrame([&] {
         paintWindow();
         if (separatorRows > 0) paintWindowSeparator(separatorRows);
         CMini3D::setAlpha(1.0f);
         if (contents) contents();
         setMousePointerType();
     });
-    rendererSetDirtyRect(0, 0, xSize - 1, ySize - 1);
-    flushAllFonts();
-    CMini3D::presentFrame();
 }
 
 void CEditorTools::endDialog(int savedMask) {

@@ -169,7 +169,7 @@ public:
     int lineHeight() const { return lineHeight_; }
     // One modal pass: into the frame (the renderer's locked frame while one is active) the
     // window, the separator for that many button rows (none for 0), the contents and the
-    // pointer; then the whole frame dirty, the font batches out, and the frame presented.
+    // pointer; then the font batches out, the whole frame dirty, and the frame presented.
     void runPass(int separatorRows, const std::function<void()>& contents);
     // What every modal dialog does on the way out; puts keyScanMask back to savedMask.
     void endDialog(int savedMask);
@@ -213,6 +213,10 @@ void edVLine(int x, int y1, int y2, std::uint32_t argb);
 void edRect(int x1, int y1, int x2, int y2, std::uint32_t argb);
 void edPlot(int x, int y, std::uint32_t argb);
 // gEdFont's text at (x, y), top left.
+// Draws into the frame (the renderer's locked frame while one is active) and presents it. The
+// fonts' batched text goes out before the frame is unlocked: after it, it would land in rows
+// the renderer no longer shows.
+void presentOverFrame(const std::function<void()>& draw);
 void edText(int x, int y, const char* text, std::uint32_t argb);
 // The same centred between left and right.
 void edTextCentered(int left, int right, int y, const char* text, std::uint32_t argb);

@@ -118,13 +118,10 @@ void withPodTable(bool detach, const Command& command) {
 void drawMenu() {
     gEdTools->refreshMetrics();
     const int lineHeight = gEdTools->lineHeight();
-    drawOverFrame([&] {
+    presentOverFrame([&] {
         clearFrameBuffer();
         for (const SMenuRow& r : kMenuRows) edText(0, r.row * lineHeight, r.text, 0xFFFFFFFFu);
     });
-    rendererSetDirtyRect(0, 0, xSize - 1, ySize - 1);
-    flushAllFonts();
-    CMini3D::presentFrame();
 }
 
 }  // namespace

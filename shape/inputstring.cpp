@@ -373,7 +373,7 @@ int askFileName(const char* title, const char* folder, const char* extension, ch
 
     bool confirmed = false;
     for (;;) {
-        drawOverFrame([&] {
+        presentOverFrame([&] {
             gEdTools->paintWindow();
             for (int i = 0; i < field.length; ++i)
                 field.text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(field.text[i])));
@@ -385,8 +385,6 @@ int askFileName(const char* title, const char* folder, const char* extension, ch
             edText(cl, ct + lh, label, edColors[confirmed ? kEdFileNameConfirmed : kEdFileNameText]);
             field.draw(cl + f.textWidth(label), ct + lh);
         });
-        flushAllFonts();
-        CMini3D::presentFrame();
         if (confirmed) break;
         bool cancelled = CEditorTools::appQuitting();
         while (!cancelled && !confirmed && isKeyWaiting()) {
