@@ -212,11 +212,10 @@ void edHLine(int x1, int y, int x2, std::uint32_t argb);
 void edVLine(int x, int y1, int y2, std::uint32_t argb);
 void edRect(int x1, int y1, int x2, int y2, std::uint32_t argb);
 void edPlot(int x, int y, std::uint32_t argb);
-// gEdFont's text at (x, y), top left.
-// Draws into the frame (the renderer's locked frame while one is active) and presents it. The
-// fonts' batched text goes out before the frame is unlocked: after it, it would land in rows
-// the renderer no longer shows.
+// Draws into the frame (the renderer's locked frame while one is active), the fonts' queued
+// text with it, and presents it.
 void presentOverFrame(const std::function<void()>& draw);
+// gEdFont's text at (x, y), top left.
 void edText(int x, int y, const char* text, std::uint32_t argb);
 // The same centred between left and right.
 void edTextCentered(int left, int right, int y, const char* text, std::uint32_t argb);

@@ -35,8 +35,6 @@ int hexValue(unsigned char c) {
     return -1;
 }
 
-bool isWhite(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // The output of the formatter: fails rather than cut a conversion short.
 struct NetWriter {
     char* out;
@@ -61,7 +59,7 @@ bool writeEscaped(NetWriter& w, const char* text) {
     if (!text || !*text) return w.put("%00", 3);
     for (const char* p = text; *p; ++p) {
         const auto c = static_cast<unsigned char>(*p);
-        if (isWhite(c)) {
+        if (isNetWhite(c)) {
             if (!w.put('_')) return false;
         } else if (c == '%') {
             if (!w.put("%%", 2)) return false;
@@ -219,7 +217,7 @@ const char* parseNetToken(const char* text, char* destination, int* budget) {
     const char* p = text;
     char* out = destination;
     int left = *budget;
-    while (*p && !isWhite(static_cast<unsigned char>(*p))) {
+    while (*p && !isNetWhite(static_cast<unsigned char>(*p))) {
         char c = *p++;
         if (c == '_') {
             c = ' ';
@@ -390,7 +388,7 @@ bool SNetValue::asInt(int* out) const {
     if (kind != kText || !text) return false;
     // "%d" without its overflow: a number out of range is no number.
     const char* p = text;
-    while (isWhite(static_cast<unsigned char>(*p))) ++p;
+    while (isNetWhite(static_cast<unsigned char>(*p))) ++p;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
     if (*p < '0' || *p > '9') return false;

@@ -42,6 +42,9 @@ struct SNetValue {
     bool asAngles(double* a0, double* a1, double* a2) const;
 };
 
+// White space between tokens: the blank and the control characters tab to carriage return.
+inline bool isNetWhite(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // The 64 digits of the number alphabet ('I', 'O' and 'l' left out).
 extern const char netDigits[65];
 // The value of a digit, 'O' reading as '0' and 'I', 'l' as '1'; -1 for any other byte.

@@ -296,7 +296,7 @@ void CNetwork::handleLine(char* text) {
     int budget = static_cast<int>(sizeof proto.lineTokens);
     const char* p = text;
     for (;;) {
-        while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+        while (isNetWhite(static_cast<unsigned char>(*p))) ++p;
         if (!*p) break;
         // Parameters past the sixteenth are not read.
         if (line.paramCount == kMaxLineParams) break;
