@@ -194,12 +194,9 @@ void CSEPathPlotterWindow::loadPath() {
     if (!pathPrompts->chooseFile("Load path from:", name, sizeof name) || !name[0]) return;
     fileName = name;
     path_->clear();
-    if (std::FILE* file = openFileInFolder(kPathFolder, name, "rt")) {
-        {
-            CFileStream stream(file, nullptr, 0, CStream::kTextMode);
-            path_->read(stream);
-        }
-        std::fclose(file);
+    {
+        CPodFileStream stream(kPathFolder, name, "rt", nullptr, CStream::kTextMode);
+        if (stream.isOpen()) path_->read(stream);
     }
     if (path_->pointCount == 0) {
         current = -1;
