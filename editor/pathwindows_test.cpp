@@ -10,6 +10,8 @@
 #include "core/sim/scriptedpath.h"
 #include "editor/actionwindow.h"
 #include "editor/testing/editor_windows.h"
+#include "engine/renderer.h"
+#include "engine/testing/draw_state.h"
 #include "support/tag.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/pbgbuttons.h"
@@ -202,6 +204,44 @@ TEST_F(PathWindows, AClickPicksThePointWithinTwentyFeetAndTheDragMovesIt) {
     EXPECT_NEAR(greatCircleDistance(plotter.path().points[1].position, place(150.0)), 0.0, 0.01);
     EXPECT_EQ(plotter.path().pointCount, 3);
     gDraggingPathPoint = 0;
+}
+
+// The segments the pipeline is handed, counted by colour.
+struct PathLines {
+    static inline int yellow = 0;
+    static inline int white = 0;
+    static void record(SLitVertex* v, int n, int) {
+        for (int i = 0; i + 1 < n; i += 2) ((v[i].diffuse & 0xFFFFFF) == 0xFFFF00 ? yellow : white) += 1;
+    }
+};
+
+TEST_F(PathWindows, ThePathDrawsABoxAtTheCurrentPointCrossesElsewhereAndLinesBetween) {
+    ScopedDrawState state;
+    rendererEntries.APIDLLlineListD3DL = &PathLines::record;
+    rendererActive = 1;
+    struct Case {
+        int points;
+        int current;
+        int closed;
+        int yellow;  // the box: 4 sides
+        int white;   // 2 a cross, 1 a line
+    } cases[] = {
+        {3, 1, 1, 4, 2 * 2 + 3}, {3, 1, 0, 4, 2 * 2 + 2}, {1, 0, 1, 4, 0}, {2, -1, 1, 0, 2 * 2 + 2}, {0, -1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CSEPathPlotterWindow& plotter = openPlotter();
+        addPoints(plotter, c.points);
+        plotter.current = c.current;
+        plotter.eventNotice(plotter.findById(makeTag("circ")), c.closed ? kNoticeCheck : kNoticeUncheck, 0);
+        PathLines::yellow = PathLines::white = 0;
+        drawSceneryEditorOverlay();
+        EXPECT_EQ(PathLines::yellow, c.yellow) << c.points << " " << c.current << " " << c.closed;
+        EXPECT_EQ(PathLines::white, c.white) << c.points << " " << c.current << " " << c.closed;
+        deleteSceneryPathWindows();
+    }
+    PathLines::yellow = PathLines::white = 0;
+    drawSceneryEditorOverlay();
+    EXPECT_EQ(PathLines::white, 0) << "a closed plotter draws nothing";
 }
 
 TEST_F(PathWindows, ASavedPathLoadsBackAndSaveWritesToTheLoadedFileWithoutAsking) {

@@ -155,6 +155,8 @@ void CPath::fillRecorder(CBlackBoxRecorder& recorder) const {
             const double feet = first || !prev ? 0.0 : greatCircleDistance(prev->position, cur.position);
             legMs = feet * (1.0 / 5280.0) / static_cast<double>(cur.timeToPoint) * 3600000.0;
         }
+        // A negative time (the file's values are not range-tested) would run the stamps back.
+        if (!(legMs > 0.0)) legMs = 0.0;
         stamp = laterStamp(stamp, legMs);
         add(cur.position);
         if (cur.endDelay > 0.0f) {

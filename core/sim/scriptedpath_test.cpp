@@ -200,6 +200,7 @@ TEST(ScriptedPath, APathBecomesStampedPacketsWithItsWaitsAndLegs) {
         {"a float just below 0.7 s", {timedPoint(150000, 850000, 0.7f, 0.0f, 0.0f, 0)}, {0, 699, 699}},
         {"waits of 0 or less add nothing", {timedPoint(150000, 850000, 0.0f, 3.0f, -1.0f, 0)}, {0, 3000}},
         {"a first leg in mph takes no time", {timedPoint(150000, 850000, 0.0f, 20.0f, 0.0f, 1)}, {0, 0}},
+        {"a negative time runs no stamp back", {timedPoint(150000, 850000, 0.0f, -3.0f, 0.0f, 0)}, {0, 0}},
         {"a path of none adds nothing", {}, {}},
     };
     for (const Case& c : cases) {
