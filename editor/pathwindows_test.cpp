@@ -13,7 +13,6 @@
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
-#include "ui/toolkit/menubar.h"
 #include "ui/toolkit/pbgbuttons.h"
 
 namespace {
@@ -61,14 +60,6 @@ protected:
         CComponent* source = window.findById(makeTag(control));
         ASSERT_NE(source, nullptr) << control;
         window.eventNotice(source, kNoticeSelect, static_cast<std::intptr_t>(makeTag(item)));
-    }
-    // A menu bar's item, chosen as a click does.
-    static void choose(CZylWindow& window, const char* menu, const char* item) {
-        auto* bar = dynamic_cast<CMenuBar*>(window.findById(makeTag("mbar")));
-        ASSERT_NE(bar, nullptr);
-        CComponentMenu* found = bar->findMenu(static_cast<std::int32_t>(makeTag(menu)));
-        ASSERT_NE(found, nullptr) << menu;
-        found->chooseItem(static_cast<std::int32_t>(makeTag(item)));
     }
     static SPosition place(double northFeet) {
         // About 101.3 ft to an arc-second of latitude.
