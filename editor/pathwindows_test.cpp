@@ -121,6 +121,9 @@ TEST_F(PathWindows, GroundClicksWhileAddingAppendPointsWithTheFieldsValuesUpToFi
     press(plotter, "add_");
     EXPECT_EQ(text(plotter, "add_"), "Add Points");
     EXPECT_EQ(gShowEditMarker, 1);
+    press(plotter, "add_");
+    deleteSceneryPathWindows();
+    EXPECT_EQ(gShowEditMarker, 1) << "closed while adding, the marker shows again";
 }
 
 TEST_F(PathWindows, AMilesPerHourPointWithoutASpeedIsNotAdded) {
