@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/math/position.h"
 #include "core/math/vector.h"
 #include "ui/toolkit/uiobject.h"
 
