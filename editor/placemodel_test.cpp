@@ -192,6 +192,25 @@ TEST(ModelListText, BrokenOrOversizedRecordsAreSkippedAndLoggedAndTheirCategorie
     }
 }
 
+TEST(ModelListText, TheShippedListOffersOurModelsInTwoCategoriesAndEachOneIsThere) {
+    const std::filesystem::path data(ZYL_SOURCE_DATA);
+    std::stringstream text;
+    text << std::ifstream(data / "data" / "sample.mlf", std::ios::binary).rdbuf();
+    SReadList list;
+    list.read(text.str());
+    EXPECT_TRUE(list.skipped.empty());
+    sortModelCategories(list.categories, list.records);
+    EXPECT_EQ(list.categoryNames(), (std::vector<std::string>{"Show All", "Airport Buildings", "Navigation Aids"}));
+    std::vector<std::string> files;
+    for (std::uint32_t i = 1; i <= list.records.count(); ++i) {
+        files.emplace_back(list.records.at(i)->file);
+        EXPECT_TRUE(std::filesystem::exists(data / "models" / files.back())) << files.back();
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"vor.smf", "hangar.smf", "mast.smf"}));
+    for (const char* variant : {"hangar-l.smf", "hangarn.smf"})
+        EXPECT_TRUE(std::filesystem::exists(data / "models" / variant)) << variant;
+}
+
 // The window over model lists written into the test's data folder, and the models they name
 // in its models folder.
 class PlaceModel : public EditorWindowTest {
