@@ -16,11 +16,13 @@
 #include "core/terrain/scenerymanager.h"
 #include "editor/actionwindow.h"
 #include "core/models/testing/model_testing.h"
+#include "editor/templates.h"
 #include "editor/testing/editor_windows.h"
 #include "platform/paths.h"
 #include "shape/strlist.h"
 #include "support/tag.h"
 #include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/menubar.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/zylcontrols.h"
 
@@ -420,6 +422,43 @@ TEST_F(PlaceModel, APlacedRecordWithoutVariantsAndWithAnOffsetAndOrientationLeav
         EXPECT_EQ(placeSceneryModel(model, nullptr, nullptr, true), nullptr) << name;
     }
     EXPECT_EQ(world.allObjects->count(), 0u);
+}
+
+TEST_F(PlaceModel, TheActionWindowOpensEachPlacingWindowOnce) {
+    writeLists();
+    installSceneryEditorWindows();
+    auto* actions = new CSEActionWindow;
+    press(*actions, "bldg");
+    CSEPlaceModelWindow* first = gSEPlaceModelWindow;
+    ASSERT_NE(first, nullptr);
+    press(*actions, "bldg");
+    EXPECT_EQ(gSEPlaceModelWindow, first);
+
+    auto* bar = dynamic_cast<CMenuBar*>(actions->findById(makeTag("mbar")));
+    ASSERT_NE(bar, nullptr);
+    CComponentMenu* edit = bar->findMenu(static_cast<std::int32_t>(makeTag("edit")));
+    ASSERT_NE(edit, nullptr);
+    const struct {
+        const char* item;
+        CZylWindow* const* open;
+    } cases[] = {{"dtpl", reinterpret_cast<CZylWindow* const*>(&gSEDefineTemplateWindow)},
+                 {"ptpl", reinterpret_cast<CZylWindow* const*>(&gSEPlaceTemplateWindow)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        edit->chooseItem(static_cast<std::int32_t>(makeTag(c.item)));
+        CZylWindow* opened = *c.open;
+        ASSERT_NE(opened, nullptr);
+        edit->chooseItem(static_cast<std::int32_t>(makeTag(c.item)));
+        EXPECT_EQ(*c.open, opened);
+    }
+    delete gSEDefineTemplateWindow;
+    delete gSEPlaceTemplateWindow;
+
+    // Leaving the editor closes the place-model window; the template windows may stay.
+    sceneryEditorWindows().deleteEditorWindows();
+    EXPECT_EQ(gSEPlaceModelWindow, nullptr);
+    EXPECT_EQ(gSEActionWindow, nullptr);
+    removeSceneryEditorWindows();
 }
 
 }  // namespace
