@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/model.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/sceneryworld.h"
@@ -459,6 +460,29 @@ TEST_F(PlaceModel, TheActionWindowOpensEachPlacingWindowOnce) {
     EXPECT_EQ(gSEPlaceModelWindow, nullptr);
     EXPECT_EQ(gSEActionWindow, nullptr);
     removeSceneryEditorWindows();
+}
+
+TEST_F(PlaceModel, OurHangarLoadsAsAModelOfItsOwnHeightWithItsFarForm) {
+    ScopedModelRegistry real;
+    real.add(category::modl, makeTag("3dmd"), &newObject<CZyl3DModel>);
+    for (const char* name : {"hangar.smf", "hangar-l.smf", "hangarn.smf"})
+        std::filesystem::copy_file(std::filesystem::path(ZYL_SOURCE_DATA) / "models" / name,
+                                   std::filesystem::path("models") / name);
+    SceneryModel model = emptySceneryModel();
+    std::snprintf(model.file, sizeof model.file, "%s", "hangar.smf");
+    CModelObject* placed = placeSceneryModel(model, nullptr, nullptr, false);
+    ASSERT_NE(placed, nullptr);
+    CModelManager* day = placed->dayModelManager();
+    ASSERT_NE(day, nullptr);
+    SVector low, high;
+    day->getBoundingBox(low, high);
+    EXPECT_NEAR(high.y - low.y, 26.0, 0.01);
+    EXPECT_NEAR(high.x - low.x, 62.0, 0.01);
+    day->selectEntry(makeTag("simp"), 0);
+    day->getBoundingBox(low, high);
+    EXPECT_NEAR(high.y - low.y, 20.0, 0.01) << "the far form is the walls alone";
+    world.removeObject(placed, 1);
+    world.deleteQueuedObjects(true);
 }
 
 }  // namespace
