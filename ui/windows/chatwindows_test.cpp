@@ -13,6 +13,7 @@
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/tablelist.h"
+#include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/textfields.h"
 #include "ui/windows/testing/mp_windows.h"
 
@@ -207,6 +208,27 @@ TEST_F(ChatWindows, TheSenderColumnHidesAndShowsFromTheMenu) {
     EXPECT_EQ(options->findItem(show, false)->checked, 0);
     options->chooseItem(show);
     EXPECT_EQ(chat->list->drawnWidth(0), 100);
+    delete chat;
+}
+
+TEST_F(ChatWindows, AHiddenSenderColumnDrawsNoName) {
+    ScopedUiFrame frame(800, 600);
+    auto* chat = new CUIChat;
+    manager->postMessage("", 0, 0, "WWWWWWWW", "");  // a name and no text
+    // Pixels of the first row's sender column unlike the row's far right end.
+    auto inkedNamePixels = [&] {
+        frame.clear();
+        desktop->drawAll();
+        const int left = chat->list->absX(), top = chat->list->absY();
+        const std::uint32_t blank = frame.pixel(left + chat->list->width - 24, top + 6);
+        int inked = 0;
+        for (int y = top + 1; y < top + 12; ++y)
+            for (int x = left + 2; x < left + 98; ++x) inked += frame.pixel(x, y) != blank;
+        return inked;
+    };
+    EXPECT_GT(inkedNamePixels(), 20);
+    chat->showNames(false);
+    EXPECT_EQ(inkedNamePixels(), 0);
     delete chat;
 }
 
