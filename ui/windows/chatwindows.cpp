@@ -174,7 +174,8 @@ void CUIChat::updateRadio() {
         setText(translateText("Chat (radio is off)"));
         return;
     }
-    const CFreq f = r->activeCopy();
+    // A radio with no tunable frequency has none to name a channel after: 0.000.
+    const CFreq f = (r->kind() & kTunableBit) ? r->activeCopy() : CFreq();
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", f.toMHz());
     setChildText(makeTag("freq"), text);
