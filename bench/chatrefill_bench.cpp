@@ -1,7 +1,8 @@
 // A chat window filling its list again from the chat manager holding 10,000 messages, against
 // the same window and manager holding 1,000. "ratio" is the time per held message of the
 // larger refill over the smaller's; the window keeps at most 1,000 lines, so the larger run
-// pays only for looking through the extra messages.
+// pays only for looking through the extra messages. "whole_ratio" compares the two refills
+// as they are.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -62,7 +63,7 @@ void BM_ChatRefill(benchmark::State& state) {
     double baselinePerMessage = 0.0;
     {
         CChatScene small(kSmall);
-        baselinePerMessage = nanosecondsPerRefill(*small.window, 20) / kSmall;
+        baselinePerMessage = nanosecondsPerRefill(*small.window, 200) / kSmall;
     }
     CChatScene large(kLarge);
     const auto start = std::chrono::steady_clock::now();
@@ -70,6 +71,7 @@ void BM_ChatRefill(benchmark::State& state) {
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     const double perMessage = ns / static_cast<double>(state.iterations()) / kLarge;
     state.counters["ratio"] = perMessage / baselinePerMessage;
+    state.counters["whole_ratio"] = perMessage * kLarge / (baselinePerMessage * kSmall);
     state.counters["rows"] = large.window->list->rowCount();
 }
 BENCHMARK(BM_ChatRefill)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
