@@ -167,10 +167,16 @@ void CUIChat::selectRadio(int k) {
     refillMessages();
 }
 
+void CUIChat::idle() {
+    CZylWindow::idle();
+    if (CRadio* r = liveRadio(); r && r->isPowered() != radioWasOn_) updateRadio();
+}
+
 void CUIChat::updateRadio() {
     CRadio* r = liveRadio();
     if (!r) return;
-    if (!r->isPowered()) {
+    radioWasOn_ = r->isPowered();
+    if (!radioWasOn_) {
         setText(translateText("Chat (radio is off)"));
         return;
     }

@@ -24,6 +24,8 @@ public:
     ~CUIChat() override;
 
     int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+    // The radios announce no switching on or off: the window looks once a frame.
+    void idle() override;
     void notify(std::uint32_t event, std::uint32_t subject, void* datum) override { receiveNotice(event, subject, datum); }
     void receiveNotice(std::uint32_t event, std::uint32_t subject, void* datum);
 
@@ -43,6 +45,7 @@ public:
     CTableList* list = nullptr;
 
 private:
+    bool radioWasOn_ = false;  // at the last updateRadio
     void buildList(bool withNames);
     void fillRadioMenu();
     void updateSendButton();

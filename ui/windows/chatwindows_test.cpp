@@ -150,11 +150,20 @@ TEST_F(ChatWindows, TheRadioMovesTheWindowAndTheFieldMovesTheRadio) {
     EXPECT_STREQ(chat->channel.text(), "#VHF118.025");
     EXPECT_EQ(title(chat), "Chat (COM1 @ 118.025)");
 
-    // Switched off: the title says so and the channel stays.
+    // Switched off: the title says so at the next frame and the channel stays; switched on
+    // again, the window joins its channel anew.
+    sent();
     com1.CDependent::setActive(0);
-    com1.broadcast(makeTag("tune"), com1.kind(), &com1);
+    chat->idle();
     EXPECT_EQ(title(chat), "Chat (radio is off)");
     EXPECT_STREQ(chat->channel.text(), "#VHF118.025");
+    EXPECT_EQ(sent(), "");
+    com1.CDependent::setActive(1);
+    chat->idle();
+    EXPECT_EQ(title(chat), "Chat (COM1 @ 118.025)");
+    EXPECT_EQ(sent(), "PART #VHF118.025\nJOIN #VHF118.025\n");
+    chat->idle();
+    EXPECT_EQ(sent(), "") << "nothing changed: nothing sent";
     delete chat;
 }
 
