@@ -18,9 +18,10 @@ struct SChatMessage {
     StringSB channel;  // empty for private and system messages
 };
 
+// References unless told otherwise: only the manager's own list owns its messages.
 class CChatMessageList : public DSTypedList<SChatMessage> {
 public:
-    explicit CChatMessageList(bool referencesOnly = false) : DSTypedList(referencesOnly) {}
+    explicit CChatMessageList(bool referencesOnly = true) : DSTypedList(referencesOnly) {}
 };
 
 // A chat window's side of the hub: in one channel (or none), or bound to one peer.
@@ -88,7 +89,7 @@ private:
     void deleteMessages();
 
     CChatClientList clients;
-    CChatMessageList messages;
+    CChatMessageList messages{false};
 };
 
 // The program's manager while it exists, else null; `chatManagerAlive` is on as long.

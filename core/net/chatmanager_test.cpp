@@ -202,13 +202,13 @@ TEST_F(ChatManagerTest, CollectingFindsAClientsMessagesInOrder) {
     RecordingClient withPeer(peer), inLobby, outside;
     inLobby.channel = "#lobby";
     for (const Case& c : {Case{&withPeer, {"one", "two"}}, Case{&inLobby, {"two", "three"}}, Case{&outside, {"one", "four"}}}) {
-        CChatMessageList found(true);
+        CChatMessageList found;
         manager_->collectForClient(found, *c.client);
         std::vector<std::string> texts;
         for (std::uint32_t i = 1; i <= found.count(); ++i) texts.emplace_back(found.at(i)->text.text());
         EXPECT_EQ(texts, c.texts);
     }
-    CChatMessageList byNick(true), all(true);
+    CChatMessageList byNick, all;
     manager_->collectByName(byNick, "Bo");
     manager_->collectAll(all);
     EXPECT_EQ(byNick.count(), 1u);

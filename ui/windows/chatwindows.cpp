@@ -248,7 +248,7 @@ void CUIChat::refillMessages() {
     if (!list) return;
     list->removeAllRows();
     if (!chatManager) return;
-    CChatMessageList found(true);
+    CChatMessageList found;
     chatManager->collectForClient(found, *this);
     // Only the newest lines the list keeps are worth adding.
     const std::uint32_t n = found.count();
