@@ -62,6 +62,7 @@
 #include "core/models/interiorcamera.h"
 #include "core/models/modelbuffer.h"
 #include "core/models/simplemodel.h"
+#include "core/net/chatmanager.h"
 #include "core/net/network.h"
 #include "core/sim/airportdraw.h"
 #include "core/sim/boundingsurface.h"
@@ -90,6 +91,8 @@
 #include "support/filelookup.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcmanager.h"
+#include "ui/windows/chatwindows.h"
+#include "ui/windows/findpilot.h"
 #include "ui/windows/mpdialogs.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/fpchecklist.h"
@@ -559,6 +562,11 @@ void startUp(int, char**) {
         readIniText("Network", "masterHost", host, sizeof host);
         if (host[0]) std::snprintf(masterHost, sizeof masterHost, "%s", host);
         startNetworkClient();
+        // The chat hub hears the client's lines; its requests and the pilot finder's Chat
+        // button open the chat windows.
+        startChatManager();
+        setChatRequestOpener(&openChatRequest);
+        setPrivateChatOpener(&openPrivateChat);
     });
     startStep(kTitleStep, "showTitleText", [] { showTitleText(1); });
 }
@@ -670,7 +678,13 @@ void shutDown() {
     stopStep(kSoundStep, "stopMusic", [] {
         if (currentSoundEngine) currentSoundEngine->stopMusic();
     });
-    stopStep(kNetworkStep, "stopNetworkClient", [] { stopNetworkClient(); });
+    stopStep(kNetworkStep, "stopNetworkClient", [] {
+        // The chat windows still open go with the hub, while the client can send their goodbyes.
+        stopChatManager();
+        setChatRequestOpener(nullptr);
+        setPrivateChatOpener(nullptr);
+        stopNetworkClient();
+    });
     stopStep(kSituationStep, "stopSituation", [] {
         stopSituation();
         // The situation goes after the shell's frame services: its spectrum is deleted here,

@@ -181,6 +181,8 @@ public:
     void shutdown() override;
     void handleConfigLine(const char* key, const char* value) override;
     void service() override;
+    // The voice channel of a radio frequency: 122.8 MHz is "#VHF122.800". At least 16 bytes.
+    static void formatVoiceChannel(double mhz, char* buffer, std::size_t size);
 };
 extern CZylNetwork* zylNetwork;
 
