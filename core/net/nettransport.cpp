@@ -42,6 +42,7 @@ public:
     }
     void cleanup() override {
         endDownload();
+        endFileDownload();
         killSockets();
     }
 
@@ -120,12 +121,32 @@ public:
         request_ = nullptr;
     }
 
+    bool startFileDownload(const char* address, COutStream* output) override {
+        endFileDownload();
+        fileRequest_ = new SHttpRequest;
+        initHttpRequest(*fileRequest_);
+        startHttpRequest(*fileRequest_, address, output);
+        return true;
+    }
+    int pollFileDownload(char* status, std::size_t size) override {
+        if (!fileRequest_) return -1;
+        char text[768] = "";
+        const int state = httpGet(*fileRequest_, text);
+        std::snprintf(status, size, "%s", text);
+        return state;
+    }
+    void endFileDownload() override {
+        delete fileRequest_;
+        fileRequest_ = nullptr;
+    }
+
 private:
     SSocket udp_;
     SSocket tcp_;
     SDnsRequest dns_;
     SHttpRequest* request_ = nullptr;
     CDownloadText body_;
+    SHttpRequest* fileRequest_ = nullptr;
 };
 
 CSocketTransport socketTransport;
