@@ -70,8 +70,9 @@ TEST(NetWithServer, TheClientLogsOnToOurServerAndHasItsObjectCreated) {
 void serviceClient() { networkObject->service(); }
 
 // The program's client as pilot B, with a world of its own, and pilot A a plain client of the
-// server: each sees the other's vehicle, and B's copy of A's follows A.
-TEST(NetWithServer, TwoPilotsSeeEachOthersVehiclesAndTheirMoves) {
+// server: B downloads the METARs, each pilot sees the other's vehicle, and B's copy of A's
+// follows A.
+TEST(NetWithServer, TwoPilotsSeeEachOthersVehiclesAndTheirMovesAndTheMetarsArrive) {
     CMpServer server;
     CMpServer::Options options;
     options.httpPort = options.tcpPort = options.udpPort = 0;
@@ -96,7 +97,14 @@ TEST(NetWithServer, TwoPilotsSeeEachOthersVehiclesAndTheirMoves) {
         };
         CNetwork::connectToInternet();
         ASSERT_TRUE(until([] { return CNetwork::getServerCount() > 0 && CNetwork::getServerList(0)->state == 3; }));
-        EXPECT_TRUE(CZylNetwork::isMetarAvailable());
+        // The METARs come over HTTP into the file the weather reads.
+        ASSERT_TRUE(CZylNetwork::isMetarAvailable());
+        CZylNetwork::startMetarDownload();
+        ASSERT_TRUE(until([] { return CZylNetwork::getMetarStatus(nullptr) != 1; }));
+        EXPECT_EQ(CZylNetwork::getMetarStatus(nullptr), 2);
+        ASSERT_EQ(world.metarFilesLoaded.size(), 1u);
+        EXPECT_NE(world.metarFilesLoaded[0].find("XZVA"), std::string::npos);
+        EXPECT_NE(world.metarFilesLoaded[0].find("XZKR"), std::string::npos);
         CNetwork::connectToServer(0);
         ASSERT_TRUE(until([&world] { return world.user.networkId != 0; }));
 
