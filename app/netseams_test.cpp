@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/flight/airvehicle.h"
 #include "core/net/netlines.h"
 #include "core/net/networld.h"
 #include "core/net/testing/fake_transport.h"
@@ -93,6 +94,32 @@ TEST_F(NetSeamsTest, TheUsersVehicleLeavingWithdrawsItsObject) {
     // Another pilot's vehicle leaving sends nothing.
     dropNetworkObject(addRemote(0x45));
     EXPECT_EQ(client.transport.takeTcpSent(), "");
+}
+
+TEST_F(NetSeamsTest, OnlyAnAirVehicleOfTheUserIsAnnounced) {
+    struct PutBack {
+        CWorldObject* previous = gCurrentObject;
+        ~PutBack() { gCurrentObject = previous; }
+    } putBack;
+    auto* vehicle = new CAirVehicle;
+    vehicle->setAircraftId("N5ZV");
+    vehicle->setPosition(makePosition(120000.0, -300000.0, 1500.0));
+    vehicle->setAngularPosition(SVector(0.1, 1.5, -0.2));
+    situation->addObject(vehicle);
+    CModelObject other;
+    SNetVehicleState state;
+    gCurrentObject = &other;
+    EXPECT_FALSE(netWorld().userVehicle(&state)) << "not an air vehicle";
+    gCurrentObject = vehicle;
+    ASSERT_TRUE(netWorld().userVehicle(&state));
+    EXPECT_EQ(state.identity, vehicle);
+    EXPECT_STREQ(state.tailNumber, "N5ZV");
+    EXPECT_STREQ(state.fileName, "") << "no description";
+    EXPECT_TRUE(state.position.equals(makePosition(120000.0, -300000.0, 1500.0)));
+    EXPECT_DOUBLE_EQ(state.orientation[1], 1.5);
+    EXPECT_EQ(state.networkId, 0u);
+    netWorld().setUserNetworkId(0x77);
+    EXPECT_EQ(vehicle->remoteId(), 0x77u);
 }
 
 TEST_F(NetSeamsTest, TheWindowsReadTheProgramsClient) {
