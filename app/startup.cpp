@@ -13,6 +13,7 @@
 #include "app/loadingscreen.h"
 #include "app/layerseams.h"
 #include "app/modelseams.h"
+#include "app/netseams.h"
 #include "app/partmakers.h"
 #include "app/pluginseams.h"
 #include "app/registrations.h"
@@ -567,6 +568,7 @@ void startUp(int, char**) {
         startChatManager();
         setChatRequestOpener(&openChatRequest);
         setPrivateChatOpener(&openPrivateChat);
+        installNetworkSeams();
     });
     startStep(kTitleStep, "showTitleText", [] { showTitleText(1); });
 }
@@ -683,6 +685,7 @@ void shutDown() {
         stopChatManager();
         setChatRequestOpener(nullptr);
         setPrivateChatOpener(nullptr);
+        removeNetworkSeams();
         stopNetworkClient();
     });
     stopStep(kSituationStep, "stopSituation", [] {
