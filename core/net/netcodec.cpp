@@ -28,13 +28,6 @@ struct DigitTable {
 };
 const DigitTable kDigitTable;
 
-int hexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // The output of the formatter: fails rather than cut a conversion short.
 struct NetWriter {
     char* out;
@@ -212,26 +205,40 @@ int formatNetText(char* buffer, int size, const char* format, ...) {
     return n;
 }
 
+namespace {
+
+// The character an escape at p stands for ("%%" or '%' and two hexadecimal digits) and its
+// length; -1 when it cannot be read.
+int readEscape(const char* p, int& length) {
+    if (p[1] == '%') {
+        length = 2;
+        return '%';
+    }
+    const int hi = netHexValue(p[1]);
+    const int lo = hi < 0 ? -1 : netHexValue(p[2]);
+    if (lo < 0) return -1;
+    length = 3;
+    return hi * 16 + lo;
+}
+
+}  // namespace
+
 const char* parseNetToken(const char* text, char* destination, int* budget) {
     if (!text || !destination || !budget) return nullptr;
     const char* p = text;
     char* out = destination;
     int left = *budget;
     while (*p && !isNetWhite(static_cast<unsigned char>(*p))) {
-        char c = *p++;
+        char c = *p;
+        int used = 1;
         if (c == '_') {
             c = ' ';
         } else if (c == '%') {
-            if (*p == '%') {
-                ++p;
-            } else {
-                const int hi = hexValue(static_cast<unsigned char>(p[0]));
-                const int lo = hi < 0 ? -1 : hexValue(static_cast<unsigned char>(p[1]));
-                if (lo < 0) return nullptr;
-                c = static_cast<char>(hi * 16 + lo);
-                p += 2;
-            }
+            const int v = readEscape(p, used);
+            if (v < 0) return nullptr;
+            c = static_cast<char>(v);
         }
+        p += used;
         if (left <= 1) return nullptr;  // the last unit belongs to the terminator
         *out++ = c;
         --left;
@@ -240,6 +247,27 @@ const char* parseNetToken(const char* text, char* destination, int* budget) {
     *out = 0;
     *budget = left - 1;
     return p;
+}
+
+char* parseNetEscapesInPlace(char* at) {
+    char* out = at;
+    for (;;) {
+        char c = *at;
+        if (!c || isNetWhite(static_cast<unsigned char>(c))) {
+            *out = 0;
+            return c ? at + 1 : at;
+        }
+        int used = 1;
+        if (c == '_') {
+            c = ' ';
+        } else if (c == '%') {
+            const int v = readEscape(at, used);
+            if (v < 0) return nullptr;
+            c = static_cast<char>(v);
+        }
+        at += used;
+        *out++ = c;
+    }
 }
 
 void encodeNetAddress(const SNetAddress& address, char* buffer) {

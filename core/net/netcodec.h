@@ -2,8 +2,11 @@
 // characters without white space. The formatter builds each sent line, the token reader undoes
 // its escapes, and the value accessors read received values.
 #pragma once
+#include <bit>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/math/position.h"
 
@@ -43,7 +46,7 @@ struct SNetValue {
 };
 
 // White space between tokens: the blank and the control characters tab to carriage return.
-inline bool isNetWhite(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool isNetWhite(unsigned char c) { return c <= ' ' && ((1ull << c) & 0x100003E00ull); }
 
 // The 64 digits of the number alphabet ('I', 'O' and 'l' left out).
 extern const char netDigits[65];
@@ -62,6 +65,10 @@ int formatNetText(char* buffer, int size, const char* format, ...);
 // decreased; a character that would take the last unit fails. Returns the position after the
 // token, or null on failure.
 const char* parseNetToken(const char* text, char* destination, int* budget);
+// Reads one token where it stands, undoing its escapes there; the white space that ends it
+// becomes its terminator. At least seven readable bytes must follow the text's terminating
+// zero. Returns where the next token may begin, or null when an escape cannot be read.
+inline char* parseNetTokenInPlace(char* text);
 
 void encodeNetAddress(const SNetAddress& address, char* buffer /* 9 */);
 bool decodeNetAddress(const char* text, SNetAddress* address);  // null only validates
@@ -81,4 +88,56 @@ std::uint32_t readNetTag(const char* text, bool requireEnd);
 constexpr std::uint32_t netTag(const char (&t)[5]) {
     return (std::uint32_t(std::uint8_t(t[0])) << 24) | (std::uint32_t(std::uint8_t(t[1])) << 16) |
            (std::uint32_t(std::uint8_t(t[2])) << 8) | std::uint32_t(std::uint8_t(t[3]));
+}
+
+// A hexadecimal digit's value, in either case; -1 for any other byte.
+inline int netHexValue(char c) {
+    const int folded = c | 0x20;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (folded >= 'a' && folded <= 'f') return folded - 'a' + 10;
+    return -1;
+}
+
+static_assert(std::endian::native == std::endian::little, "the token reader reads words first byte lowest");
+
+// Eight bytes at once: a mark in the top bit of every byte that may end a token or needs
+// undoing (anything below '!', '_' and '%'). The lowest mark is exact; the ones above it may
+// be borrows.
+inline std::uint64_t netTokenStops(std::uint64_t x) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t low = (x - kOnes * '!') & ~x;
+    const std::uint64_t u = x ^ (kOnes * '_');
+    const std::uint64_t pc = x ^ (kOnes * '%');
+    return (low | ((u - kOnes) & ~u) | ((pc - kOnes) & ~pc)) & kHigh;
+}
+
+// The rest of a token from its first escape on, read a byte at a time.
+char* parseNetEscapesInPlace(char* at);
+
+inline char* parseNetTokenInPlace(char* text) {
+    char* q = text;
+    for (;;) {
+        std::uint64_t x;
+        std::memcpy(&x, q, 8);
+        const std::uint64_t stops = netTokenStops(x);
+        if (!stops) {
+            q += 8;
+            continue;
+        }
+        q += std::countr_zero(stops) / 8;
+        const char c = *q;
+        if (c == '_') {
+            *q++ = ' ';
+        } else if (c == '%') {
+            return parseNetEscapesInPlace(q);
+        } else if (!c) {
+            return q;
+        } else if (isNetWhite(static_cast<unsigned char>(c))) {
+            *q = 0;
+            return q + 1;
+        } else {
+            ++q;  // the other control characters are ordinary ones
+        }
+    }
 }
