@@ -205,23 +205,17 @@ int formatNetText(char* buffer, int size, const char* format, ...) {
     return n;
 }
 
-namespace {
-
-// The character an escape at p stands for ("%%" or '%' and two hexadecimal digits) and its
-// length; -1 when it cannot be read.
-int readEscape(const char* p, int& length) {
+int readNetEscape(const char* p, int* used) {
     if (p[1] == '%') {
-        length = 2;
+        *used = 2;
         return '%';
     }
     const int hi = netHexValue(p[1]);
     const int lo = hi < 0 ? -1 : netHexValue(p[2]);
     if (lo < 0) return -1;
-    length = 3;
+    *used = 3;
     return hi * 16 + lo;
 }
-
-}  // namespace
 
 const char* parseNetToken(const char* text, char* destination, int* budget) {
     if (!text || !destination || !budget) return nullptr;
@@ -234,7 +228,7 @@ const char* parseNetToken(const char* text, char* destination, int* budget) {
         if (c == '_') {
             c = ' ';
         } else if (c == '%') {
-            const int v = readEscape(p, used);
+            const int v = readNetEscape(p, &used);
             if (v < 0) return nullptr;
             c = static_cast<char>(v);
         }
@@ -247,27 +241,6 @@ const char* parseNetToken(const char* text, char* destination, int* budget) {
     *out = 0;
     *budget = left - 1;
     return p;
-}
-
-char* parseNetEscapesInPlace(char* at) {
-    char* out = at;
-    for (;;) {
-        char c = *at;
-        if (!c || isNetWhite(static_cast<unsigned char>(c))) {
-            *out = 0;
-            return c ? at + 1 : at;
-        }
-        int used = 1;
-        if (c == '_') {
-            c = ' ';
-        } else if (c == '%') {
-            const int v = readEscape(at, used);
-            if (v < 0) return nullptr;
-            c = static_cast<char>(v);
-        }
-        at += used;
-        *out++ = c;
-    }
 }
 
 void encodeNetAddress(const SNetAddress& address, char* buffer) {

@@ -65,10 +65,13 @@ int formatNetText(char* buffer, int size, const char* format, ...);
 // decreased; a character that would take the last unit fails. Returns the position after the
 // token, or null on failure.
 const char* parseNetToken(const char* text, char* destination, int* budget);
-// Reads one token where it stands, undoing its escapes there; the white space that ends it
-// becomes its terminator. At least seven readable bytes must follow the text's terminating
-// zero. Returns where the next token may begin, or null when an escape cannot be read.
-inline char* parseNetTokenInPlace(char* text);
+// The same without a budget, for the line reader, eight bytes at a time: at least seven
+// readable bytes follow the text's terminating zero, and `out` has room for the rest of the
+// text and eight bytes more. `out` is left past the token's terminator.
+inline const char* parseNetToken(const char* text, char*& out);
+// The character that the escape at p ("%%", or '%' and two hexadecimal digits) stands for,
+// and its length in *used; -1 when it cannot be read.
+int readNetEscape(const char* p, int* used);
 
 void encodeNetAddress(const SNetAddress& address, char* buffer /* 9 */);
 bool decodeNetAddress(const char* text, SNetAddress* address);  // null only validates
@@ -112,32 +115,36 @@ inline std::uint64_t netTokenStops(std::uint64_t x) {
     return (low | ((u - kOnes) & ~u) | ((pc - kOnes) & ~pc)) & kHigh;
 }
 
-// The rest of a token from its first escape on, read a byte at a time.
-char* parseNetEscapesInPlace(char* at);
-
-inline char* parseNetTokenInPlace(char* text) {
-    char* q = text;
+inline const char* parseNetToken(const char* text, char*& out) {
+    const char* p = text;
     for (;;) {
+        // A run of plain characters is copied whole; what follows the stop is written again.
         std::uint64_t x;
-        std::memcpy(&x, q, 8);
+        std::memcpy(&x, p, 8);
+        std::memcpy(out, &x, 8);
         const std::uint64_t stops = netTokenStops(x);
         if (!stops) {
-            q += 8;
+            p += 8;
+            out += 8;
             continue;
         }
-        q += std::countr_zero(stops) / 8;
-        const char c = *q;
+        const int n = std::countr_zero(stops) / 8;
+        p += n;
+        out += n;
+        char c = static_cast<char>(x >> (8 * n));
+        int used = 1;
         if (c == '_') {
-            *q++ = ' ';
+            c = ' ';
         } else if (c == '%') {
-            return parseNetEscapesInPlace(q);
-        } else if (!c) {
-            return q;
-        } else if (isNetWhite(static_cast<unsigned char>(c))) {
-            *q = 0;
-            return q + 1;
-        } else {
-            ++q;  // the other control characters are ordinary ones
+            const int v = readNetEscape(p, &used);
+            if (v < 0) return nullptr;
+            c = static_cast<char>(v);
+        } else if (!c || isNetWhite(static_cast<unsigned char>(c))) {
+            *out++ = 0;
+            return p;
         }
+        // '_', an escape or one of the other control characters, which are ordinary ones
+        *out++ = c;
+        p += used;
     }
 }

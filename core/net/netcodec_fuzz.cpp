@@ -1,6 +1,6 @@
 // Received protocol tokens through the token reader and every decoder. Each token read is
 // escaped again and must read back to itself; every address and position decoded must encode
-// to a text that decodes to the same value. Read in place, the text gives the same tokens.
+// to a text that decodes to the same value. Read without a budget, the text gives the same tokens.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -73,26 +73,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readNetTag(token, true);
     }
 
-    // The in-place reader, over a copy with room for its look-ahead, against the token reader
-    // with room for any token.
+    // The reader without a budget, over a copy with room for its look-ahead, against the token
+    // reader with room for any token.
     std::vector<char> copy(line.begin(), line.end());
     copy.resize(line.size() + 8, 0);
     std::vector<char> expected(line.size() + 1);
+    std::vector<char> pool(line.size() + 9);
+    char* out = pool.data();
     const char* r = line.c_str();
-    char* q = copy.data();
+    const char* q = copy.data();
     for (;;) {
         while (isNetWhite(static_cast<unsigned char>(*r))) ++r;
         while (isNetWhite(static_cast<unsigned char>(*q))) ++q;
-        if (q - copy.data() != r - line.c_str()) std::abort();
         if (!*r) break;
         int budget = static_cast<int>(expected.size());
         r = parseNetToken(r, expected.data(), &budget);
-        char* read = q;
-        q = parseNetTokenInPlace(q);
+        char* token = out;
+        q = parseNetToken(q, out);
         if ((q == nullptr) != (r == nullptr)) std::abort();
         if (!r) break;
-        const std::size_t length = expected.size() - 1 - static_cast<std::size_t>(budget);
-        if (std::memcmp(read, expected.data(), length + 1) != 0) std::abort();
+        const std::size_t length = expected.size() - static_cast<std::size_t>(budget);
+        if (q - copy.data() != r - line.c_str() || out - token != static_cast<std::ptrdiff_t>(length) ||
+            std::memcmp(token, expected.data(), length) != 0)
+            std::abort();
     }
     return 0;
 }

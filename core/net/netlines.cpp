@@ -352,32 +352,27 @@ void CNetwork::handleLine(char* text, int length) {
     line.server = line.sender = netState.serverAddress;
     line.receivedAt = readClock();
     line.text = text;
-    // A line that fits is copied to the token pool whole and its tokens are read where they
-    // stand; a longer one is read a token at a time into what is left of the pool. The tokens
-    // of a line that fits always fit.
-    const bool inPlace = length < kLineTokenBytes;
-    if (inPlace) std::memcpy(proto.lineTokens, text, static_cast<std::size_t>(length) + 1);
-    char* q = proto.lineTokens;
-    const char* p = text;
+    // The tokens of a line shorter than the pool always fit, so they are read without a budget,
+    // eight bytes at a time (the receive buffer has room to read past the line's end); a
+    // longer line's tokens are read within what is left of the pool.
+    const bool fits = length < kLineTokenBytes;
+    char* out = proto.lineTokens;
     int budget = kLineTokenBytes;
+    const char* p = text;
     for (;;) {
+        while (isNetWhite(static_cast<unsigned char>(*p))) ++p;
+        if (!*p) break;
+        // Parameters past the sixteenth are not read.
+        if (line.paramCount == kMaxLineParams) break;
         char* token;
-        if (inPlace) {
-            while (isNetWhite(static_cast<unsigned char>(*q))) ++q;
-            if (!*q) break;
-            // Parameters past the sixteenth are not read.
-            if (line.paramCount == kMaxLineParams) break;
-            token = q;
-            q = parseNetTokenInPlace(q);
-            if (!q) return;
+        if (fits) {
+            token = out;
+            p = parseNetToken(p, out);
         } else {
-            while (isNetWhite(static_cast<unsigned char>(*p))) ++p;
-            if (!*p) break;
-            if (line.paramCount == kMaxLineParams) break;
             token = proto.lineTokens + (kLineTokenBytes - budget);
             p = parseNetToken(p, token, &budget);
-            if (!p) return;
         }
+        if (!p) return;
         if (line.command) {
             line.params[line.paramCount++] = token;
             continue;
