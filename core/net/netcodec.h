@@ -133,15 +133,15 @@ inline const char* parseNetToken(const char* text, char*& out) {
         out += n;
         char c = static_cast<char>(x >> (8 * n));
         int used = 1;
-        if (c == '_') {
+        if (!c || isNetWhite(static_cast<unsigned char>(c))) {
+            *out++ = 0;
+            return p;
+        } else if (c == '_') {
             c = ' ';
         } else if (c == '%') {
             const int v = readNetEscape(p, &used);
             if (v < 0) return nullptr;
             c = static_cast<char>(v);
-        } else if (!c || isNetWhite(static_cast<unsigned char>(c))) {
-            *out++ = 0;
-            return p;
         }
         // '_', an escape or one of the other control characters, which are ordinary ones
         *out++ = c;

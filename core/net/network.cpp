@@ -658,7 +658,7 @@ void CNetwork::receiveTcp() {
             }
             const int end = std::min(span, nextCr - at);
             if (end == held) break;
-            const bool crlf = start[end] == '\r' && end + 1 < held && start[end + 1] == '\n';
+            const bool crlf = end == nextCr - at && end + 1 < held && start[end + 1] == '\n';
             start[end] = 0;
             at += end + (crlf ? 2 : 1);
             if (end > 0) handleLine(start, end);
