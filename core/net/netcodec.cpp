@@ -223,18 +223,12 @@ const char* parseNetToken(const char* text, char* destination, int* budget) {
     char* out = destination;
     int left = *budget;
     while (*p && !isNetWhite(static_cast<unsigned char>(*p))) {
-        char c = *p;
-        int used = 1;
-        if (c == '_') {
-            c = ' ';
-        } else if (c == '%') {
-            const int v = readNetEscape(p, &used);
-            if (v < 0) return nullptr;
-            c = static_cast<char>(v);
-        }
+        int used;
+        const int c = readNetTokenChar(p, &used);
+        if (c < 0) return nullptr;
         p += used;
         if (left <= 1) return nullptr;  // the last unit belongs to the terminator
-        *out++ = c;
+        *out++ = static_cast<char>(c);
         --left;
     }
     if (left < 1) return nullptr;

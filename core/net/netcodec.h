@@ -72,6 +72,14 @@ inline const char* parseNetToken(const char* text, char*& out);
 // The character that the escape at p ("%%", or '%' and two hexadecimal digits) stands for,
 // and its length in *used; -1 when it cannot be read.
 int readNetEscape(const char* p, int* used);
+// The character that a token's byte at p stands for, '_' being a blank and '%' beginning an
+// escape, and how many bytes it takes in *used; -1 when an escape cannot be read.
+inline int readNetTokenChar(const char* p, int* used) {
+    *used = 1;
+    if (*p == '_') return ' ';
+    if (*p == '%') return readNetEscape(p, used);
+    return static_cast<unsigned char>(*p);
+}
 
 void encodeNetAddress(const SNetAddress& address, char* buffer /* 9 */);
 bool decodeNetAddress(const char* text, SNetAddress* address);  // null only validates
@@ -131,20 +139,16 @@ inline const char* parseNetToken(const char* text, char*& out) {
         const int n = std::countr_zero(stops) / 8;
         p += n;
         out += n;
-        char c = static_cast<char>(x >> (8 * n));
-        int used = 1;
+        const char c = static_cast<char>(x >> (8 * n));
         if (!c || isNetWhite(static_cast<unsigned char>(c))) {
             *out++ = 0;
             return p;
-        } else if (c == '_') {
-            c = ' ';
-        } else if (c == '%') {
-            const int v = readNetEscape(p, &used);
-            if (v < 0) return nullptr;
-            c = static_cast<char>(v);
         }
         // '_', an escape or one of the other control characters, which are ordinary ones
-        *out++ = c;
+        int used;
+        const int v = readNetTokenChar(p, &used);
+        if (v < 0) return nullptr;
+        *out++ = static_cast<char>(v);
         p += used;
     }
 }
