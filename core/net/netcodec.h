@@ -67,7 +67,8 @@ int formatNetText(char* buffer, int size, const char* format, ...);
 const char* parseNetToken(const char* text, char* destination, int* budget);
 // The same without a budget, for the line reader, eight bytes at a time: at least seven
 // readable bytes follow the text's terminating zero, and `out` has room for the rest of the
-// text and eight bytes more. `out` is left past the token's terminator.
+// text and eight bytes more. `out` is left past the token's terminator, and the position
+// returned is past the white space character that ended the token, if one did.
 inline const char* parseNetToken(const char* text, char*& out);
 // The character that the escape at p ("%%", or '%' and two hexadecimal digits) stands for,
 // and its length in *used; -1 when it cannot be read.
@@ -142,7 +143,7 @@ inline const char* parseNetToken(const char* text, char*& out) {
         const char c = static_cast<char>(x >> (8 * n));
         if (!c || isNetWhite(static_cast<unsigned char>(c))) {
             *out++ = 0;
-            return p;
+            return c ? p + 1 : p;
         }
         // '_', an escape or one of the other control characters, which are ordinary ones
         int used;

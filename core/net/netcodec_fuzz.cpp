@@ -85,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (;;) {
         while (isNetWhite(static_cast<unsigned char>(*r))) ++r;
         while (isNetWhite(static_cast<unsigned char>(*q))) ++q;
+        if (q - copy.data() != r - line.c_str()) std::abort();
         if (!*r) break;
         int budget = static_cast<int>(expected.size());
         r = parseNetToken(r, expected.data(), &budget);
@@ -93,8 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if ((q == nullptr) != (r == nullptr)) std::abort();
         if (!r) break;
         const std::size_t length = expected.size() - static_cast<std::size_t>(budget);
-        if (q - copy.data() != r - line.c_str() || out - token != static_cast<std::ptrdiff_t>(length) ||
-            std::memcmp(token, expected.data(), length) != 0)
+        if (out - token != static_cast<std::ptrdiff_t>(length) || std::memcmp(token, expected.data(), length) != 0)
             std::abort();
     }
     return 0;

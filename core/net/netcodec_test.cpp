@@ -165,6 +165,7 @@ TEST(NetCodec, TokensReadEightBytesAtATimeMatchTheTokenReader) {
         for (;;) {
             while (isNetWhite(static_cast<unsigned char>(*p))) ++p;
             while (isNetWhite(static_cast<unsigned char>(*q))) ++q;
+            EXPECT_EQ(q - padded, p - text) << text;
             if (!*p) break;
             char expected[128];
             int budget = sizeof expected;
@@ -173,7 +174,6 @@ TEST(NetCodec, TokensReadEightBytesAtATimeMatchTheTokenReader) {
             q = parseNetToken(q, out);
             ASSERT_EQ(q == nullptr, p == nullptr) << text;
             if (!p) break;
-            EXPECT_EQ(q - padded, p - text) << text;
             const std::size_t length = sizeof expected - static_cast<std::size_t>(budget);  // with the zero
             EXPECT_EQ(out - token, static_cast<std::ptrdiff_t>(length)) << text;
             EXPECT_EQ(std::string(token, length), std::string(expected, length)) << text;
