@@ -19,8 +19,8 @@ namespace {
 constexpr int kLineTokenBytes = 1024;
 
 struct SProtocolState {
-    // The texts of a line's tokens, and eight spare bytes: the readers look up to eight bytes
-    // ahead of where they stand.
+    // The texts of a line's tokens, and eight spare bytes: the token reader writes, and the
+    // command lookup reads, eight bytes at a time.
     char lineTokens[kLineTokenBytes + 8];
     SPosition linePosition;
     int valueMode = 0;  // 0 no batch, 1 new object, 2 change
