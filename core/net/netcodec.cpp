@@ -28,13 +28,6 @@ struct DigitTable {
 };
 const DigitTable kDigitTable;
 
-int hexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // The output of the formatter: fails rather than cut a conversion short.
 struct NetWriter {
     char* out;
@@ -209,28 +202,30 @@ int formatNetText(char* buffer, int size, const char* format, ...) {
     return n;
 }
 
+int readNetEscape(const char* p, int* used) {
+    if (p[1] == '%') {
+        *used = 2;
+        return '%';
+    }
+    const int hi = netHexValue(p[1]);
+    const int lo = hi < 0 ? -1 : netHexValue(p[2]);
+    if (lo < 0) return -1;
+    *used = 3;
+    return hi * 16 + lo;
+}
+
 const char* parseNetToken(const char* text, char* destination, int* budget) {
     if (!text || !destination || !budget) return nullptr;
     const char* p = text;
     char* out = destination;
     int left = *budget;
     while (*p && !isNetWhite(static_cast<unsigned char>(*p))) {
-        char c = *p++;
-        if (c == '_') {
-            c = ' ';
-        } else if (c == '%') {
-            if (*p == '%') {
-                ++p;
-            } else {
-                const int hi = hexValue(static_cast<unsigned char>(p[0]));
-                const int lo = hi < 0 ? -1 : hexValue(static_cast<unsigned char>(p[1]));
-                if (lo < 0) return nullptr;
-                c = static_cast<char>(hi * 16 + lo);
-                p += 2;
-            }
-        }
+        int used;
+        const int c = readNetTokenChar(p, &used);
+        if (c < 0) return nullptr;
+        p += used;
         if (left <= 1) return nullptr;  // the last unit belongs to the terminator
-        *out++ = c;
+        *out++ = static_cast<char>(c);
         --left;
     }
     if (left < 1) return nullptr;

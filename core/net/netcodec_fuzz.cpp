@@ -1,11 +1,12 @@
 // Received protocol tokens through the token reader and every decoder. Each token read is
 // escaped again and must read back to itself; every address and position decoded must encode
-// to a text that decodes to the same value.
+// to a text that decodes to the same value. Read without a budget, the text gives the same tokens.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/net/netcodec.h"
 #include "support/testing/fuzz_testing.h"
@@ -70,6 +71,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char shown[64];
         value.asText(shown, sizeof shown);
         readNetTag(token, true);
+    }
+
+    // The reader without a budget, over a copy with room for its look-ahead, against the token
+    // reader with room for any token.
+    std::vector<char> copy(line.begin(), line.end());
+    copy.resize(line.size() + 8, 0);
+    std::vector<char> expected(line.size() + 1);
+    std::vector<char> pool(line.size() + 9);
+    char* out = pool.data();
+    const char* r = line.c_str();
+    const char* q = copy.data();
+    for (;;) {
+        while (isNetWhite(static_cast<unsigned char>(*r))) ++r;
+        while (isNetWhite(static_cast<unsigned char>(*q))) ++q;
+        if (q - copy.data() != r - line.c_str()) std::abort();
+        if (!*r) break;
+        int budget = static_cast<int>(expected.size());
+        r = parseNetToken(r, expected.data(), &budget);
+        char* token = out;
+        q = parseNetToken(q, out);
+        if ((q == nullptr) != (r == nullptr)) std::abort();
+        if (!r) break;
+        const std::size_t length = expected.size() - static_cast<std::size_t>(budget);
+        if (out - token != static_cast<std::ptrdiff_t>(length) || std::memcmp(token, expected.data(), length) != 0)
+            std::abort();
     }
     return 0;
 }

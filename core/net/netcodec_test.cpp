@@ -150,6 +150,40 @@ TEST(NetCodec, TokenBudgetCountsTheTerminator) {
     EXPECT_STREQ(out, "A");
 }
 
+TEST(NetCodec, TokensReadEightBytesAtATimeMatchTheTokenReader) {
+    // Each text is read token by token both ways, from a buffer with room past its end for the
+    // look-ahead; stops fall at every place within a word of eight bytes.
+    const char* const texts[] = {
+        "a_b%5Fc%% tab_here", "%00 %01z%c3%A9 end", "abcdefg_ abcdefgh_ abcdefghi_j",
+        "1234567%41 12345678%%x", "x\x01y\x1Fz  \t\r w", "_______________", "%4", "ok %G0 never",
+        "a%_b", "",
+    };
+    for (const char* text : texts) {
+        char padded[128] = {};
+        std::strcpy(padded, text);
+        char pool[128];
+        char* out = pool;
+        const char* p = text;
+        const char* q = padded;
+        for (;;) {
+            while (isNetWhite(static_cast<unsigned char>(*p))) ++p;
+            while (isNetWhite(static_cast<unsigned char>(*q))) ++q;
+            EXPECT_EQ(q - padded, p - text) << text;
+            if (!*p) break;
+            char expected[128];
+            int budget = sizeof expected;
+            p = parseNetToken(p, expected, &budget);
+            char* token = out;
+            q = parseNetToken(q, out);
+            ASSERT_EQ(q == nullptr, p == nullptr) << text;
+            if (!p) break;
+            const std::size_t length = sizeof expected - static_cast<std::size_t>(budget);  // with the zero
+            EXPECT_EQ(out - token, static_cast<std::ptrdiff_t>(length)) << text;
+            EXPECT_EQ(std::string(token, length), std::string(expected, length)) << text;
+        }
+    }
+}
+
 TEST(NetCodec, FormatterRefusesWhatCannotTravel) {
     char buffer[64];
     struct Case {

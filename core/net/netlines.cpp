@@ -1,5 +1,6 @@
 // The protocol of the server connection: reading received lines into records and handling
 // their commands, the logon replies, and the senders with the OBJVAL batches and queries.
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdarg>
@@ -15,8 +16,12 @@
 
 namespace {
 
+constexpr int kLineTokenBytes = 1024;
+
 struct SProtocolState {
-    char lineTokens[1024];
+    // The texts of a line's tokens, and eight spare bytes: the token reader writes, and the
+    // command lookup reads, eight bytes at a time.
+    char lineTokens[kLineTokenBytes + 8];
     SPosition linePosition;
     int valueMode = 0;  // 0 no batch, 1 new object, 2 change
     SNetNewObject newObject{};
@@ -47,9 +52,63 @@ bool sameNoCase(const char* word, const char* command) {
     return *word == *command;
 }
 
+// The commands handled here. A command word is folded to lower case and packed into one number,
+// its first character lowest, so one switch finds it; only letters fold to letters, so a word
+// packs to a command's number exactly when it is that command in some case. The words are read
+// eight bytes at once from the token pool, which has room past every token for that.
+enum class ECommand {
+    kOther, kAuth, kUsrUdp, kChat, kPing, kNewObj, kObjChg, kObjVal, kDelObj, kQrBeg, kQr, kQrEnd, kMotd, kAdmin
+};
+
+constexpr std::uint64_t packWord(const char* word) {
+    std::uint64_t key = 0;
+    for (int i = 0; word[i]; ++i) {
+        if (i == 8) return 0;  // longer than any command
+        key |= std::uint64_t(static_cast<unsigned char>(word[i]) | 0x20) << (8 * i);
+    }
+    return key;
+}
+
+ECommand findCommand(const char* word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    std::uint64_t x;
+    std::memcpy(&x, word, 8);
+    const std::uint64_t ends = (x - kOnes) & ~x & (kOnes * 0x80);  // the first is exact
+    if (!ends) return ECommand::kOther;                            // eight letters or more
+    const int length = std::countr_zero(ends) / 8;
+    const std::uint64_t key = (x | kOnes * 0x20) & ((std::uint64_t(1) << (8 * length)) - 1);
+    switch (key) {
+    case packWord("AUTH"): return ECommand::kAuth;
+    case packWord("USRUDP"): return ECommand::kUsrUdp;
+    case packWord("CHAT"): return ECommand::kChat;
+    case packWord("PING"): return ECommand::kPing;
+    case packWord("NEWOBJ"): return ECommand::kNewObj;
+    case packWord("OBJCHG"): return ECommand::kObjChg;
+    case packWord("OBJVAL"): return ECommand::kObjVal;
+    case packWord("DELOBJ"): return ECommand::kDelObj;
+    case packWord("QRBEG"): return ECommand::kQrBeg;
+    case packWord("QR"): return ECommand::kQr;
+    case packWord("QREND"): return ECommand::kQrEnd;
+    case packWord("MOTD"): return ECommand::kMotd;
+    case packWord("ADMIN"): return ECommand::kAdmin;
+    default: return ECommand::kOther;
+    }
+}
+
 // Numbers read as scanf reads them: leading white space and a sign, then digits; what
 // follows is ignored. Out of range fails.
 bool readHex(const char* text, std::uint32_t& out) {
+    // Up to eight plain digits are read here; white space, signs, "0x" and longer numbers go
+    // to strtoull.
+    if (netHexValue(text[0]) >= 0 && !(text[0] == '0' && (text[1] | 0x20) == 'x')) {
+        std::uint32_t v = 0;
+        int i = 0;
+        for (int d; i < 8 && (d = netHexValue(text[i])) >= 0; ++i) v = v << 4 | static_cast<std::uint32_t>(d);
+        if (i < 8 || netHexValue(text[8]) < 0) {
+            out = v;
+            return true;
+        }
+    }
     char* end = nullptr;
     errno = 0;
     const unsigned long long v = std::strtoull(text, &end, 16);
@@ -290,20 +349,31 @@ void resetProtocolState() {
 
 // ---------------------------------------------------------------- received lines
 
-void CNetwork::handleLine(char* text) {
+void CNetwork::handleLine(char* text, int length) {
     SNetLine line{};
     line.server = line.sender = netState.serverAddress;
     line.receivedAt = readClock();
     line.text = text;
-    int budget = static_cast<int>(sizeof proto.lineTokens);
+    // The tokens of a line shorter than the pool always fit, so they are read without a budget,
+    // eight bytes at a time (the receive buffer has room to read past the line's end); a
+    // longer line's tokens are read within what is left of the pool.
+    const bool fits = length < kLineTokenBytes;
+    char* out = proto.lineTokens;
+    int budget = kLineTokenBytes;
     const char* p = text;
     for (;;) {
         while (isNetWhite(static_cast<unsigned char>(*p))) ++p;
         if (!*p) break;
         // Parameters past the sixteenth are not read.
         if (line.paramCount == kMaxLineParams) break;
-        char* token = proto.lineTokens + (sizeof proto.lineTokens - static_cast<std::size_t>(budget));
-        p = parseNetToken(p, token, &budget);
+        char* token;
+        if (fits) {
+            token = out;
+            p = parseNetToken(p, out);
+        } else {
+            token = proto.lineTokens + (kLineTokenBytes - budget);
+            p = parseNetToken(p, token, &budget);
+        }
         if (!p) return;
         if (line.command) {
             line.params[line.paramCount++] = token;
@@ -331,16 +401,17 @@ void CNetwork::handleLine(char* text) {
     if (!line.command) return;
     fireEvent(kNetEventLine, &line);
     const char* c = line.command;
-    if (sameNoCase(c, "AUTH")) {
+    const ECommand command = findCommand(c);
+    if (command == ECommand::kAuth) {
         handleAuth(line.paramCount, line.params);
-    } else if (sameNoCase(c, "USRUDP")) {
+    } else if (command == ECommand::kUsrUdp) {
         handleUsrUdp(line.paramCount, line.params);
-    } else if (sameNoCase(c, "CHAT")) {
+    } else if (command == ECommand::kChat) {
         if (line.paramCount >= 1) {
             SNetChatLine chat{&line, line.params[0]};
             fireEvent(kNetEventChat, &chat);
         }
-    } else if (sameNoCase(c, "PING")) {
+    } else if (command == ECommand::kPing) {
         netMessage("Rx PING");
         if (line.sender == line.server) {
             if (line.paramCount >= 1)
@@ -352,24 +423,24 @@ void CNetwork::handleLine(char* text) {
         } else {
             sendLine(">%a PONG", line.sender);
         }
-    } else if (sameNoCase(c, "NEWOBJ")) {
+    } else if (command == ECommand::kNewObj) {
         handleNewObject(line);
-    } else if (sameNoCase(c, "OBJCHG")) {
+    } else if (command == ECommand::kObjChg) {
         handleObjectChange(line);
-    } else if (sameNoCase(c, "OBJVAL")) {
+    } else if (command == ECommand::kObjVal) {
         handleObjectValues(line);
-    } else if (sameNoCase(c, "DELOBJ")) {
+    } else if (command == ECommand::kDelObj) {
         SNetDeleteObject deleted{0, line.sender};
         if (line.paramCount == 1 && readHex(line.params[0], deleted.objectId)) fireEvent(kNetEventDeleteObject, &deleted);
-    } else if (sameNoCase(c, "QRBEG")) {
+    } else if (command == ECommand::kQrBeg) {
         handleQueryBegin(line);
-    } else if (sameNoCase(c, "QR")) {
+    } else if (command == ECommand::kQr) {
         handleQueryRow(line);
-    } else if (sameNoCase(c, "QREND")) {
+    } else if (command == ECommand::kQrEnd) {
         handleQueryEnd(line);
-    } else if (sameNoCase(c, "MOTD")) {
+    } else if (command == ECommand::kMotd) {
         handleMotd(line);
-    } else if (sameNoCase(c, "ADMIN")) {
+    } else if (command == ECommand::kAdmin) {
         handleAdmin(line);
     } else if ((c[0] | 0x20) == 'e' && (c[1] | 0x20) == 'r' && (c[2] | 0x20) == 'r') {
         netMessage("Error: %s", text);

@@ -181,6 +181,69 @@ TEST_F(NetLinesTest, ParametersPastSixteenAreDroppedAndOverlongLinesIgnored) {
     EXPECT_EQ(CNetwork::getServerStatus(nullptr), 3);
 }
 
+TEST_F(NetLinesTest, LinesLongerThanTheTokenPoolKeepTheirTokensIfTheyFit) {
+    const std::string blanks(1100, ' ');
+    const struct {
+        std::string line;
+        std::vector<std::string> params;  // empty: the line is dropped
+    } cases[] = {
+        {"STATS" + blanks + "a_b" + blanks + "%41", {"a b", "A"}},
+        {"STATS " + std::string(1017, 'x'), {std::string(1017, 'x')}},  // the pool's last unit
+        {"STATS " + std::string(1018, 'x'), {}},
+        {"STATS" + blanks + "%4", {}},
+        {"STATS " + std::string(1015, 'y') + " b", {std::string(1015, 'y'), "b"}},  // 1023 bytes
+    };
+    for (const auto& c : cases) {
+        protocolEvents.clear();
+        client.receive(c.line + "\n");
+        const auto lines = eventsOf(kNetEventLine);
+        ASSERT_EQ(lines.size(), c.params.empty() ? 0u : 1u) << c.line.size();
+        if (!c.params.empty()) EXPECT_EQ(lines[0].params, c.params) << c.line.size();
+    }
+}
+
+TEST_F(NetLinesTest, CommandWordsAreMatchedWholeInAnyCase) {
+    const struct {
+        const char* line;
+        bool chat;
+    } cases[] = {
+        {"cHaT hi", true},  {"CHAT%00X hi", true},  // the word ends at its first zero
+        {"CHATS hi", false}, {"CHA hi", false},     {"C_HAT hi", false},
+        {"CHAT_ hi", false}, {"chatchatchat hi", false}, {"\x01" "CHAT hi", false},
+    };
+    for (const auto& c : cases) {
+        protocolEvents.clear();
+        client.receive(std::string(c.line) + "\n");
+        EXPECT_EQ(eventsOf(kNetEventChat).size(), c.chat ? 1u : 0u) << c.line;
+        EXPECT_EQ(eventsOf(kNetEventLine).size(), 1u) << c.line;
+    }
+    client.receive("usrudp 1.2.3.4:5\nObjChg 2A\nOBJVAL posn x end\n");
+    EXPECT_TRUE(sawMessage("Rx USRUDP"));
+    ASSERT_EQ(eventsOf(kNetEventObjectChange).size(), 1u);
+    EXPECT_EQ(eventsOf(kNetEventObjectChange)[0].id, 0x2Au);
+}
+
+TEST_F(NetLinesTest, IdentifiersReadAsHexadecimalNumbers) {
+    const struct {
+        const char* id;
+        bool reads;
+        std::uint32_t value;
+    } cases[] = {
+        {"1f", true, 0x1F},          {"FFFFFFFF", true, 0xFFFFFFFF}, {"000000001F", true, 0x1F},
+        {"1Fz", true, 0x1F},         {"0x1F", true, 0x1F},           {"_1F", true, 0x1F},
+        {"-0", true, 0},             {"+a", true, 0xA},              {"100000000", false, 0},
+        {"-1", false, 0},            {"z", false, 0},                {"%00", false, 0},
+        {"123456789", false, 0},
+    };
+    for (const auto& c : cases) {
+        protocolEvents.clear();
+        client.receive(std::string("DELOBJ ") + c.id + "\n");
+        const auto deleted = eventsOf(kNetEventDeleteObject);
+        ASSERT_EQ(deleted.size(), c.reads ? 1u : 0u) << c.id;
+        if (c.reads) EXPECT_EQ(deleted[0].id, c.value) << c.id;
+    }
+}
+
 TEST_F(NetLinesTest, WordsBeginningWithErrRaiseTheErrorEvent) {
     const struct {
         const char* line;

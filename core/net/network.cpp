@@ -614,6 +614,8 @@ void CNetwork::receiveTcp() {
         netState.lastReceive = readClock();
         netState.receiveLength += n;
         int at = 0;
+        // CR is rare: where the next one lies is found once and kept until a line passes it.
+        int nextCr = -1;
         const unsigned serial = connectionSerial;
         while (at < netState.receiveLength && netState.serverState > 0) {
             const int held = netState.receiveLength - at;
@@ -630,16 +632,19 @@ void CNetwork::receiveTcp() {
                 at += size;
                 continue;
             }
-            // The first CR or LF, searching for CR only within the line LF ends.
+            // The first CR or LF.
             const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(held)));
             const int span = lf ? static_cast<int>(lf - start) : held;
-            const auto* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(span)));
-            const int end = cr ? static_cast<int>(cr - start) : span;
+            if (nextCr < at) {
+                const auto* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(held)));
+                nextCr = cr ? at + static_cast<int>(cr - start) : netState.receiveLength;
+            }
+            const int end = std::min(span, nextCr - at);
             if (end == held) break;
-            const bool crlf = start[end] == '\r' && end + 1 < held && start[end + 1] == '\n';
+            const bool crlf = end == nextCr - at && end + 1 < held && start[end + 1] == '\n';
             start[end] = 0;
             at += end + (crlf ? 2 : 1);
-            if (end > 0) handleLine(start);
+            if (end > 0) handleLine(start, end);
             // A handler that ended the connection emptied the buffer.
             if (serial != connectionSerial) return;
         }

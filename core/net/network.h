@@ -158,7 +158,7 @@ protected:
     static void receiveTcp();
     static void logonStep();
     static void completeLogout();
-    static void handleLine(char* line);
+    static void handleLine(char* line, int length);  // a line in the receive buffer, ended by a zero
     static void handleAuth(int count, char** params);
     static void handleUsrUdp(int count, char** params);
     static void sendPing(SNetServer& server);
