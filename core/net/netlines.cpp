@@ -117,6 +117,13 @@ bool readHex(const char* text, std::uint32_t& out) {
     return true;
 }
 
+// Clients send a class tag as its four characters ("NEWOBJ %q"), and the server relays it so;
+// a tag written as eight hexadecimal digits reads too.
+bool readClassTag(const char* text, std::uint32_t& out) {
+    if (std::strlen(text) == 4) return (out = readNetTag(text, true)) != 0;
+    return readHex(text, out);
+}
+
 bool readDecimal(const char* text, long long low, long long high, long long& out) {
     char* end = nullptr;
     errno = 0;
@@ -203,7 +210,7 @@ void handleNewObject(const SNetLine& line) {
     proto.valueMode = 1;
     proto.valueTextUsed = 0;
     proto.newObject.owner = line.sender;
-    bool ok = readHex(line.params[0], proto.newObject.classTag) && readHex(line.params[1], proto.newObject.objectId) &&
+    bool ok = readClassTag(line.params[0], proto.newObject.classTag) && readHex(line.params[1], proto.newObject.objectId) &&
               (line.paramCount < 3 || readHex(line.params[2], proto.newObject.requestId));
     if (!ok) {
         // Bad identifiers leave no batch: later OBJVAL lines are ignored.

@@ -277,6 +277,13 @@ TEST_F(NetLinesTest, ObjectValuesArriveInBatchesClosedByEnd) {
         {"tail", "N1"}, {"vehf", "aircraft\\trainer.nfo"}, {"posn", "1"}};
     EXPECT_EQ(objects[0].values, expected);
 
+    // As clients send it and the server relays it: the tag's own four characters.
+    client.receive("=Ann <" + nodeText(peer) + " NEWOBJ aveh 20\n");
+    client.receive("OBJVAL tail N1 end\n");
+    ASSERT_EQ(eventsOf(kNetEventNewObject).size(), 2u);
+    EXPECT_EQ(eventsOf(kNetEventNewObject)[1].classTag, makeTag("aveh"));
+    EXPECT_EQ(eventsOf(kNetEventNewObject)[1].id, 0x20u);
+
     client.receive("OBJVAL tail N2 end\n");  // no batch open: ignored
     client.receive("OBJCHG 1f\n");
     client.receive("OBJVAL tail N2 end\n");
