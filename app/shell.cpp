@@ -18,6 +18,7 @@
 #include "core/net/network.h"
 #include "core/radio/airwaves.h"
 #include "core/sim/airport.h"
+#include "core/sim/editobject.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"

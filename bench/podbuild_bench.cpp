@@ -14,6 +14,7 @@
 
 #include "core/base/podset.h"
 #include "engine/crc.h"
+#include "engine/podfile.h"
 #include "engine/testing/podbuilder.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"

@@ -8,6 +8,7 @@
 
 #include "core/math/position.h"
 #include "core/math/vector.h"
+#include "core/sim/modelobject.h"
 #include "support/dslist.h"
 
 class CEditObject;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/models/modelmanager.h"
 #include "core/sim/editobject.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"

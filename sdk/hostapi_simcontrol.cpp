@@ -18,6 +18,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
+#include "core/sim/slewobject.h"
 #include "core/sim/vehicle.h"
 #include "sdk/hostapi.h"
 #include "sdk/hostapi_pluginwindows.h"

@@ -74,20 +74,6 @@ CArticModel::~CArticModel() {
         if (children_[i]) children_[i]->release();
 }
 
-template <class Visit>
-void CArticModel::walk(Visit visit) {
-    visit(*this);
-    for (int i = 0; i < childCount_; ++i)
-        if (children_[i]) children_[i]->walk(visit);
-}
-
-template <class Visit>
-void CArticModel::walk(Visit visit) const {
-    visit(*this);
-    for (int i = 0; i < childCount_; ++i)
-        if (children_[i]) static_cast<const CArticModel*>(children_[i])->walk(visit);
-}
-
 // ---- fields ----
 
 void CArticModel::setPartName(const char* text) { copyNodeName(partName_, text); }

@@ -244,6 +244,21 @@ struct SArticPartCache {
 SArticPartCache& articPartCache();
 void clearArticPartCache();
 
+// Every node of the tree from this one down, parents first (articfile.cpp walks it too).
+template <class Visit>
+void CArticModel::walk(Visit visit) {
+    visit(*this);
+    for (int i = 0; i < childCount_; ++i)
+        if (children_[i]) children_[i]->walk(visit);
+}
+
+template <class Visit>
+void CArticModel::walk(Visit visit) const {
+    visit(*this);
+    for (int i = 0; i < childCount_; ++i)
+        if (children_[i]) static_cast<const CArticModel*>(children_[i])->walk(visit);
+}
+
 // ---- the files ----
 // A ".arm" file from "models" into a new model; none for a name beginning "site".
 CArticModel* loadArticulatedModel(const char* fileName);

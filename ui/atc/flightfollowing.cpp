@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/base/stream.h"
+#include "core/object/eventmsg.h"
 #include "core/radio/radio.h"
 #include "core/sim/vehicle.h"
 #include "support/stringsb.h"

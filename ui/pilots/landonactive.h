@@ -1,6 +1,7 @@
 // The landing on the current site's active runway: intercept the glide path, descend on it,
 // touch down and roll out (or touch and go).
 #pragma once
+#include "core/airport/runway.h"
 #include "support/tag.h"
 #include "ui/pilots/pilotgoal.h"
 

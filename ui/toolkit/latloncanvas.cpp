@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/drawsurface.h"
+#include "engine/framebuffer.h"
 #include "ui/toolkit/notices.h"
 
 namespace {

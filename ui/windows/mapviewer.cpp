@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/framestep.h"
 #include "core/flight/airvehicle.h"

@@ -3,6 +3,7 @@
 #include "core/sim/flightplanpart.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/weather/objweather.h"
 #include "support/tag.h"
 #include "ui/windows/environment.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/math/position.h"
+#include "core/navdb/comm.h"
 #include "core/navdb/database.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/navdb/freq.h"
