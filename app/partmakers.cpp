@@ -17,6 +17,7 @@
 #include "core/propulsion/enginemanager.h"
 #include "core/radio/airplanecontrol.h"
 #include "core/radio/autopilotpanel.h"
+#include "core/radio/commradio.h"
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
 #include "core/sim/vehicle.h"
@@ -89,6 +90,12 @@ public:
         if (CCheckSetManager* checklists = systems_->checklists()) checklists->runByType(type);
     }
     void readFailureSets(CStream& stream) override { systems_->replaceFailures(stream); }
+    void dropSubsystems() override { systems_->releaseSubsystems(); }
+    void addCommRadio(CVehiclePart& radios) override {
+        auto* radio = dynamic_cast<CCommRadio*>(systems_->createSubsystem(makeTag("comm"), 1));
+        auto* manager = dynamic_cast<CRadioManager*>(&radios);
+        if (radio && manager) manager->addRadio(radio);
+    }
     void stopSounds() override { systems_->stopSounds(); }
     void resumeSounds() override { systems_->resumeSounds(); }
 

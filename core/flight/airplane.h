@@ -81,6 +81,7 @@ public:
 
 class CAirplane : public CAirVehicle {
 public:
+    bool reducesToAnimated() const override { return true; }
     static constexpr std::uint32_t kAirplaneFlag = 2;
     static constexpr double kFpsToKnots = 0.592066;
     // The axis record's mark of an axis no device provides.

@@ -839,7 +839,26 @@ void CVehicle::stopSlew(int flag) {
 }
 
 void CVehicle::reduceToAnimated() {
-    // Only airplanes have a lighter traffic form; the air vehicle adds its own step.
+    // Only airplanes have a lighter traffic form; the air vehicle adds its own step. The form
+    // keeps no cockpit, fuel or subsystems, so a copy made from it prepares without the wings
+    // its stall warning would look for.
+    if (!reducesToAnimated()) return;
+    CSimulatedObject::reduceToAnimated();
+    dropPart(cockpitManager_);
+    dropPart(fuelManager_);
+    dropPart(fuelSystem_);
+    if (systems_) systems_->dropSubsystems();
+    dropPart(variableLoadManager_);
+    dropPart(portManager_);
+    dropPart(radioManager_);
+    weightImages_ = SUIImagesList();
+    fuelImages_ = SUIImagesList();
+    delete recorder_;
+    recorder_ = nullptr;
+    if (systems_) {
+        radioManager_ = makeVehiclePart(makeTag("rdmn"), *this);
+        if (radioManager_) systems_->addCommRadio(*radioManager_);
+    }
 }
 
 void CVehicle::listFiles(StringList& list) {

@@ -109,6 +109,8 @@ public:
     void markState2() override;
     void afterPrepare() override;
     void reduceToAnimated() override;
+    // Whether the vehicle has the lighter traffic form of reduceToAnimated (airplanes only).
+    virtual bool reducesToAnimated() const { return false; }
     // The vehicle's own keys, on top of the camera keys.
     void bindKeys() override;
     void releaseKeys() override;

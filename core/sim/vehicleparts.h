@@ -58,6 +58,10 @@ public:
     // The systems' checklist and failure runners, replaced by ones read from the stream.
     virtual void readChecklists(CStream&) {}
     virtual void readFailureSets(CStream&) {}
+    // The systems' side of the lighter traffic form: every subsystem goes; afterwards one comm
+    // radio is made and handed to the new radio manager.
+    virtual void dropSubsystems() {}
+    virtual void addCommRadio(CVehiclePart&) {}
 
     // Damage, crash and repair.
     virtual bool isDamaged() const { return false; }
