@@ -158,7 +158,8 @@ protected:
     static void receiveTcp();
     static void logonStep();
     static void completeLogout();
-    // A line in the receive buffer, ended by a zero, with the time its read arrived.
+    // A line in the receive buffer, ended by a zero with sixteen readable bytes after it, and the
+    // time its read arrived.
     static void handleLine(char* line, int length, NetClockStamp receivedAt);
     static void handleAuth(int count, char** params);
     static void handleUsrUdp(int count, char** params);
