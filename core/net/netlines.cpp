@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/net/netcodec.h"
 #include "core/net/netlines.h"
@@ -177,7 +180,7 @@ void handleObjectValues(const SNetLine& line) {
             return;
         }
         if (i + 1 >= line.paramCount) return;
-        if (std::strlen(tag) != 4) {
+        if (!tag[0] || !tag[1] || !tag[2] || !tag[3] || tag[4]) {  // four characters
             emptyBatch();
             return;
         }
@@ -356,23 +359,111 @@ void resetProtocolState() {
 
 // ---------------------------------------------------------------- received lines
 
-void CNetwork::handleLine(char* text, int length) {
+namespace {
+
+// One token of a line, in order: the sender, nick, channel and position before the command,
+// then the parameters. False drops the line.
+bool takeLineToken(SNetLine& line, char* token) {
+    if (line.command) {
+        line.params[line.paramCount++] = token;
+        return true;
+    }
+    switch (token[0]) {
+    case '<':
+        return std::strlen(token + 1) <= 255 && decodeNetAddress(token + 1, &line.sender);
+    case '=':
+        line.nick = token + 1;
+        break;
+    case '>':
+        line.channel = token[1] == '#' ? token + 1 : nullptr;
+        break;
+    case '@':
+        if (std::strlen(token + 1) <= 59 && decodeNetPosition(&proto.linePosition, token + 1))
+            line.position = &proto.linePosition;
+        break;
+    default:
+        line.command = token;
+        break;
+    }
+    return true;
+}
+
+// Parameters past the sixteenth are not read.
+bool lineFull(const SNetLine& line) { return line.paramCount == kMaxLineParams; }
+
+#if defined(__SSE2__)
+enum class EPlainRead { kRead, kDropped, kEscaped };
+
+// A line without escapes keeps its length as tokens: it is copied to the pool as it is read,
+// its '_' become blanks and its white space zeros, and each token stays where it was. Sixteen
+// bytes are sorted at once; the line's text has room to read sixteen bytes past its end. A
+// line with an escape is left to the other reader once the first '%' is met, before any token
+// of those sixteen bytes is taken: what was taken before it has no effect that reader keeps.
+EPlainRead readPlainLineTokens(SNetLine& line, const char* text) {
+    char* pool = proto.lineTokens;
+    const __m128i nine = _mm_set1_epi8(9), four = _mm_set1_epi8(4), blank = _mm_set1_epi8(' ');
+    const __m128i under = _mm_set1_epi8('_'), percent = _mm_set1_epi8('%'), nul = _mm_setzero_si128();
+    unsigned before = 1;  // the line begins as if after white space
+    int tokenStart = 0;
+    for (int base = 0;; base += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + base));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pool + base), x);
+        // The first zero ends the text (the terminator at the latest); what follows is not read.
+        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, nul)));
+        const unsigned upTo = zeros ? (2u << std::countr_zero(zeros)) - 1 : 0xFFFFu;
+        if (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, percent))) & upTo) return EPlainRead::kEscaped;
+        for (unsigned u = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, under))) & upTo; u; u &= u - 1)
+            pool[base + std::countr_zero(u)] = ' ';
+        const __m128i control = _mm_sub_epi8(x, nine);  // tab to carriage return: 0 to 4
+        const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(control, four), control), _mm_cmpeq_epi8(x, blank));
+        const unsigned stops = (static_cast<unsigned>(_mm_movemask_epi8(white)) | zeros) & upTo;
+        // Where a token begins or ends.
+        for (unsigned edges = (stops ^ ((stops << 1) | before)) & upTo; edges; edges &= edges - 1) {
+            const int at = base + std::countr_zero(edges);
+            if (stops >> (at - base) & 1) {
+                pool[at] = 0;
+                if (!takeLineToken(line, pool + tokenStart)) return EPlainRead::kDropped;
+            } else {
+                if (lineFull(line)) return EPlainRead::kRead;
+                tokenStart = at;
+            }
+        }
+        if (zeros) return EPlainRead::kRead;
+        before = stops >> 15;
+    }
+}
+#endif
+
+SNetLine freshLine(char* text, NetClockStamp receivedAt) {
     SNetLine line{};
     line.server = line.sender = netState.serverAddress;
-    line.receivedAt = readClock();
+    line.receivedAt = receivedAt;
     line.text = text;
+    return line;
+}
+
+}  // namespace
+
+void CNetwork::handleLine(char* text, int length, NetClockStamp receivedAt) {
+    SNetLine line = freshLine(text, receivedAt);
+    bool plain = false;
+#if defined(__SSE2__)
+    if (length + 16 < kLineTokenBytes) {
+        const EPlainRead read = readPlainLineTokens(line, text);
+        if (read == EPlainRead::kDropped) return;
+        plain = read == EPlainRead::kRead;
+        if (!plain) line = freshLine(text, receivedAt);
+    }
+#endif
     // The tokens of a line shorter than the pool always fit, so they are read without a budget,
     // eight bytes at a time (the receive buffer has room to read past the line's end); a
     // longer line's tokens are read within what is left of the pool.
     const bool fits = length < kLineTokenBytes;
     char* out = proto.lineTokens;
     int budget = kLineTokenBytes;
-    const char* p = text;
-    for (;;) {
+    for (const char* p = text; !plain;) {
         while (isNetWhite(static_cast<unsigned char>(*p))) ++p;
-        if (!*p) break;
-        // Parameters past the sixteenth are not read.
-        if (line.paramCount == kMaxLineParams) break;
+        if (!*p || lineFull(line)) break;
         char* token;
         if (fits) {
             token = out;
@@ -381,29 +472,7 @@ void CNetwork::handleLine(char* text, int length) {
             token = proto.lineTokens + (kLineTokenBytes - budget);
             p = parseNetToken(p, token, &budget);
         }
-        if (!p) return;
-        if (line.command) {
-            line.params[line.paramCount++] = token;
-            continue;
-        }
-        switch (token[0]) {
-        case '<':
-            if (std::strlen(token + 1) > 255 || !decodeNetAddress(token + 1, &line.sender)) return;
-            break;
-        case '=':
-            line.nick = token + 1;
-            break;
-        case '>':
-            line.channel = token[1] == '#' ? token + 1 : nullptr;
-            break;
-        case '@':
-            if (std::strlen(token + 1) <= 59 && decodeNetPosition(&proto.linePosition, token + 1))
-                line.position = &proto.linePosition;
-            break;
-        default:
-            line.command = token;
-            break;
-        }
+        if (!p || !takeLineToken(line, token)) return;
     }
     if (!line.command) return;
     fireEvent(kNetEventLine, &line);

@@ -181,6 +181,37 @@ TEST_F(NetLinesTest, ParametersPastSixteenAreDroppedAndOverlongLinesIgnored) {
     EXPECT_EQ(CNetwork::getServerStatus(nullptr), 3);
 }
 
+TEST_F(NetLinesTest, TokensReadTheSameWhereverTheyLieInTheLine) {
+    // Plain lines are split sixteen bytes at a time: tokens and white space cross those
+    // bounds here, and an escape anywhere sends the whole line to the other reader.
+    const std::string node = nodeText(peer);
+    const struct {
+        std::string line, nick;
+        std::vector<std::string> params;  // empty: no line event
+        bool fromPeer = false;
+    } cases[] = {
+        {"=Ann_Lee_Smith_Jones CHAT fifteen_chars__ x", "Ann Lee Smith Jones", {"fifteen chars  ", "x"}},
+        {"STATS \t\v\f  a" + std::string(15, 'b') + "\t\t" + std::string(16, 'c'), "", {"a" + std::string(15, 'b'), std::string(16, 'c')}},
+        {"STATS \x01\x7f \x80\xff_ z", "", {"\x01\x7f", "\x80\xff ", "z"}},  // other bytes are ordinary
+        {std::string("STATS one two\0three", 19), "", {"one", "two"}},      // a zero ends the text
+        {std::string("STATS one_two\0%zz", 17), "", {"one two"}},            // what follows it is not read
+        {"<" + node + " =Bo STATS " + std::string(20, 'q') + " %41%42", "Bo", {std::string(20, 'q'), "AB"}, true},
+        {"<" + node + " =Bo STATS " + std::string(20, 'q') + " %4", "", {}},  // an escape that does not read
+        {"<short =Bo STATS " + std::string(20, 'q') + " %41", "", {}},        // the sender fails first
+        {"STATS " + std::string(40, 'w') + " _%5F_", "", {std::string(40, 'w'), " _ "}},  // an escaped '_' stays one
+    };
+    for (const auto& c : cases) {
+        protocolEvents.clear();
+        client.receive(c.line + "\n");
+        const auto lines = eventsOf(kNetEventLine);
+        ASSERT_EQ(lines.size(), c.params.empty() ? 0u : 1u) << c.line;
+        if (lines.empty()) continue;
+        EXPECT_EQ(lines[0].nick, c.nick) << c.line;
+        EXPECT_EQ(lines[0].params, c.params) << c.line;
+        EXPECT_EQ(lines[0].sender == peer, c.fromPeer) << c.line;
+    }
+}
+
 TEST_F(NetLinesTest, LinesLongerThanTheTokenPoolKeepTheirTokensIfTheyFit) {
     const std::string blanks(1100, ' ');
     const struct {

@@ -41,7 +41,7 @@ struct SNetClientState {
     NetClockStamp lastReceive = 0;
     NetClockStamp lastSend = 0;
     NetClockStamp lastPing = 0;
-    char receiveBuffer[kNetReceiveBufferSize + 8] = {};  // the line reader reads up to eight bytes ahead
+    char receiveBuffer[kNetReceiveBufferSize + 16] = {};  // the line readers read up to sixteen bytes ahead
     int receiveLength = 0;
 };
 

@@ -611,7 +611,9 @@ void CNetwork::receiveTcp() {
             return;
         }
         if (n == 0) break;
-        netState.lastReceive = readClock();
+        // The lines of one read arrived together: they share its time.
+        const NetClockStamp receivedAt = readClock();
+        netState.lastReceive = receivedAt;
         netState.receiveLength += n;
         int at = 0;
         // CR is rare: where the next one lies is found once and kept until a line passes it.
@@ -644,7 +646,7 @@ void CNetwork::receiveTcp() {
             const bool crlf = end == nextCr - at && end + 1 < held && start[end + 1] == '\n';
             start[end] = 0;
             at += end + (crlf ? 2 : 1);
-            if (end > 0) handleLine(start, end);
+            if (end > 0) handleLine(start, end, receivedAt);
             // A handler that ended the connection emptied the buffer.
             if (serial != connectionSerial) return;
         }

@@ -158,7 +158,9 @@ protected:
     static void receiveTcp();
     static void logonStep();
     static void completeLogout();
-    static void handleLine(char* line, int length);  // a line in the receive buffer, ended by a zero
+    // A line in the receive buffer, ended by a zero with sixteen readable bytes after it, and the
+    // time its read arrived.
+    static void handleLine(char* line, int length, NetClockStamp receivedAt);
     static void handleAuth(int count, char** params);
     static void handleUsrUdp(int count, char** params);
     static void sendPing(SNetServer& server);
