@@ -86,8 +86,10 @@ void deleteSelection() {
 }
 
 void saveScenery() {
-    if (currentSceneryManager) currentSceneryManager->saveAll();
-    new CAlert("Scenery changes saved.", 0, false);
+    // A file that could not be written keeps its old contents: the user must not be told
+    // the changes are safe.
+    const bool saved = !currentSceneryManager || currentSceneryManager->saveEditedScenery();
+    new CAlert(saved ? "Scenery changes saved." : "Scenery changes could not be saved.", 0, false);
 }
 
 CExteriorCam* exteriorCamera() {
