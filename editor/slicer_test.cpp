@@ -126,6 +126,17 @@ TEST(Slicer, PureWhiteMaskWritesNoWaterFiles) {
     EXPECT_NE(slurp("slicelog.txt").find("\tNo water exists on this tile...moving to texturing stage."), std::string::npos);
 }
 
+TEST(Slicer, ATerrainSaveThatFailsIsLoggedAsFailed) {
+    SliceFolder here;
+    // A folder where the tile's elevation list belongs: the terrain cannot write it.
+    std::filesystem::create_directories("DATA/D100150/D100150.alt");
+    runSlicer(textureJob(0xFFFFFF, 0));
+    const std::string log = slurp("slicelog.txt");
+    EXPECT_NE(log.find("Terrain data could not be saved to disk."), std::string::npos);
+    EXPECT_EQ(log.find("Globe successfully saved terrain data to disk."), std::string::npos);
+    EXPECT_EQ(log.find("Terrain data successfully saved to disk."), std::string::npos);
+}
+
 TEST(Slicer, MixedMaskGivesOpacityMapsOfEachSize) {
     SliceFolder here;
     runSlicer(textureJob(0x306090, 0));
