@@ -84,7 +84,8 @@ bool CGroundGrid::saveTerrainData() {
                 for (double s : cell.samples) std::fprintf(alt, " %.0f", s);
                 std::fprintf(alt, "\n");
             }
-            cell.changed = false;
+            // A cell whose lists could not be written stays changed for the next save.
+            if (tex && alt) cell.changed = false;
         }
         if (tex) std::fclose(tex);
         if (alt) std::fclose(alt);
