@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "app/testing/program_window.h"
 #include "core/math/position.h"
+#include "core/math/viewpoint.h"
 #include "core/sim/animobject.h"
 #include "core/sim/editobject.h"
 #include "core/sim/modelobject.h"
@@ -86,7 +87,8 @@ struct SLook {
     SPosition place, eye;
     double heading = 0.0;
 
-    double pitch() const { return -std::atan2(eye.altitude - place.altitude, 150.0); }
+    // The test camera pitches down with a positive angle.
+    double pitch() const { return std::atan2(eye.altitude - place.altitude, 150.0); }
     bool write(const char* path) const {
         std::FILE* f = std::fopen(path, "w");
         if (!f) return false;
@@ -207,6 +209,7 @@ std::string sharedProgramFolder() {
     namespace fs = std::filesystem;
     const fs::path folder = fs::absolute("editor_program");
     fs::remove_all(folder);
+    fs::create_directories(folder);
     for (const char* sub : {"data", "system", "art", "world", "UI", "models", "database"})
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / sub, folder / sub, fs::copy_options::recursive);
     setenv(kFolderVariable, folder.c_str(), 1);
@@ -242,14 +245,14 @@ void checkTheMarker() {
     const double heading = headingOf(*marker);
     SPosition eye = onGroundAhead(marker->position(), heading, -60.0);
     eye.altitude = marker->position().altitude + 80.0;
-    const double pitch = -std::atan2(80.0, 60.0);
+    const double pitch = std::atan2(80.0, 60.0);
     std::vector<SFrame> frames;
     for (int k = 0; k < 16; ++k) frames.push_back(frameFrom(eye, pitch, heading, {trainer}));
     int most = 0;
     for (std::size_t i = 0; i < frames.size(); ++i)
         for (std::size_t j = i + 1; j < frames.size() && j - i <= 15; ++j) most = std::max(most, whiteToRed(frames[i], frames[j]));
     std::fprintf(stderr, "marker: %d pixels turned from white to red\n", most);
-    check(most >= 30, "the marker's pixels turn from white to red within 0.25 s");
+    check(most >= 5000, "the marker's pixels turn from white to red within 0.25 s");
 
     // From the side, level with it: the upright cross is the globe's.
     SPosition side = onGroundAhead(marker->position(), heading, -80.0);
@@ -259,12 +262,14 @@ void checkTheMarker() {
     gShowEditMarker = 1;
     const SFrame with = frameFrom(side, 0.0, heading, {trainer});
     std::fprintf(stderr, "globe marker: %d red pixels with it, %d without\n", redPixels(with), redPixels(without));
-    check(redPixels(with) >= redPixels(without) + 10, "the globe's draw pass draws the marker at the user object");
+    check(redPixels(with) >= redPixels(without) + 300, "the globe's draw pass draws the marker at the user object");
 }
+
+CModelObject* placed = nullptr;
 
 // The vor model placed as scenery at the look's place, as the placing windows leave it.
 void placeTheModel() {
-    auto* placed = new CModelObject;
+    placed = new CModelObject;
     placed->setGestalt(gestalt::scenery);
     placed->loadModel(kModelFile, makeTag("comp"), 0, -1);
     placed->Prepare();
@@ -274,21 +279,38 @@ void placeTheModel() {
     situation->addObject(placed);
 }
 
-bool alertSays(const char* message) {
-    if (!desktop) return false;
+CAlert* alertSaying(const char* message) {
+    if (!desktop) return nullptr;
     for (CComponent* child : desktop->children())
         if (auto* alert = dynamic_cast<CAlert*>(child); alert && textOf(alert->findById(makeTag("mesg"))) == message)
-            return true;
-    return false;
+            return alert;
+    return nullptr;
+}
+
+void clickOn(const CComponent& control) {
+    platform::testing::pushClick(control.absX() + control.width / 2, control.absY() + control.height / 2);
 }
 
 void clickSave() {
     CComponent* save = gSEActionWindow ? gSEActionWindow->findById(makeTag("save")) : nullptr;
     if (!save) return check(false, "the action window has its save button");
-    platform::testing::pushClick(save->absX() + save->width / 2, save->absY() + save->height / 2);
+    clickOn(*save);
 }
 
-enum : int { kOpen = 3, kOpened = 6, kLook = 36, kSaved = 40, kClose = 42, kClosed = 46 };
+// A click on the model where the program's own view shows it, once the marker faces it.
+void clickTheModel() {
+    int x = 0, y = 0;
+    SPosition centre = placed->position();
+    centre.altitude += 4.0;
+    if (!project(SViewPoint::eye, centre, x, y) || x < 0 || y < 0 || x >= xSize || y >= ySize)
+        return check(false, "the marker's view shows the model");
+    check(alertSaying("Scenery changes saved.") == nullptr, "OK closes the alert");
+    if (desktop && desktop->childAtPoint(x, y)) return check(false, "no editor window covers the model");
+    platform::testing::pushMotion(x, y);
+    platform::testing::pushClick(x, y);
+}
+
+enum : int { kOpen = 3, kOpened = 6, kLook = 36, kSaved = 40, kClick = 44, kClicked = 48, kClosed = 52 };
 
 void onEditingShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
@@ -320,7 +342,16 @@ void onEditingShell(const char* what) {
         placeTheModel();
         clickSave();
     } else if (f == kSaved) {
-        check(alertSays("Scenery changes saved."), "the save tells \"Scenery changes saved.\"");
+        CAlert* saved = alertSaying("Scenery changes saved.");
+        check(saved != nullptr, "the save tells \"Scenery changes saved.\"");
+        if (CComponent* ok = saved ? saved->findById(makeTag("butn")) : nullptr) clickOn(*ok);
+        // The user turns the marker to the runway's heading: its camera looks at the model.
+        if (CEditObject* marker = getEditedObject())
+            marker->setAngularPosition(SVector(0.0, look.heading, 0.0));
+    } else if (f == kClick) {
+        clickTheModel();
+    } else if (f == kClicked) {
+        check(gSelectedObject == placed, "a click on the placed model selects it");
         pressControlE();
     } else if (f == kClosed) {
         check(!situation->isSceneryEditorActive(), "Ctrl+E again stops the editor");
@@ -406,7 +437,7 @@ void checkTheSavedModel() {
     const int without = differingPixels(unedited, hidden, x, y - 40, 60);
     std::fprintf(stderr, "saved model at (%d, %d): %d pixels differ from the unedited run, %d with it hidden\n", x, y,
                  shown, without);
-    check(shown >= 200, "the fresh run's frame shows the model where the unedited run had none");
+    check(shown >= 2000, "the fresh run's frame shows the model where the unedited run had none");
     check(without >= 0 && without * 4 < shown, "the difference is the model's");
 }
 
