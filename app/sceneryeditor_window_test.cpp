@@ -333,6 +333,8 @@ void onEditingShell(const char* what) {
         check(gSEActionWindow && gSEActionWindow->isVisible(), "the action window shows");
         check(gCurrentObject == getEditedObject(), "the marker is the user object");
         check(trainer->getHolder() != nullptr, "the trainer is held");
+        situation->removeObject(getEditedObject(), 0);
+        check(situation->containsObject(getEditedObject()), "the situation keeps the marker the editor edits");
         trainerAt = trainer->position();
         truckAt = truck->position();
     } else if (f == kLook) {

@@ -25,6 +25,8 @@ const SAssignedSubtile* assignedSubtile(int detailColumn, int detailRow) {
 }
 
 bool assignedSubtileAltitude(const SPosition& position, double& feet) {
+    // Every ground query asks: without a slice there is nothing to look up.
+    if (subtileStore().empty()) return false;
     const int column = detailTileX(position), row = detailTileZ(position);
     const SAssignedSubtile* cell = assignedSubtile(column, row);
     if (!cell || cell->samplesPerSide < 2) return false;
