@@ -16,6 +16,7 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/program_data_testing.h"
 #include "app/testing/program_window.h"
 #include "core/math/position.h"
 #include "core/math/viewpoint.h"
@@ -54,14 +55,6 @@ void pressControlE() {
     platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
     platform::testing::pushKeyPress(SDL_SCANCODE_E, SDLK_e);
     platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
-}
-
-template <class T>
-T* findObject() {
-    CWorldObjectIter walker(situation->allObjects);
-    while (CWorldObject* object = walker.getItem(true))
-        if (auto* found = dynamic_cast<T*>(object)) return found;
-    return nullptr;
 }
 
 double feetBetween(const SPosition& a, const SPosition& b) {
@@ -137,14 +130,10 @@ SFrame frameFrom(const SPosition& eye, double pitch, double heading, std::initia
 
 // Where a point lies on the screen of the frame drawn last; false behind the eye.
 bool project(const SPosition& eye, const SPosition& point, int& x, int& y) {
-    CMini3D::translateTo(0.0, 0.0, 0.0);
-    const SVector d = subtractPosition(point, eye);
-    const float p[3] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
-    SClipVertex v;
-    CMini3D::transformToEye(p, v);
-    if (v.z <= 0) return false;
-    x = static_cast<int>(v.x / v.z * CMini3D::viewportHalfWidth + CMini3D::viewportCenterX);
-    y = static_cast<int>(v.y / v.z * CMini3D::viewportNegHalfHeight + CMini3D::viewportCenterY);
+    float sx = 0, sy = 0;
+    if (!program_window::projectToScreen(eye, point, sx, sy)) return false;
+    x = static_cast<int>(sx);
+    y = static_cast<int>(sy);
     return true;
 }
 
@@ -317,7 +306,7 @@ void onEditingShell(const char* what) {
     const int f = run.frame - run.flightFrame;
     if (f == kOpen) {
         trainer = situation->getUserVehicle();
-        truck = findObject<CAnimatedObject>();
+        truck = findWorldObject<CAnimatedObject>();
         if (!trainer || !truck) {
             check(false, "the trainer flies and the apron truck drives");
             quitRequested = 1;
@@ -375,26 +364,12 @@ void sliceBesideTheField() {
     for (const SSliceAirport& a : airports)
         if (a.id == "XZVA") field = &a;
     if (!field) return check(false, "the slicer finds XZVA in globe tile (5,165)");
-    const SPosition corner = field->extentSouthWest;
-    const slicetesting::SSubtile cell{5, 165, (detailTileX(corner) & 63) - 2, detailTileZ(corner) & 63};
+    const slicetesting::SSubtile cell = slicetesting::subtileBesideAirport(*field, 5, 165);
     const SPosition sw = cell.sw(), ne = cell.ne();
     const SPosition middle = makePosition((sw.latitude + ne.latitude) / 2, (sw.longitude.value + ne.longitude.value) / 2, 0);
     const double before = groundAltitudeAt(middle);
     const double raster = demMetresToFeet(250);
-
-    SSliceSettings s;
-    cell.widened(0.1, s.textureLowerLeft, s.textureUpperRight);
-    s.elevationLowerLeft = s.textureLowerLeft;
-    s.elevationUpperRight = s.textureUpperRight;
-    s.createTextures = s.createElevations = s.createPod = 1;
-    s.elevationSamplesX = s.elevationSamplesY = 16;
-    std::snprintf(s.textureFile, sizeof s.textureFile, "day.tga");
-    std::snprintf(s.elevationFile, sizeof s.elevationFile, "dem.ras");
-    std::snprintf(s.podFile, sizeof s.podFile, "sliced.pod");
-    std::snprintf(s.podVolume, sizeof s.podVolume, "Sliced");
-    slicetesting::writeTarga("day.tga", 32, 32, [](int x, int) { return x < 16 ? 0x336699u : 0x996633u; });
-    slicetesting::writeRaster("dem.ras", 16, 16, [](int, int) { return 250; });
-    runSlicer(s);
+    runSlicer(slicetesting::oneSubtileJob(cell, 250));
 
     char number[9];
     formatSubtileNumber(number, cell.x, cell.z, cell.c, cell.r);
