@@ -226,6 +226,38 @@ public:
     int saves = 0;
 };
 
+// Notes whether the blinking objects were shown when the save wrote them.
+class WatchingSceneryManager : public CSceneryManager {
+public:
+    bool saveEditedScenery() override {
+        selectedShown = gSelectedObject && gSelectedObject->testGestalt(gestalt::visible);
+        gatheredShown = gSelection.count() == 1 && gSelection.at(1)->testGestalt(gestalt::visible);
+        return true;
+    }
+    bool selectedShown = false, gatheredShown = false;
+};
+
+TEST_F(ActionWindow, BlinkingObjectsAreSavedShown) {
+    CModelObject selected, gathered;
+    selected.setGestalt(gestalt::scenery);
+    gathered.setGestalt(gestalt::scenery);
+    selected.clearGestalt(gestalt::visible);
+    gathered.clearGestalt(gestalt::visible);
+    gSelectedObject = &selected;
+    gSelection.append(&gathered);
+    WatchingSceneryManager manager;
+    CSceneryManager* const previous = currentSceneryManager;
+    currentSceneryManager = &manager;
+    auto* window = new CSEActionWindow;
+    press(*window, "save");
+    delete window;
+    currentSceneryManager = previous;
+    gSelectedObject = nullptr;
+    gSelection.removeAll();
+    EXPECT_TRUE(manager.selectedShown);
+    EXPECT_TRUE(manager.gatheredShown);
+}
+
 TEST_F(ActionWindow, SavingTellsTheUserWhetherTheChangesAreSaved) {
     const struct {
         bool hasManager, written;
