@@ -12,10 +12,12 @@
 #include "editor/createscenery.h"
 #include "editor/gotowindows.h"
 #include "editor/infowindows.h"
+#include "editor/placemodel.h"
 #include "editor/placevehicle.h"
 #include "editor/propertywindows.h"
 #include "editor/sceneryeditor.h"
 #include "editor/substitution.h"
+#include "editor/templates.h"
 #include "support/tag.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/notices.h"
@@ -191,6 +193,7 @@ void CSEActionWindow::handleButton(std::uint32_t id) {
         }
         case makeTag("becn"): placeEditorObject(new CAirportBeacon); break;
         case makeTag("sock"): placeEditorObject(new CWindsock); break;
+        case makeTag("bldg"): raiseOrOpen(gSEPlaceModelWindow); break;
         case makeTag("vehi"): raiseOrOpen(gSEPlaceVehicleWindow); break;
         case makeTag("towr"): raiseOrOpen(gSEPlaceTowerWindow); break;
         case makeTag("prop"): showProperties(); break;
@@ -204,7 +207,7 @@ void CSEActionWindow::handleButton(std::uint32_t id) {
         case makeTag("down"): moveCamera(&CExteriorCam::panDown); break;
         case makeTag("zin_"): moveCamera(&CExteriorCam::zoomIn); break;
         case makeTag("zout"): moveCamera(&CExteriorCam::zoomOut); break;
-        default: break;  // 'bldg': the place-model window is not built yet
+        default: break;
     }
 }
 
@@ -215,6 +218,8 @@ void CSEActionWindow::handleMenu(std::uint32_t menu, std::uint32_t item) {
     } else if (menu == makeTag("edit")) {
         if (item == makeTag("dele")) deleteSelection();
         else if (item == makeTag("prop")) showProperties();
+        else if (item == makeTag("dtpl")) raiseOrOpen(gSEDefineTemplateWindow);
+        else if (item == makeTag("ptpl")) raiseOrOpen(gSEPlaceTemplateWindow);
     } else if (menu == makeTag("tool")) {
         if (item == makeTag("mprt")) raiseOrOpen(gCreateSceneryWindow);
     } else if (menu == makeTag("wind")) {
@@ -248,6 +253,7 @@ public:
         delete gSELocationWindow;
         delete gSETileInfoWindow;
         delete gSESubtileInfoWindow;
+        delete gSEPlaceModelWindow;
     }
     void refreshActionWindow() override {
         if (gSEActionWindow) gSEActionWindow->refresh();

@@ -7,6 +7,7 @@
 #include "core/sim/editobject.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
+#include "editor/placemodel.h"
 #include "editor/sceneryeditor.h"
 #include "support/filelookup.h"
 #include "support/tag.h"
@@ -19,16 +20,6 @@ namespace {
 constexpr std::size_t kLongestListFile = 1 << 20;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-// The words a model is known by: only those whose extension makes a model.
-bool hasModelExtension(const std::string& name) {
-    const std::size_t dot = name.find('.');
-    if (dot == std::string::npos) return false;
-    const std::string extension = name.substr(dot);
-    for (const char* known : {".bin", ".smf", ".arm", ".bsp", ".acm"})
-        if (strcasecmp(extension.c_str(), known) == 0) return true;
-    return false;
-}
 
 double boxHeight(const SVector& low, const SVector& high) { return high.y - low.y; }
 
@@ -109,7 +100,7 @@ CSESubstituteBldgWindow::CSESubstituteBldgWindow() : CZylWindow("editsubs.win") 
         std::fclose(file);
         for (const std::string& name : parseSubstitutionList(text.data(), text.size())) {
             // A name that makes no model would end the program.
-            if (!hasModelExtension(name)) continue;
+            if (!isModelFileName(name)) continue;
             if (CModel* model = createModelByExtension(name.c_str())) substitutes.append(model);
         }
     }

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the models of the moving world objects as multi-part text models (.smf) in models/:
-bird.smf (a small bird whose wings beat through 8 frames), truck.smf (an apron truck) and
-cargo.smf (a sling load, a crate on a pallet). All are white-textured; the output is the same
-on every run, byte for byte.
+bird.smf (a small bird whose wings beat through 8 frames), truck.smf (an apron truck),
+cargo.smf (a sling load, a crate on a pallet), and the scenery editor's sample models:
+hangar.smf (with a plain box for far away, hangar-l.smf, and a night form, hangarn.smf) and
+mast.smf (a radio mast, a tall thin box). All are white-textured; the output is the same on
+every run, byte for byte.
 
     make_world_anim_models.py [data folder]      (default: the repository's data/)
 
@@ -92,6 +94,23 @@ def cargo():
     return mesh
 
 
+def hangar(doors=True):
+    """60 ft wide, 50 ft deep, walls 20 ft with a 6 ft ridge; the far form is the walls alone."""
+    mesh = Mesh()
+    mesh.box((-30.0, 0.0, -25.0), (30.0, 20.0, 25.0))
+    if doors:
+        mesh.box((-31.0, 20.0, -26.0), (31.0, 23.0, 26.0))   # eaves
+        mesh.box((-15.0, 23.0, -26.0), (15.0, 26.0, 26.0))   # ridge
+        mesh.box((-20.0, 0.0, 25.0), (20.0, 17.0, 25.5))     # door panel
+    return mesh
+
+
+def mast():
+    mesh = Mesh()
+    mesh.box((-1.0, 0.0, -1.0), (1.0, 80.0, 1.0))
+    return mesh
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data")
     models = os.path.join(data, "models")
@@ -100,6 +119,10 @@ def main():
         "bird.smf": model_text("bird", [bird_frame(f) for f in range(FRAMES)]),
         "truck.smf": model_text("truck", [truck()]),
         "cargo.smf": model_text("cargo", [cargo()]),
+        "hangar.smf": model_text("hangar", [hangar()]),
+        "hangar-l.smf": model_text("hangar-l", [hangar(doors=False)]),
+        "hangarn.smf": model_text("hangarn", [hangar()]),
+        "mast.smf": model_text("mast", [mast()]),
     }
     for name, text in outputs.items():
         with open(os.path.join(models, name), "w", newline="\n") as f:

@@ -27,7 +27,8 @@ TEST(WorldAnimModels, TheGeneratorRemakesTheCommittedFiles) {
     TempFolder folder;
     const std::string command = "python3 " ZYL_SOURCE_DIR "/scripts/make_world_anim_models.py " + folder.path();
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* file : {"models/bird.smf", "models/truck.smf", "models/cargo.smf"}) {
+    for (const char* file : {"models/bird.smf", "models/truck.smf", "models/cargo.smf", "models/hangar.smf",
+                             "models/hangar-l.smf", "models/hangarn.smf", "models/mast.smf"}) {
         SCOPED_TRACE(file);
         const std::string made = folder.read(file);
         EXPECT_FALSE(made.empty());

@@ -268,6 +268,7 @@ std::vector<std::pair<std::uint32_t, UIObjectCreator>>& uiObjectClasses() {
         {makeTag("txta"), &makeUIObject<CZylTextArea>},
         {makeTag("canv"), &makeUIObject<CUIImageCanvas>},
         {makeTag("llcv"), &makeUIObject<CUILatLonCanvas>},
+        {makeTag("modl"), &makeUIObject<CZylModelPreview>},
         {makeTag("fwin"), &makeTemplateWindow},
     };
     return classes;

@@ -186,6 +186,12 @@ CZylBox::CZylBox(CStream& stream, CContainer* parent) : CBox("Box"), CZylUIObjec
     readFrom(stream, 1);
 }
 
+CZylModelPreview::CZylModelPreview(CStream& stream, CContainer* parent)
+    : CBox("Box"), CZylUIObject(static_cast<CComponent&>(*this)) {
+    addTo(parent, makeTag("?mdl"));
+    readFrom(stream, 1);
+}
+
 int CZylBox::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) != makeTag("thck")) return CZylUIObject::handleTag(tagText, stream);
     stream.readInt(thickness);

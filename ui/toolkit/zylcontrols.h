@@ -3,7 +3,7 @@
 // container constructor: the editor's defaults, centred in the container) or from a template
 // (the stream constructor: the body that follows in the stream). The template tags name them:
 // 'chkb', 'radb', 'marq', 'hmrq', 'line', 'boxx', 'scrb', 'gaug', 'prog', 'popu', 'slid',
-// 'scra', 'grbx', 'grph', 'tabs' (labels, buttons, pictures, windows, lists and menu bars
+// 'scra', 'grbx', 'grph', 'tabs', 'modl' (labels, buttons, pictures, windows, lists and menu bars
 // are made where their widgets are).
 #pragma once
 #include <cstdint>
@@ -85,6 +85,20 @@ public:
     // 'thck': the thickness.
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
+};
+
+// A template's model view ('modl'): keeps the model file it is given; it does not draw the
+// model yet, nor the box it is made from.
+class CZylModelPreview : public CBox, public CZylUIObject {
+public:
+    CZylModelPreview(CStream& stream, CContainer* parent);
+    std::uint32_t typeTag() const override { return makeTag("modl"); }
+    void draw() override {}
+    // An empty or null name shows no model.
+    virtual void setModelFile(const char* name) { modelFile = name ? name : ""; }
+    const char* getModelFile() const { return modelFile.text(); }
+
+    StringSB modelFile;
 };
 
 class CZylScrollBar : public CScrollBar, public CZylUIObject {

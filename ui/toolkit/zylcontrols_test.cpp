@@ -337,6 +337,26 @@ TEST(ZylControls, TheEditorMakesEachControlWithItsIdAndDefaultSizeCentredInThePa
     EXPECT_EQ(textOf(&check), "Check Box");
 }
 
+TEST(ZylControls, AModelViewFromATemplateTakesItsPlaceAndKeepsTheModelFileItIsGiven) {
+    ScopedDesktop screen(640, 480);
+    CZylWindow window(nullptr);
+    readInto(window, "<bgno>\n<ID  >\nview\n<wsiz>\n200\n150\n" +
+                         controlBody("modl", "<ID  >\nmodl\n<loc >\n10\n20\n<size>\n90\n60\n") +
+                         controlBody("modl", "<size>\n30\n30\n") + "<endo>\n");
+    auto* preview = dynamic_cast<CZylModelPreview*>(window.findById(makeTag("modl")));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->x, 10);
+    EXPECT_EQ(preview->y, 20);
+    EXPECT_EQ(preview->width, 90);
+    EXPECT_EQ(preview->height, 60);
+    EXPECT_NE(window.findById(makeTag("?mdl")), nullptr) << "without an id of its own";
+    EXPECT_STREQ(preview->getModelFile(), "");
+    preview->setModelFile("hangar.smf");
+    EXPECT_STREQ(preview->getModelFile(), "hangar.smf");
+    preview->setModelFile(nullptr);
+    EXPECT_STREQ(preview->getModelFile(), "");
+}
+
 TEST(ZylControls, ContainersNestedDeeperThanTheLimitAreSkippedWithTheirBodies) {
     ScopedDesktop screen(320, 200);
     const int levels = CZylStreamContainer::kMaxNesting + 8;
