@@ -1,9 +1,10 @@
-// The scenery editor in the program's real window, over three runs of the default flight in
+// The scenery editor in the program's real window, over two runs of the default flight in
 // one program folder. Ctrl+E holds the world and shows the action window; the marker blinks
-// from white to red and the globe draws its upright cross; a model placed 300 ft ahead and
-// saved with the action window's button is told saved. A fresh run loads and draws the model
-// there, then slices one subtile by XZVA: its files, log and pod are written and the ground
-// takes the raster's height.
+// from white to red and the globe draws its upright cross; the VOR station of "sample.mlf",
+// chosen in the place-model window with the marker slewed 300 ft ahead, is saved with the
+// action window's button and told saved, and a click picks it again once put down. A fresh
+// run loads and draws the model there, then slices one subtile by XZVA: its files, log and
+// pod are written and the ground takes the raster's height.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "core/terrain/subtilestore.h"
 #include "core/terrain/tiling.h"
 #include "editor/actionwindow.h"
+#include "editor/placemodel.h"
 #include "editor/sceneryeditor.h"
 #include "editor/slicer.h"
 #include "editor/testing/slice_sources.h"
@@ -36,6 +38,7 @@
 #include "platform/testing/sdl_input.h"
 #include "platform/testing/temp_folder.h"
 #include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "wincore/winmain.h"
 
@@ -49,7 +52,6 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 
 constexpr const char* kFolderVariable = "ZYL_EDITOR_PROGRAM_FOLDER";
 constexpr double kAhead = 300.0;  // ft
-constexpr const char* kModelFile = "vor.smf";
 
 void pressControlE() {
     platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
@@ -256,16 +258,30 @@ void checkTheMarker() {
 
 CModelObject* placed = nullptr;
 
-// The vor model placed as scenery at the look's place, as the placing windows leave it.
-void placeTheModel() {
-    placed = new CModelObject;
-    placed->setGestalt(gestalt::scenery);
-    placed->loadModel(kModelFile, makeTag("comp"), 0, -1);
-    placed->Prepare();
-    placed->setStateBits(1);
-    placed->setPosition(look.place);
-    placed->followGround();
-    situation->addObject(placed);
+// The marker as the user leaves it after slewing: at the place, facing the heading.
+void moveMarker(const SPosition& to, double heading) {
+    CEditObject* marker = getEditedObject();
+    if (!marker) return;
+    marker->setPosition(to);
+    marker->setAngularPosition(SVector(0.0, heading, 0.0));
+}
+
+void clickAt(int x, int y);
+void clickOn(const CComponent& control);
+
+// The place-model window lists the sample list's VOR station; choosing it and Place puts
+// it down at the marker.
+void chooseTheVor() {
+    CSEPlaceModelWindow* window = gSEPlaceModelWindow;
+    if (!window || !window->list) return check(false, "the action window's button opens the place-model window");
+    int row = -1;
+    for (int i = 0; i < window->list->rowCount() && row < 0; ++i)
+        if (std::string(window->list->getCellText(i, 0)) == "VOR station") row = i;
+    if (row < 0) return check(false, "the place-model window lists the VOR station of sample.mlf");
+    window->list->selectRow(row, false, false);
+    CComponent* place = window->findById(makeTag("plac"));
+    if (!place) return check(false, "the place-model window has its Place button");
+    clickOn(*place);
 }
 
 CAlert* alertSaying(const char* message) {
@@ -276,14 +292,32 @@ CAlert* alertSaying(const char* message) {
     return nullptr;
 }
 
-void clickOn(const CComponent& control) {
-    platform::testing::pushClick(control.absX() + control.width / 2, control.absY() + control.height / 2);
+// A press now and the release at the next frame, as a user's click comes: pressed and
+// released within one frame, the button's window would be gone before the world saw the
+// press and the world would take it.
+int releaseFrame = -1, releaseX = 0, releaseY = 0;
+
+void clickAt(int x, int y) {
+    platform::testing::pushMotion(x, y);
+    platform::testing::pushMouseButton(x, y, true);
+    releaseFrame = run.frame + 1;
+    releaseX = x;
+    releaseY = y;
 }
 
-void clickSave() {
-    CComponent* save = gSEActionWindow ? gSEActionWindow->findById(makeTag("save")) : nullptr;
-    if (!save) return check(false, "the action window has its save button");
-    clickOn(*save);
+void releaseWhenDue() {
+    if (run.frame != releaseFrame) return;
+    platform::testing::pushMouseButton(releaseX, releaseY, false);
+    releaseFrame = -1;
+}
+
+void clickOn(const CComponent& control) { clickAt(control.absX() + control.width / 2, control.absY() + control.height / 2); }
+
+// A button of the action window, clicked.
+void clickAction(const char* id) {
+    CComponent* button = gSEActionWindow ? gSEActionWindow->findById(makeTag(id)) : nullptr;
+    if (!button) return check(false, "the action window has the button");
+    clickOn(*button);
 }
 
 // A click on the model where the program's own view shows it, once the marker faces it.
@@ -293,16 +327,17 @@ void clickTheModel() {
     centre.altitude += 4.0;
     if (!project(SViewPoint::eye, centre, x, y) || x < 0 || y < 0 || x >= xSize || y >= ySize)
         return check(false, "the marker's view shows the model");
-    check(alertSaying("Scenery changes saved.") == nullptr, "OK closes the alert");
     if (desktop && desktop->childAtPoint(x, y)) return check(false, "no editor window covers the model");
-    platform::testing::pushMotion(x, y);
-    platform::testing::pushClick(x, y);
+    clickAt(x, y);
 }
 
-enum : int { kOpen = 3, kOpened = 6, kLook = 36, kSaved = 40, kClick = 44, kClicked = 48, kClosed = 52 };
+enum : int {
+    kOpen = 3, kOpened = 6, kLook = 36, kChoose = 39, kPlaced = 42, kSaved = 46, kPutDown = 49, kClick = 52, kClicked = 56, kClosed = 60
+};
 
 void onEditingShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
+    releaseWhenDue();
     const int f = run.frame - run.flightFrame;
     if (f == kOpen) {
         trainer = situation->getUserVehicle();
@@ -330,19 +365,34 @@ void onEditingShell(const char* what) {
         check(feetBetween(truck->position(), truckAt) == 0.0, "held, the truck stands");
         check(feetBetween(trainer->position(), trainerAt) == 0.0, "held, the trainer stands");
         checkTheMarker();
-        placeTheModel();
-        clickSave();
+        moveMarker(look.place, look.heading);
+        clickAction("bldg");
+    } else if (f == kChoose) {
+        chooseTheVor();
+    } else if (f == kPlaced) {
+        placed = dynamic_cast<CModelObject*>(gSelectedObject);
+        check(placed != nullptr && feetBetween(placed->position(), look.place) < 1.0,
+              "the chosen model stands selected at the marker, 300 ft ahead");
+        check(gSEPlaceModelWindow == nullptr, "placing closes the window");
+        if (!placed) {
+            quitRequested = 1;
+            return;
+        }
+        clickAction("save");
     } else if (f == kSaved) {
         CAlert* saved = alertSaying("Scenery changes saved.");
         check(saved != nullptr, "the save tells \"Scenery changes saved.\"");
         if (CComponent* ok = saved ? saved->findById(makeTag("butn")) : nullptr) clickOn(*ok);
-        // The user turns the marker to the runway's heading: its camera looks at the model.
-        if (CEditObject* marker = getEditedObject())
-            marker->setAngularPosition(SVector(0.0, look.heading, 0.0));
+    } else if (f == kPutDown) {
+        check(alertSaying("Scenery changes saved.") == nullptr, "OK closes the alert");
+        // Put down, and the marker back at the trainer facing the model: its camera shows it.
+        clickAction("lite");
+        moveMarker(trainerAt, look.heading);
     } else if (f == kClick) {
+        check(gSelectedObject == nullptr, "the put-down button lets the model go");
         clickTheModel();
     } else if (f == kClicked) {
-        check(gSelectedObject == placed, "a click on the placed model selects it");
+        check(gSelectedObject == placed, "a click on the placed model selects it again");
         pressControlE();
     } else if (f == kClosed) {
         check(!situation->isSceneryEditorActive(), "Ctrl+E again stops the editor");
