@@ -12,6 +12,7 @@
 #include "editor/createscenery.h"
 #include "editor/gotowindows.h"
 #include "editor/infowindows.h"
+#include "editor/pathwindows.h"
 #include "editor/placemodel.h"
 #include "editor/placevehicle.h"
 #include "editor/propertywindows.h"
@@ -230,7 +231,9 @@ void CSEActionWindow::handleMenu(std::uint32_t menu, std::uint32_t item) {
             case makeTag("tile"): openSceneryTileInfoWindow(); break;
             case makeTag("stil"): openScenerySubtileInfoWindow(); break;
             case makeTag("subs"): raiseOrOpen(gSESubstituteBldgWindow); break;
-            default: break;  // the path windows are not built yet
+            case makeTag("path"): openSceneryPathRecorderWindow(); break;
+            case makeTag("plot"): openSceneryPathPlotterWindow(); break;
+            default: break;
         }
     }
 }
@@ -248,6 +251,7 @@ public:
     void openLocationWindow() override { openSceneryLocationWindow(); }
     void openActionWindow() override { raiseOrOpen(gSEActionWindow); }
     void deleteEditorWindows() override {
+        deleteSceneryPathWindows();
         deleteSceneryPropertyWindows();
         delete gSEActionWindow;
         delete gSELocationWindow;
@@ -260,6 +264,25 @@ public:
     }
     void syncPropertyWindows(CWorldObject* selected) override { syncSceneryPropertyWindowsFor(selected); }
     void showProperties(CWorldObject* object) override { showScenerySelectedProperties(object); }
+    void deletePathRecorderWindow() override { delete gSEPathRecorderWindow; }
+    bool plotterAdding() override { return gSEPathPlotterWindow && gSEPathPlotterWindow->adding; }
+    void plotterAddPoint(const SPosition& position) override {
+        if (gSEPathPlotterWindow) gSEPathPlotterWindow->addPointAt(position);
+    }
+    int plotterFindPoint(const SPosition& position) override {
+        return gSEPathPlotterWindow ? gSEPathPlotterWindow->findPointNear(position) : -1;
+    }
+    void plotterSetCurrent(int index) override {
+        if (!gSEPathPlotterWindow) return;
+        gSEPathPlotterWindow->current = index;
+        gSEPathPlotterWindow->refreshFields();
+    }
+    void plotterMoveCurrent(const SPosition& position) override {
+        if (gSEPathPlotterWindow) gSEPathPlotterWindow->moveCurrentPoint(position);
+    }
+    void plotterDrawPath() override {
+        if (gSEPathPlotterWindow) gSEPathPlotterWindow->drawPath();
+    }
     bool locationWindowOpen() override { return gSELocationWindow != nullptr; }
     void setLocationField(std::uint32_t id, const char* text) override {
         if (gSELocationWindow) gSELocationWindow->setChildText(id, text);

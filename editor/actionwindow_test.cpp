@@ -42,14 +42,6 @@ protected:
         keyManager = previousKeys_;
     }
 
-    // The item chosen from the window's menu bar, as a click on it does.
-    static void choose(CZylWindow& window, const char* menu, const char* item) {
-        auto* bar = dynamic_cast<CMenuBar*>(window.findById(makeTag("mbar")));
-        ASSERT_NE(bar, nullptr);
-        CComponentMenu* found = bar->findMenu(static_cast<std::int32_t>(makeTag(menu)));
-        ASSERT_NE(found, nullptr) << menu;
-        found->chooseItem(static_cast<std::int32_t>(makeTag(item)));
-    }
     // Nearer the front: earlier among the desktop's children.
     static bool inFrontOf(CComponent* a, CComponent* b) {
         const auto all = desktop->children();

@@ -9,6 +9,7 @@
 #include "core/math/position.h"
 #include "support/stringsb.h"
 
+class CBlackBoxRecorder;
 class CStream;
 
 struct SPathPoint {
@@ -45,6 +46,9 @@ public:
     // the path left empty); an unusable point is skipped.
     virtual bool read(CStream& stream);
     virtual void write(CStream& stream) const;
+    // The path as time-stamped basic packets (a wait before and after each point, the legs
+    // between), then the recorder's end mode from the action.
+    void fillRecorder(CBlackBoxRecorder& recorder) const;
 
     std::int32_t closedCircuit = 0;
     std::int32_t action = 1;  // 0 stop, 1 loop, 2 back once, 3 back and forth

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/base/stream.h"
+#include "core/sim/recorder.h"
 
 namespace {
 
@@ -153,6 +156,93 @@ TEST(ScriptedPath, ThePlottersCurrentPointWrapsAndAnEmptyPathHasNone) {
     EXPECT_EQ(three.pointCount, 0);
     EXPECT_EQ(removeCurrentPathPoint(three, 0), -1);
     EXPECT_EQ(removeCurrentPathPoint(three, -1), -1);
+}
+
+// What a path hands a recorder: each packet with its stamp, and the end mode.
+class PacketLog : public CBlackBoxRecorder {
+public:
+    PacketLog() : CBlackBoxRecorder(nullptr, 4096) {}
+    void addPacket(const CBlackBoxEntry& packet, std::int32_t stampMs) override {
+        const auto& basic = dynamic_cast<const CBlackBoxBasicEntry&>(packet);
+        packets.push_back({stampMs, basic.position, basic.orientation});
+    }
+    void setEndMode(int mode) override { endModeSet = mode; }
+
+    struct Packet {
+        std::int32_t stamp;
+        SPosition position;
+        SVector orientation;
+    };
+    std::vector<Packet> packets;
+    int endModeSet = -1;
+
+    std::vector<std::int32_t> stamps() const {
+        std::vector<std::int32_t> out;
+        for (const Packet& p : packets) out.push_back(p.stamp);
+        return out;
+    }
+};
+
+SPathPoint timedPoint(double latitude, double longitude, float startDelay, float time, float endDelay, int units) {
+    SPathPoint point = pathPoint(latitude, longitude, time, units);
+    point.startDelay = startDelay;
+    point.endDelay = endDelay;
+    return point;
+}
+
+TEST(ScriptedPath, APathBecomesStampedPacketsWithItsWaitsAndLegs) {
+    struct Case {
+        const char* what;
+        std::vector<SPathPoint> points;
+        std::vector<std::int32_t> stamps;
+    } cases[] = {
+        {"one point in seconds", {timedPoint(150000, 850000, 2.5f, 10.0f, 1.0f, 0)}, {0, 2500, 12500, 13500}},
+        {"a float just below 0.7 s", {timedPoint(150000, 850000, 0.7f, 0.0f, 0.0f, 0)}, {0, 699, 699}},
+        {"waits of 0 or less add nothing", {timedPoint(150000, 850000, 0.0f, 3.0f, -1.0f, 0)}, {0, 3000}},
+        {"a first leg in mph takes no time", {timedPoint(150000, 850000, 0.0f, 20.0f, 0.0f, 1)}, {0, 0}},
+        {"a negative time runs no stamp back", {timedPoint(150000, 850000, 0.0f, -3.0f, 0.0f, 0)}, {0, 0}},
+        {"a path of none adds nothing", {}, {}},
+    };
+    for (const Case& c : cases) {
+        CPath path;
+        path.action = 3;
+        for (const SPathPoint& point : c.points) ASSERT_TRUE(path.addPoint(point)) << c.what;
+        PacketLog log;
+        path.fillRecorder(log);
+        EXPECT_EQ(log.stamps(), c.stamps) << c.what;
+        EXPECT_EQ(log.endModeSet, 3) << c.what;
+        for (const PacketLog::Packet& p : log.packets) {
+            EXPECT_EQ(p.orientation.y, 0.0) << c.what;
+            EXPECT_EQ(greatCircleDistance(p.position, c.points[0].position), 0.0) << c.what;
+        }
+    }
+}
+
+TEST(ScriptedPath, AClosedCircuitRunsBackToTheFirstPointOnItsTimeAndAMphLegOnItsLength) {
+    CPath path;
+    path.closedCircuit = 1;
+    const SPathPoint start = timedPoint(150000, 850000, 1.0f, 5.0f, 0.0f, 0);
+    const SPathPoint north = timedPoint(150052, 850000, 0.0f, 60.0f, 0.0f, 1);  // 60 mph
+    const SPathPoint east = timedPoint(150052, 850070, 0.0f, 4.0f, 2.0f, 0);
+    for (const SPathPoint& point : {start, north, east}) ASSERT_TRUE(path.addPoint(point));
+    PacketLog log;
+    path.fillRecorder(log);
+    // Legs: at the start (3 packets), north (2), east (3), back to the start (3).
+    ASSERT_EQ(log.packets.size(), 11u);
+    const double mphLeg = greatCircleDistance(start.position, north.position) / 5280.0 / 60.0 * 3600000.0;
+    EXPECT_EQ(log.packets[4].stamp, static_cast<std::int32_t>(6000 + mphLeg));
+    EXPECT_EQ(log.packets[3].stamp, 6000);  // departs when the first leg ends
+    const auto turnFrom = [](double heading, double wanted) { return std::fabs(std::remainder(heading - wanted, 2 * M_PI)); };
+    EXPECT_NEAR(turnFrom(log.packets[1].orientation.y, 0.0), 0.0, 1e-6) << "the first leg faces the next point";
+    EXPECT_NEAR(turnFrom(log.packets[5].orientation.y, M_PI / 2), 0.0, 0.01) << "a later leg faces along itself";
+    const PacketLog::Packet& departs = log.packets[8];
+    const PacketLog::Packet& arrives = log.packets[10];
+    EXPECT_EQ(greatCircleDistance(departs.position, east.position), 0.0);
+    EXPECT_EQ(greatCircleDistance(arrives.position, start.position), 0.0);
+    EXPECT_EQ(log.packets[9].stamp - departs.stamp, 1000) << "the first point's start delay";
+    EXPECT_EQ(arrives.stamp - log.packets[9].stamp, 5000) << "and its time";
+    EXPECT_GT(arrives.orientation.y, M_PI) << "south-west";
+    EXPECT_LT(arrives.orientation.y, 1.5 * M_PI);
 }
 
 }  // namespace

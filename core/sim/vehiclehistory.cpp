@@ -6,6 +6,7 @@
 
 #include "core/base/stream.h"
 #include "core/sim/recorder.h"
+#include "core/sim/scriptedpath.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "platform/files.h"
@@ -16,6 +17,17 @@
 namespace {
 
 bool graphOverflowReported = false;
+
+// The recorder replays the path file alone: what it held before goes.
+void loadScriptedPath(CBlackBoxRecorder& recorder, const char* name) {
+    CPath path;
+    {
+        CPodFileStream stream("path", name, "rt", nullptr, CStream::kTextMode);
+        if (stream.isOpen()) path.read(stream);
+    }
+    recorder.reset();
+    path.fillRecorder(recorder);
+}
 
 }  // namespace
 
@@ -131,8 +143,9 @@ void CVehicle::setPathFile(const char* name) {
     }
     std::string upper = pathFile_.text();
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    // A scripted path fills the recorder through the path reader, which lives with the editor.
-    if (upper.find(".BBR") != std::string::npos && upper.find(".PTH") == std::string::npos)
+    if (upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".PTH") == 0)
+        loadScriptedPath(*makeBlackBoxRecorder(100000), pathFile_.text());
+    else if (upper.find(".BBR") != std::string::npos && upper.find(".PTH") == std::string::npos)
         makeBlackBoxRecorder(100000)->load(pathFile_.text());
     if (!recorder_) return;
     recorder_->prepareReplay();

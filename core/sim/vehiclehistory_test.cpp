@@ -10,6 +10,7 @@
 #include "core/base/stream.h"
 #include "core/base/testing/streamtext.h"
 #include "core/sim/recorder.h"
+#include "core/sim/scriptedpath.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/situation_testing.h"
 #include "core/sim/vehicle.h"
@@ -144,6 +145,32 @@ TEST_F(VehicleRecordingTest, TheUserVehicleRecordsWhileItFliesAndReplaysAFile) {
     EXPECT_NEAR(replay.position().latitude, 10.0, 1e-9);
     replay.setPathFile("");
     EXPECT_EQ(replay.blackBoxRecorder()->packetCount(), 0);
+}
+
+TEST_F(VehicleRecordingTest, APathFileReplacesTheRecordingWithThePathsPackets) {
+    CPath path;
+    path.action = 2;
+    SPathPoint point;
+    point.position = makePosition(150000.0, 850000.0, 0.0);
+    point.startDelay = 2.5f;
+    point.timeToPoint = 10.0f;
+    point.endDelay = 1.0f;
+    ASSERT_TRUE(path.addPoint(point));
+    std::filesystem::create_directory("path");
+    {
+        CFileStream file("path", "taxi.pth", "wt", nullptr, 0, CStream::kTextMode);
+        path.write(file);
+    }
+    CVehicle vehicle("plan");
+    CBlackBoxRecorder* recorder = vehicle.makeBlackBoxRecorder(100000);
+    recorder->startRecording();
+    recorder->record(vehicle.recorderPacket());
+    vehicle.setPathFile("taxi.pth");
+    ASSERT_EQ(recorder->packetCount(), 4) << "the earlier recording is gone";
+    EXPECT_EQ(recorder->duration(), 13500);
+    EXPECT_EQ(recorder->endMode(), 2);
+    EXPECT_TRUE(vehicle.isReplaying());
+    EXPECT_NEAR(greatCircleDistance(vehicle.position(), point.position), 0.0, 1.1);  // the file keeps 0.01"
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/sim/testing/object_testing.h"
 #include "editor/sceneryeditor.h"
 #include "ui/toolkit/component.h"
+#include "ui/toolkit/menubar.h"
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/uiobject.h"
@@ -46,6 +47,14 @@ protected:
         CComponent* control = window.findById(makeTag(id));
         ASSERT_NE(control, nullptr) << id;
         window.eventNotice(control, kNoticeAction, 0);
+    }
+    // The item chosen from the window's menu bar, as a click on it does.
+    static void choose(CZylWindow& window, const char* menu, const char* item) {
+        auto* bar = dynamic_cast<CMenuBar*>(window.findById(makeTag("mbar")));
+        ASSERT_NE(bar, nullptr);
+        CComponentMenu* found = bar->findMenu(static_cast<std::int32_t>(makeTag(menu)));
+        ASSERT_NE(found, nullptr) << menu;
+        found->chooseItem(static_cast<std::int32_t>(makeTag(item)));
     }
 
     ScopedTempCurrentFolder folder_;
