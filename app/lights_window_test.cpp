@@ -66,14 +66,10 @@ SFrame lookAt(const SView& view) {
 // behind the eye.
 bool project(const CVehicle& plane, const SView& view, const SVector& body, int& x, int& y) {
     const SPosition at = addVector(plane.position(), plane.rotateByOrientation(body));
-    const SVector d = subtractPosition(at, view.eye);
-    CMini3D::translateTo(0.0, 0.0, 0.0);
-    const float p[3] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
-    SClipVertex v;
-    CMini3D::transformToEye(p, v);
-    if (v.z <= 0) return false;
-    x = static_cast<int>(v.x / v.z * CMini3D::viewportHalfWidth + CMini3D::viewportCenterX);
-    y = static_cast<int>(v.y / v.z * CMini3D::viewportNegHalfHeight + CMini3D::viewportCenterY);
+    float sx = 0, sy = 0;
+    if (!program_window::projectToScreen(view.eye, at, sx, sy)) return false;
+    x = static_cast<int>(sx);
+    y = static_cast<int>(sy);
     return true;
 }
 

@@ -89,8 +89,15 @@ void deleteSelection() {
 }
 
 void saveScenery() {
-    if (currentSceneryManager) currentSceneryManager->saveAll();
-    new CAlert("Scenery changes saved.", 0, false);
+    // The blink's hidden frames are not the objects' own state: they are written shown, or a
+    // later run would load them hidden.
+    if (gSelectedObject) gSelectedObject->setGestalt(gestalt::visible);
+    for (std::uint32_t i = 1; i <= gSelection.count(); ++i)
+        if (CModelObject* member = gSelection.at(i)) member->setGestalt(gestalt::visible);
+    // A file that could not be written keeps its old contents: the user must not be told
+    // the changes are safe.
+    const bool saved = !currentSceneryManager || currentSceneryManager->saveEditedScenery();
+    new CAlert(saved ? "Scenery changes saved." : "Scenery changes could not be saved.", 0, false);
 }
 
 CExteriorCam* exteriorCamera() {

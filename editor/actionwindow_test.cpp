@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/input/keys.h"
+#include "core/terrain/sceneryfile.h"
 #include "editor/infowindows.h"
 #include "editor/propertywindows.h"
 #include "editor/testing/editor_windows.h"
@@ -206,13 +207,77 @@ TEST_F(ActionWindow, PropertiesOpenOneWindowForTheSelectedObjectAndNoneWithoutIt
     deleteSceneryPropertyWindows();
 }
 
-TEST_F(ActionWindow, SavingTellsTheUserTheChangesAreSaved) {
+// A manager whose save answers as told, counting the saves.
+class AnsweringSceneryManager : public CSceneryManager {
+public:
+    bool saveEditedScenery() override {
+        ++saves;
+        return answer;
+    }
+    bool answer = true;
+    int saves = 0;
+};
+
+// Notes whether the blinking objects were shown when the save wrote them.
+class WatchingSceneryManager : public CSceneryManager {
+public:
+    bool saveEditedScenery() override {
+        selectedShown = gSelectedObject && gSelectedObject->testGestalt(gestalt::visible);
+        gatheredShown = gSelection.count() == 1 && gSelection.at(1)->testGestalt(gestalt::visible);
+        return true;
+    }
+    bool selectedShown = false, gatheredShown = false;
+};
+
+TEST_F(ActionWindow, BlinkingObjectsAreSavedShown) {
+    CModelObject selected, gathered;
+    selected.setGestalt(gestalt::scenery);
+    gathered.setGestalt(gestalt::scenery);
+    selected.clearGestalt(gestalt::visible);
+    gathered.clearGestalt(gestalt::visible);
+    gSelectedObject = &selected;
+    gSelection.append(&gathered);
+    WatchingSceneryManager manager;
+    CSceneryManager* const previous = currentSceneryManager;
+    currentSceneryManager = &manager;
     auto* window = new CSEActionWindow;
     press(*window, "save");
-    std::string message;
-    for (CComponent* child : desktop->children())
-        if (auto* alert = dynamic_cast<CAlert*>(child)) message = textOf(alert->findById(makeTag("mesg")));
-    EXPECT_EQ(message, "Scenery changes saved.");
+    delete window;
+    currentSceneryManager = previous;
+    gSelectedObject = nullptr;
+    gSelection.removeAll();
+    EXPECT_TRUE(manager.selectedShown);
+    EXPECT_TRUE(manager.gatheredShown);
+}
+
+TEST_F(ActionWindow, SavingTellsTheUserWhetherTheChangesAreSaved) {
+    const struct {
+        bool hasManager, written;
+        const char* message;
+    } cases[] = {
+        {false, false, "Scenery changes saved."},
+        {true, true, "Scenery changes saved."},
+        {true, false, "Scenery changes could not be saved."},
+    };
+    CSceneryManager* const previous = currentSceneryManager;
+    for (const auto& c : cases) {
+        AnsweringSceneryManager manager;
+        manager.answer = c.written;
+        currentSceneryManager = c.hasManager ? &manager : nullptr;
+        auto* window = new CSEActionWindow;
+        press(*window, "save");
+        std::string message;
+        for (CComponent* child : desktop->children())
+            if (auto* alert = dynamic_cast<CAlert*>(child)) {
+                message = textOf(alert->findById(makeTag("mesg")));
+                delete alert;
+                break;
+            }
+        delete window;
+        currentSceneryManager = previous;
+        EXPECT_EQ(message, c.message) << c.hasManager << c.written;
+        EXPECT_EQ(manager.saves, c.hasManager ? 1 : 0);
+    }
 }
 
 TEST_F(ActionWindow, TheActionWindowExistsExactlyWhileTheEditorRuns) {

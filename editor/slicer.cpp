@@ -423,10 +423,13 @@ void subtileCorners(int x, int z, int c, int r, SPosition& sw, SPosition& ne) {
     ne = CGlobe::detailCorner(64 * x + c + 1, 64 * z + r + 1);
 }
 
+// A save that failed is logged as such: the slice's heights would be lost at the next run.
 void saveTerrain(const char* before, const char* after) {
     sliceLog("%s", before);
-    CGroundGrid::saveTerrainData();
-    sliceLog("%s", after);
+    if (CGroundGrid::saveTerrainData())
+        sliceLog("%s", after);
+    else
+        sliceLog("Terrain data could not be saved to disk.");
 }
 
 void clearGlobeFlag() {

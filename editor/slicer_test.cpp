@@ -126,6 +126,17 @@ TEST(Slicer, PureWhiteMaskWritesNoWaterFiles) {
     EXPECT_NE(slurp("slicelog.txt").find("\tNo water exists on this tile...moving to texturing stage."), std::string::npos);
 }
 
+TEST(Slicer, ATerrainSaveThatFailsIsLoggedAsFailed) {
+    SliceFolder here;
+    // A folder where the tile's elevation list belongs: the terrain cannot write it.
+    std::filesystem::create_directories("DATA/D100150/D100150.alt");
+    runSlicer(textureJob(0xFFFFFF, 0));
+    const std::string log = slurp("slicelog.txt");
+    EXPECT_NE(log.find("Terrain data could not be saved to disk."), std::string::npos);
+    EXPECT_EQ(log.find("Globe successfully saved terrain data to disk."), std::string::npos);
+    EXPECT_EQ(log.find("Terrain data successfully saved to disk."), std::string::npos);
+}
+
 TEST(Slicer, MixedMaskGivesOpacityMapsOfEachSize) {
     SliceFolder here;
     runSlicer(textureJob(0x306090, 0));
@@ -384,25 +395,9 @@ TEST(Slicer, OneSubtileSliceNearAnAirportWritesItsFilesLogAndPodAndTheGroundFoll
     ASSERT_EQ(airports.size(), 2u);
     const SSliceAirport& field = airports[1];
     ASSERT_EQ(field.id, "XZVA");
-    // The subtile two cells west of the field's south-west corner.
-    const SPosition corner = field.extentSouthWest;
-    const SSubtile cell{5, 165, (detailTileX(corner) & 63) - 2, detailTileZ(corner) & 63};
-    ASSERT_EQ(detailTileX(corner) / 64, 5);
-    SSliceSettings s;
-    cell.widened(0.1, s.textureLowerLeft, s.textureUpperRight);
-    s.elevationLowerLeft = s.textureLowerLeft;
-    s.elevationUpperRight = s.textureUpperRight;
-    s.createTextures = s.createElevations = s.createPod = 1;
-    s.elevationSamplesX = s.elevationSamplesY = 16;
-    s.subdivideTolerance = 500;
-    s.subdivideDensity = 4;
-    std::snprintf(s.textureFile, sizeof s.textureFile, "day.tga");
-    std::snprintf(s.elevationFile, sizeof s.elevationFile, "dem.ras");
-    std::snprintf(s.podFile, sizeof s.podFile, "sliced.pod");
-    std::snprintf(s.podVolume, sizeof s.podVolume, "Sliced");
-    slicetesting::writeTarga("day.tga", 32, 32, [](int x, int) { return x < 16 ? 0x336699u : 0x996633u; });
-    slicetesting::writeRaster("dem.ras", 16, 16, [](int, int) { return 250; });
-    runSlicer(s);
+    ASSERT_EQ(detailTileX(field.extentSouthWest) / 64, 5);
+    const SSubtile cell = slicetesting::subtileBesideAirport(field, 5, 165);
+    runSlicer(slicetesting::oneSubtileJob(cell, 250));
     EXPECT_EQ(sizeOf(cellFile(cell, "5.RAW")), 256u * 256u);
     EXPECT_TRUE(exists("slicelog.txt"));
     EXPECT_FALSE(exists("response.txt"));

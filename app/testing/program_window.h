@@ -347,20 +347,28 @@ struct SScreenBox {
     }
 };
 
+// Where a point lies on the screen of the frame drawn last from the eye; false when it lies
+// behind the eye.
+inline bool projectToScreen(const SPosition& eye, const SPosition& point, float& sx, float& sy) {
+    CMini3D::translateTo(0.0, 0.0, 0.0);
+    const SVector d = subtractPosition(point, eye);
+    const float p[3] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
+    SClipVertex v;
+    CMini3D::transformToEye(p, v);
+    if (v.z <= 0) return false;
+    sx = v.x / v.z * CMini3D::viewportHalfWidth + CMini3D::viewportCenterX;
+    sy = v.y / v.z * CMini3D::viewportNegHalfHeight + CMini3D::viewportCenterY;
+    return true;
+}
+
 // Where a strip of ground along a runway projects from the eye, on the screen; false when a
 // corner lies behind the eye or off the frame.
 inline bool projectStrip(const SPosition& eye, const SPosition& threshold, double heading, double from, double to,
                          double halfWidth, SScreenBox& box) {
-    CMini3D::translateTo(0.0, 0.0, 0.0);
     for (double along : {from, to})
         for (double right : {-halfWidth, halfWidth}) {
-            const SVector d = subtractPosition(onRunway(threshold, heading, along, right), eye);
-            const float p[3] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
-            SClipVertex v;
-            CMini3D::transformToEye(p, v);
-            if (v.z <= 0) return false;
-            const float sx = v.x / v.z * CMini3D::viewportHalfWidth + CMini3D::viewportCenterX;
-            const float sy = v.y / v.z * CMini3D::viewportNegHalfHeight + CMini3D::viewportCenterY;
+            float sx = 0, sy = 0;
+            if (!projectToScreen(eye, onRunway(threshold, heading, along, right), sx, sy)) return false;
             box.left = std::min(box.left, sx);
             box.right = std::max(box.right, sx);
             box.top = std::min(box.top, sy);

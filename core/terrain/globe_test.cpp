@@ -14,6 +14,7 @@
 #include "core/terrain/globeraster.h"
 #include "core/terrain/halftile.h"
 #include "core/terrain/sceneryfile.h"
+#include "core/terrain/subtilestore.h"
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/tiling.h"
 #include "platform/testing/child_process.h"
@@ -95,6 +96,24 @@ TEST(Globe, AnEyeAtTheOriginLoadsSixteenFlatTilesAcrossLongitudeZero) {
     EXPECT_EQ(scenery.manager.pendingTiles, 16);
     // Generated tiles hand their folders on (flag 1 of the initial flags).
     EXPECT_EQ(scenery.manager.tileFolderLoads, 16);
+}
+
+TEST(Globe, HeightsGivenToASubtileStandOverTheLoadedGrid) {
+    clearDataFolder();
+    ScopedSceneryManager scenery;
+    CGlobe g;
+    g.setFlags(32);
+    g.setViewPosition(makePosition(0, 0, 1000));
+    const SPosition p = makePosition(100, 100, 0);
+    ASSERT_TRUE(g.isLoadedHalfTile(halfGlobeTileX(p), halfGlobeTileZ(p)));
+    EXPECT_EQ(g.groundAltitudeAt(p), 0.0);
+    const int column = detailTileX(p), row = detailTileZ(p);
+    const double raised[] = {40, 40, 40, 40};
+    CGlobe::assignSubtile(nullptr, raised, 2, column / 64, row / 64, column % 64, row % 64);
+    EXPECT_NEAR(g.groundAltitudeAt(p), 40.0, 1e-9);
+    EXPECT_NEAR(g.groundAltitudeAt(p, true), 40.0, 1e-9);
+    clearAssignedSubtiles();
+    EXPECT_EQ(g.groundAltitudeAt(p), 0.0);
 }
 
 int areaLoads = 0;

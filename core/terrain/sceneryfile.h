@@ -74,6 +74,10 @@ public:
     // scenery object. Files inside pods are never written.
     virtual void saveArea(int halfX, int halfZ);
     virtual void saveAll();
+    // The editor's save: every placed scenery object and editor-placed vehicle written back
+    // to its scenery file (saveAll). False when a file could not be written; its old
+    // contents stay.
+    virtual bool saveEditedScenery();
     // The loaded object at the 0-based index; null past the end.
     virtual CStreamableObject* loadedObject(int index) const;
     virtual int loadedCount() const { return static_cast<int>(loaded.count()); }
@@ -180,7 +184,8 @@ public:
 private:
     // Writes the files of the collected names and deletes those whose last object was
     // removed (with areaOnly, of the removed objects of the half tile alone).
-    void saveNames(const StringList& names, bool areaOnly, int halfX, int halfZ);
+    // False when a file could not be written.
+    bool saveNames(const StringList& names, bool areaOnly, int halfX, int halfZ);
 
     // Starts up to `count` flights from the first airports of the group (each taken off it);
     // false once the budget stops the cell.

@@ -371,9 +371,11 @@ int CSceneryManager::countObjectsIn(const SPosition& lowerLeft, const SPosition&
 
 // ---- saving ----
 
-void CSceneryManager::saveAll() {
+void CSceneryManager::saveAll() { saveEditedScenery(); }
+
+bool CSceneryManager::saveEditedScenery() {
     CSceneryWorld* world = sceneryWorld();
-    if (!world) return;
+    if (!world) return true;
     SavingScope scope(saving);
     std::vector<CStreamableObject*> objects;
     world->allObjects(objects);
@@ -393,7 +395,7 @@ void CSceneryManager::saveAll() {
         world->setSceneryFileName(*object, name.text());
         world->setGestalt(*object, sceneryGestalt::scenery);
     }
-    saveNames(names, false, 0, 0);
+    return saveNames(names, false, 0, 0);
 }
 
 void CSceneryManager::saveArea(int halfX, int halfZ) {
@@ -421,15 +423,16 @@ void CSceneryManager::saveArea(int halfX, int halfZ) {
     saveNames(names, true, halfX, halfZ);
 }
 
-void CSceneryManager::saveNames(const StringList& names, bool areaOnly, int halfX, int halfZ) {
+bool CSceneryManager::saveNames(const StringList& names, bool areaOnly, int halfX, int halfZ) {
     CSceneryWorld& world = *sceneryWorld();
     std::vector<CStreamableObject*> objects;
     world.allObjects(objects);
+    bool written = true;
     for (std::uint32_t i = 1; i <= names.count(); ++i) {
         const StringSB& name = *names.at(i);
         // Scenery inside pods is never rewritten.
         if (heldByPod(name.text())) continue;
-        writeSceneryObjectFile(name.text(), [&](CStream& stream) {
+        written = writeSceneryObjectFile(name.text(), [&](CStream& stream) {
             for (CStreamableObject* object : objects) {
                 if (!sameName(world.sceneryFileName(*object), name)) continue;
                 char tag[5];
@@ -437,7 +440,7 @@ void CSceneryManager::saveNames(const StringList& names, bool areaOnly, int half
                 writeSceneryObjectHead(stream, tag);
                 object->writeTo(stream, nullptr, nullptr);
             }
-        });
+        }) && written;
     }
     // A file whose objects were all removed goes; one that an object of the world still
     // names stays (saveArea collects only its own half tile's files).
@@ -454,4 +457,5 @@ void CSceneryManager::saveNames(const StringList& names, bool areaOnly, int half
         if (platform::resolvePath(name.text(), disk)) std::remove(disk.c_str());
     }
     world.purgeRemovedObjects();
+    return written;
 }

@@ -396,6 +396,21 @@ TEST_F(SceneryObjects, AFailedWriteLeavesTheOldFileAsItWas) {
     EXPECT_EQ(readAll("DATA/D003004/SCENERYA.S11"), "old east");
 }
 
+TEST_F(SceneryObjects, TheEditorsSaveAnswersWhetherEveryFileWasWritten) {
+    world.place(inHalfTile(6, 9), 0x100, "here", "DATA\\D003004\\SCENERYA.S01");
+    world.place(inHalfTile(7, 9), 0x4000, "east", "DATA\\D003004\\SCENERYA.S11");
+    EXPECT_TRUE(manager.saveEditedScenery());
+    ASSERT_NE(readAll("DATA/D003004/SCENERYA.S11").find("east"), std::string::npos);
+    // A folder where one file belongs: that file cannot be written, the other still is.
+    std::filesystem::remove("DATA/D003004/SCENERYA.S01");
+    std::filesystem::create_directories("DATA/D003004/SCENERYA.S01");
+    std::filesystem::remove("DATA/D003004/SCENERYA.S11");
+    EXPECT_FALSE(manager.saveEditedScenery());
+    EXPECT_EQ(manager.saving, 0);
+    EXPECT_TRUE(std::filesystem::is_directory("DATA/D003004/SCENERYA.S01"));
+    EXPECT_NE(readAll("DATA/D003004/SCENERYA.S11").find("east"), std::string::npos);
+}
+
 TEST_F(SceneryObjects, RemovingTheLastObjectOfAFileDeletesItAtTheNextSave) {
     world.editorOpen = true;
     TestObject* lone = world.place(inHalfTile(6, 9), 0x100, "lone");

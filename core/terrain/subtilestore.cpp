@@ -25,6 +25,8 @@ const SAssignedSubtile* assignedSubtile(int detailColumn, int detailRow) {
 }
 
 bool assignedSubtileAltitude(const SPosition& position, double& feet) {
+    // Every ground query asks: without a slice there is nothing to look up.
+    if (subtileStore().empty()) return false;
     const int column = detailTileX(position), row = detailTileZ(position);
     const SAssignedSubtile* cell = assignedSubtile(column, row);
     if (!cell || cell->samplesPerSide < 2) return false;
@@ -84,7 +86,8 @@ bool CGroundGrid::saveTerrainData() {
                 for (double s : cell.samples) std::fprintf(alt, " %.0f", s);
                 std::fprintf(alt, "\n");
             }
-            cell.changed = false;
+            // A cell whose lists could not be written stays changed for the next save.
+            if (tex && alt) cell.changed = false;
         }
         if (tex) std::fclose(tex);
         if (alt) std::fclose(alt);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "core/terrain/globe.h"
@@ -60,6 +61,21 @@ TEST(SubtileStore, SavingWritesTheChangedGlobeTilesLists) {
     // Out-of-range cells and oversized grids are refused.
     CGlobe::assignSubtile("B.RAW", nullptr, 0, 7, 140, 64, 0);
     EXPECT_EQ(assignedSubtileCount(), 1);
+}
+
+TEST(SubtileStore, ACellWhoseListsCannotBeWrittenIsSavedAtTheNextSave) {
+    StoreFolder f;
+    const double flat[] = {8, 8, 8, 8};
+    CGlobe::assignSubtile("A.RAW", flat, 2, 7, 140, 3, 5);
+    // A folder where the elevation list belongs.
+    std::filesystem::create_directories("DATA/D007140/D007140.alt");
+    EXPECT_FALSE(CGroundGrid::saveTerrainData());
+    std::filesystem::remove("DATA/D007140/D007140.alt");
+    EXPECT_TRUE(CGroundGrid::saveTerrainData());
+    std::ifstream alt("DATA/D007140/D007140.alt");
+    std::string line;
+    std::getline(alt, line);
+    EXPECT_EQ(line, "3 5 2 8 8 8 8\r");
 }
 
 }  // namespace

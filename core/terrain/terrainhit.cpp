@@ -38,6 +38,8 @@ void CGlobe::blockCoordinates(const SPosition& p, double& x, double& z) const {
 }
 
 double CGlobe::groundAltitudeAt(const SPosition& p, bool loadedOnly) const {
+    // Heights the slicer gave a subtile stand over the grid loaded before them.
+    if (double assigned = 0; assignedSubtileAltitude(p, assigned)) return assigned;
     if (isLoadedHalfTile(halfGlobeTileX(p), detailTileZ(p) / 32)) {
         double x, z;
         blockCoordinates(p, x, z);
@@ -46,7 +48,6 @@ double CGlobe::groundAltitudeAt(const SPosition& p, bool loadedOnly) const {
             if (const CGroundGrid* half = child(i, j); half && half->dimension() > 0)
                 return half->altitudeAt(p, (x - i) * half->dimension(), (z - j) * half->dimension());
     }
-    if (double assigned = 0; assignedSubtileAltitude(p, assigned)) return assigned;
     if (loadedOnly) return kUnloaded;
     SPosition corner[4];
     int column, row;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/terrain/globe.h"
+#include "core/terrain/tiling.h"
 #include "editor/slicer.h"
 
 namespace slicetesting {
@@ -59,6 +61,32 @@ struct SSubtile {
         northEast = makePosition(northEast.latitude + dLat, northEast.longitude.value + dLon, 0);
     }
 };
+
+// The subtile two cells west of the airport's south-west corner, in its globe tile.
+inline SSubtile subtileBesideAirport(const SSliceAirport& field, int x, int z) {
+    const SPosition corner = field.extentSouthWest;
+    return SSubtile{x, z, (detailTileX(corner) & 63) - 2, detailTileZ(corner) & 63};
+}
+
+// A job over the cell and a tenth around it, with a pod: "day.tga" of two colours, west and
+// east, and "dem.ras", 16 x 16 samples all at `metres`, both written here.
+inline SSliceSettings oneSubtileJob(const SSubtile& cell, int metres) {
+    SSliceSettings s;
+    cell.widened(0.1, s.textureLowerLeft, s.textureUpperRight);
+    s.elevationLowerLeft = s.textureLowerLeft;
+    s.elevationUpperRight = s.textureUpperRight;
+    s.createTextures = s.createElevations = s.createPod = 1;
+    s.elevationSamplesX = s.elevationSamplesY = 16;
+    s.subdivideTolerance = 500;
+    s.subdivideDensity = 4;
+    std::snprintf(s.textureFile, sizeof s.textureFile, "day.tga");
+    std::snprintf(s.elevationFile, sizeof s.elevationFile, "dem.ras");
+    std::snprintf(s.podFile, sizeof s.podFile, "sliced.pod");
+    std::snprintf(s.podVolume, sizeof s.podVolume, "Sliced");
+    writeTarga("day.tga", 32, 32, [](int x, int) { return x < 16 ? 0x336699u : 0x996633u; });
+    writeRaster("dem.ras", 16, 16, [metres](int, int) { return metres; });
+    return s;
+}
 
 class RecordingServices : public CSlicerServices {
 public:
