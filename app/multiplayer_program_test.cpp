@@ -219,13 +219,28 @@ bool chooseMenuItem(const char* itemId) {
 
 void pressKey(SDL_Scancode scancode, SDL_Keycode sym) { platform::testing::pushKeyPress(scancode, sym); }
 
+// The key of a letter, digit, full stop or space.
+SDL_Scancode scancodeOf(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a'));
+    if (c >= 'A' && c <= 'Z') return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'A'));
+    if (c >= '1' && c <= '9') return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (c - '1'));
+    if (c == '0') return SDL_SCANCODE_0;
+    if (c == '.') return SDL_SCANCODE_PERIOD;
+    return SDL_SCANCODE_SPACE;
+}
+
+// Each character as a desktop sends it: the key's press, the text it types, the release.
 void typeText(const std::string& text) {
     for (char c : text) {
+        const SDL_Scancode scancode = scancodeOf(c);
+        const SDL_Keycode sym = SDL_GetKeyFromScancode(scancode);
+        platform::testing::pushKey(scancode, sym, true);
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
         e.text.windowID = platform::testing::firstWindowId();
         e.text.text[0] = c;
         SDL_PushEvent(&e);
+        platform::testing::pushKey(scancode, sym, false);
     }
 }
 
@@ -444,6 +459,7 @@ std::uint16_t startServer(CChild& server) {
 // the greeting after the logon an alert for A, the message of the day for B.
 void preparePilotFolder(const std::string& folder, char own, std::uint16_t masterPort) {
     namespace fs = std::filesystem;
+    fs::create_directories(folder);
     for (const char* sub : {"data", "system", "art", "world", "UI", "models", "database", "metar"})
         if (fs::exists(fs::path(ZYL_PROGRAM_DIR) / sub))
             fs::copy(fs::path(ZYL_PROGRAM_DIR) / sub, fs::path(folder) / sub, fs::copy_options::recursive);
