@@ -305,13 +305,33 @@ void logOn(CPilot& p) {
     p.note("loggedon " + std::to_string(monotonicMs()));
 }
 
+int internetState() {
+    char text[256];
+    return CNetwork::getInternetStatus(text);
+}
+
+// A leaves the server through Disconnect and its question's Yes: only the server connection
+// ends, the Internet side stays online.
+void disconnect(CPilot& p) {
+    p.add("Disconnect chosen", [] { return chooseMenuItem("dcon"); });
+    p.add("the question's Yes clicked", [] { return clickChild(onDesktop<CMP_Disconnect>(), "butn"); });
+    p.add("logged off", [] { return serverState() < 2 && !onDesktop<CMP_Disconnect>(); });
+    p.add("the Internet side still online", [] { return internetState() == 3; });
+    p.note("disconnected");
+}
+
 void script(CPilot& p) {
     logOn(p);
     // Both are on the server at once.
     p.awaitPeer("loggedon");
     p.add("still logged on", [] { return serverState() == 3; });
-    p.note("done");
-    p.awaitPeer("done");
+    if (p.own == 'A') {
+        disconnect(p);
+        p.awaitPeer("done");
+    } else {
+        p.awaitPeer("disconnected");
+        p.note("done");
+    }
 }
 
 void onShell(const char* what) {
