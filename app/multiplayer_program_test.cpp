@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,9 @@
 #include "app/startup.h"
 #include "app/testing/program_window.h"
 #include "app/uimenu.h"
+#include "core/math/vector.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
 #include "core/net/network.h"
 #include "engine/text2d.h"
 #include "platform/testing/sdl_input.h"
@@ -116,6 +120,7 @@ public:
     // Once a frame of the flight: the current step, the next one only from the next frame, so
     // that the input a step pushed has been read before the step after it looks.
     void frame() {
+        for (const auto& watch : watchers) watch();
         if (at_ >= steps.size()) {
             quitRequested = 1;
             return;
@@ -159,6 +164,11 @@ public:
     CNotes notes;
     program_window::SWindowRun run;
     std::vector<SStep> steps;
+    // Run every frame before the step: what is timed is seen in the frame it happens.
+    std::vector<std::function<void()>> watchers;
+    long long loggedOnMs = 0;      // when the server state first read 3
+    long long remoteSeenMs = 0;    // when the world first held another pilot's vehicle
+    std::uint32_t remoteSeenId = 0;
 
 private:
     std::size_t at_ = 0;
@@ -310,6 +320,105 @@ int internetState() {
     return CNetwork::getInternetStatus(text);
 }
 
+// The vehicle of the situation that the network id names and another pilot flies.
+CVehicle* remoteVehicle(std::uint32_t id) {
+    CWorldObject* object = situation && id ? situation->findObjectByRemoteId(id) : nullptr;
+    return object && object->isRemote() ? dynamic_cast<CVehicle*>(object) : nullptr;
+}
+
+// The first vehicle of another pilot in the world, and when it came.
+void watchForRemoteVehicles(CPilot& p) {
+    p.watchers.push_back([&p] {
+        if (p.remoteSeenMs || !situation || !situation->allObjects) return;
+        CWorldObjectIter walker(situation->allObjects);
+        while (CWorldObject* object = walker.getItem(true))
+            if (object->isRemote() && object->remoteId() != 0 && dynamic_cast<CVehicle*>(object)) {
+                p.remoteSeenMs = monotonicMs();
+                p.remoteSeenId = object->remoteId();
+                return;
+            }
+    });
+}
+
+SPosition positionOf(const CWorldObject& object) {
+    SPosition at;
+    object.getPosition(at);
+    return at;
+}
+
+std::string positionText(const SPosition& at) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%.6f %.6f %.4f", at.latitude, static_cast<double>(at.longitude), at.altitude);
+    return text;
+}
+
+// A's vehicle, announced once A is logged on, is in B's world within 2 s of the later of A's
+// announcement and B's logon.
+void announceTrainer(CPilot& p) {
+    p.add("A's trainer has its network id", [&p] {
+        CVehicle* user = userVehicle();
+        if (!user || user->remoteId() == 0) return false;
+        p.notes.write("announced " + std::to_string(user->remoteId()) + " " + std::to_string(monotonicMs()));
+        return true;
+    });
+}
+
+std::uint32_t peerId(CPilot& p) {
+    std::vector<std::string> values;
+    return p.notes.peer("announced", &values) && !values.empty() ? static_cast<std::uint32_t>(std::stoul(values[0])) : 0;
+}
+
+void findTrainer(CPilot& p) {
+    p.awaitPeer("announced");
+    p.add("A's trainer in B's world", [&p] {
+        if (!p.remoteSeenMs) return false;
+        std::vector<std::string> values;
+        p.notes.peer("announced", &values);
+        const std::uint32_t id = peerId(p);
+        p.check(p.remoteSeenId == id, "the vehicle that came is A's (id " + std::to_string(p.remoteSeenId) + ", A's " +
+                                          std::to_string(id) + ")");
+        const long long from = std::max(p.loggedOnMs, values.size() > 1 ? std::stoll(values[1]) : 0);
+        p.check(p.remoteSeenMs - from <= 2000,
+                "A's trainer came within 2 s (it took " + std::to_string(p.remoteSeenMs - from) + " ms)");
+        p.check(remoteVehicle(id) != nullptr, "it is a vehicle flown by another pilot");
+        return true;
+    }, kPeerStep);
+    p.note("sawtrainer");
+}
+
+// A pauses its flight from the menu, so the trainer stays where it is put, and puts it 200 ft
+// north; its next update carries the new position, which B's copy takes within 1 ft.
+void moveTrainer(CPilot& p) {
+    p.awaitPeer("sawtrainer");
+    p.add("Pause chosen", [] { return chooseMenuItem("paus"); });
+    p.add("the flight paused", [] { return situation && situation->isPaused(); });
+    p.add("the trainer put 200 ft north", [&p] {
+        CVehicle* user = userVehicle();
+        if (!user) return false;
+        const SPosition moved = addVector(positionOf(*user), SVector(0.0, 0.0, 200.0));
+        user->setPosition(moved);
+        p.notes.write("moved " + positionText(moved));
+        return true;
+    });
+    p.awaitPeer("sawmove");
+}
+
+void followTrainer(CPilot& p) {
+    p.awaitPeer("moved");
+    p.add("B's copy of A's trainer within 1 ft of where A put it", [&p] {
+        std::vector<std::string> values;
+        p.notes.peer("moved", &values);
+        CVehicle* copy = remoteVehicle(peerId(p));
+        if (values.size() < 3 || !copy) return false;
+        SPosition wanted;
+        wanted.latitude = std::stod(values[0]);
+        wanted.longitude = std::stod(values[1]);
+        wanted.altitude = std::stod(values[2]);
+        return subtractPosition(positionOf(*copy), wanted).length() <= 1.0;
+    });
+    p.note("sawmove");
+}
+
 // A leaves the server through Disconnect and its question's Yes: only the server connection
 // ends, the Internet side stays online.
 void disconnect(CPilot& p) {
@@ -321,16 +430,25 @@ void disconnect(CPilot& p) {
 }
 
 void script(CPilot& p) {
+    p.watchers.push_back([&p] {
+        if (!p.loggedOnMs && serverState() == 3) p.loggedOnMs = monotonicMs();
+    });
+    if (p.own == 'B') watchForRemoteVehicles(p);
     logOn(p);
     // Both are on the server at once.
     p.awaitPeer("loggedon");
     p.add("still logged on", [] { return serverState() == 3; });
     if (p.own == 'A') {
+        announceTrainer(p);
+        moveTrainer(p);
         disconnect(p);
-        p.awaitPeer("done");
+        p.awaitPeer("sawremoval");
     } else {
+        findTrainer(p);
+        followTrainer(p);
         p.awaitPeer("disconnected");
-        p.note("done");
+        p.add("A's trainer gone from B's world", [&p] { return remoteVehicle(peerId(p)) == nullptr; });
+        p.note("sawremoval");
     }
 }
 
@@ -355,7 +473,9 @@ int flyAsPilot(char own) {
         if (const int failed = program_window::openMainWindow()) return failed;
         startUp(0, nullptr);
         setShellTrace(onShell);
+        const auto t0 = Clock::now();
         shellLoop();
+        std::fprintf(stderr, "TIMING pilot %c: %d frames, flight from %d, %.1f s\n", own, p.run.frame, p.run.flightFrame, std::chrono::duration<double>(Clock::now() - t0).count());
         shutDown();
     }
     p.check(p.steps.empty() || p.run.flightFrame >= 0, "the flight started");
@@ -490,6 +610,13 @@ void preparePilotFolder(const std::string& folder, char own, std::uint16_t maste
     if (own == 'A') {
         const std::string key = "\nautoShowMOTD=";
         if (const auto at = text.find(key); at != std::string::npos) text.replace(at + key.size(), 1, "0");
+    }
+    for (const auto& [key, value] : {std::pair{"gamePIXX", "640"}, {"gamePIXY", "480"}, {"useDirect3D", "0"}}) {
+        const std::string line = std::string("\n") + key + "=";
+        if (const auto at = text.find(line); at != std::string::npos) {
+            const std::size_t from = at + line.size();
+            text.replace(from, text.find_first_of("\r\n", from) - from, value);
+        }
     }
     text += "\n[Network]\nmasterHost=127.0.0.1:" + std::to_string(masterPort) + "\n";
     std::ofstream(ini, std::ios::binary) << text;
