@@ -560,7 +560,7 @@ std::uint16_t freePortTriple() {
 
 // The server on free ports: the HTTP port it serves the master configuration at, once it has
 // said it listens; 0 when it could not start.
-std::uint16_t startServer(CChild& server) {
+std::uint16_t startServer(CChild& server, const std::string& content) {
     for (int attempt = 0; attempt < 10; ++attempt) {
         const std::uint16_t port = freePortTriple();
         if (port == 0) return 0;
@@ -572,7 +572,7 @@ std::uint16_t startServer(CChild& server) {
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            execl(ZYL_MPSERVER_PROGRAM, ZYL_MPSERVER_PROGRAM, master.c_str(), static_cast<char*>(nullptr));
+            execl(ZYL_MPSERVER_PROGRAM, ZYL_MPSERVER_PROGRAM, master.c_str(), content.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
@@ -593,6 +593,20 @@ std::uint16_t startServer(CChild& server) {
         server.end(SIGKILL, std::chrono::seconds(5));
     }
     return 0;
+}
+
+// The server's content: its own master configuration and message of the day, and METARs for
+// the two valley airports that no weather of the program's own holds (a hard frost and an
+// east wind), so the weather shows them only when it read the download.
+constexpr const char* kFrostMetars = "{date}\nXZVA {stamp}Z 09030KT 9999 OVC012 M12/M15 Q0990\n"
+                                     "XZKR {stamp}Z 09030KT 9999 OVC015 M12/M15 Q0990\n";
+
+void prepareServerContent(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(ZYL_MPSERVER_PROGRAM).parent_path() / "mpserver";
+    fs::create_directories(folder);
+    for (const char* file : {"zyl2-pc-english-backend.txt", "motd.txt"}) fs::copy_file(built / file, fs::path(folder) / file);
+    std::ofstream(fs::path(folder) / "metar.txt", std::ios::binary) << kFrostMetars;
 }
 
 // A pilot's program folder: a copy of the built program's, the server its master host, and
@@ -649,10 +663,11 @@ TEST(MultiplayerProgram, TwoPilotsFlyTogetherThroughTheLocalServer) {
     using namespace mpflight;
     if (const char* own = std::getenv(kPilotVariable)) std::_Exit(flyAsPilot(own[0]));
 
-    CChild server;
-    const std::uint16_t port = startServer(server);
-    ASSERT_NE(port, 0) << "zylmpserver did not start on free ports";
     TempFolder meeting;
+    prepareServerContent(meeting / "server");
+    CChild server;
+    const std::uint16_t port = startServer(server, meeting / "server");
+    ASSERT_NE(port, 0) << "zylmpserver did not start on free ports";
     preparePilotFolder(meeting / "A", 'A', port);
     preparePilotFolder(meeting / "B", 'B', port);
 
