@@ -35,6 +35,7 @@
 #include "core/math/vector.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/sim/vehicleinfo.h"
 #include "core/net/network.h"
 #include "engine/text2d.h"
 #include "platform/testing/sdl_input.h"
@@ -358,7 +359,9 @@ void announceTrainer(CPilot& p) {
     p.add("A's trainer has its network id", [&p] {
         CVehicle* user = userVehicle();
         if (!user || user->remoteId() == 0) return false;
-        p.notes.write("announced " + std::to_string(user->remoteId()) + " " + std::to_string(monotonicMs()));
+        const char* file = user->vehicleInfo() ? user->vehicleInfo()->partFileName(1) : nullptr;
+        p.notes.write("announced " + std::to_string(user->remoteId()) + " " + std::to_string(monotonicMs()) + " " +
+                      (file && *file ? file : "none"));
         return true;
     });
 }
@@ -380,7 +383,12 @@ void findTrainer(CPilot& p) {
         const long long from = std::max(p.loggedOnMs, values.size() > 1 ? std::stoll(values[1]) : 0);
         p.check(p.remoteSeenMs - from <= 2000,
                 "A's trainer came within 2 s (it took " + std::to_string(p.remoteSeenMs - from) + " ms)");
-        p.check(remoteVehicle(id) != nullptr, "it is a vehicle flown by another pilot");
+        const CVehicle* copy = remoteVehicle(id);
+        p.check(copy != nullptr, "it is a vehicle flown by another pilot");
+        if (copy && values.size() > 2)
+            p.check(copy->vehicleInfo() && copy->vehicleInfo()->sameFileAs(values[2].c_str()),
+                    "it is made from A's description, " + values[2]);
+        p.notes.write("took " + std::to_string(p.remoteSeenMs - from));
         return true;
     }, kPeerStep);
     p.note("sawtrainer");
