@@ -36,6 +36,8 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
+#include "core/weather/weather.h"
+#include "core/weather/weatherstatus.h"
 #include "core/net/network.h"
 #include "engine/text2d.h"
 #include "platform/testing/sdl_input.h"
@@ -437,6 +439,33 @@ void disconnect(CPilot& p) {
     p.note("disconnected");
 }
 
+// A, still online after leaving the server, downloads METARs with the METAR download window's
+// button: "metar_dl.tmp" holds the server's reports and the weather at the valley shows them.
+void downloadMetars(CPilot& p) {
+    p.add("the METAR download window opened", [] {
+        if (!onDesktop<CMetarDownloadTestWindow>()) new CMetarDownloadTestWindow;
+        return true;
+    });
+    p.add("Download now clicked", [] { return clickChild(onDesktop<CMetarDownloadTestWindow>(), "doit"); });
+    p.add("the window says the download is done", [] {
+        return childText(onDesktop<CMetarDownloadTestWindow>(), "stat") == "Downloaded METAR data OK";
+    });
+    p.add("the weather read the download", [&p] {
+        std::ifstream in("metar_dl.tmp", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        p.check(text.find("XZVA") != std::string::npos && text.find("M12/M15") != std::string::npos,
+                "\"metar_dl.tmp\" holds the server's reports: " + text);
+        CVehicle* user = userVehicle();
+        if (!weather || !user) return false;
+        CWeatherStatus status;
+        weather->getStatusAt(status, positionOf(*user));
+        p.check(status.temperature == -12 && status.dewPoint == -15,
+                "the valley's temperature and dew point are the report's -12 and -15, not " +
+                    std::to_string(status.temperature) + " and " + std::to_string(status.dewPoint));
+        return true;
+    });
+}
+
 void script(CPilot& p) {
     p.watchers.push_back([&p] {
         if (!p.loggedOnMs && serverState() == 3) p.loggedOnMs = monotonicMs();
@@ -451,6 +480,7 @@ void script(CPilot& p) {
         moveTrainer(p);
         disconnect(p);
         p.awaitPeer("sawremoval");
+        downloadMetars(p);
     } else {
         findTrainer(p);
         followTrainer(p);
