@@ -7,6 +7,7 @@
 
 #include "app/fmanseams.h"
 #include "app/loadingscreen.h"
+#include "app/netseams.h"
 #include "app/pluginseams.h"
 #include "app/settings.h"
 #include "app/uimenu.h"
@@ -161,6 +162,7 @@ public:
     void sceneryEditorSecondPick(CWorldObject* object) override { showSceneryObjectProperties(object); }
     void sceneryEditorPoint(const SPosition& position) override { clickSceneryGround(position); }
     CWorldObject* sceneryEditorObject() override { return getEditedObject(); }
+    void networkDropObject(CWorldObject* object) override { dropNetworkObject(object); }
     void openVehicleDetail(CWorldObject* vehicle) override { openVehicleDetails(dynamic_cast<CVehicle*>(vehicle)); }
     void openAirportDetail(CWorldObject* airport) override {
         if (auto* shown = dynamic_cast<CAirport*>(airport)) ::openAirportDetail(shown->key.text());

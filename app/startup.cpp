@@ -13,6 +13,7 @@
 #include "app/loadingscreen.h"
 #include "app/layerseams.h"
 #include "app/modelseams.h"
+#include "app/netseams.h"
 #include "app/partmakers.h"
 #include "app/pluginseams.h"
 #include "app/registrations.h"
@@ -559,6 +560,7 @@ void startUp(int, char**) {
         readIniText("Network", "masterHost", host, sizeof host);
         if (host[0]) std::snprintf(masterHost, sizeof masterHost, "%s", host);
         startNetworkClient();
+        installNetworkSeams();
     });
     startStep(kTitleStep, "showTitleText", [] { showTitleText(1); });
 }
@@ -670,7 +672,10 @@ void shutDown() {
     stopStep(kSoundStep, "stopMusic", [] {
         if (currentSoundEngine) currentSoundEngine->stopMusic();
     });
-    stopStep(kNetworkStep, "stopNetworkClient", [] { stopNetworkClient(); });
+    stopStep(kNetworkStep, "stopNetworkClient", [] {
+        removeNetworkSeams();
+        stopNetworkClient();
+    });
     stopStep(kSituationStep, "stopSituation", [] {
         stopSituation();
         // The situation goes after the shell's frame services: its spectrum is deleted here,

@@ -74,20 +74,17 @@ bool writeEscaped(NetWriter& w, const char* text) {
 }
 
 void writeAngleField(char* out, double arcsec) {
-    // Three digits of degrees hold any real angle; what is not one is written as 0.
+    // Three digits of degrees hold any real angle; what is not one is written as 0. The field
+    // is split from whole hundredths of a second, rounded: split as fractions, 120001" came
+    // out as 120000.99" and every copy of a position lay a foot short of it.
     double v = std::fabs(arcsec);
     if (!std::isfinite(v)) v = 0.0;
     v = std::fmod(v, 3600000.0);
-    const double d = v / 3600.0;
-    const double degrees = std::floor(d);
-    const double m = (d - degrees) * 60.0;
-    const double minutes = std::floor(m);
-    const double s = (m - minutes) * 60.0;
-    const double seconds = std::floor(s);
-    const double hundredths = std::floor((s - seconds) * 100.0);
+    long long h = static_cast<long long>(std::floor(v * 100.0 + 0.5));
+    if (h >= 360000000LL) h -= 360000000LL;
+    const long long degrees = h / 360000, minutes = h / 6000 % 60, seconds = h / 100 % 60, hundredths = h % 100;
     char field[40];
-    std::snprintf(field, sizeof field, "%03d%02d%02d%02d", static_cast<int>(degrees),
-                  static_cast<int>(minutes), static_cast<int>(seconds), static_cast<int>(hundredths));
+    std::snprintf(field, sizeof field, "%03lld%02lld%02lld%02lld", degrees, minutes, seconds, hundredths);
     std::memcpy(out, field, 9);
 }
 

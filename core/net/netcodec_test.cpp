@@ -74,6 +74,9 @@ TEST(NetCodec, PositionFieldsForTheHemispheresAndTheAltitudeCap) {
         {0.0, 648000.0, -12.34, "000000000N180000000E-0000123"},
         {162045.25, 3600.5, 1e6, "045004525N001000050E+9999999"},
         {std::nan(""), 0.0, std::nan(""), "000000000S000000000E-9999999"},
+        // Whole seconds stay whole, and a part of a hundredth rounds to the nearer one.
+        {120001.0, -300100.0, 0.0, "033200100N083214000W+0000000"},
+        {0.296, 3599.996, 0.0, "000000030N001000000E+0000000"},
     };
     for (const Case& c : cases) EXPECT_EQ(position(c.lat, c.lon, c.alt), c.text) << c.lat << " " << c.lon;
 }

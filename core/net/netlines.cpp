@@ -121,9 +121,10 @@ void handleObjectValues(const SNetLine& line) {
         if (batchCount() >= kMaxBatchValues || proto.valueTextUsed + length > kBatchTextSize) {
             // A full batch is delivered as it stands; the rest go on as changes of the object.
             const std::uint32_t id = proto.valueMode == 1 ? proto.newObject.objectId : proto.objectChange.objectId;
+            const SNetAddress sender = proto.valueMode == 1 ? proto.newObject.owner : proto.objectChange.sender;
             deliverBatch();
             if (proto.valueMode == 0) return;  // a hook ended the connection
-            proto.objectChange = SNetObjectChange{id, 0, proto.values};
+            proto.objectChange = SNetObjectChange{id, 0, proto.values, sender};
             proto.valueMode = 2;
             proto.valueTextUsed = 0;
         }
@@ -158,6 +159,7 @@ void handleNewObject(const SNetLine& line) {
 void handleObjectChange(const SNetLine& line) {
     if (line.paramCount < 1) return;
     proto.objectChange = SNetObjectChange{};
+    proto.objectChange.sender = line.sender;
     proto.valueMode = 2;
     proto.valueTextUsed = 0;
     if (!readHex(line.params[0], proto.objectChange.objectId)) {
@@ -357,8 +359,8 @@ void CNetwork::handleLine(char* text) {
     } else if (sameNoCase(c, "OBJVAL")) {
         handleObjectValues(line);
     } else if (sameNoCase(c, "DELOBJ")) {
-        std::uint32_t id = 0;
-        if (line.paramCount == 1 && readHex(line.params[0], id)) fireEvent(kNetEventDeleteObject, &id);
+        SNetDeleteObject deleted{0, line.sender};
+        if (line.paramCount == 1 && readHex(line.params[0], deleted.objectId)) fireEvent(kNetEventDeleteObject, &deleted);
     } else if (sameNoCase(c, "QRBEG")) {
         handleQueryBegin(line);
     } else if (sameNoCase(c, "QR")) {

@@ -37,6 +37,12 @@ struct SNetObjectChange {
     std::uint32_t objectId;
     int valueCount;
     SNetValue* values;
+    SNetAddress sender;  // whoever sent the change; only an object's owner may make one
+};
+
+struct SNetDeleteObject {
+    std::uint32_t objectId;
+    SNetAddress sender;
 };
 
 struct SNetChatLine {

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to a logged-on client as its TCP stream, so every protocol line,
-// OBJVAL batch, query result and MOTD is read; the hooks walk every record they are given.
+// Feeds arbitrary bytes to the program's logged-on client as its TCP stream, so every protocol
+// line, OBJVAL batch, query result and MOTD is read and every object record replicated into a
+// world of its own; the hooks walk every record they are given.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "core/net/netlines.h"
 #include "core/net/testing/fake_transport.h"
+#include "core/net/testing/fake_world.h"
 #include "support/testing/fuzz_testing.h"
 
 namespace {
@@ -68,6 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 1 << 16) return 0;
     ScopedNetClient client;
+    ScopedZylNetwork zyl;
     client.logOn();
     CNetwork::addEventHook(-1, &walkEvent, nullptr);
     // The first byte picks the size of the pieces the stream arrives in.

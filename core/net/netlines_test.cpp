@@ -57,9 +57,12 @@ int keepProtocolEvent(int event, void*, void* data) {
     } else if (event == kNetEventObjectChange) {
         const auto* o = static_cast<SNetObjectChange*>(data);
         s.id = o->objectId;
+        s.sender = o->sender;
         s.values = copyValues(o->values, o->valueCount);
     } else if (event == kNetEventDeleteObject) {
-        s.id = *static_cast<std::uint32_t*>(data);
+        const auto* d = static_cast<SNetDeleteObject*>(data);
+        s.id = d->objectId;
+        s.sender = d->sender;
     } else if (event == kNetEventQueryResult) {
         const auto* r = static_cast<SNetQueryResult*>(data);
         s.id = r->queryId;
@@ -257,6 +260,32 @@ TEST_F(NetLinesTest, DeleteNeedsExactlyOneIdentifier) {
     ASSERT_EQ(eventsOf(kNetEventDeleteObject).size(), 1u);
     EXPECT_EQ(eventsOf(kNetEventDeleteObject)[0].id, 0x1Fu);
     EXPECT_EQ(eventsOf(kNetEventLine).size(), 3u);
+}
+
+TEST_F(NetLinesTest, ChangesAndDeletionsNameTheirSender) {
+    const SNetAddress server = makeNetAddress(10, 0, 0, 1, 4000);
+    client.receive("<" + nodeText(peer) + " OBJCHG 1F\nOBJVAL posi x end\n");
+    client.receive("OBJCHG 20\nOBJVAL posi x end\n");
+    client.receive("<" + nodeText(peer) + " DELOBJ 1F\nDELOBJ 20\n");
+    const auto changes = eventsOf(kNetEventObjectChange), deletions = eventsOf(kNetEventDeleteObject);
+    ASSERT_EQ(changes.size(), 2u);
+    ASSERT_EQ(deletions.size(), 2u);
+    EXPECT_EQ(changes[0].sender, peer);
+    EXPECT_EQ(changes[1].sender, server);
+    EXPECT_EQ(deletions[0].sender, peer);
+    EXPECT_EQ(deletions[1].sender, server);
+
+    // A batch too full for one record goes on as changes from the same sender.
+    protocolEvents.clear();
+    client.receive("<" + nodeText(peer) + " NEWOBJ 61697276 2A\n");
+    for (int i = 0; i < 13; ++i) {
+        std::string line = "OBJVAL";
+        for (int j = 0; j < 8; ++j) line += " v" + std::to_string(i % 10) + std::to_string(j) + "x 1";
+        client.receive(line + "\n");
+    }
+    client.receive("OBJVAL end\n");
+    ASSERT_EQ(eventsOf(kNetEventObjectChange).size(), 1u);
+    EXPECT_EQ(eventsOf(kNetEventObjectChange)[0].sender, peer);
 }
 
 TEST_F(NetLinesTest, QueryResultsCountTheirRowsWhenTheEndGivesNoTotal) {

@@ -42,6 +42,7 @@ public:
     }
     void cleanup() override {
         endDownload();
+        endFileDownload();
         killSockets();
     }
 
@@ -101,31 +102,49 @@ public:
 
     bool startDownload(const char* address) override {
         endDownload();
-        request_ = new SHttpRequest;
-        initHttpRequest(*request_);
         body_.text.clear();
-        startHttpRequest(*request_, address, &body_);
+        request_ = startRequest(address, &body_);
         return true;
     }
-    int pollDownload(char* status, std::size_t size) override {
-        if (!request_) return -1;
-        char text[768] = "";
-        const int state = httpGet(*request_, text);
-        std::snprintf(status, size, "%s", text);
-        return state;
-    }
+    int pollDownload(char* status, std::size_t size) override { return pollRequest(request_, status, size); }
     std::string downloadedText() override { return body_.text; }
     void endDownload() override {
         delete request_;
         request_ = nullptr;
     }
 
+    bool startFileDownload(const char* address, COutStream* output) override {
+        endFileDownload();
+        fileRequest_ = startRequest(address, output);
+        return true;
+    }
+    int pollFileDownload(char* status, std::size_t size) override { return pollRequest(fileRequest_, status, size); }
+    void endFileDownload() override {
+        delete fileRequest_;
+        fileRequest_ = nullptr;
+    }
+
 private:
+    static SHttpRequest* startRequest(const char* address, COutStream* output) {
+        auto* request = new SHttpRequest;
+        initHttpRequest(*request);
+        startHttpRequest(*request, address, output);
+        return request;
+    }
+    static int pollRequest(SHttpRequest* request, char* status, std::size_t size) {
+        if (!request) return -1;
+        char text[768] = "";
+        const int state = httpGet(*request, text);
+        std::snprintf(status, size, "%s", text);
+        return state;
+    }
+
     SSocket udp_;
     SSocket tcp_;
     SDnsRequest dns_;
     SHttpRequest* request_ = nullptr;
     CDownloadText body_;
+    SHttpRequest* fileRequest_ = nullptr;
 };
 
 CSocketTransport socketTransport;

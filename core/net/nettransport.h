@@ -8,6 +8,8 @@
 
 #include "core/net/netcodec.h"
 
+class COutStream;
+
 class CNetTransport {
 public:
     virtual ~CNetTransport() = default;
@@ -48,6 +50,18 @@ public:
     virtual int pollDownload(char* status, std::size_t statusSize) = 0;
     virtual std::string downloadedText() = 0;
     virtual void endDownload() = 0;
+
+    // The METAR download, beside the configuration's: the body goes into the caller's
+    // stream, which outlives the download. Results as pollDownload gives them.
+    virtual bool startFileDownload(const char* address, COutStream* output) {
+        (void)address, (void)output;
+        return false;
+    }
+    virtual int pollFileDownload(char* status, std::size_t statusSize) {
+        (void)status, (void)statusSize;
+        return -1;
+    }
+    virtual void endFileDownload() {}
 };
 
 // The transport the client uses; null puts the program's own back.

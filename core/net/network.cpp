@@ -78,23 +78,6 @@ CNetwork::~CNetwork() {
     if (networkObject == this) networkObject = nullptr;
 }
 
-CZylNetwork::CZylNetwork() { networkObject = this; }
-
-CZylNetwork::~CZylNetwork() = default;
-
-void CZylNetwork::init() {
-    CNetwork::init();
-    char address[128];
-    std::snprintf(address, sizeof address, "%s/%s", masterHost, kMasterConfigPath);
-    addMasterUrl(address);
-}
-
-void CZylNetwork::shutdown() { CNetwork::shutdown(); }
-
-void CZylNetwork::handleConfigLine(const char* key, const char* value) { CNetwork::handleConfigLine(key, value); }
-
-void CZylNetwork::service() { CNetwork::service(); }
-
 void startNetworkClient() {
     if (!zylNetwork) zylNetwork = new CZylNetwork;
     zylNetwork->init();

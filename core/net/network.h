@@ -172,7 +172,9 @@ protected:
 // called. A `CNetwork` takes it while it is null; `CZylNetwork` takes it unconditionally.
 extern CNetwork* networkObject;
 
-// The program's client: it adds the built-in master address to the base.
+// The program's client: it adds the built-in master address to the base, announces the
+// user's vehicle and keeps it up to date, makes the vehicles other pilots announce, and
+// downloads METARs for the weather. Its state is class-wide, as the base's is.
 class CZylNetwork : public CNetwork {
 public:
     CZylNetwork();
@@ -181,12 +183,51 @@ public:
     void shutdown() override;
     void handleConfigLine(const char* key, const char* value) override;
     void service() override;
+
+    // The situation takes the user's vehicle out of the world (a change of vehicle): its
+    // object is withdrawn and the next service announces the new one.
+    static void userVehicleChanged(std::uint32_t oldNetworkId);
+    // A vehicle made for another pilot left the world.
+    static void remoteVehicleRemoved(std::uint32_t networkId);
+    // The pilot's name and address of a vehicle made for another pilot; false for any other id.
+    static bool remoteVehicleOwner(std::uint32_t networkId, SNetAddress* owner, char* pilotName /* 20 */);
+    static int remoteVehicleCount();
+
+    static bool isMetarAvailable();
+    static void startMetarDownload();
+    static void cancelMetarDownload();
+    // Copies the status text (256 characters) when given a buffer; returns the state: 0 idle,
+    // 1 downloading, 2 completed, -1 cancelled, -2 failed or not available.
+    static int getMetarStatus(char* buffer);
+    static bool getAutoMetar();
+    static void setAutoMetar(bool on);
+    static int getMetarInterval();  // minutes
+    static void setMetarInterval(int minutes);
+    static float secondsToNextMetar();
+
+    // Every class-wide item of the program's client back to its start (tests).
+    static void resetZylState();
+
+protected:
+    static int onNetEvent(int event, void* userData, void* eventData);
+    static void requestPrimaryObject();
+    static void sendStateUpdate();
+    static void pollMetarDownload();
+    static void tryNextMetarServer();
 };
 extern CZylNetwork* zylNetwork;
 
 // The host (and port) of the built-in master-configuration address, the setting masterHost.
 extern char masterHost[128];
 constexpr const char* kMasterConfigPath = "zyl2-pc-english-backend.txt";
+
+// The METAR file a download writes and the weather reads.
+constexpr const char* kMetarDownloadFile = "metar_dl.tmp";
+constexpr int kMaxMetarUrls = 4;
+constexpr int kMaxRemoteVehicles = 100;
+// The address with every "%z" or "%Z" replaced by the two digits of the hour of the UTC time
+// 45 minutes before `utcSeconds` (seconds since 1970). False when the result does not fit.
+bool expandMetarAddress(const char* address, long long utcSeconds, char* out, int size);
 
 // The start-up and shut-down steps: the client is made and initialised, shut down and deleted.
 void startNetworkClient();

@@ -417,8 +417,11 @@ void CModelObject::reduceToAnimated() {
     gestalt_ |= gestalt::hasCameras;
 }
 
-void CModelObject::applyPositionRecords(int count, const SStateRecord* records) {
-    CWorldObject::applyPositionRecords(count, records);
+void CModelObject::applyPositionRecords(int count, const SStateRecord* records, bool newObject) {
+    CWorldObject::applyPositionRecords(count, records, newObject);
+    for (int i = 0; i < count; ++i)
+        if (records[i].tag == makeTag("orie") && records[i].decoded)
+            setAngularPosition(SVector(records[i].angles[0], records[i].angles[1], records[i].angles[2]));
 }
 
 void CModelObject::listFiles(StringList& list) {

@@ -68,7 +68,8 @@ public:
     // Gives the object a camera manager when it has none.
     void completeLoad() override;
     void reduceToAnimated() override;
-    void applyPositionRecords(int count, const SStateRecord* records) override;
+    // The position first, then every `orie` as the angular position.
+    void applyPositionRecords(int count, const SStateRecord* records, bool newObject) override;
     void listFiles(StringList& list) override;
     void gatherResources(SResourceRecord& record) override;
     void gatherResourceNames(StringList& list) override;

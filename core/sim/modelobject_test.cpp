@@ -334,4 +334,35 @@ TEST(ModelObject, SelectingTheCameraInUseKeepsIt) {
     }
 }
 
+// Replicated records: the position, then the orientation; values not decoded and other tags
+// change nothing.
+TEST(ModelObject, ReplicatedRecordsPlaceAndTurnTheObject) {
+    CModelObject object;
+    SPosition start;
+    start.latitude = 10.0;
+    object.setPosition(start);
+    SStateRecord records[4];
+    records[0].tag = makeTag("posi");
+    records[0].decoded = true;
+    records[0].position.latitude = 120000.0;
+    records[0].position.altitude = 900.0;
+    records[1].tag = makeTag("orie");
+    records[1].decoded = true;
+    records[1].angles[0] = 0.1;
+    records[1].angles[1] = 1.5;
+    records[1].angles[2] = -0.2;
+    records[2].tag = makeTag("posi");  // did not decode
+    records[2].position.latitude = -5.0;
+    records[3].tag = makeTag("bvel");
+    records[3].decoded = true;
+    records[3].position.latitude = -7.0;
+    object.applyPositionRecords(4, records, false);
+    EXPECT_DOUBLE_EQ(object.position().latitude, 120000.0);
+    EXPECT_DOUBLE_EQ(object.position().altitude, 900.0);
+    const SVector angles = object.getAngularPosition();
+    EXPECT_DOUBLE_EQ(angles.x, 0.1);
+    EXPECT_DOUBLE_EQ(angles.y, 1.5);
+    EXPECT_DOUBLE_EQ(angles.z, -0.2);
+}
+
 }  // namespace

@@ -186,8 +186,9 @@ void CWorldObject::clearGestalt(std::uint32_t bits) {
     if ((gestalt_ & bits) == bits) gestalt_ &= ~bits;
 }
 
-void CWorldObject::applyPositionRecords(int, const SStateRecord*) {
-    // The network client's records are decoded by the multiplayer code, not built yet.
+void CWorldObject::applyPositionRecords(int count, const SStateRecord* records, bool) {
+    for (int i = 0; i < count; ++i)
+        if (records[i].tag == makeTag("posi") && records[i].decoded) setPosition(records[i].position);
 }
 
 void CWorldObject::findArtFile(StringList& list, const char* name) {

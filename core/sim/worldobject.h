@@ -15,7 +15,15 @@ class CModelManager;
 class CWorldObject;
 struct SSegmentHit;
 struct SResourceRecord;
-struct SStateRecord;
+
+// A replicated value as the network client decoded it: a position for `posi`, three
+// orientation angles for `orie`; values of other tags carry nothing an object reads here.
+struct SStateRecord {
+    std::uint32_t tag = 0;
+    bool decoded = false;  // false when the value did not read as its tag's form
+    SPosition position;
+    double angles[3] = {};
+};
 
 // Gestalt bits. Only the low 24 are stored in files; the top eight exist at run time only.
 namespace gestalt {
@@ -140,8 +148,9 @@ public:
     virtual void stopSounds() {}
     virtual void pauseSounds() {}
     virtual void resumeSounds() {}
-    // Network state records; the replicated position arrives as `posi`.
-    virtual void applyPositionRecords(int count, const SStateRecord* records);
+    // Network state records of a vehicle another pilot flies, or of the user's vehicle on its
+    // announcement (`newObject`): the position arrives as `posi`.
+    virtual void applyPositionRecords(int count, const SStateRecord* records, bool newObject);
     virtual void listFiles(StringList&) {}
     virtual void gatherResources(SResourceRecord&) {}
     virtual void gatherResourceNames(StringList&) {}

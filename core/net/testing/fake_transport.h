@@ -14,6 +14,7 @@
 #include "core/net/netstate.h"
 #include "core/net/nettransport.h"
 #include "platform/system.h"
+#include "support/charstream.h"
 
 struct SFakeDatagram {
     SNetAddress address;
@@ -108,6 +109,35 @@ public:
     }
     std::string downloadedText() override { return current.body; }
     void endDownload() override { downloadActive = false; }
+
+    // File downloads: each started one takes the next result and body, the body written
+    // out when the result is 5.
+    std::deque<SDownload> fileDownloads;
+    std::vector<std::string> fileDownloadsStarted;
+    bool fileDownloadActive = false;
+    SDownload currentFile{};
+    COutStream* fileOutput = nullptr;
+    bool startFileDownload(const char* address, COutStream* output) override {
+        fileDownloadsStarted.emplace_back(address);
+        if (fileDownloads.empty()) return false;
+        currentFile = fileDownloads.front();
+        fileDownloads.pop_front();
+        fileOutput = output;
+        fileDownloadActive = true;
+        return true;
+    }
+    int pollFileDownload(char* status, std::size_t size) override {
+        std::snprintf(status, size, "%s", currentFile.result == 5 ? "Done" : "Downloading");
+        if (currentFile.result == 5 && fileOutput) {
+            fileOutput->write(currentFile.body.data(), static_cast<std::int32_t>(currentFile.body.size()));
+            fileOutput = nullptr;
+        }
+        return currentFile.result;
+    }
+    void endFileDownload() override {
+        fileDownloadActive = false;
+        fileOutput = nullptr;
+    }
 
     // What the client sent on TCP since the last call.
     std::string takeTcpSent() {
