@@ -146,6 +146,7 @@
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/environment.h"
 #include "ui/windows/fpchecklist.h"
+#include "ui/windows/chatwindows.h"
 #include "ui/windows/findpilot.h"
 #include "ui/windows/mpdialogs.h"
 #include "ui/windows/mpmotd.h"
@@ -701,6 +702,7 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CMP_SysopLogin", &newWindow<CMP_SysopLogin>},
     {"CMultiplayerWindow", &newWindow<CMultiplayerWindow>},
     {"CUIFindPilot", &newWindow<CUIFindPilot>},
+    {"CUIChat", &newWindow<CUIChat>},
 };
 
 }  // namespace

@@ -63,6 +63,7 @@
 #include "core/models/interiorcamera.h"
 #include "core/models/modelbuffer.h"
 #include "core/models/simplemodel.h"
+#include "core/net/chatmanager.h"
 #include "core/net/network.h"
 #include "core/sim/airportdraw.h"
 #include "core/sim/boundingsurface.h"
@@ -91,6 +92,8 @@
 #include "support/filelookup.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcmanager.h"
+#include "ui/windows/chatwindows.h"
+#include "ui/windows/findpilot.h"
 #include "ui/windows/mpdialogs.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/fpchecklist.h"
@@ -561,6 +564,11 @@ void startUp(int, char**) {
         if (host[0]) std::snprintf(masterHost, sizeof masterHost, "%s", host);
         startNetworkClient();
         installNetworkSeams();
+        // The chat hub hears the client's lines; its requests and the pilot finder's Chat
+        // button open the chat windows.
+        startChatManager();
+        setChatRequestOpener(&openChatRequest);
+        setPrivateChatOpener(&openPrivateChat);
     });
     startStep(kTitleStep, "showTitleText", [] { showTitleText(1); });
 }
@@ -673,6 +681,10 @@ void shutDown() {
         if (currentSoundEngine) currentSoundEngine->stopMusic();
     });
     stopStep(kNetworkStep, "stopNetworkClient", [] {
+        // The chat windows still open go with the hub, while the client can send their goodbyes.
+        stopChatManager();
+        setChatRequestOpener(nullptr);
+        setPrivateChatOpener(nullptr);
         removeNetworkSeams();
         stopNetworkClient();
     });

@@ -13,6 +13,7 @@
 #include "app/testing/program_data_testing.h"
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
+#include "core/net/chatmanager.h"
 #include "core/sim/floatingwindows.h"
 #include "core/sound/soundengine.h"
 #include "engine/bitfont.h"
@@ -239,6 +240,10 @@ int startUpAndShutDownInOrder() {
         std::fprintf(stderr, "the sine tables are not filled\n");
         ++failures;
     }
+    if (!chatManager) {
+        std::fprintf(stderr, "no chat manager with the network client\n");
+        ++failures;
+    }
     steps.clear();
     openAlert("Still open when the program ends");  // its window is taken down with the desktop
     quitRequested = 1;  // as quitting from the intro does
@@ -252,6 +257,10 @@ int startUpAndShutDownInOrder() {
     if (steps != shutOrder) {
         std::fprintf(stderr, "shut-down order differs\n");
         for (const std::string& name : steps) std::fprintf(stderr, "  %s\n", name.c_str());
+        ++failures;
+    }
+    if (chatManager) {
+        std::fprintf(stderr, "the chat manager outlived the network client\n");
         ++failures;
     }
     if (!std::filesystem::exists(folder / "system/zyl.ini")) {

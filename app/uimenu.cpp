@@ -230,6 +230,7 @@ void CUIMenu::enableMultiplayerItems() {
     enableItem(makeTag("motd"), loggedOn);
     enableItem(makeTag("admn"), loggedOn);
     enableItem(makeTag("fndp"), loggedOn);
+    enableItem(makeTag("chat"), loggedOn);
 }
 
 void CUIMenu::show(int flag) { setVisible(!useOSMenus && flag != 0); }

@@ -281,7 +281,7 @@ TEST_F(MenuBarTest, TheMultiplayerItemsFollowTheServerConnection) {
     CUIMenu bar;
     bar.removeAllMenus();
     CComponentMenu* menu = bar.addMenu(makeTag("mult"), "Multiplayer");
-    for (const char* id : {"MPst", "dcon", "motd", "admn", "fndp"}) menu->addItem(id, makeTag(id), 255);
+    for (const char* id : {"MPst", "dcon", "chat", "motd", "admn", "fndp"}) menu->addItem(id, makeTag(id), 255);
     ScopedNetClient client;
     // Only "Multiplayer..." while offline or logging on; the others only once logged on.
     for (const int state : {0, 2, 3, -1}) {
@@ -289,7 +289,7 @@ TEST_F(MenuBarTest, TheMultiplayerItemsFollowTheServerConnection) {
         bar.idle();
         const bool on = state == 3;
         EXPECT_EQ(bar.findItem(makeTag("MPst"))->enabled, on ? 0 : 1) << state;
-        for (const char* id : {"dcon", "motd", "admn", "fndp"}) EXPECT_EQ(bar.findItem(makeTag(id))->enabled, on ? 1 : 0) << id;
+        for (const char* id : {"dcon", "chat", "motd", "admn", "fndp"}) EXPECT_EQ(bar.findItem(makeTag(id))->enabled, on ? 1 : 0) << id;
     }
 }
 

@@ -205,6 +205,9 @@ public:
     static void setMetarInterval(int minutes);
     static float secondsToNextMetar();
 
+    // The voice channel of a radio frequency: 122.8 MHz is "#VHF122.800". At least 16 bytes.
+    static void formatVoiceChannel(double mhz, char* buffer, std::size_t size);
+
     // Every class-wide item of the program's client back to its start (tests).
     static void resetZylState();
 
