@@ -44,6 +44,8 @@
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/tablelist.h"
+#include "ui/windows/chatwindows.h"
 #include "ui/windows/mpdialogs.h"
 #include "ui/windows/mpmotd.h"
 #include "wincore/winmain.h"
@@ -429,6 +431,58 @@ void followTrainer(CPilot& p) {
     p.note("sawmove");
 }
 
+// Both open a radio chat from the Multiplayer menu and tune its radio to 119.45 in the window's
+// frequency field; A says a line, which B's window shows under A's name.
+constexpr const char* kChatLine = "Alice rolling on two seven";
+
+CUIChat* radioChat() {
+    if (!desktop) return nullptr;
+    for (CComponent* child : desktop->children())
+        if (auto* chat = dynamic_cast<CUIChat*>(child); chat && !chat->isPrivate) return chat;
+    return nullptr;
+}
+
+// Whether the chat window's list holds the line under the sender's name.
+bool chatShows(CUIChat* chat, const char* sender, const char* text) {
+    if (!chat || !chat->list) return false;
+    for (int row = 0; row < chat->list->rowCount(); ++row) {
+        const char* name = chat->list->getCellText(row, 0);
+        const char* said = chat->list->getCellText(row, 1);
+        if (name && said && std::strcmp(name, sender) == 0 && std::strcmp(said, text) == 0) return true;
+    }
+    return false;
+}
+
+void tuneRadioChat(CPilot& p) {
+    p.add("Chat Window chosen", [] { return chooseMenuItem("chat"); });
+    p.add("the radio chat opens", [] { return radioChat() != nullptr; });
+    typeIntoField<CUIChat>(p, "freq", "119.45");
+    p.add("Enter pressed in the frequency field", [] {
+        pressKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+        return true;
+    });
+    p.add("the chat on the channel of 119.45", [] {
+        CUIChat* chat = radioChat();
+        return chat && std::strcmp(chat->channel.text(), "#VHF119.450") == 0;
+    });
+    p.note("tuned");
+}
+
+void sayOnTheRadio(CPilot& p) {
+    p.awaitPeer("tuned");
+    typeIntoField<CUIChat>(p, "text", kChatLine);
+    p.add("Send clicked", [] { return clickChild(radioChat(), "send"); });
+    p.add("A's own line shows in its window", [] { return chatShows(radioChat(), nickOf('A'), kChatLine); });
+    p.note("said");
+    p.awaitPeer("heard");
+}
+
+void hearOnTheRadio(CPilot& p) {
+    p.awaitPeer("said");
+    p.add("A's line shows in B's radio chat under A's name", [] { return chatShows(radioChat(), nickOf('A'), kChatLine); });
+    p.note("heard");
+}
+
 // A leaves the server through Disconnect and its question's Yes: only the server connection
 // ends, the Internet side stays online.
 void disconnect(CPilot& p) {
@@ -478,12 +532,16 @@ void script(CPilot& p) {
     if (p.own == 'A') {
         announceTrainer(p);
         moveTrainer(p);
+        tuneRadioChat(p);
+        sayOnTheRadio(p);
         disconnect(p);
         p.awaitPeer("sawremoval");
         downloadMetars(p);
     } else {
         findTrainer(p);
         followTrainer(p);
+        tuneRadioChat(p);
+        hearOnTheRadio(p);
         p.awaitPeer("disconnected");
         p.add("A's trainer gone from B's world", [&p] { return remoteVehicle(peerId(p)) == nullptr; });
         p.note("sawremoval");

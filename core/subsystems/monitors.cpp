@@ -222,6 +222,7 @@ void CStallWarning::connect() {
         return;
     }
     wingSection = link.wingSection(owner_, wingName.text());
+    if (!wingSection && owner_ && owner_->isRemote()) return;
     if (!wingSection) {
         GTFO("StallWarning: Unknown Wing: %s", wingName.text());
         return;
