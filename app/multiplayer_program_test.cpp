@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,9 +31,11 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
 #include "app/uimenu.h"
 #include "core/math/vector.h"
+#include "core/radio/radio.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
@@ -278,12 +281,19 @@ void typeIntoField(CPilot& p, const char* id, const std::string& text) {
         for (int i = 0; i < 4; ++i) pressKey(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
         return false;
     });
-    p.add(std::string("the text typed into ") + id, [text] {
-        typeText(text);
-        return true;
+    // A few characters at a time, the next ones once those arrived: the keyboard's buffer
+    // holds a frame's keys only.
+    auto awaited = std::make_shared<std::size_t>(0);
+    p.add(std::string("\"") + text + "\" typed into " + id, [id, text, awaited] {
+        const std::string typed = childText(onDesktop<Window>(), id);
+        if (typed == text) return true;
+        if (typed.size() >= *awaited && text.compare(0, typed.size(), typed) == 0) {
+            const std::string next = text.substr(typed.size(), 4);
+            typeText(next);
+            *awaited = typed.size() + next.size();
+        }
+        return false;
     });
-    p.add(std::string("the field ") + id + " reads \"" + text + "\"",
-          [id, text] { return childText(onDesktop<Window>(), id) == text; });
 }
 
 int serverState() {
@@ -454,8 +464,13 @@ bool chatShows(CUIChat* chat, const char* sender, const char* text) {
 }
 
 void tuneRadioChat(CPilot& p) {
+    // The radios take their power from the master switch, which the flight starts with off.
+    p.add("the master switch on", [] { return program_window::subsystemInt("mstr", "st8t", 1, true) == 1; });
     p.add("Chat Window chosen", [] { return chooseMenuItem("chat"); });
-    p.add("the radio chat opens", [] { return radioChat() != nullptr; });
+    p.add("the radio chat opens on a powered radio", [] {
+        CUIChat* chat = radioChat();
+        return chat && chat->radio && chat->radio->isPowered();
+    });
     typeIntoField<CUIChat>(p, "freq", "119.45");
     p.add("Enter pressed in the frequency field", [] {
         pressKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
@@ -513,8 +528,11 @@ void downloadMetars(CPilot& p) {
         if (!weather || !user) return false;
         CWeatherStatus status;
         weather->getStatusAt(status, positionOf(*user));
-        p.check(status.temperature == -12 && status.dewPoint == -15,
-                "the valley's temperature and dew point are the report's -12 and -15, not " +
+        // The status blends the nearest observations at the aircraft: within a few degrees of the
+        // reports' -12 and -15, and far from any April morning of the valley's own.
+        p.check(status.temperature >= -13 && status.temperature <= -10 && status.dewPoint >= -16 &&
+                    status.dewPoint <= -13,
+                "the valley's temperature and dew point are the reports' frost, not " +
                     std::to_string(status.temperature) + " and " + std::to_string(status.dewPoint));
         return true;
     });
@@ -569,9 +587,7 @@ int flyAsPilot(char own) {
         if (const int failed = program_window::openMainWindow()) return failed;
         startUp(0, nullptr);
         setShellTrace(onShell);
-        const auto t0 = Clock::now();
         shellLoop();
-        std::fprintf(stderr, "TIMING pilot %c: %d frames, flight from %d, %.1f s\n", own, p.run.frame, p.run.flightFrame, std::chrono::duration<double>(Clock::now() - t0).count());
         shutDown();
     }
     p.check(p.steps.empty() || p.run.flightFrame >= 0, "the flight started");
@@ -771,8 +787,12 @@ TEST(MultiplayerProgram, TwoPilotsFlyTogetherThroughTheLocalServer) {
     CChild a(startPilot(program, 'A', meeting.path()));
     CChild b(startPilot(program, 'B', meeting.path()));
     const auto until = Clock::now() + std::chrono::seconds(600);
-    while ((a.poll() == -1 || b.poll() == -1) && Clock::now() < until)
+    while ((a.poll() == -1 || b.poll() == -1) && Clock::now() < until) {
+        // A pilot that ended with a fault left no note of it: the other stops waiting for it.
+        for (auto [pilot, own] : {std::pair{&a, 'A'}, std::pair{&b, 'B'}})
+            if (pilot->poll() > 0) std::ofstream(meeting / (std::string(1, own) + ".notes"), std::ios::app) << "failed\n";
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     EXPECT_EQ(a.end(SIGKILL, std::chrono::seconds(1)), 0) << "pilot A's failures (its report is above)";
     EXPECT_EQ(b.end(SIGKILL, std::chrono::seconds(1)), 0) << "pilot B's failures (its report is above)";
     EXPECT_EQ(server.end(SIGTERM, std::chrono::seconds(20)), 0) << "the server ends in order";
