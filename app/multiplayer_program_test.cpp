@@ -175,6 +175,7 @@ public:
     // Run every frame before the step: what is timed is seen in the frame it happens.
     std::vector<std::function<void()>> watchers;
     long long loggedOnMs = 0;      // when the server state first read 3
+    long long announcedMs = 0;     // when the user's vehicle first had its network id
     long long remoteSeenMs = 0;    // when the world first held another pilot's vehicle
     std::uint32_t remoteSeenId = 0;
 
@@ -370,11 +371,14 @@ std::string positionText(const SPosition& at) {
 // A's vehicle, announced once A is logged on, is in B's world within 2 s of the later of A's
 // announcement and B's logon.
 void announceTrainer(CPilot& p) {
+    p.watchers.push_back([&p] {
+        if (CVehicle* user = userVehicle(); user && user->remoteId() != 0 && !p.announcedMs) p.announcedMs = monotonicMs();
+    });
     p.add("A's trainer has its network id", [&p] {
         CVehicle* user = userVehicle();
-        if (!user || user->remoteId() == 0) return false;
+        if (!user || user->remoteId() == 0 || !p.announcedMs) return false;
         const char* file = user->vehicleInfo() ? user->vehicleInfo()->partFileName(1) : nullptr;
-        p.notes.write("announced " + std::to_string(user->remoteId()) + " " + std::to_string(monotonicMs()) + " " +
+        p.notes.write("announced " + std::to_string(user->remoteId()) + " " + std::to_string(p.announcedMs) + " " +
                       (file && *file ? file : "none"));
         return true;
     });
