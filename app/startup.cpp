@@ -563,12 +563,12 @@ void startUp(int, char**) {
         readIniText("Network", "masterHost", host, sizeof host);
         if (host[0]) std::snprintf(masterHost, sizeof masterHost, "%s", host);
         startNetworkClient();
+        installNetworkSeams();
         // The chat hub hears the client's lines; its requests and the pilot finder's Chat
         // button open the chat windows.
         startChatManager();
         setChatRequestOpener(&openChatRequest);
         setPrivateChatOpener(&openPrivateChat);
-        installNetworkSeams();
     });
     startStep(kTitleStep, "showTitleText", [] { showTitleText(1); });
 }
