@@ -78,17 +78,9 @@ public:
     void readChecklists(CStream& stream) override { systems_->replaceChecklists(stream); }
     // The engine procedures as the container runs them, with their follow-up checks. A quick
     // start wants the engines running at once, which a procedure with its waits skipped cannot
-    // give: they are started directly, after the checklist's switches (master, ignition,
-    // avionics) are set at once, so the flight has its electrics as after a real start.
+    // give: they are started directly.
     void runProcedure(const char* type) override {
         if (std::strcmp(type, "EngineStart") == 0 && QuickStarts && vehicle_) {
-            if (CCheckSetManager* checklists = systems_->checklists(); checklists && !checklists->isRunning()) {
-                const std::int32_t wasInstant = checklists->instant;
-                checklists->instant = 1;
-                checklists->runByType(type);
-                checklists->step(0.0f);
-                checklists->instant = wasInstant;
-            }
             if (CVehiclePart* engines = vehicle_->engineManager()) engines->setEnginesRunning(1);
             vehicle_->setEnginesRunning(1);
             return;

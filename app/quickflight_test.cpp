@@ -331,7 +331,7 @@ TEST_F(QuickFlightStart, ALoadedFlightGetsTheStoredAircraftInPlaceOfItsOwnWithEn
     EXPECT_EQ(QuickStarts, 0) << "quick starts are forced only for the start";
     runFrames(*user, 30);
     EXPECT_NE(user->allEnginesRunning(), 0);
-    // The start checklist's switches are set too: the master and the avionics power the radios.
+    // The trainer comes with its master switch on: its radios have power.
     EXPECT_EQ(program_window::subsystemInt("mstr", "st8t", 0, false), 1);
     auto* radios = dynamic_cast<CRadioManager*>(user->radioManager());
     ASSERT_NE(radios, nullptr);

@@ -91,8 +91,6 @@ void autoStartEngines() {
     const bool taken = controlEventManager && controlEventManager->sendKeyId("aeng") != 0;
     // Until a vehicle takes the command itself its engines start at once here.
     if (!taken) {
-        // The systems' quick start sets the start checklist's switches as the key would.
-        if (CVehiclePart* systems = vehicle->systems()) systems->runProcedure("EngineStart");
         if (CVehiclePart* engines = vehicle->engineManager()) engines->setEnginesRunning(1);
         vehicle->setEnginesRunning(1);
     }
