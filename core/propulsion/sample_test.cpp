@@ -227,8 +227,6 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
     ASSERT_EQ(loaded.systems.subsystems().size(), 65u);
-    EXPECT_EQ(loaded.find("mstr")->getState(), 1) << "the trainer comes with its master on";
-    loaded.set("mstr", "st8t", 0);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;
@@ -346,8 +344,6 @@ TEST_F(SampleTest, TheExteriorLightsFollowTheirSwitchesAndTheMaster) {
             text += link.lights.findLight(id)->isOn() ? '1' : '0';
         return text;
     };
-    EXPECT_EQ(lit(), "1111110");
-    loaded.set("mstr", "st8t", 0);
     EXPECT_EQ(lit(), "0000000");
     loaded.set("mstr", "st8t", 1);
     EXPECT_EQ(lit(), "1111110");
