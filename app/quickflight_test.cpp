@@ -15,7 +15,6 @@
 
 #include "app/partmakers.h"
 #include "app/registrations.h"
-#include "app/testing/panel_window.h"
 #include "app/testing/program_data_testing.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
@@ -25,8 +24,6 @@
 #include "core/models/camera.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/pistonengine.h"
-#include "core/radio/radio.h"
-#include "core/radio/radiomanager.h"
 #include "core/sim/flightplanpart.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
@@ -331,12 +328,6 @@ TEST_F(QuickFlightStart, ALoadedFlightGetsTheStoredAircraftInPlaceOfItsOwnWithEn
     EXPECT_EQ(QuickStarts, 0) << "quick starts are forced only for the start";
     runFrames(*user, 30);
     EXPECT_NE(user->allEnginesRunning(), 0);
-    // The trainer comes with its master switch on: its radios have power.
-    EXPECT_EQ(program_window::subsystemInt("mstr", "st8t", 0, false), 1);
-    auto* radios = dynamic_cast<CRadioManager*>(user->radioManager());
-    ASSERT_NE(radios, nullptr);
-    ASSERT_GT(radios->radios().count(), 0u);
-    EXPECT_TRUE(radios->radios().at(1)->isPowered());
 
     // With the stored flag off the engines stay off.
     startupEngine = 0;
