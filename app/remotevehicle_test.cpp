@@ -2,7 +2,6 @@
 // keeps no cockpit, fuel or subsystems but one comm radio, so preparing it asks for no wing.
 #include <gtest/gtest.h>
 
-#include "app/partmakers.h"
 #include "app/testing/program_data_testing.h"
 #include "core/flight/airplane.h"
 #include "core/radio/commradio.h"
@@ -14,20 +13,7 @@
 
 namespace {
 
-class RemoteVehicle : public ProgramDataFlight {
-protected:
-    RemoteVehicle() : ProgramDataFlight({"world", "models", "art", "database", "UI"}) {}
-    void SetUp() override {
-        installVehicleParts();
-        ProgramDataFlight::SetUp();
-        flyDefaultSituation();
-        ASSERT_NE(userVehicle(), nullptr);
-    }
-    void TearDown() override {
-        ProgramDataFlight::TearDown();
-        removeVehicleParts();
-    }
-};
+class RemoteVehicle : public DefaultFlightWithParts {};
 
 TEST_F(RemoteVehicle, AnotherPilotsTrainerJoinsWithOneCommRadioAndNothingElse) {
     ScopedFatalCatcher fatal;

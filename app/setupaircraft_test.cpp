@@ -24,19 +24,11 @@
 
 namespace {
 
-class SetupAircraft : public ProgramDataFlight {
+class SetupAircraft : public DefaultFlightWithParts {
 protected:
-    SetupAircraft() : ProgramDataFlight({"world", "models", "art", "database", "UI"}) {}
-    void SetUp() override {
-        installVehicleParts();
-        ProgramDataFlight::SetUp();
-        flyDefaultSituation();
-        ASSERT_NE(userVehicle(), nullptr);
-    }
     void TearDown() override {
         alwaysCreateVehicle = 0;
-        ProgramDataFlight::TearDown();
-        removeVehicleParts();
+        DefaultFlightWithParts::TearDown();
     }
 
     static CTableList* table(CUISetupAircraft& window) {

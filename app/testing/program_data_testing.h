@@ -9,9 +9,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/partmakers.h"
 #include "app/registrations.h"
 #include "core/input/testing/input_testing.h"
 #include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/weather/testing/star_testing.h"
 #include "wincore/testing/joystick_manager.h"
@@ -57,4 +59,20 @@ protected:
 
 private:
     std::vector<const char*> folders_;
+};
+
+// The program's default flight, with the vehicles' part makers installed.
+class DefaultFlightWithParts : public ProgramDataFlight {
+protected:
+    DefaultFlightWithParts() : ProgramDataFlight({"world", "models", "art", "database", "UI"}) {}
+    void SetUp() override {
+        installVehicleParts();
+        ProgramDataFlight::SetUp();
+        flyDefaultSituation();
+        ASSERT_NE(userVehicle(), nullptr);
+    }
+    void TearDown() override {
+        ProgramDataFlight::TearDown();
+        removeVehicleParts();
+    }
 };
