@@ -106,15 +106,14 @@ CWorldObject* CSituation::createRemoteVehicle(void*, std::uint32_t remoteId, con
     if (!vehicle) vehicle = remoteCloneOf(infos.first());
     if (!vehicle) return nullptr;
 
-    // Remote before it is prepared: its systems then know it flies without wings of its own.
-    vehicle->setRemoteId(remoteId);
-    vehicle->setRemote(true);
     vehicle->Prepare();
     vehicle->setStateBits(1);
     vehicle->reduceToAnimated();
     char identifier[9];
     std::snprintf(identifier, sizeof identifier, "%08X", static_cast<unsigned>(remoteId));
     vehicle->setIdentifier(identifier);
+    vehicle->setRemoteId(remoteId);
+    vehicle->setRemote(true);
     vehicle->selectCameraByTag(makeTag("spot"));
     addObject(vehicle);
     return vehicle;
