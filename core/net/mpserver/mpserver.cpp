@@ -19,6 +19,9 @@ constexpr int kMaxOutLine = 504;
 constexpr std::size_t kMaxValueLine = 134;
 constexpr std::size_t kMaxHttpConnections = 32;
 constexpr long kMaxObjectsPerClient = 16;
+constexpr int kReadPerStep = 4096;       // bytes taken from one connection in one step
+constexpr int kDatagramsPerStep = 64;    // datagrams taken in one step; the rest wait
+constexpr int kAcceptsPerStep = 64;      // connections taken from each listener in one step
 
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -121,7 +124,7 @@ void CMpServer::step() {
 }
 
 void CMpServer::acceptConnections() {
-    for (;;) {
+    for (int k = 0; k < kAcceptsPerStep; ++k) {
         auto h = std::make_unique<HttpConnection>();
         if (!acceptSocketConnection(http_, h->socket, nullptr)) break;
         setSocketBlocking(h->socket, false);
@@ -129,7 +132,7 @@ void CMpServer::acceptConnections() {
         if (httpConnections_.size() >= kMaxHttpConnections) httpConnections_.erase(httpConnections_.begin());
         httpConnections_.push_back(std::move(h));
     }
-    for (;;) {
+    for (int k = 0; k < kAcceptsPerStep; ++k) {
         auto c = std::make_unique<Client>();
         SSocketAddress from;
         if (!acceptSocketConnection(tcp_, c->socket, &from)) break;
@@ -201,24 +204,24 @@ void CMpServer::serveHttp(HttpConnection& c) {
 }
 
 void CMpServer::receiveLines(Client& c) {
-    char buffer[1024];
-    for (;;) {
-        const int n = receiveSocket(c.socket, buffer, sizeof buffer, nullptr);
-        if (n < 0) {
-            c.closing = true;
-            return;
-        }
-        if (n == 0) return;
-        c.input.append(buffer, static_cast<std::size_t>(n));
-        std::size_t end;
-        while ((end = c.input.find_first_of("\r\n")) != std::string::npos) {
-            const std::string line = c.input.substr(0, end);
-            c.input.erase(0, end + 1);
-            if (!line.empty()) handleLine(c, line);
-            if (c.closing) return;
-        }
-        if (c.input.size() >= kMaxInput) c.input.clear();
+    // One read a step: a peer that never stops sending holds up nobody else.
+    char buffer[kReadPerStep];
+    const int n = receiveSocket(c.socket, buffer, sizeof buffer, nullptr);
+    if (n < 0) {
+        c.closing = true;
+        return;
     }
+    if (n == 0) return;
+    c.input.append(buffer, static_cast<std::size_t>(n));
+    std::size_t start = 0;
+    for (std::size_t end; (end = c.input.find_first_of("\r\n", start)) != std::string::npos;) {
+        const std::string line = c.input.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty()) handleLine(c, line);
+        if (c.closing) return;
+    }
+    c.input.erase(0, start);
+    if (c.input.size() >= kMaxInput) c.input.clear();
 }
 
 std::string CMpServer::prefix(const Client& from) const {
@@ -468,7 +471,7 @@ void CMpServer::finishBatch(Client& c) {
 
 void CMpServer::handleDatagrams() {
     unsigned char packet[1024];
-    for (;;) {
+    for (int k = 0; k < kDatagramsPerStep; ++k) {
         SSocketAddress from;
         const int n = receiveSocket(udp_, packet, sizeof packet, &from);
         if (n <= 0) return;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "core/net/mpserver/testing/test_client.h"
 #include "core/net/passcode.h"
+#include "platform/testing/wait_for.h"
 #include "support/httpfetch.h"
 #include "support/charstream.h"
 
@@ -220,6 +223,103 @@ TEST_F(MpServer, UnfinishedRequestsGiveWayToNewOnes) {
     }
     EXPECT_EQ(got, -2);
     for (SSocket& s : idle) closeSocket(s);
+}
+
+}  // namespace
+
+namespace {
+
+// The server as zylmpserver runs it, on a thread of its own, until told to stop (20 s at most).
+class ServerThread {
+public:
+    explicit ServerThread(CMpServer& server)
+        : thread_([this, &server] {
+              const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+              while (!stop_ && std::chrono::steady_clock::now() < end) {
+                  server.step();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
+    ~ServerThread() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A raw connection that sends short lines as fast as the server takes them, for `seconds`
+// or until told to stop, without ever logging on.
+class Flood {
+public:
+    Flood(std::uint16_t port, int seconds)
+        : thread_([this, port, seconds] {
+              SSocket s;
+              SSocketAddress to;
+              initSocketAddress(to, kLoopback, port);
+              if (!openTcpSocket(s) || !connectSocket(s, to) || !setSocketBlocking(s, false)) {
+                  running = false;
+                  return;
+              }
+              std::string lines;
+              for (int i = 0; i < 1024; ++i) lines += "ping\n";
+              const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+              while (!stop_ && std::chrono::steady_clock::now() < end) {
+                  const int n = sendSocket(s, lines.data(), static_cast<int>(lines.size()), nullptr);
+                  if (n > 0) sent += n;
+                  else std::this_thread::sleep_for(std::chrono::microseconds(50));
+              }
+              closeSocket(s);
+              running = false;
+          }) {}
+    ~Flood() {
+        stop_ = true;
+        thread_.join();
+    }
+
+    std::atomic<long> sent{0};
+    std::atomic<bool> running{true};
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(MpServer, AConnectionThatFloodsLinesHoldsUpNeitherPilotsNorRequests) {
+    TestClient a(server, "Pilot_A");
+    a.logOn();
+    ASSERT_EQ(server.loggedOnCount(), 1);
+    const std::uint16_t httpPort = server.httpPort();
+    ServerThread serving(server);
+    Flood flood(server.tcpPort(), 6);
+    ASSERT_TRUE(testwait::waitFor([&] { return flood.sent > 1 << 20; }, 3000));
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration slowest{};
+    for (int k = 0; k < 3; ++k) {
+        const auto sent = Clock::now();
+        a.send("ping");
+        ASSERT_EQ(a.waitWhileServed("PONG", std::chrono::seconds(10)), "PONG");
+        slowest = std::max(slowest, Clock::now() - sent);
+    }
+    EXPECT_LT(slowest, std::chrono::seconds(1));
+
+    SHttpRequest request;
+    COutStreamMemory out;
+    startHttpRequest(request, ("http://127.0.0.1:" + std::to_string(httpPort) + "/zyl2-pc-english-backend.txt").c_str(), &out);
+    char status[768];
+    int state = 1;
+    const auto asked = Clock::now();
+    while (state > 0 && state < 5 && Clock::now() - asked < std::chrono::seconds(10)) {
+        state = httpGet(request, status);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_EQ(state, 5) << status;
+    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(1));
+    // The flood was still on when the pilot and the request were served.
+    EXPECT_TRUE(flood.running);
 }
 
 }  // namespace
