@@ -116,6 +116,9 @@ void CMpServer::step() {
                                           [](const auto& h) { return !isSocketOpen(h->socket); }),
                            httpConnections_.end());
     handleDatagrams();
+    const std::uint32_t now = platform::milliseconds();
+    for (auto& c : clients_)
+        if (!c->loggedOn && now - c->connectedAt > static_cast<std::uint32_t>(options_.logonMilliseconds)) c->closing = true;
     for (std::size_t i = 0; i < clients_.size(); ++i) receiveLines(*clients_[i]);
     for (std::size_t i = 0; i < clients_.size(); ++i)
         if (clients_[i]->closing) dropClient(*clients_[i]);
@@ -139,8 +142,21 @@ void CMpServer::acceptConnections() {
         setSocketBlocking(c->socket, false);
         c->node.ip = from.address.raw();
         c->node.port = from.port;
-        clients_.push_back(std::move(c));
+        c->connectedAt = platform::milliseconds();
+        admit(std::move(c));
     }
+}
+
+void CMpServer::admit(std::unique_ptr<Client> c) {
+    const auto pending = [](const auto& other) { return !other->loggedOn && !other->closing; };
+    const auto oldestPending = std::find_if(clients_.begin(), clients_.end(), pending);
+    const auto pendingCount = std::count_if(clients_.begin(), clients_.end(), pending);
+    // A connection that has not logged on owns no objects and is in no channel: it can go at once.
+    if (oldestPending != clients_.end() &&
+        (pendingCount >= options_.maxPendingConnections || static_cast<int>(clients_.size()) >= options_.maxConnections))
+        clients_.erase(oldestPending);
+    if (static_cast<int>(clients_.size()) >= options_.maxConnections) return;  // full of pilots: refused
+    clients_.push_back(std::move(c));
 }
 
 std::string CMpServer::readContent(const char* name) const {

@@ -21,6 +21,13 @@ public:
         std::uint16_t tcpPort = 7782;
         std::uint16_t udpPort = 7783;
         std::string contentFolder;  // the configuration template, MOTD and METAR texts
+        // TCP connections held at most, logged on or not; well under the usual limit of 1,024
+        // open files, so that HTTP and logons go on whatever peers do.
+        int maxConnections = 256;
+        // Of those, connections not logged on yet: the oldest gives way to a new one, which
+        // keeps the rest for logged-on pilots.
+        int maxPendingConnections = 32;
+        int logonMilliseconds = 30000;  // a connection not logged on by then is closed
     };
 
     CMpServer() = default;
@@ -58,6 +65,7 @@ private:
         std::vector<std::string> channels;
         Batch batch;
         bool closing = false;
+        std::uint32_t connectedAt = 0;  // platform::milliseconds()
         ~Client() { closeSocket(socket); }
     };
     struct Object {
@@ -73,6 +81,7 @@ private:
     };
 
     void acceptConnections();
+    void admit(std::unique_ptr<Client> c);
     void serveHttp(HttpConnection& c);
     void receiveLines(Client& c);
     void handleLine(Client& c, const std::string& line);

@@ -323,3 +323,83 @@ TEST_F(MpServer, AConnectionThatFloodsLinesHoldsUpNeitherPilotsNorRequests) {
 }
 
 }  // namespace
+
+namespace {
+
+SSocket connectRaw(std::uint16_t port) {
+    SSocket s;
+    SSocketAddress to;
+    initSocketAddress(to, kLoopback, port);
+    if (openTcpSocket(s) && connectSocket(s, to)) setSocketBlocking(s, false);
+    return s;
+}
+
+// Steps the server until the peer sees the connection closed (true) or `steps` ran out.
+bool closedByServer(CMpServer& server, SSocket& s, int steps = 200) {
+    char buffer[256];
+    for (int i = 0; i < steps; ++i) {
+        server.step();
+        const int n = receiveSocket(s, buffer, sizeof buffer, nullptr);
+        if (n < 0) return true;
+        if (n == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+TEST_F(MpServer, IdleConnectionsGiveWayAndCannotCrowdOutPilots) {
+    CMpServer::Options o;
+    o.httpPort = o.tcpPort = o.udpPort = 0;
+    o.contentFolder = ZYL_MPSERVER_CONTENT;
+    o.maxConnections = 4;
+    o.maxPendingConnections = 2;
+    ASSERT_TRUE(server.start(o));
+    std::vector<SSocket> idle;
+    for (int i = 0; i < 5; ++i) {
+        idle.push_back(connectRaw(server.tcpPort()));
+        for (int k = 0; k < 20; ++k) server.step();
+    }
+    // The oldest that have not logged on went; the newest two wait.
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(closedByServer(server, idle[i])) << i;
+    for (int i = 3; i < 5; ++i) EXPECT_FALSE(closedByServer(server, idle[i], 50)) << i;
+
+    // Pilots still log on, up to the limit, pushing out the idle ones.
+    TestClient a(server, "Pilot_A"), b(server, "Pilot_B"), c(server, "Pilot_C"), d(server, "Pilot_D");
+    for (TestClient* p : {&a, &b, &c, &d}) p->logOn();
+    EXPECT_EQ(server.loggedOnCount(), 4);
+    for (int i = 3; i < 5; ++i) EXPECT_TRUE(closedByServer(server, idle[i])) << i;
+
+    // Full of pilots: a newcomer is turned away and the pilots stay.
+    SSocket late = connectRaw(server.tcpPort());
+    EXPECT_TRUE(closedByServer(server, late));
+    a.send("ping");
+    EXPECT_EQ(a.waitFor("PONG"), "PONG");
+    EXPECT_EQ(server.loggedOnCount(), 4);
+    closeSocket(late);
+    for (SSocket& s : idle) closeSocket(s);
+}
+
+TEST_F(MpServer, AConnectionThatDoesNotLogOnInTimeIsClosed) {
+    CMpServer::Options o;
+    o.httpPort = o.tcpPort = o.udpPort = 0;
+    o.contentFolder = ZYL_MPSERVER_CONTENT;
+    o.logonMilliseconds = 1000;
+    ASSERT_TRUE(server.start(o));
+    TestClient a(server, "Pilot_A");
+    a.logOn();
+    SSocket silent = connectRaw(server.tcpPort());
+    const auto opened = std::chrono::steady_clock::now();
+    SSocket asking = connectRaw(server.tcpPort());  // asks for its challenge and never answers it
+    const std::string user = "=Pilot_B USER Zyl2-pc-english-1\n";
+    ASSERT_EQ(sendSocket(asking, user.data(), static_cast<int>(user.size()), nullptr), static_cast<int>(user.size()));
+    EXPECT_TRUE(closedByServer(server, silent, 20000));
+    EXPECT_GE(std::chrono::steady_clock::now() - opened, std::chrono::milliseconds(900));
+    EXPECT_TRUE(closedByServer(server, asking));
+    // The pilot who logged on stays, silent as it was.
+    a.send("ping");
+    EXPECT_EQ(a.waitFor("PONG"), "PONG");
+    EXPECT_EQ(server.loggedOnCount(), 1);
+    closeSocket(silent);
+    closeSocket(asking);
+}
+
+}  // namespace
