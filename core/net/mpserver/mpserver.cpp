@@ -19,9 +19,22 @@ constexpr int kMaxOutLine = 504;
 constexpr std::size_t kMaxValueLine = 134;
 constexpr std::size_t kMaxHttpConnections = 32;
 constexpr long kMaxObjectsPerClient = 16;
+constexpr std::size_t kMaxChannelsPerClient = 16;
+constexpr std::size_t kMaxChannelName = 64;
 constexpr int kReadPerStep = 4096;       // bytes taken from one connection in one step
 constexpr int kDatagramsPerStep = 64;    // datagrams taken in one step; the rest wait
 constexpr int kAcceptsPerStep = 64;      // connections taken from each listener in one step
+
+// A value travels in an OBJVAL line of its own at worst: one that could not is refused.
+bool relayable(const std::string& tag, const std::string& value) {
+    return std::strlen("OBJVAL  ") + tag.size() + value.size() < static_cast<std::size_t>(kMaxOutLine);
+}
+
+std::size_t valueBytes(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::size_t n = 0;
+    for (const auto& [tag, value] : values) n += tag.size() + value.size();
+    return n;
+}
 
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -102,6 +115,7 @@ void CMpServer::stop() {
     for (auto& c : clients_) closeSocket(c->socket);
     clients_.clear();
     objects_.clear();
+    storedBytes_ = 0;
 }
 
 int CMpServer::loggedOnCount() const {
@@ -345,9 +359,10 @@ void CMpServer::handleLine(Client& c, const std::string& text) {
     }
     if (strcasecmp(cmd, "ping") == 0) return sendLine(c, "PONG");
     if (strcasecmp(cmd, "JOIN") == 0 || strcasecmp(cmd, "PART") == 0) {
-        if (params.empty() || params[0][0] != '#') return;
+        if (params.empty() || params[0][0] != '#' || params[0].size() > kMaxChannelName) return;
         auto at = std::find(c.channels.begin(), c.channels.end(), params[0]);
-        if (strcasecmp(cmd, "JOIN") == 0 && at == c.channels.end()) c.channels.push_back(params[0]);
+        if (strcasecmp(cmd, "JOIN") == 0 && at == c.channels.end() && c.channels.size() < kMaxChannelsPerClient)
+            c.channels.push_back(params[0]);
         if (strcasecmp(cmd, "PART") == 0 && at != c.channels.end()) c.channels.erase(at);
         return;
     }
@@ -394,7 +409,8 @@ void CMpServer::handleLine(Client& c, const std::string& text) {
         for (std::size_t k = 0; k < params.size(); k += 2) {
             if (params[k] == "end") return finishBatch(c);
             if (k + 1 >= params.size()) break;
-            if (c.batch.values.size() < 100) c.batch.values.emplace_back(params[k], params[k + 1]);
+            if (c.batch.values.size() < 100 && relayable(params[k], params[k + 1]))
+                c.batch.values.emplace_back(params[k], params[k + 1]);
         }
         return;
     }
@@ -403,6 +419,7 @@ void CMpServer::handleLine(Client& c, const std::string& text) {
         if (params.size() != 1 || !readHex(params[0], id)) return;
         auto o = objects_.find(id);
         if (o == objects_.end() || o->second.owner != c.node) return;
+        storedBytes_ -= valueBytes(o->second.values);
         objects_.erase(o);
         for (auto& other : clients_)
             if (other.get() != &c && other->loggedOn) sendRaw(*other, prefix(c) + "DELOBJ " + params[0]);
@@ -455,6 +472,9 @@ void CMpServer::finishBatch(Client& c) {
         // A pilot flies a vehicle or two: a client cannot fill the server with objects.
         const auto owned = std::count_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.second.owner == c.node; });
         if (owned >= kMaxObjectsPerClient) return;
+        const std::size_t bytes = valueBytes(batch.values);
+        if (storedBytes_ + bytes > options_.maxStoredBytes) return;
+        storedBytes_ += bytes;
         const std::uint32_t id = nextObjectId_++;
         Object& o = objects_[id];
         o.owner = c.node;
@@ -469,18 +489,29 @@ void CMpServer::finishBatch(Client& c) {
     } else if (batch.mode == 2) {
         auto it = objects_.find(batch.objectId);
         if (it == objects_.end()) return;
+        std::vector<std::pair<std::string, std::string>> relayed;
         for (const auto& item : batch.values) {
             auto& stored = it->second.values;
             auto at = std::find_if(stored.begin(), stored.end(), [&](const auto& v) { return v.first == item.first; });
+            const std::size_t before = at != stored.end() ? at->first.size() + at->second.size() : 0;
+            const std::size_t after = item.first.size() + item.second.size();
+            if (after > before && storedBytes_ + (after - before) > options_.maxStoredBytes) continue;
             if (at != stored.end()) at->second = item.second;
             else if (stored.size() < 100) stored.push_back(item);
+            else {
+                relayed.push_back(item);
+                continue;
+            }
+            storedBytes_ = storedBytes_ + after - before;
+            relayed.push_back(item);
         }
+        if (relayed.empty() && !batch.values.empty()) return;  // all of it refused
         char head[32];
         formatNetText(head, sizeof head, "OBJCHG %x", static_cast<int>(batch.objectId));
         for (auto& other : clients_) {
             if (other.get() == &c || !other->loggedOn) continue;
             sendRaw(*other, prefix(c) + head);
-            sendValues(*other, batch.values);
+            sendValues(*other, relayed);
         }
     }
 }
@@ -537,6 +568,7 @@ void CMpServer::dropClient(Client& c) {
         formatNetText(line, sizeof line, "DELOBJ %x", static_cast<int>(it->first));
         for (auto& other : clients_)
             if (other.get() != &c && other->loggedOn && !other->closing) sendRaw(*other, prefix(c) + line);
+        storedBytes_ -= valueBytes(it->second.values);
         it = objects_.erase(it);
     }
     c.loggedOn = false;

@@ -3,6 +3,7 @@
 // relays objects, values, chat, node-addressed lines, queries and the message of the day.
 // One thread: step() does whatever is ready on every socket and returns.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,6 +29,9 @@ public:
         // keeps the rest for logged-on pilots.
         int maxPendingConnections = 32;
         int logonMilliseconds = 30000;  // a connection not logged on by then is closed
+        // Bytes of object tags and values held for all pilots together; what would go past
+        // it is refused.
+        std::size_t maxStoredBytes = 8u << 20;
     };
 
     CMpServer() = default;
@@ -44,6 +48,7 @@ public:
     std::uint16_t udpPort() const { return socketPort(udp_); }
     int loggedOnCount() const;
     int objectCount() const { return static_cast<int>(objects_.size()); }
+    std::size_t storedBytes() const { return storedBytes_; }  // tags and values of the objects
     // The master configuration as served, with this server's address and ports.
     std::string masterConfiguration() const;
 
@@ -101,6 +106,7 @@ private:
     std::vector<std::unique_ptr<HttpConnection>> httpConnections_;
     std::vector<std::unique_ptr<Client>> clients_;
     std::map<std::uint32_t, Object> objects_;
+    std::size_t storedBytes_ = 0;
     std::uint32_t nextObjectId_ = 0x100;
     std::uint32_t challengeSeed_ = 0;
 };

@@ -403,3 +403,78 @@ TEST_F(MpServer, AConnectionThatDoesNotLogOnInTimeIsClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MpServer, ValuesTooLongToRelayAreRefusedAndAllPilotsTogetherHaveABudget) {
+    CMpServer::Options o;
+    o.httpPort = o.tcpPort = o.udpPort = 0;
+    o.contentFolder = ZYL_MPSERVER_CONTENT;
+    o.maxStoredBytes = 1000;
+    ASSERT_TRUE(server.start(o));
+    TestClient a(server, "Pilot_A"), b(server, "Pilot_B");
+    a.logOn();
+    b.logOn();
+
+    // A value no line could carry is refused; the rest of its object stays.
+    a.send("NEWOBJ aveh 00000001");
+    a.send("OBJVAL tail N1 note " + std::string(600, 'x') + " end");
+    const std::string answer = a.waitFor("NEWOBJ ");
+    char id[16];
+    ASSERT_EQ(std::sscanf(answer.c_str(), "NEWOBJ aveh %8s 00000001", id), 1) << answer;
+    ASSERT_NE(b.waitFor("<"), "<none>");
+    EXPECT_EQ(b.waitFor("OBJVAL"), "OBJVAL tail N1 end");
+    EXPECT_EQ(server.storedBytes(), 6u);
+
+    // Past the budget, a new object is not made and a change not kept or relayed.
+    const std::string half = std::string(300, 'y');
+    struct Case {
+        const char* request;
+        std::string values;
+        bool made;
+    } cases[] = {{"00000002", "OBJVAL aaaa " + half + " bbbb " + half + " end", true},
+                 {"00000003", "OBJVAL cccc " + half + " dddd " + half + " end", false},
+                 {"00000004", "OBJVAL tail N4 end", true}};
+    for (const Case& c : cases) {
+        a.send(std::string("NEWOBJ aveh ") + c.request);
+        a.send(c.values);
+    }
+    for (const Case& c : cases) {
+        if (!c.made) continue;
+        const std::string made = a.waitFor("NEWOBJ ");
+        EXPECT_EQ(made.substr(made.size() - 8), c.request) << made;
+    }
+    EXPECT_EQ(server.objectCount(), 3);
+    EXPECT_EQ(server.storedBytes(), 6u + 608u + 6u);
+    a.send(std::string("OBJCHG ") + id);
+    a.send("OBJVAL posi " + std::string(400, 'z') + " end");
+    a.send(std::string("OBJCHG ") + id);
+    a.send("OBJVAL tail N5 end");
+    EXPECT_EQ(b.waitFor("<" + a.nodeText() + " =Pilot_A OBJCHG"), "<" + a.nodeText() + " =Pilot_A OBJCHG " + id);
+    EXPECT_EQ(b.waitFor("OBJVAL"), "OBJVAL tail N5 end");
+    EXPECT_EQ(server.storedBytes(), 6u + 608u + 6u);
+
+    a.send("quit");
+    for (int i = 0; i < 50 && server.objectCount() > 0; ++i) a.pump();
+    EXPECT_EQ(server.storedBytes(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MpServer, APilotListensOnSixteenChannelsAtMost) {
+    TestClient a(server, "Pilot_A"), b(server, "Pilot_B");
+    a.logOn();
+    b.logOn();
+    for (int k = 1; k <= 17; ++k) b.send("JOIN #CH" + std::to_string(k));
+    b.send("JOIN #" + std::string(80, 'L'));
+    for (int i = 0; i < 20; ++i) b.pump();
+    a.send(">#CH17 CHAT not_heard");
+    a.send(">#" + std::string(80, 'L') + " CHAT not_heard");
+    a.send(">#CH16 CHAT heard");
+    EXPECT_EQ(b.waitFor("<"), "<" + a.nodeText() + " =Pilot_A >#CH16 CHAT heard");
+    EXPECT_TRUE(b.lines.empty()) << b.lines.front();
+}
+
+}  // namespace
