@@ -21,6 +21,7 @@ constexpr std::size_t kMaxHttpConnections = 32;
 constexpr long kMaxObjectsPerClient = 16;
 constexpr std::size_t kMaxChannelsPerClient = 16;
 constexpr std::size_t kMaxChannelName = 64;
+constexpr std::size_t kMaxCountedAddresses = 4096;
 constexpr int kReadPerStep = 4096;       // bytes taken from one connection in one step
 constexpr int kDatagramsPerStep = 64;    // datagrams taken in one step; the rest wait
 constexpr int kAcceptsPerStep = 64;      // connections taken from each listener in one step
@@ -116,6 +117,8 @@ void CMpServer::stop() {
     clients_.clear();
     objects_.clear();
     storedBytes_ = 0;
+    wrongPasses_.clear();
+    pingReplies_.clear();
 }
 
 int CMpServer::loggedOnCount() const {
@@ -304,6 +307,31 @@ void CMpServer::announceObject(Client& to, std::uint32_t id, const Object& o) {
     sendValues(to, o.values);
 }
 
+// Nicknames compare as they read, without regard to case: nobody passes for a pilot who is on.
+bool CMpServer::nickTaken(const Client& by, const std::string& nick) const {
+    const std::string wanted = unescape(nick);
+    if (wanted.empty()) return false;
+    for (const auto& c : clients_)
+        if (c.get() != &by && c->loggedOn && !c->closing && strcasecmp(unescape(c->nick).c_str(), wanted.c_str()) == 0)
+            return true;
+    return false;
+}
+
+int& CMpServer::recentCount(AddressCounts& counts, std::uint32_t ip, int windowMs) {
+    const std::uint32_t now = platform::milliseconds();
+    const auto expired = [&](const AddressCount& e) { return now - e.since > static_cast<std::uint32_t>(windowMs); };
+    if (counts.size() >= kMaxCountedAddresses && counts.find(ip) == counts.end()) {
+        std::erase_if(counts, [&](const auto& e) { return expired(e.second); });
+        if (counts.size() >= kMaxCountedAddresses)
+            counts.erase(std::max_element(counts.begin(), counts.end(), [&](const auto& x, const auto& y) {
+                return now - x.second.since < now - y.second.since;
+            }));
+    }
+    AddressCount& e = counts[ip];
+    if (e.count == 0 || expired(e)) e = AddressCount{now, 0};
+    return e.count;
+}
+
 CMpServer::Client* CMpServer::findNode(const SNetAddress& node) {
     for (auto& c : clients_)
         if (c->loggedOn && c->node == node && !c->closing) return c.get();
@@ -330,6 +358,11 @@ void CMpServer::handleLine(Client& c, const std::string& text) {
 
     if (strcasecmp(cmd, "USER") == 0) {
         if (c.authSent) return;
+        if (nickTaken(c, nick.substr(0, 60))) {
+            sendLine(c, "ERRNICK %s", "Nickname in use");
+            c.closing = true;
+            return;
+        }
         c.nick = nick.substr(0, 60);
         challengeSeed_ = challengeSeed_ * 1103515245u + 12345u;
         c.challenge = challengeSeed_ ^ platform::milliseconds();
@@ -343,7 +376,9 @@ void CMpServer::handleLine(Client& c, const std::string& text) {
     }
     if (!c.loggedOn) return;
     if (strcasecmp(cmd, "NICK") == 0) {
-        if (!nick.empty()) c.nick = nick.substr(0, 60);
+        if (nick.empty()) return;
+        if (nickTaken(c, nick.substr(0, 60))) return sendLine(c, "ERRNICK %s", "Nickname in use");
+        c.nick = nick.substr(0, 60);
         return;
     }
 
@@ -526,6 +561,10 @@ void CMpServer::handleDatagrams() {
         const int size = (packet[0] & 0x0F) * 256 + packet[1];
         if (size < 6 || size > n) continue;
         if (std::memcmp(packet + 2, "sprq", 4) == 0 && size >= 14) {
+            const bool pilot = std::any_of(clients_.begin(), clients_.end(), [&](const auto& c) {
+                return c->loggedOn && c->udp.address == from.address && c->udp.port == from.port;
+            });
+            if (!pilot && ++recentCount(pingReplies_, from.address.raw(), 1000) > options_.pingRepliesPerSecond) continue;
             unsigned char reply[32] = {};
             reply[0] = 0xC0;
             reply[1] = sizeof reply;
@@ -543,10 +582,22 @@ void CMpServer::handleDatagrams() {
         SNetAddress node;
         std::uint32_t code;
         if (!readPassPacket(packet, size, &node, &code)) continue;
+        const auto guessed = wrongPasses_.find(from.address.raw());
+        if (guessed != wrongPasses_.end() && guessed->second.count >= options_.maxWrongPasses &&
+            platform::milliseconds() - guessed->second.since <= static_cast<std::uint32_t>(options_.wrongPassMilliseconds))
+            continue;  // this address has guessed enough for now
         for (auto& c : clients_) {
-            if (!c->authSent || c->loggedOn || c->node != node) continue;
+            if (!c->authSent || c->loggedOn || c->closing || c->node != node) continue;
             const std::string nick = unescape(c->nick);
-            if (computePassCode(c->node, c->challenge, nick.c_str()) != code) break;
+            if (computePassCode(c->node, c->challenge, nick.c_str()) != code) {
+                ++recentCount(wrongPasses_, from.address.raw(), options_.wrongPassMilliseconds);
+                break;
+            }
+            if (nickTaken(*c, c->nick)) {  // another took it since the challenge
+                sendLine(*c, "ERRNICK %s", "Nickname in use");
+                c->closing = true;
+                break;
+            }
             c->udp = from;
             c->loggedOn = true;
             char address[22];

@@ -32,6 +32,13 @@ public:
         // Bytes of object tags and values held for all pilots together; what would go past
         // it is refused.
         std::size_t maxStoredBytes = 8u << 20;
+        // Wrong pass codes taken from one address in a time; past them its pass packets are
+        // ignored until that time has run from its first wrong one.
+        int maxWrongPasses = 8;
+        int wrongPassMilliseconds = 60000;
+        // Ping answers a second to an address that is no logged-on pilot's, so that the server
+        // cannot be made to send its larger answers at others.
+        int pingRepliesPerSecond = 4;
     };
 
     CMpServer() = default;
@@ -79,6 +86,11 @@ private:
         std::uint32_t classTag = 0;
         std::vector<std::pair<std::string, std::string>> values;
     };
+    struct AddressCount {
+        std::uint32_t since = 0;  // platform::milliseconds() of the first one counted
+        int count = 0;
+    };
+    using AddressCounts = std::map<std::uint32_t, AddressCount>;  // by IPv4 address
     struct HttpConnection {
         SSocket socket;
         std::string request;
@@ -98,6 +110,8 @@ private:
     void announceObject(Client& to, std::uint32_t id, const Object& o);
     void finishBatch(Client& c);
     Client* findNode(const SNetAddress& node);
+    bool nickTaken(const Client& by, const std::string& nick) const;
+    static int& recentCount(AddressCounts& counts, std::uint32_t ip, int windowMs);
     std::string readContent(const char* name) const;
     std::string prefix(const Client& from) const;  // "<node =nick "
 
@@ -107,6 +121,7 @@ private:
     std::vector<std::unique_ptr<Client>> clients_;
     std::map<std::uint32_t, Object> objects_;
     std::size_t storedBytes_ = 0;
+    AddressCounts wrongPasses_, pingReplies_;
     std::uint32_t nextObjectId_ = 0x100;
     std::uint32_t challengeSeed_ = 0;
 };

@@ -469,12 +469,150 @@ TEST_F(MpServer, APilotListensOnSixteenChannelsAtMost) {
     b.logOn();
     for (int k = 1; k <= 17; ++k) b.send("JOIN #CH" + std::to_string(k));
     b.send("JOIN #" + std::string(80, 'L'));
-    for (int i = 0; i < 20; ++i) b.pump();
+    b.send("ping");  // answered once the server has taken the lines before it
+    ASSERT_EQ(b.waitFor("PONG"), "PONG");
     a.send(">#CH17 CHAT not_heard");
     a.send(">#" + std::string(80, 'L') + " CHAT not_heard");
     a.send(">#CH16 CHAT heard");
     EXPECT_EQ(b.waitFor("<"), "<" + a.nodeText() + " =Pilot_A >#CH16 CHAT heard");
     EXPECT_TRUE(b.lines.empty()) << b.lines.front();
+}
+
+}  // namespace
+
+namespace {
+
+// The pass packet that answers an AUTH line for `nick`; the node it names goes to `node`.
+std::vector<unsigned char> passFor(const std::string& auth, const char* nick, SNetAddress* node, bool right = true) {
+    char challenge[16], nodeText[16];
+    if (std::sscanf(auth.c_str(), "AUTH %15s %15s", challenge, nodeText) != 2 || !decodeNetAddress(nodeText, node)) return {};
+    char name[64];
+    int budget = sizeof name;
+    if (!parseNetToken(nick, name, &budget)) return {};  // as it reads: "Pilot_A" is "Pilot A"
+    const std::uint32_t code = computePassCode(*node, static_cast<std::uint32_t>(std::stoul(challenge, nullptr, 16)), name);
+    std::vector<unsigned char> packet(netpass::kPassPacketSize);
+    buildPassPacket(*node, right ? code : code ^ 0x5A5A, packet.data());
+    return packet;
+}
+
+SSocket udpAt(const SIPAddress& address) {
+    SSocket u;
+    SSocketAddress at;
+    initSocketAddress(at, address, 0);
+    if (openUdpSocket(u) && bindSocketTo(u, at)) setSocketBlocking(u, false);
+    return u;
+}
+
+TEST_F(MpServer, ANicknameInUseIsRefusedHoweverItIsWritten) {
+    TestClient a(server, "Pilot_A");
+    a.logOn();
+    TestClient b(server, "pilot_a");
+    b.connect();
+    b.send("=pilot_a USER Zyl2-pc-english-1");
+    EXPECT_EQ(b.waitFor("ERR"), "ERRNICK Nickname_in_use");
+    for (int i = 0; i < 200 && !b.closed; ++i) b.pump();
+    EXPECT_TRUE(b.closed);
+    EXPECT_TRUE(b.lines.empty()) << b.lines.front();
+
+    // Nor can a pilot who is on change to it.
+    TestClient c(server, "Pilot_C");
+    c.logOn();
+    c.send("=PILOT_A NICK");
+    EXPECT_EQ(c.waitFor("ERR"), "ERRNICK Nickname_in_use");
+    c.send("QUERY 00000001 0 5 addr,nick");
+    c.waitFor("QRBEG");
+    EXPECT_EQ(c.waitFor("QR "), "QR " + a.nodeText() + " Pilot_A");
+    EXPECT_EQ(c.waitFor("QR "), "QR " + c.nodeText() + " Pilot_C");
+
+    // Two asking for one nickname: the first to log on has it, the other is turned away.
+    TestClient d(server, "Pilot_D"), e(server, "Pilot_D");
+    d.connect();
+    e.connect();
+    d.send("=Pilot_D USER Zyl2-pc-english-1");
+    e.send("=Pilot_D USER Zyl2-pc-english-1");
+    const std::string authD = d.waitFor("AUTH "), authE = e.waitFor("AUTH ");
+    SSocketAddress to;
+    initSocketAddress(to, kLoopback, server.udpPort());
+    for (auto [client, auth] : {std::pair{&d, authD}, std::pair{&e, authE}}) {
+        const std::vector<unsigned char> packet = passFor(auth, "Pilot_D", &client->node);
+        ASSERT_FALSE(packet.empty()) << auth;
+        sendSocket(client->udp_, packet.data(), static_cast<int>(packet.size()), &to);
+        for (int i = 0; i < 20; ++i) client->pump();
+    }
+    EXPECT_NE(d.waitFor("USRUDP "), "<none>");
+    EXPECT_EQ(e.waitFor("ERR"), "ERRNICK Nickname_in_use");
+    EXPECT_EQ(server.loggedOnCount(), 3);
+}
+
+TEST_F(MpServer, WrongPassCodesAreLimitedForTheAddressThatSendsThem) {
+    CMpServer::Options o;
+    o.httpPort = o.tcpPort = o.udpPort = 0;
+    o.contentFolder = ZYL_MPSERVER_CONTENT;
+    o.wrongPassMilliseconds = 1000;
+    ASSERT_TRUE(server.start(o));
+    SSocket guesser = udpAt(kLoopback), other = udpAt(SIPAddress{127, 0, 0, 2});
+    ASSERT_TRUE(isSocketOpen(guesser));
+    ASSERT_TRUE(isSocketOpen(other));
+    SSocketAddress to;
+    initSocketAddress(to, kLoopback, server.udpPort());
+    const auto send = [&](SSocket& from, const std::vector<unsigned char>& packet) {
+        ASSERT_EQ(sendSocket(from, packet.data(), static_cast<int>(packet.size()), &to), static_cast<int>(packet.size()));
+        for (int i = 0; i < 5; ++i) server.step();
+    };
+
+    TestClient a(server, "Pilot_A");
+    a.connect();
+    a.send("=Pilot_A USER Zyl2-pc-english-1");
+    const std::string auth = a.waitFor("AUTH ");
+    const auto firstWrong = std::chrono::steady_clock::now();
+    for (int k = 0; k < o.maxWrongPasses; ++k) send(guesser, passFor(auth, "Pilot_A", &a.node, false));
+    // Past its wrong guesses, even the right code from that address is not taken...
+    send(guesser, passFor(auth, "Pilot_A", &a.node));
+    for (int i = 0; i < 20; ++i) a.pump();
+    EXPECT_EQ(server.loggedOnCount(), 0);
+    EXPECT_TRUE(a.lines.empty()) << a.lines.front();
+    EXPECT_LT(std::chrono::steady_clock::now() - firstWrong, std::chrono::milliseconds(1000));
+    // ...while another address is heard as before,
+    send(other, passFor(auth, "Pilot_A", &a.node));
+    EXPECT_EQ(a.waitFor("USRUDP "), "USRUDP 127.0.0.2:" + std::to_string(socketPort(other)));
+
+    // ...and the first is heard again once its time has run.
+    TestClient b(server, "Pilot_B");
+    b.connect();
+    b.send("=Pilot_B USER Zyl2-pc-english-1");
+    const std::string authB = b.waitFor("AUTH ");
+    std::this_thread::sleep_until(firstWrong + std::chrono::milliseconds(1100));
+    send(guesser, passFor(authB, "Pilot_B", &b.node));
+    EXPECT_EQ(b.waitFor("USRUDP "), "USRUDP 127.0.0.1:" + std::to_string(socketPort(guesser)));
+    closeSocket(guesser);
+    closeSocket(other);
+}
+
+// Replies to the pings that came to `from` within a few steps of sending `count` of them.
+int pingReplies(CMpServer& server, SSocket& from, int count) {
+    const unsigned char ping[14] = {0x80, 14, 's', 'p', 'r', 'q', 1, 0, 0, 0, 1, 2, 3, 4};
+    SSocketAddress to;
+    initSocketAddress(to, kLoopback, server.udpPort());
+    for (int k = 0; k < count; ++k) sendSocket(from, ping, sizeof ping, &to);
+    int replies = 0;
+    unsigned char reply[64];
+    for (int i = 0; i < 100; ++i) {
+        server.step();
+        while (receiveSocket(from, reply, sizeof reply, nullptr) == 32) ++replies;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return replies;
+}
+
+TEST_F(MpServer, PingsAreAnsweredInFullToPilotsAndSparinglyToOthers) {
+    TestClient a(server, "Pilot_A");
+    a.logOn();
+    SSocket stranger = udpAt(kLoopback);
+    const int replies = pingReplies(server, stranger, 40);
+    EXPECT_GE(replies, 1);
+    EXPECT_LE(replies, 2 * CMpServer::Options{}.pingRepliesPerSecond);
+    EXPECT_EQ(pingReplies(server, a.udp_, 40), 40);
+    closeSocket(stranger);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ public:
         char buffer[2048];
         const int n = receiveSocket(tcp_, buffer, sizeof buffer, nullptr);
         if (n > 0) input_.append(buffer, static_cast<std::size_t>(n));
+        if (n < 0) closed = true;
         for (std::size_t end; (end = input_.find('\n')) != std::string::npos; input_.erase(0, end + 1))
             lines.push_back(input_.substr(0, end));
         if (n <= 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -110,6 +111,7 @@ public:
     }
 
     std::vector<std::string> lines;
+    bool closed = false;  // the server closed the connection
     SNetAddress node;
     void (*alsoStep)() = nullptr;  // whatever else runs with the server, such as our client
     SSocket udp_;
