@@ -194,21 +194,14 @@ std::string CMpServer::masterConfiguration() const {
     return text;
 }
 
-void CMpServer::serveHttp(HttpConnection& c) {
-    char buffer[1024];
-    for (;;) {
-        const int n = receiveSocket(c.socket, buffer, sizeof buffer, nullptr);
-        if (n > 0) {
-            c.request.append(buffer, static_cast<std::size_t>(n));
-            if (c.request.size() > kMaxInput) return closeSocket(c.socket);
-            continue;
-        }
-        if (n < 0 && c.request.find("\r\n\r\n") == std::string::npos) return closeSocket(c.socket);
-        break;
-    }
-    if (c.request.find("\r\n\r\n") == std::string::npos && c.request.find("\n\n") == std::string::npos) return;
-    const std::vector<std::string> words = splitTokens(c.request.substr(0, c.request.find('\n')));
-    std::string path = words.size() >= 2 && words[0] == "GET" ? words[1] : "";
+bool readHttpRequest(const std::string& request, std::string* path) {
+    if (request.find("\r\n\r\n") == std::string::npos && request.find("\n\n") == std::string::npos) return false;
+    const std::vector<std::string> words = splitTokens(request.substr(0, request.find('\n')));
+    *path = words.size() >= 2 && words[0] == "GET" ? words[1] : "";
+    return true;
+}
+
+std::string CMpServer::httpReply(const std::string& path) const {
     std::string body;
     bool found = false;
     const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
@@ -230,10 +223,32 @@ void CMpServer::serveHttp(HttpConnection& c) {
     const std::string head = found ? "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
                                          std::to_string(body.size()) + "\r\n\r\n"
                                    : std::string("HTTP/1.0 404 Not Found\r\n\r\n");
-    const std::string reply = head + body;
-    setSocketBlocking(c.socket, true);
-    sendSocket(c.socket, reply.data(), static_cast<int>(reply.size()), nullptr);
-    closeSocket(c.socket);
+    return head + body;
+}
+
+void CMpServer::serveHttp(HttpConnection& c) {
+    if (c.reply.empty()) {
+        char buffer[1024];
+        for (;;) {
+            const int n = receiveSocket(c.socket, buffer, sizeof buffer, nullptr);
+            if (n > 0) {
+                c.request.append(buffer, static_cast<std::size_t>(n));
+                if (c.request.size() > kMaxInput) return closeSocket(c.socket);
+                continue;
+            }
+            if (n < 0 && c.request.find("\r\n\r\n") == std::string::npos) return closeSocket(c.socket);
+            break;
+        }
+        std::string path;
+        if (!readHttpRequest(c.request, &path)) return;
+        c.reply = httpReply(path);
+    }
+    // The reply goes out as the peer takes it: one that reads slowly holds up nobody else.
+    const int n = sendSocket(c.socket, c.reply.data() + c.sent, static_cast<int>(c.reply.size() - c.sent), nullptr);
+    if (n > 0) c.sent += static_cast<std::size_t>(n);
+    char rest[256];
+    if (c.sent == c.reply.size() || (n < 0 && (receiveSocket(c.socket, rest, sizeof rest, nullptr) < 0 || pollSocket(c.socket) & 4)))
+        closeSocket(c.socket);
 }
 
 void CMpServer::receiveLines(Client& c) {

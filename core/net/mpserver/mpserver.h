@@ -14,6 +14,10 @@
 #include "core/net/netcodec.h"
 #include "support/sockets.h"
 
+// Reads an HTTP request as far as it came: false until its head is complete; then `path` is
+// what it gets, or empty when it is no GET.
+bool readHttpRequest(const std::string& request, std::string* path);
+
 class CMpServer {
 public:
     struct Options {
@@ -58,6 +62,8 @@ public:
     std::size_t storedBytes() const { return storedBytes_; }  // tags and values of the objects
     // The master configuration as served, with this server's address and ports.
     std::string masterConfiguration() const;
+    // The whole HTTP reply to a GET of `path`: the configuration, the METARs or "404".
+    std::string httpReply(const std::string& path) const;
 
 private:
     struct Batch {
@@ -94,6 +100,8 @@ private:
     struct HttpConnection {
         SSocket socket;
         std::string request;
+        std::string reply;  // once the request is complete
+        std::size_t sent = 0;
         ~HttpConnection() { closeSocket(socket); }
     };
 

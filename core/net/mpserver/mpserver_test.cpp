@@ -616,3 +616,27 @@ TEST_F(MpServer, PingsAreAnsweredInFullToPilotsAndSparinglyToOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MpServerHttp, ARequestIsReadOnceItsHeadIsComplete) {
+    struct Case {
+        const char* request;
+        bool complete;
+        const char* path;
+    } cases[] = {
+        {"GET /zyl2-pc-english-backend.txt HTTP/1.0\r\nHost: a\r\n\r\n", true, "/zyl2-pc-english-backend.txt"},
+        {"GET /metar/current11.txt HTTP/1.1\n\n", true, "/metar/current11.txt"},
+        {"GET /zyl2-pc-english-backend.txt HTTP/1.0\r\nHost: a\r\n", false, ""},
+        {"POST /zyl2-pc-english-backend.txt HTTP/1.0\r\n\r\n", true, ""},
+        {"GET\r\n\r\n", true, ""},
+        {"\r\n\r\nGET /x HTTP/1.0", true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string path = "unchanged";
+        EXPECT_EQ(readHttpRequest(c.request, &path), c.complete) << c.request;
+        if (c.complete) EXPECT_EQ(path, c.path) << c.request;
+    }
+}
+
+}  // namespace
