@@ -543,15 +543,15 @@ void CMpServer::finishBatch(Client& c) {
         for (const auto& item : batch.values) {
             auto& stored = it->second.values;
             auto at = std::find_if(stored.begin(), stored.end(), [&](const auto& v) { return v.first == item.first; });
+            if (at == stored.end() && stored.size() >= 100) {  // relayed, not kept
+                relayed.push_back(item);
+                continue;
+            }
             const std::size_t before = at != stored.end() ? at->first.size() + at->second.size() : 0;
             const std::size_t after = item.first.size() + item.second.size();
             if (after > before && storedBytes_ + (after - before) > options_.maxStoredBytes) continue;
             if (at != stored.end()) at->second = item.second;
-            else if (stored.size() < 100) stored.push_back(item);
-            else {
-                relayed.push_back(item);
-                continue;
-            }
+            else stored.push_back(item);
             storedBytes_ = storedBytes_ + after - before;
             relayed.push_back(item);
         }
