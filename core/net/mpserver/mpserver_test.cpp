@@ -635,7 +635,9 @@ TEST(MpServerHttp, ARequestIsReadOnceItsHeadIsComplete) {
     for (const Case& c : cases) {
         std::string path = "unchanged";
         EXPECT_EQ(readHttpRequest(c.request, &path), c.complete) << c.request;
-        if (c.complete) EXPECT_EQ(path, c.path) << c.request;
+        if (c.complete) {
+            EXPECT_EQ(path, c.path) << c.request;
+        }
     }
 }
 
