@@ -96,6 +96,7 @@ int showTheMenu() {
 }
 
 TEST(FileManagerScreenWindow, TheMenuIsDrawnThroughTheRendererLibrary) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the renderer library needs a GL display";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(showTheMenu()), ::testing::ExitedWithCode(0), "");
 }
