@@ -38,7 +38,12 @@ void closeThread(ThreadHandle t);          // detaches; the thread runs on
 void sleepMilliseconds(std::uint32_t ms);  // 0 yields the rest of the time slice
 
 enum class ThreadPriority { idle, normal, aboveNormal, highest };
-void setThreadPriority(ThreadPriority p);  // best effort; an unprivileged raise is ignored
+// Best effort; an unprivileged raise is ignored. No thread goes above the priority the
+// program started with (a `nice -n 5` start stays at 5, even as root).
+void setThreadPriority(ThreadPriority p);
+// Takes the calling thread's priority now as the one the program started with; before any
+// call, the first setThreadPriority takes it.
+void rememberStartingPriority();
 
 // ---- libraries ----
 // Loads "<name>.so" from the program folder (a ".dll" ending is replaced), matching the
