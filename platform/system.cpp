@@ -249,7 +249,8 @@ int messageBox(const char* text, const char* title, unsigned flags) {
     const bool twoButtons = (flags & 0xF) == mbOkCancel || (flags & 0xF) == mbYesNo;
     const int first = (flags & 0xF) == mbYesNo ? idYes : idOk;
     const int second = (flags & 0xF) == mbYesNo ? idNo : idCancel;
-    if (!isHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) {
+    // Once the program is asked to end, no box waits for a click that never comes.
+    if (!isHeadless() && SDL_WasInit(SDL_INIT_VIDEO) && !terminationRequested()) {
         SDL_MessageBoxButtonData buttons[2] = {
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, first, first == idYes ? "Yes" : "OK"},
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, second, second == idNo ? "No" : "Cancel"},

@@ -69,8 +69,8 @@ enum MessageBoxFlags : unsigned {
     mbIconInformation = 0x40,
 };
 enum MessageBoxResult : int { idOk = 1, idCancel = 2, idYes = 6, idNo = 7 };
-// Shows a modal box; without a display the text goes to standard error and the box
-// answers with its first button.
+// Shows a modal box; without a display, or once SIGINT or SIGTERM asked the program to end,
+// the text goes to standard error and the box answers with its first button.
 int messageBox(const char* text, const char* title, unsigned flags);
 
 // ---- debugger ----
@@ -105,8 +105,10 @@ std::uint32_t exceptionCodeForSignal(int signal, int signalCode, bool stackOverf
 
 // SIGINT and SIGTERM: the flag is raised and the event pump turns it into one close
 // message, so the program ends as when its window is closed. Installing unblocks both in
-// the calling thread, so one sent before is taken too.
-void installTerminationHandlers();
+// the calling thread, so one sent before is taken too. Should the program not have ended
+// `grace` seconds after the first (stuck in a box of the system's or a loop that does not
+// pump), or when a second comes, it ends by the signal then, its children with it.
+void installTerminationHandlers(unsigned grace = 20);
 bool terminationRequested();
 
 // ---- program folder ----
