@@ -355,17 +355,17 @@ void CZylKeyManager::load(const char* fileName) {
     beforeLoad();
     buildDefaultSets();
     CPodFileStream stream("", fileName_.text(), "rb", "none", CStream::kTextMode);
-    keysAtLoad_ = keysHeld(*this);
-    if (!stream.isOpen()) return;
-    // A damaged file is set aside before it touches a key: the sets keep their defaults.
-    readStateFile(
-        stream,
-        [](CStream& file) {
-            CZylKeyManager scratch;
-            scratch.buildDefaultSets();
-            scratch.readFrom(file, 1);
-        },
-        [this](CStream& file) { readFrom(file, 1); });
+    if (stream.isOpen()) {
+        // A damaged file is set aside before it touches a key: the sets keep their defaults.
+        // The check reads it into a manager of its own, which makes the sets the file names.
+        readStateFile(
+            stream,
+            [](CStream& file) {
+                CZylKeyManager scratch;
+                scratch.readFrom(file, 1);
+            },
+            [this](CStream& file) { readFrom(file, 1); });
+    }
     keysAtLoad_ = keysHeld(*this);
 }
 
