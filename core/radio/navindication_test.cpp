@@ -121,7 +121,7 @@ TEST_F(NavIndication, ALocalizerAndGlideSlopeWithinRange) {
           Case{0, 5, 9400, navstate::kLocalizer, 0.0, 0, 1, 0.0},
           Case{0, 1, -1000, navstate::kLocalizer, 0.0, 0, 1, 0.0},
           // Out of range: the course error still says TO, no deviation.
-          Case{0, 23, 1592, navstate::kTo, 0.0, -1, 1, 0.0},
+          Case{0, 23, 1592, navstate::kTo, 0.0, -1, 1, 0.0}, Case{-2000, 30, 1592, navstate::kTo, 0.0, -1, 1, 0.0},
           // 81 degrees off the course: no indication, no glide slope.
           Case{-40000, 1, 1592, navstate::kNone, 0.0, 1, 1, 0.0},
           // The back course shows the localizer the right way round, but no glide slope.
