@@ -8,7 +8,10 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <SDL.h>
 
 #include <chrono>
 #include <cmath>
@@ -233,6 +236,71 @@ TEST_F(Program, FliesInAWindowOfTheDisplayAndEndsInOrder) {
     kill(pid, SIGTERM);
     EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
     EXPECT_GE(framesReported(), 2);
+}
+
+// Another program on the display, in a child process: its small window in the screen's corner
+// takes the keyboard when shown (without a window manager, SDL gives a window it shows the
+// focus), gives way to the next window shown, takes the keyboard back `after` that, holds it
+// for `hold` and ends, leaving the keyboard to nobody. The child is ready once its window has
+// the focus; -1 when it could not make it.
+pid_t startFocusTaker(std::chrono::milliseconds after, std::chrono::milliseconds hold) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(2);
+        SDL_Window* window = SDL_CreateWindow("taker", 0, 0, 48, 48, SDL_WINDOW_SHOWN);
+        if (!window) _exit(3);
+        Uint32 lostAt = 0, tookAt = 0;
+        for (;;) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type != SDL_WINDOWEVENT) continue;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && ready[1] >= 0) {
+                    (void)!write(ready[1], "f", 1);
+                    close(ready[1]);
+                    ready[1] = -1;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) lostAt = SDL_GetTicks();
+            }
+            if (lostAt && SDL_GetTicks() - lostAt >= static_cast<Uint32>(after.count())) {
+                SDL_SetWindowInputFocus(window);
+                lostAt = 0;
+                tookAt = SDL_GetTicks();
+            }
+            if (tookAt && SDL_GetTicks() - tookAt >= static_cast<Uint32>(hold.count())) _exit(0);
+            SDL_Delay(5);
+        }
+    }
+    close(ready[1]);
+    pollfd wait{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool focused = pid > 0 && poll(&wait, 1, 20000) == 1 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (pid > 0 && !focused) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
+// Another program's window takes the keyboard from the program's window while the program
+// starts, and goes: with no window manager to hand the keyboard on, the program takes it back
+// and flies.
+TEST_F(Program, FliesOnceAWindowThatTookTheKeyboardWhileItStartedHasGone) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    const pid_t taker = startFocusTaker(std::chrono::milliseconds(600), std::chrono::seconds(2));
+    ASSERT_GT(taker, 0);
+    const pid_t pid = start(true);
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(waitForFrames(pid, 2, kFramesLimit)) << "no frames within " << kFramesLimit.count() << " s";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
+    EXPECT_EQ(endOrKill(taker, std::chrono::seconds(5)), 0);
 }
 
 TEST_F(Program, ASigtermEarlyInStartUpEndsInOrder) {

@@ -74,6 +74,8 @@ bool setCursorPosition(WindowHandle window, int x, int y);
 // Presents a 32-bit XRGB frame of the given size and pitch (bytes) in the window, scaled
 // to its size. A copy is kept (headless runs only keep it).
 void presentFrame(WindowHandle window, const std::uint32_t* pixels, int width, int height, int pitchBytes);
+// Tells the window its GL context put a frame on the screen (the renderer libraries' swap).
+void noteGLFrameShown(void* sdlWindow);
 // The last frame presented, tightly packed; false when there was none.
 bool readPresentedFrame(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width, int& height);
 
