@@ -337,10 +337,6 @@ void translateButton(const SDL_MouseButtonEvent& e) {
 // Where the X server sends the keys, seen from the window.
 enum class Keyboard { unknown, here, nobody, elsewhere };
 
-// Without a window manager nobody hands the keyboard to a window but the windows themselves:
-// SDL takes it when it shows one, and the server's focus may fall back to the pointer root,
-// where the keys go to the window under the pointer. `nobody` is a focus on no window with
-// no window manager to give it to one.
 // The few X calls the focus needs, from the X library SDL has loaded (nothing is loaded
 // here), and the window's display and X window; false off X.
 struct X11Calls {
@@ -377,6 +373,10 @@ bool windowManagerRuns(const X11Calls& x, ::Display* display) {
     return x.getSelectionOwner(display, x.internAtom(display, selection.c_str(), False)) != None;
 }
 
+// Without a window manager nobody hands the keyboard to a window but the windows themselves:
+// SDL takes it when it shows one, and the server's focus may fall back to the pointer root,
+// where the keys go to the window under the pointer. `nobody` is a focus on no window with
+// no window manager to give it to one.
 Keyboard keyboardOf(Window& w) {
     const X11Calls* x = nullptr;
     ::Display* display = nullptr;
