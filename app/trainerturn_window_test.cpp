@@ -1,5 +1,6 @@
 // The trainer's flight instruments in the program's window, drawn in its software frame: parked
-// at Zylvane Valley the altimeter reads the field's height above the sea, and the heading-bug
+// at Zylvane Valley the altimeter reads the field's height above the sea and shows its setting in
+// the window on its dial, and the heading-bug
 // knob of the directional gyro, held down with the right button for two seconds, turns the bug
 // by tens of degrees; after the scripted take-off and climb the autopilot, engaged with A and
 // set to fly the bug 90 degrees to the left, banks the airplane, and the turn coordinator's
@@ -16,6 +17,7 @@
 #include "app/testing/program_window.h"
 #include "app/testing/window_takeoff.h"
 #include "cockpit/framework/cockpit.h"
+#include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/directionalgyro.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "core/flight/airplane.h"
@@ -59,6 +61,29 @@ double altimeterReading() {
     double feet = -1e9;
     if (!message.responder || !message.getRealValue(feet)) return -1e9;
     return feet;
+}
+
+void setAltimeterSetting(double inches) {
+    EventMessage message;
+    message.group = makeTag("ALTI");
+    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("baro")));
+    message.setRealValue(inches);
+    if (CVehicle* user = userVehicle()) user->receiveMessage(kMessageSetData, message.group, message);
+}
+
+// The setting shows in the dial's window: a setting of other digits changes the window's pixels.
+void checkSettingWindow(CCockpit& panel) {
+    auto* altimeter = panelGauge<CAltimeterGauge>(panel, "alti");
+    if (!altimeter) return check(false, "the panel has its altimeter");
+    const SFrame standard = softwareFrame(true);
+    setAltimeterSetting(29.98);  // the last two digits, the needles hardly move
+    const SFrame other = softwareFrame(true);
+    setAltimeterSetting(29.92);
+    const SRect gauge = screenRect(*altimeter);
+    const SRect window = {gauge.left + altimeter->window.left, gauge.top + altimeter->window.top,
+                          gauge.left + altimeter->window.right + 1, gauge.top + altimeter->window.bottom + 1};
+    check(standard.width == 1024 && other.width == 1024 && differing(standard, other, window) > 5,
+          "the altimeter's window shows its setting");
 }
 
 // At the standard setting the altimeter reads the pressure altitude: within 100 ft of the height
@@ -134,6 +159,7 @@ void onShell(const char* what) {
     }
     if (step == 3) {
         checkAltimeter("parked");
+        checkSettingWindow(*panel);
         holdBugKnob(*panel);
         return;
     }
