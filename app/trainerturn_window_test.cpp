@@ -5,13 +5,14 @@
 // by tens of degrees; after the scripted take-off and climb the autopilot, engaged with A and
 // set to fly the bug 90 degrees to the left, banks the airplane, and the turn coordinator's
 // airplane then leans away from its level frame while the altimeter reads the height above the
-// sea all along.
+// sea all along. A, pressed with the avionics still off, leaves the autopilot off and says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
@@ -22,6 +23,7 @@
 #include "cockpit/gauges/turncoordinator.h"
 #include "core/flight/airplane.h"
 #include "core/math/angles.h"
+#include "core/sim/flightevents.h"
 #include "core/sim/vehicle.h"
 #include "platform/testing/sdl_input.h"
 
@@ -118,6 +120,20 @@ void checkBugTurned() {
     check(turned >= 20 && turned < 60, text);
 }
 
+// A, the autopilot key, with the avionics off: the autopilot stays off and says why.
+bool eventSaid(const char* text) {
+    if (!eventManager) return false;
+    for (std::uint32_t i = 1; i <= eventManager->queue().count(); ++i)
+        if (std::strcmp(eventManager->queue().at(i)->text.text(), text) == 0) return true;
+    return false;
+}
+
+void checkAutopilotRefused() {
+    check(subsystemInt("avio", "st8t", 0, false) != 1, "the avionics start off");
+    check(subsystemInt("appl", "apOn", 0, false) == 0, "A with the avionics off leaves the autopilot off");
+    check(eventSaid("The Autopilot is not active"), "A with the avionics off says the autopilot is not active");
+}
+
 program_window::CWindowTakeoff* takeoff = nullptr;
 CAirplane* plane = nullptr;
 SFrame level;
@@ -161,8 +177,10 @@ void onShell(const char* what) {
         checkAltimeter("parked");
         checkSettingWindow(*panel);
         holdBugKnob(*panel);
+        platform::testing::pushKeyPress(SDL_SCANCODE_A, SDLK_a);
         return;
     }
+    if (step == 6) checkAutopilotRefused();
     if (step == 3 + kKnobHoldFrames) {
         platform::testing::pushMouseButton(knobX, knobY, false, SDL_BUTTON_RIGHT);
         return;
