@@ -764,7 +764,9 @@ void CVehicle::releaseKeys() {
 // ---- the cockpit ----
 
 bool CVehicle::inCockpitView() const {
-    return cameraManager_ && cameraManager_->currentCameraTag() == makeTag("cock") && gCurrentObject == this;
+    // The user's vehicle: the current object, or the one the slew object carries.
+    const CWorldObject* user = situation ? situation->getUserVehicle() : gCurrentObject;
+    return cameraManager_ && cameraManager_->currentCameraTag() == makeTag("cock") && user == this;
 }
 
 CVehicleCockpit* CVehicle::cockpitInView() const {
