@@ -1607,8 +1607,29 @@ int CWheelManager::resolveContacts() {
         limit(force.x, holdForce.x);
         limit(force.z, holdForce.z);
         limit(moment.y, holdMoment.y);
+        // Wheels locked by the parking brake do not roll: the tyres' grip holds the vehicle
+        // still against whatever pushes it (the engine at full power too), up to that grip.
+        // The brake's own force fades to nothing at rest, so without this it creeps.
+        const double grip = parkingGrip();
+        const double wanted = std::hypot(holdForce.x, holdForce.z);
+        if (grip > 0.0 && wanted > 0.0) {
+            const double share = std::min(1.0, grip / wanted);
+            force.x = holdForce.x * share;
+            force.z = holdForce.z * share;
+            if (share >= 1.0) moment.y = holdMoment.y;
+        }
     }
     return 1;
+}
+
+double CWheelManager::parkingGrip() const {
+    const int s = surface_ >= 0 && surface_ < kSurfaceCount ? surface_ : 0;
+    double grip = 0.0;
+    for (const CWheel* w : wheelDynamics_) {
+        if (!w->enabled || !w->parkingHold || w->brakeChannel == 0 || w->contactCount <= 0 || w->isBlown()) continue;
+        grip += static_cast<double>(w->staticFriction[s].value) * w->strutVector.length() * w->brakeFactor;
+    }
+    return grip;
 }
 
 int CWheelManager::computeForces() {

@@ -254,10 +254,13 @@ TEST_F(WheelTest, ABlownTyreNeitherSteersNorBrakes) {
 TEST_F(WheelTest, AParkedVehicleNeitherCreepsNorReverses) {
     struct Case {
         const char* surface;
-        double pushLb;  // along the runway: an idling engine, or the weight on a slope
+        double pushLb;  // along the runway: the engine, or the weight on a slope
+        bool holds = true;  // false: more than the locked tyres' grip on that surface
     };
-    const Case cases[] = {{"Concrete", 0.0}, {"Concrete", 20.0}, {"Concrete", -20.0}, {"Asphalt", 10.0},
-                          {"Turf", 15.0},    {"Ice", 2.0},       {"Grooved", -5.0},   {"Snow", 0.0}};
+    const Case cases[] = {{"Concrete", 0.0},   {"Concrete", 20.0},  {"Concrete", -20.0}, {"Asphalt", 10.0},
+                          {"Turf", 15.0},      {"Ice", 2.0},        {"Grooved", -5.0},   {"Snow", 0.0},
+                          {"Concrete", 400.0}, {"Asphalt", -400.0}, {"Turf", 250.0},     {"Concrete", 900.0, false},
+                          {"Ice", 650.0, false}};
     for (const Case& c : cases) {
         load(tricycle());
         manager->setSurface(surfaceIndex(c.surface));
@@ -281,7 +284,10 @@ TEST_F(WheelTest, AParkedVehicleNeitherCreepsNorReverses) {
             }
             EXPECT_GE(speed * (c.pushLb >= 0.0 ? 1.0 : -1.0), -1e-9) << c.surface << " " << c.pushLb;
         }
-        EXPECT_LT(std::fabs(travelled), 0.05) << c.surface << " " << c.pushLb;
+        if (c.holds)
+            EXPECT_LT(std::fabs(travelled), 0.05) << c.surface << " " << c.pushLb;
+        else
+            EXPECT_GT(std::fabs(travelled), 1.0) << c.surface << " " << c.pushLb;
     }
 }
 
