@@ -830,6 +830,12 @@ bool CWheel::contactBumper() {
     moment = crossProduct(arm, force);
     if (incompatibleNow() && manager) compatibility[s].sinkTimer += static_cast<float>(manager->step);
     contactCount = contactCount > 0 ? contactCount : 1;
+    // A scrape point meets the ground as hard as a strut may: beyond its power limit the part
+    // of the airframe it stands for breaks, and an airframe broken on the ground is a crash
+    // (without this a wing tip could fall onto the runway at any speed and bounce off).
+    if ((!manager || !(manager->settleTimer() > 0.0f)) && !vehicle->isAnimated()) checkCollapse();
+    if (manager && (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99))
+        manager->crashFlag = 1;
     return true;
 }
 
@@ -1214,7 +1220,11 @@ int CWheelManager::groundContact(double subStep, SVector& totals, SVector& momen
         result |= 2;
     }
     if (invertedFlag) postFlightEvent(translateText("Ouch!"), 2, carrier_, makeTag("ouch"), 5);
-    if (crashFlag) postFlightEvent(translateText("Crashed"), 2, carrier_, makeTag("fatl"), 5);
+    if (crashFlag) {
+        // Reported once: the vehicle lies frozen from now on, until it is revived.
+        crashFlag = 0;
+        crash();
+    }
     return result;
 }
 
@@ -1696,8 +1706,13 @@ bool CWheelManager::checkObstacle(double dt, const SPosition& position, const SV
     copyPosition(end, position);
     end = addVector(end, path);
     if (!vehicle_->obstacleOn(position, end)) return false;
-    postFlightEvent(translateText("Crashed"), 2, carrier_, makeTag("fatl"), 5);
+    crash();
     return true;
+}
+
+void CWheelManager::crash() {
+    postFlightEvent(translateText("Crashed"), 2, carrier_, makeTag("fatl"), 5);
+    if (carrier_) carrier_->freeze();
 }
 
 void CWheelManager::resumeSounds() {

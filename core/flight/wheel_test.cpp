@@ -682,6 +682,35 @@ TEST_F(WheelDamageTest, AGearUpLandingCrashesOnceItSlowsAfterTenContactSteps) {
     }
 }
 
+TEST_F(WheelDamageTest, AScrapePointStrikingTheGroundHardCrashesAndAGentleScrapeDoesNot) {
+    struct Case {
+        double sinkFps;   // into the ground at the moment of contact
+        double weightOn;  // of the weight the air does not carry (lb)
+        bool crashes;
+    };
+    const Case cases[] = {{78.0, 2300.0, true},  // a wing falling onto the runway
+                          {12.0, 2300.0, true},  // still beyond the 20,000 ft·lb/s it takes
+                          {3.0, 2300.0, false},
+                          {30.0, 100.0, false},  // the wing still flies: the tip only touches
+                          {0.0, 2300.0, false}};
+    const std::string tip = "<susp>\nbmpr WingTip\n<bgno>\n<mPos>\n18,-6,0\n<maxC>\n0.05\n<bmpF>\n2300\n2300\n" +
+                            mainWithLife("<powL>\n20000\n") + "<endo>\n";
+    for (const Case& c : cases) {
+        std::string text = tricycle();
+        text.insert(text.rfind("<endo>"), tip);
+        load(text);
+        settle();
+        ground.altitude = 6.0;  // the CG: the wheels clear of the ground, the tip 0.05 ft into it
+        setStep(2300.0);
+        manager->bodyVelocity = manager->worldVelocity = SVector(0.0, -c.sinkFps, 150.0);
+        manager->totalForce = SVector(0.0, -c.weightOn, 0.0);
+        manager->crashFlag = 0;
+        manager->computeForces();
+        EXPECT_EQ(manager->contactState(), 1) << c.sinkFps;  // the tip alone
+        EXPECT_EQ(manager->crashFlag, c.crashes ? 1 : 0) << c.sinkFps << " " << c.weightOn;
+    }
+}
+
 TEST_F(WheelDamageTest, IgnoringDamageStopsWearButKeepsTheLevelReached) {
     load(tricycle(mainWithLife("<bend>\n100\n<bndR>\n360\n")));
     CWheel* w = left();

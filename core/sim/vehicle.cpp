@@ -12,6 +12,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/msgreader.h"
 #include "core/sim/boundingsurface.h"
+#include "core/sim/damage.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/puffs.h"
 #include "core/sim/recorder.h"
@@ -1169,9 +1170,14 @@ void CVehicle::freeze() {
     if (isAnimatedMode()) return;
     CSimulatedObject::freeze();
     if (engineManager_) engineManager_->crash();
+    // The user's wreck: every part reads worn out until the crash is over.
+    if (testGestalt(gestalt::user)) CDamageData::crashState = 1;
 }
 
-void CVehicle::unfreeze() { CSimulatedObject::unfreeze(); }
+void CVehicle::unfreeze() {
+    CSimulatedObject::unfreeze();
+    if (testGestalt(gestalt::user)) CDamageData::crashState = 0;
+}
 
 void CVehicle::placeOnGround() {
     double lowest = 0.0;
