@@ -1151,7 +1151,26 @@ int CVehicle::groundContactState() const {
     return boundingSurfaces_ ? boundingSurfaces_->getContactState() : 0;
 }
 
-void CVehicle::postSimulateAnimated() { CSimulatedObject::postSimulateAnimated(); }
+double CVehicle::lowestModelPoint() const {
+    SVector low, high;
+    if (CModelManager* manager = activeModelManager()) manager->getBoundingBox(low, high);
+    return low.y;
+}
+
+void CVehicle::postSimulateAnimated() {
+    CSimulatedObject::postSimulateAnimated();
+    // The base keeps only the centre of gravity out of the ground; a vehicle standing on its
+    // gear keeps the bottom of its model there, as the integrated ones do, or it sinks to its
+    // middle with its shadow cut through it.
+    if (!wheelManager_) return;
+    const double floor = groundHeight_ - lowestModelPoint();
+    if (!(position_.altitude < floor)) return;
+    const double rise = floor - position_.altitude;
+    position_.altitude += rise;
+    cgPosition_.altitude += rise;
+    if (velocityWorld_.y < 0.0) velocityWorld_.y = 0.0;
+    if (airVelocityWorld_.y < 0.0) airVelocityWorld_.y = 0.0;
+}
 
 bool CVehicle::isOnGround() const {
     if (groundContact_) {
@@ -1159,6 +1178,8 @@ bool CVehicle::isOnGround() const {
             // Moved without integration, wheels count no contacts: such a vehicle stands on the
             // ground its animated step keeps it above; struts alone still report.
             if (suspensionManager_ && !wheelManager_) return suspensionManager_->groundState() != 0;
+            // One on its gear stands with the bottom of its model on the ground.
+            if (wheelManager_) return !(position_.altitude - groundHeight_ + lowestModelPoint() > 0.01);
         } else if (wheelManager_) {
             return wheelManager_->groundState() != 0;
         }
