@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/modelmanager.h"
 #include "core/sim/modelobject.h"
 #include "editor/placemodel.h"
 #include "core/models/testing/model_testing.h"

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the run, test, fuzz and callgrind commands need, without
-# recommended extras. As root it runs apt-get (its output goes to build/deps.log, shown only
+# Installs the Debian packages a command needs, without recommended extras: `deps.sh run` what
+# the run command needs, `deps.sh test` (the default) what the test, fuzz and callgrind commands
+# need as well. As root it runs apt-get (its output goes to build/deps.log, shown only
 # when it fails); otherwise it prints the commands to run and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The run command's set: the optimised build and the program (window, sound and input, OpenGL,
+# fonts, speech, Python, zlib).
 packages=(
-  # the build: clang and its sanitizer and libFuzzer runtimes, lld, the symboliser for reports
-  build-essential cmake ninja-build pkg-config clang lld libclang-rt-14-dev llvm
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev valgrind
-  # the program: window, sound and input, OpenGL, fonts, speech, Python, zlib
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libespeak-ng-dev espeak-ng
   python3 python3-dev zlib1g-dev
-  # a display for the tests that draw
-  xvfb xauth
 )
+case "${1:-test}" in
+  run) ;;
+  test)
+    # the check build (clang, its sanitizer and libFuzzer runtimes, lld, the symboliser for
+    # reports), tests and benchmarks, and a display for the tests that draw
+    packages+=(clang lld libclang-rt-14-dev llvm libgtest-dev libgmock-dev libbenchmark-dev valgrind
+      xvfb xauth)
+    ;;
+  *) echo "usage: scripts/deps.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

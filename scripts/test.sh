@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seed=${ZYL_TEST_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
 echo "test order seed: $seed (replay with ZYL_TEST_SEED=$seed scripts/test.sh)"
-scripts/deps.sh
+scripts/deps.sh test
 echo "== every include against the layer order"
 python3 scripts/check_layers.py
 echo "== the check build"

@@ -392,9 +392,11 @@ void CNetwork::receiveUdp() {
         event.packet = &receivedPacket;
         fireEvent(kNetEventUdp, &event);
         if (static_cast<std::uint32_t>(receivedPacket.tag) != makeTag("sprp") || receivedPacket.length < 4) continue;
+        // The server is known by where the reply comes from: the node a packet names is
+        // anybody's to write.
         for (int i = 0; i < netState.serverCount; ++i) {
             SNetServer& s = netState.servers[i];
-            if (s.ip != event.node.ip || s.udpPort != event.node.port) continue;
+            if (s.ip != from.ip || s.udpPort != from.port) continue;
             s.pingTime = secondsSince(getLE32(receivedPacket.payload));
             s.lastReply = event.receivedAt;
             s.pingInterval = 1.0f;

@@ -253,11 +253,13 @@ int keepUdp(int, void*, void* data) {
     return 0;
 }
 
-TEST_F(NetworkTest, APacketWithANodeAddressNamesThatNodeAndAnUnknownReplyChangesNoServer) {
+TEST_F(NetworkTest, APacketWithANodeAddressNamesThatNodeAndOnlyTheServersOwnReplyCounts) {
     t.hosts["alpha.example"] = makeAddress(10, 0, 0, 1, 0).ip;
     connectWith(kOneServerConfig);
     CNetwork::addEventHook(kNetEventUdp, &keepUdp, nullptr);
-    // Sent from elsewhere, the reply names the server's ping address inside the packet.
+    SNetServer& s = *CNetwork::getServerList(0);
+    // Sent from elsewhere, the reply names the server's ping address inside the packet: the
+    // hooks hear of it, the server's entry does not change.
     std::vector<std::uint8_t> bytes = {0xC0, 16, 's', 'p', 'r', 'p', 10, 0, 0, 1, 0xA1, 0x0F};
     for (auto b : le32(readClock())) bytes.push_back(b);
     t.udpIncoming.push_back({makeAddress(7, 7, 7, 7, 7), bytes});
@@ -265,7 +267,14 @@ TEST_F(NetworkTest, APacketWithANodeAddressNamesThatNodeAndAnUnknownReplyChanges
     EXPECT_EQ(lastUdp.from, makeAddress(7, 7, 7, 7, 7));
     EXPECT_EQ(lastUdp.node, makeAddress(10, 0, 0, 1, 4001));
     EXPECT_EQ(lastUdpLength, 4);
-    SNetServer& s = *CNetwork::getServerList(0);
+    EXPECT_NE(s.state, 3);
+    EXPECT_EQ(s.pingTime, -1.0f);
+
+    // From the server's ping address, whatever node it names, the reply counts.
+    bytes[6] = 9;
+    t.udpIncoming.push_back({makeAddress(10, 0, 0, 1, 4001), bytes});
+    service();
+    EXPECT_EQ(lastUdp.node, makeAddress(9, 0, 0, 1, 4001));
     EXPECT_EQ(s.state, 3);
     const NetClockStamp replied = s.lastReply;
 

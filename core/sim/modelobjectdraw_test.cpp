@@ -12,6 +12,7 @@
 #include "core/math/intersect.h"
 #include "core/math/position.h"
 #include "core/math/viewpoint.h"
+#include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/models/testing/model_testing.h"
 #include "core/sim/modelobject.h"

@@ -54,7 +54,7 @@ public:
     void situationNavaidModels(std::vector<CStreamableObject*>& out) override {
         out.assign(navaidObjects.begin(), navaidObjects.end());
     }
-    void followGround(CStreamableObject& object) override { settled.push_back(&asTest(object)); }
+    void followGround(CStreamableObject& object) override { settled.push_back(&scenerytesting::asTest(object)); }
 
     void addObstruction(const SPosition& at, std::int32_t height, std::int32_t kind, const char* name = "",
                         const char* first = "DENVER", const char* second = "CO") {

@@ -19,6 +19,23 @@ constexpr int kMaxOutLine = 504;
 constexpr std::size_t kMaxValueLine = 134;
 constexpr std::size_t kMaxHttpConnections = 32;
 constexpr long kMaxObjectsPerClient = 16;
+constexpr std::size_t kMaxChannelsPerClient = 16;
+constexpr std::size_t kMaxChannelName = 64;
+constexpr std::size_t kMaxCountedAddresses = 4096;
+constexpr int kReadPerStep = 4096;       // bytes taken from one connection in one step
+constexpr int kDatagramsPerStep = 64;    // datagrams taken in one step; the rest wait
+constexpr int kAcceptsPerStep = 64;      // connections taken from each listener in one step
+
+// A value travels in an OBJVAL line of its own at worst: one that could not is refused.
+bool relayable(const std::string& tag, const std::string& value) {
+    return std::strlen("OBJVAL  ") + tag.size() + value.size() < static_cast<std::size_t>(kMaxOutLine);
+}
+
+std::size_t valueBytes(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::size_t n = 0;
+    for (const auto& [tag, value] : values) n += tag.size() + value.size();
+    return n;
+}
 
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -99,6 +116,9 @@ void CMpServer::stop() {
     for (auto& c : clients_) closeSocket(c->socket);
     clients_.clear();
     objects_.clear();
+    storedBytes_ = 0;
+    wrongPasses_.clear();
+    pingReplies_.clear();
 }
 
 int CMpServer::loggedOnCount() const {
@@ -113,6 +133,9 @@ void CMpServer::step() {
                                           [](const auto& h) { return !isSocketOpen(h->socket); }),
                            httpConnections_.end());
     handleDatagrams();
+    const std::uint32_t now = platform::milliseconds();
+    for (auto& c : clients_)
+        if (!c->loggedOn && now - c->connectedAt > static_cast<std::uint32_t>(options_.logonMilliseconds)) c->closing = true;
     for (std::size_t i = 0; i < clients_.size(); ++i) receiveLines(*clients_[i]);
     for (std::size_t i = 0; i < clients_.size(); ++i)
         if (clients_[i]->closing) dropClient(*clients_[i]);
@@ -121,7 +144,7 @@ void CMpServer::step() {
 }
 
 void CMpServer::acceptConnections() {
-    for (;;) {
+    for (int k = 0; k < kAcceptsPerStep; ++k) {
         auto h = std::make_unique<HttpConnection>();
         if (!acceptSocketConnection(http_, h->socket, nullptr)) break;
         setSocketBlocking(h->socket, false);
@@ -129,15 +152,28 @@ void CMpServer::acceptConnections() {
         if (httpConnections_.size() >= kMaxHttpConnections) httpConnections_.erase(httpConnections_.begin());
         httpConnections_.push_back(std::move(h));
     }
-    for (;;) {
+    for (int k = 0; k < kAcceptsPerStep; ++k) {
         auto c = std::make_unique<Client>();
         SSocketAddress from;
         if (!acceptSocketConnection(tcp_, c->socket, &from)) break;
         setSocketBlocking(c->socket, false);
         c->node.ip = from.address.raw();
         c->node.port = from.port;
-        clients_.push_back(std::move(c));
+        c->connectedAt = platform::milliseconds();
+        admit(std::move(c));
     }
+}
+
+void CMpServer::admit(std::unique_ptr<Client> c) {
+    const auto pending = [](const auto& other) { return !other->loggedOn && !other->closing; };
+    const auto oldestPending = std::find_if(clients_.begin(), clients_.end(), pending);
+    const auto pendingCount = std::count_if(clients_.begin(), clients_.end(), pending);
+    // A connection that has not logged on owns no objects and is in no channel: it can go at once.
+    if (oldestPending != clients_.end() &&
+        (pendingCount >= options_.maxPendingConnections || static_cast<int>(clients_.size()) >= options_.maxConnections))
+        clients_.erase(oldestPending);
+    if (static_cast<int>(clients_.size()) >= options_.maxConnections) return;  // full of pilots: refused
+    clients_.push_back(std::move(c));
 }
 
 std::string CMpServer::readContent(const char* name) const {
@@ -158,21 +194,14 @@ std::string CMpServer::masterConfiguration() const {
     return text;
 }
 
-void CMpServer::serveHttp(HttpConnection& c) {
-    char buffer[1024];
-    for (;;) {
-        const int n = receiveSocket(c.socket, buffer, sizeof buffer, nullptr);
-        if (n > 0) {
-            c.request.append(buffer, static_cast<std::size_t>(n));
-            if (c.request.size() > kMaxInput) return closeSocket(c.socket);
-            continue;
-        }
-        if (n < 0 && c.request.find("\r\n\r\n") == std::string::npos) return closeSocket(c.socket);
-        break;
-    }
-    if (c.request.find("\r\n\r\n") == std::string::npos && c.request.find("\n\n") == std::string::npos) return;
-    const std::vector<std::string> words = splitTokens(c.request.substr(0, c.request.find('\n')));
-    std::string path = words.size() >= 2 && words[0] == "GET" ? words[1] : "";
+bool readHttpRequest(const std::string& request, std::string* path) {
+    if (request.find("\r\n\r\n") == std::string::npos && request.find("\n\n") == std::string::npos) return false;
+    const std::vector<std::string> words = splitTokens(request.substr(0, request.find('\n')));
+    *path = words.size() >= 2 && words[0] == "GET" ? words[1] : "";
+    return true;
+}
+
+std::string CMpServer::httpReply(const std::string& path) const {
     std::string body;
     bool found = false;
     const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
@@ -194,31 +223,53 @@ void CMpServer::serveHttp(HttpConnection& c) {
     const std::string head = found ? "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
                                          std::to_string(body.size()) + "\r\n\r\n"
                                    : std::string("HTTP/1.0 404 Not Found\r\n\r\n");
-    const std::string reply = head + body;
-    setSocketBlocking(c.socket, true);
-    sendSocket(c.socket, reply.data(), static_cast<int>(reply.size()), nullptr);
-    closeSocket(c.socket);
+    return head + body;
+}
+
+void CMpServer::serveHttp(HttpConnection& c) {
+    if (c.reply.empty()) {
+        char buffer[1024];
+        for (;;) {
+            const int n = receiveSocket(c.socket, buffer, sizeof buffer, nullptr);
+            if (n > 0) {
+                c.request.append(buffer, static_cast<std::size_t>(n));
+                if (c.request.size() > kMaxInput) return closeSocket(c.socket);
+                continue;
+            }
+            if (n < 0 && c.request.find("\r\n\r\n") == std::string::npos) return closeSocket(c.socket);
+            break;
+        }
+        std::string path;
+        if (!readHttpRequest(c.request, &path)) return;
+        c.reply = httpReply(path);
+    }
+    // The reply goes out as the peer takes it: one that reads slowly holds up nobody else.
+    const int n = sendSocket(c.socket, c.reply.data() + c.sent, static_cast<int>(c.reply.size() - c.sent), nullptr);
+    if (n > 0) c.sent += static_cast<std::size_t>(n);
+    char rest[256];
+    if (c.sent == c.reply.size() || (n < 0 && (receiveSocket(c.socket, rest, sizeof rest, nullptr) < 0 || pollSocket(c.socket) & 4)))
+        closeSocket(c.socket);
 }
 
 void CMpServer::receiveLines(Client& c) {
-    char buffer[1024];
-    for (;;) {
-        const int n = receiveSocket(c.socket, buffer, sizeof buffer, nullptr);
-        if (n < 0) {
-            c.closing = true;
-            return;
-        }
-        if (n == 0) return;
-        c.input.append(buffer, static_cast<std::size_t>(n));
-        std::size_t end;
-        while ((end = c.input.find_first_of("\r\n")) != std::string::npos) {
-            const std::string line = c.input.substr(0, end);
-            c.input.erase(0, end + 1);
-            if (!line.empty()) handleLine(c, line);
-            if (c.closing) return;
-        }
-        if (c.input.size() >= kMaxInput) c.input.clear();
+    // One read a step: a peer that never stops sending holds up nobody else.
+    char buffer[kReadPerStep];
+    const int n = receiveSocket(c.socket, buffer, sizeof buffer, nullptr);
+    if (n < 0) {
+        c.closing = true;
+        return;
     }
+    if (n == 0) return;
+    c.input.append(buffer, static_cast<std::size_t>(n));
+    std::size_t start = 0;
+    for (std::size_t end; (end = c.input.find_first_of("\r\n", start)) != std::string::npos;) {
+        const std::string line = c.input.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty()) handleLine(c, line);
+        if (c.closing) return;
+    }
+    c.input.erase(0, start);
+    if (c.input.size() >= kMaxInput) c.input.clear();
 }
 
 std::string CMpServer::prefix(const Client& from) const {
@@ -271,6 +322,31 @@ void CMpServer::announceObject(Client& to, std::uint32_t id, const Object& o) {
     sendValues(to, o.values);
 }
 
+// Nicknames compare as they read, without regard to case: nobody passes for a pilot who is on.
+bool CMpServer::nickTaken(const Client& by, const std::string& nick) const {
+    const std::string wanted = unescape(nick);
+    if (wanted.empty()) return false;
+    for (const auto& c : clients_)
+        if (c.get() != &by && c->loggedOn && !c->closing && strcasecmp(unescape(c->nick).c_str(), wanted.c_str()) == 0)
+            return true;
+    return false;
+}
+
+int& CMpServer::recentCount(AddressCounts& counts, std::uint32_t ip, int windowMs) {
+    const std::uint32_t now = platform::milliseconds();
+    const auto expired = [&](const AddressCount& e) { return now - e.since > static_cast<std::uint32_t>(windowMs); };
+    if (counts.size() >= kMaxCountedAddresses && counts.find(ip) == counts.end()) {
+        std::erase_if(counts, [&](const auto& e) { return expired(e.second); });
+        if (counts.size() >= kMaxCountedAddresses)
+            counts.erase(std::max_element(counts.begin(), counts.end(), [&](const auto& x, const auto& y) {
+                return now - x.second.since < now - y.second.since;
+            }));
+    }
+    AddressCount& e = counts[ip];
+    if (e.count == 0 || expired(e)) e = AddressCount{now, 0};
+    return e.count;
+}
+
 CMpServer::Client* CMpServer::findNode(const SNetAddress& node) {
     for (auto& c : clients_)
         if (c->loggedOn && c->node == node && !c->closing) return c.get();
@@ -297,6 +373,11 @@ void CMpServer::handleLine(Client& c, const std::string& text) {
 
     if (strcasecmp(cmd, "USER") == 0) {
         if (c.authSent) return;
+        if (nickTaken(c, nick.substr(0, 60))) {
+            sendLine(c, "ERRNICK %s", "Nickname in use");
+            c.closing = true;
+            return;
+        }
         c.nick = nick.substr(0, 60);
         challengeSeed_ = challengeSeed_ * 1103515245u + 12345u;
         c.challenge = challengeSeed_ ^ platform::milliseconds();
@@ -310,7 +391,9 @@ void CMpServer::handleLine(Client& c, const std::string& text) {
     }
     if (!c.loggedOn) return;
     if (strcasecmp(cmd, "NICK") == 0) {
-        if (!nick.empty()) c.nick = nick.substr(0, 60);
+        if (nick.empty()) return;
+        if (nickTaken(c, nick.substr(0, 60))) return sendLine(c, "ERRNICK %s", "Nickname in use");
+        c.nick = nick.substr(0, 60);
         return;
     }
 
@@ -326,9 +409,10 @@ void CMpServer::handleLine(Client& c, const std::string& text) {
     }
     if (strcasecmp(cmd, "ping") == 0) return sendLine(c, "PONG");
     if (strcasecmp(cmd, "JOIN") == 0 || strcasecmp(cmd, "PART") == 0) {
-        if (params.empty() || params[0][0] != '#') return;
+        if (params.empty() || params[0][0] != '#' || params[0].size() > kMaxChannelName) return;
         auto at = std::find(c.channels.begin(), c.channels.end(), params[0]);
-        if (strcasecmp(cmd, "JOIN") == 0 && at == c.channels.end()) c.channels.push_back(params[0]);
+        if (strcasecmp(cmd, "JOIN") == 0 && at == c.channels.end() && c.channels.size() < kMaxChannelsPerClient)
+            c.channels.push_back(params[0]);
         if (strcasecmp(cmd, "PART") == 0 && at != c.channels.end()) c.channels.erase(at);
         return;
     }
@@ -375,7 +459,8 @@ void CMpServer::handleLine(Client& c, const std::string& text) {
         for (std::size_t k = 0; k < params.size(); k += 2) {
             if (params[k] == "end") return finishBatch(c);
             if (k + 1 >= params.size()) break;
-            if (c.batch.values.size() < 100) c.batch.values.emplace_back(params[k], params[k + 1]);
+            if (c.batch.values.size() < 100 && relayable(params[k], params[k + 1]))
+                c.batch.values.emplace_back(params[k], params[k + 1]);
         }
         return;
     }
@@ -384,6 +469,7 @@ void CMpServer::handleLine(Client& c, const std::string& text) {
         if (params.size() != 1 || !readHex(params[0], id)) return;
         auto o = objects_.find(id);
         if (o == objects_.end() || o->second.owner != c.node) return;
+        storedBytes_ -= valueBytes(o->second.values);
         objects_.erase(o);
         for (auto& other : clients_)
             if (other.get() != &c && other->loggedOn) sendRaw(*other, prefix(c) + "DELOBJ " + params[0]);
@@ -436,6 +522,9 @@ void CMpServer::finishBatch(Client& c) {
         // A pilot flies a vehicle or two: a client cannot fill the server with objects.
         const auto owned = std::count_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.second.owner == c.node; });
         if (owned >= kMaxObjectsPerClient) return;
+        const std::size_t bytes = valueBytes(batch.values);
+        if (storedBytes_ + bytes > options_.maxStoredBytes) return;
+        storedBytes_ += bytes;
         const std::uint32_t id = nextObjectId_++;
         Object& o = objects_[id];
         o.owner = c.node;
@@ -450,25 +539,36 @@ void CMpServer::finishBatch(Client& c) {
     } else if (batch.mode == 2) {
         auto it = objects_.find(batch.objectId);
         if (it == objects_.end()) return;
+        std::vector<std::pair<std::string, std::string>> relayed;
         for (const auto& item : batch.values) {
             auto& stored = it->second.values;
             auto at = std::find_if(stored.begin(), stored.end(), [&](const auto& v) { return v.first == item.first; });
+            if (at == stored.end() && stored.size() >= 100) {  // relayed, not kept
+                relayed.push_back(item);
+                continue;
+            }
+            const std::size_t before = at != stored.end() ? at->first.size() + at->second.size() : 0;
+            const std::size_t after = item.first.size() + item.second.size();
+            if (after > before && storedBytes_ + (after - before) > options_.maxStoredBytes) continue;
             if (at != stored.end()) at->second = item.second;
-            else if (stored.size() < 100) stored.push_back(item);
+            else stored.push_back(item);
+            storedBytes_ = storedBytes_ + after - before;
+            relayed.push_back(item);
         }
+        if (relayed.empty() && !batch.values.empty()) return;  // all of it refused
         char head[32];
         formatNetText(head, sizeof head, "OBJCHG %x", static_cast<int>(batch.objectId));
         for (auto& other : clients_) {
             if (other.get() == &c || !other->loggedOn) continue;
             sendRaw(*other, prefix(c) + head);
-            sendValues(*other, batch.values);
+            sendValues(*other, relayed);
         }
     }
 }
 
 void CMpServer::handleDatagrams() {
     unsigned char packet[1024];
-    for (;;) {
+    for (int k = 0; k < kDatagramsPerStep; ++k) {
         SSocketAddress from;
         const int n = receiveSocket(udp_, packet, sizeof packet, &from);
         if (n <= 0) return;
@@ -476,6 +576,10 @@ void CMpServer::handleDatagrams() {
         const int size = (packet[0] & 0x0F) * 256 + packet[1];
         if (size < 6 || size > n) continue;
         if (std::memcmp(packet + 2, "sprq", 4) == 0 && size >= 14) {
+            const bool pilot = std::any_of(clients_.begin(), clients_.end(), [&](const auto& c) {
+                return c->loggedOn && c->udp.address == from.address && c->udp.port == from.port;
+            });
+            if (!pilot && ++recentCount(pingReplies_, from.address.raw(), 1000) > options_.pingRepliesPerSecond) continue;
             unsigned char reply[32] = {};
             reply[0] = 0xC0;
             reply[1] = sizeof reply;
@@ -493,10 +597,22 @@ void CMpServer::handleDatagrams() {
         SNetAddress node;
         std::uint32_t code;
         if (!readPassPacket(packet, size, &node, &code)) continue;
+        const auto guessed = wrongPasses_.find(from.address.raw());
+        if (guessed != wrongPasses_.end() && guessed->second.count >= options_.maxWrongPasses &&
+            platform::milliseconds() - guessed->second.since <= static_cast<std::uint32_t>(options_.wrongPassMilliseconds))
+            continue;  // this address has guessed enough for now
         for (auto& c : clients_) {
-            if (!c->authSent || c->loggedOn || c->node != node) continue;
+            if (!c->authSent || c->loggedOn || c->closing || c->node != node) continue;
             const std::string nick = unescape(c->nick);
-            if (computePassCode(c->node, c->challenge, nick.c_str()) != code) break;
+            if (computePassCode(c->node, c->challenge, nick.c_str()) != code) {
+                ++recentCount(wrongPasses_, from.address.raw(), options_.wrongPassMilliseconds);
+                break;
+            }
+            if (nickTaken(*c, c->nick)) {  // another took it since the challenge
+                sendLine(*c, "ERRNICK %s", "Nickname in use");
+                c->closing = true;
+                break;
+            }
             c->udp = from;
             c->loggedOn = true;
             char address[22];
@@ -518,6 +634,7 @@ void CMpServer::dropClient(Client& c) {
         formatNetText(line, sizeof line, "DELOBJ %x", static_cast<int>(it->first));
         for (auto& other : clients_)
             if (other.get() != &c && other->loggedOn && !other->closing) sendRaw(*other, prefix(c) + line);
+        storedBytes_ -= valueBytes(it->second.values);
         it = objects_.erase(it);
     }
     c.loggedOn = false;

@@ -90,8 +90,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1 || size > 8192) return 0;
-    if (!sender || !sender->drain()) sender = logOn("FuzzA");
-    if (!listener || !listener->drain()) listener = logOn("FuzzB");
+    // A new nickname each time: the server refuses one that a pilot has, and the other pilot
+    // may have changed to it.
+    static int logons = 0;
+    if (!sender || !sender->drain()) sender = logOn(("FuzzA" + std::to_string(++logons)).c_str());
+    if (!listener || !listener->drain()) listener = logOn(("FuzzB" + std::to_string(++logons)).c_str());
     SSocketAddress to;
     if (data[0] & 1) {
         initSocketAddress(to, kHere, server->udpPort());

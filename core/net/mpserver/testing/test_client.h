@@ -52,12 +52,31 @@ public:
         }
         return "<none>";
     }
+    // The same while the server runs on a thread of its own: reads only, up to `limit`.
+    std::string waitWhileServed(const std::string& start, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        do {
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                if (lines[k].rfind(start, 0) == 0) {
+                    std::string line = lines[k];
+                    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+                    return line;
+                }
+            }
+            receive();
+        } while (std::chrono::steady_clock::now() < end);
+        return "<none>";
+    }
     void pump() {
         server_.step();
         if (alsoStep) alsoStep();
+        receive();
+    }
+    void receive() {
         char buffer[2048];
         const int n = receiveSocket(tcp_, buffer, sizeof buffer, nullptr);
         if (n > 0) input_.append(buffer, static_cast<std::size_t>(n));
+        if (n < 0) closed = true;
         for (std::size_t end; (end = input_.find('\n')) != std::string::npos; input_.erase(0, end + 1))
             lines.push_back(input_.substr(0, end));
         if (n <= 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -92,6 +111,7 @@ public:
     }
 
     std::vector<std::string> lines;
+    bool closed = false;  // the server closed the connection
     SNetAddress node;
     void (*alsoStep)() = nullptr;  // whatever else runs with the server, such as our client
     SSocket udp_;
