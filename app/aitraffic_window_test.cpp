@@ -231,7 +231,8 @@ void flyTraffic() {
             break;
         }
         CAIPilot* pilot = pilotOf(traffic);
-        if (i % 30 == 0 && pilot) noteGoals(*pilot);
+        // Every frame of the first second: the engine start there lasts only a frame or two.
+        if ((i < kSecond || i % 30 == 0) && pilot) noteGoals(*pilot);
         if (pilot && pilot->flightInfo && pilot->flightInfo->destinationAirport)
             kestrel = pilot->flightInfo->destinationAirport;
         const SPosition at = traffic->position();

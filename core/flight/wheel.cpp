@@ -1027,8 +1027,9 @@ void CWheel::animateWheel(double dt) {
     const int s = std::clamp(surface(), 0, kSurfaceCount - 1);
     if (contactCount > 0 && manager && manager->bodyVelocity.lengthSquared() > 25.0)
         triggerAt(effects[kRoll][s], SVector(arm.x, arm.y - 0.5, arm.z - 0.5));
-    // Touchdown: the second count marks that its effects have been given.
-    if (contactCount == 1) {
+    // Touchdown: the second count marks that its effects have been given. A scrape point has
+    // no tyre to squeal: it only scrapes.
+    if (contactCount == 1 && dynamic != kBumper) {
         contactCount = 2;
         SVisualEffect& touchdown = effects[kTouchdown][s];
         if (triggerAt(touchdown, arm)) {
