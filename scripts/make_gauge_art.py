@@ -728,11 +728,13 @@ def cdi_overlay():
 
 
 def cdi_needle(k, vertical):
-    """Frame k of 21: the localizer needle (vertical bar) moved (k - 10) steps right, or the
-    glide-slope needle (horizontal bar) moved (k - 10) steps down; clear elsewhere."""
+    """Frame k of 21: the localizer needle (vertical bar) moved (10 - k) steps right, or the
+    glide-slope needle (horizontal bar) moved (10 - k) steps down; clear elsewhere. The gauge
+    takes higher frames for a vehicle right of the course or below the glide path, where the
+    needles show the course to the left and the path above."""
     c = Canvas(BIG, BIG)
     mid = (BIG - 1) / 2.0
-    shift = (k - 10) * CDI_STEP
+    shift = (10 - k) * CDI_STEP
     if vertical:
         c.segment(mid + shift, mid - 27, mid + shift, mid + 27, 2.2, COLOUR["white"])
     else:
