@@ -171,15 +171,16 @@ private:
     static constexpr std::uint32_t kWatchMask =
         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR;
 
-    // The listings below the current folder hold only while it stays the same folder.
+    // The listings below the current folder hold only while it stays the same folder. Its
+    // path tells (getcwd costs the kernel less than a stat): a folder moved or removed from
+    // under that path is told by its watch's events, read next.
     void checkCurrentFolder() {
-        struct stat st {};
-        const bool known = stat(".", &st) == 0;
-        if (known && hasRoot_ && st.st_dev == rootDevice_ && st.st_ino == rootInode_) return;
+        char here[PATH_MAX];
+        const bool known = getcwd(here, sizeof here) != nullptr;
+        if (known && hasRoot_ && rootPath_ == here) return;
         forgetBelow("");
         hasRoot_ = known;
-        rootDevice_ = st.st_dev;
-        rootInode_ = st.st_ino;
+        rootPath_ = known ? here : "";
     }
 
     void readEvents() {
@@ -316,8 +317,7 @@ private:
     std::mutex mutex_;
     int notify_ = -2;  // the inotify instance; -2 before it is made, -1 when it cannot be
     bool hasRoot_ = false;
-    dev_t rootDevice_ = 0;
-    ino_t rootInode_ = 0;
+    std::string rootPath_;
     std::unordered_map<std::string, Listing> listings_;  // by the folder's disk path
     std::unordered_map<int, std::vector<std::string>> keysByWatch_;
 };
