@@ -46,6 +46,7 @@ bool exists(const std::string& path) {
 // Splits into components, dropping empty and "." ones; false for an unsafe path.
 bool splitSafe(const char* path, std::vector<std::string_view>& parts) {
     if (!path) return false;
+    parts.reserve(16);
     const std::string_view text(path);
     if (!text.empty() && isSeparator(text[0])) return false;  // rooted, or a "\\server" name
     if (text.size() >= 2 && text[1] == ':' &&
@@ -139,13 +140,15 @@ public:
         bool searching = true;  // false once a component is missing: nothing below it exists
         bool watchable = relative;
         viaLink = false;
+        result.reserve(result.size() + 64);
         for (std::string_view part : parts) {
-            std::string next = joined(result, part);
+            // The folder's own path is the key of its listing, so the name is added after.
+            std::string_view name = part;
             if (searching) {
                 const Listing* listing = current(result, watchable);
                 if (listing && listing->readable) {
                     if (const ListedEntry* match = listing->find(part)) {
-                        next = joined(result, match->name);
+                        name = match->name;
                         if (match->isLink) {
                             watchable = false;
                             viaLink = true;
@@ -153,14 +156,15 @@ public:
                     } else {
                         searching = false;
                     }
-                } else if (exists(next)) {
+                } else if (exists(joined(result, part))) {
                     watchable = false;  // a folder that cannot be listed is only entered as written
                     viaLink = true;     // and what is in it is not known
                 } else {
                     searching = false;
                 }
             }
-            result = std::move(next);
+            if (!result.empty() && result.back() != '/') result += '/';
+            result.append(name);
         }
         allFound = searching;
         return result;
