@@ -333,13 +333,17 @@ ListingCache& listingCache() {
 
 // ---- data files ----
 
+// The real path is the real folder or lies below it.
+bool realPathIsBelow(const std::string& real, std::string_view folder) {
+    return folder == "/" || (real.compare(0, folder.size(), folder) == 0 &&
+                             (real.size() == folder.size() || real[folder.size()] == '/'));
+}
+
 // The real path lies in the current folder's real path or below it.
 bool insideCurrentFolder(const std::string& real) {
     char* here = getcwd(nullptr, 0);
     if (!here) return false;
-    const std::string_view folder(here);
-    const bool inside = folder == "/" || (real.compare(0, folder.size(), folder) == 0 &&
-                                          (real.size() == folder.size() || real[folder.size()] == '/'));
+    const bool inside = realPathIsBelow(real, here);
     std::free(here);
     return inside;
 }
@@ -487,6 +491,14 @@ bool replacesInsideFolder(const std::string& diskPath) {
     const std::size_t slash = diskPath.rfind('/');
     return realPath(slash == std::string::npos ? std::string(".") : diskPath.substr(0, slash), real) &&
            insideCurrentFolder(real);
+}
+
+bool liesInsideFolder(const std::string& diskPath, const std::string& folder) {
+    std::string real;
+    if (!realPath(diskPath, real)) return false;
+    if (folder.empty()) return insideCurrentFolder(real);
+    std::string base;
+    return realPath(folder, base) && realPathIsBelow(real, base);
 }
 
 }  // namespace platform

@@ -152,6 +152,8 @@ void* loadLibraryIn(const char* name, const std::string& folder) {
     if (disk.find('/') == std::string::npos) disk = "./" + disk;
     struct stat status {};
     if (stat(disk.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || access(disk.c_str(), R_OK) != 0) return nullptr;
+    // as for data files: a link that leads out of the folder brings in code that is not the program's
+    if (!liesInsideFolder(disk, folder)) return nullptr;
     return dlopen(disk.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
