@@ -715,6 +715,34 @@ TEST_F(TaggedStream, MemberReadsMixBlocksAndRawBytes) {
     EXPECT_EQ(stream.tell(), 8994u);
 }
 
+// Seeks forward and back, inside the block read ahead and beyond it, give the bytes there,
+// in a member and in a disk file alike.
+TEST_F(TaggedStream, SeeksInsideAndBeyondTheReadAheadGiveTheBytesThere) {
+    std::string member;
+    for (int i = 0; i < 200000; ++i) member += static_cast<char>(i * 37 + i / 11);
+    TempFile archive(folder, "seek.pod", "0123456789" + member + "NEXT MEMBER");
+    TempFile disk(folder, "seek.bin", member);
+    AnyMember any(archive.name, 10, member.size());
+    CPodFileStream pod("pod", "any.txt", "rb", nullptr, kBinary);
+    CFileStream file("", disk.name.c_str(), "rb", nullptr, 0, kBinary);
+    ASSERT_TRUE(pod.isOpen());
+    ASSERT_TRUE(file.isOpen());
+    const std::uint32_t seeks[] = {5, 100, 40, 0, 65000, 65530, 70000, 3, 150000, 149990, 199990, 199996, 200000, 12};
+    for (CFileStream* stream : {static_cast<CFileStream*>(&pod), &file}) {
+        for (const std::uint32_t at : seeks) {
+            stream->seek(at);
+            EXPECT_EQ(stream->tell(), at);
+            std::string got(16, 0);
+            std::uint32_t count = 16;
+            stream->readBytes(got.data(), count);
+            const std::string expected = member.substr(at, 16);
+            EXPECT_EQ(got.substr(0, count), expected) << stream->getTypeName() << " at " << at;
+            EXPECT_EQ(stream->tell(), at + expected.size());
+            EXPECT_EQ(stream->atEndOfFile() != 0, at + 16 > member.size()) << at;
+        }
+    }
+}
+
 TEST_F(TaggedStream, ArchiveHandlesAreKeptForTheNextMemberOfTheirFolderOnly) {
     closeCachedFileHandles();
     TempFile archive(folder, "same.pod", "0123<valu>\n1\n<endo>\n");
