@@ -1206,6 +1206,7 @@ int CFileStream::readBytes(void* bytes, std::uint32_t& inOutCount) {
         const std::uint32_t rest = n - got;
         bool endMet = false;
         if (ready() == 0 && (rest >= kDirectRead || !readAhead)) {
+            forgetReadAhead();  // read through: the block no longer lies at the position
             const std::uint32_t direct = fetch(out + got, rest, endMet);
             position += direct;
             got += direct;

@@ -727,18 +727,31 @@ TEST_F(TaggedStream, SeeksInsideAndBeyondTheReadAheadGiveTheBytesThere) {
     CFileStream file("", disk.name.c_str(), "rb", nullptr, 0, kBinary);
     ASSERT_TRUE(pod.isOpen());
     ASSERT_TRUE(file.isOpen());
-    const std::uint32_t seeks[] = {5, 100, 40, 0, 65000, 65530, 70000, 3, 150000, 149990, 199990, 199996, 200000, 12};
+    // Where to seek (-1: read on from where the last read ended) and how much to read: reads
+    // within a block, through its end and past it in one large read, then back into it.
+    struct Step {
+        std::int64_t at;
+        std::uint32_t count;
+    };
+    const Step steps[] = {{5, 16},      {100, 16},    {40, 16},     {0, 16},      {-1, 2032},   {-1, 5000},
+                          {5100, 16},   {100, 16},    {65000, 16},  {65530, 16},  {70000, 16},  {3, 16},
+                          {150000, 16}, {149990, 16}, {199990, 16}, {199996, 16}, {200000, 16}, {12, 16}};
     for (CFileStream* stream : {static_cast<CFileStream*>(&pod), &file}) {
-        for (const std::uint32_t at : seeks) {
-            stream->seek(at);
-            EXPECT_EQ(stream->tell(), at);
-            std::string got(16, 0);
-            std::uint32_t count = 16;
+        std::uint32_t here = 0;
+        for (const Step& step : steps) {
+            if (step.at >= 0) {
+                here = static_cast<std::uint32_t>(step.at);
+                stream->seek(here);
+                EXPECT_EQ(stream->tell(), here);
+            }
+            std::string got(step.count, 0);
+            std::uint32_t count = step.count;
             stream->readBytes(got.data(), count);
-            const std::string expected = member.substr(at, 16);
-            EXPECT_EQ(got.substr(0, count), expected) << stream->getTypeName() << " at " << at;
-            EXPECT_EQ(stream->tell(), at + expected.size());
-            EXPECT_EQ(stream->atEndOfFile() != 0, at + 16 > member.size()) << at;
+            const std::string expected = member.substr(here, step.count);
+            EXPECT_EQ(got.substr(0, count), expected) << stream->getTypeName() << " at " << here;
+            here += static_cast<std::uint32_t>(expected.size());
+            EXPECT_EQ(stream->tell(), here);
+            EXPECT_EQ(stream->atEndOfFile() != 0, here + 16 > member.size() && step.count == 16) << here;
         }
     }
 }
