@@ -254,7 +254,7 @@ def alt_face():
     ticks(c, mid, 46, range(0, 1000, 100), lambda v: v * 0.36, 8, 1.6)
     numbers(c, mid, 32, [(v, str(v)) for v in range(10)], lambda v: v * 36.0)
     # The barometric setting window at three o'clock and the labels.
-    c.rect(64, 45, 80, 55, COLOUR["paper"])
+    c.rect(58, 45, 80, 55, COLOUR["paper"])
     c.text(mid, mid - 13, "ALT", COLOUR["white"])
     c.text(mid, mid + 13, "100 FT", COLOUR["white"])
     return c
