@@ -55,6 +55,8 @@ void CVehicle::readHistory() {
 
 void CVehicle::writeHistory() {
     if (!(gestalt_ & gestalt::user)) return;
+    // A wreck's broken parts are not carried into the next flight's airplane.
+    if (isFrozen()) return;
     const StringSB name = historyFileName();
     if (name.isEmpty()) return;
     // The folder lives in the program folder; the first history makes it.
