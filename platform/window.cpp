@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -626,6 +627,19 @@ void focusWindow(WindowHandle window) {
     if (isLive(window)) SDL_RaiseWindow(window->sdl);
 }
 
+bool windowMinimized(WindowHandle window) {
+    if (!isLive(window)) return false;
+    return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+int displayRefreshRate(WindowHandle window) {
+    if (!videoReady) return 0;
+    const int display = isLive(window) ? SDL_GetWindowDisplayIndex(window->sdl) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 std::vector<DisplayMode> listDisplayModes() {
     std::vector<DisplayMode> modes;
     if (!videoReady || headless) return modes;
@@ -672,6 +686,31 @@ bool peekMessage(Message& out) {
     out = queue.front();
     queue.pop_front();
     return true;
+}
+
+bool waitMessage(int timeoutMs) {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (!queue.empty()) return true;
+    }
+    if (terminationRequested() && !terminationCloseSent) return true;
+    if (!videoReady) {
+        if (timeoutMs > 0) sleepMilliseconds(static_cast<std::uint32_t>(timeoutMs));
+        return false;
+    }
+    // Without an event to fill, SDL only looks: what arrives stays queued for peekMessage.
+    if (!headless) return SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? 0 : timeoutMs) != 0;
+    // SDL's dummy driver cannot wait and would look every millisecond; only the program
+    // itself queues events there, so a look every few milliseconds answers soon enough.
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        if (terminationRequested() && !terminationCloseSent) return true;
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= deadline) return false;
+        sleepMilliseconds(static_cast<std::uint32_t>(std::min<Uint64>(deadline - now, 5)));
+    }
 }
 
 LResult dispatchMessage(const Message& m) {

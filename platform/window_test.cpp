@@ -260,6 +260,26 @@ TEST_F(WindowTest, PostedMessagesReachTheProcedureInOrder) {
     EXPECT_EQ(received[1].window, window);
 }
 
+// The wait ends with a message or an SDL event waiting, leaves it for peekMessage, and with
+// nothing waiting it times out (false).
+TEST_F(WindowTest, AWaitForMessagesEndsWhenOneWaitsAndLeavesItQueued) {
+    drain();
+    EXPECT_FALSE(platform::waitMessage(0));
+    EXPECT_FALSE(platform::waitMessage(5));
+    platform::postMessage(window, platform::msg::mouseMove, 0, platform::mouseLParam(1, 2));
+    EXPECT_TRUE(platform::waitMessage(30000));
+    ASSERT_EQ(input().size(), 1u);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 5;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(platform::waitMessage(30000));
+    const std::vector<platform::Message> got = input();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, platform::msg::mouseMove);
+    EXPECT_EQ(got[0].second, platform::mouseLParam(5, 0));
+}
+
 TEST_F(WindowTest, CloseDestroysTheWindowAtOnceAndDropsItsMessages) {
     drain();
     platform::postMessage(window, close, 0, 0);
