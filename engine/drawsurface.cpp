@@ -536,20 +536,27 @@ void CDrawSurface::plotMask(int x, int y, int width, int height, const std::uint
         const std::int64_t sy = top + static_cast<std::int64_t>(row) * step;
         if (sy < box.top || sy > box.bottom) continue;
         const std::uint8_t* line = mask + static_cast<std::ptrdiff_t>(row) * stride;
-        for (int column = 0; column < width; ++column) {
-            // Masks are mostly empty: eight clear bytes are passed over at once.
-            if (column + 8 <= width) {
-                std::uint64_t eight;
-                std::memcpy(&eight, line + column, 8);
-                if (!eight) {
-                    column += 7;
-                    continue;
-                }
-            }
-            if (!line[column]) continue;
+        const auto put = [&](int column) {
             const std::int64_t sx = left + static_cast<std::int64_t>(column) * step;
             if (sx >= box.left && sx <= box.right) pen.put(static_cast<int>(sx), static_cast<int>(sy));
+        };
+        int column = 0;
+        // Masks are mostly empty: clear bytes are passed over eight at a time, and only the set
+        // bytes of a word are visited, left to right.
+        for (; column + 8 <= width; column += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, line + column, 8);
+            if (!eight) continue;
+            if constexpr (std::endian::native == std::endian::little) {
+                for (; eight; eight &= ~(std::uint64_t{0xFF} << (std::countr_zero(eight) & ~7)))
+                    put(column + std::countr_zero(eight) / 8);
+            } else {
+                for (int k = 0; k < 8; ++k)
+                    if (line[column + k]) put(column + k);
+            }
         }
+        for (; column < width; ++column)
+            if (line[column]) put(column);
     }
 }
 

@@ -178,9 +178,11 @@ void CCollinsMND::updateHsi() {
     CRadio* radio = hsiSource == kVor2 ? nav_[1] : nav_[0];
     const auto* vehicle = dynamic_cast<const CVehicle*>(owner());
     CNavaid* station = mndStationOf(radio);
+    // A tuned ILS is no navaid but still gives the localizer and glide-slope deviations.
+    CBasicNavaid* tuned = radio && radio->isPowered() ? radio->tunedStation() : nullptr;
     SNavIndication out;
     if (radio && vehicle)
-        computeNavIndication(*vehicle, station, radio->ilsLocalizer(), radio->glideSlopeSource(), selectedCourse, out);
+        computeNavIndication(*vehicle, tuned, radio->ilsLocalizer(), radio->glideSlopeSource(), selectedCourse, out);
     if (radio && radio->tunedILS() && hsiSource == kVor1) hsiSource = kLocalizer;
     deviationValid = out.toFrom >= 0;
     toFlag = out.toFrom != 0;

@@ -273,3 +273,32 @@ TEST_F(CollinsMndTest, ACopyKeepsItsSettingsAndReadsItsLinksAgain) {
 }
 
 }  // namespace
+
+TEST_F(CollinsMndTest, TheGlideSlopePointerStandsBelowCentreAboveThePathAndAboveItBelow) {
+    // The antenna 5 nm ahead on the ground: the 3-degree path passes 1592 ft over the vehicle.
+    const SPosition antenna = offsetFrom(receiverOrigin(), 0, 5 * kMndTestNm, 0);
+    addILS("IZVA-LOC", ilscomponent::kLocalizer, 110.30, antenna).localizerCourse = 0.0;
+    addILS("IZVA-GS", ilscomponent::kGlideSlope, 110.30, antenna);
+    display.format = CCollinsMND::kHsiNav1;
+    ASSERT_NE(nav1.setActiveFrequency(CFreq(110.30)), 0);
+    // The pointer's bar at x 199 spans 5 rows either side of its place; the scale's centre is
+    // row 99 and full scale 40 rows away.
+    const struct {
+        double altitude;
+        int row;
+    } cases[] = {{3000.0, 139}, {1000.0, 68}, {1592.0, 99}};
+    for (const auto& c : cases) {
+        moveTo(offsetFrom(receiverOrigin(), 0, 0, c.altitude));
+        update();
+        drawFrame();
+        ASSERT_EQ(display.glideSlopeScaleShown, 1) << c.altitude;
+        int first = -1, last = -1;
+        for (int y = 0; y < 200; ++y)
+            if (frame.pixel(199, y) != 0u) {
+                if (first < 0) first = y;
+                last = y;
+            }
+        EXPECT_NEAR((first + last) / 2, c.row, 1) << c.altitude;
+        EXPECT_EQ(last - first, 10) << c.altitude;
+    }
+}

@@ -299,3 +299,33 @@ TEST_F(CollinsNdTest, ACopyKeepsItsSourcesAndFormatButFindsItsLinksAgain) {
 }
 
 }  // namespace
+
+TEST_F(CollinsNdTest, TheGlideSlopePointerStandsBelowCentreAboveThePathAndAboveItBelow) {
+    // The antenna 5 nm ahead on the ground: the 3-degree path passes 1592 ft over the vehicle.
+    const SPosition antenna = offsetFrom(receiverOrigin(), 0, 5 * kNdTestNm, 0);
+    addILS("IZVA-LOC", ilscomponent::kLocalizer, 110.30, antenna).localizerCourse = 0.0;
+    addILS("IZVA-GS", ilscomponent::kGlideSlope, 110.30, antenna);
+    ASSERT_NE(nav1.setActiveFrequency(CFreq(110.30)), 0);
+    // The pointer's back at x 198 spans 4 rows either side of its place; the scale's centre is
+    // row 100 and full scale 50 rows away.
+    const struct {
+        double altitude;
+        int row;
+    } cases[] = {{3000.0, 150}, {1000.0, 61}, {1592.0, 100}};
+    for (const auto& c : cases) {
+        moveTo(offsetFrom(receiverOrigin(), 0, 0, c.altitude));
+        update();
+        drawFrame();
+        ASSERT_EQ(display.glideSlopeShown, 1) << c.altitude;
+        // Within the scale's rows the rose's picture crosses that column on row 100 only, and
+        // goes on to x 199; the pointer does not.
+        int first = -1, last = -1;
+        for (int y = 40; y < 160; ++y)
+            if (frame.pixel(198, y) != 0u && frame.pixel(199, y) == 0u) {
+                if (first < 0) first = y;
+                last = y;
+            }
+        EXPECT_NEAR((first + last) / 2, c.row, 1) << c.altitude;
+        EXPECT_EQ(last - first, 8) << c.altitude;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -461,6 +462,29 @@ TEST_F(PfdNavigationTest, ALocalizerShowsBothPointersAndAVorNeither) {
     step();
     EXPECT_EQ(pfd.lateralShown(), 0) << "an unpowered receiver shows nothing";
     EXPECT_EQ(pfd.glideslopeShown(), 0);
+}
+
+// The pointers are drawn at the sphere's centre plus the glideslope deviation (down the screen)
+// and minus the lateral one (left): above the path the pointer stands below, right of the
+// course the lateral pointer stands left, both toward where the aircraft must fly.
+TEST_F(PfdNavigationTest, ThePointersStandOnTheSideTheAircraftMustFlyTo) {
+    // The antenna 5 nm north on the ground: the 3-degree path passes 1592 ft over the origin.
+    const SPosition antenna = offsetFrom(receiverOrigin(), 0, 5 * kNm, 0);
+    addILS("IZVA-LOC", ilscomponent::kLocalizer, 110.30, antenna).localizerCourse = 0.0;
+    addILS("IZVA-GS", ilscomponent::kGlideSlope, 110.30, antenna);
+    ASSERT_EQ(nav1.setActiveFrequency(CFreq(110.30)), 110);
+    const struct {
+        double east, altitude;
+        int lateralSign, glideSign;  // the pointers' offsets: + right and down, - left and up
+    } cases[] = {{500.0, 3000.0, -1, 1}, {-500.0, 1000.0, 1, -1}, {0.0, 1592.0, 0, 0}};
+    const auto sign = [](float v) { return std::fabs(v) < 0.02f ? 0 : v > 0.0f ? 1 : -1; };
+    for (const auto& c : cases) {
+        moveTo(offsetFrom(receiverOrigin(), c.east, 0.0, c.altitude));
+        step();
+        ASSERT_EQ(pfd.glideslopeShown(), 1) << c.altitude;
+        EXPECT_EQ(-sign(pfd.lateralDeviation()), c.lateralSign) << c.east;
+        EXPECT_EQ(sign(pfd.glideslopeDeviation()), c.glideSign) << c.altitude;
+    }
 }
 
 TEST_F(PfdNavigationTest, TheNsysSwitchPicksTheSecondReceiver) {

@@ -119,6 +119,19 @@ public:
     // Half-tiles read from the database since construction.
     std::int32_t cellReads = 0;
 
+    // What the nearest searches and the map walks read of a list, side by side in memory: the
+    // walk then touches no record but the candidates it measures. Rebuilt after the list
+    // changed; records keep their place, kind and frequency once loaded.
+    struct SSearchMirror {
+        std::uint64_t madeAt = ~0ull;  // the list's change count it was made at
+        std::vector<void*> items;
+        std::vector<double> latitude, longitude;
+        std::vector<std::uint32_t> kind;
+        std::vector<std::uint64_t> frequency;  // whole units high, thousandths low
+    };
+    const SSearchMirror& navaidMirror();
+    const SSearchMirror& airportMirror();
+
 protected:
     // What goes to the situation: an airport with a reference for it, a new navaid model, one
     // loading-screen frame. Without a situation the airport's reference goes back.
@@ -161,18 +174,6 @@ private:
         std::uint64_t changes = 0;
     };
 
-    // What the nearest searches read of a list, side by side in memory: the walk then touches
-    // no record but the candidates it measures. Rebuilt after the list changed; records keep
-    // their place, kind and frequency once loaded.
-    struct SSearchMirror {
-        std::uint64_t madeAt = ~0ull;  // the list's change count it was made at
-        std::vector<void*> items;
-        std::vector<double> latitude, longitude;
-        std::vector<std::uint32_t> kind;
-        std::vector<std::uint64_t> frequency;  // whole units high, thousandths low
-    };
-    const SSearchMirror& navaidMirror();
-    const SSearchMirror& airportMirror();
     SSearchMirror navaidMirror_;
     SSearchMirror airportMirror_;
     // After the lists: they go before the lists they watch.

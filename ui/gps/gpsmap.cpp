@@ -27,6 +27,11 @@ struct SGPSMapProjection {
         // A mark (a pixel either side of its point) further than this shows on no pixel,
         // however the map is turned.
         markReachNm = pixelsPerNm > 0.0 ? (std::hypot(cx, cy) + 2.0) / pixelsPerNm : 0.0;
+        // The walk's first sieve, in arc-seconds and a little wider than any mark that can show:
+        // it only spares the exact test below the many records far from the map.
+        const double sieveNm = pixelsPerNm > 0.0 ? (std::hypot(cx, cy) + 3.0) / pixelsPerNm : 0.0;
+        sieveLatitude = sieveNm * 60.0;
+        sieveLongitude = eastFactor > 1e-6 ? sieveNm * 60.0 / eastFactor : kHalfTurn;
         width = bitmap.width;
         height = bitmap.height;
     }
@@ -38,8 +43,19 @@ struct SGPSMapProjection {
         y = cy - (east * scaleSin + north * scaleCos);
         return std::fabs(north) <= reachNm && std::fabs(east) <= reachNm;
     }
-    // Places a record's mark; false when no pixel of it would show, deciding the many records
-    // far north or south of the map before placing them.
+    // False for a place whose mark surely shows on no pixel, however the map is turned; a
+    // difference of longitude past half a turn is left to the exact test. Copied out of the
+    // projection, so that the walk keeps it in registers across the bitmap's stores.
+    struct SSieve {
+        double latitude, longitude, latitudeReach, longitudeReach;
+        bool mayShow(double lat, double lon) const {
+            const double east = std::fabs(lon - longitude);
+            return std::fabs(lat - latitude) <= latitudeReach && (east <= longitudeReach || east > kHalfTurn);
+        }
+    };
+    SSieve sieve() const { return {centre.latitude, centre.longitude.value, sieveLatitude, sieveLongitude}; }
+    // Places a record's mark; false when no pixel of it would show. A mark (a pixel either side
+    // of its point) this far north or south shows on no pixel, however the map is turned.
     bool placeMark(const SPosition& p, int& px, int& py) const {
         if (!(std::fabs((p.latitude - centre.latitude) / 60.0) <= markReachNm)) return false;
         double x = 0.0, y = 0.0;
@@ -51,7 +67,9 @@ struct SGPSMapProjection {
     static int roundHalfAway(double v) { return v >= 0.0 ? static_cast<int>(v + 0.5) : -static_cast<int>(0.5 - v); }
     double cx, cy;
     SPosition centre;
+    static constexpr double kHalfTurn = 648000.0;  // arc-seconds
     double scaleCos = 0.0, scaleSin = 0.0, eastFactor = 1.0, reachNm = 0.0, markReachNm = 0.0;
+    double sieveLatitude = 0.0, sieveLongitude = 0.0;
     int width = 0, height = 0;
 };
 
@@ -114,17 +132,30 @@ void CGPSLeastMapDrawer::drawMap(CSurface& bitmap, const SGPSMapView& view) {
     std::memset(bitmap.layer, 0, static_cast<std::size_t>(bitmap.pitch) * bitmap.height);
     const SGPSMapProjection projection(bitmap, view);
     int x = 0, y = 0;
+    // The manager's side-by-side copy of the places and kinds is walked, not the records.
+    const SGPSMapProjection::SSieve sieve = projection.sieve();
     if (gDBCache && view.showVORs) {
-        const CNavaidList& list = gDBCache->navaids;
-        for (std::uint32_t i = 1; i <= list.count(); ++i) {
-            const CNavaid& navaid = *list.at(i);
-            if ((navaid.type & 1u) && projection.placeMark(navaid.position, x, y)) gpsmapVOR(bitmap, x, y, view.colour);
+        const CNavDataManager::SSearchMirror& m = gDBCache->navaidMirror();
+        const std::size_t count = m.items.size();
+        const double* latitude = m.latitude.data();
+        const double* longitude = m.longitude.data();
+        const std::uint32_t* kind = m.kind.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!(kind[i] & 1u) || !sieve.mayShow(latitude[i], longitude[i])) continue;
+            if (projection.placeMark(static_cast<const CNavaid*>(m.items[i])->position, x, y))
+                gpsmapVOR(bitmap, x, y, view.colour);
         }
     }
     if (gDBCache && view.showAirports) {
-        const CAirportList& list = gDBCache->airports;
-        for (std::uint32_t i = 1; i <= list.count(); ++i)
-            if (projection.placeMark(list.at(i)->position(), x, y)) gpsmapAirport(bitmap, x, y, view.colour);
+        const CNavDataManager::SSearchMirror& m = gDBCache->airportMirror();
+        const std::size_t count = m.items.size();
+        const double* latitude = m.latitude.data();
+        const double* longitude = m.longitude.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!sieve.mayShow(latitude[i], longitude[i])) continue;
+            if (projection.placeMark(static_cast<const CAirport*>(m.items[i])->position(), x, y))
+                gpsmapAirport(bitmap, x, y, view.colour);
+        }
     }
     if (view.hasLeg) {
         double x0, y0, x1, y1;

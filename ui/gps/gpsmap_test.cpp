@@ -150,6 +150,37 @@ TEST(GPSLeastMapDrawer, MarksJustOffTheEdgeShowTheirNearSide) {
     }
 }
 
+// The walk passes over far records by their latitude and longitude before placing them; a
+// record across the date line from the centre is near, not half a world away.
+TEST(GPSLeastMapDrawer, RecordsAcrossTheDateLineShowBesideTheCentre) {
+    // 10 nm over 56 pixels on the equator: the centre 1 nm west of the line at (56, 19.5).
+    struct Case {
+        double eastOfLine;  // nm
+        bool vor;
+        int x;  // -1: nothing shows
+    } cases[] = {{1.0, true, 67}, {1.0, false, 67}, {-3.0, true, 45}, {30.0, true, -1}, {30.0, false, -1}};
+    for (const Case& c : cases) {
+        GpsMapManager manager;
+        const double east = c.eastOfLine < 0.0 ? 180.0 * 60.0 + c.eastOfLine : -180.0 * 60.0 + c.eastOfLine;
+        if (c.vor)
+            manager.addVOR(0.0, east);
+        else
+            manager.addAirport(0.0, east);
+        GpsMapBitmap map;
+        SGPSMapView view = gpsMapView(10.0, 0.0);
+        view.centre = makePosition(0.0, 180.0 * 3600.0 - 60.0, 0.0);
+        CGPSLeastMapDrawer().drawMap(map.bitmap, view);
+        SCOPED_TRACE(testing::Message() << c.eastOfLine << " nm east of the line, vor " << c.vor);
+        if (c.x < 0) {
+            EXPECT_EQ(map.count(), 0);
+            continue;
+        }
+        EXPECT_EQ(map.count(), c.vor ? 8 : 5);
+        EXPECT_EQ(map.at(c.x + 1, 20), 7);
+        EXPECT_EQ(map.at(c.x, 20), c.vor ? 0 : 7);
+    }
+}
+
 TEST(GPSLeastMapDrawer, ASetDrawerTakesOverUntilClearedAgain) {
     struct Counting : IGPSMapDrawer {
         void drawMap(CSurface&, const SGPSMapView&) override { ++calls; }
