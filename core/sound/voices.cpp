@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/random.h"
 
@@ -87,10 +90,66 @@ inline std::uint8_t toOutput8(float x) {
     return static_cast<std::uint8_t>(v > 255 ? 255 : (v < 0 ? 0 : v));
 }
 
+#if defined(__SSE2__)
+// Mix values as the scalar converters turn them into whole output units before clipping and
+// before the bias of 8-bit output, which is added once they are packed to 16 bits (saturating,
+// so clipping comes out the same): scaled and rounded to even (the rounding mode the magic add
+// uses too). The limit at +4
+// keeps large values in range; below -4 the conversion's overflow value clips to the lowest
+// output as the limit would.
+template <typename Out>
+inline __m128i outputUnits(__m128 x) {
+    constexpr float scale = sizeof(Out) == 1 ? 128.0f : 32768.0f;
+    return _mm_cvtps_epi32(_mm_mul_ps(_mm_min_ps(x, _mm_set1_ps(4.0f)), _mm_set1_ps(scale)));
+}
+
+// A NaN passes the scalar limit and add, so its units are the low word of its bits as a
+// double: the float's lowest three mantissa bits, 29 places up, with no bias (taken off here
+// ahead of its add). Rare: only groups holding one take this.
+template <typename Out>
+inline __m128i withNaNUnits(__m128 x, __m128i units) {
+    const __m128i nan = _mm_castps_si128(_mm_cmpunord_ps(x, x));
+    __m128i payload = _mm_slli_epi32(_mm_and_si128(_mm_castps_si128(x), _mm_set1_epi32(7)), 29);
+    if (sizeof(Out) == 1) payload = _mm_sub_epi32(payload, _mm_set1_epi32(128));
+    return _mm_or_si128(_mm_andnot_si128(nan, units), _mm_and_si128(nan, payload));
+}
+inline __m128 nanLanes(__m128 a, __m128 b) { return _mm_or_ps(_mm_cmpunord_ps(a, a), _mm_cmpunord_ps(b, b)); }
+inline bool holdsNaN(__m128 a, __m128 b) { return _mm_movemask_ps(nanLanes(a, b)) != 0; }
+inline bool holdsNaN(__m128 a, __m128 b, __m128 c, __m128 e) {
+    return _mm_movemask_ps(_mm_or_ps(nanLanes(a, b), nanLanes(c, e))) != 0;
+}
+
+// Sixteen values' units out, biased and clipped as the scalar converters clip.
+inline void storeUnits(std::int16_t* out, __m128i a, __m128i b, __m128i c, __m128i e) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(a, b));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_packs_epi32(c, e));
+}
+inline void storeUnits(std::uint8_t* out, __m128i a, __m128i b, __m128i c, __m128i e) {
+    const __m128i bias = _mm_set1_epi16(128);
+    const __m128i low = _mm_adds_epi16(_mm_packs_epi32(a, b), bias), high = _mm_adds_epi16(_mm_packs_epi32(c, e), bias);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+}
+#endif
+
 template <typename Out, Out (*convert)(float)>
 void convertMonoOf(const OutputDescriptor& d) {
     Out* out = static_cast<Out*>(d.destination);
-    for (int i = 0; i < d.frames; ++i) out[i] = convert(d.source[i]);
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= d.frames; i += 16) {
+        const float* x = d.source + i;
+        const __m128 a = _mm_loadu_ps(x), b = _mm_loadu_ps(x + 4), c = _mm_loadu_ps(x + 8), e = _mm_loadu_ps(x + 12);
+        __m128i ua = outputUnits<Out>(a), ub = outputUnits<Out>(b), uc = outputUnits<Out>(c), ue = outputUnits<Out>(e);
+        if (holdsNaN(a, b, c, e)) {
+            ua = withNaNUnits<Out>(a, ua);
+            ub = withNaNUnits<Out>(b, ub);
+            uc = withNaNUnits<Out>(c, uc);
+            ue = withNaNUnits<Out>(e, ue);
+        }
+        storeUnits(out + i, ua, ub, uc, ue);
+    }
+#endif
+    for (; i < d.frames; ++i) out[i] = convert(d.source[i]);
 }
 
 template <typename Out, Out (*convert)(float)>
@@ -98,7 +157,29 @@ void convertStereoOf(const OutputDescriptor& d) {
     Out* out = static_cast<Out*>(d.destination);
     const float* left = d.source;
     const float* right = d.source + 1 - 2 * static_cast<std::ptrdiff_t>(d.delay);
-    for (int f = 0; f < d.frames; ++f) {
+    int f = 0;
+#if defined(__SSE2__)
+    // Eight frames at a time; the right channel is read from the float before it, so that no
+    // read lies past the last one the frames need.
+    auto evens = [](const float* p) { return _mm_shuffle_ps(_mm_loadu_ps(p), _mm_loadu_ps(p + 4), _MM_SHUFFLE(2, 0, 2, 0)); };
+    auto odds = [](const float* p) { return _mm_shuffle_ps(_mm_loadu_ps(p), _mm_loadu_ps(p + 4), _MM_SHUFFLE(3, 1, 3, 1)); };
+    for (; f + 8 <= d.frames; f += 8) {
+        const float* l = left + 2 * f;
+        const float* r = right - 1 + 2 * f;
+        const __m128 l0 = evens(l), l1 = evens(l + 8), r0 = odds(r), r1 = odds(r + 8);
+        __m128i ul0 = outputUnits<Out>(l0), ul1 = outputUnits<Out>(l1);
+        __m128i ur0 = outputUnits<Out>(r0), ur1 = outputUnits<Out>(r1);
+        if (holdsNaN(l0, l1, r0, r1)) {
+            ul0 = withNaNUnits<Out>(l0, ul0);
+            ul1 = withNaNUnits<Out>(l1, ul1);
+            ur0 = withNaNUnits<Out>(r0, ur0);
+            ur1 = withNaNUnits<Out>(r1, ur1);
+        }
+        storeUnits(out + 2 * f, _mm_unpacklo_epi32(ul0, ur0), _mm_unpackhi_epi32(ul0, ur0), _mm_unpacklo_epi32(ul1, ur1),
+                   _mm_unpackhi_epi32(ul1, ur1));
+    }
+#endif
+    for (; f < d.frames; ++f) {
         out[2 * f] = convert(left[2 * f]);
         out[2 * f + 1] = convert(right[2 * f]);
     }

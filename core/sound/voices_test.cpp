@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -331,6 +332,52 @@ TEST(OutputConverters, RoundTiesToEvenAndClip) {
             EXPECT_EQ(words[i], c.out16) << c.x;
             EXPECT_EQ(bytes[i], c.out8) << c.x;
         }
+    }
+}
+
+// Long blocks go through the converters' wide groups and their tails alike: every value comes
+// out as one converted alone, clipping, ties, infinities and a NaN (silence) included.
+TEST(OutputConverters, LongBlocksConvertEachValueAsAlone) {
+    const float special[] = {1.5f / 32768,  2.5f / 32768, -2.5f / 32768, 0.5f / 128,  -1.5f / 128, 1.0f, -1.0f,
+                             5.0f,          -5.0f,        1e9f,          -1e9f,       HUGE_VALF,   -HUGE_VALF,
+                             std::nanf(""), 0.0f,         127.0f / 128,  -32767.5f / 32768};
+    auto expected16 = [](float x) -> int {
+        if (std::isnan(x)) return 0;
+        const double v = std::nearbyint(std::clamp(static_cast<double>(x), -4.0, 4.0) * 32768.0);
+        return static_cast<int>(std::clamp(v, -32768.0, 32767.0));
+    };
+    auto expected8 = [](float x) -> int {
+        if (std::isnan(x)) return 0;
+        const double v = std::nearbyint(std::clamp(static_cast<double>(x), -4.0, 4.0) * 128.0) + 128.0;
+        return static_cast<int>(std::clamp(v, 0.0, 255.0));
+    };
+    constexpr int kHistory = 2 * 5, kFrames = 37;
+    std::vector<float> floats(kHistory + 2 * kFrames);
+    for (std::size_t i = 0; i < floats.size(); ++i)
+        floats[i] = i % 3 == 0 ? special[i / 3 % (sizeof special / sizeof special[0])]
+                               : static_cast<float>(static_cast<int>(i * 37 % 301) - 150) / 97.0f;
+    const float* block = floats.data() + kHistory;
+    for (int frames : {kFrames, 2 * kFrames}) {  // as mono, the block is twice as many frames
+        std::vector<std::int16_t> words(static_cast<std::size_t>(frames));
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(frames));
+        JEXA::convert16Mono({words.data(), block, frames, 0});
+        JEXA::convert8Mono({bytes.data(), block, frames, 0});
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_EQ(words[i], expected16(block[i])) << i << " of " << frames << ": " << block[i];
+            EXPECT_EQ(bytes[i], expected8(block[i])) << i << " of " << frames << ": " << block[i];
+        }
+    }
+    for (int delay : {0, 5}) {
+        std::vector<std::int16_t> words(2 * kFrames);
+        std::vector<std::uint8_t> bytes(2 * kFrames);
+        JEXA::convert16Stereo({words.data(), block, kFrames, delay});
+        JEXA::convert8Stereo({bytes.data(), block, kFrames, delay});
+        for (int f = 0; f < kFrames; ++f)
+            for (int side = 0; side < 2; ++side) {
+                const float x = block[2 * (f - side * delay) + side];
+                EXPECT_EQ(words[2 * f + side], expected16(x)) << f << " side " << side << " delay " << delay;
+                EXPECT_EQ(bytes[2 * f + side], expected8(x)) << f << " side " << side << " delay " << delay;
+            }
     }
 }
 
