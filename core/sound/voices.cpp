@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZYL_WIDE_MIX 1
+#endif
 
 #include "platform/random.h"
 
@@ -20,6 +24,92 @@ inline std::uint64_t asUnsigned(std::int64_t v) { return static_cast<std::uint64
 inline std::int64_t sampleIndexOf(std::uint64_t position) { return static_cast<std::int64_t>(position) >> 32; }
 
 enum class MixLayout { kMono, kStereo, kSurround };
+
+#if defined(ZYL_WIDE_MIX)
+bool wideMixing() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+// Eight frames at a time where the processor gathers: the samples of eight positions in one
+// read, each frame's sums the same as the one-at-a-time loop's. A gathered read takes four bytes
+// from the sample's place, so only frames whose read stays at or before the last sample the
+// run reads are taken here (the runs move one way: a step that is or becomes negative is left
+// to the plain loop). Returns the frames done; the position, step and output move past them.
+template <typename T, MixLayout Layout, bool Glide>
+__attribute__((target("avx2"))) int mixWideFrames(const T* data, std::uint64_t& position, std::uint64_t& step,
+                                                  std::uint64_t change, float gainA, float gainB, float*& into,
+                                                  int frames) {
+    const auto last = static_cast<std::uint64_t>(frames - 1);
+    const std::uint64_t lastStep = step + last * change;
+    const std::uint64_t lastPosition = position + last * step + change * (last * (last - 1) / 2);
+    if (static_cast<std::int64_t>(step) < 0 || static_cast<std::int64_t>(lastStep) < 0) return 0;
+    const std::int64_t firstIndex = sampleIndexOf(position), lastIndex = sampleIndexOf(lastPosition);
+    if (firstIndex < 0 || lastIndex < firstIndex || lastIndex > INT32_MAX) return 0;
+    const std::int64_t limit = lastIndex - static_cast<std::int64_t>(4 / sizeof(T) - 1);
+    // Lane k of a group holds position + k step + change k (k - 1) / 2, and moves on by
+    // 8 step + change (28 + 8 k); under a glide that move grows by 64 change a group.
+    std::uint64_t start[8], move[8];
+    for (std::uint64_t k = 0; k < 8; ++k) {
+        start[k] = position + k * step + change * (k * (k - 1) / 2);
+        move[k] = 8 * step + change * (28 + 8 * k);
+    }
+    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start));
+    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start + 4));
+    __m256i lowMove = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(move));
+    __m256i highMove = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(move + 4));
+    const __m256i growth = _mm256_set1_epi64x(static_cast<long long>(64 * change));
+    const __m256i wholeParts = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);
+    const __m256 gainsA = _mm256_set1_ps(gainA);
+    const __m256 gainsAB = _mm256_setr_ps(gainA, gainB, gainA, gainB, gainA, gainB, gainA, gainB);
+    constexpr int kShift = 32 - 8 * static_cast<int>(sizeof(T));
+    float* out = into;  // a local: stores through it cannot move it
+    // Steps below one all through: eight frames never span more than eight samples.
+    const bool narrow = step < (std::uint64_t(1) << 32) && lastStep < (std::uint64_t(1) << 32);
+    int done = 0;
+    for (; done + 8 <= frames; done += 8) {
+        const __m256i index = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(low, wholeParts),
+                                                 _mm256_permutevar8x32_epi32(high, wholeParts), 0xF0);
+        const int first = _mm_cvtsi128_si32(_mm256_castsi256_si128(index));
+        __m256i samples;
+        if ((narrow || _mm256_extract_epi32(index, 7) - first <= 7) && first + 7 <= lastIndex) {
+            // Eight frames within eight samples: the eight read at once and each frame's picked
+            // from them.
+            const __m256i window =
+                sizeof(T) == 2 ? _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + first)))
+                               : _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + first)));
+            samples = _mm256_permutevar8x32_epi32(window, _mm256_sub_epi32(index, _mm256_set1_epi32(first)));
+        } else if (_mm256_extract_epi32(index, 7) <= limit) {
+            const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(data), index, sizeof(T));
+            samples = _mm256_srai_epi32(_mm256_slli_epi32(words, kShift), kShift);
+        } else {
+            break;
+        }
+        const __m256 s = _mm256_cvtepi32_ps(samples);
+        if constexpr (Layout == MixLayout::kMono) {
+            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(s, gainsA)));
+            out += 8;
+        } else {
+            const __m256 a = _mm256_unpacklo_ps(s, s), b = _mm256_unpackhi_ps(s, s);
+            const __m256 first = _mm256_permute2f128_ps(a, b, 0x20), second = _mm256_permute2f128_ps(a, b, 0x31);
+            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(first, gainsAB)));
+            _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(second, gainsAB)));
+            out += 16;
+        }
+        low = _mm256_add_epi64(low, lowMove);
+        high = _mm256_add_epi64(high, highMove);
+        if constexpr (Glide) {
+            lowMove = _mm256_add_epi64(lowMove, growth);
+            highMove = _mm256_add_epi64(highMove, growth);
+        }
+    }
+    into = out;
+    const auto n = static_cast<std::uint64_t>(done);
+    position += n * step + change * (n * (n - 1) / 2);
+    step += n * change;
+    return done;
+}
+#endif
 
 template <typename T, MixLayout Layout, bool Glide>
 void mixLoopOf(MixDescriptor& d) {
@@ -56,6 +146,9 @@ void mixLoopOf(MixDescriptor& d) {
     constexpr int group = Layout == MixLayout::kMono ? 4 : 2;
     int n = d.frames;
     if (n < 1) return;
+#if defined(ZYL_WIDE_MIX)
+    if (n >= 16 && wideMixing()) n -= mixWideFrames<T, Layout, Glide>(data, position, step, change, gainA, gainB, out, n);
+#endif
     for (int odd = n % group; odd > 0; --odd) frame();
     for (int groups = n / group; groups > 0; --groups) {
         frame();
