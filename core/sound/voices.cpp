@@ -38,8 +38,9 @@ bool wideMixing() {
 // to the plain loop). Returns the frames done; the position, step and output move past them.
 template <typename T, MixLayout Layout, bool Glide>
 __attribute__((target("avx2"))) int mixWideFrames(const T* data, std::uint64_t& position, std::uint64_t& step,
-                                                  std::uint64_t change, float gainA, float gainB, float*& into,
-                                                  int frames) {
+                                                  std::uint64_t glideChange, float gainA, float gainB,
+                                                  float*& into, int frames) {
+    const std::uint64_t change = Glide ? glideChange : 0;
     const auto last = static_cast<std::uint64_t>(frames - 1);
     const std::uint64_t lastStep = step + last * change;
     const std::uint64_t lastPosition = position + last * step + change * (last * (last - 1) / 2);
@@ -64,14 +65,18 @@ __attribute__((target("avx2"))) int mixWideFrames(const T* data, std::uint64_t& 
     const __m256 gainsAB = _mm256_setr_ps(gainA, gainB, gainA, gainB, gainA, gainB, gainA, gainB);
     constexpr int kShift = 32 - 8 * static_cast<int>(sizeof(T));
     float* out = into;  // a local: stores through it cannot move it
-    // Steps below one all through: eight frames never span more than eight samples.
-    const bool narrow = step < (std::uint64_t(1) << 32) && lastStep < (std::uint64_t(1) << 32);
+    // While the steps between a group's frames are all below one, its eight frames never span
+    // more than eight samples. The steps only move one way, so its first and seventh tell.
+    constexpr std::uint64_t kOne = std::uint64_t(1) << 32;
+    std::uint64_t groupStep = step;
     int done = 0;
     for (; done + 8 <= frames; done += 8) {
         const __m256i index = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(low, wholeParts),
                                                  _mm256_permutevar8x32_epi32(high, wholeParts), 0xF0);
         const int first = _mm_cvtsi128_si32(_mm256_castsi256_si128(index));
         __m256i samples;
+        const bool narrow = groupStep < kOne && groupStep + 6 * change < kOne;
+        if constexpr (Glide) groupStep += 8 * change;
         if ((narrow || _mm256_extract_epi32(index, 7) - first <= 7) && first + 7 <= lastIndex) {
             // Eight frames within eight samples: the eight read at once and each frame's picked
             // from them.
