@@ -2,6 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZYL_WIDE_MIX 1
+#endif
 
 #include "platform/random.h"
 
@@ -17,6 +24,97 @@ inline std::uint64_t asUnsigned(std::int64_t v) { return static_cast<std::uint64
 inline std::int64_t sampleIndexOf(std::uint64_t position) { return static_cast<std::int64_t>(position) >> 32; }
 
 enum class MixLayout { kMono, kStereo, kSurround };
+
+#if defined(ZYL_WIDE_MIX)
+bool wideMixing() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+// Eight frames at a time where the processor gathers: the samples of eight positions in one
+// read, each frame's sums the same as the one-at-a-time loop's. A gathered read takes four bytes
+// from the sample's place, so only frames whose read stays at or before the last sample the
+// run reads are taken here (the runs move one way: a step that is or becomes negative is left
+// to the plain loop). Returns the frames done; the position, step and output move past them.
+template <typename T, MixLayout Layout, bool Glide>
+__attribute__((target("avx2"))) int mixWideFrames(const T* data, std::uint64_t& position, std::uint64_t& step,
+                                                  std::uint64_t glideChange, float gainA, float gainB,
+                                                  float*& into, int frames) {
+    const std::uint64_t change = Glide ? glideChange : 0;
+    const auto last = static_cast<std::uint64_t>(frames - 1);
+    const std::uint64_t lastStep = step + last * change;
+    const std::uint64_t lastPosition = position + last * step + change * (last * (last - 1) / 2);
+    if (static_cast<std::int64_t>(step) < 0 || static_cast<std::int64_t>(lastStep) < 0) return 0;
+    const std::int64_t firstIndex = sampleIndexOf(position), lastIndex = sampleIndexOf(lastPosition);
+    if (firstIndex < 0 || lastIndex < firstIndex || lastIndex > INT32_MAX) return 0;
+    const std::int64_t limit = lastIndex - static_cast<std::int64_t>(4 / sizeof(T) - 1);
+    // Lane k of a group holds position + k step + change k (k - 1) / 2, and moves on by
+    // 8 step + change (28 + 8 k); under a glide that move grows by 64 change a group.
+    std::uint64_t start[8], move[8];
+    for (std::uint64_t k = 0; k < 8; ++k) {
+        start[k] = position + k * step + change * (k * (k - 1) / 2);
+        move[k] = 8 * step + change * (28 + 8 * k);
+    }
+    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start));
+    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start + 4));
+    __m256i lowMove = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(move));
+    __m256i highMove = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(move + 4));
+    const __m256i growth = _mm256_set1_epi64x(static_cast<long long>(64 * change));
+    const __m256i wholeParts = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);
+    const __m256 gainsA = _mm256_set1_ps(gainA);
+    const __m256 gainsAB = _mm256_setr_ps(gainA, gainB, gainA, gainB, gainA, gainB, gainA, gainB);
+    constexpr int kShift = 32 - 8 * static_cast<int>(sizeof(T));
+    float* out = into;  // a local: stores through it cannot move it
+    // While the steps between a group's frames are all below one, its eight frames never span
+    // more than eight samples. The steps only move one way, so its first and seventh tell.
+    constexpr std::uint64_t kOne = std::uint64_t(1) << 32;
+    std::uint64_t groupStep = step;
+    int done = 0;
+    for (; done + 8 <= frames; done += 8) {
+        const __m256i index = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(low, wholeParts),
+                                                 _mm256_permutevar8x32_epi32(high, wholeParts), 0xF0);
+        const int first = _mm_cvtsi128_si32(_mm256_castsi256_si128(index));
+        __m256i samples;
+        const bool narrow = groupStep < kOne && groupStep + 6 * change < kOne;
+        if constexpr (Glide) groupStep += 8 * change;
+        if ((narrow || _mm256_extract_epi32(index, 7) - first <= 7) && first + 7 <= lastIndex) {
+            // Eight frames within eight samples: the eight read at once and each frame's picked
+            // from them.
+            const __m256i window =
+                sizeof(T) == 2 ? _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + first)))
+                               : _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + first)));
+            samples = _mm256_permutevar8x32_epi32(window, _mm256_sub_epi32(index, _mm256_set1_epi32(first)));
+        } else if (_mm256_extract_epi32(index, 7) <= limit) {
+            const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(data), index, sizeof(T));
+            samples = _mm256_srai_epi32(_mm256_slli_epi32(words, kShift), kShift);
+        } else {
+            break;
+        }
+        const __m256 s = _mm256_cvtepi32_ps(samples);
+        if constexpr (Layout == MixLayout::kMono) {
+            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(s, gainsA)));
+            out += 8;
+        } else {
+            const __m256 a = _mm256_unpacklo_ps(s, s), b = _mm256_unpackhi_ps(s, s);
+            const __m256 first = _mm256_permute2f128_ps(a, b, 0x20), second = _mm256_permute2f128_ps(a, b, 0x31);
+            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(first, gainsAB)));
+            _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(second, gainsAB)));
+            out += 16;
+        }
+        low = _mm256_add_epi64(low, lowMove);
+        high = _mm256_add_epi64(high, highMove);
+        if constexpr (Glide) {
+            lowMove = _mm256_add_epi64(lowMove, growth);
+            highMove = _mm256_add_epi64(highMove, growth);
+        }
+    }
+    into = out;
+    const auto n = static_cast<std::uint64_t>(done);
+    position += n * step + change * (n * (n - 1) / 2);
+    step += n * change;
+    return done;
+}
+#endif
 
 template <typename T, MixLayout Layout, bool Glide>
 void mixLoopOf(MixDescriptor& d) {
@@ -53,6 +151,9 @@ void mixLoopOf(MixDescriptor& d) {
     constexpr int group = Layout == MixLayout::kMono ? 4 : 2;
     int n = d.frames;
     if (n < 1) return;
+#if defined(ZYL_WIDE_MIX)
+    if (n >= 16 && wideMixing()) n -= mixWideFrames<T, Layout, Glide>(data, position, step, change, gainA, gainB, out, n);
+#endif
     for (int odd = n % group; odd > 0; --odd) frame();
     for (int groups = n / group; groups > 0; --groups) {
         frame();
@@ -87,10 +188,66 @@ inline std::uint8_t toOutput8(float x) {
     return static_cast<std::uint8_t>(v > 255 ? 255 : (v < 0 ? 0 : v));
 }
 
+#if defined(__SSE2__)
+// Mix values as the scalar converters turn them into whole output units before clipping and
+// before the bias of 8-bit output, which is added once they are packed to 16 bits (saturating,
+// so clipping comes out the same): scaled and rounded to even (the rounding mode the magic add
+// uses too). The limit at +4
+// keeps large values in range; below -4 the conversion's overflow value clips to the lowest
+// output as the limit would.
+template <typename Out>
+inline __m128i outputUnits(__m128 x) {
+    constexpr float scale = sizeof(Out) == 1 ? 128.0f : 32768.0f;
+    return _mm_cvtps_epi32(_mm_mul_ps(_mm_min_ps(x, _mm_set1_ps(4.0f)), _mm_set1_ps(scale)));
+}
+
+// A NaN passes the scalar limit and add, so its units are the low word of its bits as a
+// double: the float's lowest three mantissa bits, 29 places up, with no bias (taken off here
+// ahead of its add). Rare: only groups holding one take this.
+template <typename Out>
+inline __m128i withNaNUnits(__m128 x, __m128i units) {
+    const __m128i nan = _mm_castps_si128(_mm_cmpunord_ps(x, x));
+    __m128i payload = _mm_slli_epi32(_mm_and_si128(_mm_castps_si128(x), _mm_set1_epi32(7)), 29);
+    if (sizeof(Out) == 1) payload = _mm_sub_epi32(payload, _mm_set1_epi32(128));
+    return _mm_or_si128(_mm_andnot_si128(nan, units), _mm_and_si128(nan, payload));
+}
+inline __m128 nanLanes(__m128 a, __m128 b) { return _mm_or_ps(_mm_cmpunord_ps(a, a), _mm_cmpunord_ps(b, b)); }
+inline bool holdsNaN(__m128 a, __m128 b) { return _mm_movemask_ps(nanLanes(a, b)) != 0; }
+inline bool holdsNaN(__m128 a, __m128 b, __m128 c, __m128 e) {
+    return _mm_movemask_ps(_mm_or_ps(nanLanes(a, b), nanLanes(c, e))) != 0;
+}
+
+// Sixteen values' units out, biased and clipped as the scalar converters clip.
+inline void storeUnits(std::int16_t* out, __m128i a, __m128i b, __m128i c, __m128i e) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(a, b));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_packs_epi32(c, e));
+}
+inline void storeUnits(std::uint8_t* out, __m128i a, __m128i b, __m128i c, __m128i e) {
+    const __m128i bias = _mm_set1_epi16(128);
+    const __m128i low = _mm_adds_epi16(_mm_packs_epi32(a, b), bias), high = _mm_adds_epi16(_mm_packs_epi32(c, e), bias);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+}
+#endif
+
 template <typename Out, Out (*convert)(float)>
 void convertMonoOf(const OutputDescriptor& d) {
     Out* out = static_cast<Out*>(d.destination);
-    for (int i = 0; i < d.frames; ++i) out[i] = convert(d.source[i]);
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= d.frames; i += 16) {
+        const float* x = d.source + i;
+        const __m128 a = _mm_loadu_ps(x), b = _mm_loadu_ps(x + 4), c = _mm_loadu_ps(x + 8), e = _mm_loadu_ps(x + 12);
+        __m128i ua = outputUnits<Out>(a), ub = outputUnits<Out>(b), uc = outputUnits<Out>(c), ue = outputUnits<Out>(e);
+        if (holdsNaN(a, b, c, e)) {
+            ua = withNaNUnits<Out>(a, ua);
+            ub = withNaNUnits<Out>(b, ub);
+            uc = withNaNUnits<Out>(c, uc);
+            ue = withNaNUnits<Out>(e, ue);
+        }
+        storeUnits(out + i, ua, ub, uc, ue);
+    }
+#endif
+    for (; i < d.frames; ++i) out[i] = convert(d.source[i]);
 }
 
 template <typename Out, Out (*convert)(float)>
@@ -98,7 +255,29 @@ void convertStereoOf(const OutputDescriptor& d) {
     Out* out = static_cast<Out*>(d.destination);
     const float* left = d.source;
     const float* right = d.source + 1 - 2 * static_cast<std::ptrdiff_t>(d.delay);
-    for (int f = 0; f < d.frames; ++f) {
+    int f = 0;
+#if defined(__SSE2__)
+    // Eight frames at a time; the right channel is read from the float before it, so that no
+    // read lies past the last one the frames need.
+    auto evens = [](const float* p) { return _mm_shuffle_ps(_mm_loadu_ps(p), _mm_loadu_ps(p + 4), _MM_SHUFFLE(2, 0, 2, 0)); };
+    auto odds = [](const float* p) { return _mm_shuffle_ps(_mm_loadu_ps(p), _mm_loadu_ps(p + 4), _MM_SHUFFLE(3, 1, 3, 1)); };
+    for (; f + 8 <= d.frames; f += 8) {
+        const float* l = left + 2 * f;
+        const float* r = right - 1 + 2 * f;
+        const __m128 l0 = evens(l), l1 = evens(l + 8), r0 = odds(r), r1 = odds(r + 8);
+        __m128i ul0 = outputUnits<Out>(l0), ul1 = outputUnits<Out>(l1);
+        __m128i ur0 = outputUnits<Out>(r0), ur1 = outputUnits<Out>(r1);
+        if (holdsNaN(l0, l1, r0, r1)) {
+            ul0 = withNaNUnits<Out>(l0, ul0);
+            ul1 = withNaNUnits<Out>(l1, ul1);
+            ur0 = withNaNUnits<Out>(r0, ur0);
+            ur1 = withNaNUnits<Out>(r1, ur1);
+        }
+        storeUnits(out + 2 * f, _mm_unpacklo_epi32(ul0, ur0), _mm_unpackhi_epi32(ul0, ur0), _mm_unpacklo_epi32(ul1, ur1),
+                   _mm_unpackhi_epi32(ul1, ur1));
+    }
+#endif
+    for (; f < d.frames; ++f) {
         out[2 * f] = convert(left[2 * f]);
         out[2 * f + 1] = convert(right[2 * f]);
     }

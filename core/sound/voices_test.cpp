@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -150,6 +151,69 @@ TEST(MixLoops, AddTheScaledSampleOfEachFrame) {
     }
     EXPECT_EQ(JEXA::chooseMixLoop(24, 2, false, false), nullptr);
     EXPECT_EQ(JEXA::chooseMixLoop(16, 4, false, false), nullptr);
+}
+
+// A long run mixes as the same frames mixed one call at a time, to the bit, whatever way the
+// loop takes its frames: steps below and above one, gliding up or down and backwards, and runs
+// whose last frame reads the sample's very last value (the sample ends where its block does).
+TEST(MixLoops, ALongRunMixesAsFrameByFrame) {
+    const JEXA::MixLoop plain[] = {JEXA::mix8Mono,   JEXA::mix16Mono,     JEXA::mix8Stereo,
+                                   JEXA::mix16Stereo, JEXA::mix8Surround, JEXA::mix16Surround};
+    const JEXA::MixLoop gliding[] = {JEXA::mix8MonoGlide,   JEXA::mix16MonoGlide,     JEXA::mix8StereoGlide,
+                                     JEXA::mix16StereoGlide, JEXA::mix8SurroundGlide, JEXA::mix16SurroundGlide};
+    const struct {
+        double start, step, change;
+        int frames;
+    } runs[] = {
+        {3.5, 0.98, 0.0, 203},    {0.0, 0.25, 0.0, 64},    {7.25, 1.75, 0.0, 97},   {1.0, 3.0, 0.0, 40},
+        {2.0, 0.5, 0.004, 150},   {2.0, 1.5, -0.005, 120}, {0.0, 0.999, 0.0, 16},  {500.0, -0.98, 0.0, 203},
+        {300.0, 0.9, -0.01, 180},
+    };
+    for (int k = 0; k < 12; ++k) {
+        const bool glide = k >= 6;
+        const JEXA::MixLoop loop = glide ? gliding[k % 6] : plain[k % 6];
+        const bool bytes = k % 2 == 0;
+        const int floats = k % 6 < 2 ? 1 : 2;
+        for (const auto& r : runs) {
+            if (!glide && r.change != 0.0) continue;
+            const std::int64_t start = JEXA::fixedFromValue(r.start), step = JEXA::fixedFromValue(r.step);
+            const std::int64_t change = glide ? JEXA::fixedFromValue(r.change) : 0;
+            // The sample ends with the highest value the run reads.
+            std::int64_t highest = 0, at = start, s = step;
+            for (int f = 0; f < r.frames; ++f, at += s, s += change) highest = std::max(highest, at >> 32);
+            const std::size_t length = static_cast<std::size_t>(highest) + 1;
+            auto block = std::make_unique<std::uint8_t[]>(length * (bytes ? 1 : 2));
+            for (std::size_t i = 0; i < length * (bytes ? 1 : 2); ++i) block[i] = static_cast<std::uint8_t>(i * 37 + 11);
+            auto describe = [&](float* into, std::int64_t position, std::int64_t stepNow, int frames) {
+                JEXA::MixDescriptor d;
+                d.destination = into;
+                d.positionWhole = JEXA::fixedWhole(position);
+                d.positionFraction = JEXA::fixedFraction(position);
+                d.stepWhole = JEXA::fixedWhole(stepNow);
+                d.stepFraction = JEXA::fixedFraction(stepNow);
+                d.changeWhole = JEXA::fixedWhole(change);
+                d.changeFraction = JEXA::fixedFraction(change);
+                d.frames = frames;
+                d.data = block.get();
+                d.left = 0.75f;
+                d.right = 0.3f;
+                d.mono = 0.45f;
+                return d;
+            };
+            std::vector<float> whole(static_cast<std::size_t>(r.frames * floats), 0.125f), single = whole;
+            JEXA::MixDescriptor all = describe(whole.data(), start, step, r.frames);
+            loop(all);
+            std::int64_t position = start, stepNow = step;
+            for (int f = 0; f < r.frames; ++f, stepNow += change) {
+                JEXA::MixDescriptor one = describe(single.data() + f * floats, position, stepNow, 1);
+                loop(one);
+                position = JEXA::fixedFrom(one.positionWhole, one.positionFraction);
+            }
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                ASSERT_EQ(whole[i], single[i]) << "loop " << k << ", step " << r.step << ", float " << i;
+            EXPECT_EQ(JEXA::fixedFrom(all.positionWhole, all.positionFraction), position) << "loop " << k;
+        }
+    }
 }
 
 TEST(SampleVoice, StepsTwiceTheRateThroughTheBlock) {
@@ -331,6 +395,52 @@ TEST(OutputConverters, RoundTiesToEvenAndClip) {
             EXPECT_EQ(words[i], c.out16) << c.x;
             EXPECT_EQ(bytes[i], c.out8) << c.x;
         }
+    }
+}
+
+// Long blocks go through the converters' wide groups and their tails alike: every value comes
+// out as one converted alone, clipping, ties, infinities and a NaN (silence) included.
+TEST(OutputConverters, LongBlocksConvertEachValueAsAlone) {
+    const float special[] = {1.5f / 32768,  2.5f / 32768, -2.5f / 32768, 0.5f / 128,  -1.5f / 128, 1.0f, -1.0f,
+                             5.0f,          -5.0f,        1e9f,          -1e9f,       HUGE_VALF,   -HUGE_VALF,
+                             std::nanf(""), 0.0f,         127.0f / 128,  -32767.5f / 32768};
+    auto expected16 = [](float x) -> int {
+        if (std::isnan(x)) return 0;
+        const double v = std::nearbyint(std::clamp(static_cast<double>(x), -4.0, 4.0) * 32768.0);
+        return static_cast<int>(std::clamp(v, -32768.0, 32767.0));
+    };
+    auto expected8 = [](float x) -> int {
+        if (std::isnan(x)) return 0;
+        const double v = std::nearbyint(std::clamp(static_cast<double>(x), -4.0, 4.0) * 128.0) + 128.0;
+        return static_cast<int>(std::clamp(v, 0.0, 255.0));
+    };
+    constexpr int kHistory = 2 * 5, kFrames = 37;
+    std::vector<float> floats(kHistory + 2 * kFrames);
+    for (std::size_t i = 0; i < floats.size(); ++i)
+        floats[i] = i % 3 == 0 ? special[i / 3 % (sizeof special / sizeof special[0])]
+                               : static_cast<float>(static_cast<int>(i * 37 % 301) - 150) / 97.0f;
+    const float* block = floats.data() + kHistory;
+    for (int frames : {kFrames, 2 * kFrames}) {  // as mono, the block is twice as many frames
+        std::vector<std::int16_t> words(static_cast<std::size_t>(frames));
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(frames));
+        JEXA::convert16Mono({words.data(), block, frames, 0});
+        JEXA::convert8Mono({bytes.data(), block, frames, 0});
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_EQ(words[i], expected16(block[i])) << i << " of " << frames << ": " << block[i];
+            EXPECT_EQ(bytes[i], expected8(block[i])) << i << " of " << frames << ": " << block[i];
+        }
+    }
+    for (int delay : {0, 5}) {
+        std::vector<std::int16_t> words(2 * kFrames);
+        std::vector<std::uint8_t> bytes(2 * kFrames);
+        JEXA::convert16Stereo({words.data(), block, kFrames, delay});
+        JEXA::convert8Stereo({bytes.data(), block, kFrames, delay});
+        for (int f = 0; f < kFrames; ++f)
+            for (int side = 0; side < 2; ++side) {
+                const float x = block[2 * (f - side * delay) + side];
+                EXPECT_EQ(words[2 * f + side], expected16(x)) << f << " side " << side << " delay " << delay;
+                EXPECT_EQ(bytes[2 * f + side], expected8(x)) << f << " side " << side << " delay " << delay;
+            }
     }
 }
 

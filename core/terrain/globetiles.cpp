@@ -105,6 +105,32 @@ void groundFileName(char (&out)[64], int type, int a, int b, int edge, int kind,
                   textureSizeCode(edge), kind == 2 ? 'D' : 'N', extension);
 }
 
+// Copies n bytes of one plane into another that it does not overlap, 64 at a time. Not the C
+// library's memcpy for planes: on some processors its string-move path runs over ten times
+// slower when the destination lies a few bytes past the source modulo 4 KiB, as two planes of
+// one size from the heap often do. The empty asm keeps the compiler from turning the loop back
+// into that call.
+void copyBytes(std::uint8_t* __restrict to, const std::uint8_t* __restrict from, std::size_t n) {
+#if defined(__x86_64__) || defined(__i386__)
+    using SBlock = std::uint8_t __attribute__((vector_size(16)));
+    if (n < 64) {
+        std::memcpy(to, from, n);
+        return;
+    }
+    auto block = [&](std::size_t at) {
+        SBlock v[4];
+        std::memcpy(v, from + at, 64);
+        asm("" : "+x"(v[0]), "+x"(v[1]), "+x"(v[2]), "+x"(v[3]));
+        std::memcpy(to + at, v, 64);
+    };
+    std::size_t at = 0;
+    for (; at + 64 <= n; at += 64) block(at);
+    if (at < n) block(n - 64);
+#else
+    std::memcpy(to, from, n);
+#endif
+}
+
 // to[k] = from[k] + add for n bytes (and, given a plane, clear[k] = 0: the water's
 // transparency), 16 at a time, the last block laid over the one before it: the tile never
 // shares bytes with its art, so a byte done twice comes out the same. Runs are short (a mask
@@ -177,7 +203,7 @@ void layOver(CTextureRGB& tile, const CTextureRGB& layer, const CMask& mask, int
         addToIndices(indices + at, layerIndices + at, n, add);
         if (!opacity) return;
         if (layerOpacity)
-            std::memcpy(opacity + at, layerOpacity + at, n);
+            copyBytes(opacity + at, layerOpacity + at, n);
         else
             std::memset(opacity + at, 255, n);
     });
@@ -272,9 +298,9 @@ int composeFromTypes(CTextureRGB& tile, const int (&types)[4], int a, int b, con
     }
     if (indexed) {
         if (!tile.indices || !tile.palette) return -1;
-        std::memcpy(tile.indices, base->indices, pixels);
+        copyBytes(tile.indices, base->indices, pixels);
         std::memcpy(tile.palette, base->palette, 768);
-        if (base->opacity && plane.give(tile, pixels)) std::memcpy(tile.opacity, base->opacity, pixels);
+        if (base->opacity && plane.give(tile, pixels)) copyBytes(tile.opacity, base->opacity, pixels);
     } else {
         if (!tile.pixels32) return -1;
         std::memcpy(tile.pixels32, base->pixels32, pixels * 4);
