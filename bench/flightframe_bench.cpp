@@ -19,6 +19,7 @@
 #include "core/sim/situation.h"
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
+#include "engine/testing/draw_state.h"
 #include "ui/toolkit/component.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
@@ -107,6 +108,7 @@ void BM_DefaultFlightFrame(benchmark::State& state) {
     if (ran) return state.SkipWithError("the program starts once a process: one repetition only");
     ran = true;
     const ScopedVideoEnvironment environment;
+    const ScopedDrawState drawing;  // the program's frame is unmapped with its end
     const program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
     CFlightBenchDesktop services;
     const bool flying = startFlightInWindow(services);
