@@ -161,6 +161,9 @@ void stepMouse() {
 class CShellFrameServices : public CFrameServices {
 public:
     bool windowAtPoint(int x, int y) override { return desktop && desktop->childAtPoint(x, y) != nullptr; }
+    int menuBarBottom() override {
+        return currentMenuBar && currentMenuBar->isShown() ? currentMenuBar->absY() + currentMenuBar->height : 0;
+    }
     void updateSceneryEditor() override { ::updateSceneryEditor(); }
     void sceneryEditorSelect(CWorldObject* object) override { selectSceneryObject(object); }
     void sceneryEditorSecondPick(CWorldObject* object) override { showSceneryObjectProperties(object); }

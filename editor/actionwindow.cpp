@@ -251,13 +251,22 @@ public:
     void openLocationWindow() override { openSceneryLocationWindow(); }
     void openActionWindow() override { raiseOrOpen(gSEActionWindow); }
     void deleteEditorWindows() override {
-        deleteSceneryPathWindows();
-        deleteSceneryPropertyWindows();
-        delete gSEActionWindow;
         delete gSELocationWindow;
+        delete gSEActionWindow;
         delete gSETileInfoWindow;
         delete gSESubtileInfoWindow;
         delete gSEPlaceModelWindow;
+        delete gSEGotoLocationWindow;
+        delete gSEGotoAirportWindow;
+        deleteSceneryPathWindows();
+        deleteSceneryPropertyWindows();
+        delete gSESubstituteBldgWindow;
+        // These place objects held by the edit object, or read the editor's selection: left
+        // open they would act on an editor that is no longer running.
+        delete gSEPlaceVehicleWindow;
+        delete gSEPlaceTowerWindow;
+        delete gSEDefineTemplateWindow;
+        delete gSEPlaceTemplateWindow;
     }
     void refreshActionWindow() override {
         if (gSEActionWindow) gSEActionWindow->refresh();

@@ -9,8 +9,14 @@
 
 #include "core/input/keys.h"
 #include "core/terrain/sceneryfile.h"
+#include "editor/gotowindows.h"
 #include "editor/infowindows.h"
+#include "editor/pathwindows.h"
+#include "editor/placemodel.h"
+#include "editor/placevehicle.h"
 #include "editor/propertywindows.h"
+#include "editor/substitution.h"
+#include "editor/templates.h"
 #include "editor/testing/editor_windows.h"
 #include "support/tag.h"
 #include "ui/toolkit/dialogs.h"
@@ -296,6 +302,48 @@ TEST_F(ActionWindow, TheActionWindowExistsExactlyWhileTheEditorRuns) {
     EXPECT_EQ(gSEActionWindow, nullptr);
     EXPECT_EQ(gSELocationWindow, nullptr);
     EXPECT_EQ(gSETileInfoWindow, nullptr);
+    releaseSceneryEditor();
+}
+
+// Every window that places into the world or moves the marker closes with the editor: left
+// open, its buttons would act on an editor that no longer runs.
+TEST_F(ActionWindow, LeavingTheEditorClosesTheWindowsOpenedFromItsActionWindow) {
+    delete marker;
+    marker = nullptr;
+    gEditObject = nullptr;
+    gCurrentObject = nullptr;
+    startSceneryEditor();
+    ASSERT_NE(gSEActionWindow, nullptr);
+    const struct {
+        const char* menu;  // none: a button of the window
+        const char* item;
+        CZylWindow* const* open;
+    } cases[] = {
+        {nullptr, "bldg", reinterpret_cast<CZylWindow* const*>(&gSEPlaceModelWindow)},
+        {nullptr, "vehi", reinterpret_cast<CZylWindow* const*>(&gSEPlaceVehicleWindow)},
+        {nullptr, "towr", reinterpret_cast<CZylWindow* const*>(&gSEPlaceTowerWindow)},
+        {"edit", "dtpl", reinterpret_cast<CZylWindow* const*>(&gSEDefineTemplateWindow)},
+        {"edit", "ptpl", reinterpret_cast<CZylWindow* const*>(&gSEPlaceTemplateWindow)},
+        {"wind", "goto", reinterpret_cast<CZylWindow* const*>(&gSEGotoLocationWindow)},
+        {"wind", "gtoa", reinterpret_cast<CZylWindow* const*>(&gSEGotoAirportWindow)},
+        {"wind", "subs", reinterpret_cast<CZylWindow* const*>(&gSESubstituteBldgWindow)},
+        {"wind", "plot", reinterpret_cast<CZylWindow* const*>(&gSEPathPlotterWindow)},
+        {"wind", "stil", reinterpret_cast<CZylWindow* const*>(&gSESubtileInfoWindow)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        if (c.menu)
+            choose(*gSEActionWindow, c.menu, c.item);
+        else
+            press(*gSEActionWindow, c.item);
+        EXPECT_NE(*c.open, nullptr);
+    }
+    stopSceneryEditor();
+    EXPECT_FALSE(world.isSceneryEditorActive());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(*c.open, nullptr);
+    }
     releaseSceneryEditor();
 }
 

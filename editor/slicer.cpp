@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/navdb/database.h"
 #include "core/sim/airport.h"
@@ -14,6 +17,7 @@
 #include "core/terrain/groundgrid.h"
 #include "core/terrain/tiling.h"
 #include "engine/texturecache.h"
+#include "platform/atomicfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shape/edtools.h"
@@ -175,28 +179,33 @@ void quantise(const std::vector<std::uint32_t>& pixels, int colours, std::vector
         indices[i] = std::lower_bound(nearest.begin(), nearest.end(), std::make_pair(pixels[i], std::uint8_t{0}))->second;
 }
 
+// An output replaced whole: a slice stopped by a kill or a full disk leaves no cut tile that
+// a later run told to keep what exists would take as done.
+bool replaceNamed(const char* name, const void* bytes, std::size_t count) {
+    std::string disk;
+    return diskPathForWriting("", name, disk) &&
+           platform::replaceFile(disk, std::string_view(static_cast<const char*>(bytes), count));
+}
+
 bool writeTarga(const char* name, const std::uint32_t* pixels, int size) {
-    std::FILE* f = openFileInFolder("", name, "wb");
-    if (!f) return false;
-    std::uint8_t header[18] = {};
+    std::vector<std::uint8_t> bytes(18 + static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 3);
+    std::uint8_t* header = bytes.data();
     header[2] = 2;
     header[12] = static_cast<std::uint8_t>(size & 255);
     header[13] = static_cast<std::uint8_t>(size >> 8);
     header[14] = header[12];
     header[15] = header[13];
     header[16] = 24;
-    std::fwrite(header, 1, sizeof header, f);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(size) * 3);
+    std::uint8_t* out = bytes.data() + 18;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const std::uint32_t p = pixels[y * size + x];
-            row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(p);
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(p >> 8);
-            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(p >> 16);
+            *out++ = static_cast<std::uint8_t>(p);
+            *out++ = static_cast<std::uint8_t>(p >> 8);
+            *out++ = static_cast<std::uint8_t>(p >> 16);
         }
-        std::fwrite(row.data(), 1, row.size(), f);
     }
-    return std::fclose(f) == 0;
+    return replaceNamed(name, bytes.data(), bytes.size());
 }
 
 // The intermediate Targa read back whole and turned into the RAW indices and ACT palette.
@@ -211,22 +220,12 @@ bool convertTargaToRaw(const char* targa, const char* raw, const char* act, int 
     std::vector<std::uint8_t> indices;
     std::array<std::uint8_t, 768> palette{};
     quantise(pixels, colours, indices, palette);
-    std::FILE* r = openFileInFolder("", raw, "wb");
-    if (!r) return false;
-    std::fwrite(indices.data(), 1, indices.size(), r);
-    bool ok = std::fclose(r) == 0;
-    std::FILE* a = openFileInFolder("", act, "wb");
-    if (!a) return false;
-    std::fwrite(palette.data(), 1, palette.size(), a);
-    ok = std::fclose(a) == 0 && ok;
-    return ok;
+    // the palette first: a texture whose indices are there is taken as done
+    return replaceNamed(act, palette.data(), palette.size()) && replaceNamed(raw, indices.data(), indices.size());
 }
 
 bool writeBytes(const char* name, const std::uint8_t* bytes, std::size_t count) {
-    std::FILE* f = openFileInFolder("", name, "wb");
-    if (!f) return false;
-    std::fwrite(bytes, 1, count, f);
-    return std::fclose(f) == 0;
+    return replaceNamed(name, bytes, count);
 }
 
 struct SSliceImages {

@@ -10,6 +10,7 @@
 #include "core/terrain/tiling.h"
 #include "platform/paths.h"
 #include "editor/testing/slice_sources.h"
+#include "platform/testing/child_process.h"
 #include "shape/testing/filemanager_screens.h"
 
 using slicetesting::RecordingServices;
@@ -144,6 +145,31 @@ TEST(Slicer, MixedMaskGivesOpacityMapsOfEachSize) {
     ASSERT_EQ(opa.size(), 256u * 256u);
     EXPECT_EQ(static_cast<unsigned char>(opa[128 * 256 + 128]), (0x30 + 0x60 + 0x90) / 3);
     EXPECT_EQ(sizeOf(cellFile(kCell, "4.OPA")), 128u * 128u);
+}
+
+// A slice stopped by a full disk (or a kill) leaves no cut texture or opacity map that a run
+// keeping what exists would take as done: each file is there whole or not at all.
+TEST(Slicer, OutputsThatCannotBeWrittenWholeAreNotLeftCut) {
+    SliceFolder here;
+    const SSliceSettings s = textureJob(0x306090, 0xFFFFFF);
+    EXPECT_EQ(childprocess::runOnAFullDisk(40000, [&] {
+        runSlicer(s);
+        return 0;
+    }), 0);
+    const std::pair<const char*, std::uintmax_t> kWhole[] = {
+        {"5.OPA", 256 * 256}, {"4.OPA", 128 * 128}, {"5.RAW", 256 * 256}, {"4.RAW", 128 * 128},
+        {"5.ACT", 768},       {"4.ACT", 768},       {"5N.RAW", 256 * 256}, {"5N.ACT", 768}};
+    bool small = false;
+    for (const auto& [tail, size] : kWhole) {
+        SCOPED_TRACE(tail);
+        if (!exists(cellFile(kCell, tail))) continue;
+        EXPECT_EQ(sizeOf(cellFile(kCell, tail)), size);
+        small = small || size < 40000;
+    }
+    EXPECT_TRUE(small) << "the files that fit were written";
+    EXPECT_FALSE(exists(cellFile(kCell, "5.OPA")));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST(Slicer, AllWaterAt256ForcesThe128TileAllWaterAndLeavesNoDayOrNightTextures) {

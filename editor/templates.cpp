@@ -11,6 +11,7 @@
 #include "editor/placemodel.h"
 #include "editor/sceneryeditor.h"
 #include "engine/filefuncs.h"
+#include "platform/atomicfile.h"
 #include "support/filelookup.h"
 #include "support/tag.h"
 #include "ui/toolkit/notices.h"
@@ -157,12 +158,10 @@ bool CSEDefineTemplateWindow::writeTemplate() {
             group.objects.push_back(std::move(object));
     }
     if (group.objects.empty()) return false;
-    // Binary: every line ends with a line feed alone.
-    std::FILE* out = openFileInFolder("data", name.c_str(), "wb");
-    if (!out) return false;
-    const std::string text = writeTemplateText(group);
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    return std::fclose(out) == 0 && written;
+    // Binary: every line ends with a line feed alone. Replaced whole, so that a kill or a
+    // full disk leaves the template that was there rather than half of the new one.
+    std::string disk;
+    return diskPathForWriting("data", name.c_str(), disk) && platform::replaceFile(disk, writeTemplateText(group));
 }
 
 int CSEDefineTemplateWindow::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {

@@ -16,6 +16,7 @@
 #include "editor/placemodel.h"
 #include "core/models/testing/model_testing.h"
 #include "editor/testing/editor_windows.h"
+#include "platform/testing/child_process.h"
 #include "support/tag.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/textfields.h"
@@ -177,6 +178,24 @@ TEST_F(Templates, ThreeGatheredObjectsPlacedElsewhereKeepTheirSpacingAndOrientat
                   placed_[static_cast<std::size_t>(i)]->testGestalt(0xFFFFFF));
     }
     for (CModelObject* copy : copies) world.removeObject(copy, 1);
+}
+
+// A template whose writing cannot finish (a full disk here; a kill does the same) leaves the
+// one that was there whole.
+TEST_F(Templates, AWriteThatCannotFinishKeepsTheTemplateBefore) {
+    marker->setPosition(makePosition(130000.0, -440000.0, 0.0));
+    gSelection.append(place("mast.smf", "T", SVector(), 0.0));
+    auto* define = new CSEDefineTemplateWindow;
+    type(*define, "file", "kept.mtf");
+    ASSERT_TRUE(define->writeTemplate());
+    const std::string before = readFile("data/kept.mtf");
+    ASSERT_FALSE(before.empty());
+
+    for (int i = 1; i <= 6; ++i) gSelection.append(place("hangar.smf", "GD", SVector(40.0 * i, 0.0, 0.0), 0.5 * i));
+    const int written = childprocess::runOnAFullDisk(before.size(), [&] { return define->writeTemplate() ? 1 : 0; });
+    EXPECT_EQ(written, 0) << "the failed write is reported";
+    EXPECT_EQ(readFile("data/kept.mtf"), before);
+    delete define;
 }
 
 TEST_F(Templates, NothingIsWrittenWithoutAGatheringOrAFileNameAndNothingPlacedWithoutARow) {

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 
+#include "platform/atomicfile.h"
 #include "platform/paths.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
@@ -345,7 +348,14 @@ int copyFileWithTime(const SFileInfo& source, const char* destination, char* err
         setError(errorText, errorTextSize, "Error opening %s", source.path);
         return -1;
     }
-    std::FILE* out = openDisk(destination, "wb");
+    // The copy replaces the destination whole: a kill or a full disk in the middle of it
+    // leaves the file that was there (or none), never a cut one with a newer time. Never
+    // through a link out of the program folder.
+    std::string disk;
+    std::optional<platform::AtomicFile> replacement;
+    if (destination && platform::resolvePath(destination, disk) && platform::replacesInsideFolder(disk))
+        replacement.emplace(disk);
+    std::FILE* out = replacement && replacement->isOpen() ? replacement->file() : nullptr;
     if (!out) {
         std::fclose(in);
         setError(errorText, errorTextSize, "Error creating %s", destination);
@@ -374,9 +384,9 @@ int copyFileWithTime(const SFileInfo& source, const char* destination, char* err
         }
     }
     std::fclose(in);
-    if (std::fclose(out) != 0 && result == 1) result = -4;
+    if (result == 1 && !replacement->commit()) result = -4;
+    replacement.reset();
     if (result != 1) {
-        removeDisk(destination);
         if (result == -3)
             setError(errorText, errorTextSize, "Error reading %s", source.path);
         else

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "support/filelookup.h"
 #include "support/testing/fatal_testing.h"
@@ -253,6 +254,26 @@ TEST_F(CopyFile, ShortSourceRemovesTheDestination) {
     std::snprintf(info.path, sizeof info.path, "gone.bin");
     EXPECT_EQ(copyFileWithTime(info, "dst.bin", error, sizeof error), -1);
     EXPECT_STREQ(error, "Error opening gone.bin");
+}
+
+// A file taken out of a pod (or copied) whose copy cannot finish, here on a full disk as after
+// a kill, leaves the destination that was there: a cut copy with a newer time would never be
+// copied again.
+TEST_F(CopyFile, ACopyThatCannotFinishKeepsTheDestinationBefore) {
+    dir.write("src.bin", std::string(200000, 'n'));
+    dir.write("dst.bin", std::string(5000, 'o'));
+    const SFileInfo info = diskInfo("src.bin");
+    const int copied = childprocess::runOnAFullDisk(100000, [&] {
+        char error[256];
+        return copyFileWithTime(info, "dst.bin", error, sizeof error) == -4 &&
+                       std::string(error) == "Error writing dst.bin"
+                   ? 1
+                   : 0;
+    });
+    EXPECT_EQ(copied, 1) << "the failed write is reported";
+    EXPECT_EQ(dir.read("dst.bin"), std::string(5000, 'o'));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST_F(CopyFile, IfNewerSkipsAnUnchangedDestination) {

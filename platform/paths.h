@@ -46,4 +46,9 @@ std::FILE* openResolved(const char* path, const char* mode);
 // on the way are followed.
 bool replacesInsideFolder(const std::string& diskPath);
 
+// The data files' rule for files found in another folder of the program's (its libraries):
+// true when the file at the disk path exists and, once the links on its way are followed,
+// lies inside the folder (empty: the current one).
+bool liesInsideFolder(const std::string& diskPath, const std::string& folder = {});
+
 }  // namespace platform

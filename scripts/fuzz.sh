@@ -3,8 +3,9 @@
 # target first runs every input of its seed corpus (<name>_corpus/ beside it), then fuzzes.
 #
 #   scripts/fuzz.sh             the targets share a budget of ZYL_FUZZ_BUDGET seconds of wall
-#                               time (default 60), each getting at least 1 s or, when that
-#                               is more than its share, ZYL_FUZZ_RUNS inputs (default 2000)
+#                               time (default 60): each fuzzes for its share of it or, when the
+#                               share is under 2 s, for as many inputs as 100 a second give in
+#                               it, at least ZYL_FUZZ_MIN_RUNS (default 20)
 #   scripts/fuzz.sh <seconds>   each target fuzzes that long (long runs)
 #   ZYL_FUZZ_JOBS               targets run at once (default: the processor count)
 #
@@ -28,12 +29,16 @@ if [ $# -ge 1 ]; then
   echo "== fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at once"
 else
   budget=${ZYL_FUZZ_BUDGET:-60}
-  seconds=$(( budget * jobs / ${#targets[@]} ))
+  share_ms=$(( budget * 1000 * jobs / ${#targets[@]} ))
+  seconds=$(( share_ms / 1000 ))
   if (( seconds < 2 )); then
     # libFuzzer counts whole seconds and stops only past the limit, so a share under 2 s
-    # costs 2 s: a quick target stops once it has run that many inputs instead
+    # would cost 2 s: a target runs the inputs that the share holds at 100 a second (every
+    # target's least speed) instead, with the second as the limit of a slow one
     seconds=1
-    runs=${ZYL_FUZZ_RUNS:-2000}
+    runs=$(( share_ms / 10 ))
+    min_runs=${ZYL_FUZZ_MIN_RUNS:-20}
+    (( runs >= min_runs )) || runs=$min_runs
   fi
   echo "== fuzzing ${#targets[@]} targets in a budget of ${budget}s: ${seconds}s each${runs:+ or $runs inputs}, $jobs at once"
 fi

@@ -97,6 +97,25 @@ TEST(PluginLoading, OnlyLibrariesWithAGlobalSlotStayLoaded) {
     EXPECT_EQ(folder.callsStartingWith("beginonly DLLKill").size(), 1u);
 }
 
+// A plug-in runs with the program's rights: one reached through a link must lie inside the
+// program folder, as data files must.
+TEST(PluginLoading, ALinkOutOfTheProgramFolderLoadsNothing) {
+    PluginFolder folder;
+    std::filesystem::create_directories(folder.folder() / "lib");
+    folder.add("idler", "lib");
+    std::filesystem::create_symlink("../../lib/idler.so", folder.folder() / "modules/pc/inside.so");
+    std::filesystem::create_symlink(std::string(ZYL_SDK_FIXTURE_DIR) + "/recorder.so",
+                                    folder.folder() / "modules/pc/outside.so");
+    auto manager = scanned();
+    std::vector<std::string> loaded;
+    for (std::uint32_t i = 1; i <= manager->files.count(); ++i)
+        if (manager->files.at(i)->module) loaded.emplace_back(manager->files.at(i)->path.text());
+    EXPECT_EQ(loaded, (Lines{"modules\\pc\\inside.so"}));
+    manager->beginFrame();
+    EXPECT_TRUE(folder.callsStartingWith("recorder").empty());
+    EXPECT_EQ(folder.callsStartingWith("idler DLLBeginFrame").size(), 1u);
+}
+
 TEST(PluginLoading, TheEntryPointsComeInOrderAndTheInformationTextsAreEnded) {
     PluginFolder folder;
     folder.add("recorder");

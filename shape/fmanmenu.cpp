@@ -138,6 +138,9 @@ void CZylFileManager::runMenu() {
     for (;;) {
         drawMenu();
         flushKeyboard();
+        // The menu is drawn again for every frame it waits, as the toolkit's dialogs are: the
+        // plain wait would present the software frame, which hides a renderer's picture.
+        while (!isKeyWaiting() && !quitRequested) drawMenu();
         const int key = waitKey();
         if (key == 0 || !runMenuCommand(key)) break;
     }

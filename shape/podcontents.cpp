@@ -12,6 +12,7 @@
 #include "core/base/podset.h"
 #include "engine/filefuncs.h"
 #include "engine/podfile.h"
+#include "platform/atomicfile.h"
 #include "platform/paths.h"
 #include "shape/filemanager.h"
 #include "shape/strlist.h"
@@ -91,7 +92,10 @@ bool fileManager::extractFile(std::FILE* pod, const char* name, std::int32_t siz
     if (folder[0]) createFolders(folder);
     std::string disk;
     if (!platform::resolvePath(name, disk) || !platform::replacesInsideFolder(disk)) return false;
-    std::FILE* out = platform::openDataFile(disk, "wb");
+    // Replaced whole: an extraction stopped by a kill or a full disk leaves the file that was
+    // there, never a cut one.
+    platform::AtomicFile replacement(disk);
+    std::FILE* out = replacement.file();
     if (!out) return false;
     bool error = false;
     char block[8192];
@@ -103,14 +107,14 @@ bool fileManager::extractFile(std::FILE* pod, const char* name, std::int32_t siz
         left -= static_cast<std::int32_t>(got);
     }
     if (std::ferror(pod) || std::ferror(out)) error = true;
-    if (std::fclose(out) != 0) error = true;
+    if (error || !replacement.commit()) return false;
     if (!setFileModTime(name, time)) {
         showError1("WARNING: Error setting date/time on %s.\n(Most likely reason: Tried to set the file time to a "
                    "time\nnewer than the current system time on your computer)",
                    name);
         return false;
     }
-    return !error;
+    return true;
 }
 
 void fileManager::extractPod(const char* podPathArg, int offerDismount) {

@@ -10,6 +10,7 @@
 #include "engine/podfile.h"
 #include "engine/testing/podbuilder.h"
 #include "platform/files.h"
+#include "platform/testing/child_process.h"
 #include "shape/filemanager.h"
 #include "shape/testing/filemanager_screens.h"
 
@@ -55,6 +56,23 @@ TEST(ExtractAll, AnswersDecideWhichExistingFilesAreReplaced) {
             if (f.read(std::string(n) + ".TXT") != "local") replaced += n;
         EXPECT_EQ(replaced, c.replaced);
     }
+}
+
+// An extraction that cannot finish (a full disk here; a kill does the same) leaves the file
+// that was there whole, not the first part of the member.
+TEST(ExtractAll, AMemberThatCannotBeWrittenWholeLeavesTheFileBefore) {
+    FileManagerFolder f;
+    writePod(f, "p.pod", {{"BIG.TXT", std::string(100000, 'p'), kMemberTime}});
+    writeLocal(f, "BIG.TXT", "local", kMemberTime);
+    f.screens.replaceAnswers.assign({2});
+    EXPECT_EQ(childprocess::runOnAFullDisk(50000, [&] {
+        fileManager fm;
+        fm.extractPod("p.pod", 0);
+        return 0;
+    }), 0);
+    EXPECT_EQ(f.read("BIG.TXT"), "local");
+    for (const auto& entry : std::filesystem::directory_iterator(f.folder.path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST(ExtractAll, TheQuestionNamesBothFilesAndTheMenuObjectNeverAsks) {

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the Collins radio tuning unit gauge as the body of its panel-file
 // description, then works it with a live unit and live radios of both sides: every page with
-// every line selected is drawn at 8 and 16 bits per pixel at two brightnesses, and each area
+// a selected line is drawn at 8 and 16 bits per pixel at two brightnesses, and each area
 // is pressed at its corners and middle, held with each button combination, hovered and asked
 // for help. The panel file's rectangles, places and colours may hold anything an int holds.
 #include <cstddef>
@@ -34,9 +34,12 @@ struct SLiveRtuRadio : Radio {
 std::vector<std::uint8_t> rtuFuzzScreen(320 * 240 * 2);
 ScopedPixelFonts* rtuFuzzFonts = nullptr;
 
-void exerciseRtu(CCollinsRTUGauge& gauge, CCollinsRTU& unit) {
+// Every page, each with one selected line that the input chooses (a different one on each
+// page): every line of every page is reached across inputs, at a sixth of the work per input.
+void exerciseRtu(CCollinsRTUGauge& gauge, CCollinsRTU& unit, int chosenLine) {
     for (int page = 0; page <= 5; ++page) {
-        for (int line = 0; line <= 5; line += 2) {
+        {
+            const int line = (chosenLine + page) % 6;
             unit.page = page;
             unit.line = line;
             for (float level : {1.0f, 0.5f}) {
@@ -110,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gauge->adf = gauge->adf1 = &adf1;
     gauge->dme = gauge->dme1 = &dme1;
     gauge->dme2 = &dme2;
-    exerciseRtu(*gauge, unit);
+    exerciseRtu(*gauge, unit, size > 0 ? data[size - 1] % 6 : 0);
     StringList files(false);
     gauge->findArtFiles(files);
     return 0;

@@ -109,6 +109,15 @@ public:
     void setFileName(const char* name) { fileName = name ? name : ""; }
     const char* getFileName() const { return fileName.c_str(); }
 
+    // The program's own state files are read tolerantly: a stream that ends inside an object
+    // then ends the object and is marked cut short, instead of being fatal. Turning it on
+    // clears the mark.
+    void tolerateCutShort(bool on) {
+        cutShortTolerated = on;
+        cutShortSeen = false;
+    }
+    bool wasCutShort() const { return cutShortSeen; }
+
     bool isText() const { return mode == kTextMode; }
     const char* getTag() const { return tag; }
     // Whether the caller tag is these four characters: "sveh" for a vehicle's own files,
@@ -133,6 +142,9 @@ protected:
     std::string fileName;
 
 private:
+    bool cutShortTolerated = false;
+    bool cutShortSeen = false;
+
     // Where a fatal report says the stream stands: the file's name and, in text, the line at
     // its position; the type name when it has no name.
     void describePlace(char* out, std::size_t size);
@@ -215,6 +227,10 @@ protected:
     void setFile(std::FILE* handle, bool owned, bool textWrites, bool seekable = false, bool readOnly = false);
     // Moves the file to an offset, the read-ahead dropped.
     void seekFile(long offset, int origin);
+    // A seek to a stream position that the block read ahead holds (read at offsets, from a
+    // file opened only for reading): the block is kept and only the reader moves. False
+    // when the block does not hold it.
+    bool seekWithinReadAhead(std::uint32_t offset);
     // The file is forgotten (already closed or handed on).
     void detachFile();
 
@@ -259,6 +275,7 @@ private:
     bool readAhead = true;
     bool positional = false;
     bool endSeen = false;  // a read met the end of the file: what feof says unbuffered
+    bool sought = false;   // the next fill follows a seek: a reader that seeks about reads little
 };
 
 class CPodFileStream : public CFileStream {

@@ -168,23 +168,28 @@ void CSimpleModel::computeBasis() {
                             basis + static_cast<std::size_t>(f) * vertexCapacity);
 }
 
-void CSimpleModel::load(CInStream& in) {
+void CSimpleModel::load(CInStream& in, const char* fileName) {
+    // the file's name, when known, says which of the many model files is damaged
+    const bool named = fileName && *fileName;
+    const char* const openName = named ? " (" : "";
+    const char* const name = named ? fileName : "";
+    const char* const closeName = named ? ")" : "";
     freeAll();
     vertexCount = frameCount = faceCount = 0;
     char line[512];
     int version = 0;
     if (readLine(in, line, sizeof line) < 0 || std::sscanf(line, "%d", &version) != 1) {
-        GTFO("CSimpleModel::load - corrupt");
+        GTFO("CSimpleModel::load - corrupt%s%s%s", openName, name, closeName);
         return;
     }
     if (version != 1) {
-        GTFO("CSimpleModel::load - Bad version : %d", version);
+        GTFO("CSimpleModel::load - Bad version : %d%s%s%s", version, openName, name, closeName);
         return;
     }
     int counts[4] = {};
     if (readLine(in, line, sizeof line) < 0 ||
         std::sscanf(line, "%d,%d,%d,%d", &counts[0], &counts[1], &counts[2], &counts[3]) != 4) {
-        GTFO("CSimpleModel::load - corrupt");
+        GTFO("CSimpleModel::load - corrupt%s%s%s", openName, name, closeName);
         return;
     }
     material.load(in);
@@ -195,7 +200,7 @@ void CSimpleModel::load(CInStream& in) {
     if (counts[0] < 0 || counts[1] < 0 || counts[2] < 0 || counts[0] > 65536 || counts[1] > 65536 ||
         (left >= 0 && vertexLines * 16 + static_cast<std::int64_t>(counts[2]) * 6 > left) ||
         vertexLines > 64 * 1024 * 1024 || counts[2] > 64 * 1024 * 1024) {
-        GTFO("CSimpleModel::load - corrupt");
+        GTFO("CSimpleModel::load - corrupt%s%s%s", openName, name, closeName);
         return;
     }
     vertexCount = counts[0];
@@ -207,7 +212,7 @@ void CSimpleModel::load(CInStream& in) {
             SVertex& v = vertices[static_cast<std::size_t>(f) * vertexCapacity + i];
             if (readLine(in, line, sizeof line) < 0 ||
                 std::sscanf(line, "%f,%f,%f,%f,%f,%f,%f,%f", &v.x, &v.y, &v.z, &v.nx, &v.ny, &v.nz, &v.u, &v.v) != 8) {
-                GTFO("CSimpleModel::load - corrupt");
+                GTFO("CSimpleModel::load - corrupt%s%s%s", openName, name, closeName);
                 return;
             }
         }
@@ -215,7 +220,7 @@ void CSimpleModel::load(CInStream& in) {
         int a, b, c;
         if (readLine(in, line, sizeof line) < 0 || std::sscanf(line, "%d,%d,%d", &a, &b, &c) != 3 || a < 0 || b < 0 ||
             c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) {
-            GTFO("CSimpleModel::load - corrupt");
+            GTFO("CSimpleModel::load - corrupt%s%s%s", openName, name, closeName);
             return;
         }
         faces[3 * i] = static_cast<std::uint16_t>(a);

@@ -38,7 +38,8 @@ public:
     void allocMemory(int vertices, int faces);
     void assign(const CSimpleModel& other);
     SVertex* getVertexList(int frame);
-    void load(CInStream& in);
+    // A damaged record is fatal; the message names the file when it is given.
+    void load(CInStream& in, const char* fileName = nullptr);
     void save(COutStream& out);
     void render(float frame);
     void envMap();

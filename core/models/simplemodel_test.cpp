@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/models/aircraftmodel.h"
 #include "core/models/edmesh.h"
+#include "core/models/simplepart.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
+#include "platform/testing/temp_folder.h"
 #include "support/charstream.h"
 #include "support/testing/fatal_testing.h"
 
@@ -215,6 +218,32 @@ TEST(SimpleModel, TheEnvironmentPassReflectsTheViewThroughTheNormals) {
     EXPECT_NEAR(v[0].v, 0.0f, 1e-6);
     EXPECT_EQ(CMini3D::blendingEnabled, 0);
     freeFrameScratchList();
+}
+
+
+// A model file cut short names itself in the fatal report: a program reads hundreds of them.
+TEST(SimpleModel, ACutShortModelFileIsNamedInItsReport) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    const std::string whole = "CAircraftModel\n1\n1\nBody\n1.000000\n-1\n" + header(3, 1, 1) + "1,1,32,0,0, t.raw\n" +
+                              std::string(kTriangle);
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"cut.acm", whole.substr(0, whole.find("7,8,9")), "CSimpleModel::load - corrupt (models\\cut.acm)"},
+        {"newer.acm", "CAircraftModel\n1\n1\nBody\n1.000000\n-1\n2\n3,1,1,0\n",
+         "CSimpleModel::load - Bad version : 2 (models\\newer.acm)"},
+    };
+    const PartMeshMaker previous = setPartMeshMaker(&makeSimpleModelPart);
+    for (const Case& c : cases) {
+        folder.write(std::string("models/") + c.file, c.text);
+        CAircraftModel model;
+        EXPECT_FATAL(model.load(c.file), c.message);
+    }
+    setPartMeshMaker(previous);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ void CSimpleModelPart::load(CStream& stream) {
     }
     CInStreamMemory in;
     in.attach(record.data(), static_cast<std::int32_t>(record.size()));
-    model.load(in);
+    model.load(in, stream.getFileName());
 }
 
 void CSimpleModelPart::save(CStream& stream) {

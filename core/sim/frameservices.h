@@ -20,6 +20,8 @@ public:
         (void)y;
         return false;
     }
+    // The first screen row below the program's menu bar while the bar shows; 0 without one.
+    virtual int menuBarBottom() { return 0; }
     virtual void updateSceneryEditor() {}
     // A pick in the 3D view while the scenery editor runs: an object for its selection, the
     // same object again on a double click, or the ground point when no object was hit.

@@ -1,9 +1,11 @@
 #include "core/sim/logbook.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/atomicfile.h"
 #include "platform/paths.h"
 #include "support/tag.h"
 #include "support/translate.h"
@@ -64,8 +66,20 @@ private:
     long left_;
 };
 
-bool writeLogBytes(std::FILE* file, const void* bytes, std::size_t size) {
-    return size == 0 || std::fwrite(bytes, 1, size, file) == size;
+// The log book's disk file replaced whole by the bytes: a kill or a full disk in the middle
+// of a write leaves the log book as it was, never a cut header or record that would hide
+// every record after it. A link out of the program folder is not written through.
+bool replaceLogBookFile(const StringSB& fileName, const std::string& bytes) {
+    std::string disk;
+    return platform::resolvePath(fileName.text(), disk) && platform::replacesInsideFolder(disk) &&
+           platform::replaceFile(disk, bytes);
+}
+
+bool readRest(std::FILE* file, std::string& out) {
+    char block[8192];
+    std::size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0) out.append(block, n);
+    return std::ferror(file) == 0;
 }
 
 }  // namespace
@@ -93,16 +107,14 @@ std::FILE* CLogBook::openFile(int mode, bool create) {
         if (std::string folder; platform::resolvePath("Log Books", folder)) platform::makeFolder(folder);
         // The folder may have just been made: resolve again so the file lands in it.
         if (!platform::resolvePath(fileName_.text(), disk)) return nullptr;
-        std::FILE* fresh = platform::openDataFile(disk, "wb");
-        if (!fresh) return nullptr;
         unsigned char header[kHeaderSize] = {};
         header[0] = kVersion & 0xFF;
         header[1] = kVersion >> 8;
         const StringSB created = localTimeText(true);
         std::strncpy(reinterpret_cast<char*>(header + kCreatedAt), created.text(), kFieldSize - 1);
         std::strncpy(reinterpret_cast<char*>(header + kTitleAt), translateText("Log Book"), kFieldSize - 1);
-        const bool written = writeLogBytes(fresh, header, sizeof header);
-        if (std::fclose(fresh) != 0 || !written) return nullptr;
+        if (!replaceLogBookFile(fileName_, std::string(reinterpret_cast<const char*>(header), sizeof header)))
+            return nullptr;
     }
     return platform::openDataFile(disk, modes[mode]);
 }
@@ -126,15 +138,23 @@ bool CLogBook::getField(int at, StringSB& out) {
     return true;
 }
 
-bool CLogBook::setField(int at, const char* text) {
-    unsigned char header[kHeaderSize];
-    if (!readHeader(header)) return false;
-    std::memset(header + at, 0, kFieldSize);
-    if (text) std::strncpy(reinterpret_cast<char*>(header + at), text, kFieldSize - 1);
-    std::FILE* file = openFile(kUpdate, false);
+bool CLogBook::rewrite(bool create, const std::function<void(std::string&)>& change) {
+    std::FILE* file = openFile(kRead, create);
     if (!file) return false;
-    const bool written = writeLogBytes(file, header, sizeof header);
-    return std::fclose(file) == 0 && written;
+    std::string bytes;
+    const bool read = readRest(file, bytes);
+    std::fclose(file);
+    if (!read || bytes.size() < kHeaderSize) return false;
+    change(bytes);
+    return replaceLogBookFile(fileName_, bytes);
+}
+
+bool CLogBook::setField(int at, const char* text) {
+    return rewrite(false, [&](std::string& bytes) {
+        char* field = bytes.data() + at;
+        std::memset(field, 0, kFieldSize);
+        if (text) std::strncpy(field, text, kFieldSize - 1);
+    });
 }
 
 bool CLogBook::appendEvent(const CEvent& event) {
@@ -152,10 +172,7 @@ bool CLogBook::appendEvent(const CEvent& event) {
         putRecordText(record, info.label);
         for (std::int32_t n : info.numbers) putRecordInt(record, n);
     }
-    std::FILE* file = openFile(kAppend, true);
-    if (!file) return false;
-    const bool written = writeLogBytes(file, record.data(), record.size());
-    return std::fclose(file) == 0 && written;
+    return rewrite(true, [&](std::string& bytes) { bytes.append(record.begin(), record.end()); });
 }
 
 bool CLogBook::recordEvent(CEvent& event) {

@@ -3,9 +3,10 @@
 // told to log. CLogBook is the handle on one file; the log book list keeps one handle per
 // file name, shared by reference count between the active log book and the log book windows.
 #pragma once
-
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "core/object/senderreceiver.h"
 #include "core/sim/flightevents.h"
@@ -56,6 +57,8 @@ private:
     bool readHeader(unsigned char (&header)[kHeaderSize]);
     bool getField(int at, StringSB& out);
     bool setField(int at, const char* text);
+    // The file's bytes changed and put back whole in one replacement.
+    bool rewrite(bool create, const std::function<void(std::string&)>& change);
 
     StringSB fileName_;
     int references_ = 1;

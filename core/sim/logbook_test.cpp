@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/sim/testing/flightevents_testing.h"
+#include "platform/testing/child_process.h"
 #include "support/tag.h"
 
 namespace {
@@ -223,6 +224,37 @@ TEST(LogBook, HeaderFieldsAreRewrittenInPlaceAndCutTo255Characters) {
     CEventList events;
     EXPECT_TRUE(log.book->readEvents(events));
     EXPECT_EQ(events.count(), 1u) << "the records stay after the header";
+}
+
+// A write cut short (a full disk here; a kill does the same) leaves the log book as it was:
+// a cut record would hide every record after it, a cut header the whole book.
+TEST(LogBook, AWriteThatCannotFinishLeavesTheLogBookAsItWas) {
+    std::filesystem::remove("Log Books/full.log");
+    const auto appendTo = [](CLogBook* book, const char* text) {
+        CEvent* event = bareLogEvent(text, 1, "ouch");
+        const bool written = book && book->appendEvent(*event);
+        delete event;
+        return written;
+    };
+    EXPECT_EQ(childprocess::runOnAFullDisk(100, [&] {
+        ScopedLogBook fresh("Log Books\\full.log");
+        return appendTo(fresh.book, "never") ? 1 : 0;
+    }), 0);
+    EXPECT_FALSE(std::filesystem::exists("Log Books/full.log")) << "no cut header is left to refuse the book";
+
+    ScopedLogBook log("Log Books\\full.log");
+    const auto append = [&](const char* text) { return appendTo(log.book, text); };
+
+    ASSERT_TRUE(append("first"));
+    ASSERT_TRUE(append("second"));
+    const Bytes before = logFileBytes("Log Books/full.log");
+    EXPECT_EQ(childprocess::runOnAFullDisk(before.size() + 6, [&] { return append("third, cut short") ? 1 : 0; }), 0);
+    EXPECT_EQ(logFileBytes("Log Books/full.log"), before);
+    ASSERT_TRUE(append("fourth"));
+    CEventList events;
+    EXPECT_TRUE(log.book->readEvents(events));
+    ASSERT_EQ(events.count(), 3u);
+    EXPECT_STREQ(events.at(3)->text.text(), "fourth");
 }
 
 TEST(LogBook, AFileOfAnotherVersionOrTooShortIsNoLogBook) {

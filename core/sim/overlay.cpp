@@ -436,11 +436,28 @@ void CSituation::drawFlightDataBar() {
     rendererSetDirtyRect(clipLeft, top, clipLeft + clipWidth, top + h + 2);
 }
 
+namespace {
+
+// The rows the debug page and the statistics are laid out in: the clip window, less the menu
+// bar along the top while it shows and less the band of the message and status bars along the
+// bottom while either is switched on, so that no line is drawn under or over them.
+void statusPageRows(const SOverlayArt& art, int& top, int& bottom) {
+    top = std::max(clipTop, frameServices().menuBarBottom());
+    bottom = clipBottom;
+    if (messageBoxes() & (kShowMessageBar | kShowStatusBar))
+        bottom = std::min(bottom, ySize - art.leftCap.height - kBarMargin - 1);
+}
+
+}  // namespace
+
 void CSituation::layoutStatusLines(int mode) {
     statusLines.clear();
-    CBitFont& font = overlayArtwork().statusFont;
+    SOverlayArt& art = overlayArtwork();
+    CBitFont& font = art.statusFont;
     const int w = font.charWidth('0') + 1, h = font.lineHeight + 1;
     const int left = clipLeft + w, right = clipRight - w;
+    int top = 0, bottom = 0;
+    statusPageRows(art, top, bottom);
     char text[512];
     const auto put = [this](const char* line, int x, int y, SStatusLine::Align align) {
         SStatusLine placed;
@@ -453,20 +470,20 @@ void CSituation::layoutStatusLines(int mode) {
     if (mode == kStatusDebugPage) {
         const std::int32_t zoom = CCamera::currentCamera ? CCamera::currentCamera->getZoom() : viewZoom;
         std::snprintf(text, sizeof text, "Zoom:%2.02f", zoom ? 65536.0 / zoom : 0.0);
-        put(text, left, clipBottom - 2 * h, SStatusLine::kLeft);
+        put(text, left, bottom - 2 * h, SStatusLine::kLeft);
         CWorldObject* user = gCurrentObject;
         if (auto* model = dynamic_cast<CModelObject*>(user); model && model->testGestalt(0x80000000u))
-            put(model->getName().text(), right, clipTop, SStatusLine::kRight);
+            put(model->getName().text(), right, top, SStatusLine::kRight);
         if (user) {
             StringSB latitude, longitude;
             formatLatitude(user->position(), latitude, false);
             formatLongitude(user->position(), longitude, false);
             std::snprintf(text, sizeof text, "Lat:%s", latitude.text());
-            put(text, left, clipTop, SStatusLine::kLeft);
+            put(text, left, top, SStatusLine::kLeft);
             std::snprintf(text, sizeof text, "Lon:%s", longitude.text());
-            put(text, left, clipTop + h, SStatusLine::kLeft);
+            put(text, left, top + h, SStatusLine::kLeft);
             std::snprintf(text, sizeof text, "Alt:%d' MSL", static_cast<int>(std::lround(user->position().altitude)));
-            put(text, left, clipTop + 2 * h, SStatusLine::kLeft);
+            put(text, left, top + 2 * h, SStatusLine::kLeft);
         }
         if (auto* simulated = dynamic_cast<CSimulatedObject*>(user);
             simulated && simulated->testGestalt(0x40000000u) && simulated->subStep() > 0.0) {
@@ -474,22 +491,22 @@ void CSituation::layoutStatusLines(int mode) {
             const int steps = simulated->lastSubStepCount();
             if (rate < 1000 && steps < 1000) {
                 std::snprintf(text, sizeof text, "Sim(fps/cnt): %d/%d", static_cast<int>(rate), steps);
-                put(text, (clipLeft + clipRight) / 2, clipBottom - h, SStatusLine::kCentred);
+                put(text, (clipLeft + clipRight) / 2, bottom - h, SStatusLine::kCentred);
             }
         }
         int hour = 0, minute = 0, second = 0;
         situationTime.getTime(hour, minute, second);
         std::snprintf(text, sizeof text, "Time:%02d:%02d:%02d", hour, minute, second);
-        put(text, right, clipTop + h, SStatusLine::kRight);
+        put(text, right, top + h, SStatusLine::kRight);
         std::snprintf(text, sizeof text, "Date:%s", situationTime.formatDate().text());
-        put(text, right, clipTop + 2 * h, SStatusLine::kRight);
+        put(text, right, top + 2 * h, SStatusLine::kRight);
         // Producing the statistics starts the cache's next counting period.
         getTextureCacheStatistics(text);
         int row = 4;
         for (char* line = text; *line; ++row) {
             char* end = std::strchr(line, '\n');
             if (end) *end = 0;
-            put(line, left, clipTop + row * h, SStatusLine::kLeft);
+            put(line, left, top + row * h, SStatusLine::kLeft);
             if (!end) break;
             line = end + 1;
         }
@@ -500,24 +517,24 @@ void CSituation::layoutStatusLines(int mode) {
                     if (gTextureCache->slots[i].size == size) ++slots[k];
         std::snprintf(text, sizeof text, "Slots Allocated: 64: %d, 128: %d, 256: %d, 512: %d, 1024: %d", slots[0],
                       slots[1], slots[2], slots[3], slots[4]);
-        put(text, left, clipTop + 7 * h, SStatusLine::kLeft);
+        put(text, left, top + 7 * h, SStatusLine::kLeft);
         if (gDBCache) {
             std::snprintf(text, sizeof text, "Apts: %d, Nav: %d, Comm: %d, Way: %d",
                           static_cast<int>(gDBCache->airports.count()), static_cast<int>(gDBCache->navaids.count()),
                           static_cast<int>(gDBCache->airportComms.count() + gDBCache->centerComms.count()),
                           static_cast<int>(gDBCache->waypoints.count()));
-            put(text, left, clipTop + 11 * h, SStatusLine::kLeft);
+            put(text, left, top + 11 * h, SStatusLine::kLeft);
         }
     }
     if (!situationKeySettings().allowDebugInfo) return;
     std::snprintf(text, sizeof text, "FPS: %2.02f", frameStep ? 65536.0 / frameStep : 0.0);
-    put(text, right, clipBottom - h, SStatusLine::kRight);
+    put(text, right, bottom - h, SStatusLine::kRight);
     std::snprintf(text, sizeof text, "Poly: %d/%d", CMini3D::trianglesDrawn, static_cast<int>(polygonCount));
-    put(text, right, clipBottom - 2 * h, SStatusLine::kRight);
+    put(text, right, bottom - 2 * h, SStatusLine::kRight);
     CMini3D::trianglesDrawn = 0;
     std::snprintf(text, sizeof text, "%dx%d %d-bit", static_cast<int>(xSize), static_cast<int>(ySize),
                   static_cast<int>(bitsPerPixel));
-    put(text, left, clipBottom - h, SStatusLine::kLeft);
+    put(text, left, bottom - h, SStatusLine::kLeft);
 }
 
 void CSituation::drawStatusLines() {
@@ -531,6 +548,8 @@ void CSituation::drawStatusLines() {
             font.drawTextLeft(line.x, line.y, kTextColour, -1, line.text.text());
     }
     const int h = font.lineHeight + 1;
-    if (statusOverlayMode == kStatusDebugPage) rendererSetDirtyRect(clipLeft, clipTop, clipLeft + clipWidth, clipTop + 11 * h);
-    rendererSetDirtyRect(clipLeft, clipBottom - 2 * h, clipLeft + clipWidth, clipBottom);
+    int top = 0, bottom = 0;
+    statusPageRows(overlayArtwork(), top, bottom);
+    if (statusOverlayMode == kStatusDebugPage) rendererSetDirtyRect(clipLeft, top, clipLeft + clipWidth, top + 11 * h);
+    rendererSetDirtyRect(clipLeft, bottom - 2 * h, clipLeft + clipWidth, bottom);
 }

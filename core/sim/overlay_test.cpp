@@ -14,6 +14,7 @@
 #include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
+#include "core/sim/frameservices.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/situationkeys.h"
@@ -324,6 +325,68 @@ TEST_F(OverlayTest, TheStatisticsNeedDebugInformationAndTheDebugPageNamesTheUser
         for (const char* text : c.hidden) EXPECT_FALSE(startsWith(texts, text)) << c.mode << " " << text;
     }
     gCurrentObject = nullptr;
+    setSituationKeySettingsSource(nullptr);
+    statusOverlayMode = savedMode;
+}
+
+// The program's menu bar, as the frame services tell the situation where it ends.
+class MenuBarServices : public CFrameServices {
+public:
+    int menuBarBottom() override { return bottom; }
+    int bottom = 0;
+};
+
+int lineRow(const CSituation& situation, const char* prefix) {
+    for (const SStatusLine& line : situation.statusLines)
+        if (std::string(line.text.text()).rfind(prefix, 0) == 0) return line.y;
+    return -1000;
+}
+
+// The debug page starts below the menu bar while it shows, and its bottom lines stay above
+// the band of the message and status bars while either is switched on.
+TEST_F(OverlayTest, TheDebugPageKeepsClearOfTheMenuBarAndTheBottomBars) {
+    const std::int32_t savedMode = statusOverlayMode;
+    statusOverlayMode = 2;
+    setSituationKeySettingsSource(debugInfoOn);
+    MenuBarServices services;
+    CFrameServices* previous = &frameServices();
+    setFrameServices(&services);
+    CModelObject named;
+    named.setGestalt(0x80000000u);
+    named.setName("N123");
+    gCurrentObject = &named;
+    struct Case {
+        const char* what;
+        int menuBottom, boxes;
+        int top, bottom;  // the rows the page is laid out in
+    } const cases[] = {
+        {"no menu bar, no bars", 0, 0, 0, kHeight - 1},
+        {"the menu bar shown", 17, 0, 17, kHeight - 1},
+        {"the message bar on", 0, kShowMessageBar, 0, kHeight - kBarHeight - 11},
+        {"the status bar on", 0, kShowStatusBar, 0, kHeight - kBarHeight - 11},
+        {"both and the menu bar", 17, kShowMessageBar | kShowStatusBar, 17, kHeight - kBarHeight - 11},
+    };
+    for (const Case& c : cases) {
+        services.bottom = c.menuBottom;
+        static int boxes = 0;
+        boxes = c.boxes;
+        setMessageBoxesSource([] { return boxes; });
+        s().drawOverlay();
+        const int h = lineRow(s(), "Lon:") - lineRow(s(), "Lat:");
+        ASSERT_GT(h, 0) << c.what;
+        EXPECT_EQ(lineRow(s(), "Lat:"), c.top) << c.what;
+        EXPECT_EQ(lineRow(s(), "N123"), c.top) << c.what;
+        EXPECT_EQ(lineRow(s(), "Time:"), c.top + h) << c.what;
+        EXPECT_EQ(lineRow(s(), "Slots Allocated: "), c.top + 7 * h) << c.what;
+        EXPECT_EQ(lineRow(s(), "Zoom:"), c.bottom - 2 * h) << c.what;
+        EXPECT_EQ(lineRow(s(), "FPS: "), c.bottom - h) << c.what;
+        for (const SStatusLine& line : s().statusLines) {
+            EXPECT_GE(line.y, c.top) << c.what << ": " << line.text.text();
+            EXPECT_LE(line.y + h - 1, c.bottom) << c.what << ": " << line.text.text();
+        }
+    }
+    gCurrentObject = nullptr;
+    setFrameServices(previous);
     setSituationKeySettingsSource(nullptr);
     statusOverlayMode = savedMode;
 }

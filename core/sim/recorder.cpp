@@ -449,10 +449,11 @@ bool CBlackBoxRecorder::save(const char* fileName) {
     if (fileName) fileName_ = fileName;
     if (fileName_.isEmpty()) return false;
     const bool bare = std::strchr(fileName_.text(), '\\') != nullptr;
-    CFileStream stream(bare ? "" : "path", fileName_.text(), "wb", nullptr, 0, CStream::kTextMode);
+    // whole or not at all: a kill or a full disk while writing keeps the recording before it
+    CReplacingFileStream stream(bare ? "" : "path", fileName_.text(), "wb", nullptr, 0, CStream::kTextMode);
     if (!stream.isOpen()) return false;
     writePackets(stream);
-    return true;
+    return stream.commit();
 }
 
 void CBlackBoxRecorder::writePackets(CStream& stream) const {

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 
 #include "core/base/stream.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/situation_testing.h"
+#include "platform/testing/child_process.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -59,6 +62,11 @@ std::string packetsText(const CBlackBoxRecorder& recorder) {
     CMemoryStream stream(counting.getCount() + 1, nullptr, 0, CStream::kTextMode);
     recorder.writePackets(stream);
     return std::string(stream.getData(), stream.tell());
+}
+
+std::string readDiskFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool readText(CBlackBoxRecorder& recorder, std::string text) {
@@ -262,6 +270,26 @@ TEST(BlackBoxRecorder, AFileRoundTripGivesTheSamePackets) {
     EXPECT_EQ(a.rudder, want.rudder);
     EXPECT_FALSE(back.load("MISSING.BBR"));
     EXPECT_FALSE(CBlackBoxRecorder(nullptr, 1000).save(nullptr));
+}
+
+// A save cut short (here by a full disk; a kill does the same) keeps the recording that was
+// there: the file is replaced whole or not at all.
+TEST(BlackBoxRecorder, ASaveThatCannotFinishKeepsTheFileBefore) {
+    std::filesystem::create_directory("path");
+    CBlackBoxRecorder first(nullptr, 50000);
+    for (int i = 0; i < 10; ++i) first.addPacket(aircraft(i), 1000 + i * 100);
+    ASSERT_TRUE(first.save("KEPT.BBR"));
+    const std::string before = readDiskFile("path/KEPT.BBR");
+    ASSERT_FALSE(before.empty());
+
+    CBlackBoxRecorder longer(nullptr, 50000);
+    for (int i = 0; i < 80; ++i) longer.addPacket(aircraft(i * 0.25), 1000 + i * 100);
+    const int saved = childprocess::runOnAFullDisk(before.size(), [&] { return longer.save("KEPT.BBR") ? 1 : 0; });
+    EXPECT_EQ(saved, 0) << "the failed save is reported";
+    EXPECT_EQ(readDiskFile("path/KEPT.BBR"), before);
+    CBlackBoxRecorder back(nullptr, 100000);
+    ASSERT_TRUE(back.load("KEPT.BBR"));
+    EXPECT_EQ(back.packetCount(), 10);
 }
 
 TEST(BlackBoxRecorder, ARecordingFileThatDoesNotHoldTogetherIsRefused) {

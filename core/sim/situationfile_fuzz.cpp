@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the situation as a situation file, saves what it read and reads
-// that back, then clears the world for the next input. The objects are made through a
+// that back over it, then clears the world for the next input. The objects are made through a
 // registry that knows the simulated and the model object, the airport beacon, the windsock and
 // the antenna tower.
 #include <cstddef>
@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     situation->writeTo(counting, nullptr, nullptr);
     CMemoryStream out(counting.getCount() + 1, "levl", 1, CStream::kTextMode);
     situation->writeTo(out, nullptr, nullptr);
-    situation->resetWorld(true);
+    // What was written is read back over what it was written from: a world reset builds the
+    // whole weather grid again, and one reset an input is all the clearing it needs.
     out.rewind();
     situation->readFrom(out, 1);
     situation->resetWorld(true);

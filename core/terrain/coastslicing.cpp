@@ -1,8 +1,10 @@
 #include "core/terrain/coastslicing.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "core/terrain/groundtype.h"
 #include "core/terrain/groundtypepolygon.h"
 #include "core/terrain/imagedb.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 
@@ -91,13 +95,34 @@ bool saveCoastCellFile(CGroundArea& area, int column, int row) {
     return area.SaveAsGTP(column / kTileCells, row / kTileCells, path.c_str());
 }
 
+// The names in the folder "coast", in capitals; false when it cannot be listed.
+static bool listCoastFolder(std::unordered_set<std::string>& names) {
+    std::string disk;
+    std::vector<platform::FolderEntry> entries;
+    if (!platform::resolvePath("coast", disk) || !platform::listFolder(disk, entries)) return false;
+    for (platform::FolderEntry& entry : entries) {
+        for (char& c : entry.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        names.insert(std::move(entry.name));
+    }
+    return true;
+}
+
 int gatherCoastCellFiles(int globeColumn, int globeRow) {
     std::vector<std::pair<int, std::uint32_t>> directory;  // cell, offset among the records
     std::vector<unsigned char> records;
+    // The cell files are the slicer's own files on disk: one listing of the folder spares a
+    // look-up of each of the 4,096 names, of which a tile's shore has few
+    std::unordered_set<std::string> present;
+    const bool listed = listCoastFolder(present);
     for (int lr = 0; lr < kTileCells; ++lr) {
         for (int lc = 0; lc < kTileCells; ++lc) {
             char name[16];
             cellFileName(globeColumn * kTileCells + lc, globeRow * kTileCells + lr, name);
+            if (listed) {
+                std::string upper = name;
+                for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                if (present.count(upper) == 0) continue;
+            }
             const std::int32_t size = getFileSize("coast", name);
             if (size < 0) continue;
             if (size > 0) {

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 1 << 12) return 0;
+    // a few hundred shore points cross every kind of cell; more only make the clipping longer
+    if (size > 1 << 11) return 0;
     std::error_code ignored;
     std::filesystem::remove_all("coast", ignored);
     std::filesystem::create_directory("coast");

@@ -1,6 +1,7 @@
 #include "plugins/pyhost/scripthost.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,9 +10,11 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <string>
 
 #include "plugins/pyhost/zylsdkmodule.h"
 #include "sdk/include/zylsdk_entries.h"
@@ -55,6 +58,22 @@ std::string matchEntry(const std::string& folder, const std::string& name) {
 std::string currentFolder() {
     char buffer[4096];
     return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+// The program's rule for its data files, kept here too (the plug-in is built apart from the
+// program): the file, once every link on its way is followed, lies inside the current folder.
+bool liesInsideCurrentFolder(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    char* here = ::realpath(".", nullptr);
+    bool inside = false;
+    if (real && here) {
+        const std::size_t length = std::strlen(here);
+        inside = std::strcmp(here, "/") == 0 ||
+                 (std::strncmp(real, here, length) == 0 && (real[length] == '\0' || real[length] == '/'));
+    }
+    std::free(real);
+    std::free(here);
+    return inside;
 }
 
 void freeKeyEvents(SKeyEvent*& first) {
@@ -134,7 +153,36 @@ std::string findScriptFile(const char* folder, const char* fileName) {
     return findScriptFolder((std::string(folder) + "\\" + fileName).c_str());
 }
 
-int checkPythonError(bool show) {
+namespace {
+
+// A script's failure, where the user and a later look can find it: on the console and at
+// the end of "python.log" in the program folder.
+void logScriptError(const char* scriptName, const char* text) {
+    const CPythonScript* running = runningScript();
+    const char* name = scriptName && *scriptName ? scriptName : running ? running->fileName : "";
+    char head[320];
+    std::snprintf(head, sizeof head, "Python script \"%s\" failed:\n", name);
+    const std::string entry = std::string(head) + text + (*text && text[std::strlen(text) - 1] != '\n' ? "\n" : "");
+    std::fputs(entry.c_str(), stderr);
+    std::fflush(stderr);
+    // never through a link: the log is the program's own file
+    const int log = ::open("python.log", O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (log < 0) return;
+    struct stat status {};
+    if (::fstat(log, &status) == 0 && S_ISREG(status.st_mode)) {
+        std::size_t done = 0;
+        while (done < entry.size()) {
+            const ssize_t n = ::write(log, entry.data() + done, entry.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(log);
+}
+
+}  // namespace
+
+int checkPythonError(bool show, const char* scriptName) {
     if (!PyErr_Occurred()) return 0;
     clearErrorText();
     // Displayed, never "printed": printing a SystemExit would end the simulator.
@@ -149,7 +197,10 @@ int checkPythonError(bool show) {
     Py_XDECREF(value);
     Py_XDECREF(traceback);
     scriptTrace("ERROR: %s", errorText());
-    if (show) callHost<ShowMessageEntry>(kHostShowMessage, errorText());
+    if (show) {
+        logScriptError(scriptName, errorText());
+        callHost<ShowMessageEntry>(kHostShowMessage, errorText());
+    }
     PyErr_Clear();
     clearErrorText();
     return 1;
@@ -160,11 +211,18 @@ CPythonScript::CPythonScript(const char* file, const char* reference, bool wants
     copyText(referenceName, sizeof referenceName, reference);
     scriptTrace("CPythonScript::CPythonScript(%s,%s,%d)", fileName, referenceName, wantsHostObject ? 1 : 0);
 
-    auto search = [this]() -> std::string {
+    bool refused = false;
+    auto search = [this, &refused]() -> std::string {
         for (const char* folder : kScriptFolders) {
             const std::string path = findScriptFile(folder, fileName);
             scriptTrace("Looking for file \"%s\"", path.c_str());
             if (path.empty()) continue;
+            // Python imports the first file of that name on its path: a script reached
+            // through a link out of the program folder stops the search, runs nothing
+            if (!liesInsideCurrentFolder(path)) {
+                refused = true;
+                return {};
+            }
             if (std::FILE* file = std::fopen(path.c_str(), "rt")) {
                 std::fclose(file);
                 return path;
@@ -173,7 +231,7 @@ CPythonScript::CPythonScript(const char* file, const char* reference, bool wants
         return {};
     };
     std::string path = search();
-    if (path.empty()) {
+    if (path.empty() && !refused) {
         if (char* py = std::strstr(fileName, ".py")) {
             const std::size_t at = static_cast<std::size_t>(py - fileName);
             if (at + 4 < sizeof fileName) {
@@ -198,7 +256,7 @@ CPythonScript::CPythonScript(const char* file, const char* reference, bool wants
     std::string moduleName = fileName;
     if (const std::size_t at = moduleName.find(".pyc"); at != std::string::npos) moduleName.resize(at);
     if (const std::size_t at = moduleName.find(".py"); at != std::string::npos) moduleName.resize(at);
-    checkPythonError(true);
+    checkPythonError(true, fileName);
     scriptTrace("Attempting to import module [%s]", moduleName.c_str());
     // a file added while the simulator runs must be seen by the import system
     if (PyObject* importlib = PyImport_ImportModule("importlib")) {
@@ -210,7 +268,7 @@ CPythonScript::CPythonScript(const char* file, const char* reference, bool wants
     module = PyImport_ImportModule(moduleName.c_str());
     if (!module) {
         scriptTrace("Module import FAILED!");
-        checkPythonError(true);
+        checkPythonError(true, fileName);
         return;
     }
     scriptTrace("Module import SUCCESSFUL!");
@@ -236,7 +294,7 @@ CPythonScript::CPythonScript(const char* file, const char* reference, bool wants
         scriptTrace("FUNC_CALL: %s -> Init", fileName);
         PyObject* result = nullptr;
         timedCall(init, nullptr, &result, nullptr);
-        checkPythonError(true);
+        checkPythonError(true, fileName);
         Py_XDECREF(result);
         Py_DECREF(init);
         setRunningScript(nullptr);
@@ -267,7 +325,7 @@ int CPythonScript::finishCall(PyObject* result) {
     if (result) {
         Py_DECREF(result);
     } else {
-        checkPythonError(true);
+        checkPythonError(true, fileName);
         answer = -1;
     }
     setRunningScript(nullptr);

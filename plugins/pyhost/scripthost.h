@@ -138,8 +138,10 @@ CPythonScript* runningScript();
 void setRunningScript(CPythonScript* script);
 
 // checkPythonError: when a Python error is pending, prints it into the error text, hands the
-// text to host entry 319 when `show` is set, clears the error and answers 1; else 0.
-int checkPythonError(bool show);
+// text to host entry 319 when `show` is set, clears the error and answers 1; else 0. A shown
+// error also goes, under the script's name (the running script's when none is given), to
+// standard error and the end of "python.log" in the current folder.
+int checkPythonError(bool show, const char* scriptName = nullptr);
 
 // Trace lines of the plug-in; they go nowhere.
 void scriptTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

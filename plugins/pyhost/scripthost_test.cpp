@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -101,6 +102,28 @@ TEST_F(ScriptHostTest, AMixedCaseNameRunsTheLowerCaseFile) {
     EXPECT_EQ(std::string(script(0)->dateText).substr(2, 2), "//");
 }
 
+// A script runs with the program's rights: one reached through a link must lie inside the
+// program folder, as data files must.
+TEST_F(ScriptHostTest, AScriptLinkedFromOutsideTheProgramFolderRunsNothing) {
+    std::string pattern = (folder_.parent_path() / "outside.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path outside = pattern;
+    std::ofstream(outside / "far.py") << kRecordingScript;
+    std::filesystem::create_symlink(outside / "far.py", "modules/scripts/global/far.py");
+    std::filesystem::create_symlink(outside / "far.py", "modules/scripts/global/compiled.py");
+    writeFile("modules\\scripts\\scenario\\compiled.pyc", "");
+    writeScript("near.py", kRecordingScript);
+    std::filesystem::create_symlink("near.py", "modules/scripts/global/linked.py");
+
+    for (const char* name : {"far.py", "compiled.py", "linked.py"}) ASSERT_EQ(callbacks_.DLLRunScript(name, nullptr, 0), 1);
+    ASSERT_EQ(scriptList().count(), 3u);
+    EXPECT_EQ(script(0)->module, nullptr);
+    EXPECT_EQ(script(1)->module, nullptr) << "no other file of the name is taken instead";
+    EXPECT_NE(script(2)->module, nullptr);
+    EXPECT_EQ(eval("sorted(m for m in ('far', 'compiled', 'linked') if m in sys.modules)"), "['linked']");
+    std::filesystem::remove_all(outside);
+}
+
 TEST_F(ScriptHostTest, ACompiledFileAloneIsImportedAndRenamesTheRecord) {
     writeFile("source\\x_source.py", "value = 42\ndef Main(dt):\n    pass\n");
     ASSERT_TRUE(
@@ -149,6 +172,43 @@ TEST_F(ScriptHostTest, ARaisingMainIsGoneNextFrameWithoutKill) {
     callbacks_.DLLStopScript("bad.py");
     EXPECT_EQ(eval("sys.modules['bad'].kills"), "0");
     EXPECT_EQ(scriptList().count(), 1u);
+}
+
+// The message box may never be seen (no window, a full-screen run): the console and the
+// program folder's "python.log" keep each failure under its script's name.
+TEST_F(ScriptHostTest, AScriptsFailureIsWrittenToTheConsoleAndThePythonLog) {
+    writeScript("oops.py",
+                "def helper():\n"
+                "    raise RuntimeError('main went wrong')\n"
+                "def Main(dt):\n"
+                "    helper()\n");
+    writeScript("broken.py", "def Main(dt)\n    pass\n");
+    ASSERT_EQ(callbacks_.DLLRunScript("oops.py", nullptr, 0), 1);
+    ASSERT_EQ(callbacks_.DLLRunScript("broken.py", nullptr, 0), 1);
+    callbacks_.DLLIdle(0.1f);
+    ASSERT_EQ(recorder_.messages.size(), 2u);
+    const struct {
+        const char* what;
+        std::string text;
+    } kSeen[] = {{"the console", console()}, {"python.log", readFile("python.log")}};
+    for (const auto& seen : kSeen) {
+        SCOPED_TRACE(seen.what);
+        const std::size_t broken = seen.text.find("Python script \"broken.py\" failed:\n");
+        const std::size_t oops = seen.text.find("Python script \"oops.py\" failed:\nTraceback");
+        ASSERT_NE(broken, std::string::npos) << seen.text;
+        ASSERT_NE(oops, std::string::npos) << seen.text;
+        EXPECT_LT(broken, oops) << "in the order they failed";
+        EXPECT_NE(seen.text.find("SyntaxError", broken), std::string::npos);
+        const std::string failure = seen.text.substr(oops);
+        for (const char* line : {"in Main", "in helper", "RuntimeError: main went wrong"})
+            EXPECT_NE(failure.find(line), std::string::npos) << line;
+    }
+    // a later failure is added to the log, not written over it
+    writeScript("again.py", "raise ValueError('third')\n");
+    ASSERT_EQ(callbacks_.DLLRunScript("again.py", nullptr, 0), 1);
+    const std::string log = readFile("python.log");
+    EXPECT_NE(log.find("oops.py"), std::string::npos);
+    EXPECT_NE(log.find("Python script \"again.py\" failed:"), std::string::npos);
 }
 
 TEST_F(ScriptHostTest, OtherFunctionsThatRaiseKeepTheScript) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "core/input/keys.h"
 #include "engine/drawsurface.h"
 #include "engine/framebuffer.h"
 #include "engine/packedbitmap.h"
@@ -291,7 +292,11 @@ void CComponentMenu::draw() {
 void CComponentMenu::mouseNotice(SMouseNotice& mouse) {
     // The point lies in the desktop's coordinates, as the menu's own position does.
     if (mouse.target != this) {
-        if (mouse.isButtonDown() && isVisible() && !(mouse.target == owner_.get() && mouse.time == openTime))
+        // A press on the bar that owns the menu is the bar's to judge, whichever of the two
+        // hears it first: the bar opens, keeps or closes its menus.
+        CComponent* const holder = owner_.get();
+        const bool onOwnBar = mouse.target == holder && dynamic_cast<CMenuBar*>(holder);
+        if (mouse.isButtonDown() && isVisible() && !onOwnBar && !(mouse.target == holder && mouse.time == openTime))
             show(false, 0);
         return;
     }
@@ -419,6 +424,7 @@ void CMenuBar::menuGone(CComponentMenu* menu) {
         openMenu = nullptr;
         tracking = 0;
     }
+    if (menu == pressedMenu) pressedMenu = nullptr;
     menus.erase(std::remove(menus.begin(), menus.end(), menu), menus.end());
 }
 
@@ -497,13 +503,41 @@ void CMenuBar::draw() {
     rendererSetDirtyRect(absX(), absY(), absX() + width, absY() + height);
 }
 
+CComponentMenu* CMenuBar::titleAt(int px, int& left) const {
+    const int at = px - x;
+    left = kTitleStart;
+    for (CComponentMenu* menu : menus) {
+        const int tw = menuTextWidth(*this, menu->menuTitle());
+        if (at >= left && at <= left + tw) return menu;
+        left += tw + kTitleGap;
+    }
+    return nullptr;
+}
+
+bool CMenuBar::closeOpenMenu() {
+    if (!openMenu || !openMenu->isVisible()) return false;
+    openMenu->show(false, 0);
+    tracking = 0;
+    return true;
+}
+
 void CMenuBar::mouseNotice(SMouseNotice& mouse) {
+    // The point lies in the parent's coordinates, as the bar's own position does.
+    int titleLeft = 0;
+    bool press = false;
     if (tracking != 0) {
         if (mouse.isButtonDown()) {
-            tracking = 0;
-            return;
-        }
-        if (mouse.isButtonUp()) {
+            // While a menu is open a press on another title opens that one at once, and so does
+            // a press on the title the pointer switched to on its way; a press on the title
+            // whose own press opened the menu, or anywhere else, closes it.
+            CComponentMenu* title = mouse.target == this ? titleAt(mouse.x, titleLeft) : nullptr;
+            if (!title || (title == openMenu && title == pressedMenu && title->isVisible())) {
+                tracking = 0;
+                if (mouse.target == this && openMenu) openMenu->show(false, 0);
+                return;
+            }
+            press = true;
+        } else if (mouse.isButtonUp()) {
             if (tracking == 1) {
                 tracking = 2;
             } else if (tracking == 3) {
@@ -511,39 +545,37 @@ void CMenuBar::mouseNotice(SMouseNotice& mouse) {
                 if (openMenu) openMenu->show(false, 0);
             }
             return;
-        }
-        if (!mouse.isMove() || mouse.target != this) return;
-    } else {
-        if (mouse.target != this) return;
-        if (mouse.isButtonDown()) {
-            tracking = 1;
-            pressTime = readTicks();
-            heldTicks = 0;
-        } else if (!mouse.isMove()) {
+        } else if (!mouse.isMove() || mouse.target != this) {
             return;
         }
+    } else {
+        if (mouse.target != this) return;
+        if (mouse.isButtonDown())
+            press = true;
+        else if (!mouse.isMove())
+            return;
     }
-    // The point lies in the parent's coordinates, as the bar's own position does.
-    const int at = mouse.x - x;
-    int left = kTitleStart;
-    CComponentMenu* found = nullptr;
-    int foundLeft = 0;
-    for (CComponentMenu* menu : menus) {
-        const int tw = menuTextWidth(*this, menu->menuTitle());
-        if (at >= left && at <= left + tw) {
-            found = menu;
-            foundLeft = left;
-            break;
-        }
-        left += tw + kTitleGap;
+    if (press) {
+        tracking = 1;
+        pressTime = readTicks();
+        heldTicks = 0;
     }
+    CComponentMenu* found = titleAt(mouse.x, titleLeft);
     if (!found) return;
-    if (found == openMenu && found->isVisible()) return;
+    if (press) pressedMenu = found;
+    if (found == openMenu && found->isVisible()) {
+        // Kept open: the menu lets the press that keeps it pass, as the one that opened it.
+        if (press) found->show(true, mouse.time);
+        return;
+    }
     if (openMenu && tracking != 0) openMenu->show(false, 0);
     openMenu = found;
     const int parentLeft = parent && static_cast<CComponent*>(parent) != this ? parent->absX() : 0;
-    found->setPosition(parentLeft + foundLeft, absY() + height);
-    if (tracking != 0) found->show(true, mouse.time);
+    found->setPosition(parentLeft + titleLeft, absY() + height);
+    if (tracking != 0) {
+        found->show(true, mouse.time);
+        menuOpened();
+    }
 }
 
 void CMenuBar::idle() {
@@ -670,6 +702,33 @@ CZylMenuBar::CZylMenuBar(CContainer* parent) : CZylUIObject(static_cast<CCompone
 CZylMenuBar::CZylMenuBar(CStream& stream, CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?mbr"));
     readFrom(stream, 1);
+}
+
+CZylMenuBar::~CZylMenuBar() { delete menuKeys; }
+
+namespace {
+
+// Escape with a menu open closes it; without one the key goes on to the next binding.
+int closeMenuKey(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    auto* bar = dynamic_cast<CZylMenuBar*>(target);
+    if (bar && bar->closeOpenMenu()) return 1;
+    if (controlEventManager)
+        if (CControlEvent* event = controlEventManager->currentEvent()) event->handled = 0;
+    return 1;
+}
+
+}  // namespace
+
+void CZylMenuBar::menuOpened() {
+    if (!keyManager || !controlEventManager) return;
+    if (!menuKeys) {
+        menuKeys = new CControlManager(1);
+        menuKeys->setTarget(this);
+        menuKeys->bind(makeTag("esc "), closeMenuKey);
+    }
+    // The newest binding of a priority goes first.
+    menuKeys->setActive(nullptr);
+    menuKeys->setActive(this);
 }
 
 int readMenuItemTag(CComponentMenu& menu, const char* tagText, CStream& stream) {

@@ -137,8 +137,12 @@ public:
     CComponentMenu* menuAt(int menu) const { return menus[static_cast<std::size_t>(menu)]; }
     // Called by a menu of the bar that is deleted elsewhere.
     void menuGone(CComponentMenu* menu);
+    // Hides the open menu and ends the tracking; false when no menu was open.
+    bool closeOpenMenu();
 
     CComponentMenu* openMenu = nullptr;
+    // The menu a press on its own title opened; compared only, never reached through.
+    const CComponentMenu* pressedMenu = nullptr;
     std::int32_t tracking = 0;  // 0 idle, 1 pressed on a title, 2 opened by a click, 3 held 5 s
     std::uint32_t pressTime = 0;
     std::uint32_t heldTicks = 0;
@@ -147,7 +151,14 @@ public:
     SColour hiliteColour{0, 0, 0};
 
 protected:
+    // A title's menu has just been shown.
+    virtual void menuOpened() {}
+
     std::vector<CComponentMenu*> menus;
+
+private:
+    // The menu whose title spans the x (in the parent's coordinates) and that title's left.
+    CComponentMenu* titleAt(int px, int& left) const;
 };
 
 // The menu bar of window templates: 'menu' (id line, title line) adds a menu and makes it the
@@ -157,12 +168,22 @@ public:
     // On the container (the desktop when null) with one menu '?mnu' titled "Menu".
     explicit CZylMenuBar(CContainer* parent);
     CZylMenuBar(CStream& stream, CContainer* parent);
+    ~CZylMenuBar() override;
     std::uint32_t typeTag() const override { return makeTag("mbar"); }
     int handleTag(const char* tagText, CStream& stream) override;
     // Each menu: 'menu', its id and title, then its items.
     void writeBody(CStream& stream) override;
 
     CComponentMenu* currentMenu = nullptr;
+
+protected:
+    // Escape reaches an open menu through a binding of the menu set's Escape key: once the
+    // themes are loaded, typed keys go to bindings, not key notices. The binding is attached
+    // anew with each menu shown, so it comes before the windows' own Escape.
+    void menuOpened() override;
+
+private:
+    CControlManager* menuKeys = nullptr;  // owned
 };
 
 // A push button that opens its menu below itself, right-aligned, while it is held; releasing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "core/input/testing/input_testing.h"
 #include "engine/drawsurface.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
@@ -244,6 +245,81 @@ TEST(MenuBar, AReleaseAfterHoldingFiveSecondsClosesTheMenu) {
     uitesting::release(bar.titleLeft(0) + 2, 5);
     EXPECT_EQ(bar.tracking, 0);
     EXPECT_FALSE(bar.findMenu(makeTag("file"))->isVisible());
+}
+
+TEST(MenuBar, APressOnAnotherTitleWhileAMenuIsOpenOpensThatMenu) {
+    struct Case {
+        const char* what;
+        bool pointerPassesFirst;  // the move onto the title already switched menus
+    };
+    for (const Case& c : {Case{"a press straight on the other title", false},
+                          Case{"a press on the title the pointer switched to", true}}) {
+        ScopedDesktop screen(320, 200);
+        MenuClock clock;
+        CMenuBar bar;
+        bar.addTo(nullptr, makeTag("bar "));
+        fill(bar);
+        CComponentMenu* file = bar.findMenu(makeTag("file"));
+        CComponentMenu* sim = bar.findMenu(makeTag("simu"));
+        const int fileX = bar.titleLeft(0) + 2, simX = bar.titleLeft(1) + 2;
+        click(fileX, 5);
+        ASSERT_TRUE(file->isVisible()) << c.what;
+        if (c.pointerPassesFirst) {
+            moveTo(simX, 5);
+            ASSERT_TRUE(sim->isVisible()) << c.what;
+        }
+        pressAt(simX, 5);
+        EXPECT_TRUE(sim->isVisible()) << c.what;
+        EXPECT_FALSE(file->isVisible()) << c.what;
+        EXPECT_EQ(bar.openMenu, sim) << c.what;
+        releaseAt(simX, 5);
+        bar.idle();
+        EXPECT_EQ(bar.tracking, 2) << c.what << ": open for a click";
+        EXPECT_TRUE(sim->isVisible()) << c.what;
+        // Its items are chosen as ever, and a press on the title that opened it closes it.
+        pressAt(simX, 5);
+        EXPECT_FALSE(sim->isVisible()) << c.what;
+        EXPECT_EQ(bar.tracking, 0) << c.what;
+    }
+}
+
+// Once the themes are loaded typed keys reach the controls through key bindings: Escape
+// closes the open menu before a window's own Escape, which has it again once no menu is open.
+TEST(ZylMenuBar, EscapeThroughTheKeyBindingsClosesTheOpenMenuFirst) {
+    ScopedKeyManager keys(true);
+    ScopedControlState state;
+    CControlEventManager manager;
+    controlEventManager = &manager;
+    ScopedDesktop screen(320, 200);
+    MenuClock clock;
+    struct EscapeTaker : CEventHandler {
+        int taken = 0;
+    } window;
+    CControlManager windowKeys(1);
+    windowKeys.setTarget(&window);
+    windowKeys.bind(makeTag("esc "), [](CEventHandler* target, SCallbackItem*, std::intptr_t) {
+        ++static_cast<EscapeTaker*>(target)->taken;
+        return 1;
+    });
+    windowKeys.setActive(&window);
+    {
+        CZylMenuBar bar(nullptr);
+        fill(bar);
+        CComponentMenu* file = bar.findMenu(makeTag("file"));
+        EXPECT_EQ(manager.dispatchKey(0x01, 0x1B), 1);
+        EXPECT_EQ(window.taken, 1) << "no menu open: the window's Escape";
+        click(bar.titleLeft(0) + 2, 5);
+        ASSERT_TRUE(file->isVisible());
+        EXPECT_EQ(manager.dispatchKey(0x01, 0x1B), 1);
+        EXPECT_FALSE(file->isVisible()) << "Escape closes the open menu";
+        EXPECT_EQ(bar.tracking, 0);
+        EXPECT_EQ(window.taken, 1) << "and goes no further";
+        EXPECT_EQ(manager.dispatchKey(0x01, 0x1B), 1);
+        EXPECT_EQ(window.taken, 2) << "with the menu closed the window has it again";
+    }
+    EXPECT_EQ(manager.dispatchKey(0x01, 0x1B), 1);
+    EXPECT_EQ(window.taken, 3) << "the bar's binding went with it";
+    windowKeys.setActive(nullptr);
 }
 
 TEST(MenuBar, ChecksAndEnablesItemsInSubmenusAndDrawsTheirMarks) {

@@ -72,6 +72,25 @@ bool textKeyGoesOn(std::uint32_t code) {
     return scan == kScanEscape || scan == kScanEnter || scan == kScanKeypadEnter;
 }
 
+// A key with Control or Alt that is none of the field's editing keys: a command of the window
+// or the program (Ctrl+W closing the window), which the field has no use for; it goes on.
+bool textKeyIsCommand(std::uint32_t code) {
+    if (!(code & (kKeyControl | kKeyAlt))) return false;
+    switch (static_cast<int>(code & 0xFF)) {
+        case kScanLeft:
+        case kScanRight:
+        case kScanHome:
+        case kScanEnd:
+        case kScanDelete:
+        case kScanBackspace:
+        case kScanTab:
+        case kScanEnter:
+            return false;
+        default:
+            return true;
+    }
+}
+
 // Calls `typed` on the field or area the binding is for.
 template <class Typed>
 void onTextTwin(CEventHandler* target, Typed typed) {
@@ -436,6 +455,10 @@ void CZylTextField::keyTyped() {
     CControlEvent* event = textFieldKey(*this, *this);
     if (!event) return;
     const std::uint32_t code = event->code;
+    if (textKeyIsCommand(code)) {
+        passTextKeyOn();
+        return;
+    }
     SafePtr<CComponent> alive(this);
     SKeyNotice key = textNotice(*this, *event, kKeyDown);
     keyNotice(key);
@@ -489,7 +512,7 @@ CZylTextArea::CZylTextArea(CStream& stream, CContainer* parent) : CZylTextTwin("
 void CZylTextArea::keyTyped() {
     CControlEvent* event = textFieldKey(*this, *this);
     if (!event) return;
-    if (textKeyGoesOn(event->code)) {
+    if (textKeyGoesOn(event->code) || textKeyIsCommand(event->code)) {
         passTextKeyOn();
         return;
     }

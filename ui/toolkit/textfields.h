@@ -138,7 +138,8 @@ protected:
 
 // A text field in window templates ('edit'): 'chrs' the length limit, 'numb' numbers only,
 // 'pass' the password flag. Enter, Escape and keypad Enter go on to the window's buttons after
-// the field has seen them.
+// the field has seen them; a key with Control or Alt that is none of its editing keys (Ctrl+W
+// closing the window) goes on untouched.
 class CZylTextField : public CZylTextTwin<CTextField> {
 public:
     explicit CZylTextField(CContainer* parent);

@@ -323,6 +323,46 @@ protected:
     ScopedDesktop screen_{320, 200};
 };
 
+// The window's close key (Ctrl+W) reaches past the focused field; the field keeps its own
+// editing keys, with Control too.
+TEST_F(TextFieldKeys, CommandKeysGoOnPastTheFocusedFieldAndItsEditingKeysStay) {
+    ASSERT_NE(keyManager->findKey(makeTag("clos")), nullptr);
+    ASSERT_EQ(keyManager->findKey(makeTag("clos"))->code(), 0x10011u) << "Ctrl+W closes a window";
+    struct Case {
+        const char* type;
+        std::uint32_t key;
+        const char* what;
+        bool windowCloses;
+        const char* text;  // the field's text afterwards, typed "Hi!" with the caret at its end
+        int caret;
+    };
+    const Case cases[] = {
+        {"edit", 0x10011, "Ctrl+W", true, "", 0},
+        {"txta", 0x10011, "Ctrl+W", true, "", 0},
+        {"edit", 0x1000E, "Ctrl+Backspace", false, "Hi", 2},
+        {"txta", 0x1014B, "Ctrl+Left", false, "Hi!", 2},
+        {"edit", 0x10147, "Ctrl+Home", false, "Hi!", 0},
+    };
+    for (const Case& c : cases) {
+        CZylWindow* window = fieldWindowFrom(
+            fieldWindowTemplate(fieldControlBody(c.type, "text", "") + fieldControlBody(c.type, "othr", "")));
+        SafePtr<CComponent> alive(window);
+        window->takeFocusById(makeTag("text"));
+        auto* typed = dynamic_cast<CTextField*>(window->findById(makeTag("text")));
+        ASSERT_NE(typed, nullptr) << c.type;
+        typeText("Hi!");
+        ASSERT_EQ(typed->text, "Hi!") << c.type;
+        EXPECT_EQ(type(c.key, 0x17), 1) << c.type << " " << c.what;
+        const bool closed = !alive || !window->isVisible();
+        EXPECT_EQ(closed, c.windowCloses) << c.type << " " << c.what;
+        if (!closed) {
+            EXPECT_EQ(typed->text, c.text) << c.type << " " << c.what;
+            EXPECT_EQ(typed->caret, c.caret) << c.type << " " << c.what;
+        }
+        if (alive) delete window;
+    }
+}
+
 TEST_F(TextFieldKeys, TheFocusedFieldTypesAndEnterAndEscapeGoOnToTheButtonsPastAnArea) {
     struct Case {
         const char* type;

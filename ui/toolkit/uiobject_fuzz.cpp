@@ -59,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* question = new CGetText("Name?", "First");
     desktop->drawAll();
     for (CZylWindow* window : {static_cast<CZylWindow*>(dialog), static_cast<CZylWindow*>(question)}) {
-        CMemoryStream written(1u << 20, nullptr, 1, CStream::kTextMode);
+        // as large as the text: a megabyte cleared for every window costs more than the window
+        CCountingStream counting(nullptr, 1, CStream::kTextMode);
+        window->writeTo(counting, nullptr, nullptr);
+        CMemoryStream written(counting.getCount() + 1, nullptr, 1, CStream::kTextMode);
         window->writeTo(written, nullptr, nullptr);
         written.rewind();
         auto* again = new CZylWindow(nullptr);
@@ -70,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* id : {"retn", "esc ", "clos"})
         if (const CZylKey* key = keyManager->findKey(makeTag(id))) controlEventManager->dispatchKey(key->code(), 0);
     namespace msg = platform::msg;
-    for (int y = 5; y < 120; y += 20)
-        for (int x = 5; x < 160; x += 30) {
+    // a grid of points a button or field of any template is near
+    for (int y = 5; y < 120; y += 30)
+        for (int x = 5; x < 160; x += 40) {
             const platform::LParam at = platform::mouseLParam(x, y);
             desktopMessageHook(nullptr, msg::mouseMove, 0, at);
             desktopMessageHook(nullptr, msg::leftButtonDown, 0, at);

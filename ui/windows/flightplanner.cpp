@@ -288,6 +288,9 @@ CUIFlightPlanner::~CUIFlightPlanner() {
     delete clearQuestion.get();
     delete generateQuestion.get();
     delete startAlert.get();
+    delete mapAlert.get();
+    // The mode's cursor is the planner's own: the desktop's default comes back with it gone.
+    if (desktop) desktop->cursor.setDefault();
     airportCache.close();
     navaidCache.close();
     waypointCache.close();
@@ -309,6 +312,7 @@ void CUIFlightPlanner::initialiseMap() {
     canvas->setOwnsObjects(false);
     layers.canvas = canvas;
     maps = std::make_unique<CUIPlannerMaps>(*canvas, layers.layer(kLayerMapBox), layers.layer(kLayerMapImage));
+    maps->hooks.alert = [this](const char* text) { showMapAlert(text); };
     layers.attachMaps(*maps);
     clearSelection();
     canvas->sizeImageToComponent();
@@ -694,6 +698,15 @@ void CUIFlightPlanner::askClearFlightPlan() {
     auto* question = new COKCancel(translateText("Are you sure you want to clear the current flight plan?"), true);
     question->addEventNotice(this);
     clearQuestion = question;
+}
+
+// One map alert at a time: a further click over the same empty area brings it forward.
+void CUIFlightPlanner::showMapAlert(const char* text) {
+    if (mapAlert) {
+        if (CContainer* holder = mapAlert->getParent()) holder->bringToFront(mapAlert);
+        return;
+    }
+    mapAlert = new CAlert(text, 0, false);
 }
 
 // ---- hit testing ----

@@ -140,6 +140,7 @@ public:
     SafePtr<CComponent> startAlert;
     SafePtr<CComponent> clearQuestion;
     SafePtr<CComponent> generateQuestion;
+    SafePtr<CComponent> mapAlert;  // "No detail maps..." while it is open
     SafePtr<CUIWaypointDirectory> arrivalDirectory;
     SafePtr<CUIWaypointDirectory> departureDirectory;
 
@@ -153,6 +154,7 @@ private:
     void paintWeatherAt(const SPosition& position, const SPlannerKeys& keys);
     void centreWithoutZoom(std::int32_t x, std::int32_t y);
     void receiveAirport(CUIWaypointDirectory* directory);
+    void showMapAlert(const char* text);
 
     CDisplayPositionIndex airportIndex_, navaidIndex_, waypointIndex_;
     // A symbol selected on the map that is not in the plan: the plan manager points at it.

@@ -3,13 +3,16 @@
 // plug-in started through its entry points and stopped again after the test.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,13 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder_ = std::filesystem::absolute(pattern);
         std::filesystem::current_path(folder_);
+        // a script's failure is written to the console: the tests read it from a file
+        std::fflush(stderr);
+        savedStderr_ = ::dup(2);
+        const int console = ::open((folder_ / "console.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(console, 0);
+        ::dup2(console, 2);
+        ::close(console);
         for (const char* folder : kScriptFolders) std::filesystem::create_directories(diskPath(folder));
         set(kHostGetSystemTimer, &hostdoubles::clock);
         set(kHostShowMessage, &hostdoubles::showMessage);
@@ -110,6 +120,13 @@ protected:
         EXPECT_TRUE(recorder_.liveObjects.empty()) << "host objects left behind";
         for (SDLLObject* record : recorder_.liveObjects) delete record;
         for (void* block : recorder_.blocks) std::free(block);
+        std::fflush(stderr);
+        if (savedStderr_ >= 0) {
+            ::dup2(savedStderr_, 2);
+            ::close(savedStderr_);
+        }
+        // what the console got is shown with a failure
+        if (HasFailure()) std::fputs(console().c_str(), stderr);
         std::filesystem::current_path(started_);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
@@ -156,6 +173,13 @@ protected:
         Py_DECREF(globals);
         return text;
     }
+    // What the plug-in wrote to standard error, and a file of the folder, whole.
+    std::string console() const { return readFile(folder_ / "console.txt"); }
+    static std::string readFile(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     // Runs Python statements at the top level of __main__.
     static bool run(const std::string& code) { return PyRun_SimpleString(code.c_str()) == 0; }
 
@@ -169,4 +193,5 @@ protected:
     SDLLRegistration* registrations_ = nullptr;
     std::filesystem::path started_;
     std::filesystem::path folder_;
+    int savedStderr_ = -1;
 };
