@@ -26,7 +26,9 @@
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
+#include "engine/softraster.h"
 #include "platform/paths.h"
+#include "platform/window.h"
 #include "sdk/dllmanager.h"
 #include "shape/filemanager.h"
 #include "support/gtfo.h"
@@ -115,6 +117,7 @@ ContentToolRunner toolRunner = runContentTool;
 IntroDialogMaker introMaker = plainIntro;
 GraphicsWindowMaker graphicsMaker = plainGraphics;
 ShellTrace shellTrace = nullptr;
+bool headlessScenePixels = false;
 
 void trace(const char* what) {
     if (shellTrace) shellTrace(what);
@@ -404,6 +407,21 @@ GraphicsWindowMaker setGraphicsWindowMaker(GraphicsWindowMaker maker) {
     return previous;
 }
 
+bool setHeadlessScenePixels(bool wanted) {
+    const bool previous = headlessScenePixels;
+    headlessScenePixels = wanted;
+    return previous;
+}
+
+// Headless, rasterising the scene would cost the whole frame for pixels nobody reads.
+CHeadlessScene::CHeadlessScene() : unseen_(platform::isHeadless() && !headlessScenePixels) {
+    if (unseen_) previous_ = setSoftwareRasterizer(&unseenRasterizerEntries());
+}
+
+CHeadlessScene::~CHeadlessScene() {
+    if (unseen_) setSoftwareRasterizer(previous_);
+}
+
 ShellTrace setShellTrace(ShellTrace traceTo) {
     const ShellTrace previous = shellTrace;
     shellTrace = traceTo;
@@ -413,6 +431,7 @@ ShellTrace setShellTrace(ShellTrace traceTo) {
 void runShell() {
     CShellFrameServices services;
     setFrameServices(&services);
+    const CHeadlessScene scene;
     auto* handler = new CESCHandler;
     handler->controls->setTarget(handler);
     handler->controls->bind(makeTag("uedt"), runUiEditor);

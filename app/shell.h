@@ -35,6 +35,28 @@ ContentToolRunner setContentToolRunner(ContentToolRunner runner);
 using ShellTrace = void (*)(const char* what);
 ShellTrace setShellTrace(ShellTrace trace);
 
+// Without a display nobody sees the 3D scene, so the shell's frames leave its pixels out: the
+// simulation, the scene's transforms and the 2D layer still run. A caller that reads the
+// software frame's scene back asks for its pixels before the shell runs; returns the previous
+// wish.
+bool setHeadlessScenePixels(bool wanted);
+
+struct SSoftwareRasterizer;
+// The shell's frames' rasteriser while this lives: headless and not asked for the scene's
+// pixels, the one that fills nothing; otherwise the one installed already.
+class CHeadlessScene {
+public:
+    CHeadlessScene();
+    ~CHeadlessScene();
+    CHeadlessScene(const CHeadlessScene&) = delete;
+    CHeadlessScene& operator=(const CHeadlessScene&) = delete;
+    bool unseen() const { return unseen_; }
+
+private:
+    bool unseen_;
+    const SSoftwareRasterizer* previous_ = nullptr;
+};
+
 // Kept with the menu bar's commands: the shell's own keys (escape, the UI editor, the theme
 // manager, the menu editor) pass their IDs on to every control.
 class CESCHandler;

@@ -1,7 +1,7 @@
 // The benchmark program's main: the benchmarks run in a fresh folder of their own (also
 // $TMPDIR), removed afterwards, so the files they write never land where it was started.
-// Each benchmark family is written to run in a process of its own: pick one with
-// --benchmark_filter (scripts/bench_smoke.sh runs each family so).
+// With default arguments every benchmark runs, one after another, in this one process: each
+// puts back the global state it changes (scripts/bench_smoke.sh runs them so).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -7,16 +7,19 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "app/loadingscreen.h"
 #include "app/startup.h"
 #include "app/testing/program_window.h"
 #include "app/uimenu.h"
+#include "bench/fixed_iterations.h"
 #include "core/base/framestep.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
+#include "engine/testing/draw_state.h"
 #include "ui/toolkit/component.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
@@ -45,28 +48,49 @@ void runFlightFrame() {
 }
 
 // The program started on a copy of its folders with their settings (qeldx8tl), the default
-// flight begun and settled; false where there is no GL display or no renderer.
-bool startFlightInWindow() {
-    static const bool ready = [] {
-        if (!std::getenv("DISPLAY")) return false;
-        static program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-        if (program_window::openProgramWindow() != 0) return false;
-        startUp(0, nullptr);
-        if (!rendererActive) return false;
-        static CFlightBenchDesktop services;
-        setFrameServices(&services);
-        // As the shell begins a flight: the settings' video mode (1024 x 768), the menu bar.
-        freeLoadingScreen();
-        applyGraphicsChoice();
-        auto* menuBar = new CUIMenu;
-        startQuickFlight(false);
-        menuBar->show(1);
-        if (!situation) return false;
-        for (int i = 0; i < kFlightSettlingFrames; ++i) runFlightFrame();
-        return true;
-    }();
-    return ready;
+// flight begun and settled; false where there is no GL display or no renderer. It ends with
+// the benchmark's run (the benchmarks after it run in the same process), so the run is made
+// once, with a fixed count of frames.
+bool startFlightInWindow(CFlightBenchDesktop& services) {
+    if (!std::getenv("DISPLAY")) return false;
+    if (program_window::openProgramWindow() != 0) return false;
+    startUp(0, nullptr);
+    if (!rendererActive) return false;
+    setFrameServices(&services);
+    // As the shell begins a flight: the settings' video mode (1024 x 768), the menu bar.
+    freeLoadingScreen();
+    applyGraphicsChoice();
+    auto* menuBar = new CUIMenu;
+    startQuickFlight(false);
+    menuBar->show(1);
+    if (!situation) return false;
+    for (int i = 0; i < kFlightSettlingFrames; ++i) runFlightFrame();
+    return true;
 }
+
+// The environment the window's start changes, put back with the program's end.
+class ScopedVideoEnvironment {
+public:
+    ScopedVideoEnvironment() {
+        for (int i = 0; i < 2; ++i)
+            if (const char* value = std::getenv(kNames[i])) kept_[i] = value, set_[i] = true;
+    }
+    ~ScopedVideoEnvironment() {
+        for (int i = 0; i < 2; ++i) {
+            if (set_[i])
+                setenv(kNames[i], kept_[i].c_str(), 1);
+            else
+                unsetenv(kNames[i]);
+        }
+    }
+    ScopedVideoEnvironment(const ScopedVideoEnvironment&) = delete;
+    ScopedVideoEnvironment& operator=(const ScopedVideoEnvironment&) = delete;
+
+private:
+    static constexpr const char* kNames[2] = {"SDL_VIDEODRIVER", "LIBGL_ALWAYS_SOFTWARE"};
+    std::string kept_[2];
+    bool set_[2] = {};
+};
 
 double flightBenchSeconds(void (*work)()) {
     const auto start = std::chrono::steady_clock::now();
@@ -80,18 +104,33 @@ void clearAndSwapWindow() {
 }
 
 void BM_DefaultFlightFrame(benchmark::State& state) {
-    if (!startFlightInWindow()) return state.SkipWithError("no GL display or no renderer");
+    static bool ran = false;
+    if (ran) return state.SkipWithError("the program starts once a process: one repetition only");
+    ran = true;
+    const ScopedVideoEnvironment environment;
+    const ScopedDrawState drawing;  // the program's frame is unmapped with its end
+    const program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
+    CFlightBenchDesktop services;
+    const bool flying = startFlightInWindow(services);
     double frames = 0, swaps = 0;
-    for (auto _ : state) {
-        swaps += flightBenchSeconds(clearAndSwapWindow);
-        frames += flightBenchSeconds(runFlightFrame);
+    const int width = flying ? xSize : 0;
+    if (flying) {
+        for (auto _ : state) {
+            swaps += flightBenchSeconds(clearAndSwapWindow);
+            frames += flightBenchSeconds(runFlightFrame);
+        }
     }
+    if (mainWindow) {
+        setFrameServices(nullptr);
+        shutDown();
+    }
+    if (!flying) return state.SkipWithError("no GL display or no renderer");
     const double n = static_cast<double>(state.iterations());
     state.counters["ratio"] = swaps > 0 ? frames / swaps : 0;
     state.counters["frame_ms"] = frames / n * 1000;
     state.counters["clear_swap_ms"] = swaps / n * 1000;
-    state.counters["width"] = xSize;
+    state.counters["width"] = width;
 }
-BENCHMARK(BM_DefaultFlightFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultFlightFrame)->Iterations(60)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
 }  // namespace flightframe_bench

@@ -13,6 +13,7 @@
 #include "engine/blit.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
+#include "engine/pipeline_seams.h"
 #include "engine/renderer.h"
 #include "platform/random.h"
 
@@ -88,9 +89,17 @@ void BM_FillRect32(benchmark::State& state) {
 }
 BENCHMARK(BM_FillRect32)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 
+// The rasteriser seam drawing nothing: the route's transforms and clipping are timed, not
+// the fillers (and no frame need be mapped).
+void dropTriangle(const SClipVertex&, const SClipVertex&, const SClipVertex&) {}
+void dropPolygon(const SClipVertex*, int) {}
+void dropMemoryList(EMemoryList, const void*, int, const std::uint16_t*, int) {}
+const SSoftwareRasterizer droppingRasterizer = {dropTriangle, dropPolygon, dropMemoryList};
+
 // 10,000 vertices on the software route (no renderer; the rasteriser seam draws nothing),
 // against a plain loop applying the same 3 x 3 view transform to the same vertices.
 void polyListBench(benchmark::State& state, bool halfOutside) {
+    const SSoftwareRasterizer* previousRasterizer = setSoftwareRasterizer(&droppingRasterizer);
     lookDownZ();
     CMini3D::setViewport(0, 0, 639, 479);
     setMini3DCulling(2);
@@ -117,6 +126,7 @@ void polyListBench(benchmark::State& state, bool halfOutside) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["ns_per_vertex"] = iterations > 0 ? seconds * 1e9 / (iterations * n) : 0;
     CMini3D::resetState();
+    setSoftwareRasterizer(previousRasterizer);
 }
 
 void BM_DrawPolyListInside(benchmark::State& state) { polyListBench(state, false); }

@@ -56,6 +56,9 @@ double baselinePerFrame(CDLLManager& manager) {
 }
 
 void BM_PluginFrameCalls(benchmark::State& state) {
+    // The fixture is built with the benchmarks; a build without it says so rather than abort.
+    if (!std::filesystem::exists(std::string(ZYL_SDK_FIXTURE_DIR) + "/quiet.so"))
+        return state.SkipWithError("no quiet.so in " ZYL_SDK_FIXTURE_DIR ": build the target zyl_sdk_fixture_quiet");
     QuietPlugins plugins;
     if (plugins.manager->files.count() != kLibraries) {
         state.SkipWithError("the quiet plug-ins did not load");

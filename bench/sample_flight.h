@@ -1,5 +1,7 @@
 // The program's default flight for benchmarks that measure against a whole airplane frame:
-// the sample airplane in a folder of its own, its engine running at full throttle.
+// the sample airplane in a folder of its own, its engine running at full throttle. The program
+// counts as active while it lives: with a frame mapped, the loading screen presents, and the
+// message pump of a program with no window would wait for an activation that never comes.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 #include "ui/windows/quickflight.h"
+#include "wincore/winmain.h"
 
 namespace bench_flight {
 
@@ -22,6 +25,9 @@ public:
     static constexpr double kSeconds = 1.0 / 60.0;
 
     SampleFlight() : here_(folder_.path()) {
+        appActive = 1;
+        appInactive = 0;
+        waitWhileInactive = 0;
         namespace fs = std::filesystem;
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
@@ -45,6 +51,9 @@ public:
     ~SampleFlight() {
         stopSituation();
         removeVehicleParts();
+        appActive = active_[0];
+        appInactive = active_[1];
+        waitWhileInactive = active_[2];
     }
     // The state the frame starts from: on the runway at 40 kt, or at 1,000 ft at 74 kt.
     void place(bool climbing) {
@@ -63,6 +72,7 @@ public:
     CEngineManager* engines = nullptr;
 
 private:
+    int active_[3] = {appActive, appInactive, waitWhileInactive};
     TempFolder folder_;
     ScopedCurrentFolder here_;
 };

@@ -18,6 +18,7 @@
 #include "core/sim/frameservices.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
+#include "engine/pipeline_seams.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 
@@ -38,10 +39,17 @@ std::uint32_t sixtiethClock() {
     return ticks;
 }
 
+// The frame's cost is the situation's, not the span fillers': whatever frame an earlier
+// benchmark left mapped, the scene's triangles reach a rasteriser that draws nothing.
+void skipTriangle(const SClipVertex&, const SClipVertex&, const SClipVertex&) {}
+void skipPolygon(const SClipVertex*, int) {}
+void skipMemoryList(EMemoryList, const void*, int, const std::uint16_t*, int) {}
+const SSoftwareRasterizer skippingRasterizer = {skipTriangle, skipPolygon, skipMemoryList};
+
 // A situation in a fresh folder holding n animated objects spread over a few miles.
 class World {
 public:
-    explicit World(int n) : current_(folder_.path()) {
+    explicit World(int n) : current_(folder_.path()), rasterizer_(setSoftwareRasterizer(&skippingRasterizer)) {
         const long long start = allocationCount.load();
         setFrameServices(&services_);
         setFrameClock(sixtiethClock);
@@ -66,6 +74,7 @@ public:
         stopSituation();
         setFrameClock(nullptr);
         setFrameServices(nullptr);
+        setSoftwareRasterizer(rasterizer_);
     }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -83,6 +92,7 @@ public:
 private:
     TempFolder folder_;
     ScopedCurrentFolder current_;
+    const SSoftwareRasterizer* rasterizer_;
     QuietServices services_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
+#include "engine/softraster.h"
 #include "support/gtfo.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
@@ -50,6 +51,9 @@ template <class F>
 bool offered(F entry) {
     return rendererActive && entry != nullptr;
 }
+
+// Drawn in software into a frame nobody sees: the lists need not be transformed at all.
+bool sceneUnseen() { return !rendererActive && &softwareRasterizer() == &unseenRasterizerEntries(); }
 
 // float to a 32-bit integer, truncated toward zero; out of range saturates.
 std::int32_t toFixed(float value) {
@@ -633,6 +637,7 @@ void CMini3D::drawPolyList(SVertex* v, int n, const std::uint16_t* indices, int 
         return;
     }
     checkVertexLimit(n);
+    if (sceneUnseen()) return;
     if (offered(api().APIDLLpolyListL)) {
         auto* out = reinterpret_cast<SColorVertex*>(workList());
         for (int i = 0; i < n; ++i) {
@@ -675,6 +680,7 @@ void CMini3D::drawPolyListD3DL(SLitVertex* v, int n, const std::uint16_t* indice
         return;
     }
     checkVertexLimit(n);
+    if (sceneUnseen()) return;
     SClipVertex* work = workList();
     int outcodes = 0;
     for (int i = 0; i < n; ++i) {
@@ -698,6 +704,7 @@ void CMini3D::drawPolyListL(SColorVertex* v, int n, const std::uint16_t* indices
     if (drawingToMemory) return memoryList(EMemoryList::color, v, n, indices, triangles);
     sendTransformAndFlags();
     checkVertexLimit(n);
+    if (sceneUnseen()) return;
     SClipVertex* work = workList();
     int outcodes = 0;
     for (int i = 0; i < n; ++i) {
@@ -723,6 +730,7 @@ void CMini3D::drawPolyListD3DTL(SD3DTLVertex* v, int n, const std::uint16_t* ind
         return;
     }
     checkVertexLimit(n);
+    if (sceneUnseen()) return;
     SClipVertex* work = workList();
     int outcodes = 0;
     for (int i = 0; i < n; ++i) {
@@ -805,6 +813,7 @@ void CMini3D::drawLineList(SLitVertex* v, int n) {
         return;
     }
     checkVertexLimit(n);
+    if (sceneUnseen()) return;
     SClipVertex* work = workList();
     for (int i = 0; i < n; ++i) transformToEye(&v[i].x, work[i]);
     for (int i = 0; i + 1 < n; ++i) {

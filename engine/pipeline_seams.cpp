@@ -25,7 +25,11 @@ const SObjectTransforms* currentTransforms = &emptyTransforms;
 
 void setTextureCache(const STextureCache* cache) { currentCache = cache ? cache : &emptyCache; }
 const STextureCache& textureCache() { return *currentCache; }
-void setSoftwareRasterizer(const SSoftwareRasterizer* rasterizer) { currentRasterizer = rasterizer; }
+const SSoftwareRasterizer* setSoftwareRasterizer(const SSoftwareRasterizer* rasterizer) {
+    const SSoftwareRasterizer* previous = currentRasterizer;
+    currentRasterizer = rasterizer;
+    return previous;
+}
 const SSoftwareRasterizer& softwareRasterizer() {
     return currentRasterizer ? *currentRasterizer : softRasterizerEntries();
 }

@@ -35,8 +35,9 @@ struct SSoftwareRasterizer {
     void (*rasterizeMemoryList)(EMemoryList kind, const void* vertices, int n, const std::uint16_t* indices,
                                 int triangles);
 };
-// Null restores the pipeline's own rasteriser (softraster.h).
-void setSoftwareRasterizer(const SSoftwareRasterizer* rasterizer);
+// Null restores the pipeline's own rasteriser (softraster.h); returns the one it replaces
+// (null for the pipeline's own).
+const SSoftwareRasterizer* setSoftwareRasterizer(const SSoftwareRasterizer* rasterizer);
 const SSoftwareRasterizer& softwareRasterizer();
 
 struct SObjectTransforms {

@@ -228,6 +228,10 @@ std::size_t strideOf(EMemoryList kind) {
 
 SScreenPoint memoryScreen[kMini3DVertexCount];
 
+void skipTriangle(const SClipVertex&, const SClipVertex&, const SClipVertex&) {}
+void skipPolygon(const SClipVertex*, int) {}
+void skipMemoryList(EMemoryList, const void*, int, const std::uint16_t*, int) {}
+
 }  // namespace
 
 void rasterizeTriangle(const SClipVertex& a, const SClipVertex& b, const SClipVertex& c) {
@@ -281,5 +285,10 @@ void drawPolyListToMemory(EMemoryList kind, const void* vertices, int n, const s
 
 const SSoftwareRasterizer& softRasterizerEntries() {
     static const SSoftwareRasterizer entries = {rasterizeTriangle, rasterizePolygon, drawPolyListToMemory};
+    return entries;
+}
+
+const SSoftwareRasterizer& unseenRasterizerEntries() {
+    static const SSoftwareRasterizer entries = {skipTriangle, skipPolygon, skipMemoryList};
     return entries;
 }

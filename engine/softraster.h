@@ -16,3 +16,7 @@ void drawPolyListToMemory(EMemoryList kind, const void* vertices, int n, const s
 
 // The rasteriser as the pipeline reaches it: its default.
 const SSoftwareRasterizer& softRasterizerEntries();
+
+// A rasteriser that fills nothing, for frames nobody sees (a run without a display): the
+// scene is still transformed and clipped, only its pixels are left out.
+const SSoftwareRasterizer& unseenRasterizerEntries();

@@ -391,6 +391,7 @@ void spanVertexColorMMX16(int row, const SRasterEdge* a, const SRasterEdge* b) {
 
 namespace {
 SpanRoutine spanFillerOverride = nullptr;
+VertexColorSpan vertexColorFillerOverride = nullptr;
 }  // namespace
 
 SpanRoutine setSpanFillerOverride(SpanRoutine routine) {
@@ -405,7 +406,16 @@ SpanRoutine selectSpanFiller() {
     return mmxAvailable ? spanMMX16 : spanPlain16;
 }
 
-VertexColorSpan selectVertexColorFiller() { return bitsPerPixel == 32 ? spanVertexColorMMX32 : spanVertexColorMMX16; }
+VertexColorSpan setVertexColorFillerOverride(VertexColorSpan routine) {
+    const VertexColorSpan previous = vertexColorFillerOverride;
+    vertexColorFillerOverride = routine;
+    return previous;
+}
+
+VertexColorSpan selectVertexColorFiller() {
+    if (vertexColorFillerOverride) return vertexColorFillerOverride;
+    return bitsPerPixel == 32 ? spanVertexColorMMX32 : spanVertexColorMMX16;
+}
 
 void callSpanFiller(int row, const SPolygonEdge* a, const SPolygonEdge* b) {
     if (polygonLayer.span) polygonLayer.span(row, a, b);

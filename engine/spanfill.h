@@ -38,6 +38,9 @@ void spanVertexColorMMX16(int row, const SRasterEdge* a, const SRasterEdge* b);
 SpanRoutine selectSpanFiller();
 // Returns the routine it replaces; null gives the fillers back.
 SpanRoutine setSpanFillerOverride(SpanRoutine routine);
+// The vertex-colour filler for the frame's depth, or the routine put in its place.
 VertexColorSpan selectVertexColorFiller();
+// Returns the routine it replaces; null gives the fillers back.
+VertexColorSpan setVertexColorFillerOverride(VertexColorSpan routine);
 // Calls the polygon layer's current filler (nothing while none is set).
 void callSpanFiller(int row, const SPolygonEdge* a, const SPolygonEdge* b);

@@ -157,14 +157,25 @@ void listRawArt(const char*, const char* name, std::FILE* file) {
 }
 TextureFileLister fileLister = listRawArt;
 
-void setSizeWords(int size) {
+// False for a size the software fillers cannot address (they mask texel rows and columns by
+// a power of two from 32 to 2048).
+bool setSizeWords(int size) {
     int k = 5;
     while (k <= 11 && (1 << k) != size) ++k;
-    if (k > 11) return;
+    if (k > 11) return false;
     const std::int32_t words[6] = {size, k, 24 - k, 24 - 2 * k, size - 1, (size - 1) * size};
     std::memcpy(textureSizeWords, words, sizeof words);
     textureEdge = size;
     textureEdgeLog2 = k;
+    return true;
+}
+
+// The software route's texels withdrawn: nothing is read from a texture that went.
+void unpublishTexels() {
+    currentTexturePixels32 = nullptr;
+    currentTexturePixels = nullptr;
+    currentTextureOpacity = nullptr;
+    currentTexturePalette = nullptr;
 }
 
 void copyName(char* to, const char* from) {
@@ -263,7 +274,8 @@ void CTextureCache::bindSlot(STextureRef& ref, int newImage, int stage) {
         currentTextureIs32 = 0;
     }
     if (!rendererActive && !s.pixels32 && s.palette) fillColourTables(s.palette.get());
-    setSizeWords(s.size);
+    // Masked by the last texture's size, a texture of another would be read past its end.
+    if (!setSizeWords(s.size)) unpublishTexels();
     s.lastBound = useClock++;
 
     if (!rendererActive) return;
@@ -278,6 +290,7 @@ void CTextureCache::bindSlot(STextureRef& ref, int newImage, int stage) {
 }
 
 void CTextureCache::clear() {
+    unpublishTexels();
     used = 0;
     useClock = 0;
     wrapped = 0;
@@ -288,6 +301,9 @@ void CTextureCache::clear() {
 void CTextureCache::setSlotImage(int slot, int size, std::uint8_t* pixels, std::uint8_t* palette,
                                  std::uint8_t* opacity) {
     STextureSlot& s = slots[slot];
+    if ((s.pixels && s.pixels.get() == currentTexturePixels) ||
+        (s.pixels32 && s.pixels32.get() == currentTexturePixels32))
+        unpublishTexels();
     s.size = size;
     s.pixels.reset(pixels);
     s.palette.reset(palette);
@@ -296,6 +312,9 @@ void CTextureCache::setSlotImage(int slot, int size, std::uint8_t* pixels, std::
 
 void CTextureCache::setSlotImageBGRA(int slot, int size, std::uint32_t* pixels32, int translucent) {
     STextureSlot& s = slots[slot];
+    if ((s.pixels && s.pixels.get() == currentTexturePixels) ||
+        (s.pixels32 && s.pixels32.get() == currentTexturePixels32))
+        unpublishTexels();
     s.size = size;
     s.pixels32.reset(pixels32);
     s.translucent = translucent;

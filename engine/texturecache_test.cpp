@@ -271,6 +271,24 @@ TEST_F(TextureCacheTest, ImagesMadeInMemoryReplaceTheirNameAndUpload) {
     EXPECT_EQ(calls.size(), 2u);
 }
 
+// The software fillers read the texels last bound, masked by that texture's size: a texture
+// the cache let go, or one of a size they cannot mask, leaves them nothing to read.
+TEST_F(TextureCacheTest, TheSoftwareRouteKeepsNoTexelsOfATextureGoneOrOfASizeItCannotMask) {
+    makeCache(4);
+    STextureRef r = ref("made");
+    auto* pixels = new std::uint32_t[64 * 64]();
+    setTextureImageBGRA(r, 64, pixels, 1);
+    EXPECT_EQ(currentTexturePixels32, pixels);
+    flushTextureCache();
+    EXPECT_EQ(currentTexturePixels32, nullptr);
+
+    setTextureImageBGRA(r, 64, new std::uint32_t[64 * 64](), 1);
+    STextureRef small = ref("small");
+    setTextureImageBGRA(small, 16, new std::uint32_t[16 * 16](), 1);
+    EXPECT_EQ(currentTexturePixels32, nullptr);
+    EXPECT_EQ(textureSizeWords[0], 64);
+}
+
 TEST_F(TextureCacheTest, ReloadUploadsEveryUsedSlotAgain) {
     makeCache(4);
     art("a.raw", 4096);

@@ -63,8 +63,10 @@ inline int openMainWindow() {
     return 0;
 }
 
-// The same drawn by the software frame: the dummy video driver when there is no display.
+// The same drawn by the software frame: the dummy video driver when there is no display. The
+// tests read the scene's pixels back, so they ask for them even headless.
 inline int openSoftwareWindow() {
+    setHeadlessScenePixels(true);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     return openMainWindow();

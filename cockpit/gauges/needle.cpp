@@ -171,6 +171,13 @@ void CNeedle::setBrightness(float level) {
 
 CNeedle* CNeedle::makeUnique() { return shared ? this : new CNeedle(*this); }
 
+void CNeedle::retakePictures() {
+    if (!pictures || baseName.isEmpty() || !packedBitmapManager) return;
+    StringSB setName(baseName);
+    setName += ".PBG";
+    pictures = packedBitmapManager->getBitmapSet(setName.text());
+}
+
 void CNeedle::findArtFiles(StringList& list) {
     if (shared || baseName.isEmpty()) return;
     appendNeedleFile(list, "art\\", baseName, ".PBG");

@@ -53,6 +53,9 @@ public:
 
     // The frame index draw picks for an angle, -1 when it draws nothing.
     std::int32_t frameForAngle(double angle) const;
+    // A shared needle lives in the store and may outlive the bitmap manager its pictures came
+    // from: they are taken again from the living one (the same set while that one made them).
+    void retakePictures();
 
     char id[5] = {};
     std::int32_t sizeX = -1, sizeY = -1;

@@ -65,6 +65,7 @@ CNeedle* CNeedleGauge::readNeedle(CStream& stream) {
     }
     if (CNeedle* known = needleManager->findNeedle(id)) {
         stream.skipObject();
+        known->retakePictures();
         return known;
     }
     CNeedle* made = needleManager->createNeedle(id);

@@ -10,6 +10,7 @@
 #include "cockpit/gauges/testing/gauge_testing.h"
 #include "cockpit/gauges/testing/gauge_values.h"
 #include "core/object/eventmsg.h"
+#include "engine/bitmapmanager.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
 
@@ -105,6 +106,30 @@ TEST(NeedleGauge, GaugesNamingOneNeedleShareItAndOnlyTheFirstReadsIt) {
     EXPECT_EQ(art.needles.needles.count(), 1u);
     EXPECT_TRUE(second->hasNeedleArt());
     EXPECT_FALSE(gaugeFromBody<CNeedleGauge>("<nedl>\nbare\n<bgno>\n<maxd>\n90\n<endo>\n")->hasNeedleArt());
+}
+
+// The store's shared needle outlives the bitmap manager its pictures came from (a panel
+// loaded with pictures of its own, then gone): a gauge naming it later draws the living
+// manager's pictures, not freed ones.
+TEST(NeedleGauge, ASharedNeedleNamedAgainTakesItsPicturesFromTheLivingManager) {
+    ScopedGaugeArt art;
+    ScopedGaugeArt::writeNeedleFrames("hand", 36, 8);
+    const std::string body = "<nedl>\nhand\n<bgno>\n<base>\nhand\n<shar>\n<endo>\n<radi>\n30\n";
+    auto* gone = new CPackedBitmapManager;
+    packedBitmapManager = gone;
+    gaugeFromBody<CNeedleGauge>(body).reset();
+    delete gone;
+    {
+        CPackedBitmapManager living;
+        packedBitmapManager = &living;
+        auto again = gaugeFromBody<CNeedleGauge>(body);
+        ASSERT_NE(again->needle, nullptr);
+        EXPECT_EQ(art.needles.needles.count(), 1u);
+        EXPECT_EQ(again->needle->pictures, living.getBitmapSet("hand.PBG"));
+        again->needle->setBrightness(0.5f);
+        EXPECT_EQ(again->needle->frameForAngle(90.0), 9);
+        packedBitmapManager = &art.pictures;
+    }
 }
 
 TEST(NeedleGauge, TheNeedleTurnsAboutTheCentreOrTheCornerPlusItsOffset) {

@@ -88,6 +88,7 @@ void stopNetworkClient() {
     zylNetwork->shutdown();
     delete zylNetwork;
     zylNetwork = nullptr;
+    networkObject = &plainNetwork;  // the plain client takes the network object back
 }
 
 void CNetwork::resetState() {

@@ -637,3 +637,20 @@ TEST_F(NetworkTest, KeepAlivePingsAfter30SilentSecondsAndDropsAfter60) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's client takes the network object over while it runs; stopped, it gives the
+// object back to the plain client, so a later start or a caller of the object finds one.
+TEST(NetworkObject, TheStoppedClientGivesTheObjectBackToThePlainOne) {
+    CNetwork* const plain = networkObject;
+    ASSERT_NE(plain, nullptr);
+    ScopedNetClient client;
+    startNetworkClient();
+    EXPECT_NE(networkObject, plain);
+    EXPECT_EQ(networkObject, static_cast<CNetwork*>(zylNetwork));
+    stopNetworkClient();
+    EXPECT_EQ(networkObject, plain);
+}
+
+}  // namespace
