@@ -4,7 +4,8 @@
 # headless:
 #   - every test program once, side by side, with the tests shuffled by a seed printed first
 #     (ZYL_TEST_SEED=<seed> replays that order);
-#   - every benchmark once at its smallest size (scripts/bench_smoke.sh);
+#   - every benchmark once at its smallest size, in one process beside the tests
+#     (scripts/bench_smoke.sh);
 #   - every fuzz target over its seed corpus, then all of them sharing a fixed time budget
 #     (scripts/fuzz.sh; ZYL_FUZZ_BUDGET seconds, default 60).
 set -euo pipefail
@@ -22,15 +23,26 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 display() { xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
+# The benchmarks run in one process, on one core: beside the tests they fill the time the
+# test programs spend waiting, instead of adding theirs after them.
+echo "== every test program, side by side, tests shuffled with seed $seed; every benchmark once beside them"
+bench_log=build/test/bench_smoke.out
+(
+  sleep 5  # after the tests' display has taken its number
+  SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 \
+    display scripts/bench_smoke.sh build/test/bench/zyl_bench
+) >"$bench_log" 2>&1 &
+bench=$!
+tests=0
 (
   cd build/test
-  echo "== every test program, side by side, tests shuffled with seed $seed"
   GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed display ctest --output-on-failure --timeout 600 -j "$(nproc)"
-)
+) || tests=$?
 echo "== tests done after ${SECONDS}s"
-echo "== every benchmark once"
-SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 \
-  display scripts/bench_smoke.sh build/test/bench/zyl_bench
+benchmarks=0
+wait "$bench" || benchmarks=$?
+cat "$bench_log"
 echo "== benchmarks done after ${SECONDS}s"
+[ "$tests" = 0 ] && [ "$benchmarks" = 0 ] || exit 1
 scripts/fuzz.sh
 echo "== fuzzing done after ${SECONDS}s"
