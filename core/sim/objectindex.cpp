@@ -79,6 +79,7 @@ bool CObjectIndex::readRadii() {
 
 void CObjectIndex::rebuild(const CWorldObjectList& list, std::int32_t frame) {
     built_ = true;
+    lastRangeValid_ = false;
     queriesSinceRebuild_ = 0;
     frame_ = frame;
     epoch_ = worldPlacementEpoch;
@@ -137,6 +138,13 @@ bool CObjectIndex::candidates(const SPosition& from, double length, std::vector<
         static_cast<std::int64_t>(std::floor((positiveLongitude(from.longitude.value) + halfLongitude) / kCellArcsec));
     if ((row1 - row0 + 1) * (column1 - column0 + 1) > kMaxCellsPerQuery) return false;
 
+    // The same cells as the last query since the index was built (a wheel's next probe
+    // mostly is): the same objects.
+    const std::int64_t range[4] = {row0, row1, column0, column1};
+    if (lastRangeValid_ && std::equal(range, range + 4, lastRange_)) {
+        out.assign(lastOut_.begin(), lastOut_.end());
+        return true;
+    }
     picked_.assign(walked_.begin(), walked_.end());
     if (!cellKeys_.empty()) {
         for (std::int64_t r = row0; r <= row1; ++r)
@@ -152,5 +160,8 @@ bool CObjectIndex::candidates(const SPosition& from, double length, std::vector<
     std::sort(picked_.begin(), picked_.end());
     out.reserve(objects_.size());
     for (std::uint32_t ordinal : picked_) out.push_back(objects_[ordinal]);
+    std::copy(range, range + 4, lastRange_);
+    lastOut_.assign(out.begin(), out.end());
+    lastRangeValid_ = true;
     return true;
 }

@@ -53,6 +53,10 @@ private:
     std::vector<std::uint32_t> cellStart_;  // each cell's first place in placed_, and the end
     double maxRadius_ = 0.0;
     std::vector<std::uint32_t> picked_;
+    // The cells (rows, then columns) of the last query answered from cells, and its answer.
+    bool lastRangeValid_ = false;
+    std::int64_t lastRange_[4] = {};
+    std::vector<CWorldObject*> lastOut_;
 };
 
 // Whether the situation's segment queries use the index (on by default); returns the

@@ -33,12 +33,20 @@ bool testTerrain(const SPosition& from, const SPosition& to, SSegmentHit& hit) {
 }
 
 // The segment's start as every object is measured from it: the offset is subtractPosition's,
-// with the cosine of the start's latitude taken once per query instead of once per object.
+// with the cosine of the start's latitude taken once per query instead of once per object,
+// and only when an object is near enough north to south to need it.
 struct SOrigin {
-    explicit SOrigin(const SPosition& from)
-        : position(from), cosLatitude(std::cos(std::fabs(from.latitude) * RADIANS_PER_ARCSEC)) {}
+    explicit SOrigin(const SPosition& from) : position(from) {}
+    double cosLatitude() const {
+        if (!hasCosine) {
+            cosine = std::cos(std::fabs(position.latitude) * RADIANS_PER_ARCSEC);
+            hasCosine = true;
+        }
+        return cosine;
+    }
     const SPosition& position;
-    double cosLatitude;
+    mutable double cosine = 0.0;
+    mutable bool hasCosine = false;
 };
 
 // One object's exact test when its sphere, grown by the segment's length, holds the start.
@@ -56,7 +64,7 @@ bool testObject(CWorldObject* object, const SOrigin& origin, const SPosition& to
     SVector d;
     d.z = z;
     d.x = wrapLongitude(at.longitude.value - origin.position.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 *
-          origin.cosLatitude;
+          origin.cosLatitude();
     d.y = at.altitude - origin.position.altitude;
     if (!(d.lengthSquared() < reach * reach)) return false;
     const double before = hit.nearest;

@@ -295,6 +295,42 @@ TEST_F(SegmentQuery, TheIndexFollowsObjectsPlacedAddedAndRemovedBetweenQueries) 
     EXPECT_FALSE(askSettled(world, from, to, hit));
 }
 
+// A wheel's probes creep north over a cell border in short vertical steps, most of them over
+// the same cells as the one before; among them probes just inside and just outside the reach
+// of objects on both sides of the border, and between two probes over the same cells an
+// object is placed near and another grows: every answer is the plain walk's.
+TEST_F(SegmentQuery, ProbesOverTheSameCellsAnswerAsThePlainWalk) {
+    const double border = 20.0 * CObjectIndex::kCellArcsec * kFeetPerArcsec;  // feet north
+    // 30 ft of radius and a probe 20 ft long: reached from within 50 ft of the probe's start.
+    std::vector<Target*> targets = {add(border - 300.0, 30.0), add(border + 300.0, 30.0)};
+    Target* placed = add(border + 5000.0, 30.0);
+    Target* grows = add(border - 600.0, 10.0);
+    targets.push_back(placed);
+    targets.push_back(grows);
+    std::vector<double> probes;
+    for (double north = border - 400.0; north <= border + 400.0; north += 2.5) probes.push_back(north);
+    for (const double edge : {border - 350.0, border - 250.0, border + 250.0, border + 350.0})
+        for (const double off : {-0.01, 0.01, -0.01}) probes.push_back(edge + off);
+    {
+        ScopedObjectIndex setting(true);
+        askSettled(world, northOf(probes[0], 10.0), northOf(probes[0], -10.0), hit);
+    }
+    int hits = 0, misses = 0;
+    for (std::size_t query = 0; query < probes.size(); ++query) {
+        const SPosition from = northOf(probes[query], 10.0), to = northOf(probes[query], -10.0);
+        if (query == 40) placed->setPosition(northOf(probes[query] + 40.0));
+        if (query == 80) {
+            grows->setRadius(900.0);
+            ++world.frameCount;
+        }
+        const SAnswer indexed = ask(world, targets, from, to, 2, nullptr, true);
+        expectSame(indexed, ask(world, targets, from, to, 2, nullptr, false), static_cast<int>(query));
+        ++(indexed.any ? hits : misses);
+    }
+    EXPECT_GT(hits, 10);
+    EXPECT_GT(misses, 10);
+}
+
 // Radii follow the models, which change with the time of day: each frame reads them again.
 // The segment starts mid-cell and the object lies in the next cell, out of reach of the
 // radii the index was made with.

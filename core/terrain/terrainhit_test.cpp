@@ -2,6 +2,7 @@
 // and the ground types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -153,6 +154,46 @@ TEST(GridSegment, AboveTheGridOrBehindANearerHitLeavesTheRecord) {
     clearSegmentHit(hit);
     EXPECT_FALSE(g.cut(0.5, 3.5, -100, 3.5, 3.5, -200, hit));
     EXPECT_EQ(hit.hasHit, 0);
+}
+
+// Wheel probes (vertical segments) on the grid's edges, on a tile edge and just outside are
+// cut to the grid's altitude range, or refused, as any segment is.
+TEST(GridClip, VerticalProbesOnAndJustOffTheEdges) {
+    TestGrid g;
+    g.raiseTop();  // altitudes -1000 to 1000
+    struct Case {
+        double x, z;
+        bool inside;
+    };
+    const double past = 4.0 + 1e-12;
+    const Case cases[] = {{0.0, 0.0, true},     {4.0, 4.0, true},   {2.0, 1.5, true},
+                          {past, 2.0, false},   {2.0, past, false}, {-1e-12, 2.0, false},
+                          {2.0, -1e-12, false}, {INFINITY, 2.0, false}, {2.0, NAN, false}};
+    for (const Case& c : cases) {
+        for (const double top : {2000.0, 500.0}) {
+            SVector a{c.x, top, c.z}, b{c.x, -2000.0, c.z};
+            EXPECT_EQ(g.grid.clipSegmentToGrid(a, b), c.inside) << c.x << " " << c.z;
+            if (!c.inside) {
+                EXPECT_EQ(a.y, top);
+                continue;
+            }
+            EXPECT_EQ(a.x, c.x);
+            EXPECT_EQ(b.x, c.x);
+            EXPECT_EQ(a.z, c.z);
+            EXPECT_EQ(b.z, c.z);
+            EXPECT_EQ(a.y, std::min(top, 1000.0));
+            EXPECT_NEAR(b.y, -1000.0, 1e-9);
+        }
+    }
+    SVector above{2.0, 1500.0, 2.0}, higher{2.0, 3000.0, 2.0};
+    EXPECT_FALSE(g.grid.clipSegmentToGrid(above, higher)) << "wholly over the grid";
+    // A probe on the west edge of a raised tile meets it.
+    g.raise(2, 1, 500);
+    SSegmentHit hit;
+    clearSegmentHit(hit);
+    ASSERT_TRUE(g.cut(2.0, 1.5, 600, 2.0, 1.5, 0, hit));
+    EXPECT_NEAR(hit.position.altitude, 500.0, 1e-9);
+    EXPECT_NEAR(hit.nearest, 100.0 / 600.0, 1e-12);
 }
 
 TEST(GridSegment, StopAtFirstEndsTheWalkElseTheNearestStays) {
