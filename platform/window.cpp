@@ -698,8 +698,17 @@ bool waitMessage(int timeoutMs) {
         if (timeoutMs > 0) sleepMilliseconds(static_cast<std::uint32_t>(timeoutMs));
         return false;
     }
-    // Without an event to fill, SDL only looks: what arrives stays queued for peekMessage.
-    if (!headless) return SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? 0 : timeoutMs) != 0;
+    // Without an event to fill, SDL only looks: what arrives stays queued for peekMessage. The
+    // wait goes in slices, so a SIGTERM during a long rest ends it within a tenth of a second.
+    if (!headless) {
+        for (int left = timeoutMs < 0 ? 0 : timeoutMs;;) {
+            const int slice = std::min(left, 100);
+            if (SDL_WaitEventTimeout(nullptr, slice) != 0) return true;
+            if (terminationRequested() && !terminationCloseSent) return true;
+            left -= slice;
+            if (left <= 0) return false;
+        }
+    }
     // SDL's dummy driver cannot wait and would look every millisecond; only the program
     // itself queues events there, so a look every few milliseconds answers soon enough.
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(timeoutMs < 0 ? 0 : timeoutMs);
