@@ -212,6 +212,8 @@ void flyTraffic() {
     check(traffic != nullptr, "the situation holds ZYL2");
     if (!traffic) return;
     check(pilotOf(traffic) != nullptr, "ZYL2 has its AI pilot");
+    // Its engine start, over within the flight's first frames.
+    if (CAIPilot* pilot = pilotOf(traffic)) noteGoals(*pilot);
     const CATCSite* valley = pilotOf(traffic) && pilotOf(traffic)->flightInfo ? pilotOf(traffic)->flightInfo->departureSite : nullptr;
     check(valley != nullptr && valley->taxiGraph.edges.count() > 0, "the pilot's departure site has Zylvane Valley's taxi graph");
     const SPosition start = traffic->position();

@@ -1,7 +1,7 @@
 // The trainer's take-off from the default flight in the program's real window, flown by the
 // keyboard alone: every key goes in as SDL input through the window procedure and the key
 // sets. Shift+B parks it; E stops the running engine and E again starts it, and the parking
-// brake holds it; Shift+B lets go and Shift+PgUp opens the throttle; Insert and Delete keep the
+// brake holds it, at idle and with Shift+PgUp's full throttle; Shift+B lets go; Insert and Delete keep the
 // centre line, Left and Right the wings level, Up and Down the pitch (rotating at 55
 // KIAS) until it lifts off within 1,200 ft and climbs a minute later. After the first drawn
 // frames the flight runs undrawn, each frame pumping the window's messages as the shell does.
@@ -107,11 +107,15 @@ void flyTheTakeoff() {
     frames(10 * kSecond);
     const double crept = greatCircleDistance(parked, plane->position());
     check(crept < 20.0, "the parking brake holds the running trainer");
-    pressShifted(SDL_SCANCODE_B, SDLK_b);
     pressShifted(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP);
     frames(2);
-    check(!wheels->isParkingBrakeSet(), "Shift+B lets the parking brake go");
     check(engines->getEngine(1)->getThrottle() == 1.0, "Shift+PgUp opens the throttle");
+    frames(20 * kSecond);
+    const double creptAtFull = greatCircleDistance(parked, plane->position());
+    check(creptAtFull < 20.0, "the parking brake holds the trainer at full throttle");
+    pressShifted(SDL_SCANCODE_B, SDLK_b);
+    frames(2);
+    check(!wheels->isParkingBrakeSet(), "Shift+B lets the parking brake go");
 
     const SPosition released = plane->position();
     pilot.attach(plane, released.altitude);
@@ -132,8 +136,8 @@ void flyTheTakeoff() {
         if (liftOffFrame >= 0 && i - liftOffFrame >= 60 * kSecond) break;
     }
     const double climbed = plane->position().altitude - liftOffAltitude;
-    std::fprintf(stderr, "keys: crept %.1f ft, worst %.1f ft beside the line, lift-off after %.0f ft, %.0f ft up a "
-                 "minute later\n", crept, worstBeside, liftOffFeet, climbed);
+    std::fprintf(stderr, "keys: crept %.1f ft (%.1f ft at full throttle), worst %.1f ft beside the line, lift-off "
+                 "after %.0f ft, %.0f ft up a minute later\n", crept, creptAtFull, worstBeside, liftOffFeet, climbed);
     check(worstBeside < 25.0, "the rudder keys keep the centre line");
     check(liftOffFeet > 0.0 && liftOffFeet <= 1200.0, "it lifts off within 1,200 ft");
     check(liftOffFrame >= 0 && climbed > 200.0, "it climbs 200 ft and more in the minute after");

@@ -4,6 +4,8 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,9 +42,16 @@ protected:
     }
 
     // Headless, or in a window of the X display where the renderer library draws.
-    pid_t start(bool window = false) const {
+    // `niceness` is added to the child's before it starts the program, and `errors` (a file
+    // of the folder, when given) takes its standard error.
+    pid_t start(bool window = false, int niceness = 0, const std::string& errors = {}) const {
         const pid_t pid = fork();
         if (pid == 0) {
+            if (niceness) setpriority(PRIO_PROCESS, 0, getpriority(PRIO_PROCESS, 0) + niceness);
+            if (!errors.empty()) {
+                const int fd = open((folder / errors).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd >= 0) dup2(fd, 2);
+            }
             setenv("SDL_VIDEODRIVER", window ? "x11" : "dummy", 1);
             if (window) {
                 setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -164,6 +173,54 @@ TEST_F(Program, RunsAsOneInstanceAndEndsInOrderOnSigterm) {
     EXPECT_EQ(user, "user");
     EXPECT_EQ(type, "plan");
     EXPECT_EQ(mode, "physics");
+}
+
+// The nice value of each of the process's threads.
+std::vector<int> threadNiceness(pid_t pid) {
+    std::vector<int> values;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream stat(task.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // After the name in parentheses: the state, then the fields from the fourth on; the
+        // nice value is the nineteenth field.
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        for (int i = 3; i < 19 && fields >> field;) ++i;
+        int nice = 0;
+        if (fields >> nice) values.push_back(nice);
+    }
+    return values;
+}
+
+TEST_F(Program, NoThreadRunsAboveThePriorityItWasStartedWith) {
+    const int mine = getpriority(PRIO_PROCESS, 0);
+    const pid_t pid = start(false, 5);
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(waitForFrames(pid, 2, kFramesLimit)) << "no frames within " << kFramesLimit.count() << " s";
+    const std::vector<int> niceness = threadNiceness(pid);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
+    ASSERT_FALSE(niceness.empty());
+    for (const int nice : niceness) EXPECT_GE(nice, mine + 5);
+}
+
+TEST_F(Program, ASecondCopyInTheSameFolderSaysOneIsRunning) {
+    const pid_t first = start();
+    ASSERT_GT(first, 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!holdsInstanceLock(first) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const pid_t second = start(false, 0, "second.txt");
+    EXPECT_EQ(endOrKill(second, std::chrono::seconds(20)), 1);
+    kill(first, SIGTERM);
+    EXPECT_EQ(endOrKill(first, std::chrono::seconds(20)), 0);
+    std::ifstream said(folder / "second.txt");
+    const std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Zylvane is already running from "), std::string::npos) << text;
 }
 
 TEST_F(Program, FliesInAWindowOfTheDisplayAndEndsInOrder) {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/base/podset.h"
+#include "core/base/statefile.h"
 #include "core/models/camera.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/boundingsurface.h"
@@ -771,6 +772,7 @@ void saveGlobalSettings() {
     if (gFlightSoundEngine) gFlightSoundEngine->saveSettings(settingsFileName, sectionName(kIniSound));
     for (const Setting& s : kLastSettings) writeSetting(s);
     if (dllManager) dllManager->writeIniFile();
+    if (!session.flush()) reportUnsavedFile(settingsFileName);
 }
 
 std::vector<SSettingStorage> globalSettingStorage() {

@@ -2,6 +2,7 @@
 #include "ui/windows/quickflight.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -665,6 +666,34 @@ TEST_F(SettingsTest, SavedSettingsReadBackWhole) {
     EXPECT_STREQ(language, "Deutsch");
     startupAirport[0] = 0;
     language[0] = 0;
+}
+
+// A save that cannot be made is said, naming the file; what stands in the file's place is
+// left as it was.
+TEST_F(SettingsTest, ASaveThatFailsIsSaidNamingTheFile) {
+    const struct {
+        const char* name;
+        void (*place)();
+    } cases[] = {
+        {"a folder", [] { fs::create_directories("system/zyl.ini/inside"); }},
+        {"a pipe", [] { ASSERT_EQ(mkfifo("system/zyl.ini", 0644), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.place();
+        const auto type = fs::status("system/zyl.ini").type();
+        testing::internal::CaptureStderr();
+        saveGlobalSettings();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(".\\system\\zyl.ini could not be saved"), std::string::npos) << said;
+        EXPECT_EQ(fs::status("system/zyl.ini").type(), type);
+        fs::remove_all("system/zyl.ini");
+    }
+    // Saved where nothing stands in the way, nothing is said.
+    testing::internal::CaptureStderr();
+    saveGlobalSettings();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(fs::is_regular_file("system/zyl.ini"));
 }
 
 // The main window the user moved and sized comes back where it was in the next run; a file

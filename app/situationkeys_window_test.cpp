@@ -1,6 +1,7 @@
 // The situation's keys in the program's real window: S, five presses of Up and S again slew
-// the trainer forward; T moves the clock half an hour; P pauses and resumes. The keys go in as
-// SDL input and reach the situation through the window procedure and the key sets.
+// the trainer forward from where it stands, the view and the cockpit staying with it; T moves
+// the clock half an hour; P pauses and resumes. The keys go in as SDL input and reach the
+// situation through the window procedure and the key sets.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "app/startup.h"
 #include "app/testing/program_window.h"
 #include "core/math/position.h"
+#include "core/math/viewpoint.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "platform/testing/sdl_input.h"
@@ -55,11 +57,20 @@ void pressAndKeys() {
     frames(3);
     check(situation->isSlewing(), "S starts slewing");
     check(situation->getUserVehicle() == trainer, "the slew object carries the trainer");
+    const bool cockpitBefore = trainer->drawsCockpit();
     for (int i = 0; i < 5; ++i) {
         pressKey(SDL_SCANCODE_UP, SDLK_UP);
         frames(2);
     }
     frames(60);
+    // The slew starts where the trainer stands and the view goes along with it: a drawn frame
+    // places the eye.
+    situation->runFrame();
+    check(situation->viewObject() == trainer, "the view stays on the trainer while it slews");
+    for (const SPosition& eye : {situation->getListenerPosition(), SViewPoint::eye, gCurrentObject->position()})
+        check(subtractPosition(eye, trainer->position()).length() < 50.0,
+              "the eye and the slew stay with the slewing trainer");
+    check(cockpitBefore && trainer->drawsCockpit(), "the cockpit stays shown while slewing");
     pressKey(SDL_SCANCODE_S, SDLK_s);
     frames(3);
     check(!situation->isSlewing(), "S again ends slewing");
@@ -89,7 +100,10 @@ void onShell(const char* what) {
     quitRequested = 1;
 }
 
-int slewAndShift() { return program_window::runFlightScript(run, onShell, 88); }
+int slewAndShift() {
+    run.keepCockpit = true;  // the cockpit's view, which slewing keeps
+    return program_window::runFlightScript(run, onShell, 88);
+}
 
 TEST(SituationKeysWindow, SlewTimeAndPauseKeysInTheProgramsWindow) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

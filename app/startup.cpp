@@ -29,6 +29,7 @@
 #include "core/base/deferred.h"
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
+#include "core/base/statefile.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airvehicle.h"
 #include "core/flight/wheel.h"
@@ -727,7 +728,9 @@ void shutDown() {
         setTextureCache(nullptr);
         shutdownTexture();
     });
-    stopStep(kUserCamerasStep, "saveUserCameras", [] { saveUserCameras(); });
+    stopStep(kUserCamerasStep, "saveUserCameras", [] {
+        if (!saveUserCameras()) reportUnsavedFile("System\\camera.sav");
+    });
     stopStep(k2dStep, "shutdown2d", [] { shutdown2d(); });
     stopStep(kManagersStep, "deleteManagers", [] {
         delete deferredTaskManager;

@@ -1,8 +1,11 @@
 #include "platform/audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -40,10 +43,38 @@ void pushLooping(LoopingAudioBuffer& loop, const std::uint8_t* in, std::uint32_t
     loop.cursor.store(at, std::memory_order_release);
 }
 
+// ALSA's library writes its own errors to standard error: dozens of "ALSA lib ..." lines on
+// a machine without a sound card. SDL loads the library by name, and its error handler is
+// the library's own global: a handler set here, on the library kept loaded, quiets SDL's
+// use of it too.
+extern "C" void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    if (driver && *driver && SDL_strcasestr(driver, "alsa") == nullptr) return;  // ALSA is not to be used
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsaError);
+}
+
+// Said once in a run, the first time sound cannot be had.
+void saySoundIsOff(const char* why) {
+    static std::atomic<bool> said{false};
+    if (said.exchange(true)) return;
+    std::fprintf(stderr, "Zylvane: sound is off: %s\n", why && *why ? why : "no sound device could be opened");
+}
+
+std::atomic<int> openStreams{0};
+
 class SdlAudioStream : public AudioStream {
 public:
-    explicit SdlAudioStream(SDL_AudioDeviceID id) : id_(id) {}
-    ~SdlAudioStream() override { SDL_CloseAudioDevice(id_); }
+    explicit SdlAudioStream(SDL_AudioDeviceID id) : id_(id) { ++openStreams; }
+    ~SdlAudioStream() override {
+        SDL_CloseAudioDevice(id_);
+        --openStreams;
+    }
     void play(bool on) override { SDL_PauseAudioDevice(id_, on ? 0 : 1); }
     bool queue(const void* data, std::uint32_t bytes) override { return SDL_QueueAudio(id_, data, bytes) == 0; }
     std::uint32_t queuedBytes() override { return SDL_GetQueuedAudioSize(id_); }
@@ -90,10 +121,27 @@ public:
     }
 
 private:
-    // SDL counts the users of its audio; the host is one for the whole run.
+    // SDL counts the users of its audio; the host is one for the whole run. Without a driver
+    // that starts, sound is off: SDL's silent driver stands in, so the program runs as with
+    // sound.
     static bool ready() {
-        static const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        static const bool initialised = [] {
+            quietAlsa();
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+            saySoundIsOff(SDL_GetError());
+            return SDL_AudioInit("dummy") == 0;
+        }();
         return initialised;
+    }
+
+    // The default output failed on a real driver: sound is off for the rest of the run, and
+    // the silent driver takes over (once no device of the real one is open), so that later
+    // opens neither fail nor ask the sound system again.
+    static bool fallBackToSilence() {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        if (driver && SDL_strcmp(driver, "dummy") == 0) return false;
+        saySoundIsOff(SDL_GetError());
+        return openStreams.load() == 0 && SDL_AudioInit("dummy") == 0;
     }
 
     // The first device name is the default device, opened without a name.
@@ -118,7 +166,8 @@ private:
             }
         }
         SDL_AudioSpec have{};
-        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(name, capture ? 1 : 0, &want, &have, 0);
+        SDL_AudioDeviceID id = SDL_OpenAudioDevice(name, capture ? 1 : 0, &want, &have, 0);
+        if (id == 0 && !capture && !name && fallBackToSilence()) id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (id == 0) return nullptr;
         return std::make_unique<SdlAudioStream>(id);
     }

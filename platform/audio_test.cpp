@@ -1,10 +1,31 @@
 #include "platform/audio.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <numeric>
+#include <sstream>
+#include <string>
 
+#include "platform/testing/temp_folder.h"
 #include "platform/testing/wait_for.h"
+
+namespace {
+
+// Run by the test below in a copy of this program (the environment asks for it), before any
+// test: SDL's default output opened three times on a machine without a sound card.
+const bool noSoundCardRun = [] {
+    if (!std::getenv("ZYL_NO_SOUND_CARD_RUN")) return false;
+    int opened = 0;
+    for (int i = 0; i < 3; ++i)
+        if (platform::audioHost().openOutput("", {22050, 16, 2}, nullptr)) ++opened;
+    std::_Exit(opened == 3 ? 0 : 1);
+}();
+
+}  // namespace
 
 TEST(AudioFormats, TheTwelveStandardFormatsEachHaveTheirBit) {
     const struct {
@@ -94,4 +115,39 @@ TEST(SdlAudioHost, PlaysALoopingBufferAndDrainsQueuedBlocks) {
     EXPECT_EQ(2048u, queued->queuedBytes());
     queued->play(true);
     EXPECT_TRUE(testwait::waitFor([&] { return queued->queuedBytes() == 0; }));
+}
+
+// Without a sound card the program runs on in silence: every open of the default output
+// works, and all it says is that sound is off, once; nothing of ALSA's own complaints.
+TEST(SdlAudioHost, WithoutASoundCardSoundIsOffSaidOnceAndQuietly) {
+    TempFolder folder;
+    folder.write("asound.conf", "");  // ALSA without a single device, whatever the machine has
+    const std::string errors = folder / "errors.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("ZYL_NO_SOUND_CARD_RUN", "1", 1);
+        setenv("SDL_AUDIODRIVER", "alsa", 1);
+        setenv("ALSA_CONFIG_PATH", (folder / "asound.conf").c_str(), 1);
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int nothing = open("/dev/null", O_WRONLY);
+        if (err < 0 || nothing < 0) _exit(2);
+        dup2(err, 2);
+        dup2(nothing, 1);
+        execl("/proc/self/exe", "audio_test", static_cast<char*>(nullptr));
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string said = folder.read("errors.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "an open of the default output failed\n" << said;
+    int alsaLines = 0, soundOff = 0;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("ALSA lib") != std::string::npos) ++alsaLines;
+        if (line.rfind("Zylvane: sound is off", 0) == 0) ++soundOff;
+    }
+    EXPECT_EQ(alsaLines, 0) << said;
+    EXPECT_EQ(soundOff, 1) << said;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/atomicfile.h"
@@ -79,168 +80,276 @@ Line parseLine(std::string_view text) {
     return line;
 }
 
-// Index range [first, last) of the lines inside a section (after its header).
-struct SectionRange {
-    std::size_t header, first, last;
-};
-
-// A profile file in memory. Its lines point into the bytes read or into texts of their own
-// for lines written since, so changing one line costs no copy of the file.
+// A profile file in memory: its lines in file order, linked, so that a line is added or
+// removed without moving the others, and an index of the first section of each name and
+// the first key of each name in each section, kept up to date by every change. Each
+// change costs the length of its line, whatever the size of the file. Lines point into
+// the bytes read or into texts of their own for lines written since.
 class Document {
 public:
+    using Ref = std::uint32_t;
+    static constexpr Ref kNone = static_cast<Ref>(-1);
+
     Document() = default;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
     void assign(std::string bytes) {
-        dropIndex();
         bytes_ = std::move(bytes);
         owned_.clear();
-        lines_.clear();
+        nodes_.clear();
+        head_ = tail_ = kNone;
         const std::string_view text = bytes_;
         std::size_t pos = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;  // a UTF-8 mark written by an editor
         mark_ = text.substr(0, pos);
+        std::size_t count = 0;
+        for (std::size_t at = pos; at < text.size(); ++count) {
+            const std::size_t end = text.find('\n', at);
+            at = end == std::string_view::npos ? text.size() : end + 1;
+        }
+        nodes_.reserve(count);
+        std::size_t capacity = 16;
+        while (capacity < 2 * count) capacity *= 2;
+        table_.assign(capacity, Slot{});
+        used_ = 0;
+        Ref header = kNone;
         while (pos < text.size()) {
             const std::size_t end = text.find('\n', pos);
             const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-            lines_.push_back(parseLine(text.substr(pos, next - pos)));
+            const Ref n = append(parseLine(text.substr(pos, next - pos)));
             pos = next;
+            Node& node = nodes_[n];
+            if (node.line.kind == Line::section) header = n;
+            node.header = header;
+            if (header == kNone) continue;  // lines before the first section belong to none
+            if (node.line.kind != Line::blank) nodes_[header].lastContent = n;
+            if (node.line.kind != Line::blank && node.line.kind != Line::comment) chain(n);
         }
     }
 
     const std::string& bytes() const { return bytes_; }  // as read
-    const std::vector<Line>& lines() const { return lines_; }
 
     std::string text() const {
         std::size_t size = mark_.size();
-        for (const Line& line : lines_) size += line.text.size();
+        for (Ref n = head_; n != kNone; n = nodes_[n].next) size += nodes_[n].line.text.size();
         std::string out;
         out.reserve(size);
         out.append(mark_);
-        for (const Line& line : lines_) out.append(line.text);
+        for (Ref n = head_; n != kNone; n = nodes_[n].next) out.append(nodes_[n].line.text);
         return out;
     }
 
-    // The first section of that name at or after the line `from`.
-    std::optional<SectionRange> findSection(std::string_view name, std::size_t from = 0) const {
-        if (from == 0 && useIndex()) {
-            for (std::size_t at = hashName(name, 0) & mask_;; at = (at + 1) & mask_) {
-                const Slot& slot = table_[at];
-                if (slot.line == kEmpty) return std::nullopt;
-                const Line& line = lines_[slot.line];
-                if (line.kind == Line::section && sameName(line.name, name))
-                    return SectionRange{slot.line, slot.line + 1, slot.extra};
-            }
-        }
-        for (std::size_t i = from; i < lines_.size(); ++i) {
-            if (lines_[i].kind != Line::section || !sameName(lines_[i].name, name)) continue;
-            std::size_t end = i + 1;
-            while (end < lines_.size() && lines_[end].kind != Line::section) ++end;
-            return SectionRange{i, i + 1, end};
-        }
-        return std::nullopt;
+    Ref first() const { return head_; }
+    Ref next(Ref n) const { return nodes_[n].next; }
+    const Line& line(Ref n) const { return nodes_[n].line; }
+
+    // The header of the first section of that name.
+    Ref findSection(std::string_view name) const { return find(Line::section, name, kNone); }
+    // The first key of that name in the section of that header.
+    Ref findKey(Ref header, std::string_view key) const { return find(Line::key, key, header); }
+
+    // Gives a key line new text of the same name.
+    void replaceKey(Ref n, std::string text) { nodes_[n].line = parseLine(own(std::move(text))); }
+
+    // A new key line after the last line of the section that is not blank, so blank lines
+    // that separate it from the next section stay where they are.
+    void addKey(Ref header, std::string text) {
+        const Ref after = nodes_[header].lastContent;
+        terminate(after);
+        const Ref n = insertAfter(after, parseLine(own(std::move(text))));
+        nodes_[n].header = header;
+        nodes_[header].lastContent = n;
+        chain(n);
     }
 
-    std::optional<std::size_t> findKey(const SectionRange& section, std::string_view key) const {
-        if (useIndex()) {
-            for (std::size_t at = hashName(key, section.header + 1) & mask_;; at = (at + 1) & mask_) {
-                const Slot& slot = table_[at];
-                if (slot.line == kEmpty) return std::nullopt;
-                const Line& line = lines_[slot.line];
-                if (line.kind == Line::key && slot.extra == section.header && sameName(line.name, key))
-                    return slot.line;
-            }
-        }
-        for (std::size_t i = section.first; i < section.last; ++i)
-            if (lines_[i].kind == Line::key && sameName(lines_[i].name, key)) return i;
-        return std::nullopt;
+    // A new section at the end of the file; gives its header.
+    Ref addSection(std::string text) {
+        if (tail_ != kNone)
+            terminate(tail_);
+        else if (!mark_.empty())
+            append(parseLine(own(std::string(kNewLine))));  // the mark keeps a line of its own
+        const Ref n = append(parseLine(own(std::move(text))));
+        nodes_[n].header = n;
+        nodes_[n].lastContent = n;
+        chain(n);
+        return n;
     }
 
-    void replaceLine(std::size_t index, std::string text) {
-        const Line line = parseLine(own(std::move(text)));
-        if (line.kind != lines_[index].kind || line.name != lines_[index].name) dropIndex();
-        lines_[index] = line;
-    }
-    void insertLine(std::size_t index, std::string text) {
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), parseLine(own(std::move(text))));
-        dropIndex();
-    }
-    void eraseLines(std::size_t first, std::size_t last) {
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(last));
-        dropIndex();
-    }
-    // Ends the file's last line, so that a line can follow it.
-    void endLastLine() {
-        if (!lines_.empty()) {
-            if (!lines_.back().terminated) replaceLine(lines_.size() - 1, std::string(lines_.back().text) + "\r\n");
-        } else if (!mark_.empty()) {
-            insertLine(0, std::string(kNewLine));
+    // Removes every key of that name in the section of that header; false when none.
+    bool eraseKeys(Ref header, std::string_view key) {
+        const Ref found = findKey(header, key);
+        if (found == kNone) return false;
+        unindex(found);
+        for (Ref n = found, same; n != kNone; n = same) {
+            same = nodes_[n].same;
+            if (nodes_[header].lastContent == n) {
+                Ref back = nodes_[n].prev;
+                while (back != header && nodes_[back].line.kind == Line::blank) back = nodes_[back].prev;
+                nodes_[header].lastContent = back;
+            }
+            unlink(n);
         }
+        return true;
+    }
+
+    // Removes every section of that name, each header with its lines up to the next
+    // header; false when there is none.
+    bool eraseSections(std::string_view name) {
+        const Ref found = findSection(name);
+        if (found == kNone) return false;
+        unindex(found);
+        for (Ref header = found, same; header != kNone; header = same) {
+            same = nodes_[header].same;
+            Ref n = header;
+            do {
+                const Ref following = nodes_[n].next;
+                if (n != header && nodes_[n].line.kind == Line::key && isIndexed(n)) unindex(n);
+                unlink(n);
+                n = following;
+            } while (n != kNone && nodes_[n].line.kind != Line::section);
+        }
+        return true;
     }
 
 private:
-    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
-
-    // One entry of the index: a section header (extra: the line after its last line) or a
-    // key line (extra: its section's header).
-    struct Slot {
-        std::size_t line = kEmpty;
-        std::size_t extra = 0;
+    // One line in the file's order. Lines of one name (the sections of a name, the keys of
+    // a name in one section) are chained in file order from the first, which the index
+    // holds.
+    struct Node {
+        Line line;
+        Ref prev = kNone, next = kNone;
+        Ref header = kNone;       // of the section the line is in; a header's own
+        Ref lastContent = kNone;  // headers: the section's last line that is not blank
+        Ref same = kNone;         // the next line of the same name
+        Ref lastSame = kNone;     // the first of a name: the last of its chain
     };
 
-    // FNV-1a of the name folded to lower case, seeded with the section for keys (0 for
-    // section names).
-    static std::uint64_t hashName(std::string_view name, std::size_t seed) {
-        std::uint64_t h = 14695981039346656037ull ^ seed;
+    static constexpr Ref kTomb = static_cast<Ref>(-2);
+    struct Slot {
+        std::uint64_t hash = 0;
+        Ref node = kNone;
+    };
+
+    // FNV-1a of the name folded to lower case, seeded with the section for keys.
+    static std::uint64_t hashName(std::string_view name, Ref header) {
+        std::uint64_t h = 14695981039346656037ull ^ (static_cast<std::uint64_t>(header) + 1);
         for (char c : name) h = (h ^ static_cast<unsigned char>(foldProfileAscii(c))) * 1099511628211ull;
         return h ^ (h >> 29);
     }
 
-    // The first slot for an entry: an equal one already there (the first of a name wins) or
-    // an empty one.
-    Slot& slotFor(std::uint64_t hash, const Line& line, std::size_t extra) const {
-        for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
-            Slot& slot = table_[at];
-            if (slot.line == kEmpty) return slot;
-            const Line& held = lines_[slot.line];
-            if (held.kind == line.kind && sameName(held.name, line.name) &&
-                (line.kind == Line::section || slot.extra == extra))
-                return slot;
+    bool matches(const Slot& slot, std::uint64_t hash, Line::Kind kind, std::string_view name, Ref header) const {
+        if (slot.node == kTomb || slot.hash != hash) return false;
+        const Node& node = nodes_[slot.node];
+        return node.line.kind == kind && (kind == Line::section || node.header == header) &&
+               sameName(node.line.name, name);
+    }
+
+    Ref find(Line::Kind kind, std::string_view name, Ref header) const {
+        const std::uint64_t hash = hashName(name, kind == Line::section ? kNone : header);
+        for (std::size_t at = hash & (table_.size() - 1);; at = (at + 1) & (table_.size() - 1)) {
+            const Slot& slot = table_[at];
+            if (slot.node == kNone) return kNone;
+            if (matches(slot, hash, kind, name, header)) return slot.node;
         }
     }
 
-    // Lookups scan the lines until the lines have stayed as they are for a few lookups;
-    // then an index of the first section of each name and the first key of each name in
-    // each section answers them. Adding or removing lines drops it, so a run of new keys
-    // does not rebuild it at every key.
-    bool useIndex() const {
-        if (indexed_) return true;
-        if (++scansSinceChange_ < 8) return false;
-        std::size_t capacity = 16;
-        while (capacity < 2 * lines_.size()) capacity *= 2;
-        table_.assign(capacity, Slot{});
-        mask_ = capacity - 1;
-        std::size_t header = kEmpty;
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            const Line& line = lines_[i];
-            if (line.kind == Line::section) {
-                std::size_t end = i + 1;
-                while (end < lines_.size() && lines_[end].kind != Line::section) ++end;
-                Slot& slot = slotFor(hashName(line.name, 0), line, 0);
-                if (slot.line == kEmpty) slot = Slot{i, end};
-                header = i;
-            } else if (line.kind == Line::key && header != kEmpty) {
-                Slot& slot = slotFor(hashName(line.name, header + 1), line, header);
-                if (slot.line == kEmpty) slot = Slot{i, header};
+    // Indexes the line, or chains it after the last of its name when its name is indexed.
+    void chain(Ref n) {
+        const Node& node = nodes_[n];
+        const Ref header = node.line.kind == Line::section ? kNone : node.header;
+        const std::uint64_t hash = hashName(node.line.name, header);
+        std::size_t free = table_.size();
+        for (std::size_t at = hash & (table_.size() - 1);; at = (at + 1) & (table_.size() - 1)) {
+            Slot& slot = table_[at];
+            if (slot.node == kTomb) {
+                if (free == table_.size()) free = at;
+                continue;
+            }
+            if (slot.node == kNone) {
+                if (free == table_.size()) free = at;
+                break;
+            }
+            if (matches(slot, hash, node.line.kind, node.line.name, node.header)) {
+                Node& first = nodes_[slot.node];
+                nodes_[first.lastSame].same = n;
+                first.lastSame = n;
+                return;
             }
         }
-        indexed_ = true;
-        return true;
+        if (table_[free].node == kNone) ++used_;
+        table_[free] = Slot{hash, n};
+        nodes_[n].lastSame = n;
+        if (2 * used_ > table_.size()) rehash();
     }
-    void dropIndex() {
-        indexed_ = false;
-        scansSinceChange_ = 0;
+
+    bool isIndexed(Ref n) const {
+        const Node& node = nodes_[n];
+        return find(node.line.kind, node.line.name, node.header) == n;
+    }
+
+    // Takes the first line of a name out of the index (its whole chain goes with it).
+    void unindex(Ref n) {
+        const Node& node = nodes_[n];
+        const std::uint64_t hash = hashName(node.line.name, node.line.kind == Line::section ? kNone : node.header);
+        for (std::size_t at = hash & (table_.size() - 1);; at = (at + 1) & (table_.size() - 1)) {
+            Slot& slot = table_[at];
+            if (slot.node == kNone) return;
+            if (slot.node == n) {
+                slot.node = kTomb;
+                return;
+            }
+        }
+    }
+
+    void rehash() {
+        std::vector<Slot> old = std::move(table_);
+        table_.assign(old.size() * 2, Slot{});
+        used_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.node == kNone || slot.node == kTomb) continue;
+            std::size_t at = slot.hash & (table_.size() - 1);
+            while (table_[at].node != kNone) at = (at + 1) & (table_.size() - 1);
+            table_[at] = slot;
+            ++used_;
+        }
+    }
+
+    Ref append(const Line& line) { return insertAfter(tail_, line); }
+
+    // Inserts after `after`, or first when it is kNone and the file is empty.
+    Ref insertAfter(Ref after, const Line& line) {
+        const Ref n = static_cast<Ref>(nodes_.size());
+        Node node;
+        node.line = line;
+        node.prev = after;
+        node.next = after == kNone ? head_ : nodes_[after].next;
+        nodes_.push_back(node);
+        if (node.next != kNone)
+            nodes_[node.next].prev = n;
+        else
+            tail_ = n;
+        if (after != kNone)
+            nodes_[after].next = n;
+        else
+            head_ = n;
+        return n;
+    }
+
+    void unlink(Ref n) {
+        const Node& node = nodes_[n];
+        if (node.prev != kNone)
+            nodes_[node.prev].next = node.next;
+        else
+            head_ = node.next;
+        if (node.next != kNone)
+            nodes_[node.next].prev = node.prev;
+        else
+            tail_ = node.prev;
+    }
+
+    // Ends the line with a line break, so that a line can follow it.
+    void terminate(Ref n) {
+        if (!nodes_[n].line.terminated) nodes_[n].line = parseLine(own(std::string(nodes_[n].line.text) + "\r\n"));
     }
 
     std::string_view own(std::string text) {
@@ -251,11 +360,10 @@ private:
     std::string bytes_;
     std::deque<std::string> owned_;
     std::string_view mark_;
-    std::vector<Line> lines_;
-    mutable bool indexed_ = false;
-    mutable int scansSinceChange_ = 0;
-    mutable std::vector<Slot> table_;
-    mutable std::size_t mask_ = 0;
+    std::vector<Node> nodes_;
+    Ref head_ = kNone, tail_ = kNone;
+    std::vector<Slot> table_ = std::vector<Slot>(16);
+    std::size_t used_ = 0;  // slots not empty, tombstones included
 };
 
 // The disk name of a profile file; empty when the name is unsafe.
@@ -358,11 +466,11 @@ std::uint32_t copyList(const std::vector<std::string_view>& names, char* buffer,
 // The value of the key as the reader sees it: trimmed and unquoted; nullopt when the
 // section or key is missing or the key's line has no '='.
 std::optional<std::string_view> lookupValue(const Document& doc, std::string_view section, std::string_view key) {
-    const auto range = doc.findSection(section);
-    if (!range) return std::nullopt;
-    const auto index = doc.findKey(*range, key);
-    if (!index || !doc.lines()[*index].hasValue) return std::nullopt;
-    return stripQuotes(doc.lines()[*index].value);
+    const Document::Ref header = doc.findSection(section);
+    if (header == Document::kNone) return std::nullopt;
+    const Document::Ref found = doc.findKey(header, key);
+    if (found == Document::kNone || !doc.line(found).hasValue) return std::nullopt;
+    return stripQuotes(doc.line(found).value);
 }
 
 // Where the first line break is; the text's size when there is none.
@@ -384,57 +492,29 @@ struct Change {
 // Applies the write to the document; false when it changes nothing.
 bool apply(Document& doc, const Change& change) {
     const std::string_view sectionName = change.section;
-    const auto& lines = doc.lines();
-    const auto range = doc.findSection(sectionName);
-
-    if (!change.key) {
-        if (!range) return false;
-        // Every section of that name goes, header and lines up to the next header.
-        std::vector<SectionRange> doomed;
-        for (auto r = range; r; r = doc.findSection(sectionName, r->last)) doomed.push_back(*r);
-        for (auto r = doomed.rbegin(); r != doomed.rend(); ++r) doc.eraseLines(r->header, r->last);
-        return true;
-    }
+    // No key: every section of that name goes, header and lines up to the next header.
+    if (!change.key) return doc.eraseSections(sectionName);
     const std::string_view keyName = *change.key;
+    const Document::Ref header = doc.findSection(sectionName);
+    if (!change.value) return header != Document::kNone && doc.eraseKeys(header, keyName);
 
-    if (!change.value) {
-        if (!range) return false;
-        bool removed = false;
-        for (std::size_t i = range->last; i-- > range->first;) {
-            if (lines[i].kind != Line::key || !sameName(lines[i].name, keyName)) continue;
-            doc.eraseLines(i, i + 1);
-            removed = true;
-        }
-        return removed;
-    }
     const std::string_view newValue = *change.value;
     auto setting = [&](std::string_view name) {
         std::string line;
         line.reserve(name.size() + newValue.size() + 3);
         return line.append(name).append("=").append(newValue).append(kNewLine);
     };
-
-    if (!range) {
-        doc.endLastLine();
-        doc.insertLine(lines.size(), std::string("[").append(sectionName).append("]").append(kNewLine));
-        doc.insertLine(lines.size(), setting(keyName));
+    if (header == Document::kNone) {
+        doc.addKey(doc.addSection(std::string("[").append(sectionName).append("]").append(kNewLine)), setting(keyName));
         return true;
     }
-
-    if (const auto index = doc.findKey(*range, keyName)) {
-        const Line& line = lines[*index];
+    if (const Document::Ref found = doc.findKey(header, keyName); found != Document::kNone) {
+        const Line& line = doc.line(found);
         if (line.hasValue && line.value == newValue) return false;  // unchanged: the file keeps its bytes
-        doc.replaceLine(*index, setting(line.name));
+        doc.replaceKey(found, setting(line.name));
         return true;
     }
-
-    // A new key goes after the section's last non-blank line, so blank lines that
-    // separate it from the next section stay where they are.
-    std::size_t after = range->header;
-    for (std::size_t i = range->first; i < range->last; ++i)
-        if (lines[i].kind != Line::blank) after = i;
-    if (!lines[after].terminated) doc.replaceLine(after, std::string(lines[after].text).append(kNewLine));
-    doc.insertLine(after + 1, setting(keyName));
+    doc.addKey(header, setting(keyName));
     return true;
 }
 
@@ -449,6 +529,7 @@ struct Session {
     Identity identity;  // of the file as read or last written
     Document doc;
     std::vector<Change> changes;  // since the last write
+    bool refused = false;         // a write was refused since the last flush
 };
 
 // The open sessions of this thread; few, so a list.
@@ -474,6 +555,8 @@ void load(Session& s) {
 }
 
 bool flushSession(Session& s) {
+    // A write refused because the file could not be read is a save that failed.
+    if (std::exchange(s.refused, false)) return false;
     if (s.changes.empty()) return true;
     const Identity now = identityOf(s.disk);
     if (!(now == s.identity)) {
@@ -518,16 +601,16 @@ std::uint32_t getPrivateProfileString(const char* section, const char* key, cons
     const Document& doc = documentFor(fileName, scratch);
     if (!section) {
         std::vector<std::string_view> names;
-        for (const Line& line : doc.lines())
-            if (line.kind == Line::section && !line.name.empty()) names.push_back(line.name);
+        for (Document::Ref n = doc.first(); n != Document::kNone; n = doc.next(n))
+            if (doc.line(n).kind == Line::section && !doc.line(n).name.empty()) names.push_back(doc.line(n).name);
         return copyList(names, buffer, size);
     }
     if (!key) {
-        const std::vector<Line>& lines = doc.lines();
         std::vector<std::string_view> names;
-        if (const auto range = doc.findSection(trim(section)))
-            for (std::size_t i = range->first; i < range->last; ++i)
-                if (lines[i].kind == Line::key && !lines[i].name.empty()) names.push_back(lines[i].name);
+        if (const Document::Ref header = doc.findSection(trim(section)); header != Document::kNone)
+            for (Document::Ref n = doc.next(header); n != Document::kNone && doc.line(n).kind != Line::section;
+                 n = doc.next(n))
+                if (doc.line(n).kind == Line::key && !doc.line(n).name.empty()) names.push_back(doc.line(n).name);
         if (names.empty()) return copyString(fallback, buffer, size);
         return copyList(names, buffer, size);
     }
@@ -599,7 +682,10 @@ bool writePrivateProfileString(const char* section, const char* key, const char*
 
     if (Session* s = findSession(fileName)) {
         load(*s);
-        if (s->read == ReadResult::failed) return false;
+        if (s->read == ReadResult::failed) {
+            s->refused = true;
+            return false;
+        }
         if (apply(s->doc, change)) s->changes.push_back(std::move(change));
         return true;
     }

@@ -34,7 +34,8 @@ bool writePrivateProfileString(const char* section, const char* key, const char*
 // While a session lives, the profile calls of this thread for its file work on one copy
 // of the file in memory: the file is read once, at the first call, and written once, when
 // the session ends (or is flushed), and only when a value changed. Such a write answers
-// true at once; a failure shows in flush(). Should the file have been replaced meanwhile,
+// true at once; a failure shows in flush(), as does a write refused because the file
+// could not be read (a folder or a pipe in its place). Should the file have been replaced meanwhile,
 // the session's writes are made over the new contents. Sessions of one file nest: the
 // outermost writes. Other files and other threads are not affected.
 class ProfileSession {

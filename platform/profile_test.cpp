@@ -222,6 +222,49 @@ TEST_F(Profile, ASessionKeepsEveryLineThroughManyChanges) {
     EXPECT_EQ(contents(), expected);
 }
 
+// Removals and additions that move a section's end, empty a name and bring it back: what
+// is read after each change and the bytes at the end are those of the file as it stands.
+TEST_F(Profile, RemovedSectionsAndKeysComeBackWhereNewOnesGo) {
+    struct Step {
+        const char *section, *key, *value;
+        const char* readKey;  // read back in `section` after the write
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"A", "j", nullptr, "j", "<none>"},      // the section's last key: its end moves back to k
+        {"A", "n", "5", "n", "5"},               // after k, before the blank lines
+        {"a", nullptr, nullptr, "k", "<none>"},  // both sections named A
+        {"A", "k", "7", "k", "7"},               // a new section at the end
+        {"B", "x", nullptr, "x", "<none>"},      // the section is left empty
+        {"B", "y", "1", "y", "1"},               // right after its header
+        {"A", "K", "8", "k", "8"},
+    };
+    const std::string start = "[A]\nk=1\nj=2\n\n\n[B]\nx=1\n[A]\nk=3\n";
+    for (const bool inSession : {false, true}) {
+        SCOPED_TRACE(inSession ? "in a session" : "single calls");
+        give(start);
+        {
+            std::optional<platform::ProfileSession> session;
+            if (inSession) session.emplace(kFile);
+            for (const Step& step : steps) {
+                EXPECT_TRUE(platform::writePrivateProfileString(step.section, step.key, step.value, kFile));
+                char buffer[16];
+                platform::getPrivateProfileString(step.section, step.readKey, "<none>", buffer, sizeof buffer, kFile);
+                EXPECT_STREQ(buffer, step.expected) << step.section << "." << step.readKey;
+            }
+            char keys[16];
+            EXPECT_EQ(platform::getPrivateProfileString("A", nullptr, "", keys, sizeof keys, kFile), 2u);
+            EXPECT_STREQ(keys, "k");
+        }
+        EXPECT_EQ(contents(), "[B]\ny=1\r\n[A]\r\nk=8\r\n");
+    }
+    // The removed key's lines went, and the new one followed the last key left.
+    give(start);
+    platform::writePrivateProfileString("A", "j", nullptr, kFile);
+    platform::writePrivateProfileString("A", "n", "5", kFile);
+    EXPECT_EQ(contents(), "[A]\nk=1\nn=5\r\n\n\n[B]\nx=1\n[A]\nk=3\n");
+}
+
 TEST_F(Profile, ASessionReadsOnceWritesOnceAndKeepsWhatOthersWroteMeanwhile) {
     give("[A]\r\nk=1\r\nj=1\r\n");
     struct stat before {};

@@ -1,7 +1,9 @@
 // Hardware-fault signals reported as the exception codes of the Windows program,
 // termination signals turned into an orderly close, and the single-instance lock.
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -10,8 +12,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/system.h"
@@ -70,7 +75,68 @@ void onFault(int signal, siginfo_t* info, void* context) {
     if (info->si_code <= 0) raise(signal);
 }
 
-void onTermination(int) { terminationFlag.store(true); }
+// The orderly end is asked for once. A program that is past hearing it (a box of the
+// system's own on the screen, a loop that does not pump) is ended anyway: by a second
+// signal at once, else after the grace time, by the watchdog.
+std::atomic<int> terminationSignal{0};
+sem_t watchdogWake;
+std::atomic<bool> watchdogStarted{false};
+std::atomic<unsigned> graceSeconds{20};
+
+void endNow(int signal) {
+    // The default action: the process ends by the signal, as though never caught.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    kill(getpid(), signal);
+}
+
+void onTermination(int signal) {
+    if (terminationFlag.exchange(true)) {
+        endNow(signal);
+        return;
+    }
+    terminationSignal.store(signal);
+    if (watchdogStarted.load()) sem_post(&watchdogWake);
+}
+
+// Children of this process go with it: a message box of SDL's runs in one, which has our
+// handlers and so would only raise its own flag at a SIGTERM.
+void endChildren() {
+    const std::string self = std::to_string(getpid());
+    DIR* proc = opendir("/proc");
+    if (!proc) return;
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0) continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+        std::FILE* f = std::fopen(path, "r");
+        if (!f) continue;
+        char line[512] = "";
+        const bool read = std::fgets(line, sizeof line, f) != nullptr;
+        std::fclose(f);
+        const char* close = read ? std::strrchr(line, ')') : nullptr;
+        int parent = 0;
+        if (close && std::sscanf(close + 1, " %*c %d", &parent) == 1 && parent == getpid()) kill(pid, SIGKILL);
+    }
+    closedir(proc);
+}
+
+void watchdog() {
+    while (sem_wait(&watchdogWake) != 0) {
+    }
+    timespec wait{static_cast<time_t>(graceSeconds.load()), 0};
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+    endChildren();
+    endNow(terminationSignal.load());
+}
 
 void recordStackBounds() {
     pthread_attr_t attributes;
@@ -151,7 +217,17 @@ void removeFaultTranslator() {
     signalsInstalled = false;
 }
 
-void installTerminationHandlers() {
+void installTerminationHandlers(unsigned grace) {
+    graceSeconds.store(grace);
+    if (!watchdogStarted.load() && sem_init(&watchdogWake, 0, 0) == 0) {
+        // A thread of its own, with every signal blocked, so the handlers run elsewhere.
+        sigset_t all, previous;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &previous);
+        std::thread(watchdog).detach();
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        watchdogStarted.store(true);
+    }
     struct sigaction action {};
     action.sa_handler = onTermination;
     action.sa_flags = SA_RESTART;

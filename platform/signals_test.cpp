@@ -4,9 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "platform/system.h"
 #include "platform/testing/temp_folder.h"
@@ -160,6 +164,73 @@ TEST_F(Faults, ATerminationSentWhileBlockedIsTakenOnInstalling) {
             std::exit(platform::terminationRequested() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A program past hearing the flag (in a box of the system's, in a loop that does not pump)
+// still ends: by a second signal at once, or by the first once the grace time is over, a
+// child it waits for (as SDL's box is) ended with it.
+TEST_F(Faults, ATerminationNotHeededStillEndsTheProgram) {
+    struct Case {
+        const char* name;
+        int signal;
+        bool twice;
+    };
+    for (const Case& c : {Case{"a second SIGINT", SIGINT, true}, Case{"a second SIGTERM", SIGTERM, true},
+                          Case{"SIGTERM and the grace time", SIGTERM, false}}) {
+        SCOPED_TRACE(c.name);
+        int childPipe[2];
+        ASSERT_EQ(pipe(childPipe), 0);
+        const pid_t program = fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            close(childPipe[0]);
+            platform::installTerminationHandlers(1);
+            const pid_t box = fork();  // waits for a click that never comes
+            if (box == 0) {
+                for (;;) pause();
+            }
+            (void)!write(childPipe[1], &box, sizeof box);
+            raise(c.signal);
+            if (c.twice) raise(c.signal);
+            for (;;) waitpid(box, nullptr, 0);  // never heeds the flag
+        }
+        close(childPipe[1]);
+        pid_t box = 0;
+        ASSERT_EQ(read(childPipe[0], &box, sizeof box), static_cast<ssize_t>(sizeof box));
+        close(childPipe[0]);
+        int status = 0;
+        const auto start = std::chrono::steady_clock::now();
+        pid_t done = 0;
+        while ((done = waitpid(program, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done == 0) {
+            kill(program, SIGKILL);
+            waitpid(program, &status, 0);
+            kill(box, SIGKILL);
+            ADD_FAILURE() << "the program did not end";
+            continue;
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        if (!c.twice) {
+            // The box went with it (reaped by init, or gone).
+            bool gone = false;
+            for (int i = 0; i < 500 && !gone; ++i) {
+                gone = kill(box, 0) != 0 || std::filesystem::exists("/proc/" + std::to_string(box)) == false;
+                if (!gone) {
+                    std::ifstream stat("/proc/" + std::to_string(box) + "/stat");
+                    std::string line;
+                    std::getline(stat, line);
+                    gone = line.find(") Z") != std::string::npos;
+                }
+                if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_TRUE(gone) << "the program's child outlived it";
+            if (!gone) kill(box, SIGKILL);
+        } else {
+            kill(box, SIGKILL);
+        }
+    }
 }
 
 TEST(InstanceLock, ASecondProcessIsRefusedWhileTheFirstLives) {

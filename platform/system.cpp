@@ -108,6 +108,73 @@ void sleepMilliseconds(std::uint32_t ms) {
     }
 }
 
+namespace {
+
+int niceOfThisThread() {
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    return errno == 0 ? nice : 0;
+}
+
+// The nice value the program was started with (by `nice -n 5`, say): no thread is ever given
+// a higher priority than that, even where it could be (as root). -100 until it is known.
+std::atomic<int> startingNice{-100};
+
+int ceilingNice() {
+    int nice = startingNice.load();
+    if (nice == -100) {
+        const int now = niceOfThisThread();
+        startingNice.compare_exchange_strong(nice, now);
+        nice = startingNice.load();
+    }
+    return nice;
+}
+
+// The privilege to give any thread any nice value (root has it). Dropped from the calling
+// thread, it is gone from the threads it starts after, SDL's among them (its audio thread
+// asks for the highest priority it can get).
+constexpr int kCapabilitySysNice = 23;
+
+struct CapabilityHeader {
+    std::uint32_t version;
+    int pid;
+};
+struct CapabilityData {
+    std::uint32_t effective, permitted, inheritable;
+};
+constexpr std::uint32_t kCapabilityVersion3 = 0x20080522;
+
+bool hasNicePrivilege() {
+    CapabilityHeader header{kCapabilityVersion3, 0};
+    CapabilityData data[2] = {};
+    return syscall(SYS_capget, &header, data) == 0 && (data[0].effective & (1u << kCapabilitySysNice));
+}
+
+bool dropNicePrivilege() {
+    CapabilityHeader header{kCapabilityVersion3, 0};
+    CapabilityData data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    const std::uint32_t bit = 1u << kCapabilitySysNice;
+    if (!((data[0].effective | data[0].permitted) & bit)) return true;
+    data[0].effective &= ~bit;
+    data[0].permitted &= ~bit;
+    data[0].inheritable &= ~bit;
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+}  // namespace
+
+void rememberStartingPriority() {
+    const int nice = niceOfThisThread();
+    startingNice.store(nice);
+    // The nice limit lets a thread come back to the starting value, and no higher, once the
+    // privilege to go past it is gone. Without the privilege a limit that is already tighter
+    // stays as it is (the call fails).
+    const rlimit reach{static_cast<rlim_t>(20 - nice), static_cast<rlim_t>(20 - nice)};
+    setrlimit(RLIMIT_NICE, &reach);
+    dropNicePrivilege();
+}
+
 void setThreadPriority(ThreadPriority p) {
     int nice = 0;
     switch (p) {
@@ -116,16 +183,19 @@ void setThreadPriority(ThreadPriority p) {
         case ThreadPriority::aboveNormal: nice = -5; break;
         case ThreadPriority::highest: nice = -10; break;
     }
+    const int ceiling = ceilingNice();
+    if (nice < ceiling) nice = ceiling;
     // Per-thread on Linux; raising needs privileges and is simply refused without them.
-    // Without them a thread dropped to idle could never come back to normal, so it is
-    // dropped only when the way back is open (root, or a nice limit reaching 0).
-    if (nice > 0) {
+    // Without them a thread dropped to idle could never come back, so it is dropped only
+    // when the way back is open (the privilege, or a nice limit reaching the starting value).
+    if (nice > ceiling) {
         rlimit limit{};
-        const bool canComeBack = geteuid() == 0 || (getrlimit(RLIMIT_NICE, &limit) == 0 && limit.rlim_cur >= 20);
+        const bool canComeBack = hasNicePrivilege() || (getrlimit(RLIMIT_NICE, &limit) == 0 &&
+                                                        limit.rlim_cur >= static_cast<rlim_t>(20 - ceiling));
         if (!canComeBack) return;
     }
     const auto thread = static_cast<id_t>(syscall(SYS_gettid));
-    if (setpriority(PRIO_PROCESS, thread, nice) != 0 && nice < 0) setpriority(PRIO_PROCESS, thread, 0);
+    if (setpriority(PRIO_PROCESS, thread, nice) != 0 && nice < 0) setpriority(PRIO_PROCESS, thread, ceiling);
 }
 
 // ---- libraries ----
@@ -181,7 +251,8 @@ int messageBox(const char* text, const char* title, unsigned flags) {
     const bool twoButtons = (flags & 0xF) == mbOkCancel || (flags & 0xF) == mbYesNo;
     const int first = (flags & 0xF) == mbYesNo ? idYes : idOk;
     const int second = (flags & 0xF) == mbYesNo ? idNo : idCancel;
-    if (!isHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) {
+    // Once the program is asked to end, no box waits for a click that never comes.
+    if (!isHeadless() && SDL_WasInit(SDL_INIT_VIDEO) && !terminationRequested()) {
         SDL_MessageBoxButtonData buttons[2] = {
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, first, first == idYes ? "Yes" : "OK"},
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, second, second == idNo ? "No" : "Cancel"},

@@ -38,7 +38,12 @@ void closeThread(ThreadHandle t);          // detaches; the thread runs on
 void sleepMilliseconds(std::uint32_t ms);  // 0 yields the rest of the time slice
 
 enum class ThreadPriority { idle, normal, aboveNormal, highest };
-void setThreadPriority(ThreadPriority p);  // best effort; an unprivileged raise is ignored
+// Best effort; an unprivileged raise is ignored. No thread goes above the priority the
+// program started with (a `nice -n 5` start stays at 5, even as root).
+void setThreadPriority(ThreadPriority p);
+// Takes the calling thread's priority now as the one the program started with; before any
+// call, the first setThreadPriority takes it.
+void rememberStartingPriority();
 
 // ---- libraries ----
 // Loads "<name>.so" from the program folder (a ".dll" ending is replaced), matching the
@@ -64,8 +69,8 @@ enum MessageBoxFlags : unsigned {
     mbIconInformation = 0x40,
 };
 enum MessageBoxResult : int { idOk = 1, idCancel = 2, idYes = 6, idNo = 7 };
-// Shows a modal box; without a display the text goes to standard error and the box
-// answers with its first button.
+// Shows a modal box; without a display, or once SIGINT or SIGTERM asked the program to end,
+// the text goes to standard error and the box answers with its first button.
 int messageBox(const char* text, const char* title, unsigned flags);
 
 // ---- debugger ----
@@ -100,8 +105,10 @@ std::uint32_t exceptionCodeForSignal(int signal, int signalCode, bool stackOverf
 
 // SIGINT and SIGTERM: the flag is raised and the event pump turns it into one close
 // message, so the program ends as when its window is closed. Installing unblocks both in
-// the calling thread, so one sent before is taken too.
-void installTerminationHandlers();
+// the calling thread, so one sent before is taken too. Should the program not have ended
+// `grace` seconds after the first (stuck in a box of the system's or a loop that does not
+// pump), or when a second comes, it ends by the signal then, its children with it.
+void installTerminationHandlers(unsigned grace = 20);
 bool terminationRequested();
 
 // ---- program folder ----

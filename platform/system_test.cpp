@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/testing/child_process.h"
 
 namespace {
 
@@ -60,6 +64,32 @@ TEST(ThreadPriority, AnIdleThreadCanAlwaysComeBack) {
     platform::setThreadPriority(platform::ThreadPriority::aboveNormal);
     EXPECT_LE(getpriority(PRIO_PROCESS, self), start < 0 ? 0 : start);
     platform::setThreadPriority(platform::ThreadPriority::normal);
+}
+
+// Started with a lower priority (`nice -n 3`), the program's threads never go above it: not
+// by its own raises, nor by a library that asks the system straight for the highest (as
+// SDL's audio thread does), even as root. Idle and back comes back to it.
+TEST(ThreadPriority, NoThreadGoesAboveThePriorityTheProgramStartedWith) {
+    const int result = childprocess::runWithin(std::chrono::seconds(20), [] {
+        const auto self = static_cast<id_t>(syscall(SYS_gettid));
+        const int start = getpriority(PRIO_PROCESS, self) + 3;
+        if (setpriority(PRIO_PROCESS, self, start) != 0) return 10;
+        platform::rememberStartingPriority();
+        platform::setThreadPriority(platform::ThreadPriority::highest);
+        if (getpriority(PRIO_PROCESS, self) != start) return 11;
+        platform::setThreadPriority(platform::ThreadPriority::idle);
+        platform::setThreadPriority(platform::ThreadPriority::aboveNormal);
+        if (getpriority(PRIO_PROCESS, self) != start) return 12;
+        int other = 0;
+        std::thread library([&] {
+            const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+            setpriority(PRIO_PROCESS, tid, -20);
+            other = getpriority(PRIO_PROCESS, tid);
+        });
+        library.join();
+        return other >= start ? 0 : 13;
+    });
+    EXPECT_EQ(result, 0);
 }
 
 TEST(Libraries, AbsentOrUnsafeNamesLoadNothing) {

@@ -18,6 +18,9 @@ namespace platform {
 
 struct Window {
     SDL_Window* sdl = nullptr;  // null once destroyed
+    // The SDL window of a destroyed one, hidden: kept until the video shuts down, since a
+    // renderer library bound to it may still set a mode on it while the program ends.
+    SDL_Window* retired = nullptr;
     WindowProc proc = nullptr;
     int width = 640;
     int height = 480;
@@ -426,7 +429,8 @@ void shutdownVideo() {
     for (auto& w : windows) {
         releaseRenderer(*w);
         if (w->sdl) SDL_DestroyWindow(w->sdl);
-        w->sdl = nullptr;
+        if (w->retired) SDL_DestroyWindow(w->retired);
+        w->sdl = w->retired = nullptr;
     }
     {
         std::lock_guard<std::mutex> lock(queueMutex);
@@ -475,7 +479,8 @@ void destroyWindow(WindowHandle window) {
     // As on Windows, the procedure hears of it before the window is gone.
     window->proc(window, msg::destroy, 0, 0);
     releaseRenderer(*window);
-    SDL_DestroyWindow(window->sdl);
+    SDL_HideWindow(window->sdl);
+    window->retired = window->sdl;
     window->sdl = nullptr;
     std::lock_guard<std::mutex> lock(queueMutex);
     for (auto it = queue.begin(); it != queue.end();) it = it->window == window ? queue.erase(it) : it + 1;

@@ -254,7 +254,7 @@ def alt_face():
     ticks(c, mid, 46, range(0, 1000, 100), lambda v: v * 0.36, 8, 1.6)
     numbers(c, mid, 32, [(v, str(v)) for v in range(10)], lambda v: v * 36.0)
     # The barometric setting window at three o'clock and the labels.
-    c.rect(64, 45, 80, 55, COLOUR["paper"])
+    c.rect(58, 45, 80, 55, COLOUR["paper"])
     c.text(mid, mid - 13, "ALT", COLOUR["white"])
     c.text(mid, mid + 13, "100 FT", COLOUR["white"])
     return c
@@ -728,11 +728,13 @@ def cdi_overlay():
 
 
 def cdi_needle(k, vertical):
-    """Frame k of 21: the localizer needle (vertical bar) moved (k - 10) steps right, or the
-    glide-slope needle (horizontal bar) moved (k - 10) steps down; clear elsewhere."""
+    """Frame k of 21: the localizer needle (vertical bar) moved (10 - k) steps right, or the
+    glide-slope needle (horizontal bar) moved (10 - k) steps down; clear elsewhere. The gauge
+    takes higher frames for a vehicle right of the course or below the glide path, where the
+    needles show the course to the left and the path above."""
     c = Canvas(BIG, BIG)
     mid = (BIG - 1) / 2.0
-    shift = (k - 10) * CDI_STEP
+    shift = (10 - k) * CDI_STEP
     if vertical:
         c.segment(mid + shift, mid - 27, mid + shift, mid + 27, 2.2, COLOUR["white"])
     else:

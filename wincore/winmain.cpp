@@ -403,8 +403,13 @@ void runWinMain(const char* commandLine, const SProgramPhases& phases) {
     // First of all, so an interrupt during start-up ends the program the orderly way once
     // the pump sees it, instead of killing it.
     platform::installTerminationHandlers();
+    // Before anything changes it: no thread is raised above the priority the user gave us.
+    platform::rememberStartingPriority();
     const std::string folder = platform::programFolder();
-    if (!platform::acquireInstanceLock(folder.c_str(), "Zylvane")) std::exit(1);
+    if (!platform::acquireInstanceLock(folder.c_str(), "Zylvane")) {
+        std::fprintf(stderr, "Zylvane is already running from %s: this copy ends.\n", folder.c_str());
+        std::exit(1);
+    }
 
     platform::seedRandom(platform::milliseconds());
 

@@ -73,6 +73,14 @@ public:
     virtual void showAll();
     virtual void hideAll();
     virtual int isShown() const;
+    // The vehicle's cockpit toggle: the panels shown or hidden together.
+    bool showsCockpit() const override { return isShown() != 0; }
+    void showCockpit(bool on) override {
+        if (on)
+            showAll();
+        else
+            hideAll();
+    }
     void prepare() override;
     virtual void notifyGauges();
     void centreOnGauge(const char* gaugeId, int highlight) override;

@@ -131,6 +131,18 @@ void showAltimeterHelp(Altimeter& gauge, std::int32_t px, std::int32_t py) {
     gauge.drawHelpBox(gauge.helpText.text(), line, nullptr, nullptr, -1);
 }
 
+// The setting in the tiny font at the window's corner, in a grey that follows the gauge's
+// light; nothing until the setting's subsystem has answered.
+void printKollsmanSetting(const CGauge& gauge, EventMessage& setting, const CClickArea& window) {
+    if (!setting.responder || !uiFontMicr) return;
+    char text[32];
+    formatKollsmanSetting(setting, text);
+    const int grey = truncToInt32(gauge.getBrightness() * 192.0f);
+    CBitFont::setTrueColor(grey, grey, grey);
+    uiFontMicr->drawText(text, window.left + gauge.x + gauge.drawOffsetX, window.top + gauge.y + gauge.drawOffsetY,
+                         -2, -1);
+}
+
 }  // namespace
 
 void turnKollsmanKnob(CClickArea& knob, EventMessage& setting, std::int32_t& heldTime, std::int32_t buttons) {
@@ -271,6 +283,8 @@ void CAltimeterGauge::updateNeedles() {
 
 void CAltimeterGauge::drawNeedles() {
     updateNeedles();
+    // The setting shows in the dial's window as the drum dial prints it, under the needles.
+    if (window.right > window.left) printKollsmanSetting(*this, settingMessage, window);
     for (CNeedleGauge* needle : members_)
         if (needle->hasNeedleArt()) needle->drawNeedles();
     knob.drawFrame(x + drawOffsetX, y + drawOffsetY, -1);
@@ -444,13 +458,7 @@ void CRollingAltimeterGauge::drawNeedles() {
         strips[i]->drawRegion(left + drumX[i], top, 0, first, stripWidth, last);
     }
 
-    if (settingMessage.responder && uiFontMicr) {
-        char text[32];
-        formatKollsmanSetting(settingMessage, text);
-        const int grey = truncToInt32(getBrightness() * 192.0f);
-        CBitFont::setTrueColor(grey, grey, grey);
-        uiFontMicr->drawText(text, window.left + x + drawOffsetX, window.top + y + drawOffsetY, -2, -1);
-    }
+    printKollsmanSetting(*this, settingMessage, window);
 
     if (hundreds.hasNeedleArt()) hundreds.drawNeedles();
     knob.drawFrame(x + drawOffsetX, y + drawOffsetY, -1);

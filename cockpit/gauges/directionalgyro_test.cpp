@@ -148,6 +148,25 @@ TEST_F(DirectionalGyroTest, TheKnobsFirstActAnEighthOfASecondAfterThePress) {
     EXPECT_EQ(marker.heading, 11);
 }
 
+// Held at 60 frames a second: the steps come faster and grow while the button stays down.
+TEST_F(DirectionalGyroTest, AKnobHeldDownTurnsTheMarkerFasterTheLongerItIsHeld) {
+    struct Case {
+        int frames, buttons;
+        std::int32_t to;
+    };
+    for (const Case& c : {Case{6, kGyroRight, 100}, Case{30, kGyroRight, 101}, Case{60, kGyroRight, 105},
+                          Case{120, kGyroRight, 125}, Case{240, kGyroRight, 209}, Case{120, kGyroLeft, 75}}) {
+        frameStep = 1092;
+        marker.heading = 100;
+        CDirectionalGyroGauge gauge;
+        readGyro(gauge);
+        CEventHandler* target = nullptr;
+        ASSERT_EQ(gauge.mouseDown(15, 25, c.buttons, &target), 1);
+        for (int i = 0; i < c.frames; ++i) gauge.mouseDrag(15, 25, c.buttons);
+        EXPECT_EQ(marker.heading, c.to) << c.frames << " frames";
+    }
+}
+
 TEST_F(DirectionalGyroTest, TheHelpShowsTheMarkerOverItsKnobTheCardOverTheBiasAndBothElsewhere) {
     marker.heading = 90;
     CGyroHelpProbe gauge;

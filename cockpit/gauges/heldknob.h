@@ -19,13 +19,14 @@ inline void pressHeldKnob(std::int32_t& repeat, std::int32_t& hold) {
     hold = 0;
 }
 
-// One frame of the hold: 0 while the countdown runs, else the step in degrees, the countdown
-// then started again and the frame added to the time held.
+// One frame of the hold: the frame counts to the time held; 0 while the countdown runs, else
+// the step in degrees, the countdown then started again. Counting only the frames that step
+// would leave a knob held for a second two degrees further: too slow to be seen turning.
 inline std::int32_t heldKnobStep(std::int32_t& repeat, std::int32_t& hold) {
     repeat -= frameStep;
+    hold = std::min(hold + std::max(frameStep, 0), kHeldKnobLargestStep * kHeldKnobStepTime);
     if (repeat > 0) return 0;
     const std::int32_t step = std::clamp(hold / kHeldKnobStepTime, 1, kHeldKnobLargestStep);
     repeat = std::max(kHeldKnobStepTime - hold, kHeldKnobFirstRepeat);
-    hold += frameStep;
     return step;
 }

@@ -102,9 +102,9 @@ TEST_F(NavigationGaugeTest, TheLocalizerFrameAndFlagFollowTheGpsCourse) {
     };
     // The waypoint lies 0.094 degrees west of north: 20 degrees off is full scale either way
     // (the last frame when the vehicle is right of the course), and FROM measures off the
-    // reciprocal.
+    // reciprocal; abeam the needle lies at full scale under the warning flag.
     for (const Case& c : {Case{0, 10, kToIndex}, Case{20, 20, kToIndex}, Case{340, 0, kToIndex},
-                          Case{185, 4, kFromIndex}, Case{90, 10, kWarnIndex}}) {
+                          Case{185, 4, kFromIndex}, Case{90, 20, kWarnIndex}}) {
         CNavigationGauge gauge;
         readCdi(gauge, "<radi>\ngpsr\n1\n");
         ASSERT_NE(gauge.gpsRadio(), nullptr);

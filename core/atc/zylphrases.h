@@ -19,7 +19,7 @@ PhraseUnitConverter setPhraseUnitConverter(PhraseUnitConverter converter);  // r
 
 class CZylPhrases : public CPhraseDictionary {
 public:
-    enum : int { kFeet = 1, kFahrenheit = 7, kStatuteMiles = 11, kKnots = 13, kInchesOfMercury = 19 };
+    enum : int { kFeet = 1, kFahrenheit = 7, kCelsius = 8, kStatuteMiles = 11, kKnots = 13, kInchesOfMercury = 19 };
 
     int evaluateVariable(int speaker, const std::string& name, int unitCode) override;
 

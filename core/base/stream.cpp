@@ -490,6 +490,10 @@ void CStream::describePlace(char* out, std::size_t size) {
 
 int CStream::readTag(CStreamableObject& object) {
     if (!nextLine(lineBuffer, kMaxLine)) {
+        if (cutShortTolerated) {
+            cutShortSeen = true;
+            return 2;
+        }
         char place[320];
         describePlace(place, sizeof place);
         GTFO_AT("streamio", 826, "Stream corrupt. Cannot process next tag line [%s].", place);

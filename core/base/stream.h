@@ -109,6 +109,15 @@ public:
     void setFileName(const char* name) { fileName = name ? name : ""; }
     const char* getFileName() const { return fileName.c_str(); }
 
+    // The program's own state files are read tolerantly: a stream that ends inside an object
+    // then ends the object and is marked cut short, instead of being fatal. Turning it on
+    // clears the mark.
+    void tolerateCutShort(bool on) {
+        cutShortTolerated = on;
+        cutShortSeen = false;
+    }
+    bool wasCutShort() const { return cutShortSeen; }
+
     bool isText() const { return mode == kTextMode; }
     const char* getTag() const { return tag; }
     // Whether the caller tag is these four characters: "sveh" for a vehicle's own files,
@@ -133,6 +142,9 @@ protected:
     std::string fileName;
 
 private:
+    bool cutShortTolerated = false;
+    bool cutShortSeen = false;
+
     // Where a fatal report says the stream stands: the file's name and, in text, the line at
     // its position; the type name when it has no name.
     void describePlace(char* out, std::size_t size);

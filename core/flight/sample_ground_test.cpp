@@ -89,7 +89,9 @@ TEST(SampleGround, TheTricycleStandsLevelUnderTheLoadedWeight) {
     ground.subSteps = 1;
     CWheelManager wheels(&ground);
     readSample(wheels, "zylhawk.whl", folder);
-    ASSERT_EQ(wheels.wheelCount(), 3);
+    // Three wheels, and the scrape points of its wing tips, tail, fin, spinner and wing top.
+    ASSERT_EQ(wheels.wheelDynamicCount(), 3);
+    ASSERT_EQ(wheels.wheelCount(), 9);
     wheels.cg = cg;
     wheels.prepare();
     // left and right toe brakes; the nose wheel turns the way the steering control's sense asks

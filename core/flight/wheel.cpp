@@ -830,6 +830,12 @@ bool CWheel::contactBumper() {
     moment = crossProduct(arm, force);
     if (incompatibleNow() && manager) compatibility[s].sinkTimer += static_cast<float>(manager->step);
     contactCount = contactCount > 0 ? contactCount : 1;
+    // A scrape point meets the ground as hard as a strut may: beyond its power limit the part
+    // of the airframe it stands for breaks, and an airframe broken on the ground is a crash
+    // (without this a wing tip could fall onto the runway at any speed and bounce off).
+    if ((!manager || !(manager->settleTimer() > 0.0f)) && !vehicle->isAnimated()) checkCollapse();
+    if (manager && (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99))
+        manager->crashFlag = 1;
     return true;
 }
 
@@ -1021,8 +1027,9 @@ void CWheel::animateWheel(double dt) {
     const int s = std::clamp(surface(), 0, kSurfaceCount - 1);
     if (contactCount > 0 && manager && manager->bodyVelocity.lengthSquared() > 25.0)
         triggerAt(effects[kRoll][s], SVector(arm.x, arm.y - 0.5, arm.z - 0.5));
-    // Touchdown: the second count marks that its effects have been given.
-    if (contactCount == 1) {
+    // Touchdown: the second count marks that its effects have been given. A scrape point has
+    // no tyre to squeal: it only scrapes.
+    if (contactCount == 1 && dynamic != kBumper) {
         contactCount = 2;
         SVisualEffect& touchdown = effects[kTouchdown][s];
         if (triggerAt(touchdown, arm)) {
@@ -1214,7 +1221,11 @@ int CWheelManager::groundContact(double subStep, SVector& totals, SVector& momen
         result |= 2;
     }
     if (invertedFlag) postFlightEvent(translateText("Ouch!"), 2, carrier_, makeTag("ouch"), 5);
-    if (crashFlag) postFlightEvent(translateText("Crashed"), 2, carrier_, makeTag("fatl"), 5);
+    if (crashFlag) {
+        // Reported once: the vehicle lies frozen from now on, until it is revived.
+        crashFlag = 0;
+        crash();
+    }
     return result;
 }
 
@@ -1607,8 +1618,29 @@ int CWheelManager::resolveContacts() {
         limit(force.x, holdForce.x);
         limit(force.z, holdForce.z);
         limit(moment.y, holdMoment.y);
+        // Wheels locked by the parking brake do not roll: the tyres' grip holds the vehicle
+        // still against whatever pushes it (the engine at full power too), up to that grip.
+        // The brake's own force fades to nothing at rest, so without this it creeps.
+        const double grip = parkingGrip();
+        const double wanted = std::hypot(holdForce.x, holdForce.z);
+        if (grip > 0.0 && wanted > 0.0) {
+            const double share = std::min(1.0, grip / wanted);
+            force.x = holdForce.x * share;
+            force.z = holdForce.z * share;
+            if (share >= 1.0) moment.y = holdMoment.y;
+        }
     }
     return 1;
+}
+
+double CWheelManager::parkingGrip() const {
+    const int s = surface_ >= 0 && surface_ < kSurfaceCount ? surface_ : 0;
+    double grip = 0.0;
+    for (const CWheel* w : wheelDynamics_) {
+        if (!w->enabled || !w->parkingHold || w->brakeChannel == 0 || w->contactCount <= 0 || w->isBlown()) continue;
+        grip += static_cast<double>(w->staticFriction[s].value) * w->strutVector.length() * w->brakeFactor;
+    }
+    return grip;
 }
 
 int CWheelManager::computeForces() {
@@ -1675,8 +1707,13 @@ bool CWheelManager::checkObstacle(double dt, const SPosition& position, const SV
     copyPosition(end, position);
     end = addVector(end, path);
     if (!vehicle_->obstacleOn(position, end)) return false;
-    postFlightEvent(translateText("Crashed"), 2, carrier_, makeTag("fatl"), 5);
+    crash();
     return true;
+}
+
+void CWheelManager::crash() {
+    postFlightEvent(translateText("Crashed"), 2, carrier_, makeTag("fatl"), 5);
+    if (carrier_) carrier_->freeze();
 }
 
 void CWheelManager::resumeSounds() {

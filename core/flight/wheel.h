@@ -301,6 +301,11 @@ public:
     // One sub-step with the inputs below set; returns the contact flag.
     int computeForces();
     int resolveContacts();
+    // The grip of the wheels the parking brake holds that touch the ground (lb): the most
+    // they can hold the vehicle against.
+    double parkingGrip() const;
+    // The vehicle crashes: the crash notice, and it freezes where it is.
+    void crash();
     int contactState() const;
     void animate(double dt);
     // Index 0: the manager's lines; i: wheel i's lines.

@@ -254,10 +254,13 @@ TEST_F(WheelTest, ABlownTyreNeitherSteersNorBrakes) {
 TEST_F(WheelTest, AParkedVehicleNeitherCreepsNorReverses) {
     struct Case {
         const char* surface;
-        double pushLb;  // along the runway: an idling engine, or the weight on a slope
+        double pushLb;  // along the runway: the engine, or the weight on a slope
+        bool holds = true;  // false: more than the locked tyres' grip on that surface
     };
-    const Case cases[] = {{"Concrete", 0.0}, {"Concrete", 20.0}, {"Concrete", -20.0}, {"Asphalt", 10.0},
-                          {"Turf", 15.0},    {"Ice", 2.0},       {"Grooved", -5.0},   {"Snow", 0.0}};
+    const Case cases[] = {{"Concrete", 0.0},   {"Concrete", 20.0},  {"Concrete", -20.0}, {"Asphalt", 10.0},
+                          {"Turf", 15.0},      {"Ice", 2.0},        {"Grooved", -5.0},   {"Snow", 0.0},
+                          {"Concrete", 400.0}, {"Asphalt", -400.0}, {"Turf", 250.0},     {"Concrete", 900.0, false},
+                          {"Ice", 650.0, false}};
     for (const Case& c : cases) {
         load(tricycle());
         manager->setSurface(surfaceIndex(c.surface));
@@ -281,7 +284,10 @@ TEST_F(WheelTest, AParkedVehicleNeitherCreepsNorReverses) {
             }
             EXPECT_GE(speed * (c.pushLb >= 0.0 ? 1.0 : -1.0), -1e-9) << c.surface << " " << c.pushLb;
         }
-        EXPECT_LT(std::fabs(travelled), 0.05) << c.surface << " " << c.pushLb;
+        if (c.holds)
+            EXPECT_LT(std::fabs(travelled), 0.05) << c.surface << " " << c.pushLb;
+        else
+            EXPECT_GT(std::fabs(travelled), 1.0) << c.surface << " " << c.pushLb;
     }
 }
 
@@ -673,6 +679,35 @@ TEST_F(WheelDamageTest, AGearUpLandingCrashesOnceItSlowsAfterTenContactSteps) {
             manager->animate(manager->step);
         }
         EXPECT_EQ(manager->crashFlag, c.crashed) << c.knots << " kt, " << c.steps << " steps";
+    }
+}
+
+TEST_F(WheelDamageTest, AScrapePointStrikingTheGroundHardCrashesAndAGentleScrapeDoesNot) {
+    struct Case {
+        double sinkFps;   // into the ground at the moment of contact
+        double weightOn;  // of the weight the air does not carry (lb)
+        bool crashes;
+    };
+    const Case cases[] = {{78.0, 2300.0, true},  // a wing falling onto the runway
+                          {12.0, 2300.0, true},  // still beyond the 20,000 ft·lb/s it takes
+                          {3.0, 2300.0, false},
+                          {30.0, 100.0, false},  // the wing still flies: the tip only touches
+                          {0.0, 2300.0, false}};
+    const std::string tip = "<susp>\nbmpr WingTip\n<bgno>\n<mPos>\n18,-6,0\n<maxC>\n0.05\n<bmpF>\n2300\n2300\n" +
+                            mainWithLife("<powL>\n20000\n") + "<endo>\n";
+    for (const Case& c : cases) {
+        std::string text = tricycle();
+        text.insert(text.rfind("<endo>"), tip);
+        load(text);
+        settle();
+        ground.altitude = 6.0;  // the CG: the wheels clear of the ground, the tip 0.05 ft into it
+        setStep(2300.0);
+        manager->bodyVelocity = manager->worldVelocity = SVector(0.0, -c.sinkFps, 150.0);
+        manager->totalForce = SVector(0.0, -c.weightOn, 0.0);
+        manager->crashFlag = 0;
+        manager->computeForces();
+        EXPECT_EQ(manager->contactState(), 1) << c.sinkFps;  // the tip alone
+        EXPECT_EQ(manager->crashFlag, c.crashes ? 1 : 0) << c.sinkFps << " " << c.weightOn;
     }
 }
 

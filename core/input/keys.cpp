@@ -1,12 +1,16 @@
 #include "core/input/keys.h"
 
 #include "core/input/builtinkeys.h"
+#include "core/base/statefile.h"
 #include "core/base/stream.h"
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include "platform/keynames.h"
+#include "platform/paths.h"
 #include "support/translate.h"
 #include "wincore/winmain.h"
 
@@ -280,6 +284,28 @@ bool CZylKeySet::hasKey(std::uint32_t id) const { return findKey(id) != nullptr;
 
 // ---- CZylKeyManager ----
 
+namespace {
+
+// What the manager holds, as one text: the sets and their keys with their bindings.
+std::string keysHeld(const CZylKeyManager& manager) {
+    std::string text;
+    char line[64];
+    for (std::int32_t i = 0; i < manager.setCount(); ++i) {
+        const CZylKeySet& set = *manager.setAt(i);
+        std::snprintf(line, sizeof line, "set %08x %d\n", static_cast<unsigned>(set.tag()), set.isEnabled());
+        text += line;
+        for (std::int32_t k = 0; k < set.keyCount(); ++k) {
+            const CZylKey& key = *set.keyAt(k);
+            std::snprintf(line, sizeof line, "%08x %08x %d ", static_cast<unsigned>(key.idValue()),
+                          static_cast<unsigned>(key.code()), key.enabled());
+            text.append(line).append(key.name().text()).append("\n");
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 CZylKeyManager::CZylKeyManager() : fileName_("system\\default.key") {}
 
 int CZylKeyManager::handleTag(const char* tagText, CStream& stream) {
@@ -329,19 +355,40 @@ void CZylKeyManager::load(const char* fileName) {
     beforeLoad();
     buildDefaultSets();
     CPodFileStream stream("", fileName_.text(), "rb", "none", CStream::kTextMode);
-    if (stream.isOpen()) readFrom(stream, 1);
+    if (stream.isOpen()) {
+        // A damaged file is set aside before it touches a key: the sets keep their defaults.
+        // The check reads it into a manager of its own, which makes the sets the file names.
+        readStateFile(
+            stream,
+            [](CStream& file) {
+                CZylKeyManager scratch;
+                scratch.readFrom(file, 1);
+            },
+            [this](CStream& file) { readFrom(file, 1); });
+    }
+    keysAtLoad_ = keysHeld(*this);
 }
 
 void CZylKeyManager::beforeLoad() {}
 
-void CZylKeyManager::save(const char* fileName) {
+bool CZylKeyManager::save(const char* fileName) {
     if (fileName) fileName_ = fileName;
     // Written whole or not at all: a save cut short must not leave a key file that makes
     // every later start fail.
     CReplacingFileStream stream("", fileName_.text(), "w", "none", 1, CStream::kTextMode);
-    if (!stream.isOpen()) return;
-    writeTo(stream, nullptr, nullptr);
-    stream.commit();
+    if (stream.isOpen()) {
+        writeTo(stream, nullptr, nullptr);
+        if (stream.commit()) {
+            keysAtLoad_ = keysHeld(*this);
+            return true;
+        }
+    }
+    // Where no file was and no key changed since the load, the next start has them all the
+    // same: nothing is lost.
+    std::string disk;
+    const bool fileThere = platform::resolvePath(fileName_.text(), disk) && access(disk.c_str(), F_OK) == 0;
+    if (fileThere || keysHeld(*this) != keysAtLoad_) reportUnsavedFile(fileName_.text());
+    return false;
 }
 
 void CZylKeyManager::buildDefaultSets() {

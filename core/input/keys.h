@@ -7,6 +7,7 @@
 // below; 0 means unbound. The low 16 bits index the key-down table.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/object/eventhdl.h"
 #include "core/base/streamable.h"
@@ -104,7 +105,10 @@ public:
     // Null keeps the stored file name.
     virtual void load(const char* fileName);
     virtual void beforeLoad();
-    virtual void save(const char* fileName);
+    // Replaces the key file whole; false when it cannot be written (the old file is kept
+    // then), said on standard error naming the file unless nothing is lost: no file was
+    // there and no key changed since the load.
+    virtual bool save(const char* fileName);
     virtual void buildDefaultSets();
     virtual void restoreDefaults();
     virtual std::int32_t setCount() const;
@@ -148,6 +152,7 @@ private:
     CZylKeySetList sets_;  // owned
     StringSB fileName_;
     StringSB comments_;
+    std::string keysAtLoad_;  // what the last load or save left, to tell whether a failed save loses anything
 };
 
 // The one key manager: built before the program starts and alive for the whole run (tests

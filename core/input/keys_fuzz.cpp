@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the key manager as "system\default.key". The first byte picks
 // whether the file is merged over the built-in sets (odd) or read alone, which is faster;
 // the rest is the file. Whatever the manager reads must survive a save and a second load
-// unchanged: the same sets with the same keys, IDs, codes and flags. A malformed file may
-// only end in the stream's fatal report.
+// unchanged: the same sets with the same keys, IDs, codes and flags. A damaged file is only
+// set aside, the defaults taken.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         resetGtfoForTests();
         return 0;
     }
+    // A damaged file was set aside, and the defaults taken: nothing of the input to save.
+    if (unlink("system/default.key.bad") == 0) return 0;
     first.save("system\\saved.key");
     FileOnlyManager second(builtIn);
     try {

@@ -461,6 +461,7 @@ TEST_F(KeyFileTest, ASaveKilledAtAnyMomentLeavesAWholeKeyFile) {
             FAIL() << "round " << round << ": the key file was cut: " << e.what();
         }
         ASSERT_EQ(totalKeys(reread), 327) << "round " << round;
+        ASSERT_FALSE(std::filesystem::exists("keyfiles/default.key.bad")) << "round " << round << ": set aside";
     });
     manager.save(nullptr);
     int files = 0;
@@ -468,12 +469,63 @@ TEST_F(KeyFileTest, ASaveKilledAtAnyMomentLeavesAWholeKeyFile) {
     EXPECT_EQ(files, 1) << "temporary files of killed saves were left";
 }
 
+// The key file is the program's own: a damaged one is set aside unread, said, and every key
+// keeps its built-in binding.
+TEST_F(KeyFileTest, ADamagedFileIsSetAsideAndTheBuiltInKeysApply) {
+    const std::string whole =
+        "<bgno>\n<vers>\n1\n<kset>\nglob\n<bgno>\n"
+        "\t<kkey>\n\t<bgno>\n\t\t<kyid>\n\t\tpaus\n\t\t<code>\n\t\t48\n\t<endo>\n"
+        "\t<kkey>\n\t<bgno>\n\t\t<kyid>\n\t\tnewk\n\t\t<code>\n\t\t49\n\t<endo>\n"
+        "<endo>\n<endo>\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut after a rebinding", whole.substr(0, whole.find("newk"))},
+        {"cut before the set ends", whole.substr(0, whole.rfind("<endo>", whole.size() - 8))},
+        {"cut after its first line", "<bgno>\n"},
+    };
+    CZylKeyManager defaults;
+    defaults.buildDefaultSets();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("default.key", c.bytes);
+        CZylKeyManager manager;
+        testing::internal::CaptureStderr();
+        {
+            ScopedFatalCatcher fatal;
+            EXPECT_NO_THROW(manager.load("keyfiles\\default.key"));
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("keyfiles\\default.key was damaged: it is set aside as keyfiles\\default.key.bad"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(totalKeys(manager), totalKeys(defaults));
+        EXPECT_EQ(codeOf(manager, "paus"), codeOf(defaults, "paus"));
+        EXPECT_EQ(manager.findKeyById("newk"), nullptr);
+        EXPECT_FALSE(std::filesystem::exists("keyfiles/default.key"));
+        EXPECT_EQ(read("default.key.bad"), c.bytes);
+        std::filesystem::remove("keyfiles/default.key.bad");
+    }
+    // The whole file is read as before, and stays.
+    write("default.key", whole);
+    CZylKeyManager manager;
+    manager.load("keyfiles\\default.key");
+    EXPECT_EQ(codeOf(manager, "paus"), 48u);
+    ASSERT_NE(manager.findKeyById("newk"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists("keyfiles/default.key"));
+}
+
 TEST_F(KeyFileTest, AnUnwritableFileIsNotWritten) {
     CZylKeyManager manager;
     manager.buildDefaultSets();
     std::filesystem::create_directories("keyfiles/folder.key");  // a folder where the file should go
-    manager.save("keyfiles\\folder.key");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.save("keyfiles\\folder.key"));
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(std::filesystem::is_directory("keyfiles/folder.key"));
+    // The failure is said, naming the file.
+    EXPECT_NE(said.find("keyfiles\\folder.key could not be saved"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -616,6 +616,46 @@ TEST_F(UserCameraFile, AKillAtAnyMomentOfTheSaveLeavesTheOldOrTheNewFileWhole) {
         << "temporary files of killed saves were left";
 }
 
+// The file is the program's own: a damaged one is set aside, said, and the cameras start from
+// their defaults, at this start and every later one.
+TEST_F(UserCameraFile, ADamagedFileIsSetAsideAndTheCamerasStartFromTheirDefaults) {
+    defineCamera(4, "spot").polar.radius = 120.5;
+    defineCamera(6, "cock").head.panelId = makeTag("MAIN");
+    ASSERT_TRUE(saveUserCameras());
+    const std::string whole = folder.read("system/camera.sav");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut inside a record", whole.substr(0, whole.find("<polr>"))},
+        {"cut inside a nested object", whole.substr(0, whole.find("<head>") + 20)},
+        {"cut after its first line", whole.substr(0, whole.find('\n') + 1)},
+        {"a begin alone", "<bgno>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("system/camera.sav", c.bytes);
+        defineCamera(1, "spot");  // what the records held before the read
+        testing::internal::CaptureStderr();
+        {
+            ScopedFatalCatcher fatal;
+            EXPECT_NO_THROW(loadUserCameras());
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("System\\camera.sav was damaged: it is set aside as System\\camera.sav.bad"),
+                  std::string::npos)
+            << said;
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(userCamera(i).defined, 0) << i;
+        EXPECT_FALSE(std::filesystem::exists(folder / "system/camera.sav"));
+        EXPECT_EQ(folder.read("system/camera.sav.bad"), c.bytes);
+        // The next start finds no file: the defaults, and nothing said.
+        testing::internal::CaptureStderr();
+        loadUserCameras();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        std::filesystem::remove(folder / "system/camera.sav.bad");
+    }
+}
+
 // A save that cannot be written says so and leaves the old file as it was.
 TEST_F(UserCameraFile, ASaveThatCannotBeWrittenKeepsTheOldFile) {
     CCameraPos& record = defineCamera(5, "chas");

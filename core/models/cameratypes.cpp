@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/statefile.h"
 #include "core/base/stream.h"
 #include "core/models/camera.h"
 #include "support/tag.h"
@@ -243,8 +244,19 @@ void CCameraPos::writeBody(CStream& stream) {
 void loadUserCameras() {
     CPodFileStream stream("System", "camera.sav", "r", "none", CStream::kTextMode);
     if (!stream.isOpen()) return;
-    // A file cut short leaves the remaining records as they are.
-    for (int i = 0; i < 8 && !stream.atEnd(); ++i) userCamera(i).readFrom(stream, 1);
+    // A file cut short between records leaves the remaining records as they are; one cut
+    // inside a record is set aside, and the cameras start from their defaults.
+    const bool whole = readStateFile(
+        stream,
+        [](CStream& file) {
+            CCameraPos scratch[8];
+            for (int i = 0; i < 8 && !file.atEnd(); ++i) scratch[i].readFrom(file, 1);
+        },
+        [](CStream& file) {
+            for (int i = 0; i < 8 && !file.atEnd(); ++i) userCamera(i).readFrom(file, 1);
+        });
+    if (!whole)
+        for (int i = 0; i < 8; ++i) userCamera(i) = CCameraPos();
 }
 
 bool saveUserCameras() {

@@ -74,6 +74,8 @@ public:
     bool isDamaged() const override { return anyDamaged(); }
     bool damageFraction(std::uint32_t tag, double& out) const override;
     void repair() override { repairAll(); }
+    // A crash stops every engine.
+    void crash() override { shutDownAll(); }
     int engineCount() const override { return getEngineCount(); }
     int engineState(int n) const override { return getEngineStatus(n); }
     double engineSpeed(int n) const override { return getEngineRpm(n); }

@@ -15,12 +15,14 @@
 #include "core/propulsion/enginemanager.h"
 #include "core/radio/legsteering.h"
 #include "core/radio/radio.h"
+#include "core/sim/flightevents.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/controller.h"
 #include "core/subsystems/navigationgage.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
+#include "support/translate.h"
 
 namespace {
 
@@ -539,6 +541,9 @@ void CAutopilotPanel::setBackCourse(std::int32_t v) {
 }
 
 void CAutopilotPanel::setAutopilotEngaged(std::int32_t v) {
+    // Without power the panel cannot engage: the pilot is told, as a refused key command is.
+    if (v != 0 && !isActive())
+        postFlightEvent(translateText("The Autopilot is not active"), 2, vehicle(), makeTag("term"), 5);
     setModeFlag(makeTag("apOn"), &autopilotEngaged_, canEngage(v) ? 1 : 0);
     reevaluateModes();
     if (autopilotEngaged_ && !flightDirector_) synchronizeTargets();

@@ -13,6 +13,7 @@
 #include "core/object/eventhdl.h"
 #include "core/object/eventmsg.h"
 #include "core/radio/testing/airplaneap_testing.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "core/subsystems/aerocontrol.h"
 #include "support/testing/fatal_testing.h"
 
@@ -291,6 +292,25 @@ TEST_F(AutopilotPanelTest, ModeButtonsStoreNothingWhileThePanelIsOffButTheAidesA
         EXPECT_EQ(setd(tag, 1).intValue(), 0) << tag;
     for (const char* tag : {"gTrm", "gCrd", "__up", "swAB"}) EXPECT_EQ(setd(tag, 1).intValue(), 1) << tag;
     EXPECT_EQ(setd("_Bug", 270).intValue(), 270);
+}
+
+// Engaging an unpowered panel is refused, and the pilot is told; switching off, or engaging a
+// powered panel, says nothing.
+TEST_F(AutopilotPanelTest, EngagingWithoutPowerIsRefusedAndSaysSo) {
+    struct Case {
+        std::int32_t active, engage;
+        std::vector<std::string> said;
+    };
+    for (const Case& c : {Case{0, 1, {"The Autopilot is not active"}}, Case{0, 0, {}}, Case{1, 1, {}}}) {
+        ScopedFlightEvents events;
+        panel.setActive(c.active);
+        panel.setFlightDirector(1);
+        setd("apOn", c.engage);
+        EXPECT_EQ(panel.autopilotEngaged(), c.active && c.engage) << c.active << c.engage;
+        EXPECT_EQ(events.texts(), c.said) << c.active << c.engage;
+        EXPECT_EQ(events.count("term"), static_cast<int>(c.said.size()));
+        setd("apOn", 0);
+    }
 }
 
 TEST_F(AutopilotPanelTest, TheRockerWordMovesOneWayOrClearsBoth) {

@@ -21,7 +21,7 @@ inline constexpr std::int32_t kLocalizer = 2;
 
 // Deviations lie in -1..1. A positive lateral deviation means the vehicle is right of the
 // course (the course lies to its left, where the needle points); a positive glide-slope
-// deviation that the glide path lies above.
+// deviation that the glide path lies above (fly up).
 struct SNavIndication {
     double distance = 0.0;  // feet
     double bearing = 0.0;   // radians, magnetic, to the station
@@ -30,18 +30,21 @@ struct SNavIndication {
     double glideSlopeDeviation = 0.0;
     std::int32_t glideSlopeHidden = 1;
     double lateralDeviation = 0.0;
-    std::int32_t lateralFlag = 1;  // 0 while the lateral deviation is valid
+    // 0 while the lateral deviation is valid; -1 for a VOR abeam or a localizer out of range,
+    // 1 for a localizer off its course.
+    std::int32_t lateralFlag = 1;
 };
 
 // The receivers a course instrument may follow: 1 and 2 the navigation radios, -1 and -2 the
 // GPS receivers of those unit numbers; none for any other selector.
 CRadio* findRadioBySelector(const CVehicle* vehicle, std::int32_t selector);
 
-// The indication for a course (whole degrees, magnetic). Without a navaid nothing is computed.
-// With a localizer: the angle off its course, 5 degrees full scale, within 45 degrees of the
-// course and 22 nm; else from the navaid: TO within 82.5 degrees of the course, FROM beyond
-// 97.5, none in between, 10 degrees full scale. A glide slope within 22 nm gives its
-// deviation, 1.4 degrees full scale.
+// The indication for a course (whole degrees, magnetic by the navaid's own variation). Without
+// a navaid nothing is computed. From a VOR: TO within 82.5 degrees of the course, FROM beyond
+// 97.5, none in between, 10 degrees full scale. With a localizer: the angle off its course
+// (front or back), 5 degrees full scale, within 45 degrees and 22 nm. A glide slope shows
+// only with the localizer received, ahead along the localizer course and within 10 degrees
+// of its path, 1.4 degrees full scale.
 void computeNavIndication(const CVehicle& vehicle, CBasicNavaid* navaid, CILS* localizer, CBasicNavaid* glideSlope,
                           std::int32_t course, SNavIndication& out);
 

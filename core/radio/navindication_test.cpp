@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/math/angles.h"
+
 #include "core/radio/testing/gps_testing.h"
 #include "core/radio/navradio.h"
 #include "core/radio/testing/receiver_testing.h"
@@ -29,7 +31,8 @@ TEST_F(NavIndication, SelectorsNameTheNavigationRadiosAndGpsReceiversByUnit) {
 }
 
 // A station ten miles north, moved east by some feet, and the vehicle at the origin: west of
-// the course through the station is left of it, a negative deviation.
+// the course through the station is left of it, a negative deviation. Abeam (82.5 to 97.5
+// degrees off the course) neither TO nor FROM shows and the needle lies at full scale.
 TEST_F(NavIndication, AVorGivesToFromWithADeadBandAbeamAndTheNeedleTowardTheCourse) {
     struct Case {
         double east, north;
@@ -39,18 +42,44 @@ TEST_F(NavIndication, AVorGivesToFromWithADeadBandAbeamAndTheNeedleTowardTheCour
     };
     // 1,000 ft east at ten miles is 0.943 degrees off north.
     for (const Case& c : {Case{0, 10, 0, navstate::kTo, 0.0}, Case{0, 10, 180, navstate::kFrom, 0.0},
-                          Case{0, 10, 90, navstate::kNone, 0.0}, Case{0, 10, 275, navstate::kNone, 0.0},
-                          Case{1000, 10, 0, navstate::kTo, -0.0943}, Case{1000, 10, 20, navstate::kTo, 1.0},
-                          Case{1000, -10, 0, navstate::kFrom, -0.0943}, Case{-1000, -10, 0, navstate::kFrom, 0.0943}}) {
+                          Case{0, 10, 85, navstate::kNone, 1.0}, Case{0, 10, 90, navstate::kNone, 1.0},
+                          Case{0, 10, 95, navstate::kNone, 1.0}, Case{0, 10, 265, navstate::kNone, -1.0},
+                          Case{0, 10, 275, navstate::kNone, -1.0}, Case{0, 10, 82, navstate::kTo, 1.0},
+                          Case{0, 10, 98, navstate::kFrom, 1.0}, Case{1000, 10, 0, navstate::kTo, -0.0943},
+                          Case{1000, 10, 25, navstate::kTo, 1.0}, Case{1000, -10, 0, navstate::kFrom, -0.0943},
+                          Case{-1000, -10, 0, navstate::kFrom, 0.0943}}) {
         CNavaid& vor = addNavaid("ZV", 113.0, 1, offsetFrom(receiverOrigin(), c.east, c.north * kNm, 1500));
         SNavIndication out;
         computeNavIndication(vehicle, &vor, nullptr, nullptr, c.course, out);
         EXPECT_EQ(out.toFrom, c.state) << c.east << " " << c.north << " " << c.course;
         EXPECT_NEAR(out.lateralDeviation, c.deviation, 0.002) << c.east << " " << c.north << " " << c.course;
-        EXPECT_EQ(out.lateralFlag, c.state == navstate::kNone ? 1 : 0);
+        EXPECT_EQ(out.lateralFlag, c.state == navstate::kNone ? -1 : 0) << c.course;
         EXPECT_EQ(out.glideSlopeHidden, 1);
         EXPECT_NEAR(out.distance, std::hypot(c.east, c.north * kNm), 30.0);
     }
+}
+
+// The selected course is read against the station's own variation, whatever the vehicle's.
+TEST_F(NavIndication, AVorCourseTurnsByTheStationsVariation) {
+    struct Case {
+        float stationVariation;
+        double vehicleVariation;
+        std::int32_t course;
+        double deviation;
+    };
+    for (const Case& c : {Case{-5.0f, 0.0, 5, 0.0}, Case{-5.0f, 5.0, 5, 0.0}, Case{0.0f, 5.0, 5, 0.5},
+                          Case{3.0f, -8.0, 0, 0.3}}) {
+        CNavaid& vor = addNavaid("ZV", 113.0, 1, offsetFrom(receiverOrigin(), 0, 10 * kNm, 1500));
+        vor.magneticVariation = c.stationVariation;
+        vehicle.setMagneticVariation(c.vehicleVariation);
+        SNavIndication out;
+        computeNavIndication(vehicle, &vor, nullptr, nullptr, c.course, out);
+        EXPECT_EQ(out.toFrom, navstate::kTo);
+        EXPECT_NEAR(out.lateralDeviation, c.deviation, 0.002) << c.stationVariation << " " << c.vehicleVariation;
+        // The bearing to the station stays the vehicle's magnetic one.
+        EXPECT_NEAR(out.bearing * 180.0 / M_PI, wrap360(-c.vehicleVariation), 0.01);
+    }
+    vehicle.setMagneticVariation(0.0);
 }
 
 TEST_F(NavIndication, WithoutANavaidEverythingStaysReset) {
@@ -64,23 +93,40 @@ TEST_F(NavIndication, WithoutANavaidEverythingStaysReset) {
     EXPECT_EQ(out.glideSlopeHidden, 1);
 }
 
-// A localizer course of 0: the antenna north of the vehicle, the glide slope antenna beside
-// the threshold; both at 0 ft.
+// A localizer course of 0: the antenna north of the vehicle (south of it on the back course),
+// the glide slope antenna beside it; both at 0 ft. The glide slope shows only on the front
+// course with the localizer received, within 10 degrees of its 3-degree path, 1.4 degrees full
+// scale: above the path the needle says fly down (negative), below it fly up.
 TEST_F(NavIndication, ALocalizerAndGlideSlopeWithinRange) {
     struct Case {
         double east, north, height;
         std::int32_t state;
         double lateral;
+        std::int32_t lateralFlag;
         std::int32_t hidden;
         double vertical;
     };
-    // 3 degrees at 5 nm is 1,592 ft; 5 degrees off the course is full scale.
+    // At 5 nm: 3 degrees is 1,592 ft, 3.35 degrees 1,778 ft, 2.65 degrees 1,406 ft; 5 degrees
+    // off the course is full scale.
     for (const Case& c :
-         {Case{0, 5, 1592, navstate::kLocalizer, 0.0, 0, 0.0},
-          Case{-2000, 5, 1592, navstate::kLocalizer, 0.754, 0, 0.0},
-          Case{-6000, 5, 1592, navstate::kLocalizer, 1.0, 0, 0.041},
-          Case{0, 5, 2700, navstate::kLocalizer, 0.0, 0, -1.0}, Case{0, 5, 1000, navstate::kLocalizer, 0.0, 0, 0.796},
-          Case{0, 23, 1592, navstate::kNone, 0.0, 1, 0.0}, Case{-40000, 1, 1592, navstate::kNone, 0.0, 0, 0.533}}) {
+         {Case{0, 5, 1592, navstate::kLocalizer, 0.0, 0, 0, 0.0},
+          Case{0, 5, 1778, navstate::kLocalizer, 0.0, 0, 0, -0.25},
+          Case{0, 5, 1406, navstate::kLocalizer, 0.0, 0, 0, 0.25},
+          Case{-2000, 5, 1592, navstate::kLocalizer, 0.754, 0, 0, 0.0},
+          Case{-6000, 5, 1592, navstate::kLocalizer, 1.0, 0, 0, 0.041},
+          Case{0, 5, 2700, navstate::kLocalizer, 0.0, 0, 0, -1.0},
+          Case{0, 5, 1000, navstate::kLocalizer, 0.0, 0, 0, 0.796},
+          Case{0, 5, 300, navstate::kLocalizer, 0.0, 0, 0, 1.0},
+          // 14 degrees above the path hides it; 12.3 degrees below does too.
+          Case{0, 5, 9400, navstate::kLocalizer, 0.0, 0, 1, 0.0},
+          Case{0, 1, -1000, navstate::kLocalizer, 0.0, 0, 1, 0.0},
+          // Out of range: the course error still says TO, no deviation.
+          Case{0, 23, 1592, navstate::kTo, 0.0, -1, 1, 0.0}, Case{-2000, 30, 1592, navstate::kTo, 0.0, -1, 1, 0.0},
+          // 81 degrees off the course: no indication, no glide slope.
+          Case{-40000, 1, 1592, navstate::kNone, 0.0, 1, 1, 0.0},
+          // The back course shows the localizer the right way round, but no glide slope.
+          Case{0, -5, 1592, navstate::kLocalizer, 0.0, 0, 1, 0.0},
+          Case{-2000, -5, 1592, navstate::kLocalizer, 0.754, 0, 1, 0.0}}) {
         const SPosition antenna = offsetFrom(receiverOrigin(), c.east, c.north * kNm, 0);
         CILS& localizer = addILS("IZVA-LOC", ilscomponent::kLocalizer, 110.30, antenna);
         CILS& glideSlope = addILS("IZVA-GS", ilscomponent::kGlideSlope, 110.30, antenna);
@@ -90,7 +136,8 @@ TEST_F(NavIndication, ALocalizerAndGlideSlopeWithinRange) {
         computeNavIndication(vehicle, &localizer, &localizer, &glideSlope, 240, out);
         EXPECT_EQ(out.toFrom, c.state) << c.east << " " << c.north << " " << c.height;
         EXPECT_NEAR(out.lateralDeviation, c.lateral, 0.01) << c.east << " " << c.north;
-        EXPECT_EQ(out.glideSlopeHidden, c.hidden) << c.north;
+        EXPECT_EQ(out.lateralFlag, c.lateralFlag) << c.east << " " << c.north;
+        EXPECT_EQ(out.glideSlopeHidden, c.hidden) << c.north << " " << c.height;
         EXPECT_NEAR(out.glideSlopeDeviation, c.vertical, 0.02) << c.east << " " << c.height;
     }
 }

@@ -20,6 +20,7 @@
 #include "core/navdb/navdata.h"
 #include "core/sim/airport.h"
 #include "core/sim/airportdraw.h"
+#include "core/sim/damage.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/serialindex.h"
 #include "core/object/eventmsg.h"
@@ -969,6 +970,8 @@ void CSituation::stopObjectSounds() {
 void CSituation::resetWorld(bool all) {
     if (slewObject && gCurrentObject == slewObject) slewObject->detach();
     releaseUserVehicle();
+    // A new world has no wreck in it.
+    CDamageData::crashState = 0;
     if (currentSceneryManager) currentSceneryManager->reset();
     if (gDBCache) gDBCache->reset();
     deleteQueuedObjects(true);

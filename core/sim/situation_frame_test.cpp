@@ -529,6 +529,45 @@ TEST_F(SituationFrameTest, TheSlewObjectAndItsLoadAreNeverRemoved) {
     EXPECT_TRUE(situation->containsObject(slew));
 }
 
+TEST_F(SituationFrameTest, SlewingStartsWhereTheObjectIsAndCarriesItFromThere) {
+    CSlewObject* slew = situation->getSlewObject();
+    ASSERT_NE(slew, nullptr);
+    auto* load = new CSimulatedObject;
+    load->setGestalt(gestalt::selectable | gestalt::hasCameras);
+    situation->addObject(load);
+    const SPosition stand = makePosition(169380.0, 29340.0, 1480.0);
+    load->setPosition(stand);
+    load->setAngularPosition(SVector(0.0, 1.5, 0.0));
+    gCurrentObject = load;
+    gCameraObject = nullptr;
+    slew->attachTo(load);
+    EXPECT_TRUE(situation->isSlewing());
+    EXPECT_LT(greatCircleDistance(slew->position(), stand), 0.01);
+    EXPECT_DOUBLE_EQ(slew->getAngularPosition().y, 1.5);
+    EXPECT_EQ(situation->viewObject(), load);  // its cameras still show the view
+
+    const std::int32_t savedStep = frameStep;
+    frameStep = 65536;  // one second a step
+    slew->slewRotateRight();
+    slew->setSlewRates(SVector(0.0, 0.0, 40.0));
+    slew->slewForward();
+    slew->stepSlew();
+    frameStep = savedStep;
+    const double moved = greatCircleDistance(load->position(), stand);
+    EXPECT_GT(moved, 10.0);
+    EXPECT_LT(moved, 200.0);  // from its stand, not from anywhere else
+    EXPECT_LT(greatCircleDistance(load->position(), slew->position()), 0.01);
+    EXPECT_DOUBLE_EQ(load->getAngularPosition().y, slew->getAngularPosition().y);
+    EXPECT_GT(load->getAngularPosition().y, 1.5);
+
+    slew->detach();
+    EXPECT_FALSE(situation->isSlewing());
+    EXPECT_EQ(gCurrentObject, load);
+    EXPECT_LT(greatCircleDistance(load->position(), stand), 200.0);
+    situation->removeObject(slew, 0);
+    gCurrentObject = gCameraObject = nullptr;
+}
+
 TEST_F(SituationFrameTest, RemovingAnObjectLetsGoOfItEverywhere) {
     auto* object = new CSimulatedObject;
     object->setGestalt(gestalt::selectable | gestalt::hasCameras);

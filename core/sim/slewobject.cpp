@@ -11,8 +11,9 @@ using SlewHandler = void (CModelObject::*)();
 
 template <SlewHandler Handler>
 int slewCommand(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    // The slew object moves itself; every move it makes it hands on to the carried object.
     auto* slew = dynamic_cast<CSlewObject*>(target);
-    if (slew && slew->target()) (slew->target()->*Handler)();
+    if (slew && slew->target()) (static_cast<CModelObject*>(slew)->*Handler)();
     return 1;
 }
 
@@ -73,10 +74,18 @@ void CSlewObject::attachTo(CModelObject* object) {
     if (target_ && target_ != object) detach();
     if (!object || target_ == object) return;
     target_ = object;
+    object->slewStop();
+    slewRates_ = SVector();
+    slewDirection_ = SVector();
+    // Slewing starts where the object is, so the view stays with it.
+    position_ = object->position();
+    angularPosition_ = object->getAngularPosition();
+    recomputeOrientation();
     object->setControlsActive(0);
     object->setHolder(this);
-    object->slewStop();
     if (gCurrentObject == object || !gCurrentObject) gCurrentObject = this;
+    // The carried object's cameras go on showing the view (its cockpit among them).
+    if (!gCameraObject || gCameraObject == this) gCameraObject = object;
     if (!controlManager_) {
         controlManager_ = new CControlManager(0);
         controlManager_->setTarget(this);
@@ -98,9 +107,13 @@ void CSlewObject::detach() {
     object->setHolder(nullptr);
     object->syncAfterMove();
     if (gCurrentObject == this) gCurrentObject = object;
+    if (gCameraObject == this) gCameraObject = object;
     object->setControlsActive(1);
 }
 
-void CSlewObject::stepSlew() {
-    if (target_) target_->stepSlew();
+void CSlewObject::angularPositionChanged() {
+    if (!target_) return;
+    target_->setPosition(position_);
+    target_->setAngularPosition(angularPosition_);
+    target_->syncAfterMove();
 }

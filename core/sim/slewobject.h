@@ -14,14 +14,14 @@ public:
     // 'cock': the carried vehicle's cockpit view.
     virtual void cockpitView();
 
-    // Takes the object (releasing the previous one): the slew object becomes the current
-    // object, holds the object still and turns the slew keys into its slew handlers.
+    // Takes the object (releasing the previous one): the slew object starts where the object
+    // is, becomes the current object, holds the object still and answers the slew keys itself.
     virtual void attachTo(CModelObject* object);
     // Gives the object back as the current object, stopped where the slewing left it.
     virtual void detach();
     CModelObject* target() const { return target_; }
-    // One slew step of the carried object, once a frame.
-    void stepSlew() override;
+    // Every move of the slew object moves the carried object with it.
+    void angularPositionChanged() override;
 
 private:
     CModelObject* target_ = nullptr;

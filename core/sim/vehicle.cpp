@@ -12,6 +12,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/msgreader.h"
 #include "core/sim/boundingsurface.h"
+#include "core/sim/damage.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/puffs.h"
 #include "core/sim/recorder.h"
@@ -764,7 +765,9 @@ void CVehicle::releaseKeys() {
 // ---- the cockpit ----
 
 bool CVehicle::inCockpitView() const {
-    return cameraManager_ && cameraManager_->currentCameraTag() == makeTag("cock") && gCurrentObject == this;
+    // The user's vehicle: the current object, or the one the slew object carries.
+    const CWorldObject* user = situation ? situation->getUserVehicle() : gCurrentObject;
+    return cameraManager_ && cameraManager_->currentCameraTag() == makeTag("cock") && user == this;
 }
 
 CVehicleCockpit* CVehicle::cockpitInView() const {
@@ -1148,7 +1151,26 @@ int CVehicle::groundContactState() const {
     return boundingSurfaces_ ? boundingSurfaces_->getContactState() : 0;
 }
 
-void CVehicle::postSimulateAnimated() { CSimulatedObject::postSimulateAnimated(); }
+double CVehicle::lowestModelPoint() const {
+    SVector low, high;
+    if (CModelManager* manager = activeModelManager()) manager->getBoundingBox(low, high);
+    return low.y;
+}
+
+void CVehicle::postSimulateAnimated() {
+    CSimulatedObject::postSimulateAnimated();
+    // The base keeps only the centre of gravity out of the ground; a vehicle standing on its
+    // gear keeps the bottom of its model there, as the integrated ones do, or it sinks to its
+    // middle with its shadow cut through it.
+    if (!wheelManager_) return;
+    const double floor = groundHeight_ - lowestModelPoint();
+    if (!(position_.altitude < floor)) return;
+    const double rise = floor - position_.altitude;
+    position_.altitude += rise;
+    cgPosition_.altitude += rise;
+    if (velocityWorld_.y < 0.0) velocityWorld_.y = 0.0;
+    if (airVelocityWorld_.y < 0.0) airVelocityWorld_.y = 0.0;
+}
 
 bool CVehicle::isOnGround() const {
     if (groundContact_) {
@@ -1156,6 +1178,8 @@ bool CVehicle::isOnGround() const {
             // Moved without integration, wheels count no contacts: such a vehicle stands on the
             // ground its animated step keeps it above; struts alone still report.
             if (suspensionManager_ && !wheelManager_) return suspensionManager_->groundState() != 0;
+            // One on its gear stands with the bottom of its model on the ground.
+            if (wheelManager_) return !(position_.altitude - groundHeight_ + lowestModelPoint() > 0.01);
         } else if (wheelManager_) {
             return wheelManager_->groundState() != 0;
         }
@@ -1167,9 +1191,14 @@ void CVehicle::freeze() {
     if (isAnimatedMode()) return;
     CSimulatedObject::freeze();
     if (engineManager_) engineManager_->crash();
+    // The user's wreck: every part reads worn out until the crash is over.
+    if (testGestalt(gestalt::user)) CDamageData::crashState = 1;
 }
 
-void CVehicle::unfreeze() { CSimulatedObject::unfreeze(); }
+void CVehicle::unfreeze() {
+    CSimulatedObject::unfreeze();
+    if (testGestalt(gestalt::user)) CDamageData::crashState = 0;
+}
 
 void CVehicle::placeOnGround() {
     double lowest = 0.0;

@@ -179,6 +179,8 @@ public:
     void massPass() override;
     void freeze() override;
     void unfreeze() override;
+    // The bottom of the model (ft, model axes, at most 0 for a model on gear).
+    double lowestModelPoint() const;
     bool isOnGround() const override;
     // 0 airborne; from the wheels, else the struts: 1 touching through other points only, 2 all,
     // 3 some; without either, the contact skin's state, which can also be 4.

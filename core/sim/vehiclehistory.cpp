@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/statefile.h"
 #include "core/base/stream.h"
 #include "core/sim/recorder.h"
 #include "core/sim/scriptedpath.h"
@@ -48,23 +49,29 @@ void CVehicle::readHistory() {
     if (name.isEmpty()) return;
     CFileStream stream("AIRCRAFT", name.text(), "rt", "hist", 1, CStream::kTextMode);
     if (!stream.isOpen()) return;
-    readFrom(stream, 0);
+    // A damaged history is set aside unread: the vehicle keeps the state it was given.
+    readStateFile(stream, skimObject, [this](CStream& file) { readFrom(file, 0); });
 }
 
 void CVehicle::writeHistory() {
     if (!(gestalt_ & gestalt::user)) return;
+    // A wreck's broken parts are not carried into the next flight's airplane.
+    if (isFrozen()) return;
     const StringSB name = historyFileName();
     if (name.isEmpty()) return;
     // The folder lives in the program folder; the first history makes it.
     if (std::string disk; platform::resolvePath("AIRCRAFT", disk)) platform::makeFolder(disk);
     CReplacingFileStream stream("AIRCRAFT", name.text(), "wt", "hist", 1, CStream::kTextMode);
-    if (!stream.isOpen()) return;
+    if (!stream.isOpen()) {
+        reportUnsavedFile((std::string("AIRCRAFT\\") + name.text()).c_str());
+        return;
+    }
     stream.writeTag("bgno", "---- BEGIN HISTORY ----");
     stream.indent();
     writeHistoryBody(stream);
     stream.outdent();
     stream.writeTag("endo", "---- END HISTORY ----");
-    stream.commit();
+    if (!stream.commit()) reportUnsavedFile(stream.getFileName());
 }
 
 void CVehicle::writeHistoryBody(CStream& stream) {

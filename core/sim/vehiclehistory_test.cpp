@@ -14,6 +14,8 @@
 #include "core/sim/situation.h"
 #include "core/sim/testing/situation_testing.h"
 #include "core/sim/vehicle.h"
+#include "platform/testing/temp_folder.h"
+#include "support/testing/fatal_testing.h"
 
 namespace {
 
@@ -97,6 +99,47 @@ TEST(VehicleHistory, TheUserVehicleWritesAndReadsItsRepairCount) {
     back.setAircraftId("N999ZZ");  // no history yet: nothing read
     back.readHistory();
     EXPECT_EQ(back.repairCount(), 7);
+}
+
+// The history is the program's own: a damaged one is set aside unread and said, and the
+// vehicle keeps the state it was given.
+TEST(VehicleHistory, ADamagedHistoryIsSetAsideUnread) {
+    TempFolder folder;
+    ScopedCurrentFolder here{folder.path()};
+    CVehicle vehicle("plan");
+    vehicle.setGestalt(gestalt::user);
+    vehicle.setAircraftId("N123AB");
+    readFromText(vehicle, "<bgno>\n<REPR>\n7\n<endo>\n", "sveh");
+    vehicle.writeHistory();
+    const std::string whole = folder.read("AIRCRAFT/N123AB.HST");
+    ASSERT_NE(whole.find("<endo>"), std::string::npos) << whole;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut before its end", whole.substr(0, whole.find("<endo>"))},
+        {"cut after its first line", whole.substr(0, whole.find('\n') + 1)},
+        {"a nested object left open", "<bgno>\n<REPR>\n7\n<engm>\n<bgno>\n<endo>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("AIRCRAFT/N123AB.HST", c.bytes);
+        CVehicle back("plan");
+        back.setGestalt(gestalt::user);
+        back.setAircraftId("N123AB");
+        testing::internal::CaptureStderr();
+        {
+            ScopedFatalCatcher fatal;
+            EXPECT_NO_THROW(back.readHistory());
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("AIRCRAFT\\N123AB.HST was damaged: it is set aside as AIRCRAFT\\N123AB.HST.bad"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(back.repairCount(), 0) << "read from a damaged file";
+        EXPECT_FALSE(std::filesystem::exists(folder / "AIRCRAFT/N123AB.HST"));
+        EXPECT_EQ(folder.read("AIRCRAFT/N123AB.HST.bad"), c.bytes);
+    }
 }
 
 TEST(VehicleHistory, ASixthGraphPointIsDropped) {

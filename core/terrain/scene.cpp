@@ -211,7 +211,11 @@ void CScene::addCloudLayer(const CWeatherStatus& s, int i) {
     }
     layer->setBase(h + g);
     layer->setReportedBase(h);
-    if (auto* cumulus = dynamic_cast<CCumulus*>(layer)) cumulus->buildPuffs();
+    if (auto* cumulus = dynamic_cast<CCumulus*>(layer)) {
+        cumulus->buildPuffs();
+        // Rain or snow reported at the eye falls from a cloud over it.
+        if (s.hasRain() || s.hasSnow()) cumulus->standOverEye();
+    }
     if (dynamic_cast<CNewCloudLayer*>(layer)) layer->setIndex(layerCount_);
     layers_[layerCount_++] = layer;
 }

@@ -633,7 +633,16 @@ TEST_F(SceneDrawTest, RainFallsUnderACumulusCloudTheLayerFoundOverTheEye) {
     auto* cumulus = dynamic_cast<CCumulus*>(scene_.layer(0));
     ASSERT_NE(cumulus, nullptr);
     ASSERT_EQ(cumulus->puffCount(), 4);
+    // The layer came with the rain, so its cloud stands over the eye.
     cumulus->draw();
+    ASSERT_TRUE(cumulus->eyeInCloud());
+    updateWith(scene_, statusWith({{2, 3000.0f, 1000.0f}}, 50.0f, kRain | 2));
+    EXPECT_TRUE(scene_.rainOn()) << "under the cloud the rain was reported from";
+    // Twenty miles on, away from the cloud.
+    SViewPoint::eye = addVector(SViewPoint::eye, SVector(0.0, 0.0, 20.0 * 6076.0));
+    cumulus->draw();
+    ASSERT_FALSE(cumulus->eyeInCloud());
+    updateWith(scene_, statusWith({{2, 3000.0f, 1000.0f}}, 50.0f, kRain | 2));
     EXPECT_FALSE(scene_.rainOn()) << "away from the cloud";
     // The eye just north-east of the cloud's first puff, within its width.
     const SCumulusPuff& p = cumulus->puff(0);

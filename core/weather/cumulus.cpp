@@ -405,6 +405,21 @@ void CCumulus::buildPuffs() {
     updateDepths();
 }
 
+void CCumulus::standOverEye() {
+    if (count_ < 4) return;
+    // The eye a quarter of the cloud's width inside its first puff's west and south edges,
+    // where the draw finds it under the cloud.
+    const double east = kCloudFieldCentre - puffs_[0].cloudHalfWidth / 4.0 - puffs_[0].east;
+    const double north = kCloudFieldCentre - puffs_[0].cloudHalfWidth / 4.0 - puffs_[0].north;
+    for (int k = 0; k < 4; ++k) {
+        puffs_[k].east += east;
+        puffs_[k].north += north;
+        wrapIntoField(puffs_[k].east);
+        wrapIntoField(puffs_[k].north);
+    }
+    updateDepths();
+}
+
 void CCumulus::setThickness(float feet) {
     thickness_ = feet;
     for (int i = 0; i < count_; ++i) sizePuff(puffs_[i]);

@@ -93,6 +93,9 @@ public:
     void setThickness(float feet) override;
     // Four puffs a cloud, as many as the layer's kind asks the settings for.
     void buildPuffs();
+    // Moves the first cloud over the eye, so that a shower reported where the eye is falls
+    // there; nothing without clouds.
+    void standOverEye();
     int puffCount() const { return count_; }
     // In the order they were built.
     const SCumulusPuff& puff(int i) const;

@@ -148,8 +148,8 @@ void CObjectWeatherData::refreshAir(const SPosition& at) {
             const float elevation = static_cast<float>(o.position.altitude);
             const double seaLevel = seaLevelTemperature(static_cast<float>(fahrenheit), elevation);
             temperature += p.weight * ((seaLevel - 32.0) / 1.8);
-            pressure += p.weight * seaLevelPressure(static_cast<float>(o.status.altimeter),
-                                                    static_cast<float>(fahrenheit), elevation);
+            // The altimeter setting is already the station's pressure brought to sea level.
+            pressure += p.weight * o.status.altimeter;
             weights += p.weight;
         }
         if (weights > 0.0) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/base/framestep.h"
+#include "core/weather/air.h"
 #include "core/weather/weather.h"
 #include "platform/random.h"
 
@@ -157,6 +158,25 @@ TEST(ObjectWeather, TheAirFromTheProxiesUnlessStandard) {
     record.proxies.clear();
     record.invalidate();
     EXPECT_NEAR(record.getTemperature(sea), 10.0, 1e-6);
+}
+
+// A report's altimeter setting is a sea-level pressure already: an airfield's 29.92 gives the
+// standard atmosphere above it, so the pressure altitude is the height above the sea, not above
+// the field.
+TEST(ObjectWeather, TheAltimeterSettingOfAHighFieldIsTheSeaLevelPressure) {
+    ScopedWeather w;
+    CWeatherObservation* field = report(w.own, makePosition(-200000, 700000, 1484));
+    field->status.temperature = 12;  // 15 C at the sea, on the standard lapse
+    field->status.altimeter = 29.92;
+    CObjectWeatherData record;
+    record.proxies = {{1.0f, field}};
+    record.updateAir(0);
+    record.invalidate();
+    for (const double altitude : {1484.0, 1874.0, 2656.0, 10000.0}) {
+        const SPosition at = makePosition(-200000, 700000, altitude);
+        const double psf = record.getPressure(at) / 0.01414;
+        EXPECT_NEAR(pressureAltitude(static_cast<float>(psf)), altitude, 20.0) << altitude;
+    }
 }
 
 TEST(ObjectWeather, WithoutAWeatherTheStandardDayAtItsAltitude) {

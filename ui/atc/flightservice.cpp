@@ -282,10 +282,11 @@ void CGoalATIS::composeBroadcast(const CWeatherStatus& w, int hour, int minute) 
         }
     }
 
-    if (words) words->setTemperature(w.temperature, CZylPhrases::kFahrenheit);
+    // The weather keeps whole degrees Celsius.
+    if (words) words->setTemperature(w.temperature, CZylPhrases::kCelsius);
     add(1100);
     if (w.dewPoint <= w.temperature) {
-        if (words) words->setDewpoint(w.dewPoint, CZylPhrases::kFahrenheit);
+        if (words) words->setDewpoint(w.dewPoint, CZylPhrases::kCelsius);
         add(1110);
     }
     if (words) words->setAltimeter(w.altimeter, CZylPhrases::kInchesOfMercury);

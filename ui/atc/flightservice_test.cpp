@@ -280,3 +280,36 @@ TEST_F(ATISTest, TheShippedATISVoiceSaysEveryPartOfABroadcast) {
                              "121.65", "1430"})
         EXPECT_NE(text.find(said), std::string::npos) << said << " in " << text;
 }
+
+// The weather keeps degrees Celsius: the broadcast stores them in the dictionary's Fahrenheit
+// and speaks them in Celsius again, the numbers the weather gives.
+TEST_F(ATISTest, TemperatureAndDewPointAreTheWeathersDegreesCelsius) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(ZYL_SOURCE_DATA) / "data";
+    for (const char* name : {"speakers.txt", "atcgram.txt", "atisgram.txt", "atcvoice1.txt", "atcvoice2.txt",
+                             "pilotvoice1.txt", "atisvoice1.txt", "uservoice.txt"})
+        fs::copy_file(shipped / name, fs::path("data") / name, fs::copy_options::overwrite_existing);
+    CZylPhrases shippedPhrases;
+    CZylPhrases* previous = phraseDictionary;
+    phraseDictionary = &shippedPhrases;
+    shippedPhrases.loadSpeakers("speakers.txt", 1);
+    start();
+    struct Case {
+        int temperature, dewPoint;
+        int fahrenheit, dewFahrenheit;
+        const char* said;
+    };
+    for (const Case& c : {Case{9, 4, 48, 39, "temperature 9 dew point 4"}, Case{15, 10, 59, 50, "temperature 15 dew point 10"},
+                          Case{-3, -7, 27, 19, "temperature -3 dew point -7"}}) {
+        SCOPED_TRACE(c.said);
+        CWeatherStatus w = calm();
+        w.temperature = c.temperature;
+        w.dewPoint = c.dewPoint;
+        broadcast(w);
+        EXPECT_EQ(shippedPhrases.temperature, c.fahrenheit);
+        EXPECT_EQ(shippedPhrases.dewpoint, c.dewFahrenheit);
+        const std::string text = subscription_.messageUnderConstruction.text.text();
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    }
+    phraseDictionary = previous;
+}

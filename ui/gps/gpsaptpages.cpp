@@ -451,9 +451,14 @@ void CGPSPageAPT::handleEvent(std::int32_t code) {
             if (pickForDirectTo && airport) {
                 const StringSB identifier(airportIdentifier(*airport));
                 const SPosition position = airport->position();
-                owner->directToAirport(identifier.text(), &position);
-                owner->makeLeg();
-                owner->command(kGPSEventShowNAV);
+                // A direct-to flies from where the aircraft is now, in direct-to mode.
+                if (owner->directToAirport(identifier.text(), &position)) {
+                    owner->setOriginToPresentPosition();
+                    owner->makeLeg();
+                    owner->setNavigationMode(CKLN89GPSRadio::kDirectTo);
+                    owner->navPage.currentSubPage = 1;
+                    owner->command(kGPSEventShowNAV);
+                }
             }
             pickForDirectTo = 0;
             break;

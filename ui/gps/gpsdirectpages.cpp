@@ -41,7 +41,7 @@ SDirectRecordText directRecordText(const unsigned char* record, std::int32_t kin
         char icao[kDirectAirportICAOLength + 1] = {};
         recordText(record, kDirectAirportFacility, kDirectAirportFacilityLength, facility);
         recordText(record, kDirectAirportICAO, kDirectAirportICAOLength, icao);
-        std::snprintf(out.identifier, sizeof out.identifier, "%s", recordIdentifier(facility, icao));
+        std::snprintf(out.identifier, sizeof out.identifier, "%s", recordIdentifier(icao, facility));
         recordText(record, kDirectAirportName, kDirectAirportNameLength, out.name);
     } else {
         recordText(record, kDirectNavaidId, kDirectNavaidIdLength, out.identifier);

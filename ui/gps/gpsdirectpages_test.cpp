@@ -166,6 +166,46 @@ TEST_F(GPSDirectPages, TheDirectToButtonThenEnterOnTheAPTPageGoesDirectAtOnce) {
     EXPECT_EQ(gps.currentPage, &gps.aptPage);
 }
 
+// Enter on the page that confirms the typed waypoint flies direct to it from the present
+// position: the receiver leaves "no guidance" for direct-to, with a leg to steer, and the NAV
+// and ACT pages show the waypoint.
+TEST_F(GPSDirectPages, ConfirmingATypedWaypointFliesDirectToItFromThePresentPosition) {
+    struct Case {
+        const char* identifier;
+        CGPSPage* (*page)(CKLN89GPSRadio&);
+        std::int32_t kind;
+        SPosition position;
+    };
+    const Case cases[] = {
+        {"XZVA", [](CKLN89GPSRadio& g) -> CGPSPage* { return &g.aptPage; }, 1, kDirectXZVA},
+        {"NDQ", [](CKLN89GPSRadio& g) -> CGPSPage* { return &g.ndbPage; }, 3, kDirectZLV1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        gps.setNavigationMode(CKLN89GPSRadio::kNoGuidance);
+        gps.navPage.currentSubPage = 3;
+        typeIdentifier(c.identifier);
+        direct().handleEvent(kGPSEventEnter);
+        ASSERT_EQ(gps.currentPage, c.page(gps)) << "the waypoint's page asks for confirmation";
+        gps.command(kGPSEventEnter);
+        EXPECT_EQ(gps.currentPage, &gps.navPage);
+        EXPECT_EQ(gps.navPage.currentSubPage, 1);
+        EXPECT_EQ(gps.navigationMode, CKLN89GPSRadio::kDirectTo);
+        EXPECT_STREQ(gps.activeWaypoint.name.text(), c.identifier);
+        EXPECT_EQ(gps.activeWaypoint.kind, c.kind);
+        EXPECT_TRUE(gps.activeWaypoint.position.equals(c.position));
+        EXPECT_EQ(gps.origin.kind, CKLN89GPSRadio::kPresentPosition);
+        ASSERT_NE(gps.activeLeg(), nullptr) << "a leg to steer";
+
+        const ScopedDigitFont font(std::vector<std::uint8_t>(64512, 0));
+        ScopedDrawState state;
+        MappedFrame frame(322, 80, 32);
+        gps.showPage(&gps.actPage);
+        gps.actPage.draw();
+        EXPECT_NE(gps.actPage.waypointPage, nullptr) << "the ACT page shows the active waypoint";
+    }
+}
+
 TEST_F(GPSDirectPages, AnUnknownIdentifierShowsTheBoxForFourSeconds) {
     typeIdentifier("QQQQ");
     direct().handleEvent(kGPSEventPageShown);

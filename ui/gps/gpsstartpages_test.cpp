@@ -235,7 +235,7 @@ TEST(GPSInitializationPage, TakesTheNearestAirportAsItsReference) {
     page.setOwner(&bench.gps);
     EXPECT_EQ(page.referenceAirport(), near) << "the old reference let go, the new one taken";
     bench.drawAt(page, 0.0f);
-    EXPECT_EQ(bench.row(1, 13, 7), "Ref XZV");
+    EXPECT_EQ(bench.row(1, 13, 8), "Ref KXZV") << "by its ICAO identifier";
     EXPECT_EQ(bench.row(2, 0, 11), "N 47^00.00'");
     EXPECT_EQ(bench.row(3, 0, 11), "E  8^00.00'");
     char radial[16];

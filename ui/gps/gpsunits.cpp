@@ -144,7 +144,7 @@ const char* recordIdentifier(const char* primary, const char* alternative) {
 }
 
 const char* airportIdentifier(const CAirport& airport) {
-    return recordIdentifier(airport.facilityId.text(), airport.icaoId.text());
+    return recordIdentifier(airport.icaoId.text(), airport.facilityId.text());
 }
 
 void abbreviatePlaceName(const char* name, char* out, std::size_t size) {

@@ -44,7 +44,8 @@ double localHoursFromLongitudeWrapped(double longitude);
 
 // The first of the two identifiers longer than 2 characters, else the empty text.
 const char* recordIdentifier(const char* primary, const char* alternative);
-// The same on the airport's facility (primary) and ICAO identifiers.
+// The same on the airport's ICAO (primary) and facility identifiers, as the airport
+// database's identifier index keys them.
 const char* airportIdentifier(const CAirport& airport);
 
 // Writes at most size - 1 characters and terminates.

@@ -96,12 +96,20 @@ TEST(GPSUnits, IdentifiersLongerThanTwoCharactersWin) {
     EXPECT_STREQ(recordIdentifier("DF", "DFW"), "DFW");
     EXPECT_STREQ(recordIdentifier("D", "DF"), "");
     EXPECT_STREQ(recordIdentifier(nullptr, nullptr), "");
+    // An airport goes by its ICAO identifier, as the database's identifier index keys it, and
+    // by its facility identifier only without one.
+    struct Case {
+        const char* facility;
+        const char* icao;
+        const char* shown;
+    };
     CAirport* airport = new CAirport;
-    airport->facilityId = "7X";
-    airport->icaoId = "XZVA";
-    EXPECT_STREQ(airportIdentifier(*airport), "XZVA");
-    airport->facilityId = "ZVA";
-    EXPECT_STREQ(airportIdentifier(*airport), "ZVA");
+    for (const Case& c : {Case{"7X", "XZVA", "XZVA"}, Case{"ZKR", "XZKR", "XZKR"}, Case{"ZVA", "XZ", "ZVA"},
+                          Case{"ZVA", "", "ZVA"}, Case{"7X", "", ""}}) {
+        airport->facilityId = c.facility;
+        airport->icaoId = c.icao;
+        EXPECT_STREQ(airportIdentifier(*airport), c.shown) << c.facility << " " << c.icao;
+    }
     airport->release();
 }
 

@@ -6,6 +6,7 @@
 #include "core/base/stream.h"
 #include "core/math/angles.h"
 #include "core/navdb/comm.h"
+#include "core/propulsion/enginemanager.h"
 #include "core/radio/airplanecontrol.h"
 #include "core/radio/radio.h"
 #include "core/sim/airport.h"
@@ -60,7 +61,16 @@ void CPilotStartEngines::update() {
                 status = kFailed;
                 return;
             }
-            if (!plane->allEnginesRunning()) plane->systems()->runProcedure("EngineStart");
+            if (!plane->allEnginesRunning()) {
+                // A vehicle moved without integration steps neither its checklists nor its
+                // engine models, so the procedure would never bring them to life: they run at
+                // once (otherwise the pilot sat out the whole timeout before every departure).
+                auto* engines = dynamic_cast<CEngineManager*>(plane->engineManager());
+                if (plane->isAnimatedMode() && engines)
+                    engines->quickStartAll();
+                else
+                    plane->systems()->runProcedure("EngineStart");
+            }
             phase = kWaitForEngines;
             return;
         case kWaitForEngines:

@@ -1,0 +1,165 @@
+// A direct-to on the GPS in the program's real window on the default flight: with the master
+// on, N opens the receiver and enter leads through its start-up pages; the direct-to button,
+// the identifier XZKR and enter show Kestrel Ridge on the APT page for confirmation, and enter
+// there flies direct to it: the NAV page follows the leg to XZKR with its distance, and the ACT
+// page shows XZKR as the active waypoint. The buttons are clicked as SDL input; the identifier
+// is put in the field as the knob would spell it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/testing/panel_window.h"
+#include "app/testing/program_window.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "platform/system.h"
+#include "platform/testing/sdl_input.h"
+#include "ui/gps/gpsdirectpages.h"
+#include "ui/gps/gpsnavpages.h"
+#include "ui/gps/gpswindow.h"
+#include "ui/gps/kln89gps.h"
+#include "wincore/winmain.h"
+
+namespace {
+
+program_window::SWindowRun run;
+
+void check(bool ok, const char* what) { run.check(ok, what); }
+
+// A click at a point of the window, as the pointer brings it; two on one button come further
+// apart than a double click.
+constexpr std::uint32_t kClickGapMs = 700;
+std::uint32_t lastClickMs = 0;
+
+bool clickedLongAgo() { return platform::milliseconds() - lastClickMs > kClickGapMs; }
+
+void clickFace(const CGPSWindow& window, int wx, int wy) {
+    const int x = window.absX() + wx, y = window.absY() + wy;
+    platform::testing::pushMotion(x, y);
+    platform::testing::pushClick(x, y);
+    lastClickMs = platform::milliseconds();
+}
+
+void clickEnter(const CGPSWindow& window) { clickFace(window, 395, 140); }
+void clickDirectTo(const CGPSWindow& window) { clickFace(window, 304, 141); }
+void clickAct(const CGPSWindow& window) { clickFace(window, 107 + 28 * 5 + 14, 116); }
+
+enum EPhase { kOpening, kStartingUp, kDirectTo, kTyped, kConfirming, kDirect, kOnAct, kDone };
+EPhase phase = kOpening;
+int phaseFrame = 0;
+
+void next(EPhase to) {
+    phase = to;
+    phaseFrame = run.frame;
+}
+
+void onShell(const char* what) {
+    if (!run.followShell(what) || !run.flightBegun()) return;
+    const int f = run.frame - run.flightFrame, since = run.frame - phaseFrame;
+    if (f > 1500) {
+        check(false, "the script ends in time");
+        quitRequested = 1;
+        return;
+    }
+    if (f == 2) check(program_window::subsystemInt("mstr", "st8t", 1, true) == 1, "the master switch goes on");
+    if (f < 4) return;
+    CGPSWindow* window = openGPSWindow();
+    if (phase != kOpening && !window) {
+        check(false, "the GPS window stays open");
+        quitRequested = 1;
+        return;
+    }
+    CKLN89GPSRadio* gps = window ? window->receiver() : nullptr;
+    if (phase != kOpening && !gps) {
+        check(false, "the window shows the trainer's receiver");
+        quitRequested = 1;
+        return;
+    }
+    switch (phase) {
+        case kOpening:
+            if (f == 4) {
+                platform::testing::pushKey(SDL_SCANCODE_N, SDLK_n, true);
+                platform::testing::pushKey(SDL_SCANCODE_N, SDLK_n, false);
+            }
+            if (f == 8) {
+                check(window != nullptr, "N opened the GPS window");
+                if (!window) quitRequested = 1;
+                next(kStartingUp);
+            }
+            return;
+        case kStartingUp:
+            if (gps->status == 4) {
+                clickDirectTo(*window);
+                next(kDirectTo);
+                return;
+            }
+            if (since > 600) {
+                check(false, "enter leads through the start-up pages");
+                quitRequested = 1;
+                return;
+            }
+            if (since % 4 == 0 && gps->isPowerOn() && clickedLongAgo()) clickEnter(*window);
+            return;
+        case kDirectTo:
+            if (since != 6) return;
+            check(gps->currentPage == &gps->directToPage, "the direct-to button shows the DIRECT TO page");
+            gps->directToPage.clearDirectTo();
+            gps->directToPage.identifierField.setFieldText("XZKR");
+            next(kTyped);
+            return;
+        case kTyped:
+            if (!clickedLongAgo()) return;
+            clickEnter(*window);
+            next(kConfirming);
+            return;
+        case kConfirming:
+            if (since == 6)
+                check(gps->currentPage == &gps->aptPage, "enter shows Kestrel Ridge on the APT page to confirm");
+            if (since < 6 || !clickedLongAgo()) return;
+            clickEnter(*window);
+            next(kDirect);
+            return;
+        case kDirect: {
+            if (since != 6) return;
+            const std::string active = gps->activeWaypoint.name.text() ? gps->activeWaypoint.name.text() : "";
+            std::fprintf(stderr, "direct to %s, mode %d\n", active.c_str(), gps->navigationMode);
+            check(gps->currentPage == &gps->navPage, "enter on the APT page shows the NAV page");
+            check(active == "XZKR", "XZKR is the active waypoint");
+            check(gps->navigationMode == CKLN89GPSRadio::kDirectTo, "the receiver flies direct to it");
+            // Guided along a leg, the pages' left column gives the distance, not "--.-nm".
+            check(gps->activeLeg() != nullptr, "with a leg to steer, whose distance the NAV page gives");
+            clickAct(*window);
+            next(kOnAct);
+            return;
+        }
+        case kOnAct:
+            if (since != 6) return;
+            check(gps->currentPage == &gps->actPage, "the ACT page key shows the ACT page");
+            check(gps->actPage.waypointPage != nullptr && gps->actPage.noData == 0,
+                  "the ACT page shows the active waypoint, not \"No active waypoints\"");
+            next(kDone);
+            quitRequested = 1;
+            return;
+        case kDone:
+            return;
+    }
+}
+
+int openOnTheDefaultFlight() {
+    program_window::resumeDefaultSituation();
+    program_window::chooseRendererLibrary(false);
+    return program_window::openSoftwareWindow();
+}
+
+int flyDirect() { return program_window::runFlightScript(run, onShell, 50, openOnTheDefaultFlight); }
+
+TEST(GPSDirectWindow, ADirectToXZKRConfirmedWithEnterBecomesTheActiveWaypoint) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(flyDirect()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

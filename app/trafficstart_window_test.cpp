@@ -1,0 +1,106 @@
+// The AI trainer ZYL2 of "world\\traffic.sit" at the start of the flight in the running program,
+// undrawn, at fixed 1/60 s frames: moved without integration, it stands level on its wheels
+// (not sunk to its middle), its pilot's engine start brings the engine to life at once, and it
+// is on its way out of the apron within a minute.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/testing/program_window.h"
+#include "core/math/position.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "wincore/winmain.h"
+
+namespace {
+
+program_window::SWindowRun run;
+void check(bool ok, const char* what) { run.check(ok, what); }
+
+constexpr int kSecond = 60;
+constexpr double kRadiansPerDegree = 3.14159265358979 / 180.0;
+
+CVehicle* findTrafficVehicle() {
+    CWorldObjectIter walker(situation->allObjects);
+    while (CWorldObject* object = walker.getItem(true))
+        if (auto* vehicle = dynamic_cast<CVehicle*>(object)) {
+            const StringSB id = vehicle->getAircraftId();
+            if (id.text() && std::strcmp(id.text(), "ZYL2") == 0) return vehicle;
+        }
+    return nullptr;
+}
+
+void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        pumpMessages();
+        run.runUndrawnFrame();
+    }
+}
+
+bool watched = false;
+
+void watchTheStart() {
+    CVehicle* traffic = findTrafficVehicle();
+    check(traffic != nullptr, "the situation holds ZYL2");
+    if (!traffic) return;
+    check(traffic->isAnimatedMode() && traffic->aiPilotPart() != nullptr, "ZYL2 is moved by its AI pilot");
+    frames(kSecond);
+    // The bottom of its model (its tyres) on the apron, its wings level.
+    const double bottom = traffic->heightAboveGround() + traffic->lowestModelPoint();
+    double pitch = 0.0, heading = 0.0, bank = 0.0;
+    traffic->getAngularPositionParts(pitch, heading, bank);
+    std::fprintf(stderr, "ZYL2's tyres %.2f ft above the apron, pitch %.1f, bank %.1f degrees\n", bottom,
+                 pitch / kRadiansPerDegree, bank / kRadiansPerDegree);
+    check(std::fabs(bottom) < 0.5, "ZYL2 stands on its wheels");
+    check(std::fabs(std::remainder(pitch, 2.0 * 3.14159265358979)) < kRadiansPerDegree &&
+              std::fabs(std::remainder(bank, 2.0 * 3.14159265358979)) < kRadiansPerDegree,
+          "ZYL2 stands level");
+    check(traffic->isOnGround(), "standing on its wheels is standing on the ground");
+    int runningAt = traffic->allEnginesRunning() ? 0 : -1;
+    const SPosition stand = traffic->position();
+    int movedAt = -1;
+    for (int i = 0; i < 60 * kSecond && movedAt < 0; ++i) {
+        frames(1);
+        if (runningAt < 0 && traffic->allEnginesRunning()) runningAt = i;
+        if (greatCircleDistance(stand, traffic->position()) > 20.0) movedAt = i;
+    }
+    std::fprintf(stderr, "ZYL2's engine runs after %.1f s, it moves off after %.1f s\n", runningAt / double(kSecond),
+                 movedAt / double(kSecond));
+    check(runningAt >= 0 && runningAt <= 5 * kSecond, "ZYL2's engine runs within 5 s of the start");
+    check(movedAt >= 0, "ZYL2 moves off its stand within a minute");
+    watched = true;
+}
+
+void onShell(const char* what) {
+    if (!run.followShell(what) || !run.flightBegun()) return;
+    if (run.frame - run.flightFrame != 3) return;
+    watchTheStart();
+    quitRequested = 1;
+}
+
+int startTheTraffic() {
+    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "sound", "database", "metar"});
+    std::filesystem::copy_file("world/traffic.sit", "system/AutoSave.sit",
+                               std::filesystem::copy_options::overwrite_existing);
+    program_window::setProgramSetting("startupOptions", "4");
+    if (const int failed = program_window::openSoftwareWindow()) return failed;
+    startUp(0, nullptr);
+    setShellTrace(onShell);
+    shellLoop();
+    shutDown();
+    check(watched, "the start was watched to its end");
+    return run.failures;
+}
+
+}  // namespace
+
+TEST(TrafficStartWindow, ZYL2StandsOnItsWheelsStartsAtOnceAndMovesOffWithinAMinute) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(startTheTraffic()), ::testing::ExitedWithCode(0), "");
+}
