@@ -8,7 +8,12 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cmath>
@@ -233,6 +238,98 @@ TEST_F(Program, FliesInAWindowOfTheDisplayAndEndsInOrder) {
     kill(pid, SIGTERM);
     EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
     EXPECT_GE(framesReported(), 2);
+}
+
+// How the other program lets the keyboard go.
+enum class LetGo {
+    byEnding,       // its window goes, and the keyboard to nobody
+    toThePointer,  // the keys go to the window under the pointer
+};
+
+// The X server's focus set to the pointer root, through the X library SDL has loaded.
+bool focusThePointerRoot(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11 || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    const auto setFocus = reinterpret_cast<int (*)(::Display*, ::Window, int, ::Time)>(dlsym(x11, "XSetInputFocus"));
+    const auto sync = reinterpret_cast<int (*)(::Display*, int)>(dlsym(x11, "XSync"));
+    if (!setFocus || !sync) return false;
+    setFocus(info.info.x11.display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    sync(info.info.x11.display, False);
+    return true;
+}
+
+// Another program on the display, in a child process: its small window in the screen's corner
+// takes the keyboard when shown (without a window manager, SDL gives a window it shows the
+// focus), gives way to the next window shown, takes the keyboard back `after` that, holds it
+// for `hold`, lets it go and ends. The child is ready once its window has the focus; -1 when
+// it could not make it.
+pid_t startFocusTaker(std::chrono::milliseconds after, std::chrono::milliseconds hold, LetGo letGo) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(2);
+        SDL_Window* window = SDL_CreateWindow("taker", 0, 0, 48, 48, SDL_WINDOW_SHOWN);
+        if (!window) _exit(3);
+        Uint32 lostAt = 0, tookAt = 0;
+        for (;;) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type != SDL_WINDOWEVENT) continue;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && ready[1] >= 0) {
+                    (void)!write(ready[1], "f", 1);
+                    close(ready[1]);
+                    ready[1] = -1;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) lostAt = SDL_GetTicks();
+            }
+            if (lostAt && SDL_GetTicks() - lostAt >= static_cast<Uint32>(after.count())) {
+                SDL_SetWindowInputFocus(window);
+                lostAt = 0;
+                tookAt = SDL_GetTicks();
+            }
+            if (tookAt && SDL_GetTicks() - tookAt >= static_cast<Uint32>(hold.count())) {
+                if (letGo == LetGo::toThePointer && !focusThePointerRoot(window)) _exit(4);
+                _exit(0);
+            }
+            SDL_Delay(5);
+        }
+    }
+    close(ready[1]);
+    pollfd wait{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool focused = pid > 0 && poll(&wait, 1, 20000) == 1 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (pid > 0 && !focused) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
+// Another program's window takes the keyboard from the program's window while the program
+// starts, then lets it go: with no window manager to hand the keyboard on, the program takes it
+// back (nobody has it, or the keys reach it under the pointer) and flies.
+TEST_F(Program, FliesOnceAWindowThatTookTheKeyboardWhileItStartedLetsItGo) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    for (const LetGo letGo : {LetGo::byEnding, LetGo::toThePointer}) {
+        SCOPED_TRACE(letGo == LetGo::byEnding ? "the other window goes" : "the pointer root takes the focus");
+        const pid_t taker = startFocusTaker(std::chrono::milliseconds(600), std::chrono::seconds(2), letGo);
+        ASSERT_GT(taker, 0);
+        const pid_t pid = start(true);
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(waitForFrames(pid, 2, kFramesLimit)) << "no frames within " << kFramesLimit.count() << " s";
+        kill(pid, SIGTERM);
+        EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
+        EXPECT_EQ(endOrKill(taker, std::chrono::seconds(5)), 0);
+        std::filesystem::remove(frameLog);
+    }
 }
 
 TEST_F(Program, ASigtermEarlyInStartUpEndsInOrder) {

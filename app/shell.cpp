@@ -41,6 +41,7 @@
 #include "ui/windows/vehicledetails.h"
 #include "wincore/clock.h"
 #include "wincore/forceeffect.h"
+#include "wincore/framepace.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
@@ -290,7 +291,7 @@ void idleStep() {
     pumpMessages();
     stepMouse();
     endOfFrame();
-    sleepSeconds(0.005);
+    restFrame(false);
 }
 
 void runGraphicsDialog() {
@@ -369,7 +370,7 @@ void runFlight(bool load, bool defaultStart) {
             // pumped now.
             if (!situation) stepMouse();
             endOfFrame();
-            sleepSeconds(0.005);
+            restFrame(situation && situation->isPaused());
         }
         trace("endFlight");
         if (situation) situation->endFlight();

@@ -2,6 +2,11 @@
 // over the same 2,000 stations, each read into a fresh weather. The ratio of their times
 // stays near ten when nothing a report does grows with the reports read; the file lookups
 // of one read are counted, so that no file is opened for each report.
+//
+// A file of 10,000 reports read into a fresh weather reports "reports_per_second" (the goal:
+// at least 37,590, ten times what a public METAR parser publishes) and "ratio": the time of
+// the read over that of the baseline, reading and decoding the same reports without placing
+// them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,7 +16,10 @@
 #include <vector>
 
 #include "bench/fixed_iterations.h"
+#include "core/base/stream.h"
+#include "core/weather/metar.h"
 #include "core/weather/testing/station_files.h"
+#include "core/weather/weatherfiles.h"
 #include "core/weather/weather.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
@@ -41,7 +49,7 @@ struct Files {
             stations.push_back({stationId(i), (platform::nextRandom() / 32767.0 - 0.5) * 2 * 60 * 3600,
                                 platform::nextRandom() / 32767.0 * 1295999, platform::nextRandom() % 3000 * 1.0});
         stationtesting::writeStationFiles(folder.path(), stations);
-        for (const int reports : {500, 5000}) {
+        for (const int reports : {500, 5000, 10000}) {
             std::ofstream out(folder / ("metar/r" + std::to_string(reports) + ".txt"), std::ios::binary);
             for (int i = 0; i < reports; ++i) {
                 if (i % 250 == 0) out << "2002/12/15 " << 10 + i / 1000 << ":" << 10 + i % 1000 / 25 << "\r\n";
@@ -104,5 +112,45 @@ void BM_ReadMetarFile(benchmark::State& state) {
     state.SetLabel("5,000 reports / 500 over 2,000 stations");
 }
 BENCHMARK(BM_ReadMetarFile)->Arg(5000)->Apply(fixedIterations)->Unit(benchmark::kMillisecond);
+
+// The baseline: the file's reports read and decoded, placed nowhere.
+int decodeOnly(const char* name) {
+    CInStreamFile file;
+    if (!file.open("", name, 0)) return 0;
+    CMetarReportReader reader(file);
+    int decoded = 0;
+    while (reader.next()) {
+        SDecodedMetar record;
+        decoded += decodeMetar(reader.text(), record) == 0;
+    }
+    return decoded;
+}
+
+void BM_ReadMetarFileOf10000Reports(benchmark::State& state) {
+    ScopedCurrentFolder here(files().folder.path());
+    const char* name = "metar\\r10000.txt";
+    using Clock = std::chrono::steady_clock;
+    double reading = 0, decoding = 0;
+    int decoded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            auto start = Clock::now();
+            decoded = decodeOnly(name);
+            decoding += std::chrono::duration<double>(Clock::now() - start).count();
+            CWeather fresh;
+            state.ResumeTiming();
+            start = Clock::now();
+            if (!fresh.readMetarFile(name)) state.SkipWithError("the file was not read");
+            reading += std::chrono::duration<double>(Clock::now() - start).count();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    if (decoded != 10000) state.SkipWithError("a report did not decode");
+    state.counters["reports_per_second"] = reading > 0 ? 10000.0 * static_cast<double>(state.iterations()) / reading : 0;
+    state.counters["ratio"] = decoding > 0 ? reading / decoding : 0;
+}
+BENCHMARK(BM_ReadMetarFileOf10000Reports)->Apply(fixedIterations)->Unit(benchmark::kMillisecond);
 
 }  // namespace metarfile_bench

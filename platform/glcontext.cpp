@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/window.h"
+
 namespace platform {
 
 namespace {
@@ -29,7 +31,10 @@ bool makeGLCurrent(void* sdlWindow, void* context) {
     return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(sdlWindow), static_cast<SDL_GLContext>(context)) == 0;
 }
 
-void swapGLWindow(void* sdlWindow) { SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow)); }
+void swapGLWindow(void* sdlWindow) {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow));
+    noteGLFrameShown(sdlWindow);
+}
 
 void* glProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 

@@ -46,6 +46,7 @@ bool exists(const std::string& path) {
 // Splits into components, dropping empty and "." ones; false for an unsafe path.
 bool splitSafe(const char* path, std::vector<std::string_view>& parts) {
     if (!path) return false;
+    parts.reserve(16);
     const std::string_view text(path);
     if (!text.empty() && isSeparator(text[0])) return false;  // rooted, or a "\\server" name
     if (text.size() >= 2 && text[1] == ':' &&
@@ -139,13 +140,15 @@ public:
         bool searching = true;  // false once a component is missing: nothing below it exists
         bool watchable = relative;
         viaLink = false;
+        result.reserve(result.size() + 64);
         for (std::string_view part : parts) {
-            std::string next = joined(result, part);
+            // The folder's own path is the key of its listing, so the name is added after.
+            std::string_view name = part;
             if (searching) {
                 const Listing* listing = current(result, watchable);
                 if (listing && listing->readable) {
                     if (const ListedEntry* match = listing->find(part)) {
-                        next = joined(result, match->name);
+                        name = match->name;
                         if (match->isLink) {
                             watchable = false;
                             viaLink = true;
@@ -153,14 +156,15 @@ public:
                     } else {
                         searching = false;
                     }
-                } else if (exists(next)) {
+                } else if (exists(joined(result, part))) {
                     watchable = false;  // a folder that cannot be listed is only entered as written
                     viaLink = true;     // and what is in it is not known
                 } else {
                     searching = false;
                 }
             }
-            result = std::move(next);
+            if (!result.empty() && result.back() != '/') result += '/';
+            result.append(name);
         }
         allFound = searching;
         return result;
@@ -171,15 +175,16 @@ private:
     static constexpr std::uint32_t kWatchMask =
         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR;
 
-    // The listings below the current folder hold only while it stays the same folder.
+    // The listings below the current folder hold only while it stays the same folder. Its
+    // path tells (getcwd costs the kernel less than a stat): a folder moved or removed from
+    // under that path is told by its watch's events, read next.
     void checkCurrentFolder() {
-        struct stat st {};
-        const bool known = stat(".", &st) == 0;
-        if (known && hasRoot_ && st.st_dev == rootDevice_ && st.st_ino == rootInode_) return;
+        char here[PATH_MAX];
+        const bool known = getcwd(here, sizeof here) != nullptr;
+        if (known && hasRoot_ && rootPath_ == here) return;
         forgetBelow("");
         hasRoot_ = known;
-        rootDevice_ = st.st_dev;
-        rootInode_ = st.st_ino;
+        rootPath_ = known ? here : "";
     }
 
     void readEvents() {
@@ -316,8 +321,7 @@ private:
     std::mutex mutex_;
     int notify_ = -2;  // the inotify instance; -2 before it is made, -1 when it cannot be
     bool hasRoot_ = false;
-    dev_t rootDevice_ = 0;
-    ino_t rootInode_ = 0;
+    std::string rootPath_;
     std::unordered_map<std::string, Listing> listings_;  // by the folder's disk path
     std::unordered_map<int, std::vector<std::string>> keysByWatch_;
 };

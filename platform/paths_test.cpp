@@ -194,6 +194,23 @@ TEST_F(KeptListings, AnotherCurrentFolderHasListingsOfItsOwn) {
     EXPECT_EQ(found("data\\file.txt"), "Data/File.txt");
 }
 
+// A current folder moved away and another made at its path, then entered: the new folder's
+// files are found, none of the old one's.
+TEST_F(KeptListings, AFolderReplacedAtTheCurrentPathIsListedAfresh) {
+    folder.write("prog/Data/File.txt", "1");
+    const std::string program = folder / "prog";
+    {
+        ScopedCurrentFolder inside(program);
+        EXPECT_EQ(found("data\\file.txt"), "Data/File.txt");
+        EXPECT_EQ(found("data\\new.txt"), "(none)");
+    }
+    std::filesystem::rename(program, folder / "old");
+    folder.write("prog/DATA/NEW.TXT", "2");
+    ScopedCurrentFolder inside(program);
+    EXPECT_EQ(found("data\\new.txt"), "DATA/NEW.TXT");
+    EXPECT_EQ(found("data\\file.txt"), "(none)");
+}
+
 TEST_F(KeptListings, FindFileGivesTheStatusAndNothingForFoldersParentsOrUnsafePaths) {
     folder.write("Sub/f.bin", "12345");
     std::string out;

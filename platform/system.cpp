@@ -52,6 +52,12 @@ void setCounterAvailable(bool available) { counterAvailable = available; }
 
 void setCounterSource(CounterSource source) { counterSource = source; }
 
+std::uint64_t processorTime() {
+    timespec ts{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return 0;
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
+}
+
 std::uint32_t milliseconds() { return static_cast<std::uint32_t>(monotonicNanoseconds() / 1000000ull); }
 
 bool beginTimerPeriod(unsigned) { return true; }
@@ -104,6 +110,16 @@ void sleepMilliseconds(std::uint32_t ms) {
         return;
     }
     timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+void sleepMicroseconds(std::uint64_t us) {
+    if (us == 0) {
+        sched_yield();
+        return;
+    }
+    timespec ts{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000L};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
 }

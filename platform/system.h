@@ -17,6 +17,8 @@ std::uint64_t queryCounter();
 void setCounterAvailable(bool available);
 using CounterSource = std::uint64_t (*)();
 void setCounterSource(CounterSource source);
+// The processor time the whole process (every thread) has used, in nanoseconds.
+std::uint64_t processorTime();
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 std::uint32_t milliseconds();
 // The 1 ms timer period; true on success (Linux timers need no period).
@@ -36,6 +38,7 @@ void closeMutex(MutexHandle m);
 ThreadHandle startThread(ThreadFunction fn, void* argument);
 void closeThread(ThreadHandle t);          // detaches; the thread runs on
 void sleepMilliseconds(std::uint32_t ms);  // 0 yields the rest of the time slice
+void sleepMicroseconds(std::uint64_t us);  // 0 yields as above
 
 enum class ThreadPriority { idle, normal, aboveNormal, highest };
 // Best effort; an unprivileged raise is ignored. No thread goes above the priority the

@@ -3,7 +3,10 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -32,6 +35,9 @@ struct Window {
     std::vector<std::uint32_t> frame;  // the last presented frame, tightly packed
     int frameWidth = 0;
     int frameHeight = 0;
+    bool drawn = false;        // a frame has reached the screen
+    bool deactivated = false;  // by a focus loss, until the focus comes back
+    std::uint32_t keyboardLookedAt = 0;  // SDL ticks, while deactivated
 };
 
 namespace {
@@ -329,6 +335,105 @@ void translateButton(const SDL_MouseButtonEvent& e) {
     push({w, pressed ? down : up, mouseKeyFlags(), mouseLParam(e.x, e.y)});
 }
 
+// Where the X server sends the keys, seen from the window.
+enum class Keyboard { unknown, here, nobody, elsewhere };
+
+// The few X calls the focus needs, from the X library SDL has loaded (nothing is loaded
+// here), and the window's display and X window; false off X.
+struct X11Calls {
+    int (*getInputFocus)(::Display*, ::Window*, int*) = nullptr;
+    int (*queryPointer)(::Display*, ::Window, ::Window*, ::Window*, int*, int*, int*, int*, unsigned*) = nullptr;
+    ::Atom (*internAtom)(::Display*, const char*, int) = nullptr;
+    ::Window (*getSelectionOwner)(::Display*, ::Atom) = nullptr;
+};
+
+bool x11Of(Window& w, const X11Calls*& calls, ::Display*& display, ::Window& window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w.sdl, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    static const X11Calls loaded = [] {
+        X11Calls c;
+        if (void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD)) {
+            c.getInputFocus = reinterpret_cast<decltype(c.getInputFocus)>(dlsym(x11, "XGetInputFocus"));
+            c.queryPointer = reinterpret_cast<decltype(c.queryPointer)>(dlsym(x11, "XQueryPointer"));
+            c.internAtom = reinterpret_cast<decltype(c.internAtom)>(dlsym(x11, "XInternAtom"));
+            c.getSelectionOwner = reinterpret_cast<decltype(c.getSelectionOwner)>(dlsym(x11, "XGetSelectionOwner"));
+        }
+        return c;
+    }();
+    if (!loaded.getInputFocus || !loaded.queryPointer || !loaded.internAtom || !loaded.getSelectionOwner) return false;
+    calls = &loaded;
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    return true;
+}
+
+// A window manager owns its screen's selection.
+bool windowManagerRuns(const X11Calls& x, ::Display* display) {
+    const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
+    return x.getSelectionOwner(display, x.internAtom(display, selection.c_str(), False)) != None;
+}
+
+// Without a window manager nobody hands the keyboard to a window but the windows themselves:
+// SDL takes it when it shows one, and the server's focus may fall back to the pointer root,
+// where the keys go to the window under the pointer. `nobody` is a focus on no window with
+// no window manager to give it to one.
+Keyboard keyboardOf(Window& w) {
+    const X11Calls* x = nullptr;
+    ::Display* display = nullptr;
+    ::Window mine = 0;
+    if (!x11Of(w, x, display, mine)) return Keyboard::unknown;
+    ::Window focus = 0;
+    int revert = 0;
+    x->getInputFocus(display, &focus, &revert);
+    if (focus == mine) return Keyboard::here;
+    if (focus == None) return windowManagerRuns(*x, display) ? Keyboard::elsewhere : Keyboard::nobody;
+    if (focus != PointerRoot) return Keyboard::elsewhere;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, atX = 0, atY = 0;
+    unsigned buttons = 0;
+    if (!x->queryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &atX, &atY, &buttons))
+        return Keyboard::elsewhere;
+    return child == mine ? Keyboard::here : Keyboard::elsewhere;
+}
+
+bool noWindowManager(Window& w) {
+    const X11Calls* x = nullptr;
+    ::Display* display = nullptr;
+    ::Window mine = 0;
+    return x11Of(w, x, display, mine) && !windowManagerRuns(*x, display);
+}
+
+// A focus loss deactivates the program once its window has shown a frame and the keyboard
+// truly went elsewhere. One that comes sooner (another program's window took the keyboard
+// while this one started) is let pass: a started program goes on to show its frames, and
+// the next focus it gains and loses counts.
+void loseFocus(Window& w) {
+    if (!w.drawn || keyboardOf(w) == Keyboard::here) return;
+    w.deactivated = true;
+    push({&w, msg::activateApp, 0, 0});
+}
+
+// A deactivated window with no window manager about gets the keyboard back as it would with
+// one: when the keys come to it again, when nobody has them, or when it is clicked.
+void takeKeyboardBack(Window& w, bool clicked) {
+    if (!w.deactivated) return;
+    switch (keyboardOf(w)) {
+        case Keyboard::here:
+            w.deactivated = false;
+            push({&w, msg::activateApp, 1, 0});
+            break;
+        case Keyboard::nobody:
+            SDL_SetWindowInputFocus(w.sdl);
+            break;
+        case Keyboard::elsewhere:
+            if (clicked && noWindowManager(w)) SDL_SetWindowInputFocus(w.sdl);
+            break;
+        case Keyboard::unknown:
+            break;
+    }
+}
+
 void translateEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -348,6 +453,8 @@ void translateEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             translateButton(e.button);
+            if (WindowHandle w = windowForId(e.button.windowID); w && e.type == SDL_MOUSEBUTTONDOWN)
+                takeKeyboardBack(*w, true);
             break;
         case SDL_MOUSEWHEEL:
             if (WindowHandle w = windowForId(e.wheel.windowID); w && e.wheel.y != 0) {
@@ -363,10 +470,11 @@ void translateEvent(const SDL_Event& e) {
             if (WindowHandle w = windowForId(e.window.windowID)) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        w->deactivated = false;
                         push({w, msg::activateApp, 1, 0});
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        push({w, msg::activateApp, 0, 0});
+                        loseFocus(*w);
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         pushClose(w);
@@ -388,6 +496,17 @@ void translateEvent(const SDL_Event& e) {
             break;
         default:
             break;
+    }
+}
+
+// A deactivated window looks for the keyboard a few times a second.
+void lookForTheKeyboard() {
+    constexpr std::uint32_t kInterval = 100;  // ms
+    const std::uint32_t now = SDL_GetTicks();
+    for (auto& w : windows) {
+        if (!w->sdl || !w->deactivated || now - w->keyboardLookedAt < kInterval) continue;
+        w->keyboardLookedAt = now;
+        takeKeyboardBack(*w, false);
     }
 }
 
@@ -508,6 +627,19 @@ void focusWindow(WindowHandle window) {
     if (isLive(window)) SDL_RaiseWindow(window->sdl);
 }
 
+bool windowMinimized(WindowHandle window) {
+    if (!isLive(window)) return false;
+    return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+int displayRefreshRate(WindowHandle window) {
+    if (!videoReady) return 0;
+    const int display = isLive(window) ? SDL_GetWindowDisplayIndex(window->sdl) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 std::vector<DisplayMode> listDisplayModes() {
     std::vector<DisplayMode> modes;
     if (!videoReady || headless) return modes;
@@ -541,6 +673,7 @@ bool peekMessage(Message& out) {
     if (videoReady) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) translateEvent(e);
+        lookForTheKeyboard();
     }
     if (terminationRequested() && !terminationCloseSent) {
         if (WindowHandle w = windowForId(0)) {
@@ -553,6 +686,31 @@ bool peekMessage(Message& out) {
     out = queue.front();
     queue.pop_front();
     return true;
+}
+
+bool waitMessage(int timeoutMs) {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (!queue.empty()) return true;
+    }
+    if (terminationRequested() && !terminationCloseSent) return true;
+    if (!videoReady) {
+        if (timeoutMs > 0) sleepMilliseconds(static_cast<std::uint32_t>(timeoutMs));
+        return false;
+    }
+    // Without an event to fill, SDL only looks: what arrives stays queued for peekMessage.
+    if (!headless) return SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? 0 : timeoutMs) != 0;
+    // SDL's dummy driver cannot wait and would look every millisecond; only the program
+    // itself queues events there, so a look every few milliseconds answers soon enough.
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        if (terminationRequested() && !terminationCloseSent) return true;
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= deadline) return false;
+        sleepMilliseconds(static_cast<std::uint32_t>(std::min<Uint64>(deadline - now, 5)));
+    }
 }
 
 LResult dispatchMessage(const Message& m) {
@@ -597,6 +755,7 @@ void presentFrame(WindowHandle window, const std::uint32_t* pixels, int width, i
     }
     window->frameWidth = width;
     window->frameHeight = height;
+    window->drawn = true;
 
     if (headless) return;  // nothing to show; the copy above is the frame
     if (!window->renderer && !window->rendererFailed) {
@@ -622,6 +781,11 @@ void presentFrame(WindowHandle window, const std::uint32_t* pixels, int width, i
     SDL_RenderClear(window->renderer);
     SDL_RenderCopy(window->renderer, window->texture, nullptr, nullptr);
     SDL_RenderPresent(window->renderer);
+}
+
+void noteGLFrameShown(void* sdlWindow) {
+    for (auto& w : windows)
+        if (w->sdl && w->sdl == sdlWindow) w->drawn = true;
 }
 
 bool readPresentedFrame(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width, int& height) {

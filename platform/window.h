@@ -30,6 +30,11 @@ void setWindowSize(WindowHandle window, int width, int height);
 void minimizeWindow(WindowHandle window);
 // Raises the window and gives it the keyboard focus.
 void focusWindow(WindowHandle window);
+// Whether the window is minimised.
+bool windowMinimized(WindowHandle window);
+// The refresh rate in hertz of the display the window is on; 0 when the display reports none
+// (a virtual display, or headless).
+int displayRefreshRate(WindowHandle window);
 
 // A display mode: the picture's size and depth in bits.
 struct DisplayMode {
@@ -55,6 +60,9 @@ bool displayCanShow(int width, int height, int bits);
 // in bits 16..31 of it. Focus changes become activations, a close request (or SIGINT or
 // SIGTERM, once) a close message.
 bool peekMessage(Message& out);
+// Waits at most `timeoutMs` for a message or an SDL event to arrive, without taking it; true
+// when one waits. A wait of 0 only looks. A termination request counts as a message.
+bool waitMessage(int timeoutMs);
 // Hands a message to the window procedure of its window.
 LResult dispatchMessage(const Message& m);
 // Queues a message to the window as if the system had sent it.
@@ -74,6 +82,8 @@ bool setCursorPosition(WindowHandle window, int x, int y);
 // Presents a 32-bit XRGB frame of the given size and pitch (bytes) in the window, scaled
 // to its size. A copy is kept (headless runs only keep it).
 void presentFrame(WindowHandle window, const std::uint32_t* pixels, int width, int height, int pitchBytes);
+// Tells the window its GL context put a frame on the screen (the renderer libraries' swap).
+void noteGLFrameShown(void* sdlWindow);
 // The last frame presented, tightly packed; false when there was none.
 bool readPresentedFrame(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width, int& height);
 

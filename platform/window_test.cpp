@@ -260,6 +260,26 @@ TEST_F(WindowTest, PostedMessagesReachTheProcedureInOrder) {
     EXPECT_EQ(received[1].window, window);
 }
 
+// The wait ends with a message or an SDL event waiting, leaves it for peekMessage, and with
+// nothing waiting it times out (false).
+TEST_F(WindowTest, AWaitForMessagesEndsWhenOneWaitsAndLeavesItQueued) {
+    drain();
+    EXPECT_FALSE(platform::waitMessage(0));
+    EXPECT_FALSE(platform::waitMessage(5));
+    platform::postMessage(window, platform::msg::mouseMove, 0, platform::mouseLParam(1, 2));
+    EXPECT_TRUE(platform::waitMessage(30000));
+    ASSERT_EQ(input().size(), 1u);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 5;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(platform::waitMessage(30000));
+    const std::vector<platform::Message> got = input();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, platform::msg::mouseMove);
+    EXPECT_EQ(got[0].second, platform::mouseLParam(5, 0));
+}
+
 TEST_F(WindowTest, CloseDestroysTheWindowAtOnceAndDropsItsMessages) {
     drain();
     platform::postMessage(window, close, 0, 0);
@@ -375,7 +395,21 @@ TEST_F(WindowTest, TypingQueuesCharactersBehindTheKeys) {
     EXPECT_EQ(alone[0].second >> 16 & 0x1FF, 0);
 }
 
+// One frame in the window, so that its focus changes count.
+void showAFrame(platform::WindowHandle window) {
+    const std::uint32_t pixels[4] = {};
+    platform::presentFrame(window, pixels, 2, 2, 2 * 4);
+}
+
+void pushFocus(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
 TEST_F(WindowTest, MouseAndFocusEventsBecomeWindowsMessages) {
+    showAFrame(window);
     drain();
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -431,6 +465,25 @@ TEST_F(WindowTest, MouseAndFocusEventsBecomeWindowsMessages) {
     EXPECT_EQ(got[0].second, platform::mouseLParam(10, 20));
     EXPECT_EQ(got[1].second, platform::mouseLParam(11, 21));
     EXPECT_EQ(static_cast<std::int16_t>(got[7].first >> 16), -120);
+}
+
+// A window that loses the focus before its first frame (another program's window took the
+// keyboard while this one started) stays active and shows its frames; once it has shown one,
+// a loss deactivates it.
+TEST_F(WindowTest, OnlyAFocusLossAfterTheFirstFrameDeactivates) {
+    drain();
+    pushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(drain().empty());
+    showAFrame(window);
+    EXPECT_TRUE(drain().empty()) << "the early loss is not told later";
+    pushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
+    const std::vector<platform::Message> got = drain();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].message, activateApp);
+    EXPECT_EQ(got[0].first, 1u);
+    EXPECT_EQ(got[1].message, activateApp);
+    EXPECT_EQ(got[1].first, 0u);
 }
 
 TEST_F(WindowTest, ACloseRequestGivesOneCloseMessage) {

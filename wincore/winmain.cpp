@@ -36,6 +36,7 @@ int ring[kRingSize];
 int ringRead = 0;
 int ringWrite = 0;
 KeyFeed keyFeed = nullptr;
+std::uint32_t pumpedMessages = 0;
 
 constexpr int kScanApplication = 93;
 constexpr int kKeyApplication = 340;
@@ -169,12 +170,22 @@ void pumpMessages() {
     }
     for (;;) {
         platform::Message m;
-        while (platform::peekMessage(m)) platform::dispatchMessage(m);
+        while (platform::peekMessage(m)) {
+            platform::dispatchMessage(m);
+            ++pumpedMessages;
+        }
         if ((appActive != 0 && appInactive == 0) || quitRequested) return;
-        if (appActive == 0) platform::sleepMilliseconds(20);
-        if (waitWhileInactive == 0) return;
+        if (waitWhileInactive == 0) {
+            if (appActive == 0) platform::sleepMilliseconds(20);
+            return;
+        }
+        // Held while inactive: the pass ends when a message arrives or after 20 ms, with or
+        // without the suspend setting (without it the pass would spin on a whole core).
+        platform::waitMessage(20);
     }
 }
+
+std::uint32_t pumpedMessageCount() { return pumpedMessages; }
 
 void addWindowsMessageHook(MessageHook hook) {
     if (hookCount >= kMaxHooks) {

@@ -48,6 +48,9 @@ using MessageHook = int (*)(platform::WindowHandle, std::uint32_t, platform::WPa
 platform::LResult windowProc(platform::WindowHandle window, std::uint32_t message, platform::WParam first,
                              platform::LParam second);
 void pumpMessages();
+// The messages the pump has handed to the window procedure so far; the frame pace tells by it
+// whether a frame took events the next frame must answer.
+std::uint32_t pumpedMessageCount();
 void addWindowsMessageHook(MessageHook hook);
 // Takes out the first installed copy of the hook, keeping the others in their order; false
 // when it is not installed. The program never removes one; tests put the table back.

@@ -9,6 +9,7 @@
 
 #include "support/testing/fatal_testing.h"
 #include "platform/messages.h"
+#include "platform/window.h"
 #include "wincore/testing/window_state.h"
 #include "platform/testing/temp_folder.h"
 
@@ -50,6 +51,18 @@ TEST_F(WindowProcTest, KeyHeldForExactlyOneFrameWhenPressedAndReleasedBetweenPum
     pumpMessages();
     EXPECT_EQ(keyDown[0x1E], 0);
     EXPECT_EQ(keyReleased[0x1E], 0);
+}
+
+// The frame pace tells by the count whether a frame took messages.
+TEST_F(WindowProcTest, ThePumpCountsTheMessagesItHandsOn) {
+    pumpMessages();
+    const std::uint32_t before = pumpedMessageCount();
+    pumpMessages();
+    EXPECT_EQ(pumpedMessageCount(), before);
+    platform::postQuitMessage(0);  // for no window: handed on and ignored
+    platform::postQuitMessage(0);
+    pumpMessages();
+    EXPECT_EQ(pumpedMessageCount(), before + 2);
 }
 
 TEST_F(WindowProcTest, KeyCodesFollowTheMask) {

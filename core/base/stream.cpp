@@ -734,6 +734,7 @@ namespace {
 constexpr std::uint32_t kReadBlock = 64 * 1024;
 constexpr std::uint32_t kSmallReadBlock = 1024;                    // for small members, or when 64 KB cannot be had
 constexpr std::uint32_t kDirectRead = 4096;                        // reads this large skip the block
+constexpr std::uint32_t kSeekRead = 2048;                          // the first fill after a seek
 constexpr std::uint32_t kMaxFileLineRead = CStream::kMaxLine - 1;  // bytes, CRs included
 constexpr std::uint32_t kScanPadding = 32;                         // a line scan loads 32 bytes at a time
 
@@ -940,12 +941,25 @@ void CFileStream::syncFile() {
 void CFileStream::seekFile(long offset, int origin) {
     forgetReadAhead();
     endSeen = false;
+    sought = true;
     // Reads at offsets need the file in place only when it is handed out.
     if (!positional || origin != SEEK_SET) std::fseek(file, offset, origin);
 }
 
+bool CFileStream::seekWithinReadAhead(std::uint32_t offset) {
+    // The block's first byte is the stream's position less what has been read of it.
+    if (!positional || readEnd == 0) return false;
+    const std::uint32_t blockStart = position - readNext;
+    if (offset < blockStart || offset - blockStart > readEnd) return false;
+    readNext = offset - blockStart;
+    position = offset;
+    endSeen = false;  // as a seek clears the end mark
+    return true;
+}
+
 void CFileStream::seek(std::uint32_t offset) {
     if (!file) return;
+    if (seekWithinReadAhead(offset)) return;
     position = offset;
     seekFile(static_cast<long>(offset), SEEK_SET);
 }
@@ -1061,6 +1075,10 @@ std::uint32_t CFileStream::fillReady(std::uint32_t wanted, bool& endMet) {
         readEnd = have;
     }
     std::uint32_t room = readAhead ? readBlockSize - readEnd : wanted - have;
+    // After a seek a small block first: a reader that seeks from record to record reads
+    // each one, not 64 KB after it; one that goes on reading gets whole blocks again.
+    if (sought && readAhead) room = std::min(room, std::max(wanted - have, kSeekRead));
+    sought = false;
     const std::uint32_t limit = readLimit();
     if (limit != kNoLimit) {
         const std::uint32_t fetchable = limit > have ? limit - have : 0;
@@ -1192,6 +1210,7 @@ int CFileStream::readBytes(void* bytes, std::uint32_t& inOutCount) {
         const std::uint32_t rest = n - got;
         bool endMet = false;
         if (ready() == 0 && (rest >= kDirectRead || !readAhead)) {
+            forgetReadAhead();  // read through: the block no longer lies at the position
             const std::uint32_t direct = fetch(out + got, rest, endMet);
             position += direct;
             got += direct;
@@ -1315,6 +1334,7 @@ void CPodFileStream::close() {
 
 void CPodFileStream::seek(std::uint32_t offset) {
     if (!file) return;
+    if (seekWithinReadAhead(offset)) return;
     position = offset;
     seekFile(static_cast<long>(std::uint64_t{memberBase} + offset), SEEK_SET);
 }

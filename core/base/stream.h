@@ -227,6 +227,10 @@ protected:
     void setFile(std::FILE* handle, bool owned, bool textWrites, bool seekable = false, bool readOnly = false);
     // Moves the file to an offset, the read-ahead dropped.
     void seekFile(long offset, int origin);
+    // A seek to a stream position that the block read ahead holds (read at offsets, from a
+    // file opened only for reading): the block is kept and only the reader moves. False
+    // when the block does not hold it.
+    bool seekWithinReadAhead(std::uint32_t offset);
     // The file is forgotten (already closed or handed on).
     void detachFile();
 
@@ -271,6 +275,7 @@ private:
     bool readAhead = true;
     bool positional = false;
     bool endSeen = false;  // a read met the end of the file: what feof says unbuffered
+    bool sought = false;   // the next fill follows a seek: a reader that seeks about reads little
 };
 
 class CPodFileStream : public CFileStream {

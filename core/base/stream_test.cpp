@@ -715,6 +715,47 @@ TEST_F(TaggedStream, MemberReadsMixBlocksAndRawBytes) {
     EXPECT_EQ(stream.tell(), 8994u);
 }
 
+// Seeks forward and back, inside the block read ahead and beyond it, give the bytes there,
+// in a member and in a disk file alike.
+TEST_F(TaggedStream, SeeksInsideAndBeyondTheReadAheadGiveTheBytesThere) {
+    std::string member;
+    for (int i = 0; i < 200000; ++i) member += static_cast<char>(i * 37 + i / 11);
+    TempFile archive(folder, "seek.pod", "0123456789" + member + "NEXT MEMBER");
+    TempFile disk(folder, "seek.bin", member);
+    AnyMember any(archive.name, 10, member.size());
+    CPodFileStream pod("pod", "any.txt", "rb", nullptr, kBinary);
+    CFileStream file("", disk.name.c_str(), "rb", nullptr, 0, kBinary);
+    ASSERT_TRUE(pod.isOpen());
+    ASSERT_TRUE(file.isOpen());
+    // Where to seek (-1: read on from where the last read ended) and how much to read: reads
+    // within a block, through its end and past it in one large read, then back into it.
+    struct Step {
+        std::int64_t at;
+        std::uint32_t count;
+    };
+    const Step steps[] = {{5, 16},      {100, 16},    {40, 16},     {0, 16},      {-1, 2032},   {-1, 5000},
+                          {5100, 16},   {100, 16},    {65000, 16},  {65530, 16},  {70000, 16},  {3, 16},
+                          {150000, 16}, {149990, 16}, {199990, 16}, {199996, 16}, {200000, 16}, {12, 16}};
+    for (CFileStream* stream : {static_cast<CFileStream*>(&pod), &file}) {
+        std::uint32_t here = 0;
+        for (const Step& step : steps) {
+            if (step.at >= 0) {
+                here = static_cast<std::uint32_t>(step.at);
+                stream->seek(here);
+                EXPECT_EQ(stream->tell(), here);
+            }
+            std::string got(step.count, 0);
+            std::uint32_t count = step.count;
+            stream->readBytes(got.data(), count);
+            const std::string expected = member.substr(here, step.count);
+            EXPECT_EQ(got.substr(0, count), expected) << stream->getTypeName() << " at " << here;
+            here += static_cast<std::uint32_t>(expected.size());
+            EXPECT_EQ(stream->tell(), here);
+            EXPECT_EQ(stream->atEndOfFile() != 0, here + 16 > member.size() && step.count == 16) << here;
+        }
+    }
+}
+
 TEST_F(TaggedStream, ArchiveHandlesAreKeptForTheNextMemberOfTheirFolderOnly) {
     closeCachedFileHandles();
     TempFile archive(folder, "same.pod", "0123<valu>\n1\n<endo>\n");

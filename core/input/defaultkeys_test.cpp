@@ -81,7 +81,11 @@ TEST(DefaultKeys, TheReadmeTableNamesEveryFlyingKeyAsTheBuiltInSetsBindIt) {
             const SBuiltinKey* key = findBuiltin(ids[i]);
             ASSERT_NE(key, nullptr) << ids[i];
             EXPECT_EQ(key->scanCode, code) << ids[i] << " " << keys[i];
-            EXPECT_EQ(key->modifier, modifier) << ids[i] << " " << keys[i];
+            // the tables' command modifier, Meta, is bound to Control here
+            const std::uint32_t bound =
+                (key->modifier & kKeyMeta) && !(key->modifier & kKeyControl) ? (key->modifier & ~kKeyMeta) | kKeyControl
+                                                                            : key->modifier;
+            EXPECT_EQ(bound, modifier) << ids[i] << " " << keys[i];
         }
         ++rows;
     }

@@ -1,10 +1,12 @@
 #include "core/weather/observation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "core/math/units.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
 
@@ -199,10 +201,57 @@ bool CWOTree::intersectsCircle(const SPosition& centre, float radius) const {
     return within(centre.latitude, west) || within(centre.latitude, east);
 }
 
+namespace {
+
+constexpr double kPoleArcsec = 324000.0;
+constexpr double kTurnArcsec = 1296000.0;
+
+// A cheap test that passes over observations too far to reach: no point on the earth lies
+// nearer the centre than its difference in latitude, nor, where the circle does not reach a
+// pole, further round in longitude than the circle's tangent meridians. The limits carry a
+// margin far beyond the rounding of the exact distance, so the exact test still decides
+// every observation that is not plainly out.
+class CReachFilter {
+public:
+    CReachFilter(const SPosition& centre, float radius) : centre_(centre) {
+        const double lat = centre.latitude, lon = centre.longitude.value;
+        if (!(radius > 0.0f) || !std::isfinite(radius) || !(std::fabs(lat) <= kPoleArcsec) || !std::isfinite(lon))
+            return;
+        const double reach = (static_cast<double>(radius) * (1.0 + 1e-6) + 1.0) / EARTH_RADIUS_FEET;  // radians
+        latitudeReach_ = reach / RADIANS_PER_ARCSEC;
+        active_ = true;
+        const double phi = std::fabs(lat) * RADIANS_PER_ARCSEC;
+        if (phi + reach >= kPoleArcsec * RADIANS_PER_ARCSEC * (1.0 - 1e-9)) return;  // round a pole: any longitude
+        const double s = std::sin(reach) / std::cos(phi);
+        if (!(s < 1.0)) return;
+        longitudeReach_ = std::asin(s) * (1.0 + 1e-6) / RADIANS_PER_ARCSEC + 1e-3;
+    }
+
+    // True only when the observation surely lies beyond the radius.
+    bool plainlyOut(const SPosition& p) const {
+        if (!active_ || !(std::fabs(p.latitude) <= kPoleArcsec)) return false;
+        if (std::fabs(p.latitude - centre_.latitude) > latitudeReach_) return true;
+        if (longitudeReach_ < 0.0) return false;
+        double turn = std::fabs(std::fmod(p.longitude.value - centre_.longitude.value, kTurnArcsec));
+        if (turn > kTurnArcsec / 2) turn = kTurnArcsec - turn;
+        return turn > longitudeReach_;  // false for a longitude that is not a number
+    }
+
+private:
+    const SPosition& centre_;
+    bool active_ = false;
+    double latitudeReach_ = 0.0;
+    double longitudeReach_ = -1.0;  // arc-seconds; below 0 when every longitude can reach
+};
+
+}  // namespace
+
 void CWOTree::collectWithinRadius(CWeatherObservationList& list, const SPosition& centre, float radius) const {
     if (!subdivided_) {
         if (!list_) return;
+        const CReachFilter filter(centre, radius);
         for (CWeatherObservation* o : *list_) {
+            if (filter.plainlyOut(o->position)) continue;
             const float d = static_cast<float>(greatCircleDistance(centre, o->position));
             if (d <= radius) {
                 o->distance = d;

@@ -98,6 +98,51 @@ TEST(ObservationTree, RadiusQueriesMeasureAndReachAcrossLongitudeZero) {
     for (CWeatherObservation* w : {here, west, far}) tree.remove(w);
 }
 
+// The radius query finds exactly what the exact distance finds, wherever the circle lies:
+// across longitude 0, near and over a pole, and with observations right at its edge.
+TEST(ObservationTree, RadiusQueriesFindExactlyWhatTheDistanceFinds) {
+    CWOMasterTree tree;
+    Owned o;
+    for (double lat = -324000; lat <= 324000; lat += 9000)
+        for (double lon = 0; lon < 1296000; lon += 7200) tree.insert(o.at(lat, lon));
+    struct Case {
+        const char* what;
+        SPosition centre;
+        float radius;
+    };
+    const Case cases[] = {
+        {"on the equator", makePosition(0, 3600, 0), 2000000.0f},
+        {"across longitude 0", makePosition(45000, 1295990, 0), 3000000.0f},
+        {"near the north pole", makePosition(318000, 100000, 0), 4000000.0f},
+        {"at the south pole", makePosition(-324000, 0, 0), 2500000.0f},
+        {"half the earth", makePosition(100000, 500000, 0), 60000000.0f},
+        {"a point", makePosition(9000, 7200, 0), 0.0f},
+        {"none", makePosition(9000, 7200, 0), -5.0f},
+    };
+    for (const Case& c : cases) {
+        // Observations right at the edge: the radius given by their own distance.
+        std::vector<float> radii = {c.radius};
+        for (const auto& w : o.all) {
+            const float d = static_cast<float>(greatCircleDistance(c.centre, w->position));
+            if (d > c.radius * 0.5f && d < c.radius && radii.size() < 4) radii.push_back(d);
+        }
+        for (const float radius : radii) {
+            CWeatherObservationList found;
+            tree.collectWithinRadius(found, c.centre, radius);
+            std::vector<const CWeatherObservation*> expected;
+            for (const auto& w : o.all)
+                if (static_cast<float>(greatCircleDistance(c.centre, w->position)) <= radius)
+                    expected.push_back(w.get());
+            std::vector<const CWeatherObservation*> got(found.begin(), found.end());
+            std::sort(got.begin(), got.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(got, expected) << c.what << ", radius " << radius;
+            for (const CWeatherObservation* w : found)
+                EXPECT_EQ(w->distance, static_cast<float>(greatCircleDistance(c.centre, w->position))) << c.what;
+        }
+    }
+}
+
 TEST(WeatherObservation, ProvisionalIdsCountUpAndStreamsCarryTheStatus) {
     CWeatherObservation a, b;
     const unsigned first = std::stoul(a.status.stationId, nullptr, 16);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 #include "core/base/stream.h"
 #include "core/weather/metar.h"
@@ -122,7 +123,45 @@ bool CMetarReportReader::next() {
 
 // ---- the weather ----
 
-bool CWeather::applyMetar(const SDecodedMetar& record, const CQelTime& time, CWeatherStationDatabase& stations) {
+namespace {
+
+// The observations by station ID while one file is read: the tree finds an ID only by looking
+// at every observation. During the read only the reports themselves change the IDs (a new
+// observation takes its report's), so the index stays true. An ID that more than one
+// observation holds is left to the tree, which answers with the first in its own order.
+class CStationIndex {
+public:
+    explicit CStationIndex(const CWOMasterTree& tree) : tree_(tree) {
+        byId_.reserve(tree.allObservations.size() * 2 + 64);
+        for (CWeatherObservation* o : tree.allObservations) add(o);
+    }
+
+    CWeatherObservation* find(const char* id) const {
+        const auto found = byId_.find(key(id));
+        if (found == byId_.end()) return nullptr;
+        return found->second ? found->second : tree_.findById(id);
+    }
+
+    void add(CWeatherObservation* o) {
+        const auto [at, added] = byId_.try_emplace(key(o->status.stationId), o);
+        if (!added) at->second = nullptr;  // shared: the tree decides
+    }
+
+private:
+    // The first five characters up to a NUL, as the tree compares them.
+    static std::uint64_t key(const char* id) {
+        std::uint64_t k = 0;
+        for (int i = 0; i < 5 && id[i]; ++i) k |= std::uint64_t{static_cast<unsigned char>(id[i])} << (8 * i);
+        return k;
+    }
+
+    const CWOMasterTree& tree_;
+    std::unordered_map<std::uint64_t, CWeatherObservation*> byId_;
+};
+
+bool applyMetarReport(CWeather& weather, const SDecodedMetar& record, const CQelTime& time,
+                      CWeatherStationDatabase& stations, CStationIndex* index) {
+    CWOMasterTree& tree = weather.observationTree;
     // A report that cannot be dated or placed changes nothing, not even an earlier report
     // of its station.
     if (!isValidReportDate(time)) return false;
@@ -130,7 +169,8 @@ bool CWeather::applyMetar(const SDecodedMetar& record, const CQelTime& time, CWe
     std::memcpy(id, record.stationId, sizeof record.stationId);
     CWeatherStationEntry station;
     if (!stations.lookup(id, station)) return false;
-    CWeatherObservation* o = observationTree.findById(id);
+    CWeatherObservation* o = index ? index->find(id) : tree.findById(id);
+    bool made = false;
     if (!o) {
         o = new (std::nothrow) CWeatherObservation;
         if (!o) {
@@ -138,36 +178,45 @@ bool CWeather::applyMetar(const SDecodedMetar& record, const CQelTime& time, CWe
             return false;
         }
         copyPosition(o->position, station.position);
-        if (!observationTree.insert(o)) {
+        if (!tree.insert(o)) {
             delete o;
             return false;
         }
+        made = true;
     } else if (o->position.differs(station.position)) {
         // Moved to its station, so the tree finds it there.
         const SPosition before = o->position;
-        observationTree.remove(o);
+        tree.remove(o);
         copyPosition(o->position, station.position);
-        if (!observationTree.insert(o)) {
+        if (!tree.insert(o)) {
             copyPosition(o->position, before);
-            observationTree.insert(o);
+            tree.insert(o);
             return false;
         }
     }
     // The phenomena are the report's: rain stops when a report no longer gives it.
     o->status.phenomena = 0;
     o->status.setFromMetar(record);
+    if (made && index) index->add(o);
     o->time.setTime(time.hour, time.minute, 0, 0);
     o->time.setDate(time.month + 1, time.day + 1, time.year);
     o->positionKnown = true;
     o->statusKnown = true;
-    setWeatherAround(o->status, o->position, kReportReach, kReportReach, 0, true);
+    weather.setWeatherAround(o->status, o->position, kReportReach, kReportReach, 0, true);
     return true;
+}
+
+}  // namespace
+
+bool CWeather::applyMetar(const SDecodedMetar& record, const CQelTime& time, CWeatherStationDatabase& stations) {
+    return applyMetarReport(*this, record, time, stations, nullptr);
 }
 
 bool CWeather::readMetarFile(const char* fileName) {
     CInStreamFile file;
     if (!fileName || !file.open("", fileName, 0)) return false;
     CWeatherStationDatabase stations;
+    CStationIndex index(observationTree);
     CMetarReportReader reader(file);
     while (reader.next()) {
         SDecodedMetar record;
@@ -175,7 +224,7 @@ bool CWeather::readMetarFile(const char* fileName) {
         CQelTime time;
         time.setTime(reader.hour, reader.minute, 0, 0);
         time.setDate(reader.month, reader.day, reader.year);
-        applyMetar(record, time, stations);
+        applyMetarReport(*this, record, time, stations, &index);
     }
     return !reader.overlong();
 }

@@ -296,6 +296,39 @@ TEST_F(ReportPlacingTest, AFileOfOneReportGivesOneObservationAndItsWeatherWithin
     EXPECT_FALSE(airportAt(40)->statusKnown);
 }
 
+// Reports of a file find their station's observation as the tree does: one made by an
+// earlier report of the file, and where two observations share the ID, the tree's first.
+TEST_F(ReportPlacingTest, AFilesReportsFindTheObservationTheTreeFinds) {
+    const SPosition elsewhere = makePosition(100000.0, 500000.0, 0.0);
+    const SPosition further = makePosition(-100000.0, 900000.0, 0.0);
+    for (const SPosition& p : {elsewhere, further}) {
+        auto* o = new CWeatherObservation;
+        o->position = p;
+        o->status.setStationId("XZKR");
+        ASSERT_TRUE(weather.observationTree.insert(o));
+    }
+    CWeatherObservation* first = weather.observationTree.findById("XZKR");
+    ASSERT_NE(first, nullptr);
+    const SPosition firstWas = first->position;
+    const int before = weather.observationTree.count();
+    folder.write("metar/two.txt",
+                 "2002/12/15 18:53\nXZVA 151853Z 24012KT 4SM OVC015 07/03 A2998\n"
+                 "XZKR 151853Z 30009KT 4SM OVC015 07/03 A2998\n"
+                 "XZVA 151853Z 24020KT 4SM OVC015 07/03 A2998\n");
+    ASSERT_TRUE(weather.readMetarFile("metar\\two.txt"));
+    EXPECT_EQ(weather.observationTree.count(), before + 1);  // one for XZVA, however often reported
+    ASSERT_NE(weather.observationTree.findById("XZVA"), nullptr);
+    EXPECT_EQ(weather.observationTree.findById("XZVA")->status.windSpeed, 20);
+    EXPECT_EQ(first->status.windSpeed, 9);
+    EXPECT_EQ(first->position.latitude, 167580.0);  // moved to its station
+    EXPECT_EQ(first->position.longitude.value, 26820.0);
+    for (CWeatherObservation* o : weather.observationTree.allObservations)
+        if (o != first && std::strcmp(o->status.stationId, "XZKR") == 0) {
+            EXPECT_FALSE(o->statusKnown);
+            EXPECT_TRUE(o->position.equals(firstWas.equals(elsewhere) ? further : elsewhere));
+        }
+}
+
 TEST_F(ReportPlacingTest, OnlyReportsThatDecodeAreDatedAndHaveTheirStationArePlaced) {
     struct Case {
         const char* what;
