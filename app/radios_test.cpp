@@ -67,8 +67,9 @@ TEST_F(SavedFlightRadios, ASavedFlightKeepsTheTuning) {
     ASSERT_NE(userVehicle(), nullptr);
     EXPECT_EQ(tunedKHz(radiokind::kCom, 1), 122800);
     for (const auto& t : kDefaultRadioTuning)
-        if (t.kind != radiokind::kCom || t.unit != 1)
+        if (t.kind != radiokind::kCom || t.unit != 1) {
             EXPECT_EQ(tunedKHz(t.kind, t.unit), t.kHz) << t.kind << "/" << t.unit;
+        }
 }
 
 }  // namespace

@@ -113,7 +113,9 @@ TEST_F(TrainerReceivers, ArePoweredAndTunedToTheValleysStationsFromTheDefaultFli
     plane->simulateFrameFor(1.0 / 60.0);
     plane->afterSimulate();
     for (const auto& c : cases)
-        if (c.station) EXPECT_EQ(stationOf(*findRadioByKind(user, c.kind, c.unit)), c.station);
+        if (c.station) {
+            EXPECT_EQ(stationOf(*findRadioByKind(user, c.kind, c.unit)), c.station);
+        }
 }
 
 TEST_F(TrainerReceivers, TheAudioPanelReceivesTheOuterThenTheMiddleMarkerDownTheApproach) {

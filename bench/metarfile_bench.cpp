@@ -23,6 +23,7 @@
 #include "core/weather/weather.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
+#include "support/charstream.h"
 #include "support/filelookup.h"
 #include "support/testing/file_info_hooks.h"
 

@@ -155,7 +155,9 @@ TEST_F(PathWindows, TheCurrentPointStepsAndWrapsAndNoneIsCurrentOnAnEmptyPath) {
         press(plotter, c.button);
         EXPECT_EQ(plotter.current, c.after);
         EXPECT_EQ(plotter.path().pointCount, c.count);
-        if (c.after < 0) EXPECT_EQ(text(plotter, "ttpt"), "20");
+        if (c.after < 0) {
+            EXPECT_EQ(text(plotter, "ttpt"), "20");
+        }
         deleteSceneryPathWindows();
     }
 }

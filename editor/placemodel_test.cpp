@@ -191,7 +191,9 @@ TEST(ModelListText, BrokenOrOversizedRecordsAreSkippedAndLoggedAndTheirCategorie
         EXPECT_EQ(list.records.count(), c.kept ? 2u : 1u);
         EXPECT_EQ(list.skipped.size(), c.kept ? 0u : 1u);
         EXPECT_STREQ(list.records.last()->name, "After") << "the records after it are read";
-        if (!c.kept) EXPECT_EQ(list.categoryNames(), (std::vector<std::string>{"Other"}));
+        if (!c.kept) {
+            EXPECT_EQ(list.categoryNames(), (std::vector<std::string>{"Other"}));
+        }
     }
 }
 

@@ -380,7 +380,9 @@ TEST_F(SceneryEditorTest, TheGlobesPassDrawsTheMarkerAtTheUserObjectUnlessItIsHi
         ASSERT_EQ(RecordedEditorLines::ends.size(), c.ends) << c.shown;
         float reach = 0.0f;
         for (const SLitVertex& v : RecordedEditorLines::ends) reach = std::max({reach, v.x, v.y, v.z});
-        if (c.ends) EXPECT_FLOAT_EQ(reach, 25.0f);
+        if (c.ends) {
+            EXPECT_FLOAT_EQ(reach, 25.0f);
+        }
     }
     gShowEditMarker = 1;
 }

@@ -519,7 +519,9 @@ TEST(BitFont, TheShadowIsDrawnFirstAndMinusOneDrawsNone) {
         }
         EXPECT_EQ(litSet(frame), expected) << shadow;
         EXPECT_EQ(frame.pixel(3, 3), 9u);  // in both: the character covers its shadow
-        if (shadow >= 0) EXPECT_EQ(frame.pixel(5, 3), 5u);
+        if (shadow >= 0) {
+            EXPECT_EQ(frame.pixel(5, 3), 5u);
+        }
     }
 }
 
@@ -796,7 +798,9 @@ TEST(BitFont, EverySampleFontLoadsWithAGlyphForEveryCodeOfItsRange) {
         EXPECT_EQ(font.shadowY, f.shadowY) << f.fnt;
         EXPECT_EQ(font.charWidth(' '), f.space) << f.fnt;
         EXPECT_EQ(font.glyphs[f.first - 1], nullptr) << f.fnt;
-        if (f.last < 255) EXPECT_EQ(font.glyphs[f.last + 1], nullptr) << f.fnt;
+        if (f.last < 255) {
+            EXPECT_EQ(font.glyphs[f.last + 1], nullptr) << f.fnt;
+        }
         std::string all;
         for (int code = f.first; code <= f.last; ++code) {
             EXPECT_NE(font.glyphs[code], nullptr) << f.fnt << " code " << code;

@@ -907,7 +907,9 @@ TEST(DrawSurface, TextTypesPlaceTheSmallFont) {
         CDrawSurface::setColor(9);
         surface.drawTextAligned("H", 50, 90, 20, 40, c.type);
         EXPECT_EQ(inkBoxOf(frame), c.ink) << "type " << c.type;
-        if (c.type == 0) EXPECT_EQ(frame.pixel(70, 32), 9u) << "in the current colour index";
+        if (c.type == 0) {
+            EXPECT_EQ(frame.pixel(70, 32), 9u) << "in the current colour index";
+        }
         EXPECT_EQ(getTextColor(), 248) << "the text colour is put back";
         EXPECT_EQ(::clipRight, 159) << "the clip window is put back";
     }

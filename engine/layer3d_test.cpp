@@ -99,9 +99,15 @@ TEST(Layer3D, Polygon3DFillsInTheCurrentColourAtEveryDepthWithinItsRows) {
             EXPECT_LE(y, 45);
         }
         const std::uint32_t centre = f.frame.pixel(32, 32);
-        if (bits == 8) EXPECT_EQ(centre, 7u);
-        if (bits == 16) EXPECT_EQ(centre & 0x07FF, 0u);
-        if (bits == 32) EXPECT_EQ(centre & 0xFFFF, 0u);
+        if (bits == 8) {
+            EXPECT_EQ(centre, 7u);
+        }
+        if (bits == 16) {
+            EXPECT_EQ(centre & 0x07FF, 0u);
+        }
+        if (bits == 32) {
+            EXPECT_EQ(centre & 0xFFFF, 0u);
+        }
         EXPECT_NE(centre, 0u);
         // Nothing reaches past a row's own pixels.
         const int stride = 64 * bits / 8 + 8;

@@ -437,7 +437,9 @@ TEST(MRGLValidate, EverySeedListIsAcceptedDrawnAndInTheCorpus) {
             << "the corpus is not the builder's: run with ZYL_WRITE_MRGL_SEEDS=1 to rewrite it";
     }
     for (int op = 0; op < kMRGLOpcodeCount; ++op)
-        if (mrglRecordSize(std::vector<std::int32_t>{op, 1, 1}.data()) > 0) EXPECT_TRUE(seen[op]) << op;
+        if (mrglRecordSize(std::vector<std::int32_t>{op, 1, 1}.data()) > 0) {
+            EXPECT_TRUE(seen[op]) << op;
+        }
     shutdownTexture();
 }
 

@@ -33,12 +33,14 @@ def check(entry):
 
 entries = [e for e in json.load(open("build/gcc-check/compile_commands.json"))
            if e["file"].endswith(".cpp")]
-failed = 0
+failed = warnings = 0
 with ThreadPoolExecutor(int(sys.argv[1])) as pool:
     for name, code, errors in pool.map(check, entries):
-        if code:
-            failed += 1
+        found = errors.count("warning: ")
+        failed += 1 if code else 0
+        warnings += found
+        if code or found:
             sys.stdout.write(errors)
-print(f"{len(entries)} sources checked alone with gcc, {failed} failed")
+print(f"{len(entries)} sources checked alone with gcc, {failed} failed, {warnings} warnings")
 sys.exit(1 if failed else 0)
 PY

@@ -98,7 +98,9 @@ TEST_F(FlightPlanEntriesTest, SingleWaypointsFollowThePlansCurrentIndexOrComeZer
         std::memset(&record, 0x33, sizeof record);
         entry<ZylGetFlightPlanWaypointFn>(c.entry)(&record);
         EXPECT_EQ(record.kind, c.expectedKind) << c.entry << " at " << c.current;
-        if (c.expectedKind == 0) EXPECT_EQ(record.pos.latitude, 0.0);
+        if (c.expectedKind == 0) {
+            EXPECT_EQ(record.pos.latitude, 0.0);
+        }
         // The chain words are the caller's.
         EXPECT_EQ(reinterpret_cast<unsigned char*>(&record)[offsetof(SFlightPlanWaypoint, previous)], 0x33);
         if (record.kind == 1) {

@@ -74,7 +74,9 @@ TEST_F(NavigationEntriesTest, NavaidSearchesTakeTheVorIndexForBitOneAndTheNdbInd
         std::vector<std::string> got = ids(head);
         EXPECT_EQ(count, static_cast<std::int32_t>(c.expected.size())) << c.mask;
         EXPECT_EQ(got, c.expected) << c.mask;
-        if (c.expected.empty()) EXPECT_EQ(head, nullptr) << c.mask;
+        if (c.expected.empty()) {
+            EXPECT_EQ(head, nullptr) << c.mask;
+        }
         entry<ZylFreeNavaidListFn>(kHostFreeNavaidList)(head);
     }
     SNavaid* head = nullptr;

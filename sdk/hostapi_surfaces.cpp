@@ -262,7 +262,7 @@ std::int32_t zylHostLoadFont(SFont* record) {
     if (!dllManager) return 1;
     for (std::uint32_t i = 1; i <= dllManager->fonts.count(); ++i) {
         CBitFont* loaded = dllManager->fonts.at(i);
-        if (std::strcmp(loaded->fontFileName, name) == 0) {
+        if (loaded && std::strcmp(loaded->fontFileName, name) == 0) {
             record->font = loaded;
             return 1;
         }

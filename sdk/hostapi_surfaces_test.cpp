@@ -75,7 +75,9 @@ TEST_F(SurfaceEntriesTest, SurfaceRowsAreTheWidthRoundedUpToFourAndSizesOutOfRan
         ASSERT_NE(surface, nullptr);
         EXPECT_EQ(surface->width, c.width);
         EXPECT_EQ(surface->height, c.height);
-        if (c.bytes) EXPECT_EQ(surface->pitch, c.pitch) << c.width;
+        if (c.bytes) {
+            EXPECT_EQ(surface->pitch, c.pitch) << c.width;
+        }
         EXPECT_EQ(surface->x, 0);
         EXPECT_EQ(surface->y, 0);
         EXPECT_EQ(surface->buffer != nullptr, c.bytes != 0) << c.width << " x " << c.height;
@@ -316,9 +318,10 @@ TEST_F(FontEntriesTest, FontQuestionsAndTextAnswerNothingWithoutAHostFont) {
     for (int i = 0; i < 64; ++i) EXPECT_EQ(surface->buffer[i], 0u);
 
     CBitFont font;
-    font.glyphWidths['A'] = 6;
-    font.glyphTops['A'] = 2;
-    font.glyphHeights['A'] = 7;
+    const unsigned char a = 'A';
+    font.glyphWidths[a] = 6;
+    font.glyphTops[a] = 2;
+    font.glyphHeights[a] = 7;
     font.widestGlyph = 9;
     font.tallestGlyph = 11;
     SFont some{"X.FNT", &font};

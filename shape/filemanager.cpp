@@ -108,7 +108,7 @@ char* skipSpace(char* s) {
 }
 
 void copyBounded(char* out, std::size_t capacity, const char* text) {
-    std::snprintf(out, capacity, "%s", text ? text : "");
+    std::snprintf(out, capacity, "%.*s", static_cast<int>(capacity - 1), text ? text : "");
 }
 
 // The text before the first comma: the name the duplicate rule compares.

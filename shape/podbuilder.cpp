@@ -142,9 +142,9 @@ void fileManager::buildPod(const char* podPathArg, const char* volumeArg, int de
     // 3. the pod path
     char podPath[260] = {};
     if (podPathArg && *podPathArg)
-        std::snprintf(podPath, sizeof podPath, "%s", podPathArg);
+        std::snprintf(podPath, sizeof podPath, "%.*s", static_cast<int>(sizeof podPath - 1), podPathArg);
     else if (settings.podFileName[0])
-        std::snprintf(podPath, sizeof podPath, "%s", settings.podFileName);
+        std::snprintf(podPath, sizeof podPath, "%.*s", static_cast<int>(sizeof podPath - 1), settings.podFileName);
     else if (!screens.askFileName("Enter name of .POD to build", nullptr, podPath, sizeof podPath, "pod") || !podPath[0])
         return;
     {
@@ -159,9 +159,9 @@ void fileManager::buildPod(const char* podPathArg, const char* volumeArg, int de
     // 4. the volume name
     char volume[256] = {};
     if (volumeArg)
-        std::snprintf(volume, sizeof volume, "%s", volumeArg);
+        std::snprintf(volume, sizeof volume, "%.*s", static_cast<int>(sizeof volume - 1), volumeArg);
     else if (settings.volumeName[0])
-        std::snprintf(volume, sizeof volume, "%s", settings.volumeName);
+        std::snprintf(volume, sizeof volume, "%.*s", static_cast<int>(sizeof volume - 1), settings.volumeName);
     else if (!screens.inputString("Enter volume name", volume, 255))
         return;
     putField(header.data() + 8, 80, volume);

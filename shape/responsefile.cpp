@@ -127,24 +127,25 @@ bool fileManager::editBuildOptions() {
     for (;;) {
         CPickList list;
         list.add("Go for it!");
-        std::snprintf(text, sizeof text, "POD filename\t%s", s.podFileName);
+        std::snprintf(text, sizeof text, "POD filename\t%.*s", static_cast<int>(sizeof s.podFileName - 1),
+                      s.podFileName);
         list.add(text);
-        std::snprintf(text, sizeof text, "Volume name\t%s", s.volumeName);
+        std::snprintf(text, sizeof text, "Volume name\t%.*s", static_cast<int>(sizeof s.volumeName - 1), s.volumeName);
         list.add(text);
         list.add(s.podVersion == kPodVersion3 ? "POD version to build\tPOD3" : "POD version to build\tPOD2");
         std::snprintf(text, sizeof text, "Revision\t%.3f", s.revision * 0.001);
         list.add(text);
         std::snprintf(text, sizeof text, "Mount priority\t%d", s.mountPriority);
         list.add(text);
-        std::snprintf(text, sizeof text, "Company\t%s", s.company);
+        std::snprintf(text, sizeof text, "Company\t%.*s", static_cast<int>(sizeof s.company - 1), s.company);
         list.add(text);
-        std::snprintf(text, sizeof text, "Copyright\t%s", s.copyright);
+        std::snprintf(text, sizeof text, "Copyright\t%.*s", static_cast<int>(sizeof s.copyright - 1), s.copyright);
         list.add(text);
         std::snprintf(text, sizeof text, "Dependencies\t%d", s.dependencyCount);
         list.add(text);
         const int mode = s.auditTrailMode >= 0 && s.auditTrailMode <= 2 ? s.auditTrailMode : 0;
         list.add((std::string("Audit trail\t") + kAuditModes[mode]).c_str());
-        std::snprintf(text, sizeof text, "Comment\t%s", s.comment);
+        std::snprintf(text, sizeof text, "Comment\t%.*s", static_cast<int>(sizeof s.comment - 1), s.comment);
         list.add(text);
         list.enableItem(0, s.podFileName[0] != 0);
         for (int r = 4; r <= 8; ++r) list.enableItem(r, s.podVersion == kPodVersion3);
@@ -158,7 +159,7 @@ bool fileManager::editBuildOptions() {
             return true;
         case 1: {
             char name[260];
-            std::snprintf(name, sizeof name, "%s", s.podFileName);
+            std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof name - 1), s.podFileName);
             if (!entryText("Enter filename of POD to build", name, 259)) break;
             char extension[kMaxExtension];
             splitPath(name, nullptr, nullptr, nullptr, extension);

@@ -260,7 +260,9 @@ TEST_F(PickWindow, ADoubleClickChoosesButAGreyedEntryCannotBeChosen) {
             mouseY = rowY(2);
             mouseButtons = 1;
         }
-        if (pass == 6) EXPECT_EQ(list.selection(), 2);
+        if (pass == 6) {
+            EXPECT_EQ(list.selection(), 2);
+        }
         if (pass > 8) ++cancelled, type("\x1B");
         quitAfter(20, pass);
     };

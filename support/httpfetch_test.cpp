@@ -117,8 +117,12 @@ TEST(HttpFetch, BodyEndsAtItsLengthOrAtTheClose) {
         const Fetch f = fetch(server.url("/m.txt"));
         EXPECT_EQ(f.state, c.state) << c.pieces[0];
         EXPECT_EQ(f.body, c.body) << c.pieces[0];
-        if (c.state == -5) EXPECT_EQ(f.status, "Error receiving /m.txt from 127.0.0.1");
-        if (c.state == 5) EXPECT_EQ(f.status, "Done");
+        if (c.state == -5) {
+            EXPECT_EQ(f.status, "Error receiving /m.txt from 127.0.0.1");
+        }
+        if (c.state == 5) {
+            EXPECT_EQ(f.status, "Done");
+        }
     }
 }
 

@@ -41,7 +41,7 @@ bool resolveName(const char* name, SHostRecord& record) {
     SIPAddress dotted;
     bool ok;
     if (parseDottedAddress(dotted, name)) {
-        std::memset(&record, 0, sizeof record);
+        record = SHostRecord{};
         copyCut(record.name, name);
         record.addresses[0] = dotted;
         record.addressCount = 1;
@@ -113,7 +113,7 @@ void createDnsMutex() {
 }
 
 void initDnsRequest(SDnsRequest& request) {
-    std::memset(&request.result, 0, sizeof request.result);
+    request.result = SHostRecord{};
     request.state = SDnsRequest::kIdle;
     request.next = nullptr;
     request.name[0] = 0;
@@ -126,7 +126,7 @@ void dnsLookup(SDnsRequest& request, const char* name) {
     if (currentRequest == &request) currentRequest = nullptr;
     unlinkRequest(request);
     std::snprintf(request.name, sizeof request.name, "%s", name ? name : "");
-    std::memset(&request.result, 0, sizeof request.result);
+    request.result = SHostRecord{};
     request.state = SDnsRequest::kPending;
     SDnsRequest** tail = &queueHead;
     while (*tail) tail = &(*tail)->next;
@@ -158,7 +158,7 @@ int dnsResult(SDnsRequest& request, SHostRecord& out) {
     if (state == SDnsRequest::kDone)
         out = request.result;
     else
-        std::memset(&out, 0, sizeof out);
+        out = SHostRecord{};
     platform::releaseMutex(dnsMutex);
     return state;
 }
@@ -187,7 +187,7 @@ void dnsShutdown() {
 }
 
 bool copyHostEntry(const platform::HostEntry* entry, SHostRecord& out) {
-    std::memset(&out, 0, sizeof out);
+    out = SHostRecord{};
     if (!entry) return false;
     copyCut(out.name, entry->name);
     for (const std::string& alias : entry->aliases) {

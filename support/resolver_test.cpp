@@ -84,7 +84,8 @@ TEST_F(Resolver, QueuedRequestsAreAnsweredInOrderByOneWorkerThatThenEnds) {
     EXPECT_STREQ(out.name, "official.slow.one");
     ASSERT_EQ(waitResult(second, out), SDnsRequest::kDone);
     EXPECT_EQ(out.addresses[0], (SIPAddress{10, 0, 0, 3}));
-    std::memset(&out, 0x55, sizeof out);
+    std::memset(out.name, 0x55, sizeof out.name);
+    out.addressCount = 0x5555;
     ASSERT_EQ(waitResult(failing, out), SDnsRequest::kFailed);
     EXPECT_EQ(out.addressCount, 0);
     EXPECT_EQ(out.name[0], 0);

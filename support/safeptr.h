@@ -28,11 +28,20 @@ public:
     // Empties the pointer without touching any list.
     virtual void reset() = 0;
 
+    // A local pointer links itself into its target's list here; gcc cannot see that the
+    // destructor's detach always finds and unlinks it again, and warns of a dangling address.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
     void attach(SafePtrBase* target) {
         if (!target) return;
         next = target->head;
         target->head = this;
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     void detach(SafePtrBase* target);
 
     SafePtrIntf* next = nullptr;

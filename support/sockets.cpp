@@ -1,5 +1,6 @@
 #include "support/sockets.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -10,17 +11,9 @@
 const SIPAddress SIPAddress::anyAddress{0, 0, 0, 0};
 const SIPAddress SIPAddress::broadcastAddress{255, 255, 255, 255};
 
-std::uint32_t SIPAddress::raw() const {
-    std::uint32_t r;
-    std::memcpy(&r, this, 4);
-    return r;
-}
+std::uint32_t SIPAddress::raw() const { return std::bit_cast<std::uint32_t>(*this); }
 
-SIPAddress SIPAddress::fromRaw(std::uint32_t raw) {
-    SIPAddress a;
-    std::memcpy(&a, &raw, 4);
-    return a;
-}
+SIPAddress SIPAddress::fromRaw(std::uint32_t raw) { return std::bit_cast<SIPAddress>(raw); }
 
 void formatDottedAddress(const SIPAddress& address, char* text) {
     std::snprintf(text, 16, "%u.%u.%u.%u", address.a, address.b, address.c, address.d);

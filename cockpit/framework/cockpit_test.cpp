@@ -1083,8 +1083,12 @@ TEST_F(CockpitTest, OnlyAPressOnADividerHandleMovesTheDivider) {
         cockpit.mouseUp(c.pressX, c.heldY, 1);
         EXPECT_EQ(cockpit.dividerY, c.expectDivider);
         EXPECT_EQ(probe(cockpit, "aaaa")->drags > 0, c.gaugeDragged);
-        if (c.expectDivider != 479) EXPECT_EQ(capture, static_cast<CEventHandler*>(&cockpit));
-        if (c.expectDivider != 479) EXPECT_EQ(taken, 1);
+        if (c.expectDivider != 479) {
+            EXPECT_EQ(capture, static_cast<CEventHandler*>(&cockpit));
+        }
+        if (c.expectDivider != 479) {
+            EXPECT_EQ(taken, 1);
+        }
         // After the release the divider stays where it was left.
         cockpit.mouseHeld(c.pressX, 100, 1);
         EXPECT_EQ(cockpit.dividerY, c.expectDivider);

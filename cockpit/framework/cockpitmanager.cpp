@@ -111,7 +111,7 @@ void CCockpitManager::placeIterator(CCockpit* cockpit) {
 
 CCockpit* CCockpitManager::findCockpit(const char* tag) const {
     for (std::uint32_t i = 1; i <= cockpits_.count(); ++i)
-        if (CCockpit* cockpit = cockpits_.at(i); sameCockpitTag(cockpit->tag, tag)) return cockpit;
+        if (CCockpit* cockpit = cockpits_.at(i); cockpit && sameCockpitTag(cockpit->tag, tag)) return cockpit;
     return nullptr;
 }
 

@@ -1153,7 +1153,7 @@ void readAutopilotDataTag(CStream& stream, char (&out)[5]) {
     StringSB text;
     stream.readString(text);
     std::memset(out, 0, sizeof out);
-    std::strncpy(out, text.text(), 4);
+    std::memcpy(out, text.text(), strnlen(text.text(), 4));
 }
 
 void readAutopilotRect(CStream& stream, CBasicKingAutopilotGauge::SRect& rect) {

@@ -245,8 +245,9 @@ TEST_F(CollinsADTest, BeyondSixThousandFeetPerMinuteNoPointerIsDrawn) {
         fly(0.0, v);
         draw();
         for (auto [x, y] : frame.lit())
-            if (frame.pixel(x, y) == magenta)
+            if (frame.pixel(x, y) == magenta) {
                 EXPECT_LE(std::hypot(x - 57.0, y - 100.0), 2.0) << "only the target mark, at " << x << "," << y;
+            }
     }
 }
 

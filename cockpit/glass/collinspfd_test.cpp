@@ -345,7 +345,9 @@ TEST(CollinsPFD, MarkerLightsShowOuterFirstThenInnerThenMiddle) {
         pfd.followAudioPanel(&audio);
         pollFor(pfd, 0.1f, 0.1f);
         EXPECT_EQ(pfd.markerLit(), c.shown) << c.lit;
-        if (c.shown) EXPECT_EQ(pfd.markerKind(), c.kind) << c.lit;
+        if (c.shown) {
+            EXPECT_EQ(pfd.markerKind(), c.kind) << c.lit;
+        }
     }
 }
 

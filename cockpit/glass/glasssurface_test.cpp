@@ -230,8 +230,12 @@ TEST(GlassSurface, GlyphsDrawTheirShapesAroundTheReferencePoint) {
         for (auto [x, y] : frame.lit()) {
             left = std::min(left, x - 20), right = std::max(right, x - 20);
             top = std::min(top, y - 20), bottom = std::max(bottom, y - 20);
-            if (c.mirrorsLeftRight) EXPECT_NE(frame.pixel(40 - x, y), 0u) << c.name << " at " << x << "," << y;
-            if (c.mirrorsUpDown) EXPECT_NE(frame.pixel(x, 40 - y), 0u) << c.name << " at " << x << "," << y;
+            if (c.mirrorsLeftRight) {
+                EXPECT_NE(frame.pixel(40 - x, y), 0u) << c.name << " at " << x << "," << y;
+            }
+            if (c.mirrorsUpDown) {
+                EXPECT_NE(frame.pixel(x, 40 - y), 0u) << c.name << " at " << x << "," << y;
+            }
         }
         EXPECT_EQ(left, c.left) << c.name;
         EXPECT_EQ(top, c.top) << c.name;

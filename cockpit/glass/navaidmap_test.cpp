@@ -367,7 +367,9 @@ TEST_F(NavaidMapTest, AVorRoseIsAtLeastThirtyPixelsWithItsBoxesAboveItWhenNoVehi
     draw();
     for (int y = 180; y < 300; ++y)
         for (int x = 180; x < 300; ++x)
-            if (std::abs(x - 240) > 1 || std::abs(y - 240) > 1) ASSERT_EQ(frame.pixel(x, y), 0u) << x << "," << y;
+            if (std::abs(x - 240) > 1 || std::abs(y - 240) > 1) {
+                ASSERT_EQ(frame.pixel(x, y), 0u) << x << "," << y;
+            }
 }
 
 TEST_F(NavaidMapTest, ThePlanIsDrawnGreyBeforeTheCurrentWaypointAndWhiteFromIt) {

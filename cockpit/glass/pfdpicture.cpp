@@ -36,10 +36,6 @@ double pfdWrapAngle(double radians) {
     return degrees / kPfdDegreesPerRadian;
 }
 
-void pfdVerticalRun(const CDrawSurface& s, int x, int y1, int y2) {
-    if (y2 >= y1) s.vLine(x, y1, y2);
-}
-
 void pfdHorizontalRun(const CDrawSurface& s, int y, int x1, int x2) {
     if (x2 >= x1) s.hLine(x1, y, x2);
 }

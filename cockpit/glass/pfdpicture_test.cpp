@@ -178,7 +178,9 @@ TEST_F(PfdPictureTest, TheLocalizerPointerHidesAtFullScaleOnlyWhenTheScaleIsWhol
         for (int dy = -5; dy <= 5; ++dy)
             for (int dx = -6; dx <= 6; ++dx) greenNear += frame.pixel(x + dx, y + dy) == green;
         EXPECT_EQ(greenNear > 0, c.drawn) << "size " << c.size << " deviation " << c.deviation;
-        if (c.drawn) EXPECT_EQ(frame.pixel(x - 1, y), green) << "the box glyph's left bar";
+        if (c.drawn) {
+            EXPECT_EQ(frame.pixel(x - 1, y), green) << "the box glyph's left bar";
+        }
     }
 }
 

@@ -273,7 +273,9 @@ TEST_F(TaxiwayModelSetTest, OnlyTilesInViewAreDrawnAndNothingFromFarOrHigh) {
         EXPECT_EQ(countDrawn(&CTaxiwayModelSet::drawCentrelineMarkings, set), c.centrelines);
         set.drawLights();
         EXPECT_EQ(lightLists[kBlueLights]->triangleCount > 0, c.lights);
-        if (c.lights) EXPECT_GT(flagged(set.lightsVisible), 0);
+        if (c.lights) {
+            EXPECT_GT(flagged(set.lightsVisible), 0);
+        }
         taxiwayLightBatch.reset();
     }
     // Pavement opaque, markings blended; neither tests or writes depth, both fogged.

@@ -305,7 +305,7 @@ public:
     // they can hold the vehicle against.
     double parkingGrip() const;
     // The vehicle crashes: the crash notice, and it freezes where it is.
-    void crash();
+    void crash() override;
     int contactState() const;
     void animate(double dt);
     // Index 0: the manager's lines; i: wheel i's lines.

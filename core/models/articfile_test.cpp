@@ -41,7 +41,9 @@ TEST(ArticFile, OnlyAPlacedNodeWritesItsPlacement) {
         const std::string body = bodyOf(node, "levl");
         EXPECT_EQ(body.find("<cntr>") != std::string::npos, c.centre) << body;
         EXPECT_EQ(body.find("<angl>") != std::string::npos, c.angle) << body;
-        if (*c.written) EXPECT_NE(body.find(c.written), std::string::npos) << body;
+        if (*c.written) {
+            EXPECT_NE(body.find(c.written), std::string::npos) << body;
+        }
         CArticModel back;
         readText(back, "<bgno>\n" + body + "<endo>\n", "levl");
         EXPECT_EQ(back.basePosition().x, std::round(c.position.x * 256.0) / 256.0);

@@ -820,7 +820,9 @@ TEST_F(ExteriorCameras, TheIntroCameraRampsItsSpeedAndStaysAboveTheGround) {
         EXPECT_GE(intro.heading, 0.0);
         EXPECT_LT(intro.heading, 360.0);
         EXPECT_LE(intro.speed, 1215.2);
-        if (intro.speed < 1215.2) EXPECT_GE(intro.speed - last, 1.0) << frame;
+        if (intro.speed < 1215.2) {
+            EXPECT_GE(intro.speed - last, 1.0) << frame;
+        }
         last = intro.speed;
         SPosition eye;
         intro.getEyePosition(eye);

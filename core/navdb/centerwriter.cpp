@@ -95,8 +95,10 @@ bool writeCenterTable(const std::string& path, const std::vector<SCenterBoundary
     int id = 0;
     for (const SCenterBoundary& c : centres) {
         char row[kCenterRecordLength + 1];
-        std::snprintf(row, sizeof row, " %9d%-32.32s%-30.30s%8.3f", ++id, c.name.c_str(), "CENTER", c.mhz);
-        ok = ok && std::fwrite(row, 1, kCenterRecordLength, dbf.get()) == static_cast<std::size_t>(kCenterRecordLength);
+        const int n =
+            std::snprintf(row, sizeof row, " %9d%-32.32s%-30.30s%8.3f", ++id, c.name.c_str(), "CENTER", c.mhz);
+        ok = ok && n == kCenterRecordLength &&
+             std::fwrite(row, 1, kCenterRecordLength, dbf.get()) == static_cast<std::size_t>(kCenterRecordLength);
     }
     ok = ok && std::fputc(0x1A, dbf.get()) != EOF;
     return std::fclose(dbf.release()) == 0 && ok;

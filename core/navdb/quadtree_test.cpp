@@ -52,7 +52,9 @@ TEST(QuadTreeIndex, APointGoesToTheQuarterOfItsSideAndTheCentreLinesBelongLowerL
         index.findLeaf(c.x, c.y, node, records, count, 4);
         EXPECT_EQ(node, c.node) << c.x << "," << c.y;
         EXPECT_EQ(count, c.count) << c.x << "," << c.y;
-        if (c.node != -7) EXPECT_EQ(records[0], c.node * 10 + 1) << c.x << "," << c.y;
+        if (c.node != -7) {
+            EXPECT_EQ(records[0], c.node * 10 + 1) << c.x << "," << c.y;
+        }
         else EXPECT_EQ(records[0], -9);
     }
     CQuadTreeIndex empty;

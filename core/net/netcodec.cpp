@@ -119,8 +119,10 @@ int netDigitValue(unsigned char c) { return kDigitTable.value[c]; }
 
 // Addresses and positions travel by value through the argument list; both are trivially
 // copyable, which is all va_arg needs.
+#ifdef __clang__
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wnon-pod-varargs"
+#endif
 int formatNetMessage(char* buffer, int size, const char* format, va_list args) {
     if (!buffer || size <= 0) return -1;
     buffer[0] = 0;
@@ -192,7 +194,9 @@ int formatNetMessage(char* buffer, int size, const char* format, va_list args) {
     buffer[w.length] = 0;
     return w.length;
 }
+#ifdef __clang__
 #pragma clang diagnostic pop
+#endif
 
 int formatNetText(char* buffer, int size, const char* format, ...) {
     va_list args;

@@ -229,7 +229,9 @@ TEST_F(NetLinesTest, LinesLongerThanTheTokenPoolKeepTheirTokensIfTheyFit) {
         client.receive(c.line + "\n");
         const auto lines = eventsOf(kNetEventLine);
         ASSERT_EQ(lines.size(), c.params.empty() ? 0u : 1u) << c.line.size();
-        if (!c.params.empty()) EXPECT_EQ(lines[0].params, c.params) << c.line.size();
+        if (!c.params.empty()) {
+            EXPECT_EQ(lines[0].params, c.params) << c.line.size();
+        }
     }
 }
 
@@ -271,7 +273,9 @@ TEST_F(NetLinesTest, IdentifiersReadAsHexadecimalNumbers) {
         client.receive(std::string("DELOBJ ") + c.id + "\n");
         const auto deleted = eventsOf(kNetEventDeleteObject);
         ASSERT_EQ(deleted.size(), c.reads ? 1u : 0u) << c.id;
-        if (c.reads) EXPECT_EQ(deleted[0].id, c.value) << c.id;
+        if (c.reads) {
+            EXPECT_EQ(deleted[0].id, c.value) << c.id;
+        }
     }
 }
 

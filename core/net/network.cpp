@@ -26,7 +26,7 @@ namespace {
 CNetwork plainNetwork;
 
 void copyText(char* to, std::size_t size, const char* from) {
-    std::snprintf(to, size, "%s", from ? from : "");
+    std::snprintf(to, size, "%.*s", static_cast<int>(size - 1), from ? from : "");
 }
 
 bool equalsNoCase(const char* a, const char* b) {

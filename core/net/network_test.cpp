@@ -73,8 +73,9 @@ TEST_F(NetworkTest, MasterConfigurationKeepsServersAfterAServerNetAndWithinTheTa
     for (const Case& c : cases) {
         CNetwork::parseMasterConfig(c.config.data(), c.config.size());
         EXPECT_EQ(CNetwork::getServerCount(), c.servers) << c.name;
-        if (c.servers > 0)
+        if (c.servers > 0) {
             EXPECT_EQ(CNetwork::getServerList(c.servers - 1)->network, c.serverNets - 1) << c.name;
+        }
     }
     const std::string config = "serverNet: A\nserverNet: B\nserver: host.example:4000 4001 \"Two Words\"\n";
     CNetwork::parseMasterConfig(config.data(), config.size());

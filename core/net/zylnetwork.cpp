@@ -100,7 +100,7 @@ CZylNetwork::~CZylNetwork() = default;
 void CZylNetwork::init() {
     CNetwork::init();
     addEventHook(-1, &CZylNetwork::onNetEvent, nullptr);
-    char address[128];
+    char address[sizeof masterHost + 64];
     std::snprintf(address, sizeof address, "%s/%s", masterHost, kMasterConfigPath);
     addMasterUrl(address);
     zylState.lastMetar = clockStampBefore(readClock(), 86400.0f);

@@ -308,8 +308,9 @@ TEST_F(SampleTest, TheEngineStartChecklistStartsTheEngine) {
 
     for (const CCheckSet* set : runner->sets())
         for (const CCheck* item : set->items())
-            if (item->message->dataType != msgtype::none)
+            if (item->message->dataType != msgtype::none) {
                 EXPECT_NE(item->message->responder, nullptr) << set->type.text() << ": " << item->name.text();
+            }
 }
 
 TEST_F(SampleTest, TheFailureSetsRead) {

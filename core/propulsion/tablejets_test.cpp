@@ -123,7 +123,9 @@ TEST(TableJetA, LightsAfterItsDelayAndRuns) {
         stepEngine(e, 0.02);
         if (ready < 0 && e.combustion && e.coldAirPower > e.ignitionPower) ready = i;
         if (e.ignitionOn) lit = i;
-        if (ready >= 0 && lit < 0) EXPECT_EQ(e.status, CEngine::STARTING);
+        if (ready >= 0 && lit < 0) {
+            EXPECT_EQ(e.status, CEngine::STARTING);
+        }
     }
     ASSERT_GE(ready, 0);
     EXPECT_NEAR((lit - ready) * 0.02, 0.5, 0.021);

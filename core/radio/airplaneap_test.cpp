@@ -172,7 +172,9 @@ TEST_F(AirplaneApManagerTest, EachEngageOperationPicksTheClassOfTheMode) {
             const std::int32_t mask = c.engage(both);
             EXPECT_EQ(mask, wanted ? airplaneApChannels(makeTag(wanted)) : 0);
             EXPECT_EQ(both.isEngagedByTag(makeTag(c.full)), simplifiedMode ? 0 : 1);
-            if (c.simple) EXPECT_EQ(both.isEngagedByTag(makeTag(c.simple)), simplifiedMode);
+            if (c.simple) {
+                EXPECT_EQ(both.isEngagedByTag(makeTag(c.simple)), simplifiedMode);
+            }
 
             // With only the full class listed, the simplified mode finds nothing.
             CAirplaneApManager fullOnly;

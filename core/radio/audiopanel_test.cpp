@@ -182,7 +182,9 @@ TEST_F(AudioPanel, SevenClicksOnACommonTrafficFrequencyGiveTheThreeLightLevels) 
             levels.push_back(airport->pilotLightTimer > 0 ? airport->pilotLightLevel : 0);
         }
         EXPECT_EQ(levels, c.levels) << "facility " << c.facility << " on COM " << c.unit;
-        if (c.levels.back()) EXPECT_EQ(airport->pilotLightTimer, 15 * 60 * 65536);
+        if (c.levels.back()) {
+            EXPECT_EQ(airport->pilotLightTimer, 15 * 60 * 65536);
+        }
         // The window closes five seconds after the first press: the count starts again.
         for (int k = 0; k < 30; ++k) update();
         EXPECT_EQ(panel.clickCount(), 0);

@@ -121,7 +121,9 @@ TEST_F(AutopilotPanelNavTest, OnALocalizerBackCourseTurnsTheCourseAndOnlyApproac
         EXPECT_EQ(panel.lateralPathIsLocalizer(), 1);
         EXPECT_NEAR(pathCourse(panel.lateralPath()), c.course, 1e-9) << c.button;
         EXPECT_EQ(panel.hasVerticalPath(), c.glideSlope ? 1 : 0) << c.button << " " << c.verticalModes;
-        if (c.glideSlope) EXPECT_NEAR(panel.verticalPath()->polar.pitch, 3.0 * RADIANS_PER_DEGREE, 1e-9);
+        if (c.glideSlope) {
+            EXPECT_NEAR(panel.verticalPath()->polar.pitch, 3.0 * RADIANS_PER_DEGREE, 1e-9);
+        }
     }
 }
 

@@ -349,7 +349,8 @@ TEST(HoldCreators, BuildEachHoldWithItsChannelsInnerChainAndDefaults) {
         // A clone is a module of the same class with the same settings.
         c.module->proportionalGain = 0.7;
         const std::unique_ptr<CAirplaneAp> copy(c.module->clone());
-        EXPECT_EQ(typeid(*copy), typeid(*c.module)) << c.tag;
+        const CAirplaneAp& cloned = *copy;
+        EXPECT_EQ(typeid(cloned), typeid(*c.module)) << c.tag;
         EXPECT_EQ(copy->proportionalGain, 0.7) << c.tag;
     }
     EXPECT_NEAR(heading->bankLimit(), 30.0 * kOneDegree, 1e-12);

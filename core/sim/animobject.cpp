@@ -39,7 +39,7 @@ bool hasArrived(const SPosition& at, const SPosition& point) {
 
 void copyId(char (&to)[5], const char* from) {
     std::memset(to, 0, sizeof to);
-    if (from) std::strncpy(to, from, 4);
+    if (from) std::memcpy(to, from, strnlen(from, 4));
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ TEST(Chain, ALongFrameIsHalvedUntilEachStepIsShort) {
         chain.resetLinkSteps();
         chain.simulateLinks(c.frame);
         EXPECT_EQ(chain.linkSteps(), c.steps) << c.frame;
-        if (c.steps) EXPECT_DOUBLE_EQ(chain.lastStepSeconds(), c.step) << c.frame;
+        if (c.steps) {
+            EXPECT_DOUBLE_EQ(chain.lastStepSeconds(), c.step) << c.frame;
+        }
     }
 }
 

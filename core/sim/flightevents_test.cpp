@@ -52,7 +52,9 @@ TEST(FlightEvents, TheLogBookGetsTheMarkedEventsOnceAndTheDisplayTimeDecidesWhat
         events.events.postEvent("text", c.flags, nullptr, makeTag("XL D"), c.seconds);
         EXPECT_EQ(static_cast<int>(events.logBook.events.size()), c.logged);
         ASSERT_EQ(static_cast<int>(events.kept().size()), c.kept);
-        if (c.kept) EXPECT_EQ((events.kept()[0]->flags & CEvent::kLogged) != 0, c.logged == 1);
+        if (c.kept) {
+            EXPECT_EQ((events.kept()[0]->flags & CEvent::kLogged) != 0, c.logged == 1);
+        }
         events.events.run();
         EXPECT_EQ(static_cast<int>(events.logBook.events.size()), c.logged) << "written once";
         EXPECT_EQ(events.kept().size(), c.seconds > 0 ? 1u : 0u);

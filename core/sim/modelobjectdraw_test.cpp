@@ -290,7 +290,9 @@ TEST_F(ModelDrawTest, TheUserVehicleShowsItsGroundShadowFromOutsideBelow2000Feet
         gCurrentObject = c.user ? &o : nullptr;
         o.draw();
         EXPECT_EQ(o.groundShadows, c.drawn) << c.airShadowFlag << " " << c.user << " " << c.outside << " " << c.height;
-        if (c.drawn) EXPECT_EQ(o.drawnWith, o.activeModelManager());
+        if (c.drawn) {
+            EXPECT_EQ(o.drawnWith, o.activeModelManager());
+        }
         gCurrentObject = nullptr;
     }
 }

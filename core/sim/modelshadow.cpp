@@ -354,7 +354,8 @@ void reduceShadowImage(const std::uint32_t* render, std::uint32_t* out) {
 
 STextureRef shadowTextureOf(const CModelManager& manager) {
     STextureRef ref;
-    std::strncpy(ref.name, manager.shadowImageName(), sizeof ref.name - 1);
+    const char* name = manager.shadowImageName();
+    std::memcpy(ref.name, name, strnlen(name, sizeof ref.name - 1));
     return ref;
 }
 

@@ -102,7 +102,9 @@ TEST_F(PlanarShadowTest, AProjectionGrazingThePlaneDrawsNothing) {
         setLightInEntry(c.s);
         drawPlanarShadow(&model_, SVector(0, 1, 0), SVector(0, 0, 0));
         ASSERT_EQ(LitListRecorder::lists.size(), c.drawn ? 1u : 0u) << c.s.y;
-        if (c.drawn) EXPECT_EQ(LitListRecorder::lists[0].texture, "shadow.raw");
+        if (c.drawn) {
+            EXPECT_EQ(LitListRecorder::lists[0].texture, "shadow.raw");
+        }
     }
 }
 
@@ -429,7 +431,9 @@ TEST_F(ShadowPointTest, TheGroundPointLiesAlongTheLightWithin3000Feet) {
         EXPECT_EQ(shadow.placeAlongLight(p), c.found) << c.altitude;
         EXPECT_EQ(shadow.groundPointFound(), c.found);
         EXPECT_NEAR(shadow.distance(), c.distance, 0.01) << c.altitude;
-        if (c.found) EXPECT_NEAR(shadow.position().altitude, 0.0, 1e-6);
+        if (c.found) {
+            EXPECT_NEAR(shadow.position().altitude, 0.0, 1e-6);
+        }
     }
 }
 

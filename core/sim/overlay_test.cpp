@@ -415,7 +415,9 @@ TEST_F(OverlayTest, TheDebugPageShowsTheSimulationRateOnlyBelowAThousand) {
         s().drawOverlay();
         const std::vector<std::string> texts = statusTexts(s());
         EXPECT_EQ(startsWith(texts, "Sim("), c.shown != nullptr) << c.subStep;
-        if (c.shown) EXPECT_TRUE(startsWith(texts, c.shown)) << c.shown;
+        if (c.shown) {
+            EXPECT_TRUE(startsWith(texts, c.shown)) << c.shown;
+        }
     }
     gCurrentObject = nullptr;
     statusOverlayMode = savedMode;

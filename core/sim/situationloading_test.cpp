@@ -137,7 +137,9 @@ TEST_F(LoadingScreen, ThePercentagePictureAndTheCountFollowTheSteps) {
         if (loadingPercentIndex != last) changedAt.push_back(step);
         last = loadingPercentIndex;
         EXPECT_EQ(world().loadingCount, std::min(step, 20)) << step;
-        if (step >= 19) EXPECT_EQ(loadingPercentIndex, 10) << step;
+        if (step >= 19) {
+            EXPECT_EQ(loadingPercentIndex, 10) << step;
+        }
     }
     EXPECT_EQ(changedAt, (std::vector<int>{2, 4, 6, 8, 10, 11, 13, 15, 17, 19}));
 }

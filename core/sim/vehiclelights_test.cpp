@@ -131,7 +131,9 @@ TEST(StrobeLight, ThreeFlashesInTheFirstHalfSecondOfEveryTwo) {
         timer += 655 / 65536.0;
         if (timer >= 2.0) timer = 0.0;
         const bool expected = (timer < 0.1) || (timer >= 0.2 && timer < 0.3) || (timer >= 0.4 && timer < 0.5);
-        if (std::fabs(timer - std::round(timer * 10) / 10) > 0.011) EXPECT_EQ(lit[i], expected) << timer;
+        if (std::fabs(timer - std::round(timer * 10) / 10) > 0.011) {
+            EXPECT_EQ(lit[i], expected) << timer;
+        }
         if (lit[i] && (i == 0 || !lit[i - 1])) ++rises;
     }
     EXPECT_EQ(rises, 15) << "three flashes in each of five periods";

@@ -66,7 +66,9 @@ TEST(VehicleMessages, TheSubsystemsAnswerWhatTheVehicleIsAsked) {
         message.send(makeTag(c.id), makeTag(c.group), 0);
         EXPECT_EQ(message.result, c.answered) << c.id << " " << c.group;
         EXPECT_EQ(message.responder != nullptr, c.answered == 1) << c.id << " " << c.group;
-        if (part) EXPECT_EQ(part->subsystems.seen.size(), c.seen) << c.id << " " << c.group;
+        if (part) {
+            EXPECT_EQ(part->subsystems.seen.size(), c.seen) << c.id << " " << c.group;
+        }
     }
 }
 

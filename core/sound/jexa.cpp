@@ -30,7 +30,9 @@ void callHook(const F& hook) {
 
 int wholePart(double v) { return static_cast<int>(v); }
 
-void copyText(char* out, std::size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
+void copyText(char* out, std::size_t size, const char* text) {
+    std::snprintf(out, size, "%.*s", static_cast<int>(size - 1), text ? text : "");
+}
 
 enum class KeyKind { number, flag, speakers, text };
 

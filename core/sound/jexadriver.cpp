@@ -85,7 +85,8 @@ void buildTable() {
         char product[128];
         cleanProductName(devices[i].c_str(), product, sizeof product);
         if (product[0])
-            std::snprintf(e.name, sizeof e.name, "WavOut: %s", product);
+            std::snprintf(e.name, sizeof e.name, "WavOut: %.*s", static_cast<int>(sizeof e.name - sizeof "WavOut: "),
+                          product);
         else
             std::snprintf(e.name, sizeof e.name, "Unknown Sound Board");
         d.table.push_back(e);

@@ -106,7 +106,9 @@ TEST_F(MixPass, TheSixteenLoudestOfTwentyAreHeardAndTheRestOnlyAdvance) {
         if (v->volume > 0.185f) JEXA::stopVoice(v);
     JEXA::mixBlock(output.data());
     for (const ConstantSound* v : voices)
-        if (v->volume < 0.089f) EXPECT_EQ(1, v->heard) << v->volume;
+        if (v->volume < 0.089f) {
+            EXPECT_EQ(1, v->heard) << v->volume;
+        }
 }
 
 TEST_F(MixPass, TheTopPriorityIsMixedFirstHoweverQuiet) {

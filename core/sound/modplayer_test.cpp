@@ -363,7 +363,9 @@ TEST(ModPlayer, DelayedAndRetriggeredNotesRestartOnTheirTick) {
     for (int t = 0; t < 6; ++t) {
         ASSERT_TRUE(JEXA::songTick(p.play));
         states.push_back(p.play.channels[0].voice.playState);
-        if (t == 0) EXPECT_EQ(p.play.channels[1].voice.positionWhole, 512);
+        if (t == 0) {
+            EXPECT_EQ(p.play.channels[1].voice.positionWhole, 512);
+        }
     }
     EXPECT_EQ(states, (std::vector<int>{0, 0, 0, 2, 2, 2}));
 }

@@ -83,7 +83,9 @@ TEST(SampleVolumeFile, IsAPercentage) {
     for (const auto& c : cases) {
         float factor = 1.0f;
         EXPECT_EQ(JEXA::parseVolumeFile(c.text, std::strlen(c.text), factor), c.ok) << c.text;
-        if (c.ok) EXPECT_FLOAT_EQ(factor, c.factor) << c.text;
+        if (c.ok) {
+            EXPECT_FLOAT_EQ(factor, c.factor) << c.text;
+        }
     }
 }
 

@@ -141,7 +141,9 @@ TEST(MixLoops, AddTheScaledSampleOfEachFrame) {
                     b = s * (mono / 65536.0 - right / 32768.0);
                 }
                 EXPECT_NEAR(mix[k * floats], 0.125 + a, 1e-6) << l.bits << "/" << l.speakers << " frame " << k;
-                if (floats == 2) EXPECT_NEAR(mix[k * floats + 1], 0.125 + b, 1e-6);
+                if (floats == 2) {
+                    EXPECT_NEAR(mix[k * floats + 1], 0.125 + b, 1e-6);
+                }
                 pos += step;
                 if (l.glide) step += 0.125;
             }

@@ -52,7 +52,9 @@ TEST(WeatherRadar, TheModeKnobStepsBetweenOffAndTheSecondWeatherMode) {
     for (int i = 0; i < 5; ++i) {
         radar.modeDown();
         down.push_back(radar.getMode());
-        if (radar.getMode() == CWeatherRadar::kTest) EXPECT_EQ(radar.profileView, 0);
+        if (radar.getMode() == CWeatherRadar::kTest) {
+            EXPECT_EQ(radar.profileView, 0);
+        }
     }
     EXPECT_EQ(up, (std::vector<std::int32_t>{1, 2, 3, 4, 4}));
     EXPECT_EQ(down, (std::vector<std::int32_t>{3, 2, 1, 0, 0}));

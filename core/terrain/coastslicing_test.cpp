@@ -104,7 +104,9 @@ TEST_F(CoastJobs, AnIslandGivesLandWaterAndCoastlineCellsListedInTheTileFile) {
     ASSERT_EQ(directory.size(), 80u);
     std::vector<bool> listed(4096, false);
     for (std::size_t k = 0; k < directory.size(); ++k) {
-        if (k > 0) EXPECT_LT(directory[k - 1].cell, directory[k].cell) << "row-major order";
+        if (k > 0) {
+            EXPECT_LT(directory[k - 1].cell, directory[k].cell) << "row-major order";
+        }
         const int lc = directory[k].cell % 64, lr = directory[k].cell / 64;
         listed[static_cast<std::size_t>(lc * 64 + lr)] = true;
     }

@@ -244,7 +244,9 @@ TEST_F(ImageFileTest, TheTextureCacheReadsRawArtThroughTheRawFormat) {
         if (c.indexed) {
             EXPECT_EQ(s.pixels[last], 0x11) << c.size;
             EXPECT_EQ(s.palette[767], 0x22) << c.size;
-            if (s.opacity) EXPECT_EQ(s.opacity[last], 0x33) << c.size;
+            if (s.opacity) {
+                EXPECT_EQ(s.opacity[last], 0x33) << c.size;
+            }
             EXPECT_EQ(s.translucent, 0) << c.size;
         } else {
             ASSERT_NE(s.pixels32, nullptr) << c.size;

@@ -605,16 +605,19 @@ int rawEdge(std::int64_t pixels, int& width, int& height) {
     return 0;
 }
 
+// Error texts hold 256 bytes: a file name is cut to leave room for the words around it.
+constexpr int kErrorNameChars = 190;
+
 // Reads a whole companion file's bytes, in rows of width bytes at the given pitch.
 int readCompanion(const char* name, std::uint8_t* out, int width, int height, int pitch, char* errorText) {
     CInStreamFile in;
     if (!in.open("", name, 1)) {
-        std::snprintf(errorText, 256, "Can't open '%s'", name);
+        std::snprintf(errorText, 256, "Can't open '%.*s'", kErrorNameChars, name);
         return 0;
     }
     for (int y = 0; y < height; ++y)
         if (in.read(out + static_cast<std::ptrdiff_t>(y) * pitch, width) != width) {
-            std::snprintf(errorText, 256, "Error reading '%s'", name);
+            std::snprintf(errorText, 256, "Error reading '%.*s'", kErrorNameChars, name);
             return 0;
         }
     return 1;
@@ -623,12 +626,12 @@ int readCompanion(const char* name, std::uint8_t* out, int width, int height, in
 int writeCompanion(const char* name, const std::uint8_t* data, int width, int height, int pitch, char* errorText) {
     COutStreamFile out;
     if (!openImageForWriting(out, name)) {
-        std::snprintf(errorText, 256, "Can't create '%s'", name);
+        std::snprintf(errorText, 256, "Can't create '%.*s'", kErrorNameChars, name);
         return 0;
     }
     for (int y = 0; y < height; ++y)
         if (!writeAll(out, data + static_cast<std::ptrdiff_t>(y) * pitch, static_cast<std::size_t>(width))) {
-            std::snprintf(errorText, 256, "Error writing '%s'", name);
+            std::snprintf(errorText, 256, "Error writing '%.*s'", kErrorNameChars, name);
             return 0;
         }
     return 1;
@@ -648,8 +651,8 @@ int CRawFileFormat::readHeader(SImageFile& image, CInStream& in, char* errorText
         pixels = size;
     } else {
         if (size < 0 || size % 4 != 0) {
-            std::snprintf(errorText, 256, "No %s, and file size of %d bytes not a multiple of 4.", act,
-                          static_cast<int>(size));
+            std::snprintf(errorText, 256, "No %.*s, and file size of %d bytes not a multiple of 4.", kErrorNameChars,
+                          act, static_cast<int>(size));
             return 0;
         }
         image.bitsPerPixel = 32;

@@ -140,7 +140,9 @@ TEST(PolygonSet, AddPolygonCheckedKeepsCounterClockwiseSimplePolygons) {
             if (!c.added) continue;
             const CComplexPolygon* stored = set.polygonAt(0);
             EXPECT_EQ(stored->owner(), &set);
-            if (c.ring.size() == 4) EXPECT_GT(stored->signedArea(), 0.0) << c.name << (sameSet ? "" : ", re-homed");
+            if (c.ring.size() == 4) {
+                EXPECT_GT(stored->signedArea(), 0.0) << c.name << (sameSet ? "" : ", re-homed");
+            }
         }
     }
 }

@@ -291,8 +291,12 @@ TEST_F(SceneTest, LayersSortByBaseAndOnlyOvercastIsSolid) {
         EXPECT_EQ(scene_.layer(2)->getKind(), 4);
         EXPECT_EQ(scene_.solidAbove(), c.above);
         EXPECT_EQ(scene_.solidBelow(), c.below);
-        if (c.above) EXPECT_EQ(scene_.firstSolidAbove(), c.firstAbove);
-        if (c.below) EXPECT_EQ(scene_.firstSolidBelow(), c.firstBelow);
+        if (c.above) {
+            EXPECT_EQ(scene_.firstSolidAbove(), c.firstAbove);
+        }
+        if (c.below) {
+            EXPECT_EQ(scene_.firstSolidBelow(), c.firstBelow);
+        }
         EXPECT_NEAR(scene_.topCloseness(), c.closeness, 1e-9);
         EXPECT_TRUE(scene_.overcastPresent());
         EXPECT_NEAR(scene_.overcastTop(), 7600.0 + ground_, 0.01);
@@ -377,7 +381,9 @@ TEST_F(SceneTest, PrecipitationShowsByWhatTheRayAgainstItsFallMeets) {
         const double top = ground_ + c.base + 1000.0, eye = ground_ + c.eyeFeet;
         const double reach = c.mask == 4 ? top * 1.1 - eye : std::min(top - eye, 1000.0);
         EXPECT_NEAR(lineAsks[0].to.altitude - lineAsks[0].from.altitude, reach, 1e-6);
-        if (c.shown) EXPECT_EQ(gSnowEffect.flakeCount, 300);
+        if (c.shown) {
+            EXPECT_EQ(gSnowEffect.flakeCount, 300);
+        }
     }
 }
 

@@ -131,7 +131,9 @@ TEST_F(DefaultModels, TheHeightPicksTheModelAndItsLights) {
         EXPECT_EQ(t.model, cases[i].model) << cases[i].height;
         EXPECT_EQ(t.lights, cases[i].lights) << cases[i].height;
         EXPECT_EQ(t.colour, t.type);
-        if (cases[i].lights == 1) EXPECT_EQ(t.colour, 0) << cases[i].height;
+        if (cases[i].lights == 1) {
+            EXPECT_EQ(t.colour, 0) << cases[i].height;
+        }
         EXPECT_TRUE(t.colour == 0 || t.colour == 1);
         lit += t.colour;
         EXPECT_NEAR(t.at.latitude, site.latitude, 1e-9);
@@ -222,7 +224,9 @@ TEST_F(DefaultModels, TheBeaconStandsOffTheAirportSurface) {
         world.beacons.clear();
         manager.placeDefaultModels(halfX, halfZ);
         ASSERT_EQ(world.beacons.size(), c.beacon ? 1u : 0u) << c.beacon;
-        if (c.beacon) EXPECT_LT(greatCircleDistance(world.beacons[0], where[c.beacon]), 1.0) << c.beacon;
+        if (c.beacon) {
+            EXPECT_LT(greatCircleDistance(world.beacons[0], where[c.beacon]), 1.0) << c.beacon;
+        }
     }
 }
 

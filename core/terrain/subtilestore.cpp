@@ -118,7 +118,8 @@ bool buildFarTexture(int column, int row, const char* name) {
         }
     // The tiles' edge from the first day file: 256 with an 8-pixel border as sliced.
     std::string first = paths[0];
-    first.insert(first.size() - 4, "5");
+    if (first.size() < 4) return false;
+    first.insert(first.end() - 4, '5');
     const std::int32_t bytes = getFileSize("", first.c_str());
     int edge = 0;
     while ((edge + 1) * (edge + 1) <= bytes) ++edge;

@@ -41,7 +41,8 @@ TEST(CreateSoundSet, CodeChoosesTheSetTheEnginesFit) {
             continue;
         }
         ASSERT_NE(set, nullptr) << c.code << " " << c.engines;
-        EXPECT_EQ(typeid(*set), *c.set) << c.code << " " << c.engines;
+        const CVehicleSfx& made = *set;
+        EXPECT_EQ(typeid(made), *c.set) << c.code << " " << c.engines;
     }
 }
 
@@ -53,7 +54,8 @@ TEST(CreateSoundSet, RegisteredMakersServeTheirCodes) {
     std::unique_ptr<CVehicleSfx> set(createSoundSet(makeTag("pstp"), vehicle));
     setSoundSetMaker(makeTag("pstp"), nullptr);
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(typeid(*set), typeid(CPlaneSfx));
+    const CVehicleSfx& made = *set;
+    EXPECT_EQ(typeid(made), typeid(CPlaneSfx));
 }
 
 }  // namespace

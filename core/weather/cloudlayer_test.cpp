@@ -434,7 +434,9 @@ TEST_F(CloudDeck, PuffsShowWithinSixtyFourHundredFeetOfTheTopAndFadeOnTheWay) {
             EXPECT_GT(p.depth, 0.0f);
             EXPECT_LT(p.depth, 35000.0f);
             EXPECT_FLOAT_EQ(p.up, static_cast<float>(3750 - (4600 + c.aboveTop)));
-            if (i) EXPECT_GE(deck.puff(i - 1).depth, p.depth);  // far to near
+            if (i) {
+                EXPECT_GE(deck.puff(i - 1).depth, p.depth);
+            }  // far to near
         }
         EXPECT_FLOAT_EQ(strongest, c.strength) << c.aboveTop;
         int topAlpha = 0;

@@ -468,7 +468,9 @@ TEST_F(Contrail, TheSharedBufferLivesAsLongAsAnyContrail) {
         EXPECT_EQ(CContrail::sharedVertices(), buffer) << "the first still holds it";
     }
     EXPECT_EQ(CContrail::liveContrails(), before);
-    if (before == 0) EXPECT_EQ(CContrail::sharedVertices(), nullptr);
+    if (before == 0) {
+        EXPECT_EQ(CContrail::sharedVertices(), nullptr);
+    }
 }
 
 }  // namespace

@@ -207,8 +207,9 @@ TEST_F(CloudField, PuffSizesFollowTheirTextureAndTheThickness) {
             EXPECT_GE(p.halfHeight, (thickness + s.lowAbove) / 2 - 1e-3f) << p.texture;
             EXPECT_LE(p.halfHeight, (thickness + s.highAbove) / 2 + 1e-3f) << p.texture;
             EXPECT_FLOAT_EQ(p.halfWidth, s.widthFactor * p.halfHeight) << p.texture;
-            if (i % 4 == 0)
+            if (i % 4 == 0) {
                 for (int k = 1; k < 4; ++k) EXPECT_NE(layer.puff(i + k).cloudHalfWidth, 0.0f);
+            }
         }
     }
     for (int t = 0; t < 7; ++t) EXPECT_TRUE(seen[t]) << t;

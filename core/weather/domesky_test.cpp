@@ -82,8 +82,9 @@ TEST(Sky, TheSunStandsWhereTheClockAndThePlaceSayAndLightsBy) {
         CDomeSky sky;
         sky.setTime(c.time);
         EXPECT_NEAR(sky.sunElevation() / kSkyDegree, c.elevation, c.tolerance) << c.what;
-        if (c.azimuth >= 0.0)
+        if (c.azimuth >= 0.0) {
             EXPECT_NEAR(std::remainder(sky.sunAzimuth() / kSkyDegree - c.azimuth, 360.0), 0.0, c.tolerance) << c.what;
+        }
         EXPECT_NEAR(sky.sunLightFactor(), c.light, 0.2) << c.what;
         // The light travels from the sun toward the viewer: down by day, up from below the
         // horizon, and away from the sun's azimuth.
@@ -203,9 +204,13 @@ TEST(Sky, PointerHitsTheBodiesOnTheirRectanglesEdgesIncluded) {
                  {141, 70, false, false}, {120, 91, false, false}, {300, 210, false, true}, {311, 205, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(sky.hitSun(c.x, c.y, distance), c.sun) << c.x << "," << c.y;
-        if (c.sun) EXPECT_NEAR(distance, 147.1e6, 0.1e6);
+        if (c.sun) {
+            EXPECT_NEAR(distance, 147.1e6, 0.1e6);
+        }
         EXPECT_EQ(sky.hitMoon(c.x, c.y, distance), c.moon) << c.x << "," << c.y;
-        if (c.moon) EXPECT_NEAR(distance, sky.moonDistance() / 1000.0, 1e-6);
+        if (c.moon) {
+            EXPECT_NEAR(distance, sky.moonDistance() / 1000.0, 1e-6);
+        }
     }
     sky.sunRect().valid = false;
     EXPECT_FALSE(sky.hitSun(120, 70, distance));

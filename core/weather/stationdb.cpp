@@ -145,6 +145,7 @@ bool CWeatherStationDatabase::lookup(const char* stationId, CWeatherStationEntry
     while (lo <= hi && !found) {
         const std::int32_t mid = (lo + hi) / 2;
         const CWeatherStationKey* key = keys.at(static_cast<std::uint32_t>(mid) + 1);
+        if (!key) break;
         const int order = compareStationIds(key->id, target.id);
         if (order == 0)
             found = key;

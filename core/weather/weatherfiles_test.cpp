@@ -352,7 +352,9 @@ TEST_F(ReportPlacingTest, OnlyReportsThatDecodeAreDatedAndHaveTheirStationArePla
         EXPECT_EQ(w.observationTree.count(), before + (c.placed ? 1 : 0)) << c.what;
         const CWeatherObservation* station = w.observationTree.findById("XZVA");
         EXPECT_EQ(station != nullptr, c.placed) << c.what;
-        if (station) EXPECT_EQ(station->status.windSpeed, c.knots) << c.what;
+        if (station) {
+            EXPECT_EQ(station->status.windSpeed, c.knots) << c.what;
+        }
     }
 }
 

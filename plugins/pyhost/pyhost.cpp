@@ -199,8 +199,11 @@ void getScriptInfo(std::int32_t* count, SScriptInfo** infos) {
     }
     for (std::size_t i = 0; i < scripts; ++i) {
         const CPythonScript* script = scriptList().at(i);
-        std::snprintf(block[i].name, sizeof block[i].name, "%s", script->fileName);
-        std::snprintf(block[i].text, sizeof block[i].text, "%s", script->dateText);
+        if (!script) break;
+        std::snprintf(block[i].name, sizeof block[i].name, "%.*s", static_cast<int>(sizeof block[i].name - 1),
+                      script->fileName);
+        std::snprintf(block[i].text, sizeof block[i].text, "%.*s", static_cast<int>(sizeof block[i].text - 1),
+                      script->dateText);
         block[i].frameTime = script->frameTime;
         block[i].totalTime = script->totalTime;
     }

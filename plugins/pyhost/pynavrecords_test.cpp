@@ -183,7 +183,9 @@ TEST_F(NavRecordsTest, ChainsBecomeListsInOrderAndNothingBecomesEmpty) {
     };
     for (const Row& row : rows) {
         EXPECT_EQ(shown(row.list), "[]") << row.kind;
-        if (row.empty != nullptr) EXPECT_EQ(shown(row.single), row.empty) << row.kind;
+        if (row.empty != nullptr) {
+            EXPECT_EQ(shown(row.single), row.empty) << row.kind;
+        }
     }
 }
 

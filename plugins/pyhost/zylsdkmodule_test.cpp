@@ -211,9 +211,15 @@ TEST_F(ModuleTest, MessageValueMovesOnlyForItsDataType) {
         const std::string code = "import zylsdk\nzylsdk.SendMessage({'dataType': " + std::to_string(row.type) +
                                  ", '" + row.key + "': " + row.value + "})\n";
         ASSERT_TRUE(run(code)) << error_;
-        if (row.type == ZYL_TAG('i', 'n', 't', ' ')) EXPECT_EQ(moduleHost.sent.intData, 77);
-        if (row.type == ZYL_TAG('c', 'h', 'a', 'r')) EXPECT_EQ(moduleHost.sent.charData, 'A');
-        if (row.type == ZYL_TAG('s', 't', 'r', 'i')) EXPECT_EQ(moduleHost.sent.realData, 0.0) << "value stays zero";
+        if (row.type == ZYL_TAG('i', 'n', 't', ' ')) {
+            EXPECT_EQ(moduleHost.sent.intData, 77);
+        }
+        if (row.type == ZYL_TAG('c', 'h', 'a', 'r')) {
+            EXPECT_EQ(moduleHost.sent.charData, 'A');
+        }
+        if (row.type == ZYL_TAG('s', 't', 'r', 'i')) {
+            EXPECT_EQ(moduleHost.sent.realData, 0.0) << "value stays zero";
+        }
     }
 }
 

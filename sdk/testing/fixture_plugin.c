@@ -29,8 +29,10 @@
 
 #define EXPORT __attribute__((visibility("default")))
 
+#if FIXTURE_KIND != 0
 static ZylHostEntry* host;
 static void* self;
+#endif
 
 static void note(const char* format, ...) __attribute__((format(printf, 1, 2), unused));
 
@@ -122,7 +124,9 @@ static int32_t keyIntercept(int32_t key, int32_t modifiers) {
 static void initGlobalMenus(void) { note("DLLInitGlobalMenus"); }
 #elif FIXTURE_KIND == 2 || FIXTURE_KIND == 3
 static void beginFrame(void) { note("DLLBeginFrame"); }
+#if FIXTURE_KIND == 3
 static void idle(float seconds) { note("DLLIdle"); }
+#endif
 #elif FIXTURE_KIND == 4
 static void keyPressed(int32_t key, int32_t modifiers) { note("DLLKeyPressed %d %d", key, modifiers); }
 static int32_t keyIntercept(int32_t key, int32_t modifiers) {

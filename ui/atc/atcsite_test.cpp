@@ -105,7 +105,9 @@ TEST(TaxiGraphFile, DeviceNamesGetAnUnderscoreAndNamesStayInTheProgramFolder) {
         char out[64];
         const bool ok = CATCSite::taxiGraphFileName(c.id, out, sizeof out);
         EXPECT_EQ(ok, c.file != nullptr) << c.id;
-        if (ok && c.file) EXPECT_STREQ(out, c.file) << c.id;
+        if (ok && c.file) {
+            EXPECT_STREQ(out, c.file) << c.id;
+        }
     }
     char small[6];
     EXPECT_FALSE(CATCSite::taxiGraphFileName("LONGER", small, sizeof small)) << "a name that does not fit";

@@ -63,7 +63,9 @@ TEST_F(ATCWindowKeys, HeadingsComeFirstAndTheRequestsAreNumberedFromOne) {
         ASSERT_NE(digit, nullptr);
         EXPECT_EQ(digit->isVisible(), k >= 2);
         ASSERT_NE(digit->frames, nullptr) << "the digit art loads";
-        if (k >= 2) EXPECT_EQ(digit->bitmap, &digit->frames->frames[k - 2]) << "shows the number " << k - 1;
+        if (k >= 2) {
+            EXPECT_EQ(digit->bitmap, &digit->frames->frames[k - 2]) << "shows the number " << k - 1;
+        }
     }
     EXPECT_EQ(window->clientArea.height, row(*window, "lab0", 5)->y - 1) << "only the used rows show";
     EXPECT_EQ(findDesktopWindow<CATCWindow>(kATCWindowId), window);

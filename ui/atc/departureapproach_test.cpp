@@ -92,7 +92,9 @@ TEST_F(IFRApproachTest, TheCeilingGrowsWithTheDistance) {
         subscription_.beginControllerMessageHere();
         approach_.addAltitudeInstruction(c.along, 0.0);
         EXPECT_EQ(servicetesting::phrasesOf(subscription_.messageUnderConstruction), c.words);
-        if (!c.words.empty()) EXPECT_FLOAT_EQ(subscription_.desiredAltitude, c.said);
+        if (!c.words.empty()) {
+            EXPECT_FLOAT_EQ(subscription_.desiredAltitude, c.said);
+        }
     }
 }
 

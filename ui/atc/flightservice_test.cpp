@@ -171,7 +171,9 @@ TEST_F(FlightServiceTest, OpeningAPlanSetsTheRulesBeforeTheAnswer) {
         if (c.vfr < 0) subscription_.vfr = 1;
         request(c.request);
         frame(service_);
-        if (c.vfr >= 0) EXPECT_EQ(subscription_.vfr, c.vfr);
+        if (c.vfr >= 0) {
+            EXPECT_EQ(subscription_.vfr, c.vfr);
+        }
         EXPECT_EQ(said(service_), std::vector<servicetesting::SPhrase>{c.answer});
         readBack(service_);
         EXPECT_EQ(service_.phase, 0);

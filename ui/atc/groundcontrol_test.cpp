@@ -320,7 +320,9 @@ TEST_F(GroundControl, TaxiToTheTerminalFollowsTheRouteWhenThereIsOne) {
         EXPECT_EQ(lastTag(), c.tag);
         EXPECT_EQ(phaseAfterTransmission(), c.phase);
         EXPECT_EQ(ground.pathExists, c.graph ? 1 : 0);
-        if (c.graph) EXPECT_LT(greatCircleDistance(ground.taxiDestination, groundPoint(3900.0, -200.0)), 0.5);
+        if (c.graph) {
+            EXPECT_LT(greatCircleDistance(ground.taxiDestination, groundPoint(3900.0, -200.0)), 0.5);
+        }
     }
 }
 

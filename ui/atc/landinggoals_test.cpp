@@ -454,7 +454,9 @@ TEST_F(LandingTest, ALandingIsContactBelowThirtyKnotsAndOnlyTheAirportCounts) {
             EXPECT_EQ(goal->status, c.status);
             EXPECT_EQ(subscription_.returnValue, c.returnValue);
             ASSERT_EQ(subscription_.controllerQueue.count(), c.terminated ? 1 : 0);
-            if (c.terminated) EXPECT_EQ(subscription_.controllerQueue.front().phrases[0].phrase, 1000);
+            if (c.terminated) {
+                EXPECT_EQ(subscription_.controllerQueue.front().phrases[0].phrase, 1000);
+            }
         }
 }
 

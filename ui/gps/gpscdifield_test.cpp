@@ -127,6 +127,8 @@ TEST(GPSCDIField, NeedleSitsInTheGapAtZeroAndStopsOnTheOuterDots) {
             EXPECT_GE(x, (10 + c.cell) * w) << display << " " << c.deviation;
             EXPECT_LT(x, (11 + c.cell) * w) << display << " " << c.deviation;
         }
-        if (display == CKLN89GPSRadio::kLargeDisplay) EXPECT_EQ(bench.field.needleX(10, 0.3) % 2, 1);
+        if (display == CKLN89GPSRadio::kLargeDisplay) {
+            EXPECT_EQ(bench.field.needleX(10, 0.3) % 2, 1);
+        }
     }
 }

@@ -329,7 +329,7 @@ void CGPSPageDUP::draw() {
     drawText(0, 7, searchedIdentifier.text());
     drawText(0, 13, "Typ");
     drawText(0, 19, "Name");
-    char text[CGPSPageField::kTextSize + 8];
+    char text[CGPSPageField::kTextSize + 40];  // the field keeps what fits
     std::snprintf(text, sizeof text, "%2d", static_cast<int>(entryCount));
     drawText(1, 7, text);
     for (int i = 0; i < kDupLines; ++i) {

@@ -360,7 +360,9 @@ TEST(GPSPageNAV, TheMapPlotsItsBitmapOnePixelApartOnTheSmallDisplayTwoOnTheLarge
         EXPECT_TRUE(screen.inked(c.left + 55 * c.step, 1 + 7 * c.step)) << c.display;
         EXPECT_TRUE(screen.inked(c.left + 57 * c.step, 1 + 9 * c.step)) << c.display;
         EXPECT_FALSE(screen.inked(c.left + 56 * c.step, 1 + 8 * c.step)) << c.display;
-        if (c.step == 2) EXPECT_FALSE(screen.inked(c.left + 55 * c.step + 1, 1 + 7 * c.step)) << "every second pixel";
+        if (c.step == 2) {
+            EXPECT_FALSE(screen.inked(c.left + 55 * c.step + 1, 1 + 7 * c.step)) << "every second pixel";
+        }
     }
 }
 

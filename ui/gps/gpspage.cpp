@@ -142,7 +142,8 @@ void CGPSPage::drawLeftColumn(const char* pageName, int pageNumberShown, int sho
         formatDistance(pageAircraftPosition(*owner), owner->activeWaypoint.position, distance, sizeof distance);
         // A long waypoint name stops at the column's six cells, short of the divider.
         char identifier[7];
-        std::snprintf(identifier, sizeof identifier, "%s", owner->activeWaypoint.name.text());
+        std::snprintf(identifier, sizeof identifier, "%.*s", static_cast<int>(sizeof identifier - 1),
+                      owner->activeWaypoint.name.text());
         if (showIdentifier) drawText(1, 0, identifier);
         gpsTextFlags |= kGPSTextAltDigits;
         drawText(0, 0, distance);

@@ -209,7 +209,9 @@ TEST(GPSPage, LeftColumnShowsNameNumberCursorOrTheNoPositionBox) {
         EXPECT_EQ(page.pageNumberField.isVisible(), c.numberShown);
         EXPECT_EQ(pageNumberText(page), " 1");
         EXPECT_EQ(frame.pixel(1, 2 * 18 + 1) != 0, c.boxShown) << "the box's shading";
-        if (c.boxShown) EXPECT_EQ(frame.pixel(14 + 6, 3 * 18 + 6), 0u) << "\"Wpt\" is written in black";
+        if (c.boxShown) {
+            EXPECT_EQ(frame.pixel(14 + 6, 3 * 18 + 6), 0u) << "\"Wpt\" is written in black";
+        }
     }
 }
 
@@ -237,7 +239,9 @@ TEST(GPSPage, DividerAndGroupMarkSitOnTheDisplaysDotGrid) {
         EXPECT_EQ(frame.pixel(c.dividerX, 0), 0u);
         EXPECT_NE(frame.pixel(c.dividerX, c.lastDividerY), 0u);
         EXPECT_EQ(frame.pixel(c.dividerX, c.lastDividerY + 1), 0u);
-        if (c.step == 2) EXPECT_EQ(frame.pixel(c.dividerX, c.step + 1), 0u) << "dotted";
+        if (c.step == 2) {
+            EXPECT_EQ(frame.pixel(c.dividerX, c.step + 1), 0u) << "dotted";
+        }
         std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
         bench.page.drawGroupMark(c.group);
         for (int line = 0; line < 2; ++line)

@@ -46,8 +46,10 @@ class GPSNavaidPageTest : public ::testing::Test {
 protected:
     void start(std::vector<DBRecord> navaids) {
         std::filesystem::create_directories(std::filesystem::path(dir.path()) / "database");
-        if (!navaids.empty()) ASSERT_TRUE(writeDatabase((std::filesystem::path(dir.path()) / "database").string(),
-                                                        navaidSchema(), navaids, 1000));
+        if (!navaids.empty()) {
+            ASSERT_TRUE(writeDatabase((std::filesystem::path(dir.path()) / "database").string(), navaidSchema(),
+                                      navaids, 1000));
+        }
         gps = std::make_unique<CKLN89GPSRadio>();
         gps->initialiseUnit();
     }

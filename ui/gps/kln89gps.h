@@ -106,7 +106,9 @@ public:
     void initialiseUnit();
     void update(float dt);
     void showPage(CGPSPage* page);
+    // The unit's own key codes; the handler's flags command stays reachable beside it.
     virtual void command(std::int32_t code);
+    using CGPSRadio::command;
     // The page member of types 6 to 22 (20 the DUP page); none for any other type.
     CGPSPage* pageByType(std::int32_t type);
     // Places the unit at the screen point and draws it.

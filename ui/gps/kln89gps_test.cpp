@@ -208,7 +208,9 @@ TEST_F(KLN89Receiver, TheWaypointAlertIsOnAt100KnotsAboutAMileOutAndOffWhenStill
         gps.waypointAlertAnnouncer.setValue(-1);
         gps.update(0.1f);
         EXPECT_EQ(gps.waypointAlert(), c.alert != 0) << c.knots << " kt " << c.nm << " nm mode " << c.mode;
-        if (c.mode != 2) EXPECT_EQ(gps.waypointAlertAnnouncer.getValue(), c.alert) << c.knots << " kt " << c.nm;
+        if (c.mode != 2) {
+            EXPECT_EQ(gps.waypointAlertAnnouncer.getValue(), c.alert) << c.knots << " kt " << c.nm;
+        }
     }
     EXPECT_EQ(gps.messageAnnouncer.getValue(), 0);
 }

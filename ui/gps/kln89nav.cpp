@@ -139,18 +139,21 @@ int navPick(const SRecordArray& list, const char* id, const SPosition* position,
     return last;
 }
 
+// Wide as a search key, so comparing one never reads past it; the identifiers fill 5 of it.
 struct SNavIdText {
-    char text[6] = {};
+    char text[kNavIdentifierSize] = {};
 };
 SNavIdText navAirportIdOf(const unsigned char* record) {
     SNavIdText out;
     const SNavAirportText ids = navAirportIds(record);
-    std::snprintf(out.text, sizeof out.text, "%s", navAirportIdentifier(ids));
+    std::snprintf(out.text, 6, "%s", navAirportIdentifier(ids));
     return out;
 }
 SNavIdText navNavaidIdOf(const unsigned char* record) {
+    char id[6];
+    navNavaidIdentifier(record, id);
     SNavIdText out;
-    navNavaidIdentifier(record, out.text);
+    std::memcpy(out.text, id, sizeof id);
     return out;
 }
 

@@ -160,7 +160,9 @@ TEST_F(DepartTest, ControllerInstructionsMoveTheDeparture) {
         depart_.update();
         EXPECT_EQ(depart_.phase, c.phase);
         EXPECT_NEAR(w_.plane.control->speed, c.speed, 1e-9);
-        if (c.phase == CPilotDepart::kHoldPosition) EXPECT_EQ(depart_.timer, 0.0f);
+        if (c.phase == CPilotDepart::kHoldPosition) {
+            EXPECT_EQ(depart_.timer, 0.0f);
+        }
         EXPECT_TRUE(w_.radio.incomingQueue().isEmpty()) << "acted on, it leaves the queue";
         depart_.clearSubgoals();
     }
@@ -217,8 +219,12 @@ TEST(PilotStartEngines, StartsOnceAndWaitsAtMostSixtySeconds) {
             start.update();
         }
         EXPECT_EQ(start.status, c.status);
-        if (c.systems) EXPECT_EQ(static_cast<int>(systems->procedures.size()), c.procedures);
-        if (c.procedures) EXPECT_EQ(systems->procedures.front(), "EngineStart");
+        if (c.systems) {
+            EXPECT_EQ(static_cast<int>(systems->procedures.size()), c.procedures);
+        }
+        if (c.procedures) {
+            EXPECT_EQ(systems->procedures.front(), "EngineStart");
+        }
     }
 }
 

@@ -156,7 +156,9 @@ TEST_F(LandTest, OnThePathItHoldsTheLandingAngleAndUnderItClimbsBack) {
         onFinal(8000.0, pathHeight(8000.0) + c.offset);
         land_.update();
         EXPECT_EQ(w_.plane.control->asked("aoa"), c.aoa);
-        if (c.aoa) EXPECT_NEAR(w_.plane.control->angleOfAttack, 8.0 * RADIANS_PER_DEGREE * c.angleFactor, 1e-3);
+        if (c.aoa) {
+            EXPECT_NEAR(w_.plane.control->angleOfAttack, 8.0 * RADIANS_PER_DEGREE * c.angleFactor, 1e-3);
+        }
         if (!c.aoa) {
             EXPECT_NEAR(w_.plane.control->altitude, pathHeight(8000.0), 2.0) << "back up to the path";
             EXPECT_NEAR(w_.plane.control->speed, 65.0 * kLandKnot + 33.78, 1e-4);

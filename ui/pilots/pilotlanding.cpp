@@ -33,8 +33,6 @@ constexpr double kThreeNm = 18228.0;
 constexpr double kFinalNoMinimum = 3816.0;       // 200 ft / tan 3 degrees
 constexpr double kTurnGravity = 32.174;
 
-double headingOf(const CVehicle* plane) { return pilotstate::heading(*plane); }
-
 // The running sub-goal is dropped and the goal resumes the pair saved under it.
 void dropRunningSubgoal(CPilotGoal& goal) {
     if (!goal.subgoal) return;

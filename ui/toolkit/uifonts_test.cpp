@@ -248,7 +248,9 @@ TEST_F(UIFontSetTest, AnOverrideForSmalGivesTheFirstSmalObjectAHostFontAndOnlyIt
     EXPECT_EQ(host->topMargin, 0);
     EXPECT_EQ(host->bottomMargin, 0);
     for (const SFallback& f : kSetFallbacks)
-        if (std::strcmp(f.tag, "smal") != 0) EXPECT_EQ(uiFontOfTag(makeTag(f.tag))->osFont, nullptr) << f.tag;
+        if (std::strcmp(f.tag, "smal") != 0) {
+            EXPECT_EQ(uiFontOfTag(makeTag(f.tag))->osFont, nullptr) << f.tag;
+        }
 
     // A single-byte table: the bitmap glyphs draw.
     EXPECT_EQ(uiFontSmal->useOSFont, 0);

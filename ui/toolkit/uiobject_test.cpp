@@ -291,7 +291,9 @@ TEST(UIObject, AWindowIsSavedToTheTemplateItWasReadFromAndALongNameIsNotCut) {
         const bool fits = name.size() < CZylStreamContainer::kTemplateNameSize;
         EXPECT_EQ(textOf(&reread), fits ? "Changed" : "Kept") << name;
         EXPECT_STREQ(reread.getTemplateName(), fits ? name.c_str() : "") << "never a name cut short";
-        if (!fits) EXPECT_FALSE(std::filesystem::exists("UI/Templates/" + name.substr(0, 63)));
+        if (!fits) {
+            EXPECT_FALSE(std::filesystem::exists("UI/Templates/" + name.substr(0, 63)));
+        }
     }
 }
 

@@ -161,7 +161,9 @@ TEST_F(WindowPlaceTest, OnlyAResizableWindowKeepsItsSize) {
         EXPECT_EQ(stored()["Windows/WindowX_size"], 11);
         EXPECT_EQ(stored()["Windows/WindowY_size"], 12);
         EXPECT_EQ(stored().count("Windows/WindowW_size"), resizable ? 1u : 0u);
-        if (resizable) EXPECT_EQ(stored()["Windows/WindowH_size"], 70);
+        if (resizable) {
+            EXPECT_EQ(stored()["Windows/WindowH_size"], 70);
+        }
     }
 }
 

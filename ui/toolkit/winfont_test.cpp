@@ -71,9 +71,15 @@ TEST(WinFont, TextIsCutAtTheScreensLastRowAndRightEdgeAndLeftOfIt) {
         font.drawText("WWWW", c.x, kHeight - c.yFromBottom, 0xFFFFFFu, 0);
         const SInk ink = inkOf(frame, kWidth, kHeight, 0xFFFFFFu);
         ASSERT_GT(ink.count, 0);
-        if (c.reachesRight) EXPECT_GE(ink.right, kWidth - 4);
-        if (c.reachesBottom) EXPECT_EQ(ink.bottom, kHeight - 1);
-        if (c.reachesLeft) EXPECT_LE(ink.left, 2);
+        if (c.reachesRight) {
+            EXPECT_GE(ink.right, kWidth - 4);
+        }
+        if (c.reachesBottom) {
+            EXPECT_EQ(ink.bottom, kHeight - 1);
+        }
+        if (c.reachesLeft) {
+            EXPECT_LE(ink.left, 2);
+        }
         // Nothing in the spare columns or rows.
         const std::vector<std::uint8_t>& bytes = frame.bytes();
         const std::size_t stride = (kWidth + kSpare) * 4;

@@ -92,7 +92,7 @@ std::string pilotLocationText(const SPosition& position) {
                 recordText(r, kAirportNameOffset, kAirportNameLength, text);
                 name = text;
                 best = d;
-                if (name.empty()) name = " ";  // a nameless record still wins its place
+                if (name.empty()) name.push_back(' ');  // a nameless record still wins its place
             }
         }
         records.free();

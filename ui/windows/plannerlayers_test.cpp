@@ -426,7 +426,9 @@ TEST(PlannerRoute, LegsBeforeTheCurrentWaypointAreGreen) {
             if (auto* leg = dynamic_cast<CUILatLonRouteLine*>(route.memberAt(i))) {
                 EXPECT_EQ(leg->lineWidth, 2);
                 green.push_back(sameColour(leg->colour, kColourGreen));
-                if (!green.back()) EXPECT_TRUE(sameColour(leg->colour, kColourRed));
+                if (!green.back()) {
+                    EXPECT_TRUE(sameColour(leg->colour, kColourRed));
+                }
             }
         EXPECT_EQ(green, c.green) << c.vehicle;
     }

@@ -20,7 +20,7 @@ inline std::vector<std::int32_t> surfaceBlock(const std::vector<std::vector<SPoi
     std::vector<std::int32_t> words;
     std::int32_t total = 0;
     for (const auto& p : polygons) total += static_cast<std::int32_t>(p.size());
-    words.insert(words.end(), {2, 0, total});
+    for (std::int32_t w : {2, 0, total}) words.push_back(w);
     for (const auto& p : polygons)
         for (const SPoint& c : p)
             words.insert(words.end(), {static_cast<std::int32_t>(c.x * 256), 0, static_cast<std::int32_t>(c.z * 256)});

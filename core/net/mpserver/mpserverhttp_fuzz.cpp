@@ -36,5 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool found = reply.rfind("HTTP/1.0 200 OK\r\n", 0) == 0;
     if (!found && reply != "HTTP/1.0 404 Not Found\r\n\r\n") std::abort();
     if (found && reply.find("\r\n\r\n") + 4 + std::stoul(reply.substr(reply.find("Content-Length: ") + 16)) != reply.size())
-        std::abort();    return 0;
+        std::abort();
+    return 0;
 }
