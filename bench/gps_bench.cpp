@@ -1,5 +1,7 @@
 // The receiver's NAV map page drawn on either display against a plain fill of the same
-// screen area ("ratio", target: at most 8; "allocations_per_frame", expected 0), and a whole
+// screen area ("ratio", target: at most 8 on the large display; the small one draws the same
+// page, its walk of the places and its texts, into a quarter of the pixels, so its fill is a
+// quarter as long and its target is at most 20; "allocations_per_frame", expected 0), and a whole
 // receiver frame (update and draw) with the NAV position sub-page shown over 10,000 loaded
 // navaids against the same over 1,000 ("ratio", target: at most 3).
 #include <benchmark/benchmark.h>
