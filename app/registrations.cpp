@@ -709,8 +709,6 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
 
 std::span<const SRegistrationRow> registrationTable() { return kRegistrations; }
 
-std::span<const InitKillFunction> particlePoolResets() { return kPoolResets; }
-
 std::span<const SAutopilotLoopSetup> autopilotLoopSetups() { return kAutopilotLoops; }
 
 const SAutopilotLoopSetup* findAutopilotLoopSetup(std::uint32_t tag) {

@@ -12,9 +12,6 @@ std::span<const SRegistrationRow> registrationTable();
 // Hands the table and the pool resets to the class registry.
 void installRegistrations();
 
-// The init functions the registry adds: they empty the particle and facet-effect pools.
-std::span<const InitKillFunction> particlePoolResets();
-
 // Autopilot control loops: every loop is built on its own tag and then given its class name
 // and flag word; a compound loop holds the loops it drives as members, outermost first.
 struct SAutopilotMember {

@@ -50,7 +50,6 @@ public:
     ~CHeadlessScene();
     CHeadlessScene(const CHeadlessScene&) = delete;
     CHeadlessScene& operator=(const CHeadlessScene&) = delete;
-    bool unseen() const { return unseen_; }
 
 private:
     bool unseen_;

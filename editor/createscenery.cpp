@@ -31,7 +31,6 @@ std::string defaultBrowser(const char* title, const char* pattern) {
     if (!fileManagerScreens().browseFile(pattern, title, path, sizeof path)) return {};
     return path;
 }
-CreateSceneryBrowser gBrowser = defaultBrowser;
 
 void hideWindow(CSECreateSceneryWindow& window) { window.show(false); }
 CreateSceneryCloser gCloser = hideWindow;
@@ -76,7 +75,6 @@ void showCorner(CCreateSceneryControls& form, const SPosition& p, const char* la
 
 }  // namespace
 
-void setCreateSceneryBrowser(CreateSceneryBrowser browser) { gBrowser = browser ? browser : defaultBrowser; }
 void setCreateSceneryCloser(CreateSceneryCloser closer) { gCloser = closer ? closer : hideWindow; }
 
 void initCreateSceneryForm(CCreateSceneryControls& form) {
@@ -247,7 +245,7 @@ void CSECreateSceneryWindow::setChoice(std::uint32_t tag, std::uint32_t item) {
 std::string CSECreateSceneryWindow::browse(const char* title, const char* pattern) {
     // The keyboard queue stays off while the browser runs its own loop.
     if (controlEventManager) controlEventManager->setEnabled(0);
-    std::string chosen = gBrowser(title, pattern);
+    std::string chosen = defaultBrowser(title, pattern);
     if (controlEventManager) controlEventManager->setEnabled(1);
     return chosen;
 }

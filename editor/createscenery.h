@@ -59,11 +59,6 @@ private:
 // The open window, set by the action window and cleared by the destructor.
 extern CSECreateSceneryWindow* gCreateSceneryWindow;
 
-// The file browser the window asks (title, pattern → the chosen path, empty when cancelled);
-// null puts back the default, the file manager's browser.
-using CreateSceneryBrowser = std::string (*)(const char* title, const char* pattern);
-void setCreateSceneryBrowser(CreateSceneryBrowser browser);
-
 // Asked to close the window after OK or Cancel (the situation's close); null puts back the
 // default, which hides it.
 using CreateSceneryCloser = void (*)(CSECreateSceneryWindow& window);

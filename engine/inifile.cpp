@@ -228,8 +228,6 @@ CIniFile::CIniFile(const char* path, const char* section) {
 
 CIniFile::~CIniFile() = default;
 
-void CIniFile::setSection(const char* section) { copyCut(section_, sizeof section_, section); }
-
 int CIniFile::getString(const char* key, char* buffer, int size) {
     if (!path_[0]) {
         GTFO_AT("ini", 743, "CIniFile::getString - filename not set!");

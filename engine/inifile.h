@@ -27,7 +27,6 @@ public:
     virtual int getString(const char* key, char* buffer, int size);
     virtual int setString(const char* key, const char* value);
 
-    void setSection(const char* section);
     // Each returns the number of fields converted (sscanf's count); a missing key leaves
     // the value as it was.
     int getInt(const char* key, int& value);

@@ -167,8 +167,6 @@ std::uint32_t flatColorWord() {
 }
 
 void setAlpha(std::int32_t value) { alphaLevel = std::clamp(value >> 8, 0, 255); }
-void setLinearDepth(int on) { situationCreatedWord = on; }
-void setMipMapping(int on) { mipMapping = on; }
 
 void prepareLayerPolygon() {
     polygonLayer.vertexList = vertexList3D;

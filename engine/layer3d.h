@@ -52,8 +52,6 @@ void refreshDrawColor();
 std::uint32_t flatColorWord();
 // alphaLevel = value >> 8, clamped to 0..255.
 void setAlpha(std::int32_t value);
-void setLinearDepth(int on);
-void setMipMapping(int on);
 
 // Points the polygon routines at the vertex list and the span filler of the processor and
 // the frame's depth; inside a locked frame they rasterise into it rather than hand polygons

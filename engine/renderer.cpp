@@ -184,10 +184,6 @@ void setRendererDllName(const char* name) {
     std::strncpy(dllName, name, sizeof dllName - 1);
     dllName[sizeof dllName - 1] = '\0';
 }
-void setRendererScreenDeviceHooks(void (*open)(), void (*close)()) {
-    screenDeviceOpenHook = open;
-    screenDeviceCloseHook = close;
-}
 
 void buildDisplayBlock(std::uintptr_t block[kDisplayBlockWords]) {
     std::memset(block, 0, sizeof(std::uintptr_t) * kDisplayBlockWords);
@@ -312,7 +308,6 @@ int rendererBeginScene() { return forwardActive(rendererEntries.APIDLLbeginScene
 int rendererEndScene() { return forwardActive(rendererEntries.APIDLLendScene); }
 int rendererClear() { return forwardActive(rendererEntries.APIDLLclear); }
 int rendererClearZBuffer() { return forwardActive(rendererEntries.APIDLLclearZBuffer); }
-int rendererClearZBox(int a, int b, int c, int d) { return forwardActive(rendererEntries.APIDLLclearZBox, a, b, c, d); }
 int rendererDrawPolygon(SPolygonVertex* vertices, int count, int flags) {
     return forwardActive(rendererEntries.APIDLLdrawPolygon, vertices, count, flags);
 }
@@ -326,12 +321,6 @@ int rendererToggleWindowMode() {
 }
 int rendererIsInWindowMode() {
     return rendererEntries.APIDLLisInWindowMode ? rendererEntries.APIDLLisInWindowMode() : 0;
-}
-
-int rendererBuildCardList(int* count, const char** names, const char** descriptions, std::uint32_t* vendors,
-                          std::uint32_t* devices) {
-    if (!rendererLoaded) return 0;
-    return rendererEntries.APIDLLbuildCardList(count, names, descriptions, vendors, devices);
 }
 
 int rendererRestoreVideoMode() {

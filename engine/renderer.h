@@ -184,8 +184,6 @@ SRendererSettings rendererSettings();
 // The name of the library to bind ("qeld3d.dll" unless the settings name another).
 const char* rendererDllName();
 void setRendererDllName(const char* name);
-// The video layer opens and closes its screen device around the copy of a software frame.
-void setRendererScreenDeviceHooks(void (*open)(), void (*close)());
 
 // Fills the 36-word display parameter block as the renderer expects it.
 void buildDisplayBlock(std::uintptr_t block[kDisplayBlockWords]);
@@ -212,15 +210,12 @@ int rendererBeginScene();
 int rendererEndScene();
 int rendererClear();
 int rendererClearZBuffer();
-int rendererClearZBox(int a, int b, int c, int d);
 int rendererDrawPolygon(SPolygonVertex* vertices, int count, int flags);
 int rendererDrawPolygon2(SPolygonVertex** vertices, int count, int flags);
 int rendererGetTextureInfo(int size);
 int rendererRestoreVideoMode();
 int rendererToggleWindowMode();
 int rendererIsInWindowMode();
-int rendererBuildCardList(int* count, const char** names, const char** descriptions, std::uint32_t* vendors,
-                          std::uint32_t* devices);
 int rendererSetDirtyRect(int left, int top, int right, int bottom);
 int rendererSetFogColorIndex(int index);
 // Presents the renderer's back buffer, first copying the software frame into it unless

@@ -416,7 +416,3 @@ VertexColorSpan selectVertexColorFiller() {
     if (vertexColorFillerOverride) return vertexColorFillerOverride;
     return bitsPerPixel == 32 ? spanVertexColorMMX32 : spanVertexColorMMX16;
 }
-
-void callSpanFiller(int row, const SPolygonEdge* a, const SPolygonEdge* b) {
-    if (polygonLayer.span) polygonLayer.span(row, a, b);
-}

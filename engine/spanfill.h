@@ -42,5 +42,3 @@ SpanRoutine setSpanFillerOverride(SpanRoutine routine);
 VertexColorSpan selectVertexColorFiller();
 // Returns the routine it replaces; null gives the fillers back.
 VertexColorSpan setVertexColorFillerOverride(VertexColorSpan routine);
-// Calls the polygon layer's current filler (nothing while none is set).
-void callSpanFiller(int row, const SPolygonEdge* a, const SPolygonEdge* b);

@@ -109,16 +109,6 @@ int textWidth(const char* text) {
 }
 
 void drawText(const char* text, int x, int y) { drawLinesAsSwitched(text, x, y, true, 0); }
-void drawTextXY(int x, int y, const char* text) { drawText(text, x, y); }
-
-void printText(int x, int y, const char* format, ...) {
-    char text[4096];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    drawText(text, x, y);
-}
 
 void drawString(const char* text, int x, int y) { drawLinesAsSwitched(text, x, y, false, textColor); }
 void drawStringRight(const char* text, int x, int y) { drawString(text, x - textWidth(text) + 2, y); }
@@ -137,13 +127,8 @@ void drawStringRun(const char* text, int x, int y, int colour) {
 void drawTextWrapped(const char* text, int x, int y, int right, int bottom) {
     drawLines(text, x, y, true, 0, true, right, bottom);
 }
-void drawStringWrapped(const char* text, int x, int y, int right, int bottom, int colour) {
-    drawLines(text, x, y, false, colour, true, right, bottom);
-}
 
-int getTextWrap() { return textWrap; }
 void setTextWrap(int value) { textWrap = value; }
-void clearTextWrap() { textWrap = 0; }
 int getTextColor() { return textColor; }
 void setTextColor(int index) { textColor = index; }
 

@@ -17,19 +17,14 @@ int drawGlyphColored(int code, int x, int y, int colour);
 int textWidth(const char* text);
 // Draws a string at the pixel position, honouring line breaks and the clip window.
 void drawText(const char* text, int x, int y);
-void drawTextXY(int x, int y, const char* text);
-void printText(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void drawString(const char* text, int x, int y);
 void drawStringRight(const char* text, int x, int y);
 void drawStringCentered(const char* text, int x, int y);
 void drawStringCenteredIn(const char* text, int x1, int x2, int y);
 void drawStringRun(const char* text, int x, int y, int colour);
 void drawTextWrapped(const char* text, int x, int y, int right, int bottom);
-void drawStringWrapped(const char* text, int x, int y, int right, int bottom, int colour);
 
-int getTextWrap();
 void setTextWrap(int value);
-void clearTextWrap();
 int getTextColor();
 void setTextColor(int index);
 

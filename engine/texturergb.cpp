@@ -581,21 +581,6 @@ std::uint32_t CTgaReader::sample(double u, double v) {
                     std::min(static_cast<int>(v * height), height - 1));
 }
 
-std::uint32_t CTgaReader::sampleBilinear(double u, double v) {
-    const double fx = u * width, fy = v * height;
-    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-    const double ax = fx - x0, ay = fy - y0;
-    auto at = [&](int x, int y) { return getPixel(std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1)); };
-    const std::uint32_t p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
-    std::uint32_t result = 0;
-    for (int c = 0; c < 4; ++c) {
-        auto ch = [c](std::uint32_t p) { return static_cast<double>(p >> (8 * c) & 255); };
-        const double top = ch(p00) * (1 - ax) + ch(p10) * ax, bottom = ch(p01) * (1 - ax) + ch(p11) * ax;
-        result |= static_cast<std::uint32_t>(top * (1 - ay) + bottom * ay) << (8 * c);
-    }
-    return result;
-}
-
 void CTgaReader::close() {
     delete[] buffer;
     buffer = nullptr;

@@ -64,7 +64,6 @@ public:
     // Red in bits 0-7, green 8-15, blue 16-23 of the pixel at (x, y), (0, 0) the top left.
     std::uint32_t getPixel(int x, int y);
     std::uint32_t sample(double u, double v);
-    std::uint32_t sampleBilinear(double u, double v);
     void close();
 
     std::FILE* file = nullptr;

@@ -49,15 +49,6 @@ void STriangleList::growTriangles() {
     indices.resize(indices.empty() && triangleRoom > 0 ? 3 * static_cast<std::size_t>(triangleRoom) : grown);
 }
 
-int STriangleList::addVertices(const SLitVertex* render, const SListPlace* placesIn, int n) {
-    const int first = reserveVertices(n);
-    for (int k = 0; k < n; ++k) {
-        vertices[first + k] = render[k];
-        places[first + k] = placesIn[k];
-    }
-    return first;
-}
-
 void STriangleList::addSplitPair(int a, int b, int m, int c) {
     takeMean(vertices.data(), m, b, c);
     addTriangle(a, b, m);

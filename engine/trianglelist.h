@@ -42,8 +42,6 @@ struct STriangleList {
         vertices[i] = vertex;
         return i;
     }
-    // n render vertices and their places at once; the first new index.
-    int addVertices(const SLitVertex* render, const SListPlace* placesIn, int n);
     // The place, u and v (tag -1); the rest of the render vertex keeps what the slot held.
     int addVertexUV(const SListPlace& place, float u, float v) {
         const int i = reserveVertices(1);
@@ -159,10 +157,6 @@ struct STriangleList {
     };
 
     // ---- the pipeline's names for the operations above, and the rest of its list ----
-    int addMidpoint(int i, int j) { return addCentreVertex(i, j); }
-    void fanEdge2(int apex, int i, int m, int j) { addSplitPair(apex, i, m, j); }
-    void fanEdge4(int apex, int i, int q1, int h, int q3, int j) { addFan(apex, i, q1, h, q3, j); }
-    void fanEdge8(int apex, const int (&edge)[9]) { addFanOf8(apex, edge); }
     void allocate(int maxVertices, int maxTriangles) { init(maxVertices, maxTriangles); }
     void destroy() { release(); }
     // This list made a copy of other (owner word and clip plane too); onto itself nothing.

@@ -27,10 +27,6 @@ void deleteGLContext(void* context) {
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }
 
-bool makeGLCurrent(void* sdlWindow, void* context) {
-    return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(sdlWindow), static_cast<SDL_GLContext>(context)) == 0;
-}
-
 void swapGLWindow(void* sdlWindow) {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow));
     noteGLFrameShown(sdlWindow);

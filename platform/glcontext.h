@@ -7,7 +7,6 @@ namespace platform {
 // A context on the window, made current; null when the window or the driver refuses.
 void* createGLContext(void* sdlWindow);
 void deleteGLContext(void* context);
-bool makeGLCurrent(void* sdlWindow, void* context);
 void swapGLWindow(void* sdlWindow);
 void* glProcAddress(const char* name);
 void glDrawableSize(void* sdlWindow, int& width, int& height);

@@ -160,7 +160,6 @@ void edFillRect(int x1, int y1, int x2, int y2, std::uint32_t argb) {
 
 void edHLine(int x1, int y, int x2, std::uint32_t argb) { edFillRect(x1, y, x2, y, argb); }
 void edVLine(int x, int y1, int y2, std::uint32_t argb) { edFillRect(x, y1, x, y2, argb); }
-void edPlot(int x, int y, std::uint32_t argb) { edFillRect(x, y, x, y, argb); }
 
 void edRect(int x1, int y1, int x2, int y2, std::uint32_t argb) {
     edHLine(x1, y1, x2, argb);
@@ -616,24 +615,6 @@ SLitVertex litVertex(float x, float y, float z) {
     return v;
 }
 }  // namespace
-
-void CEditorTools::drawAxes(float length) {
-    refreshMetrics();
-    CMini3D::setZBufferMode(0);
-    CMini3D::useTextureIndex(0);
-    SLitVertex lines[6] = {litVertex(0, 0, 0), litVertex(length, 0, 0), litVertex(0, 0, 0),
-                           litVertex(0, length, 0), litVertex(0, 0, 0), litVertex(0, 0, length)};
-    CMini3D::drawLineList(lines, 6);
-    static const char* const kLabels[3] = {"X", "Y", "Z"};
-    for (int axis = 0; axis < 3; ++axis) {
-        const float end[3] = {axis == 0 ? length : 0, axis == 1 ? length : 0, axis == 2 ? length : 0};
-        SClipVertex screen{};
-        if (CMini3D::transformToEye(end, screen) != 0) continue;
-        edText(static_cast<int>(screen.sx + 0.5f), static_cast<int>(screen.sy + 0.5f), kLabels[axis],
-               edColors[kEdAxisLabels]);
-    }
-    CMini3D::setZBufferMode(192);
-}
 
 void CEditorTools::drawBox(const float a[3], const float b[3]) {
     CMini3D::useTextureIndex(0);

@@ -138,7 +138,6 @@ public:
     // ---- pointer, colours, drawing aids ----
     void setMousePointerType();
     std::uint32_t getBlinkColor();
-    void drawAxes(float length);
     void drawBox(const float a[3], const float b[3]);
     void drawDottedRect(int left, int top, int right, int bottom, int dash);
 
@@ -211,7 +210,6 @@ void edFillRect(int x1, int y1, int x2, int y2, std::uint32_t argb);
 void edHLine(int x1, int y, int x2, std::uint32_t argb);
 void edVLine(int x, int y1, int y2, std::uint32_t argb);
 void edRect(int x1, int y1, int x2, int y2, std::uint32_t argb);
-void edPlot(int x, int y, std::uint32_t argb);
 // Draws into the frame (the renderer's locked frame while one is active), the fonts' queued
 // text with it, and presents it.
 void presentOverFrame(const std::function<void()>& draw);

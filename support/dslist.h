@@ -48,7 +48,6 @@ public:
 
     uint32_t capacity() const { return capacity_; }
     uint32_t count() const { return count_; }
-    int32_t growStep() const { return growStep_; }
     // The raw block: items()[1] .. items()[count()].
     void** items() const { return items_; }
     // The item at index, none outside 1..count.
@@ -133,7 +132,6 @@ public:
     uint32_t count() const { return array_ ? array_->count() : 0; }
     DSArray* array() const { return array_; }
     DSFilter* filter() const { return filter_; }
-    bool ownsArray() const { return ownsArray_; }
     bool referencesOnly() const { return referencesOnly_; }
     const DSArray& iterators() const { return *iterators_; }
 

@@ -16,7 +16,6 @@ SDnsRequest* currentRequest = nullptr;
 // Read by both sides' yield loops without the mutex, so it is atomic.
 std::atomic<int> workerState{0};
 std::atomic<HostNameLookup> nameLookup{&platform::lookupHostByName};
-std::atomic<HostAddressLookup> addressLookup{&platform::lookupHostByAddress};
 
 void unlinkRequest(SDnsRequest& request) {
     for (SDnsRequest** link = &queueHead; *link; link = &(*link)->next) {
@@ -85,7 +84,7 @@ void dnsThread(void*) {
             ok = resolveName(name, record);
         } else {
             platform::HostEntry entry;
-            ok = addressLookup.load()(address.raw(), entry) && copyHostEntry(&entry, record);
+            ok = platform::lookupHostByAddress(address.raw(), entry) && copyHostEntry(&entry, record);
         }
 
         platform::waitMutex(dnsMutex);
@@ -212,10 +211,6 @@ bool copyHostEntry(const platform::HostEntry* entry, SHostRecord& out) {
 
 HostNameLookup setHostNameLookup(HostNameLookup lookup) {
     return nameLookup.exchange(lookup ? lookup : &platform::lookupHostByName);
-}
-
-HostAddressLookup setHostAddressLookup(HostAddressLookup lookup) {
-    return addressLookup.exchange(lookup ? lookup : &platform::lookupHostByAddress);
 }
 
 int dnsWorkerState() { return workerState.load(); }

@@ -40,10 +40,8 @@ void dnsCancel(SDnsRequest& request);
 void dnsShutdown();  // cancels everything queued and waits for the worker to end
 bool copyHostEntry(const platform::HostEntry* entry, SHostRecord& out);
 
-// The blocking look-ups the worker calls; tests put their own in place (null restores).
+// The blocking name look-up the worker calls; tests put their own in place (null restores).
 using HostNameLookup = bool (*)(const char* name, platform::HostEntry& entry);
-using HostAddressLookup = bool (*)(std::uint32_t ip, platform::HostEntry& entry);
 HostNameLookup setHostNameLookup(HostNameLookup lookup);
-HostAddressLookup setHostAddressLookup(HostAddressLookup lookup);
 // 0 no worker, 1 starting, 2 running, -1 ending.
 int dnsWorkerState();

@@ -119,8 +119,6 @@ StringSB StringSB::initPrefix(const StringSB& source, int32_t n) {
     return result;
 }
 
-StringSB StringSB::initFromText(const char* text) { return StringSB(text); }
-
 StringSB StringSB::initFromInt(int32_t value, bool hex) {
     StringSB result;
     result.hex_ = hex;

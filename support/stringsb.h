@@ -26,7 +26,6 @@ public:
     // A copy (placeholder, precision and hex too) cut to its first n characters when n is
     // smaller than its length.
     static StringSB initPrefix(const StringSB& source, int32_t n);
-    static StringSB initFromText(const char* text);
     static StringSB initFromInt(int32_t value, bool hex);
     static StringSB initFromDouble(float value, int16_t precision);
 

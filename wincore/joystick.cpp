@@ -647,12 +647,6 @@ bool CManager::removeInterface(CJoyInterface* joyInterface) {
     return false;
 }
 
-CJoyInterface* CManager::findInterface(const char* interfaceName) const {
-    for (CJoyInterface* i = interfaces; i; i = i->next)
-        if (i->getName() && interfaceName && std::strcmp(i->getName(), interfaceName) == 0) return i;
-    return nullptr;
-}
-
 bool CManager::start() {
     if (loaded && saveEnabled) writeFile();
     for (CJoyInterface* i = interfaces; i; i = i->next) i->stop();
@@ -686,13 +680,6 @@ void CManager::holdAll(bool flag) {
         for (SElement* e = d->hats; e; e = e->next) e->hold(flag);
     });
     holdCount += flag ? 1 : -1;
-}
-
-bool CManager::refreshAll(bool deleteMissing) {
-    bool all = true;
-    for (CJoyInterface* i = interfaces; i; i = i->next)
-        if (!i->refreshDevices(deleteMissing)) all = false;
-    return all;
 }
 
 std::int32_t CManager::deviceCount() const {

@@ -220,13 +220,11 @@ public:
     void addInterface(CJoyInterface* joyInterface);
     // Takes the interface out of the list and stops it; the caller owns it again.
     bool removeInterface(CJoyInterface* joyInterface);
-    CJoyInterface* findInterface(const char* interfaceName) const;
 
     bool start();
     void stop();
     bool update();
     void holdAll(bool flag);
-    bool refreshAll(bool deleteMissing);
 
     std::int32_t deviceCount() const;
     std::int32_t axisCount() const;

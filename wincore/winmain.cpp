@@ -295,16 +295,6 @@ void closeHandle(void* handle) {
     delete h;
 }
 
-void sleepSeconds(double seconds) {
-    if (seconds <= 0.0) {
-        platform::sleepMilliseconds(0);
-        return;
-    }
-    const double ms = seconds * 1000.0;
-    const double whole = static_cast<double>(static_cast<std::uint64_t>(ms));
-    platform::sleepMilliseconds(static_cast<std::uint32_t>(whole < ms ? whole + 1.0 : whole));
-}
-
 void debugPrint(const char* text) { platform::debugOutput(text); }
 
 void debugPrintf(const char* format, ...) {

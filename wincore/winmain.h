@@ -84,7 +84,6 @@ bool waitMutexTimeout(MutexHandle handle, double seconds);
 void releaseMutex(MutexHandle handle);
 ThreadHandle startThread(void (*function)(void*), void* argument);
 void closeHandle(void* handle);
-void sleepSeconds(double seconds);
 void debugPrint(const char* text);
 void debugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void* loadLibrary(const char* fileName);

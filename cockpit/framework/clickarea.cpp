@@ -151,12 +151,6 @@ void CClickArea::findArtFiles(StringList& list) const {
     if (!bitmapName.isEmpty()) findArtFile(bitmapName.text(), list);
 }
 
-int CClickArea::collectCursorFiles(StringList& list) const {
-    if (!cursor) return 0;
-    cursor->addDependencies(list);
-    return 1;
-}
-
 // The centre lies on the panel at the offset; panel files may hold any rectangle, so the sum
 // is taken wide and the answer kept within an int.
 int CClickArea::xFromCenter(int x) const {

@@ -55,7 +55,6 @@ public:
     int previousFrame();
     int setBrightness(float b);
     void findArtFiles(StringList& list) const;
-    int collectCursorFiles(StringList& list) const;
     int xFromCenter(int x) const;
     // The point's place across the area (0 to 1) when it is inside; else the outputs stay.
     void relativePosition(int x, int y, float& fx, float& fy) const;

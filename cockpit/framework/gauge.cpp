@@ -49,8 +49,6 @@ float gaugeAmbientLevel() { return situation ? situation->ambientLevel : 1.0f; }
 
 }  // namespace
 
-const char* gaugeUnitKeyword(int unit) { return unit >= 0 && unit < kGaugeUnitCount ? kGaugeUnits[unit].keyword : ""; }
-
 constexpr std::int32_t kPanelCoordinateLimit = 1 << 20;
 
 void readPanelInt(CStream& stream, std::int32_t& out) {

@@ -35,7 +35,6 @@ struct SGaugeId {
 
 // The unit table of 'unit': keyword and help-box suffix by index (0..26); 9 to 24 are unnamed.
 inline constexpr int kGaugeUnitCount = 27;
-const char* gaugeUnitKeyword(int unit);
 const char* gaugeUnitSuffix(int unit);
 
 // Reads one place or size of a panel file, cut to a range far past any screen so that edges
@@ -46,11 +45,6 @@ void readPanelInt(CStream& stream, std::int32_t& out);
 // 0 and the binding's user value. Silent until the host installs itself; null puts that back.
 using GaugeKeyCallback = void (*)(std::uint32_t keyId, std::uint32_t keyCode, std::int32_t zero, std::intptr_t user);
 void setGaugeKeyCallback(GaugeKeyCallback callback);
-
-// Set at all times except while the panel draws the help of all gauges at once: a help box
-// then stays clear of the mouse pointer.
-void setGaugeHelpKeepAway(bool keepAway);
-bool gaugeHelpKeepAway();
 
 // A box gauges draw over the panel (help, settings), edges inclusive.
 struct SGaugeBox {

@@ -53,10 +53,6 @@ void moveGaugeBoxInsideClipSides(SGaugeBox& box) {
     }
 }
 
-void setGaugeHelpKeepAway(bool keepAway) { helpKeepsAway = keepAway; }
-
-bool gaugeHelpKeepAway() { return helpKeepsAway; }
-
 StringSB CGauge::helpValueText() const {
     const char* format = nullptr;
     if (!displayFormat.isEmpty()) {

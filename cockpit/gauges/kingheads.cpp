@@ -113,8 +113,6 @@ bool kingSecondPassed(std::uint32_t stamp) { return (kingClock() - stamp) / 18u 
 
 // ---- keys ----
 
-std::uint32_t kingKeyId(const char (&text)[5]) { return makeTag(text); }
-
 void bindKingDigitKey(CControlManager& manager, int (*callback)(CEventHandler*, SCallbackItem*, std::intptr_t)) {
     manager.bindNewKey(makeTag("1234"), callback, keyclass::digit);
 }

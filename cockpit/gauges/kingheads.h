@@ -91,8 +91,6 @@ bool kingSecondPassed(std::uint32_t stamp);
 
 // ---- keys ----
 
-// The key ids the heads bind.
-std::uint32_t kingKeyId(const char (&text)[5]);
 // Binds a key id to a member operation of the gauge class G (the target of the manager).
 template <class G, void (G::*Operation)()>
 int kingKeyCall(CEventHandler* target, SCallbackItem*, std::intptr_t) {

@@ -114,8 +114,6 @@ public:
     int verticalActive() const { return verticalActive_; }
     int autopilotSide() const { return autopilotSide_; }
     int autopilotEngaged() const { return autopilotEngaged_; }
-    int yawDamperShown() const { return yawDamper_; }
-    int altitudeAlert() const { return altitudeAlert_; }
     int markerLit() const { return markerLit_; }
     int markerKind() const { return markerKind_; }
     int lateralShown() const { return lateralShown_; }
@@ -124,7 +122,6 @@ public:
     float glideslopeDeviation() const { return glideslopeDeviation_; }
     int navaidKind() const { return navaidKind_; }
     int flightDirectorShown() const { return flightDirectorShown_; }
-    int angleOfAttackShown() const { return angleOfAttackShown_; }
     float fastSlowValue() const { return fastSlowValue_; }
     float editTimer() const { return editTimer_; }
     int halfSecondToggle() const { return halfSecondToggle_; }
@@ -136,9 +133,6 @@ public:
     // ---- the side this display follows ----
     CRadio* selectedNavRadio() const { return navSelected_; }
     CAutopilotPanel* selectedAutopilot() const { return apSelected_; }
-    CAudioPanelRadio* selectedAudioPanel() const { return audioSelected_; }
-    CAutoDirectionFinder* selectedAdf() const { return adfSelected_; }
-    CEventHandler* selectedAltimeter() const { return altSelected_; }
     ICollinsND* navigationDisplay() const { return navDisplay_; }
     const EventMessage* linkMessage(int which) const { return links_[which]; }
 

@@ -47,7 +47,6 @@ public:
     void drawPointer(float bearing, int headStyle, int bodyStyle) const;
     void drawIndexMarks() const;
     void drawAircraftSymbol() const;
-    int pointerEnabled() const { return pointer1.visible; }
 
     // Degrees 0..360: the owner's true heading less its magnetic variation; 0 without owner.
     float magneticHeadingDegrees() const;

@@ -152,11 +152,6 @@ public:
 
     void assign(const CRunway& other);
     void setElevation(std::int32_t feet);
-    // The elevation the runway takes in afterRead, until airports give theirs.
-    void setOwnerElevation(std::int32_t feet) {
-        ownerElevation = feet;
-        hasOwnerElevation = true;
-    }
 
     float extentLeft = 0, extentBack = 0, extentRight = 0, extentAhead = 0;
     float stripeTrailingGap = 20.0f, stripeWidth = 0, stripeGap = 0, stripeCentreGap = 0, thresholdZoneLength = 0;

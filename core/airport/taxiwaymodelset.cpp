@@ -54,8 +54,6 @@ bool taxiwaySetFileName(const char* identifier, bool forLoad, char (&name)[72]) 
     return true;
 }
 
-void listTaxiwayArt(StringList& list) { findArtFile("taxicmnt.tif", list); }
-
 CTaxiwayModelSet::CTaxiwayModelSet()
     : pavementTexture(namedTexture("taxicmnt.tif")),
       edgeTexture(namedTexture("ylwmark.raw")),

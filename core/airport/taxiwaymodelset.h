@@ -66,6 +66,3 @@ private:
 // The set file's name for an airport identifier, for `exists` (forLoad false) or `load`; false
 // (and an empty name) for an identifier holding a path separator, a drive colon or "..".
 bool taxiwaySetFileName(const char* identifier, bool forLoad, char (&name)[72]);
-
-// The art the taxiways draw with.
-void listTaxiwayArt(StringList& list);

@@ -293,7 +293,6 @@ public:
     int atEndOfFile() override;
 
     std::uint32_t getMemberBase() const { return memberBase; }
-    std::uint32_t getMemberSize() const { return memberSize; }
 
 protected:
     std::uint32_t readLimit() const override;

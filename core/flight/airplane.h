@@ -117,7 +117,6 @@ public:
 
     // The throttle an airplane moved without integration heads for, by its state and climb.
     virtual double animatedThrottleTarget() const;
-    double animatedThrottle() const { return animatedThrottle_; }
 
     // The axis record's first six values (aileron, elevator, rudder, elevator trim, right and
     // left toe brake) applied to the controls.
@@ -162,10 +161,7 @@ public:
 
     // ---- what the description and the tests read ----
     double wingArea() const { return wingArea_; }
-    double wingSpan() const { return wingSpan_; }
-    double meanChord() const { return meanChord_; }
     double stallSpeed() const { return stallSpeed_; }
-    double reactionArm() const { return reactionArm_; }
     double rudderBias() const { return rudderBias_; }
     double machNumber() const { return mach_; }
     double totalLift() const { return totalLift_; }
@@ -175,16 +171,12 @@ public:
     double rudder() const { return rudder_; }
     double flaps() const { return flaps_; }
     double spoiler() const { return spoiler_; }
-    double trailingEdge() const { return trailingEdge_; }
     CSubsystem* control(int role) const {
         return role >= 0 && role < CAeroControlAccess::kRoleCount ? controls_[role] : nullptr;
     }
     // The same control as a controller; null when it is none. Cast once after it is handed
     // over: the autopilot asks every step.
     CController* controller(int role) const;
-    CTable* pitchDampingTable() const { return pitchDampingTable_; }
-    CTable* rollFromBankTable() const { return rollFromBankTable_; }
-    CTable* autoRudderTable() const { return autoRudderTable_; }
 
 protected:
     // A repeat group's held time: true once more than 0.125 s of it built up.

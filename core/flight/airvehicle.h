@@ -117,8 +117,6 @@ public:
     virtual void setStallShaker(int on) { shakerEnabled_ = on; }
     // The stall identification's stick pusher.
     virtual void setStickPusher(int on) { stickPusher_ = on; }
-    std::int32_t stickPusher() const { return stickPusher_; }
-    std::int32_t stallShaker() const { return shakerEnabled_; }
     // Constant forces on the two stick axes, their springs, their periodic effects and the
     // shake; none before the first frame after preparing.
     CForceEffect* forceEffect(int index) const {
@@ -136,14 +134,11 @@ public:
     double serviceCeiling() const { return serviceCeiling_; }
     float positiveGLimit() const { return positiveGLimit_; }
     float negativeGLimit() const { return negativeGLimit_; }
-    float safetyFactor() const { return safetyFactor_; }
     float iceRate() const { return iceRate_; }
     float iceAccumulation() const { return iceAccumulation_; }
     void setIceAccumulation(float v) { iceAccumulation_ = v; }
     void setDeiceOn(int on) { deiceOn_ = on; }
     std::uint32_t failedWing() const { return failedWing_; }
-    double vneDynamicPressureRatio() const { return vneDynamicPressureRatio_; }
-    double vneDynamicPressure() const { return vneDynamicPressure_; }
     std::int32_t iceWarningValue() const { return iceWarningLast_; }
     int controlState() const { return controlState_; }
     void setControlState(int state) { controlState_ = state; }

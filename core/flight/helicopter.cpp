@@ -105,10 +105,6 @@ double quadrantAngle(double y, double x) { return (y == 0.0 && x == 0.0) ? 0.0 :
 
 }  // namespace
 
-int CHelicopter::mixerAxisOf(Control control) {
-    return control >= 0 && control < kControlCount ? kMixerAxes[control] : -1;
-}
-
 std::int32_t CHelicopter::repeatAccumulator(int group) {
     return group >= 0 && group < kRepeatGroups ? heliRepeat[group] : 0;
 }
@@ -327,23 +323,6 @@ bool CHelicopter::helicopterKey(std::uint32_t tag) {
         if (other == tag) return true;
     return false;
 }
-
-void CHelicopter::onForeCyclic() { helicopterKey(makeTag("fcyc")); }
-void CHelicopter::onAftCyclic() { helicopterKey(makeTag("acyc")); }
-void CHelicopter::onRightCyclic() { helicopterKey(makeTag("rcyc")); }
-void CHelicopter::onLeftCyclic() { helicopterKey(makeTag("lcyc")); }
-void CHelicopter::onLeftTailRotor() { helicopterKey(makeTag("ltrt")); }
-void CHelicopter::onRightTailRotor() { helicopterKey(makeTag("rtrt")); }
-void CHelicopter::onUpCollective() { helicopterKey(makeTag("upcl")); }
-void CHelicopter::onDownCollective() { helicopterKey(makeTag("dncl")); }
-void CHelicopter::onForeCyclicTrim() { helicopterKey(makeTag("fcyT")); }
-void CHelicopter::onAftCyclicTrim() { helicopterKey(makeTag("acyT")); }
-void CHelicopter::onRightCyclicTrim() { helicopterKey(makeTag("rcyT")); }
-void CHelicopter::onLeftCyclicTrim() { helicopterKey(makeTag("lcyT")); }
-void CHelicopter::onLeftTailRotorTrim() { helicopterKey(makeTag("ltrT")); }
-void CHelicopter::onRightTailRotorTrim() { helicopterKey(makeTag("rtrT")); }
-void CHelicopter::onUpCollectiveTrim() { helicopterKey(makeTag("upcT")); }
-void CHelicopter::onDownCollectiveTrim() { helicopterKey(makeTag("dncT")); }
 
 void CHelicopter::onCenterControlsPartial() {
     reportKeyCommand(makeTag("actr"));

@@ -32,8 +32,6 @@ public:
         kCollective,
         kControlCount
     };
-    // The control mixer's axis number of each control, in the order above.
-    static int mixerAxisOf(Control control);
 
     CHelicopter();
     ~CHelicopter() override;
@@ -95,22 +93,6 @@ public:
 
     // Key handlers. A step key moves its control once more than 1/8 s of held time built up in
     // its repeat group.
-    void onForeCyclic();
-    void onAftCyclic();
-    void onRightCyclic();
-    void onLeftCyclic();
-    void onLeftTailRotor();
-    void onRightTailRotor();
-    void onUpCollective();
-    void onDownCollective();
-    void onForeCyclicTrim();
-    void onAftCyclicTrim();
-    void onRightCyclicTrim();
-    void onLeftCyclicTrim();
-    void onLeftTailRotorTrim();
-    void onRightTailRotorTrim();
-    void onUpCollectiveTrim();
-    void onDownCollectiveTrim();
     void onCenterControlsPartial();
     void onCenterControlsAll();
     void onThrottleFull();

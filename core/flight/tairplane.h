@@ -78,7 +78,6 @@ public:
     double betaRate() const { return betaRate_; }
     double liftCoefficient() const { return liftCoefficient_; }
     double dragCoefficient() const { return dragCoefficient_; }
-    double sideCoefficient() const { return sideCoefficient_; }
 
 protected:
     double value(int index, double x, double scale = 1.0) {

@@ -185,8 +185,6 @@ int surfaceIndex(const char* name) {
     return 0;
 }
 
-const char* surfaceName(int index) { return index >= 0 && index < kSurfaceCount ? kSurfaceNames[index] : ""; }
-
 // ---- the wheel ----
 
 CWheel::CWheel(CWheelManager* owner) : manager(owner) {
@@ -1760,14 +1758,6 @@ bool CWheelManager::isAnyRetractable() const {
     for (const auto& w : wheels_)
         if (w->transitTime > 0.0f) return true;
     return false;
-}
-
-bool CWheelManager::isCompatibleWith(int i) const {
-    if (i < 0) i = surface_;
-    if (i < 0 || i >= kSurfaceCount) return true;
-    for (CWheel* w : wheelDynamics_)
-        if (!w->compatibility[i].compatible) return false;
-    return true;
 }
 
 bool CWheelManager::isAnyWorn() const {

@@ -31,7 +31,6 @@ extern int wheelDetectionMode;
 inline constexpr int kSurfaceCount = 14;
 // The ground surface's index by name (any case); "All" gives -1, an unknown name 0.
 int surfaceIndex(const char* name);
-const char* surfaceName(int index);
 
 // What the wheels need of their vehicle. The vehicle's adapter answers in production; tests
 // give their own ground.
@@ -289,7 +288,6 @@ public:
     bool isDamaged() const override { return isAnyWorn(); }
     int groundState() const override { return contactState(); }
 
-    void bindVehicle(CWheelVehicle* vehicle) { vehicle_ = vehicle; }
     // The vehicle that carries the wheels, reached through an adapter the manager owns.
     void setVehicle(CVehicle* vehicle) override;
     int groundContact(double subStep, SVector& totalForce, SVector& totalMoment, SVector& velocity) override;
@@ -318,7 +316,6 @@ public:
     // Once a frame: a world object met along the path of the step crashes the vehicle.
     bool checkObstacle(double dt, const SPosition& position, const SVector& velocity);
     CKeyedPartManager* skidParts() const { return skidParts_.get(); }
-    float skidValue() const { return skidValue_; }
 
     int wheelCount() const { return static_cast<int>(wheels_.size()); }
     bool isValidWheel(int i) const { return i >= 1 && i <= wheelCount(); }
@@ -330,7 +327,6 @@ public:
     double steerFrictionFactor() const;
     double steeringGrip() const override { return steerFrictionFactor(); }
     bool isAnyRetractable() const;
-    bool isCompatibleWith(int i) const;
     bool isAnyWorn() const;
     void repairAll();
     double totalDamage() const;
@@ -357,13 +353,11 @@ public:
     double steeringGain(double feetPerSecond) const;
     double brakeGain(double feetPerSecond) const;
     int wheelDynamicCount() const { return static_cast<int>(wheelDynamics_.size()); }
-    const std::vector<CWheel*>& wheelDynamics() const { return wheelDynamics_; }
     std::int32_t layout() const { return layout_; }
     float ratedMass() const { return ratedMass_; }
     float holdSpeed() const { return holdSpeed_; }
     float settleTimer() const { return settleTimer_; }
     int surface() const { return surface_; }
-    const SFriction* dynamicTable() const { return dynamicFriction_; }
     const CWaveGenerator& waves() const { return wave_; }
     const StringSB& fileName() const { return fileName_; }
 
@@ -434,7 +428,6 @@ public:
 
     void setManager(CWheelManager* manager) { manager_ = manager; }
     CWheelManager* manager() const { return manager_; }
-    std::int32_t wheelNumber() const { return wheelNumber_; }
 
 private:
     CWheelManager* manager_ = nullptr;

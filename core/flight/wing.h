@@ -109,7 +109,6 @@ public:
     void setAngles(const SVector& angles);
     // The damage reading: 0 intact, 1 destroyed.
     double damageReading() const { return damage.wearFraction(); }
-    bool hasCoefficients() const { return liftCf && dragCf && momentCf; }
 
     StringSB name;
     StringSB airfoilName;

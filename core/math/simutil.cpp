@@ -256,5 +256,3 @@ int parseStringList(const StringSB& text, StringSB& first, StringSB& rest) {
     }
     return 3;
 }
-
-void clearForceRecord(SForceRecord& record) { record = SForceRecord(); }

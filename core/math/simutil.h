@@ -102,20 +102,11 @@ struct SMotionHold {
 
     void setHoldsPosition(bool on) { setFlag(1, on); }
     void setHoldsAltitude(bool on) { setFlag(2, on); }
-    void setHoldsAngle3(bool on) { setFlag(4, on); }
-    void setHoldsAngle1(bool on) { setFlag(8, on); }
     void setHoldsAngle2(bool on) { setFlag(16, on); }
-    void setHoldsVelocity1(bool on) { setFlag(32, on); }
-    void setHoldsVelocity2(bool on) { setFlag(64, on); }
     void setHoldsVelocity3(bool on) { setFlag(128, on); }
 
     void setHeldAltitude(float v) { altitude = v; }
-    void setHeldAngle1(float v) { pitch = v; }
-    void setHeldAngle2(float v) { heading = v; }
     void setHeldAngle3(float v) { roll = v; }
-    void setHeldVelocity1(float v) { velocityX = v; }
-    void setHeldVelocity2(float v) { velocityY = v; }
-    void setHeldVelocity3(float v) { velocityZ = v; }
 
 private:
     void setFlag(std::int32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }
@@ -135,4 +126,3 @@ struct SForceRecord {
     SVector force;
     SVector moment;
 };
-void clearForceRecord(SForceRecord& record);

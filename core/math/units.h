@@ -43,8 +43,6 @@ inline constexpr double MILES_PER_NM = 1.0 / NM_PER_MILE;
 inline constexpr int ANGLE16_PER_RADIAN = static_cast<int>(32768.0 / UNITS_PI);
 inline constexpr double RADIANS_PER_ANGLE16 = UNITS_PI * (1.0 / 32768.0);
 
-inline bool isNaN(double x) { return std::isnan(x); }
-
 inline double safeSqrt(double x) {
     if (!(x > 0.0)) return 0.0;
     return std::sqrt(x);
@@ -65,9 +63,6 @@ inline double fullAtan2(double y, double x) {
 }
 
 inline double mathAtan(double x) { return std::atan(x); }
-inline double mathSin(double x) { return std::sin(x); }
-inline double mathCos(double x) { return std::cos(x); }
-inline double mathTan(double x) { return std::tan(x); }
 
 inline double safeAcos(double x) {
     if (x > 1.0) return std::acos(1.0);

@@ -31,11 +31,6 @@ struct SVector {
     double dot(const SVector& o) const { return x * o.x + y * o.y + z * o.z; }
 
     void setFromPolar(const SPolar& polar);
-    void setFromFloats(float fx, float fy, float fz) {
-        x = fx;
-        y = fy;
-        z = fz;
-    }
     void normalize();
     SVector normalized() const;
     double length() const { return safeSqrt(x * x + y * y + z * z); }

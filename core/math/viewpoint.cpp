@@ -30,8 +30,6 @@ SMini3DMatrix* SViewPoint::setModelOrigin(const SPosition& position) {
     return CMini3D::currentMatrix;
 }
 
-void SViewPoint::setModelOriginOnly(const SPosition& position) { setModelOrigin(position); }
-
 void SViewPoint::setOriginAboveEye(float altitude) {
     modelOrigin = eye;
     modelOrigin.altitude = altitude;

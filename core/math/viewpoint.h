@@ -15,8 +15,6 @@ struct SViewPoint {
     static void getEye(SPosition& out);
     // Returns CMini3D's current matrix entry, now translated to the origin.
     static SMini3DMatrix* setModelOrigin(const SPosition& position);
-    // The same without the entry.
-    static void setModelOriginOnly(const SPosition& position);
     // The origin straight under or over the eye at this altitude (sky dome, cloud layers).
     static void setOriginAboveEye(float altitude);
     // Places the origin, then makes vertex-list entry index the origin itself.

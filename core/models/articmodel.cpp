@@ -121,18 +121,6 @@ int CArticModel::countNodes() const {
     return n;
 }
 
-int CArticModel::countVertices() const {
-    int n = 0;
-    walk([&n](const CArticModel& node) { n += node.part_ ? node.part_->vertexCount() : 0; });
-    return n;
-}
-
-int CArticModel::countFaces() const {
-    int n = 0;
-    walk([&n](const CArticModel& node) { n += node.part_ ? node.part_->faceCount() : 0; });
-    return n;
-}
-
 void CArticModel::renumber(int parentIndex) {
     int counter = 0;
     struct SRenumber {
@@ -303,12 +291,6 @@ void CArticModel::transformNode(const SAffineTransform& t) {
         child->setNodeTransform(moved);
     }
     boxFixed_ = 0;
-}
-
-void CArticModel::premultiplyNode(const SAffineTransform& t) {
-    SAffineTransform moved;
-    t.multiply(moved, nodeTransform_);
-    setNodeTransform(moved);
 }
 
 void CArticModel::applyPivots() {
@@ -667,11 +649,6 @@ void CArticModel::moveCallbacksTo(CArticModel& other) {
 void CArticModel::addDamageRegion(CDamageRegion* region) {
     if (!damageRegions_) damageRegions_ = new CDamageRegionList;
     damageRegions_->append(region);
-}
-
-void CArticModel::removeDamageRegion(CDamageRegion* region) {
-    if (!damageRegions_ || !damageRegions_->remove(region)) return;
-    delete region;
 }
 
 CDamageRegion* CArticModel::getDamageRegion(int i) const {

@@ -102,8 +102,6 @@ public:
     CArticModel* findPart(const char* partName);
     CArticModel* findPartByIndex(int index);
     int countNodes() const;
-    int countVertices() const;
-    int countFaces() const;
     void renumber(int parentIndex = -1);
     // The nodes in file order, each with its parent index; returns the root.
     static CArticModel* linkTree(CArticModel* const* nodes, int count);
@@ -124,7 +122,6 @@ public:
     void getNodeTransform(SAffineTransform& out) const { nodeTransform_.multiply(out, relativeTransform_); }
     void setNodeTransform(const SAffineTransform& t);
     void transformNode(const SAffineTransform& t);
-    void premultiplyNode(const SAffineTransform& t);
     void applyPivots();
     void alignTo(const CArticModel& other);
     void scale(double factor);
@@ -133,7 +130,6 @@ public:
 
     // ---- damage regions, scrape points, sites ----
     void addDamageRegion(CDamageRegion* region);
-    void removeDamageRegion(CDamageRegion* region);
     CDamageRegion* getDamageRegion(int i) const;
     int getDamageRegionCount() const;
     bool hasDamageRegions() const;
@@ -178,7 +174,6 @@ public:
     const SVector& baseOrientation() const { return baseOrientation_; }
     const SVector& basePosition() const { return basePosition_; }
     const SAffineTransform& nodeTransform() const { return nodeTransform_; }
-    const SAffineTransform& relativeTransform() const { return relativeTransform_; }
     SAffineTransform& importTransform() { return importTransform_; }
     SVector& pivot() { return pivot_; }
     void subtreeBox(SVector& minimum, SVector& maximum) const {

@@ -252,26 +252,6 @@ void CPartTexture::writeBody(CStream& stream) {
     stream.writeBytes(act, sizeof act);
 }
 
-void CPartTexture::extract() {
-    std::FILE* file = openFileInFolder("art", name, "wb");
-    if (!file) {
-        GTFO("Could not create texture file");
-        return;
-    }
-    std::fwrite(raw.get(), 1, static_cast<std::size_t>(std::clamp<std::int32_t>(rawSize, 0, kMaxRaw)), file);
-    std::fclose(file);
-    std::string actName(name);
-    const std::size_t dot = actName.rfind('.');
-    actName = (dot == std::string::npos ? actName : actName.substr(0, dot)) + ".act";
-    file = openFileInFolder("art", actName.c_str(), "wb");
-    if (!file) {
-        GTFO("Could not create act file");
-        return;
-    }
-    std::fwrite(palette, 1, sizeof palette, file);
-    std::fclose(file);
-}
-
 // ---- the part ----
 
 CArticPart::CArticPart() = default;
@@ -554,25 +534,6 @@ void CArticPart::splitCreases(float angle) {
     ComputeIntensities();
 }
 
-void CArticPart::unshareVertex(int index) {
-    bool first = true;
-    for (int i = 0; i < faceCount_; ++i) {
-        CPartPolygon& p = polygons_[i];
-        for (int k = 0; k < p.vertexCount; ++k) {
-            if (p.refs[k] != index) continue;
-            if (first) {
-                first = false;
-                continue;
-            }
-            const int copy = copyVertex(index);
-            if (copy == index) return;
-            p.refs[k] = copy;
-        }
-    }
-    computePlanes();
-    ComputeIntensities();
-}
-
 void CArticPart::flattenCreases(float angle) {
     for (int vi = 0; vi < vertexCount_; ++vi) {
         const std::vector<int> users = polygonsUsing(*this, vi);
@@ -687,51 +648,6 @@ void CArticPart::removeUnusedVertices() {
                 if (polygons_[i].refs[k] > vi) --polygons_[i].refs[k];
     }
     ComputeIntensities();
-}
-
-void CArticPart::splitPolygonByPlane(const CPartPolygon& polygon, CPartVertex* work, int& workCount,
-                                     const CPartPolygon& plane, CPartPolygon& front, CPartPolygon& back) const {
-    front = polygon;
-    back = polygon;
-    front.vertexCount = back.vertexCount = 0;
-    auto put = [](CPartPolygon& out, int ref, float u, float v) {
-        if (out.vertexCount >= CPartPolygon::kMaxVertices) return;
-        out.refs[out.vertexCount] = ref;
-        out.u[out.vertexCount] = u;
-        out.v[out.vertexCount] = v;
-        ++out.vertexCount;
-    };
-    auto side = [&](int ref) {
-        const CPartVertex& p = work[ref];
-        const float at[3] = {p.x, p.y, p.z};
-        return partDot(plane.normal, at) - plane.distance;
-    };
-    const int n = polygon.vertexCount;
-    for (int k = 0; k < n; ++k) {
-        const int r0 = polygon.refs[k], r1 = polygon.refs[(k + 1) % n];
-        const float d0 = side(r0), d1 = side(r1);
-        if (std::fabs(d0) <= 0.01f) {
-            put(front, r0, polygon.u[k], polygon.v[k]);
-            put(back, r0, polygon.u[k], polygon.v[k]);
-        } else {
-            put(d0 > 0 ? front : back, r0, polygon.u[k], polygon.v[k]);
-        }
-        if ((d0 > 0.01f && d1 < -0.01f) || (d0 < -0.01f && d1 > 0.01f)) {
-            const float t = std::clamp(d0 / (d0 - d1), 0.0f, 1.0f);
-            if (workCount >= kMaxVertices - 1) {
-                GTFO("Max temp vertices exceeded");
-                return;
-            }
-            const CPartVertex &a = work[r0], &b = work[r1];
-            work[workCount] = CPartVertex(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z));
-            const int k1 = (k + 1) % n;
-            const float u = polygon.u[k] + t * (polygon.u[k1] - polygon.u[k]);
-            const float v = polygon.v[k] + t * (polygon.v[k1] - polygon.v[k]);
-            put(front, workCount, u, v);
-            put(back, workCount, u, v);
-            ++workCount;
-        }
-    }
 }
 
 // ---- hits and drawing ----

@@ -62,7 +62,6 @@ public:
     void writeBody(CStream& stream) override;
     // Keeps 14 characters; the raw size is the art file's (-1 when missing).
     void setName(const char* text);
-    void extract();
 
     char name[16] = {};
     std::int32_t rawSize = 0;
@@ -105,14 +104,10 @@ public:
     void sortByTexture();
 
     void splitCreases(float angle);
-    void unshareVertex(int index);
     void flattenCreases(float angle);
     float edgeAngle(int a, int apex, int b) const;
     void mergePolygons(int a, int b);
     void removeUnusedVertices();
-    // Cuts the polygon by the plane polygon's plane; new points go to the working vertices.
-    void splitPolygonByPlane(const CPartPolygon& polygon, CPartVertex* work, int& workCount, const CPartPolygon& plane,
-                             CPartPolygon& front, CPartPolygon& back) const;
 
     bool segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) const;
     // Through the 3D pipeline, in the current model frame.

@@ -100,7 +100,6 @@ public:
     virtual void restoreUserView(const CCameraPos& record);
     std::uint32_t getType() const { return type_; }
     virtual std::int32_t getZoom() const { return 0x8000; }
-    std::int32_t getEyeAltitude() const { return static_cast<std::int32_t>(eye_.altitude); }
     virtual bool getExteriorRenderOffset(SVector&) const { return false; }
     virtual void setExteriorRenderOffset(const SVector&) {}
     virtual int uses3DModel() const { return 0; }
@@ -145,7 +144,6 @@ public:
     // A camera of a second view (a window's) looks at the camera object without being the
     // view the listener hears from.
     void setSecondView(bool on) { secondView_ = on; }
-    bool isSecondView() const { return secondView_; }
     void setEyePosition(const SPosition& eye) { eye_ = eye; }
     const SPosition& previousEyePosition() const { return previousEye_; }
     struct SPluginKey {
@@ -300,7 +298,6 @@ public:
         {makeTag("cam4"), makeTag("obsv")}, {makeTag("cam5"), makeTag("flyb")}, {makeTag("cam6"), makeTag("towr")}};
 
     void setLocked(bool locked) { locked_ = locked ? 1 : 0; }
-    void setSuspended(bool suspended) { suspended_ = suspended ? 1 : 0; }
     CCamera* getPreviousCamera() const { return previous_; }
     CCamera* cursorCamera() const { return cursor_ < cameras_.size() ? cameras_[cursor_] : nullptr; }
     const StringSB& fileName() const { return fileName_; }

@@ -69,8 +69,6 @@ void CCameraTypes::read(CStream& stream) {
     }
 }
 
-void loadCameraTypes() { cameraTypes.load("Data", "cameras.txt"); }
-
 // ---- a cockpit view ----
 
 float CCockpitPanelEntry::lastMainUserPitch = 0.0f;

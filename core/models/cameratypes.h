@@ -25,7 +25,6 @@ private:
 
 extern CCameraTypes cameraTypes;  // data\cameras.txt
 
-void loadCameraTypes();
 // The user cameras of "system\camera.sav": read at start-up and when a situation is made,
 // written at shut-down. The save is false, the old file kept, when it cannot be written.
 void loadUserCameras();

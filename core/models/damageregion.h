@@ -87,7 +87,6 @@ public:
         return index < getScrapePointCount() ? scrapePoints_->at(static_cast<std::uint32_t>(index + 1)) : nullptr;
     }
     std::size_t getScrapePointCount() const { return scrapePoints_ ? scrapePoints_->count() : 0; }
-    CScrapePointList* scrapePoints() const { return scrapePoints_; }
 
     StringSB name{"noname"};
     SVector minimum, maximum;  // feet

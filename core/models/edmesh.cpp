@@ -104,11 +104,6 @@ void CEdMesh::setVertexCount(int n) {
     vertexCount_ = n;
 }
 
-void CEdMesh::preallocateVertices(int n) {
-    const int capacity = std::max(n, vertexCount_);
-    if (capacity > 0) reallocateFrames(capacity);
-}
-
 void CEdMesh::setFaceCount(int n) {
     if (n < 0) {
         GTFO("CEdMesh::setFaceCount - %d is no bueno", n);
@@ -120,15 +115,6 @@ void CEdMesh::setFaceCount(int n) {
     }
     for (int i = faceCount_; i < n; ++i) faces_[static_cast<std::size_t>(i)] = SMeshFace{};
     faceCount_ = n;
-}
-
-void CEdMesh::preallocateFaceList(int n) {
-    if (n < faceCount_) {
-        GTFO("CEdMesh::preallocateFaceList(%d), but faceCount=%d", n, faceCount_);
-        return;
-    }
-    faceCapacity_ = n;
-    faces_.resize(static_cast<std::size_t>(n));
 }
 
 void CEdMesh::setMaterialCount(int n) {
@@ -191,17 +177,6 @@ SMeshPart& CEdMesh::part(int index) {
         return none;
     }
     return parts_[static_cast<std::size_t>(index)];
-}
-
-bool CEdMesh::importS3D(const char* path, char* errorText) {
-    clear();
-    const char* reason = "S3D files cannot be read yet";
-    if (errorText) {
-        std::snprintf(errorText, 256, "%s", reason);
-        return false;
-    }
-    GTFO("Can't import %s:\n%s", path, reason);
-    return false;
 }
 
 bool CEdMesh::isValid(char* errorText) {
@@ -413,20 +388,6 @@ void CEdMesh::computeUVBounds() {
     }
 }
 
-void CEdMesh::computePartBounds(int frame) {
-    bounds.reset();
-    for (SMeshPart& p : parts_) p.bounds.reset();
-    for (int fr = frame < 0 ? 0 : frame; fr < (frame < 0 ? frameCount() : frame + 1); ++fr)
-        for (int i = 0; i < faceCount_; ++i) {
-            const SMeshFace& f = faces_[static_cast<std::size_t>(i)];
-            for (int k = 0; k < 3; ++k) part(f.part).bounds.extend(vertex(f.vertex[k], fr).position);
-        }
-    for (const SMeshPart& p : parts_) {
-        bounds.extend(p.bounds.minimum);
-        bounds.extend(p.bounds.maximum);
-    }
-}
-
 void CEdMesh::detachFaces() {
     if (faceCount_ == 0) return;
     showMeshStatus("Detaching faces and discarding unused vertices");
@@ -591,25 +552,6 @@ void CEdMesh::optimizeVertexOrder() {
     vertexCount_ = static_cast<int>(oldOf.size());
 }
 
-void CEdMesh::makeSinglePart() {
-    for (int i = 0; i < faceCount_; ++i) faces_[static_cast<std::size_t>(i)].part = 0;
-    setPartCount(1);
-    parts_.resize(1);
-    std::snprintf(parts_[0].name, sizeof parts_[0].name, "TheOnlyPart");
-}
-
-void CEdMesh::stripMaterials() {
-    for (int i = 0; i < faceCount_; ++i) {
-        SMeshFace& f = faces_[static_cast<std::size_t>(i)];
-        f.material = 0;
-        for (int k = 0; k < 3; ++k) f.u[k] = f.v[k] = 0;
-    }
-    for (auto& frame : frames_)
-        for (SMeshVertex& v : frame) v.u = v.v = 0;
-    materials_.assign(1, SMeshMaterial{});
-    std::snprintf(materials_[0].texture, sizeof materials_[0].texture, "notexture.tif");
-}
-
 void CEdMesh::discardUnusedMaterials() {
     if (materialCount() < 2 || faceCount_ == 0) return;
     std::vector<int> used(materials_.size(), 0);
@@ -658,18 +600,6 @@ void CEdMesh::discardUnusedParts() {
         p = parts_[static_cast<std::size_t>(p)].firstFace;
     }
     parts_ = std::move(kept);
-}
-
-void CEdMesh::deleteFrames(int first, int last) {
-    if (first > last || first < 0 || last >= frameCount()) {
-        GTFO("CEdMesh::deleteFrames - invalid frame range");
-        return;
-    }
-    if (first <= 0 && last >= frameCount() - 1) {
-        GTFO("CEdMesh::deleteFrames - can't delete all frames");
-        return;
-    }
-    frames_.erase(frames_.begin() + first, frames_.begin() + last + 1);
 }
 
 void CEdMesh::scale(const SVector& factors) {

@@ -62,9 +62,7 @@ public:
     void copyFrom(const CEdMesh& other);
     void setFrameCount(int n);
     void setVertexCount(int n);
-    void preallocateVertices(int n);
     void setFaceCount(int n);
-    void preallocateFaceList(int n);
     void setMaterialCount(int n);
     void setPartCount(int n);
 
@@ -73,9 +71,6 @@ public:
     SMeshMaterial& material(int index);
     SMeshPart& part(int index);
 
-    // Reads an S3D file; false with the reason in errorText (256 bytes), or fatal without
-    // it. The reader has not joined yet: every file fails and leaves the mesh cleared.
-    bool importS3D(const char* path, char* errorText = nullptr);
     // errorText (256 bytes) takes the first finding; without it a finding is fatal.
     bool isValid(char* errorText = nullptr);
     int addDuplicateVertex(int vertex);
@@ -91,16 +86,12 @@ public:
     void computeFacePlane(int face, int frame);
     void computeFaceNormals();
     void computeUVBounds();
-    void computePartBounds(int frame);
     void detachFaces();
     void weldVertices();
     void duplicateVerticesForUVs(bool compareNormals);
     void optimizeVertexOrder();
-    void makeSinglePart();
-    void stripMaterials();
     void discardUnusedMaterials();
     void discardUnusedParts();
-    void deleteFrames(int first, int last);
     void scale(const SVector& factors);
     void appendMesh(const CEdMesh& other);
     void buildFromMeshes(int count, const CEdMesh* const* meshes);

@@ -169,7 +169,6 @@ public:
     void setActive(bool on) override;
     void restoreUserView(const CCameraPos& record) override;
     void assign(const CCamera& other) override;
-    float leadTime() const { return lead_; }
     float countdown() const { return countdown_; }
 
 private:

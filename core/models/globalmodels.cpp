@@ -36,5 +36,3 @@ void updateGlobalModels() {
     for (std::size_t i = 0; i < list.count(); ++i)
         if (list.at(i)->isArticulated()) list.at(i)->removeAllCallbacks();
 }
-
-std::uint32_t globalModelUpdates() { return updates; }

@@ -15,4 +15,3 @@ void loadRunwayModels(const char* folder);
 void deleteGlobalModels();
 // Once a frame, at the end of the frame.
 void updateGlobalModels();
-std::uint32_t globalModelUpdates();

@@ -111,7 +111,6 @@ public:
     std::int32_t referenceCount() const { return references_; }
     void addReference() { ++references_; }
     void setReferenceCount(std::int32_t count) { references_ = count; }
-    int dayFlag() const { return dayFlag_; }
 
 protected:
     // The radius is the largest of the box's extents.
@@ -174,8 +173,6 @@ public:
     bool segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) override;
     virtual void copyFrom(const CZyl3DModel& other);
     C3DModel* parts() const { return multi_; }
-    // A test or tool sets the box of a model that has no parts.
-    void setBoundingBox(const SVector& minimum, const SVector& maximum) { setBox(minimum, maximum); }
 
 private:
     C3DModel* multi_ = nullptr;

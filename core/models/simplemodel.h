@@ -64,7 +64,6 @@ public:
     // Appends the first frame to the designer's model as its next part.
     void toDesigner();
     void shrinkLists();
-    STextureRef& getTexture() { return material.texture; }
     void listTextureFiles(std::FILE* file) const;
 
     std::int32_t vertexCount = 0;
@@ -85,7 +84,6 @@ private:
     void computeBasis();
     // Room for the builders: one frame of the build limits.
     void prepareToBuild();
-    int addVertexForFace(const SVertex& record, const char* tooMany);
 
     // Frame 0's vertices by their eight values, for logVertex; entries below indexedCount_.
     std::unordered_multimap<std::uint64_t, int> vertexIndex_;

@@ -73,7 +73,6 @@ public:
     std::int32_t time() const { return time_; }
     std::int32_t currentRecord() const { return current_; }
     std::int32_t indexEntryCount() const { return indexCount_; }
-    std::int32_t indexKeyLength() const { return keyLength_; }
     int fieldCount() const { return fieldCount_; }
     const SDBField& field(int i) const { return fields_[i]; }
 

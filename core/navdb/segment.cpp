@@ -31,7 +31,6 @@ std::int32_t fixed256(double feet) { return static_cast<std::int32_t>(feet * 256
 }  // namespace
 
 void setSegmentDrawer(CSegmentDrawer* drawer) { segmentDrawer = drawer ? drawer : &silentDrawer; }
-CSegmentDrawer* getSegmentDrawer() { return segmentDrawer; }
 
 // ---- segment ----
 

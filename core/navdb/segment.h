@@ -25,7 +25,6 @@ public:
     virtual void drawPolygon3D(const int (&vertices)[4]) = 0;
 };
 void setSegmentDrawer(CSegmentDrawer* drawer);  // null restores the silent one
-CSegmentDrawer* getSegmentDrawer();
 
 class CSegment : public CStreamableObject {
 public:

@@ -17,9 +17,6 @@ namespace {
 void noChatRequest(std::uint32_t, std::uint16_t, const char*) {}
 ChatRequestOpener chatRequestOpener = &noChatRequest;
 
-void noCompanionChat(const char*) {}
-CompanionChatSink companionChatSink = &noCompanionChat;
-
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
 SNetAddress addressOf(std::uint32_t ip, std::uint16_t port) {
@@ -56,12 +53,6 @@ bool stillRegistered(const CChatClientList& clients, CChatClient* client) {
 ChatRequestOpener setChatRequestOpener(ChatRequestOpener opener) {
     const ChatRequestOpener previous = chatRequestOpener == &noChatRequest ? nullptr : chatRequestOpener;
     chatRequestOpener = opener ? opener : &noChatRequest;
-    return previous;
-}
-
-CompanionChatSink setCompanionChatSink(CompanionChatSink sink) {
-    const CompanionChatSink previous = companionChatSink == &noCompanionChat ? nullptr : companionChatSink;
-    companionChatSink = sink ? sink : &noCompanionChat;
     return previous;
 }
 
@@ -146,13 +137,11 @@ int CChatManager::onNetEvent(int event, void* userData, void* eventData) {
 void CChatManager::sendChannelMessage(const char* channel, const char* text, bool echo) {
     if (echo) postMessage(text, 0, 0, CNetwork::getNick(), channel);
     CNetwork::sendChannelChat(orEmpty(channel), orEmpty(text));
-    companionChatSink(orEmpty(text));
 }
 
 void CChatManager::sendPrivateMessage(std::uint32_t ip, std::uint16_t port, const char* text, bool echo) {
     if (echo) postMessage(text, ip, port, CNetwork::getNick(), "");
     CNetwork::sendPrivateChat(addressOf(ip, port), orEmpty(text));
-    companionChatSink(orEmpty(text));
 }
 
 void CChatManager::postSystemMessage(const char* text) { postMessage(text, 0, 0, "", ""); }

@@ -101,10 +101,6 @@ extern bool chatManagerAlive;
 using ChatRequestOpener = void (*)(std::uint32_t ip, std::uint16_t port, const char* nick);
 ChatRequestOpener setChatRequestOpener(ChatRequestOpener opener);
 
-// The optional companion library's chat: it hears every line the user sends. Silent until set.
-using CompanionChatSink = void (*)(const char* text);
-CompanionChatSink setCompanionChatSink(CompanionChatSink sink);
-
 // The manager is made with the network client and goes before it.
 void startChatManager();
 void stopChatManager();

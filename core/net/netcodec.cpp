@@ -115,8 +115,6 @@ bool readAnglePair(const char* text, double& angle) {
 
 }  // namespace
 
-int netDigitValue(unsigned char c) { return kDigitTable.value[c]; }
-
 // Addresses and positions travel by value through the argument list; both are trivially
 // copyable, which is all va_arg needs.
 #ifdef __clang__

@@ -50,8 +50,6 @@ inline bool isNetWhite(unsigned char c) { return c <= ' ' && ((1ull << c) & 0x10
 
 // The 64 digits of the number alphabet ('I', 'O' and 'l' left out).
 extern const char netDigits[65];
-// The value of a digit, 'O' reading as '0' and 'I', 'l' as '1'; -1 for any other byte.
-int netDigitValue(unsigned char c);
 
 // Builds a line: at most size - 1 characters and a terminating zero. Conversions: %x (8 hex
 // digits), %q (tag bytes), %d, %s (escaped text), %r (raw text), %a (SNetAddress), %p

@@ -87,8 +87,6 @@ public:
     virtual void readFromFile(const char* fileName) { (void)fileName; }
     virtual int command(std::uint32_t flags);
 
-    bool isForwarding() const { return forwarding_; }
-    bool isAccepting() const { return accepting_; }
     std::uint8_t handlerFlag() const { return handlerFlag_; }
     // Null until the first link of that kind, and again once the last one goes.
     const CEventHandlerList* senders() const { return senders_; }

@@ -72,7 +72,6 @@ public:
     const StringList* lineage() const { return lineage_; }
     bool isLoaded() const { return loaded_ != 0; }
     const CHelpInfoManager& readTags() const { return readTags_; }
-    const CHelpInfoManager& getTags() const { return getTags_; }
     const CHelpInfoManager& setTags() const { return setTags_; }
 
 private:

@@ -193,7 +193,6 @@ public:
 
     int getGovernorMode() const override { return governorMode; }
     void setGovernorEngaged(int v);
-    int getGovernorRange() const { return governorRange; }
     void setGovernorRange(int v);
     float getOutDrag() const { return outDrag; }
     void setOutDrag(float v) { outDrag = v; }
@@ -208,7 +207,6 @@ public:
     void printGovernorDebug(CDebugTextTarget& display);
     CFuelGovernor* governor(int mode) const { return mode >= 1 && mode <= kGovernors ? governors[mode - 1] : nullptr; }
     CPropeller* getPropeller() const { return propeller; }
-    CEngineFuelDataSet* getFuelData() const { return fuelData; }
     CContrail* getContrail() const { return contrail; }
     const char* getTypeTag() const { return typeTag; }
 

@@ -55,7 +55,6 @@ public:
 
     // The damage fraction and worn test of the wear record, as the models read them.
     double damageFraction() const;
-    bool isWorn() const { return wear.isWornOut(); }
     // The vehicle's outside air in deg F.
     double outsideAirF() const { return getAirTemperature() - 459.67; }
     // Ground-contact states 1 and 4 put the flame out.

@@ -401,9 +401,6 @@ double CPlaneEngine::getReverseThrustLimit() const { return propeller ? propelle
 double CPlaneEngine::getThrust() const { return propeller ? static_cast<float>(propeller->thrust) : 0.0f; }
 double CPlaneEngine::getTorque() const { return propeller ? static_cast<float>(propeller->torque) : 0.0f; }
 int CPlaneEngine::getFeather() const { return propeller ? propeller->feathered : 0; }
-double CPlaneEngine::getPropAngleOfAttack() const { return propeller ? propeller->bladeAngleOfAttack : 0.0; }
-double CPlaneEngine::getPropInflow() const { return propeller ? propeller->inflowRatio * 3.1415926535898 : 0.0; }
-int CPlaneEngine::getPropDeIce() const { return propeller ? propeller->deIceOn : 0; }
 
 void CPlaneEngine::printDebugInfo(CDebugTextTarget& d) {
     debugPrintf(d, "PlaneEngine");

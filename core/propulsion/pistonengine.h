@@ -42,12 +42,8 @@ public:
     void setIcingConditions(int v) override;
     void copyFrom(const CEngine& other) override;
 
-    double getIndicatedPower() const { return indicatedTorque * rpm / kHpTorque; }
     double getBrakePower();
     double getBrakePowerFraction() { return ratedPower != 0.0f ? getBrakePower() / ratedPower : 0.0; }
-    double getPropAngleOfAttack() const;
-    double getPropInflow() const;
-    int getPropDeIce() const;
     double frictionTorque(double r);
 
     // The rough-running counter all piston engines share; tests put it back.

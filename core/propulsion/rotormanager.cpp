@@ -336,10 +336,6 @@ bool CRotorManager::anyRotorWorn() const {
     return false;
 }
 
-void CRotorManager::wearOutRotors() {
-    for (CRotor* rotor : rotors) rotor->dmge.setWearFraction(1.0f);
-}
-
 float CRotorManager::totalRemainingFraction() const {
     double sum = 0.0;
     for (const CRotor* rotor : rotors) sum = sum + (rotor->dmge.lifeFraction());

@@ -60,7 +60,6 @@ public:
     CRotor* getRotor(int i) const { return isValidIndex(i) ? rotors[static_cast<std::size_t>(i - 1)] : nullptr; }
     void printDebugInfo(CDebugTextTarget& panel, int i) const;
     bool anyRotorWorn() const;
-    void wearOutRotors();
     float totalRemainingFraction() const;
     // The shaft speed the engines are given, in rpm: the system speed through the gear to them.
     double engineRpm() const;

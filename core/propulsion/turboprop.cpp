@@ -94,11 +94,6 @@ double CTurbopropEngine::getSpoolFactor() const {
 double CTurbopropEngine::getReverseThrustLimit() const { return propeller ? propeller->reverseThrustLimit() : 0.0; }
 int CTurbopropEngine::getFeather() const { return propeller ? propeller->feathered : 0; }
 
-double CTurbopropEngine::getAdvanceTerm() const {
-    if (!propeller) return 0.0;
-    return propeller->inflowRatio * std::numbers::pi;
-}
-
 void CTurbopropEngine::setIcingConditions(int v) {
     icingConditions = v;
     if (propeller) propeller->icingConditions = v;

@@ -36,7 +36,6 @@ public:
     double getN1Fraction() const override { return n1Cycle; }
     void copyFrom(const CEngine& other) override;
 
-    double getAdvanceTerm() const;
     void solveCycle(double m0, double t0, double p0, double tt4Now);
     void updatePropeller();
     void updateConditioner();

@@ -28,7 +28,6 @@ public:
 
     // The airplane the set flies; channels bound for another airplane are dropped.
     void setAirplane(CAirplane* plane);
-    CAirplane* getAirplane() const { return airplane; }
 
     int handleTag(const char* tagText, CStream& stream) override;
     // Nothing of the set is written back.

@@ -131,7 +131,6 @@ public:
 
     // ---- plain ----
     std::uint32_t switches() const { return switches_; }
-    std::uint32_t micSwitches() const { return micSwitches_; }
     bool isComSelected(int unit) const;
     bool isNavSelected(int unit) const;
     std::int32_t clickCount() const { return clickCount_; }

@@ -322,26 +322,12 @@ public:
     std::int32_t descentRateLimit() const { return descentRateLimit_; }
     double captureConstant() const { return captureConstant_; }
     double heldAltitude() const { return heldAltitude_; }
-    double baroCorrection() const { return baroCorrection_; }
-    std::int32_t rollTarget() const { return rollTarget_; }
-    std::int32_t testRequested() const { return testRequested_; }
     std::int32_t transitionAltitude() const { return transitionAltitude_; }
     std::int32_t bugIsInterceptHeading() const { return bugIsInterceptHeading_; }
     double iasTargetFps() const { return iasTarget_; }
-    double autothrottleSpeedFps() const { return autothrottleSpeed_; }
-    float pitchSyncTimer() const { return pitchSyncTimer_; }
-    float captureHoldTimer() const { return captureHoldTimer_; }
-    std::int32_t vsHoldInternal() const { return vsHoldInternal_; }
     const double* climbSchedule(int index) const { return climbSchedules_[index]; }
     void setFdConfig(std::int32_t v) { fdConfig_ = v; }
-    void setEngageOptions(std::int32_t v) { engageOptions_ = v; }
-    void setModeOptions(std::int32_t v) { modeOptions_ = v; }
     void setHeldAltitude(double feet) { heldAltitude_ = feet; }
-    void setInternalVerticalSpeed(std::int32_t on, double feetPerMinute) {
-        vsHoldInternal_ = on;
-        internalVsTarget_ = feetPerMinute;
-    }
-    const EventMessage* keptMessage() const { return keptMessage_; }
     const EventMessage* describedMessage(std::uint32_t tag) const;
 
 protected:
@@ -382,7 +368,6 @@ protected:
     double verticalSpeedFps() const;
     double indicatedForTrue(double trueSpeed) const;
     double speedOfSound() const;
-    void disengageSurfaces();
     void takeValuesFrom(const CAutopilotPanel& other);
     void clearLateralModesKeeping(std::int32_t* word);
     void clearVerticalModesKeeping(std::int32_t* word);

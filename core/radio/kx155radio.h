@@ -97,16 +97,11 @@ public:
     std::int32_t navMode() const { return navMode_; }
     std::int32_t course() const { return course_; }
     std::uint32_t displayFlags() const { return displayFlags_; }
-    void setDisplayFlags(std::uint32_t flags) { displayFlags_ = flags; }
     bool courseSetOn() const { return courseSet_ != 0; }
     bool blinkOn() const { return blink_ != 0; }
     // Seconds.
     std::int32_t timerSeconds() const { return timerSeconds_; }
     std::int32_t commVolume() const { return commVolume_; }
-    std::int32_t navVolume() const { return navVolume_; }
-    bool commKnobPulled() const { return commKnobPulled_ != 0; }
-    bool commVolumePulled() const { return commVolumePulled_ != 0; }
-    bool navVolumePulled() const { return navVolumePulled_ != 0; }
 
 private:
     static int wrapChannel(int index) { return ((index % kChannelCount) + kChannelCount) % kChannelCount; }

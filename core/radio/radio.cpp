@@ -92,8 +92,6 @@ CRadio::~CRadio() {
     textWindow_ = nullptr;
 }
 
-std::int32_t CRadio::nextRadioNumber() { return radioCounter; }
-
 CVehicle* CRadio::ownerVehicle() const { return dynamic_cast<CVehicle*>(owner_); }
 
 bool CRadio::ownerIsUserCurrent() const {

@@ -232,12 +232,9 @@ public:
     void forgetTextWindow(const CRadioWindow* window) {
         if (textWindow_ == window) textWindow_ = nullptr;
     }
-    // The number the next radio made will take.
-    static std::int32_t nextRadioNumber();
 
 protected:
     // Copies what `assign` copies; subclasses' operator= call it.
-    void copyRadio(const CRadio& other) { assign(other); }
     void stepDigit(int position, bool up);
     // One whole digit of the frequency up or down without carry, the radio's range as its
     // limits: what every digit knob turns.

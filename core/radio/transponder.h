@@ -90,12 +90,7 @@ public:
     std::int32_t operatingMode() const { return operatingMode_; }
     std::int32_t phaseTimer() const { return phaseTimer_; }
     std::int32_t replyTimer() const { return replyTimer_; }
-    std::int32_t aircraftAddress() const { return aircraftAddress_; }
-    std::int32_t lowerAirspeedLimit() const { return lowerAirspeedLimit_; }
-    std::int32_t upperAirspeedLimit() const { return upperAirspeedLimit_; }
     const CFreq& storedCode(int index) const { return codes_[index & 1]; }
-    const EventMessage& altitudeMessage() const { return *altitudeMessage_; }
-    bool hasAltitudeMessage() const { return altitudeMessageSet_; }
 
 protected:
     void resetAltitudeMessage();

@@ -31,7 +31,6 @@ SPosition runwayViewOrigin;
 namespace {
 
 SRunwayDrawSettings settings;
-ModelOriginPlacer originPlacer = nullptr;
 std::int32_t (*zoomSource)() = nullptr;
 
 float settingOr(const float* value, float fallback) { return value ? *value : fallback; }
@@ -132,8 +131,7 @@ void freeRunwayDrawing() {
 }
 
 void setRunwayDrawSettings(const SRunwayDrawSettings& values) { settings = values; }
-void setModelOriginPlacer(ModelOriginPlacer placer) { originPlacer = placer; }
-void placeModelOrigin(const SPosition& origin) { (originPlacer ? originPlacer : defaultPlacer)(origin); }
+void placeModelOrigin(const SPosition& origin) { defaultPlacer(origin); }
 void setCameraZoomSource(std::int32_t (*source)()) { zoomSource = source; }
 std::int32_t currentCameraZoom() { return CCamera::currentZoom; }
 

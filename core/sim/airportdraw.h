@@ -32,11 +32,9 @@ struct SRunwayDrawSettings {
 };
 void setRunwayDrawSettings(const SRunwayDrawSettings& settings);
 
-// Places the drawing origin at a position: makes it the origin of the current matrix. By
-// default relative to the globe's eye, or without a globe to `runwayViewOrigin`, the world
-// position the pipeline's eye coordinates are measured from.
-using ModelOriginPlacer = void (*)(const SPosition& origin);
-void setModelOriginPlacer(ModelOriginPlacer placer);
+// Places the drawing origin at a position: makes it the origin of the current matrix, relative
+// to the globe's eye, or without a globe to `runwayViewOrigin`, the world position the
+// pipeline's eye coordinates are measured from.
 void placeModelOrigin(const SPosition& origin);
 extern SPosition runwayViewOrigin;
 

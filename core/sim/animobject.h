@@ -39,16 +39,12 @@ public:
     const SPosition& endPosition() const { return end_; }
     double duration() const { return duration_; }
     double headingOffset() const { return headingOffsetRadians_; }
-    double latitudeRate() const { return latitudeRate_; }
     double longitudeRate() const { return longitudeRate_; }
-    double altitudeRate() const { return altitudeRate_; }
-    bool isReversed() const { return reverse_ != 0; }
     void setReversed(bool reversed) { reverse_ = reversed ? 1 : 0; }
     bool snaps() const { return (flags_ & kSnap) != 0; }
     std::uint32_t continuousHandle() const { return continuousHandle_; }
     void setContinuousHandle(std::uint32_t handle) { continuousHandle_ = handle; }
     const StringSB& startSound() const { return startSound_; }
-    const StringSB& continuousSound() const { return continuousSound_; }
     const StringSB& endSound() const { return endSound_; }
     double endVolume() const { return endVolume_; }
 
@@ -110,7 +106,6 @@ public:
     CAnimationSegment* firstSegment() const { return first_; }
     CAnimationSegment* lastSegment() const { return last_; }
     CAnimationSegment* currentSegment() const { return current_; }
-    const char* currentSegmentId() const { return currentId_; }
     std::int32_t action() const { return action_; }
     // 0 forwards, 1 backwards.
     std::int32_t direction() const { return direction_; }

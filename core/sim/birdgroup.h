@@ -62,8 +62,6 @@ public:
     const SBird& bird(int i) const { return birds_[i]; }
     SBird& bird(int i) { return birds_[i]; }
     std::int32_t roamingState() const { return roaming_; }
-    float roamingTimer() const { return roamingTimer_; }
-    float wanderTimer() const { return wanderTimer_; }
     float travelRadius() const { return travelRadius_; }
     float minimumAltitude() const { return minimumAltitude_; }
     float maximumAltitude() const { return maximumAltitude_; }

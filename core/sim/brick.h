@@ -93,8 +93,6 @@ public:
     float commandedHeading() const { return commandedHeading_; }
     float headingErrorGain() const { return headingErrorGain_; }
     float headingRateGain() const { return headingRateGain_; }
-    float firstTilt() const { return firstTilt_; }
-    float secondTilt() const { return secondTilt_; }
     float firstTiltTime() const { return firstTiltTime_; }
     float secondTiltTime() const { return secondTiltTime_; }
     const SVector& attachPoint() const { return attachPoint_; }

@@ -92,7 +92,6 @@ public:
     void collectAirportsInHalfTile(int column, int row, CAirportList& out);
     int collectAirportComms(const StringSB& airportKey, CCommList& out);
     int collectRunwayILS(const StringSB& airportKey, const StringSB& runwayEnd, CILSList& out);
-    void syncILSPosition(CILS& ils);
     CAirport* pickRandomAirport(CAirport* excluded, int requireILS, int first, int second, int third);
     CAirport* pickMajorAirport(CAirport* excluded, int requireILS);
     CAirport* pickJetAirport(CAirport* excluded, int requireILS);

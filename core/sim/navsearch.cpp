@@ -332,18 +332,6 @@ int CNavDataManager::collectRunwayILS(const StringSB& airportKey, const StringSB
     return added;
 }
 
-void CNavDataManager::syncILSPosition(CILS& target) {
-    for (std::uint32_t i = 1; i <= ilsList.count(); ++i) {
-        CILS* ils = ilsList.at(i);
-        if (ils->type == target.type && ils->navClass == target.navClass &&
-            std::strcmp(ils->airportKey.text(), target.airportKey.text()) == 0 &&
-            std::strcmp(ils->runwayEnd.text(), target.runwayEnd.text()) == 0) {
-            copyPosition(target.position, ils->position);
-            return;
-        }
-    }
-}
-
 // ---- random destinations ----
 
 CAirport* CNavDataManager::pickRandomAirport(CAirport* excluded, int requireILS, int first, int second, int third) {

@@ -77,7 +77,6 @@ public:
 
     const SVector& velocity() const { return velocity_; }
     std::int32_t lifetime() const { return lifetime_; }
-    std::int32_t ageTime() const { return age_; }
     bool facet() const { return facet_; }
     bool luminous() const { return luminous_; }
     std::uint8_t colourIndex() const { return colourIndex_; }

@@ -209,10 +209,6 @@ int spawnRecyclingSurfacePuff(const SPosition& position, int surfaceClass, float
     return spawnPuff(position, 255, 255, 255, 128, baseSize, 2);
 }
 
-int spawnRecyclingColouredPuff(const SPosition& position, int red, int green, int blue, int, float baseSize) {
-    return spawnPuff(position, red, green, blue, 128, baseSize, 2);
-}
-
 int removePuffAt(const SPosition& position) { return puffPool.removePuffAt(position); }
 void updatePuffs(float seconds) { puffPool.updatePuffs(seconds); }
 void queuePuffsForDrawing() { puffPool.queuePuffsForDrawing(); }

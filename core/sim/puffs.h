@@ -75,7 +75,6 @@ int spawnPuff(const SPosition& position, int red, int green, int blue, int alpha
 int spawnSurfacePuff(const SPosition& position, int surfaceClass, float baseSize);
 int spawnColouredPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize);
 int spawnRecyclingSurfacePuff(const SPosition& position, int surfaceClass, float baseSize);
-int spawnRecyclingColouredPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize);
 int removePuffAt(const SPosition& position);
 void updatePuffs(float seconds);
 void queuePuffsForDrawing();

@@ -234,7 +234,6 @@ public:
     double windSpeed() const { return windSpeed_; }
     double windDirection() const { return windDirection_; }
     bool isFrozen() const { return frozen_ != 0; }
-    SMotionHold* motionHold() const { return motionHold_; }
     void setMotionHold(const SMotionHold& hold);
     void clearMotionHold();
     void setMaxStep(double seconds) { maxStep_ = seconds; }
@@ -244,7 +243,6 @@ public:
     }
     void setInertia(const SVector& inertia) { inertia_ = inertia; }
     void setVelocityWorld(const SVector& v) { velocityWorld_ = v; }
-    void setSkipWindOnce() { skipWindOnce_ = 1; }
     CBoundingSurfaceManager* boundingSurfaces() const { return boundingSurfaces_; }
     // The hooks read under `hoks`; null when the object has none.
     CCaptainHook* hookHolder() const { return hookHolder_; }

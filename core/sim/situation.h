@@ -201,7 +201,6 @@ public:
     virtual CModelObject* getDefaultUserObject() const;
     virtual CWorldObject* getUserVehicle() const;
     virtual void setHolderOfAll(CWorldObject* holder);
-    CWorldObject* getHolderObject() const { return holderObject; }
     virtual std::int32_t nextSerial();
     virtual void assignId(CWorldObject* object);
     virtual void assignIdWithSuffix(CWorldObject* owner, CWorldObject* object);
@@ -257,7 +256,6 @@ public:
     virtual void setSlewRate(float value) { slewRate = value; }
     virtual float getRotationRate() const { return rotationRate; }
     virtual void setRotationRate(float value) { rotationRate = value; }
-    void setPendingCall(PendingCall call) { pendingCall = call; }
     // The mouse device the frame reads, made when there is none; the situation owns it.
     virtual CMouseInputDevice* prepareMouseInput() { return createMouseDevice(); }
 
@@ -455,13 +453,6 @@ public:
     // the remote identifier in eight hexadecimal digits. Null without a catalogue or vehicle.
     virtual CWorldObject* createRemoteVehicle(void* unused, std::uint32_t remoteId, const char* fileName,
                                               std::uint32_t classFlags);
-    void getFrameCounters(std::int32_t& reset, std::int32_t& frames) const {
-        reset = resetCount;
-        frames = frameCount;
-    }
-    void clearModelObjectCache() {
-        if (modelObjectCache) modelObjectCache->clear();
-    }
     // Before the user vehicle jumps or changes: the script the situation's file ran is asked
     // to stop and the vehicle's floating windows close.
     virtual void closeVehicleWindows();

@@ -282,8 +282,6 @@ SSituationKeySettings situationKeySettings() {
     return keySettingsSource ? keySettingsSource() : SSituationKeySettings{};
 }
 
-CSituationKeyServices& situationKeyServices() { return *keyServices; }
-
 void setSituationKeyServices(CSituationKeyServices* services) {
     keyServices = services ? services : &defaultKeyServices;
 }

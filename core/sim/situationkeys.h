@@ -47,7 +47,6 @@ public:
     virtual void pulseCargoDoor(CVehicle* vehicle) { (void)vehicle; }
 };
 
-CSituationKeyServices& situationKeyServices();
 // Null puts the default back. The caller keeps ownership.
 void setSituationKeyServices(CSituationKeyServices* services);
 

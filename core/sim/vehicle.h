@@ -173,7 +173,6 @@ public:
     virtual void requestCockpitHidden();
     virtual void requestPanelToggle() { panelToggleRequest_ = 1; }
     std::int32_t graphPage() const { return graphPage_; }
-    std::int32_t cockpitToggleRequested() const { return cockpitToggleRequest_; }
     std::int32_t panelToggleRequested() const { return panelToggleRequest_; }
     void listFiles(StringList& list) override;
     void massPass() override;
@@ -314,7 +313,6 @@ public:
     virtual void applyRecorderPacket(const CBlackBoxEntry& packet);
     // ".PTH" and ".BBR" names play through the recorder; an empty name resets it.
     virtual void setPathFile(const char* name);
-    void setPathFileName(const StringSB& name) { setPathFile(name.text()); }
     const StringSB& getPathFileName() const { return pathFile_; }
     // The debug graph's list of at most five points.
     void clearGraph() { graphCount_ = 0; }

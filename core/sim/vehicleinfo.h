@@ -55,7 +55,6 @@ public:
     std::int32_t capabilities() const { return capabilities_; }
     const StringSB& folder() const { return folder_; }
     CVehicle* mainVehicle() const { return vehicles_[0]; }
-    CVehicle* alternateVehicle() const { return vehicles_[1]; }
 
 private:
     static std::uint32_t makeTagOf(const char (&text)[5]);

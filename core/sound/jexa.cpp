@@ -428,12 +428,6 @@ int setDistanceScale(double scale) {
     return 1;
 }
 
-int setSoundCategory(int category) {
-    if (category < 0 || category > 15) return 0;
-    state().soundCategory = category;
-    return 1;
-}
-
 int setMute(int flag) {
     state().mute = flag ? 1 : 0;
     return refreshOutput();

@@ -180,7 +180,6 @@ int setMute(int flag);
 int setUseModMusic(int flag);
 int setSfxMask(std::uint32_t mask);
 int setSfxCategoryEnabled(int category, int flag);
-int setSoundCategory(int category);
 int setMusicVolume(float volume);
 int setSfxVolume(float volume);
 int setMasterVolume(float left, float right);

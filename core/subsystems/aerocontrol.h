@@ -124,8 +124,6 @@ public:
     void writeBody(CStream& stream) override;
     void connect() override;
 
-    float groundGain() const { return groundGain_; }
-    float airGain() const { return airGain_; }
     CAileronControl* aileronControl() const { return aileron_; }
 
 private:

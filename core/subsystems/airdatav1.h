@@ -30,7 +30,6 @@ public:
     virtual float toDisplayUnit(float inHg) const { return kollsmanToDisplay(inHg); }
     virtual float fromDisplayUnit(float value) const { return kollsmanFromDisplay(value); }
 
-    float minKollsman() const { return minKollsman_; }
     float maxKollsman() const { return maxKollsman_; }
 
 private:
@@ -80,8 +79,6 @@ public:
     float getDynamicPressure() override;
 
     float lastIndicatedAirspeed() const { return lastIndicatedAirspeed_; }
-    float referenceMmo() const { return referenceMmo_; }
-    float referenceVmo() const { return referenceVmo_; }
 
 private:
     // Knots from the owner's body velocity and body-axis wind, signed.
@@ -110,7 +107,6 @@ public:
 
     // Standard-rate units: 1 is a turn of 3 degrees per second.
     float turnNeedle() const { return turnNeedle_; }
-    float tiltRate() const { return tiltRate_; }
 
 private:
     float turnNeedle_ = 0.0f;

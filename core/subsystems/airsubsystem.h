@@ -22,7 +22,6 @@ public:
 
     CAir* localAir() const { return localAir_; }
     float updateInterval() const { return updateInterval_; }
-    float updateTimer() const { return updateTimer_; }
 
 private:
     // The model messages read: the local one, else the vehicle's, else none.

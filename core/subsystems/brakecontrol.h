@@ -44,8 +44,6 @@ public:
     // Stores the value and announces it with `chan`; 0 when it was already so.
     virtual std::int32_t changeParkingBrake(std::int32_t on);
 
-    std::int32_t brakeFailure() const { return failure_; }
-
 private:
     CBrakeMover* mover() const;
     // The vehicle's parking-brake key toggles the wheels without this control, so the hold

@@ -23,7 +23,6 @@ public:
     virtual double convert(double x) const;
 
     CDependent* watched() const { return watched_; }
-    EventMessage* monitorMessage() const { return monitorMessage_; }
 
 protected:
     EventMessage* monitorMessage_ = nullptr;

@@ -25,7 +25,6 @@ public:
     virtual void toggleDirection();
 
     std::int32_t moveDirection() const { return moveDirection_; }
-    std::int32_t lastDirection() const { return lastDirection_; }
 
 private:
     std::int32_t moveDirection_ = 0;

@@ -92,16 +92,12 @@ public:
 
     std::int32_t gate() const { return gate_; }
     const std::vector<CWireInfo*>& wires() const { return wires_; }
-    const std::vector<CDependent*>& independents() const { return independents_; }
     const std::vector<CDependent*>& dependents() const { return dependents_; }
-    bool hasIndependentList() const { return independentsMade_; }
     float frequency() const { return frequency_; }
     float load() const { return load_; }
     CAnnouncer* stateAnnouncer() const { return stateAnnouncer_; }
-    CAnnouncer* activityAnnouncer() const { return activityAnnouncer_; }
     EventMessage* pollMessage() const { return pollMessage_; }
     std::int32_t pollingMethod() const { return pollingMethod_; }
-    std::int32_t loadPass() const { return loadPass_; }
 
 protected:
     // The wire-kind tag of a hardware kind, 0 when it has none.

@@ -35,7 +35,6 @@ public:
 
     float step() const { return step_; }
     std::int32_t autoMode() const { return autoMode_; }
-    std::int32_t userLockout() const { return userLockout_; }
 
 protected:
     // The lever's own data tag, answered when the address matches.
@@ -116,8 +115,6 @@ public:
     void writeBody(CStream& stream) override;
     void poll(float& elapsed) override;
     Kind controlKind() const override { return kIdle; }
-
-    std::int32_t igniterMode() const { return igniterMode_; }
 
 protected:
     bool ownsDataTag(std::uint32_t) const override { return true; }

@@ -41,7 +41,6 @@ public:
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
     float referenceSetting() const { return referenceSetting_; }
-    float referenceMin() const { return referenceMin_; }
     float referenceMax() const { return referenceMax_; }
 
 private:
@@ -85,7 +84,6 @@ public:
     void poll(float& elapsed) override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
-    std::int32_t lowPressureLimit() const { return lowPressureLimit_; }
     CAnnouncer& lowPressureAnnouncer() { return lowPressureAnnouncer_; }
 
 private:
@@ -204,8 +202,6 @@ public:
     const SClassInfo* classInfo() const override { return &classRecord; }
     CTachTimer* clone() const override;
     void poll(float& elapsed) override;
-
-    float rpmScale() const { return rpmScale_; }
 
 private:
     float rpmScale_ = 2400.0f;

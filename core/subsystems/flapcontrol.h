@@ -44,7 +44,6 @@ public:
     std::int32_t selectedDetent() const { return selected_; }
     const std::vector<std::int32_t>& detents() const { return detents_; }
     const std::vector<std::int32_t>& speedLimits() const { return speedLimits_; }
-    std::int32_t dumpIndex() const { return dumpIndex_; }
 
 private:
     std::int32_t selected_ = 0;

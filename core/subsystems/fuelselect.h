@@ -139,7 +139,6 @@ public:
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
     float timer() const { return timer_; }
-    float maxMoment() const { return maxMoment_; }
     CAnnouncer& announcer() { return announcer_; }
 
 protected:

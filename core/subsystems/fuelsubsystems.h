@@ -28,7 +28,6 @@ public:
     std::int32_t tankNumber() const { return tankNumber_; }
     std::int32_t engineNumber() const { return engineNumber_; }
     CFuelModelLink* fuelModel() const { return fuelModel_; }
-    CFuelGroupLink* engineRecord() const { return engineRecord_; }
     // The tank is named and exists in the group.
     bool hasTankRecord() const {
         return engineRecord_ && tankNumber_ > 0 && tankNumber_ <= engineRecord_->groupTankCount();
@@ -150,7 +149,6 @@ public:
     virtual int isPumpOn() const;
 
     std::int32_t pumpNumber() const { return pumpNumber_; }
-    std::int32_t byCircuit() const { return byCircuit_; }
 
 private:
     std::int32_t pumpNumber_ = 0;

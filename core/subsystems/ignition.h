@@ -35,7 +35,6 @@ public:
     virtual void setPosition(std::int32_t position);
 
     std::int32_t position() const { return position_; }
-    float returnTimer() const { return returnTimer_; }
 
 protected:
     std::int32_t answer() const override { return position_; }
@@ -62,8 +61,6 @@ public:
     void prepareMessages() override;
     void updateActivity() override;
     void poll(float& elapsed) override;
-
-    CAnnouncer& starterAnnouncer() { return announcer_; }
 
 private:
     float starterLoad_ = 50.0f;
@@ -94,8 +91,6 @@ public:
     void prepareMessages() override;
     void updateActivity() override;
     void poll(float& elapsed) override;
-
-    CAnnouncer& starterAnnouncer() { return announcer_; }
 
 protected:
     void applySet(std::int32_t value) override;

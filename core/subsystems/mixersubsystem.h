@@ -16,7 +16,6 @@ public:
 
     // The owning vehicle's manager, given when the subsystem is attached to its vehicle.
     void setMixerManager(CControlMixerManager* manager) { mixerManager_ = manager; }
-    CControlMixerManager* mixerManager() const { return mixerManager_; }
     std::int32_t group() const { return group_; }
 
 private:

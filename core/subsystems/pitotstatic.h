@@ -124,7 +124,6 @@ public:
     virtual float fromDisplayUnits(float value) const { return kollsmanFromDisplay(value); }
 
     float kollsmanHigh() const { return maxKollsman_; }
-    float kollsmanLow() const { return minKollsman_; }
     std::int32_t failed() const { return failed_; }
 
 private:

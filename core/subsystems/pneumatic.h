@@ -94,7 +94,6 @@ public:
     virtual int suctionInRange() const;
 
     CSuctionGage* suctionGauge() const { return suctionGauge_; }
-    std::int32_t pressureRegulated() const { return pressureRegulated_; }
 
 protected:
     CSuctionGage* suctionGauge_ = nullptr;  // not owned
@@ -130,7 +129,6 @@ public:
     virtual float engineRpm() const;
 
     std::int32_t engineNumber() const { return settings_.engineNumber; }
-    CAnnouncer& inoperativeAnnouncer() { return inoperativeAnnouncer_; }
     CAnnouncer& deiceAnnouncer() { return deiceAnnouncer_; }
 
 private:
@@ -290,7 +288,6 @@ public:
     virtual float engineRpm() const;
 
     std::int32_t targetPressure() const { return settings_.targetPressure; }
-    float outputPressure() const { return outputPressure_; }
 
 private:
     SPumpSettings settings_;

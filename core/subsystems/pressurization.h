@@ -32,7 +32,6 @@ public:
     float cabinPressure() const { return cabinPressure_; }
     void setCabinPressure(float psi) { cabinPressure_ = psi; }
     float cabinClimbRate() const { return cabinClimbRate_; }
-    float warningPressure() const { return warningPressure_; }
     CAnnouncer& warningAnnouncer() { return warningAnnouncer_; }
 
 private:

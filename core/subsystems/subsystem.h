@@ -153,7 +153,6 @@ public:
     std::int32_t debugFlag() const { return debugFlag_; }
     std::int32_t silentState() const { return silentState_; }
     float lagRate() const { return lagRate_; }
-    float rateLimitK() const { return rateLimitK_; }
     SSoundHandle* sound() const { return sound_; }
 
 protected:

@@ -25,9 +25,7 @@ public:
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
     float turnRate() const { return turnRate_; }
-    float turnLag() const { return turnLag_; }
     float ballGain() const { return ballGain_; }
-    float ballLimit() const { return ballLimit_; }
     const SVector& ballLocation() const { return ballLocation_; }
 
 private:
@@ -60,8 +58,6 @@ public:
 
     float rollFader() const { return rollFader_; }  // radians
     float accelFader() const { return accelFader_; }
-    float filteredAccel() const { return filteredAccel_; }
-    float accelLag() const { return accelLag_; }
 
 private:
     float rollFader_;

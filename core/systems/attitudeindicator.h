@@ -91,7 +91,6 @@ public:
         gyro_.indicatedPitch = pitch;
         gyro_.indicatedRoll = roll;
     }
-    std::int32_t caged() const { return caged_; }
     const SAttitudeGyro& gyro() const { return gyro_; }
     SAttitudeGyro& gyro() { return gyro_; }
 

@@ -81,7 +81,6 @@ public:
     virtual int getAutoAlign() const { return gyro_.autoAlign; }
 
     const SHeadingGyro& gyro() const { return gyro_; }
-    std::int32_t autopilotHeadingBug() const { return autopilotHeadingBug_; }
 
 private:
     SHeadingGyro gyro_;

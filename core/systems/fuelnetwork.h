@@ -87,7 +87,6 @@ public:
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     void classSignature(char (&out)[5]) const override;
 
-    void addPipe(CFuelSubsys* node) { pipes_.push_back(node); }
     void addDownstream(CFuelSubsys* node) { downstream_.push_back(node); }
     // Takes the message; a node keeps at most one of each kind, later ones are deleted.
     void addRisingEdgeMessage(EventMessage* message);
@@ -103,14 +102,11 @@ public:
     float pressure() const { return pressure_; }
     float flow() const { return flow_; }
     float temperature() const { return temperature_; }
-    float basePressure() const { return basePressure_; }
     const SVector& position() const { return position_; }
     CFuelSubsys* path() const { return path_; }
     const CFuelSubsysList& pipes() const { return pipes_; }
     const CFuelSubsysList& downstream() const { return downstream_; }
     bool needsSolve() const { return needsSolve_ != 0; }
-    int transferEnabled() const { return transferEnabled_; }
-    float transferFlow() const { return transferFlow_; }
     float gallonsPerPound() const { return gallonsPerPound_; }
     void setGallonsPerPound(float g) { gallonsPerPound_ = g; }
     std::int32_t order() const { return order_; }
@@ -192,9 +188,6 @@ public:
     void acceptTransfer(float& gallons) override;
     void printDebug(StringList& lines) override;
 
-    int rejectsTransfer() const { return rejectTransfer_; }
-    int notForDisplay() const { return notForDisplay_; }
-
 protected:
     std::uint32_t classTag() const override { return makeTag("fCel"); }
     bool getData(std::uint32_t dataTag, EventMessage& message) override;
@@ -229,8 +222,6 @@ public:
     bool hasFuel() const override { return isActive() != 0; }
     std::int32_t fuelGrade() const override { return grade_; }
 
-    float tapFlow() const { return tapFlow_; }
-    std::int32_t engineIndex() const { return engineIndex_; }
     float drawIncrement() const { return drawIncrement_; }
     float fuelUsed() const { return fuelUsed_; }
 

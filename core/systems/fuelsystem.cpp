@@ -271,11 +271,6 @@ void CFuelSystem::printSubsystem(StringList& lines, int index) {
     if (CFuelSubsys* node = getSubsystem(index)) node->printDebug(lines);
 }
 
-void CFuelSystem::setConversion(float poundsPerGallon) {
-    gallonsPerPound_ = 1.0f / poundsPerGallon;
-    for (CFuelSubsys* node : nodes_) node->setGallonsPerPound(gallonsPerPound_);
-}
-
 void CFuelSystem::setGrade(std::int32_t grade) {
     grade_ = grade;
     for (CFuelSubsys* node : nodes_) node->setGrade(grade);

@@ -57,7 +57,6 @@ public:
     // Node n for 1 <= n <= count, else none.
     CFuelSubsys* getSubsystem(int n) const;
     bool isEmpty() const { return nodes_.empty(); }
-    void setConversion(float poundsPerGallon);
     void setGrade(std::int32_t grade);
     void fillGroup(std::int32_t order, float fraction);
     // The fuel burned over a span the simulation skipped; never below 1 gallon this way.

@@ -486,15 +486,6 @@ void CSystems::resumeSounds() {
     for (CSubsystem* subsystem : subsystems_) subsystem->resumeSound();
 }
 
-CSubsystem* CSystems::findSubsystem(std::uint32_t classSignature) const {
-    for (CSubsystem* subsystem : subsystems_) {
-        char signature[5];
-        subsystem->classSignature(signature);
-        if (makeTag(signature) == classSignature) return subsystem;
-    }
-    return nullptr;
-}
-
 CSubsystem* CSystems::createSubsystem(std::uint32_t tag, int unit) {
     CSubsystem* subsystem = CreateSubsystem(tag, unit);
     if (!subsystem) return nullptr;

@@ -53,7 +53,6 @@ public:
     void update();
     void forcePass();
     void subStep();
-    CSubsystem* findSubsystem(std::uint32_t classSignature) const;
     CSubsystem* createSubsystem(std::uint32_t tag, int unit);
     void releaseSubsystems();
     void engineStart();
@@ -72,16 +71,13 @@ public:
     CSimulatedObject* vehicle() const { return vehicle_; }
     const std::vector<CSubsystem*>& subsystems() const { return subsystems_; }
     const std::vector<CSubsystem*>& forcePassList() const { return forcePassList_; }
-    const std::vector<CSubsystem*>& subStepList() const { return subStepList_; }
     std::int32_t batteryIndex() const { return batteryIndex_; }
     std::int32_t watchedEngine() const { return watchedEngine_; }
-    std::int32_t powerUpdate() const { return powerUpdate_; }
     std::int32_t procedureState() const { return procedureState_; }
     void setSubstituteStart(std::int32_t flag) { substituteStart_ = flag; }
     const StringSB& fileName() const { return fileName_; }
     const StringSB& pendingChecklist() const { return pendingChecklist_; }
     float pendingChecklistDelay() const { return pendingChecklistDelay_; }
-    const StringSB& pendingFailure() const { return pendingFailure_; }
     float pendingFailureDelay() const { return pendingFailureDelay_; }
     CCheckSetManager* checklists() const { return checklists_; }
     CFailureSetManager* failures() const { return failures_; }

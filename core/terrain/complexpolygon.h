@@ -238,7 +238,6 @@ public:
 
     // Clipping (defined with the clip operations).
     void clipToWindow(const SVector& min, const SVector& max, CComplexPolygonSet* target);
-    void clipToLine(int kind, const SVector& p0, const SVector& p1, CComplexPolygonSet* target);
     void clipToBoundary(int kind, CComplexPolygonSet* target);
     void clipToCoordinate(int kind, double value, CComplexPolygonSet* target);
     void addCleanedPolygonsTo(CComplexPolygonSet* target);

@@ -40,7 +40,6 @@ public:
     static std::int16_t smoothSample(const SQuadNode& node, int x, int y, int w, int h);
 
     int quadsLoaded() const { return static_cast<int>(quads_.size()); }
-    int quadReads() const { return quadReads_; }
     bool isLoaded(int number) const;
 
 private:

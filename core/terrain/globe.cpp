@@ -74,8 +74,6 @@ void CGlobe::applyDetailSettings() {
     nearRadius = globeSettings.medDetailRadius + 2;
 }
 
-void CGlobe::setMaxPossibleVisibility(float feet) { desiredMaxPossibleVisibility = feet; }
-
 float CGlobe::eyeCellSize() const {
     const int row = globeTileZ(eyePosition);
     const int band = row >= 128 ? row - 128 : 128 - row;
@@ -122,10 +120,6 @@ void CGlobe::setVisibleRange(float requested) {
     originDetailRow = (((eyeDetailRow - detailRadius) >> 5) & 511) * 32;
     if (currentSceneryManager) currentSceneryManager->UpdateSceneryPods(eyePosition);
     refresh();
-}
-
-CHalfGlobeTile* CGlobe::halfTileAt(int place) const {
-    return static_cast<CHalfGlobeTile*>(child(place / 4, place % 4));
 }
 
 int CGlobe::refresh() {
@@ -411,8 +405,6 @@ void globeAltitudeRange(float& lowest, float& highest) {
     lowest = highest = 0.0f;
     if (globe) globe->getAltitudeRange(lowest, highest);
 }
-bool globeKeepOffPoles(SPosition& position) { return globe && globe->keepOffPoles(position); }
-bool globeIsLoadedHalfTile(int column, int row) { return globe && globe->isLoadedHalfTile(column, row); }
 double globeGroundAltitude(const SPosition& position) { return groundAltitudeAt(position); }
 SVector globeGroundNormal(const SPosition& position) {
     return globe ? globe->groundNormalAt(position) : SVector{0.0, 1.0, 0.0};

@@ -69,11 +69,8 @@ public:
     int refresh();
     void applyDetailSettings();
     float getVisibility() const { return drawDistance; }
-    void setMaxPossibleVisibility(float feet);
-    float getLowestAltitude() const { return minAltitude; }
     CGroundGrid* cellAt(int detailColumn, int detailRow) const;
     bool isLoadedHalfTile(int column, int row) const;
-    CHalfGlobeTile* halfTileAt(int place) const;
 
     // Flags: 1 folders of generated tiles to the scenery manager, 2 and 4 the situation's,
     // 8 read elevation files, 16 navigation scenery of generated tiles, 32 refresh on.
@@ -210,7 +207,5 @@ void globeSetViewPosition(const SPosition& position);
 void globeGetEyePosition(SPosition& out);
 float globeVisibility();
 void globeAltitudeRange(float& lowest, float& highest);
-bool globeKeepOffPoles(SPosition& position);
-bool globeIsLoadedHalfTile(int column, int row);
 double globeGroundAltitude(const SPosition& position);
 SVector globeGroundNormal(const SPosition& position);

@@ -126,13 +126,6 @@ double CGlobeRawImage::altitudeAt(int c, int r) const {
     return a / 0.3048;
 }
 
-void CGlobeRawImage::altitudeCorners(int c, int r, double (&feet)[4]) const {
-    feet[0] = altitudeAt(c, r);
-    feet[1] = altitudeAt(c + 1, r);
-    feet[2] = altitudeAt(c + 1, r + 1);
-    feet[3] = altitudeAt(c, r + 1);
-}
-
 CTileTypeRawImage::CTileTypeRawImage() {
     if (!textureNameScheme[0]) std::snprintf(textureNameScheme, sizeof textureNameScheme, "<<1>><<2>><<3>>s<<4>>.raw");
 }

@@ -31,7 +31,6 @@ public:
     void textureName(char (&buffer)[64], int column, int row) const;
     void saveWindow(CRawImageFile& file);
     void freeWindow() { window.freeRecordBuffer(); }
-    void altitudeCorners(int column, int row, double (&feet)[4]) const;
     double altitudeAt(int column, int row) const;
 
     SRawImage window;

@@ -595,18 +595,6 @@ void CCompositeTextureRGB::AddTextureName(const char* name, int column, int row)
     }
 }
 
-void CCompositeTextureRGB::setArea(CGroundArea* area, int column, int row, bool shared) {
-    SCell* cell = cellAt(column, row);
-    if (!cell) return;
-    if (cell->area != area) freeArea(*cell);
-    cell->area = area;
-    cell->areaShared = shared;
-}
-
-void CCompositeTextureRGB::setMaskNumber(int mask, int column, int row) {
-    if (SCell* cell = cellAt(column, row)) cell->mask = mask;
-}
-
 void CCompositeTextureRGB::load(SCell& cell, int column, int row) {
     auto texture = std::make_unique<CTextureRGB>();
     const char* name = cell.name.c_str();

@@ -146,9 +146,6 @@ public:
     void create(int n, int tileEdge, int border, int maxLoaded);
     // Fatal at 64 characters or more; the cell's name again changes nothing.
     void AddTextureName(const char* name, int column, int row);
-    // Cells outside the grid are ignored by the setters; a shared area is never deleted here.
-    void setArea(CGroundArea* area, int column, int row, bool shared);
-    void setMaskNumber(int mask, int column, int row);
     // The region floor(left)..ceil(right) x floor(top)..ceil(bottom) into dest (allocated when
     // empty; fatal when smaller).
     void GetRegion(double left, double top, double right, double bottom, CTextureRGB& dest);

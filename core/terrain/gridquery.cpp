@@ -412,10 +412,3 @@ bool CGroundGrid::clipLatLonSegment(SPosition& p, SPosition& q) const {
     gtfo("2d lat/lon line clipping exceeded max iterations");
     return false;
 }
-
-bool CGroundGrid::clipLatLonSegmentCopy(const SPosition& p, const SPosition& q, SPosition& outP,
-                                        SPosition& outQ) const {
-    copyPosition(outP, p);
-    copyPosition(outQ, q);
-    return clipLatLonSegment(outP, outQ);
-}

@@ -250,11 +250,6 @@ void CGroundGrid::setChild(int c, int r, CGroundGrid* grid) {
     }
 }
 
-double CGroundGrid::childFraction(double x) const {
-    const double whole = static_cast<double>(static_cast<long long>(x));
-    return (x - whole) * n_;
-}
-
 void CGroundGrid::placeVertices(const SPosition& a, const SPosition& b) {
     if (n_ <= 0) return;
     const double dLat = (b.latitude - a.latitude) / n_;

@@ -147,7 +147,6 @@ public:
     bool clipSegmentToGrid(SVector& a, SVector& b) const;
     int outcode(const SPosition& position) const;
     bool clipLatLonSegment(SPosition& p, SPosition& q) const;
-    bool clipLatLonSegmentCopy(const SPosition& p, const SPosition& q, SPosition& outP, SPosition& outQ) const;
 
     // Per tile and per vertex, unchecked.
     int tileIndex(int c, int r) const { return c + r * n_; }
@@ -168,8 +167,6 @@ public:
     void getVertexPosition(int c, int r, SPosition& out) const {
         copyPosition(out, vertexPositions_[vertexIndex(c, r)]);
     }
-    const SLitVertex& renderVertex(int c, int r) const { return renderVertices_[vertexIndex(c, r)]; }
-    double childFraction(double x) const;
 
     // Texture references (kind 2 is day, any other night).
     int setTextureName(const char* name, int column, int row, int kind);

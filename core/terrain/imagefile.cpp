@@ -98,12 +98,6 @@ void freeImageBuffers(SImageFile& image) {
     image.ownsBuffers = 0;
 }
 
-int readImageHeader(SImageFile& image, char* errorText) {
-    CInStreamFile in;
-    if (!openFound(image, in, errorText)) return 0;
-    return image.format->readHeader(image, in, errorText);
-}
-
 int openImageFile(SImageFile& image, char* errorText) {
     CInStreamFile in;
     if (!openFound(image, in, errorText)) return 0;

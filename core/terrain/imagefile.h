@@ -35,7 +35,6 @@ void renameImageRecord(SImageFile& image, const char* folder, const char* name);
 int allocImageBuffers(SImageFile& image);
 void freeImageBuffers(SImageFile& image);
 // 1, or 0 with the reason in errorText (at least 256 bytes).
-int readImageHeader(SImageFile& image, char* errorText);
 int openImageFile(SImageFile& image, char* errorText);
 // Writes the file named in the record; a failed write leaves no file behind.
 int createImageFile(SImageFile& image, char* errorText);

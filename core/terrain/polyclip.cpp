@@ -262,11 +262,6 @@ void CComplexPolygonSet::clipToWindow(const SVector& min, const SVector& max, CC
     target->removeUnusedVertices();
 }
 
-void CComplexPolygonSet::clipToLine(int kind, const SVector& p0, const SVector& p1, CComplexPolygonSet* target) {
-    const int n = polygonCount();
-    for (int i = 0; i < n; ++i) polygonAt(i)->clipToHalfPlane(kind, p0, p1, 0.0, target);
-}
-
 void CComplexPolygonSet::clipToBoundary(int kind, CComplexPolygonSet* target) {
     const SVector none;
     const int n = polygonCount();

@@ -77,7 +77,6 @@ public:
     float overcastTop() const { return overcastTop_; }
     bool rainOn() const { return rainOn_ != 0; }
     bool snowOn() const { return snowOn_ != 0; }
-    const CWeatherStatus& weatherStatus() const { return weather_; }
     CObjectWeatherData& weatherRecord() { return weatherData_; }
 
 private:

@@ -26,7 +26,6 @@ public:
     virtual void engineStateChanged();
 
     std::uint32_t engineVoice() const { return engineVoice_; }
-    double enginePitch() const { return enginePitch_; }
     double engineVolume() const { return engineVolume_; }
 
 protected:

@@ -67,8 +67,6 @@ public:
     void bind() { engine_ = engineNumber_ > 0 ? vehicle_.engine(engineNumber_) : nullptr; }
     int engineNumber() const { return engineNumber_; }
     std::uint32_t token() const { return token_; }
-    float flightThreshold() const { return flightThreshold_; }
-    float propSpoolLevel() const { return propSpoolLevel_; }
 
     Channel engineSounds;
     Channel propSounds;

@@ -61,8 +61,6 @@ public:
     int volumeDivisor() const { return volumeDivisor_; }
     const char* pendingTrigger() const { return pendingTrigger_; }
     int tireCount() const { return tireCount_; }
-    float pitchLow() const { return pitchLow_; }
-    float pitchHigh() const { return pitchHigh_; }
 
 protected:
     void storeTrigger(std::uint32_t code);

@@ -188,11 +188,6 @@ void setBrokenCloudTextures(const char* names) {
     for (int i = 0; i < 3; ++i) nameCloudTexture(kTexBroken1 + i, names + 64 * i, 64);
 }
 
-void setCloudPanelTextures(const char* names) {
-    if (!names) return;
-    for (int i = 0; i < 3; ++i) nameCloudTexture(kTexPanel1 + i, names + 64 * i, 64);
-}
-
 void setOvercastCloudTexture(const char* name) {
     if (name) nameCloudTexture(kTexOvercast, name, 64);
 }
@@ -250,10 +245,6 @@ void CCloudLayer::writeBody(CStream& stream) {
     stream.writeInt(kind_);
     stream.writeTag("lnum", "---- layer number ----");
     stream.writeInt(index_);
-}
-
-void CCloudLayer::setAnchor(const void* block) {
-    if (block) std::memcpy(anchor_, block, sizeof anchor_);
 }
 
 bool CCloudLayer::matchesWeather(std::int32_t kind, float reportedBase) const {
@@ -320,12 +311,6 @@ void CNewCloudLayer::addArtFiles(StringList& list) const {
 SVector CNewCloudLayer::getGridOrigin() const {
     return SVector(static_cast<double>(floorModulo(scrollEast_, kTileFeet)) - kHalfExtent, 0.0,
                    static_cast<double>(floorModulo(scrollNorth_, kTileFeet)) - kHalfExtent);
-}
-
-SVector CNewCloudLayer::getPipelineTranslation() const {
-    SVector t;
-    CMini3D::getTranslation(t);
-    return t;
 }
 
 float CNewCloudLayer::transparencyAt(std::int32_t east, std::int32_t north) const {

@@ -89,7 +89,6 @@ STextureRef& cloudTexture(int which);
 // The plug-in interface's replacements: three names in fields of 64 characters, or one name;
 // each cut to the 15 characters a record holds.
 void setBrokenCloudTextures(const char* names);
-void setCloudPanelTextures(const char* names);
 void setOvercastCloudTexture(const char* name);
 // Back to the built-in names.
 void resetCloudTextureNames();
@@ -137,8 +136,6 @@ public:
     void setReportedBase(float feet) { reportedBase_ = feet; }
     float getReportedBase() const { return reportedBase_; }
     double getThickness() const { return thickness_; }
-    void setExtraValue(std::int32_t value) { extraValue_ = value; }
-    void setAnchor(const void* block);
     virtual void setLightningInterval(float /*seconds*/) {}
     // Once a frame, for every layer.
     virtual void drawEffects() {}
@@ -200,8 +197,6 @@ public:
     // 1 where the map is clear, 0 where it is opaque, at whole feet east and north of the eye.
     float transparencyAt(std::int32_t east, std::int32_t north) const;
     double getExtent() const { return kExtent; }
-    double getHalfExtent() const { return kHalfExtent; }
-    SVector getPipelineTranslation() const;
     // The south-west corner of the deck's grid, feet from the eye (up 0).
     SVector getGridOrigin() const;
     void loadOpacityMap();
@@ -217,7 +212,6 @@ public:
     float flashBrightness() const { return flashBrightness_; }
     float runningTime() const { return runningTime_; }
     float nextFlashTime() const { return nextFlash_; }
-    float flashEndTime() const { return flashEnd_; }
     // Ends a flash that is on and tells the situation.
     void stopLightning();
 

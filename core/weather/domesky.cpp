@@ -273,11 +273,6 @@ void CDomeSky::updatePerezCoefficients() {
     }
 }
 
-void CDomeSky::setTurbidity(float turbidity) {
-    turbidity_ = turbidity;
-    updatePerezCoefficients();
-}
-
 void CDomeSky::setMode(int mode) {
     if (mode != mode_) coloursValid_ = false;
     mode_ = mode;

@@ -134,8 +134,6 @@ public:
     void setMoon(double elevation, double azimuth);
 
     void setMode(int mode);
-    void setTurbidity(float turbidity);
-    float turbidity() const { return turbidity_; }
     void updatePerezCoefficients();
     void buildDome();
     void updateDomeColours();
@@ -159,7 +157,6 @@ public:
     double julianDate() const { return julianDate_; }
     double centuries() const { return centuries_[0]; }
     double siderealAngle() const { return siderealAngle_; }  // Greenwich, radians 0..2 pi
-    double localSiderealAngle() const { return localSiderealAngle_; }
     double sunElevation() const { return sunElevation_; }
     double sunAzimuth() const { return sunAzimuth_; }  // from north through east
     double sunRightAscension() const { return sunRightAscension_; }
@@ -185,10 +182,7 @@ public:
     void setNightLight(float value) { nightLight_ = value; }
     void setMoonFactor(float value) { moonFactor_ = value; }
     bool coloursValid() const { return coloursValid_ && colouredGeneration_ == skyModelGeneration(); }
-    void invalidateColours() { coloursValid_ = false; }
     double zenithLuminance() const { return zenith_[0]; }
-    double zenithChromaX() const { return zenith_[1]; }
-    double zenithChromaY() const { return zenith_[2]; }
     const SGrowableTriangleList& dome() const { return dome_; }
     int starCount() const { return starCount_; }
     SStar& star(int index) { return stars_[index]; }

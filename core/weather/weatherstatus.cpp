@@ -58,14 +58,6 @@ void CWeatherStatus::assign(const CWeatherStatus& other) {
     std::memcpy(stationId, id, sizeof id);
 }
 
-void CWeatherStatus::getWindsAloft(SWindsAloftLayer (&out)[kWindsAloftLayers]) const {
-    for (int n = 0; n < kWindsAloftLayers; ++n) out[n] = windsAloft[n];
-}
-
-void CWeatherStatus::setWindsAloft(const SWindsAloftLayer (&in)[kWindsAloftLayers]) {
-    for (int n = 0; n < kWindsAloftLayers; ++n) windsAloft[n] = in[n];
-}
-
 void CWeatherStatus::setWindSpeed(std::int32_t speed, bool rebuildAloft) {
     windSpeed = speed < 0 ? 0 : speed;
     if (!rebuildAloft) return;

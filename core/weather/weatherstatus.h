@@ -211,8 +211,6 @@ public:
     void reset();
     // Every field but the station ID.
     void assign(const CWeatherStatus& other);
-    void getWindsAloft(SWindsAloftLayer (&out)[kWindsAloftLayers]) const;
-    void setWindsAloft(const SWindsAloftLayer (&in)[kWindsAloftLayers]);
 
     // Never below 0; with rebuildAloft the layers are drawn again at random above it.
     void setWindSpeed(std::int32_t speed, bool rebuildAloft);

@@ -59,7 +59,6 @@ public:
     CAirport* airport() const;
     CFlightPlan* flightPlan() const;
     CComm* getCommRecord() const { return commRecord; }
-    int assignedSquawkCode() const { return desiredSquawkCode; }
     float frameSeconds() const;
     SPosition sitePosition() const;
     // The situation's airport object of the site airport's identifier, or none.

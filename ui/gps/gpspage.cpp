@@ -212,12 +212,6 @@ void CGPSPage::drawNoActWpt() {
     drawText(3, 1, "Wpt");
 }
 
-void CGPSPage::drawNoNrst() {
-    shadeMessageBox();
-    drawText(2, 2, "No");
-    drawText(3, 1, "Nrst");
-}
-
 void CGPSPage::drawNoSuchWpt() {
     shadeMessageBox();
     drawText(2, 0, "NoSuch");

@@ -78,7 +78,6 @@ public:
     void shadeMessageBox();
     void drawDupIdent();
     void drawNoActWpt();
-    void drawNoNrst();
     void drawNoSuchWpt();
 
     // The receiver event that shows the page of a return type; -1 for types without one.

@@ -90,7 +90,6 @@ public:
     CGPSPageVOR();
     std::int32_t pageType() const override { return 7; }
     void setOwner(CKLN89GPSRadio* receiver) override;
-    int showNearestVOR() { return showNearest(); }
 
     int frequencyText(char* out, std::size_t size) const override;
 
@@ -109,7 +108,6 @@ public:
     CGPSPageNDB();
     std::int32_t pageType() const override { return 8; }
     void setOwner(CKLN89GPSRadio* receiver) override;
-    int showNearestNDB() { return showNearest(); }
 
     int frequencyText(char* out, std::size_t size) const override;
 

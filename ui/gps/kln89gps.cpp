@@ -440,20 +440,6 @@ CAirport* CKLN89GPSRadio::nearestAirport() const {
     return gDBCache->findNearestAirport(vehicle->position(), &distance, kGpsAirportFilter);
 }
 
-int CKLN89GPSRadio::airportsNear(const SPosition& position, double radiusFeet, double maxCount,
-                                 std::vector<CAirport*>& out) const {
-    if (!gDBCache) return 0;
-    const int limit = maxCount > 0.0 ? static_cast<int>(maxCount) : 0;
-    for (std::uint32_t i = 1; i <= gDBCache->airports.count(); ++i) {
-        CAirport* airport = gDBCache->airports.at(i);
-        if (limit && static_cast<int>(out.size()) >= limit) break;
-        if (airport->icaoId.length() < kGpsAirportFilter && airport->facilityId.length() < kGpsAirportFilter) continue;
-        if (greatCircleDistance(position, airport->position()) > radiusFeet) continue;
-        out.push_back(airport->retain());
-    }
-    return static_cast<int>(out.size());
-}
-
 CNavaid* CKLN89GPSRadio::nearestVOR() const {
     const CVehicle* vehicle = ownerVehicle();
     if (!gDBCache || !vehicle) return nullptr;

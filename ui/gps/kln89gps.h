@@ -140,7 +140,6 @@ public:
     CAirport* nearestAirport() const;
     // The loaded airports within the radius of a position (at most maxCount of them when it is
     // above 0) appended to `out`, each with a reference the caller releases; their count.
-    int airportsNear(const SPosition& position, double radiusFeet, double maxCount, std::vector<CAirport*>& out) const;
     CNavaid* nearestVOR() const;
     CNavaid* nearestNDB() const;
 
@@ -186,7 +185,6 @@ public:
     static bool samePlace(const SPosition& a, const SPosition& b);
     double bearingTo(const SPosition& position) const;
     double radialFrom(const SPosition& position) const;
-    static double magneticBearing(const SPosition& a, const SPosition& b, double variation);
     std::int32_t desiredTrack() const;
     static std::int32_t courseBetween(const SPosition& a, const SPosition& b);
     static double timeBetween(const SPosition& a, const SPosition& b, double speed);
@@ -268,7 +266,6 @@ protected:
 private:
     // The pages in the order the frame update runs them.
     std::array<CGPSPage*, 22> pagesInMemberOrder();
-    bool handledAtFirst(std::int32_t code);
     void handleWithPower(std::int32_t code);
     void updateWaypointAlert();
     void tellActPage();

@@ -400,10 +400,6 @@ double CKLN89GPSRadio::radialFrom(const SPosition& position) const {
     return wrap360(position.courseTo(vehicle->position()) * kNavDegreesPerRadian - vehicle->getMagneticVariation());
 }
 
-double CKLN89GPSRadio::magneticBearing(const SPosition& a, const SPosition& b, double variation) {
-    return wrap360(a.courseTo(b) * kNavDegreesPerRadian - variation);
-}
-
 std::int32_t CKLN89GPSRadio::desiredTrack() const {
     const CSegment* leg = heldLeg();
     if (!leg || !ownerVehicle()) return 0;

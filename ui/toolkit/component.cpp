@@ -845,11 +845,6 @@ CComponent* CContainer::lastChild(int& position) const {
     return childList.last();
 }
 
-CComponent* CContainer::nextChild(int& position) const {
-    if (position < 0 || position >= childCount()) return nullptr;
-    return childList.at(static_cast<std::uint32_t>(++position));
-}
-
 CComponent* CContainer::previousChild(int& position) const {
     if (position < 2 || position > childCount()) return nullptr;
     return childList.at(static_cast<std::uint32_t>(--position));

@@ -290,7 +290,6 @@ public:
     // Walks by a 1-based position the caller keeps.
     CComponent* firstChild(int& position) const;
     CComponent* lastChild(int& position) const;
-    CComponent* nextChild(int& position) const;
     CComponent* previousChild(int& position) const;
     // The children front first, as they are now.
     std::vector<CComponent*> children() const;

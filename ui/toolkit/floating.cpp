@@ -242,16 +242,6 @@ void CFloatingWindow::fitToScreen() {
     updateClip();
 }
 
-void CFloatingWindow::copyPlacement(const CFloatingWindow& other) {
-    x = other.x;
-    y = other.y;
-    width = other.width;
-    height = other.height;
-    active = other.active;
-    resizable = other.resizable;
-    updateClip();
-}
-
 void CFloatingWindow::getRect(int& outX, int& outY, int& outWidth, int& outHeight) const {
     outX = x;
     outY = y;
@@ -270,17 +260,9 @@ void CFloatingWindow::bindKey(std::uint32_t key, std::intptr_t argument) {
     refreshKeys();
 }
 
-void CFloatingWindow::bindKeyWithModifiers(std::uint32_t key, std::uint32_t modifiers, std::intptr_t argument) {
-    bindKey((modifiers * 65536 + key) & 0xFFFFF, argument);
-}
-
 void CFloatingWindow::unbindKey(std::uint32_t key) {
     keys->unbind(key);
     refreshKeys();
-}
-
-void CFloatingWindow::unbindKeyWithModifiers(std::uint32_t key, std::uint32_t modifiers) {
-    unbindKey((modifiers * 65536 + key) & 0xFFFFF);
 }
 
 void CFloatingWindow::keyCommand(CControlEvent* binding) {
@@ -376,15 +358,6 @@ void CPopupMenu::addItem(const char* text, std::uint32_t command, std::uint32_t 
 SMenuItem* CPopupMenu::itemAt(int index) const {
     if (index < 0 || static_cast<std::uint32_t>(index) >= items.count()) return nullptr;
     return items.at(static_cast<std::uint32_t>(index) + 1);
-}
-
-void CPopupMenu::setItemTicked(int index, bool ticked) {
-    SMenuItem* item = itemAt(index);
-    if (!item) return;
-    if (ticked)
-        item->flags |= kMenuItemTicked;
-    else
-        item->flags &= ~kMenuItemTicked;
 }
 
 void CPopupMenu::moveUp() {

@@ -79,13 +79,9 @@ public:
     virtual void menuSelected(CPopupMenu* menu, int index) {}
 
     bool getMaximized() const { return maximized != 0; }
-    void setMaximized(bool flag) { maximized = flag ? 1 : 0; }
     // Held to the minimum and maximum and to the screen, ending at least a pixel inside it.
     void fitToScreen();
     // Position, size, active and resizable of the other window.
-    void copyPlacement(const CFloatingWindow& other);
-    void setX(int left) { setPosition(left, y); }
-    void setY(int top) { setPosition(x, top); }
     int getX() const { return x; }
     int getY() const { return y; }
     int getWidth() const { return width; }
@@ -95,9 +91,7 @@ public:
     // Key bindings: a key code (with modifiers × 65536, 20 bits) whose press goes to
     // keyCommand; `argument` rides with the binding.
     void bindKey(std::uint32_t key, std::intptr_t argument);
-    void bindKeyWithModifiers(std::uint32_t key, std::uint32_t modifiers, std::intptr_t argument);
     void unbindKey(std::uint32_t key);
-    void unbindKeyWithModifiers(std::uint32_t key, std::uint32_t modifiers);
     // Hands the key to the plug-in that owns the binding.
     virtual void keyCommand(CControlEvent* binding);
 
@@ -180,10 +174,8 @@ public:
     void addItem(const char* text, std::uint32_t command, std::uint32_t flags, std::intptr_t value);
     // 0-based; null beyond the list.
     SMenuItem* itemAt(int index) const;
-    void setItemTicked(int index, bool ticked);
     int getSelection() const { return selection; }
     void setSelection(int index) { selection = index; }
-    std::uint32_t getMenuId() const { return menuId; }
     void setDeliverOnClose(bool flag) { deliverOnClose = flag ? 1 : 0; }
     void setOwner(CMenuOwner* menuOwner) { owner = menuOwner; }
     int getHighlighted() const { return highlighted; }

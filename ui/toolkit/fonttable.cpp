@@ -64,8 +64,6 @@ void clearUIFontTable() {
     uiFontRecordCount = uiFontRecordRoom = 0;
 }
 
-int uiFontCount() { return uiFontRecordCount; }
-
 CBitFont* findUIFontByTag(std::uint32_t tag) {
     for (int i = 0; i < uiFontRecordCount; ++i)
         if (uiFontRecords[i].tag == tag) return uiFontRecords[i].font;
@@ -83,12 +81,4 @@ char* uiFontTag(const CBitFont* font, char (&buffer)[5]) {
     for (int i = 0; font && i < uiFontRecordCount; ++i)
         if (uiFontRecords[i].font == font) return writeTagText(uiFontRecords[i].tag, buffer);
     return writeTagText(0, buffer);
-}
-
-char* uiFontTagAt(int index, char (&buffer)[5]) {
-    return writeTagText(index >= 0 && index < uiFontRecordCount ? uiFontRecords[index].tag : 0, buffer);
-}
-
-const char* uiFontNameAt(int index) {
-    return index >= 0 && index < uiFontRecordCount ? uiFontRecords[index].name : nullptr;
 }

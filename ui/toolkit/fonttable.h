@@ -19,7 +19,6 @@ void buildUIFontTable();
 // Empties the table and frees its storage; before the set's fonts are deleted.
 void clearUIFontTable();
 
-int uiFontCount();
 // The font of the first record whose tag is exactly those four characters; null for none.
 CBitFont* findUIFont(const char* tagText);
 // The font of the first record with the tag; null for none.
@@ -28,7 +27,3 @@ CBitFont* findUIFontByTag(std::uint32_t tag);
 CBitFont* defaultUIFont();
 // The tag of the first record holding the font as text; four zero bytes when none does.
 char* uiFontTag(const CBitFont* font, char (&buffer)[5]);
-// The tag of the record at the index as text; four zero bytes past the end.
-char* uiFontTagAt(int index, char (&buffer)[5]);
-// The record's name; null past the end.
-const char* uiFontNameAt(int index);

@@ -157,9 +157,6 @@ public:
     void visibleSize(std::int32_t& w, std::int32_t& h) const { w = visibleWidth(), h = visibleHeight(); }
 
     // ---- drawing ----
-    void drawObject(CUIGraphicObject* object) {
-        if (object) object->draw(*this);
-    }
     // A cleared buffer with every object drawn again.
     void redrawBuffer(bool redraw) override;
     // Full: every object drawn into a cleared buffer again; then shown.

@@ -125,5 +125,4 @@ struct SCommandNotice {
     std::int32_t kind = 0;
 
     bool isCommandDown() const { return kind == 1; }
-    bool isCommandUp() const { return kind == 2; }
 };

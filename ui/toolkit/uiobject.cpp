@@ -227,10 +227,6 @@ void CZylUIObject::writeBody(CStream& stream) {
     stream.writeCode(uiFontTag(self_.getFont(), code));
 }
 
-CZylUIObject* CZylUIObject::findUIObject(std::uint32_t findId) const {
-    return dynamic_cast<CZylUIObject*>(self_.findById(findId));
-}
-
 // ---- the classes templates make ----
 
 namespace {

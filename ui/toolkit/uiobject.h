@@ -43,7 +43,6 @@ public:
     virtual const void* radioGroupOf() const { return nullptr; }
     // The UI object of the component with that id in this one's tree; null when there is
     // none or it is a plain component.
-    CZylUIObject* findUIObject(std::uint32_t findId) const;
     CComponent& uiComponent() const { return self_; }
 
     // Makes the object's key-binding group (priority 1, this object the target) once and binds
@@ -259,8 +258,6 @@ public:
     void savePlacement();
     // The program ends: the place is kept while the settings can still take it.
     virtual void programEnding() { savePlacement(); }
-    // Whether the window's bindings are live.
-    bool controlsActive() const { return controlsActive_; }
 
     std::int32_t horizontalPlacement = 0, xOffset = 0, verticalPlacement = 0, yOffset = 0;
     StringSB placementName{"Window"};

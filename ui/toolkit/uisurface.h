@@ -110,7 +110,6 @@ public:
     void remove(CUIGraphicObject* object) { removeObject(object, false); }
     // Deletes the objects when the set owns them.
     void removeAll() { removeAllObjects(ownsObjects_); }
-    void drawMembers(CUISurface& surface) { drawObjects(surface); }
     CUIGraphicObject* hitTestMembers(const CUISurface& surface, std::int32_t x, std::int32_t y);
     std::size_t memberCount() const { return objects_.size(); }
     CUIGraphicObject* memberAt(std::size_t index) const { return index < objects_.size() ? objects_[index] : nullptr; }

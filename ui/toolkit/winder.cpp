@@ -267,12 +267,6 @@ bool CWinder::isCloseButtonShown() const { return closeButton->isVisible(); }
 bool CWinder::isMinimizeButtonShown() const { return minimizeButton->isVisible(); }
 bool CWinder::isZoomButtonShown() const { return zoomButton->isVisible(); }
 
-void CWinder::centreInParent() {
-    if (!parent) return;
-    x = (parent->width - width) / 2;
-    y = (parent->height - height) / 2;
-}
-
 bool CWinder::hasFocus() const {
     const CComponent* focus = keyboardFocus;
     return focus && isOrContains(focus);

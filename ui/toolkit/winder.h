@@ -90,8 +90,6 @@ public:
     const char* getTitleText() const;
     // The frame sizes from the LEFT, RIGHT, TOP and BOTTOM pieces; `fallback` for a missing one.
     void computeBorders(int fallback);
-    // Sets the position directly: no notices, no layout.
-    void centreInParent();
     // The keyboard focus is the window or inside it.
     bool hasFocus() const;
     // toggleZoom on every window of the desktop's list.

@@ -134,7 +134,6 @@ PlannerKeyReader setPlannerKeyReader(PlannerKeyReader reader) {
 void setPlannerPaletteSettings(const SPlannerPaletteSettings& settings) {
     paletteSettings = resolvedPaletteSettings(settings);
 }
-const SPlannerPaletteSettings& plannerPaletteSettings() { return paletteSettings; }
 
 int effectiveModeFor(int chosen, const SPlannerKeys& keys, std::int32_t kind) {
     switch (chosen) {

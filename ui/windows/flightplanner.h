@@ -56,7 +56,6 @@ struct SPlannerPaletteSettings {
     int* showInfoPalette = nullptr;
 };
 void setPlannerPaletteSettings(const SPlannerPaletteSettings& settings);
-const SPlannerPaletteSettings& plannerPaletteSettings();
 
 // Whether a palette setting (1 open, 0 not, -1 only on a display at least 800 wide) opens it.
 bool paletteSettingOpens(std::int32_t setting, std::int32_t displayWidth);

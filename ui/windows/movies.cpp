@@ -80,12 +80,6 @@ bool moviePathForWriting(const char* path, std::string& disk) {
 
 }  // namespace
 
-// ---- start and stop ----
-
-void startQuickTime() { quickTimeReady = true; }
-void stopQuickTime() { quickTimeReady = false; }
-bool isQuickTimeReady() { return quickTimeReady; }
-
 // ---- the player ----
 
 void setMovieSurfaceBlitter(MovieSurfaceBlitter blitter) { surfaceBlitter = blitter ? blitter : &drawNoSurface; }

@@ -11,12 +11,6 @@
 
 #include "ui/windows/moviefile.h"
 
-// ---- start and stop ----
-
-void startQuickTime();
-void stopQuickTime();
-bool isQuickTimeReady();
-
 // ---- the player ----
 
 // The plug-in drawing surface's layout: 32-bit pixels, `pitch` pixels a row, drawn with its

@@ -197,18 +197,7 @@ public:
     void refreshWindLayer();
 
     void clearLayer(int index);
-    void clearBackgroundLayer() { clearLayer(kLayerBackground); }
-    void clearMapImageLayer() { clearLayer(kLayerMapImage); }
-    void clearTemperatureLayer() { clearLayer(kLayerTemperature); }
-    void clearPrecipitationLayer() { clearLayer(kLayerPrecipitation); }
-    void clearCloudLayer() { clearLayer(kLayerCloud); }
-    void clearWindLayer() { clearLayer(kLayerWind); }
-    void clearWaypointLayer() { clearLayer(kLayerWaypoint); }
-    void clearNavaidLayer() { clearLayer(kLayerNavaid); }
     void clearAirportLayer() { clearLayer(kLayerAirport); }
-    void clearMapBoxLayer() { clearLayer(kLayerMapBox); }
-    void clearGridLayer() { clearLayer(kLayerGrid); }
-    void clearVehicleLayer() { clearLayer(kLayerVehicle); }
     void clearRouteLayer() { clearLayer(kLayerRoute); }
     void clearSelection() { clearLayer(kLayerSelection); }
     void clearAllLayers();

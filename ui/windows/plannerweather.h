@@ -4,12 +4,10 @@
 // again to show it.
 #pragma once
 
-#include <concepts>
 #include <cstdint>
 
 #include "core/math/position.h"
 
-class CContainer;
 class CUILatLonCanvas;
 class CWeatherStatus;
 
@@ -83,21 +81,3 @@ void changeWind(CWeatherStatus& status, const SFPWindParams& params, bool decrea
 // The inner and outer radii (feet) of a click: the settings' own, or with useDefault and a
 // planner's canvas, 1 % of the canvas's longitude span, at least 52800 feet, and three times it.
 void toolRadii(const SFPAreaParams& area, const CUILatLonCanvas* plannerCanvas, float& inner, float& outer);
-
-// ---- the option windows ----
-
-class CFPPrecipitationOptions;
-class CFPTemperatureOptions;
-class CFPCloudOptions;
-class CFPWindOptions;
-
-template <class W>
-concept WeatherOptionsWindow = std::same_as<W, CFPPrecipitationOptions> || std::same_as<W, CFPTemperatureOptions> ||
-                               std::same_as<W, CFPCloudOptions> || std::same_as<W, CFPWindOptions>;
-
-// The option window of that class and id ('rano', 'tmpo', 'cldo', 'wino') in the container.
-// The option windows are not built: none is ever open, and the tools use the settings.
-template <WeatherOptionsWindow W>
-W* findWeatherOptionsWindow(std::int32_t /*id*/, CContainer* /*container*/) {
-    return nullptr;
-}

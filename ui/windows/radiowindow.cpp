@@ -114,11 +114,6 @@ double radioTextDurationOfWidth(int pixels) {
     return static_cast<double>(static_cast<std::int64_t>(scaled)) / kRadioTextSpeed;
 }
 
-double radioTextDuration(const char* text) {
-    if (!text || !uiFontButn) return 0.0;
-    return radioTextDurationOfWidth(uiFontButn->textWidth(text));
-}
-
 namespace {
 
 CRadioWindow* liveRadioWindow(CRadioWindow* window) {

@@ -46,8 +46,6 @@ private:
     CCloseTask* closeTask_ = nullptr;
 };
 
-// The seconds a text takes to scroll through: its width in the button font.
-double radioTextDuration(const char* text);
 // The same for a width in pixels: trunc(width x 1.15f) / 70.
 double radioTextDurationOfWidth(int pixels);
 

@@ -461,12 +461,6 @@ void CUIWaypointDirectory::fillWaypointRows() {
                        }});
 }
 
-void CUIWaypointDirectory::locationNames(const char* countryCode, const char* stateCode, StringSB& country,
-                                         StringSB& state) {
-    SDirectoryLocationNamer namer;
-    namer.names(countryCode, stateCode, country, state);
-}
-
 void CUIWaypointDirectory::setSelection(int row, bool selectInList) {
     if (row == selection) return;
     delete builtWaypoint;

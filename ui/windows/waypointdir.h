@@ -94,8 +94,6 @@ public:
     void fillAirportRows();
     void fillNavaidRows();
     void fillWaypointRows();
-    // The names of a country code and of its state, else the codes themselves.
-    static void locationNames(const char* countryCode, const char* stateCode, StringSB& country, StringSB& state);
 
     std::uint32_t searchStart = 0;
     std::uint32_t searchDelay = 0;
