@@ -328,23 +328,13 @@ void flyTraffic() {
 }
 
 void onShell(const char* what) {
-    if (!run.followShell(what) || !run.flightBegun()) return;
-    if (run.frame - run.flightFrame != 3) return;
+    if (!run.atFlightStep(what, 3)) return;
     flyTraffic();
     quitRequested = 1;
 }
 
 int flyTrafficSituation() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "sound", "database", "metar"});
-    std::filesystem::copy_file("world/traffic.sit", "system/AutoSave.sit",
-                               std::filesystem::copy_options::overwrite_existing);
-    program_window::setProgramSetting("startupOptions", "4");
-    program_window::setProgramSetting("useATCLog", "1");
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = program_window::runTrafficSituation(onShell, true)) return failed;
     check(run.flightFrame >= 0, "the flight started");
     return run.failures;
 }

@@ -210,14 +210,7 @@ void onPlannerShell(const char* what) {
 }
 
 int openFlightPlanner() {
-    program_window::CProgramFolder folder(
-        {"data", "system", "art", "world", "UI", "models", "database", "metar", "map", "Icons"});
-    program_window::resumeDefaultSituation();
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(onPlannerShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = program_window::runDefaultFlight(onPlannerShell, true)) return failed;
     plannerRun.check(scriptDone, "the script ran to its end");
     return plannerRun.failures;
 }

@@ -157,14 +157,9 @@ EPhase phase = kPowering;
 int phaseFrame = 0;
 
 void onShell(const char* what) {
-    if (!run.followShell(what) || !run.flightBegun()) return;
-    if (run.frame - run.flightFrame < 3) return;
-    CCockpit* panel = userPanel();
-    if (!panel) {
-        check(false, "the glass trainer has its panel");
-        quitRequested = 1;
-        return;
-    }
+    int step = 0;
+    CCockpit* panel = program_window::panelOfFlightStep(run, what, step, "the glass trainer has its panel");
+    if (!panel) return;
     switch (phase) {
         case kPowering:
             check(setMaster(1), "the master switch goes on");

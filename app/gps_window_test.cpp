@@ -16,6 +16,7 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/gps_face.h"
 #include "app/testing/program_window.h"
 #include "core/math/units.h"
 #include "core/navdb/flightplan.h"
@@ -24,7 +25,6 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "engine/framebuffer.h"
-#include "platform/system.h"
 #include "platform/testing/sdl_input.h"
 #include "platform/window.h"
 #include "ui/gps/gpscdifield.h"
@@ -76,17 +76,6 @@ int amberPixels(const CGPSWindow& window) {
     return count;
 }
 
-// A click at a point of the window, as the pointer brings it.
-void clickFace(const CGPSWindow& window, int wx, int wy) {
-    const int x = window.absX() + wx, y = window.absY() + wy;
-    platform::testing::pushMotion(x, y);
-    platform::testing::pushClick(x, y);
-}
-
-void clickPowerKnob(const CGPSWindow& window) { clickFace(window, 70, 125); }
-void clickEnter(const CGPSWindow& window) { clickFace(window, 395, 140); }
-void clickNav(const CGPSWindow& window) { clickFace(window, 107 + 28 * 6 + 14, 116); }
-
 // The trainer at the leg's middle, 2 nm (120 seconds of arc of a great circle) right of it and
 // 2,000 ft above where it was, so that it falls clear of the ground for the frames that follow.
 void putTrainerRightOfTheLeg(const CKLN89GPSRadio& gps) {
@@ -121,23 +110,15 @@ bool masterOn() {
     return message.responder != nullptr;
 }
 
-// Two clicks on one button within half a second make a double click, which sends nothing:
-// the script's clicks on one button come further apart than that.
-constexpr std::uint32_t kClickGapMs = 700;
-
 enum EPhase { kOpening, kLit, kDark, kRelit, kStartingUp, kOnNav, kRightOfLeg, kDone };
 EPhase phase = kOpening;
 int phaseFrame = 0;
-std::uint32_t lastClickMs = 0;
+program_window::CGPSFaceClicks face;
 
 void next(EPhase to) {
     phase = to;
     phaseFrame = gpsRun.frame;
 }
-
-bool clickedLongAgo() { return platform::milliseconds() - lastClickMs > kClickGapMs; }
-
-void noteClick() { lastClickMs = platform::milliseconds(); }
 
 void onGpsShell(const char* what) {
     if (!gpsRun.followShell(what) || !gpsRun.flightBegun()) return;
@@ -176,8 +157,7 @@ void onGpsShell(const char* what) {
             std::fprintf(stderr, "amber pixels on the screen: %d after %d frames\n", amber, since);
             checkGps(gps && gps->isPowerOn(), "for the trainer's receiver, on");
             checkGps(amber > 50, "the receiver's screen shows amber");
-            clickPowerKnob(*window);
-            noteClick();
+            face.powerKnob(*window);
             next(kDark);
             return;
         }
@@ -187,9 +167,8 @@ void onGpsShell(const char* what) {
                 checkGps(gps && !gps->isPowerOn(), "the power knob switched the unit off");
                 checkGps(amberPixels(*window) == 0, "the dark unit's screen is black");
             }
-            if (!clickedLongAgo()) return;
-            clickPowerKnob(*window);
-            noteClick();
+            if (!face.clickedLongAgo()) return;
+            face.powerKnob(*window);
             next(kRelit);
             return;
         case kRelit:
@@ -203,7 +182,7 @@ void onGpsShell(const char* what) {
             // Enter on each start-up page: power-on, self-test, initialisation, database, fuel.
             if (gps && gps->status == 4) {
                 checkGps(gps->currentPage == gps->pageByType(6), "enter on the fuel page shows the APT page");
-                clickNav(*window);
+                face.pageKey(*window, 6);
                 next(kOnNav);
                 return;
             }
@@ -212,10 +191,7 @@ void onGpsShell(const char* what) {
                 quitRequested = 1;
                 return;
             }
-            if (since % 4 == 0 && clickedLongAgo()) {
-                clickEnter(*window);
-                noteClick();
-            }
+            if (since % 4 == 0 && face.clickedLongAgo()) face.enter(*window);
             return;
         case kOnNav: {
             if (since != 6 || !gps) return;
@@ -258,15 +234,9 @@ void onGpsShell(const char* what) {
     }
 }
 
-// The default flight, whose plan leaves XZVA for ZLV, drawn in the software frame the window
-// presents.
-int openOnTheDefaultFlight() {
-    program_window::resumeDefaultSituation();
-    program_window::chooseRendererLibrary(false);
-    return program_window::openSoftwareWindow();
+int openTheGpsWindow() {
+    return program_window::runFlightScript(gpsRun, onGpsShell, 50, program_window::openOnTheDefaultFlight);
 }
-
-int openTheGpsWindow() { return program_window::runFlightScript(gpsRun, onGpsShell, 50, openOnTheDefaultFlight); }
 
 TEST(GPSWindow, NOpensTheReceiverWhosePowerKnobSwitchesTheScreenAndWhoseNavPageFollowsThePlansLeg) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

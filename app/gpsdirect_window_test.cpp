@@ -12,11 +12,11 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/gps_face.h"
 #include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
-#include "platform/system.h"
 #include "platform/testing/sdl_input.h"
 #include "ui/gps/gpsdirectpages.h"
 #include "ui/gps/gpsnavpages.h"
@@ -30,23 +30,7 @@ program_window::SWindowRun run;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
 
-// A click at a point of the window, as the pointer brings it; two on one button come further
-// apart than a double click.
-constexpr std::uint32_t kClickGapMs = 700;
-std::uint32_t lastClickMs = 0;
-
-bool clickedLongAgo() { return platform::milliseconds() - lastClickMs > kClickGapMs; }
-
-void clickFace(const CGPSWindow& window, int wx, int wy) {
-    const int x = window.absX() + wx, y = window.absY() + wy;
-    platform::testing::pushMotion(x, y);
-    platform::testing::pushClick(x, y);
-    lastClickMs = platform::milliseconds();
-}
-
-void clickEnter(const CGPSWindow& window) { clickFace(window, 395, 140); }
-void clickDirectTo(const CGPSWindow& window) { clickFace(window, 304, 141); }
-void clickAct(const CGPSWindow& window) { clickFace(window, 107 + 28 * 5 + 14, 116); }
+program_window::CGPSFaceClicks face;
 
 enum EPhase { kOpening, kStartingUp, kDirectTo, kTyped, kConfirming, kDirect, kOnAct, kDone };
 EPhase phase = kOpening;
@@ -93,7 +77,7 @@ void onShell(const char* what) {
             return;
         case kStartingUp:
             if (gps->status == 4) {
-                clickDirectTo(*window);
+                face.directTo(*window);
                 next(kDirectTo);
                 return;
             }
@@ -102,7 +86,7 @@ void onShell(const char* what) {
                 quitRequested = 1;
                 return;
             }
-            if (since % 4 == 0 && gps->isPowerOn() && clickedLongAgo()) clickEnter(*window);
+            if (since % 4 == 0 && gps->isPowerOn() && face.clickedLongAgo()) face.enter(*window);
             return;
         case kDirectTo:
             if (since != 6) return;
@@ -112,15 +96,15 @@ void onShell(const char* what) {
             next(kTyped);
             return;
         case kTyped:
-            if (!clickedLongAgo()) return;
-            clickEnter(*window);
+            if (!face.clickedLongAgo()) return;
+            face.enter(*window);
             next(kConfirming);
             return;
         case kConfirming:
             if (since == 6)
                 check(gps->currentPage == &gps->aptPage, "enter shows Kestrel Ridge on the APT page to confirm");
-            if (since < 6 || !clickedLongAgo()) return;
-            clickEnter(*window);
+            if (since < 6 || !face.clickedLongAgo()) return;
+            face.enter(*window);
             next(kDirect);
             return;
         case kDirect: {
@@ -132,7 +116,7 @@ void onShell(const char* what) {
             check(gps->navigationMode == CKLN89GPSRadio::kDirectTo, "the receiver flies direct to it");
             // Guided along a leg, the pages' left column gives the distance, not "--.-nm".
             check(gps->activeLeg() != nullptr, "with a leg to steer, whose distance the NAV page gives");
-            clickAct(*window);
+            face.pageKey(*window, 5);
             next(kOnAct);
             return;
         }
@@ -149,13 +133,7 @@ void onShell(const char* what) {
     }
 }
 
-int openOnTheDefaultFlight() {
-    program_window::resumeDefaultSituation();
-    program_window::chooseRendererLibrary(false);
-    return program_window::openSoftwareWindow();
-}
-
-int flyDirect() { return program_window::runFlightScript(run, onShell, 50, openOnTheDefaultFlight); }
+int flyDirect() { return program_window::runFlightScript(run, onShell, 50, program_window::openOnTheDefaultFlight); }
 
 TEST(GPSDirectWindow, ADirectToXZKRConfirmedWithEnterBecomesTheActiveWaypoint) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

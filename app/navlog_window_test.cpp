@@ -71,13 +71,7 @@ void onNavLogShell(const char* what) {
 }
 
 int openNavLog() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database", "metar"});
-    program_window::resumeDefaultSituation();
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(onNavLogShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = program_window::runDefaultFlight(onNavLogShell)) return failed;
     return navLogRun.failures;
 }
 

@@ -119,13 +119,7 @@ void onColumnsShell(const char* what) {
 }
 
 int lookAtTheHeadings() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database", "metar"});
-    program_window::resumeDefaultSituation();
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(onColumnsShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = program_window::runDefaultFlight(onColumnsShell)) return failed;
     columnsRun.check(columnsDone, "both layouts were looked at");
     return columnsRun.failures;
 }

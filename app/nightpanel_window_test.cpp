@@ -142,15 +142,9 @@ void checkHidden(CCockpit& panel) {
 }
 
 void onShell(const char* what) {
-    if (!run.followShell(what) || !run.flightBegun()) return;
-    const int step = run.frame - run.flightFrame;
-    if (step < 3) return;
-    CCockpit* panel = userPanel();
-    if (!panel) {
-        check(false, "the trainer has its panel");
-        quitRequested = 1;
-        return;
-    }
+    int step = 0;
+    CCockpit* panel = program_window::panelOfFlightStep(run, what, step);
+    if (!panel) return;
     switch (step) {
         case 3:
             recordDay(*panel);

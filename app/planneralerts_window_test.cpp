@@ -129,14 +129,7 @@ void onAlertShell(const char* what) {
 }
 
 int zoomWhereNoMapIs() {
-    program_window::CProgramFolder folder(
-        {"data", "system", "art", "world", "UI", "models", "database", "metar", "map", "Icons"});
-    program_window::resumeDefaultSituation();
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(onAlertShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = program_window::runDefaultFlight(onAlertShell, true)) return failed;
     alertRun.check(alertScriptDone, "the script ran to its end");
     return alertRun.failures;
 }

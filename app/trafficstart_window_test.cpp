@@ -78,22 +78,13 @@ void watchTheStart() {
 }
 
 void onShell(const char* what) {
-    if (!run.followShell(what) || !run.flightBegun()) return;
-    if (run.frame - run.flightFrame != 3) return;
+    if (!run.atFlightStep(what, 3)) return;
     watchTheStart();
     quitRequested = 1;
 }
 
 int startTheTraffic() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "sound", "database", "metar"});
-    std::filesystem::copy_file("world/traffic.sit", "system/AutoSave.sit",
-                               std::filesystem::copy_options::overwrite_existing);
-    program_window::setProgramSetting("startupOptions", "4");
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = program_window::runTrafficSituation(onShell)) return failed;
     check(watched, "the start was watched to its end");
     return run.failures;
 }

@@ -124,15 +124,9 @@ program_window::CWindowTakeoff* takeoff = nullptr;
 int pressFrame = -1;
 
 void onShell(const char* what) {
-    if (!run.followShell(what) || !run.flightBegun()) return;
-    const int step = run.frame - run.flightFrame;
-    CCockpit* panel = userPanel();
-    if (step < 3) return;
-    if (!panel) {
-        check(false, "the trainer has its panel");
-        quitRequested = 1;
-        return;
-    }
+    int step = 0;
+    CCockpit* panel = program_window::panelOfFlightStep(run, what, step);
+    if (!panel) return;
     if (step == 3) {
         checkParked(*panel);
         auto* plane = dynamic_cast<CAirplane*>(userVehicle());
@@ -163,17 +157,9 @@ void onShell(const char* what) {
 }
 
 int flyTheTrainer() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    program_window::chooseRendererLibrary(false);  // the frame read is the software one
-    if (const int failed = program_window::openProgramWindow()) return failed;
     program_window::CWindowTakeoff flight(run, kClimbFrames, kFramesPerDrawing);
     takeoff = &flight;
-    startUp(0, nullptr);
-    if (const int failed = flight.plugInStick()) return failed;
-    run.keepCockpit = true;
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = program_window::flyTakeoffInCockpit(run, flight, onShell)) return failed;
     check(pressFrame >= 0, "the take-off ran to the climb");
     return run.failures;
 }

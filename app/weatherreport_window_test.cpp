@@ -90,13 +90,7 @@ void onWeatherShell(const char* what) {
 }
 
 int openWeatherReport() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database", "metar"});
-    program_window::resumeDefaultSituation();
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(onWeatherShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = program_window::runDefaultFlight(onWeatherShell)) return failed;
     return weatherRun.failures;
 }
 

@@ -3,8 +3,6 @@
 // grow with the size times the changes. Each benchmark reports "ratio": its time per run
 // over the baseline's, both measured in this process a moment apart.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "bench/file_baselines.h"
 #include "bench/seconds_per_call.h"
 #include "platform/profile.h"
 #include "platform/testing/temp_folder.h"
@@ -50,26 +49,9 @@ std::string largeFile(std::int64_t megabytes) {
     return text;
 }
 
-void put(const char* name, const std::string& bytes) {
-    const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror(name);
-    close(fd);
-}
-
 std::string contentsOf(const char* name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// What any safe replacement of a file costs: a new file written, flushed to disk, renamed.
-void durableReplace(const char* name, const std::string& bytes) {
-    const std::string temporary = std::string(name) + ".bench";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror(name);
-    fsync(fd);
-    close(fd);
-    rename(temporary.c_str(), name);
 }
 
 // Times `work` on a fresh copy of the file each run; the ratio is to one durable
@@ -79,7 +61,7 @@ void runAgainstReplace(benchmark::State& state, const std::string& before, void 
     double spent = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        put("system/zyl.ini", before);
+        putFile("system/zyl.ini", before);
         state.ResumeTiming();
         const auto start = Clock::now();
         work();

@@ -15,6 +15,7 @@
 
 #include "core/input/keys.h"
 #include "app/settings.h"
+#include "bench/file_baselines.h"
 #include "bench/seconds_per_call.h"
 #include "engine/inifile.h"
 #include "platform/testing/temp_folder.h"
@@ -50,13 +51,6 @@ SettingsFolder& folder() {
     return f;
 }
 
-void put(const char* name, const std::string& bytes) {
-    const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror(name);
-    close(fd);
-}
-
 std::size_t plainRead(const char* name) {
     char buffer[16384];
     const int fd = open(name, O_RDONLY | O_CLOEXEC);
@@ -64,16 +58,6 @@ std::size_t plainRead(const char* name) {
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) total += static_cast<std::size_t>(n);
     close(fd);
     return total;
-}
-
-// What any safe replacement of a file costs: a new file written, flushed to disk, renamed.
-void durableReplace(const char* name, const std::string& bytes) {
-    const std::string temporary = std::string(name) + ".bench";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror(name);
-    fsync(fd);
-    close(fd);
-    rename(temporary.c_str(), name);
 }
 
 // Runs the benchmark loop timing only `work`, then reports the ratio to the baseline.
@@ -96,7 +80,7 @@ void runAgainst(benchmark::State& state, const std::function<void()>& prepare, c
 void nothing() {}
 
 void BM_PlainReadOfZylIni(benchmark::State& state) {
-    put("system/zyl.ini", folder().zyl);
+    putFile("system/zyl.ini", folder().zyl);
     for (auto _ : state) benchmark::DoNotOptimize(plainRead("system/zyl.ini"));
 }
 BENCHMARK(BM_PlainReadOfZylIni);
@@ -108,7 +92,7 @@ BENCHMARK(BM_DurableReplaceOfZylIni)->Unit(benchmark::kMicrosecond);
 
 // Every key read into its global; ratio against one plain read of the file.
 void BM_LoadGlobalSettings(benchmark::State& state) {
-    put("system/zyl.ini", folder().zyl);
+    putFile("system/zyl.ini", folder().zyl);
     runAgainst(
         state, nothing, loadGlobalSettings, [] { benchmark::DoNotOptimize(plainRead("system/zyl.ini")); }, 200);
 }
@@ -116,7 +100,7 @@ BENCHMARK(BM_LoadGlobalSettings)->Unit(benchmark::kMicrosecond);
 
 // Nothing changed since the last save: nothing needs writing. Ratio against a plain read.
 void BM_SaveGlobalSettingsUnchanged(benchmark::State& state) {
-    put("system/zyl.ini", folder().zyl);
+    putFile("system/zyl.ini", folder().zyl);
     loadGlobalSettings();
     runAgainst(
         state, nothing, saveGlobalSettings, [] { benchmark::DoNotOptimize(plainRead("system/zyl.ini")); }, 200);
@@ -125,12 +109,12 @@ BENCHMARK(BM_SaveGlobalSettingsUnchanged)->Unit(benchmark::kMicrosecond);
 
 // Every written key differs from the file. Ratio against one durable replacement of the file.
 void BM_SaveGlobalSettingsAllChanged(benchmark::State& state) {
-    put("system/zyl.ini", folder().zyl);
+    putFile("system/zyl.ini", folder().zyl);
     loadGlobalSettings();
     runAgainst(
-        state, [] { put("system/zyl.ini", folder().changed); }, saveGlobalSettings,
+        state, [] { putFile("system/zyl.ini", folder().changed); }, saveGlobalSettings,
         [] { durableReplace("system/zyl.ini", folder().zyl); }, 20);
-    put("system/zyl.ini", folder().zyl);
+    putFile("system/zyl.ini", folder().zyl);
 }
 BENCHMARK(BM_SaveGlobalSettingsAllChanged)->Unit(benchmark::kMicrosecond);
 
@@ -144,7 +128,7 @@ BENCHMARK(BM_LoadRenderSettings)->Unit(benchmark::kMicrosecond);
 
 // One changed value of a settings file of the engine. Ratio against a durable replacement.
 void BM_IniFileChangedValue(benchmark::State& state) {
-    put("system/skies.ini", folder().zyl);
+    putFile("system/skies.ini", folder().zyl);
     CIniFile ini(".\\system\\skies.ini", "Graphics");
     int value = 0;
     runAgainst(

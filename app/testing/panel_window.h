@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/shell.h"
@@ -15,6 +16,7 @@
 #include "core/object/eventmsg.h"
 #include "core/sim/vehicle.h"
 #include "support/tag.h"
+#include "wincore/winmain.h"
 
 namespace program_window {
 
@@ -36,6 +38,22 @@ inline CCockpit* userPanel() {
     CVehicle* user = userVehicle();
     auto* cockpits = user ? dynamic_cast<CCockpitManager*>(user->cockpitManager()) : nullptr;
     return cockpits ? cockpits->current() : nullptr;
+}
+
+// The shell's trace followed: from the flight's third frame on, the user's panel, with the
+// frames since the flight began in `step`. None before; none, a failure and the run's end when
+// the vehicle has no panel then.
+inline CCockpit* panelOfFlightStep(SWindowRun& run, const char* what, int& step,
+                                   const char* missing = "the trainer has its panel") {
+    if (!run.followShell(what) || !run.flightBegun()) return nullptr;
+    step = run.frame - run.flightFrame;
+    if (step < 3) return nullptr;
+    CCockpit* panel = userPanel();
+    if (!panel) {
+        run.check(false, missing);
+        quitRequested = 1;
+    }
+    return panel;
 }
 
 // The gauge with that unique id as a G; none when there is none or it is no G.
@@ -70,14 +88,17 @@ inline SFrame bareFrame(CCockpit& panel) {
 }
 
 // The program's run from start-up to shut-down with the shell's trace going to `trace`:
-// 0, or the code the window could not be opened with. `prepare` may change the copied
-// program folder before start-up.
-inline int runInCockpit(SWindowRun& run, ShellTrace trace, void (*prepare)() = nullptr) {
+// 0, or the code the window could not be opened with or `started` returned. `prepare` may
+// change the copied program folder before start-up; `started` runs after it.
+inline int runInCockpit(SWindowRun& run, ShellTrace trace, void (*prepare)() = nullptr,
+                        const std::function<int()>& started = {}) {
     CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
     chooseRendererLibrary(false);  // the frame read is the software one
     if (prepare) prepare();
     if (const int failed = openProgramWindow()) return failed;
     startUp(0, nullptr);
+    if (started)
+        if (const int failed = started()) return failed;
     run.keepCockpit = true;
     setShellTrace(trace);
     shellLoop();

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -40,7 +39,7 @@ constexpr std::int32_t kFixedStep = 65536 / 60;
 // The program's folders copied into a temporary folder, which is current while this lives.
 class CProgramFolder {
 public:
-    explicit CProgramFolder(std::initializer_list<const char*> folders) {
+    explicit CProgramFolder(const std::vector<const char*>& folders) {
         for (const char* sub : folders)
             std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder_ / sub,
                                   std::filesystem::copy_options::recursive);
@@ -90,13 +89,15 @@ inline void setProgramSetting(const char* key, const char* value) {
 // in the software frame.
 inline void chooseRendererLibrary(bool use) { setProgramSetting("useDirect3D", use ? "1" : "0"); }
 
-// The flight flies the default situation ("world\\default.sit") instead of the stored quick
-// flight: the start-up resumes it as the auto-saved flight.
-inline void resumeDefaultSituation() {
-    std::filesystem::copy_file("world/default.sit", "system/AutoSave.sit",
-                               std::filesystem::copy_options::overwrite_existing);
+// The flight flies a situation file of the program folder instead of the stored quick flight:
+// the start-up resumes it as the auto-saved flight.
+inline void resumeSituation(const char* file) {
+    std::filesystem::copy_file(file, "system/AutoSave.sit", std::filesystem::copy_options::overwrite_existing);
     setProgramSetting("startupOptions", "4");
 }
+
+// The same with the default situation ("world\\default.sit").
+inline void resumeDefaultSituation() { resumeSituation("world/default.sit"); }
 
 // The same on X11 with software GL, for the renderer library.
 inline int openProgramWindow() {
@@ -165,6 +166,10 @@ struct SWindowRun {
         }
         return false;
     }
+    // The shell's trace followed: true for the frame `step` frames after the flight began.
+    bool atFlightStep(const char* what, int step) {
+        return followShell(what) && flightBegun() && frame - flightFrame == step;
+    }
     // One frame of the flight run between the shell's frames without drawing, so a long flight
     // costs seconds, not minutes: the situation's step, the globe and the simulation.
     void runUndrawnFrame() {
@@ -176,19 +181,54 @@ struct SWindowRun {
     }
 };
 
+// The program from start-up to shut-down in the window `open` makes, with the shell's trace
+// going to `trace`: 0, or the code of a window that did not open.
+inline int runProgram(void (*trace)(const char*), int (*open)() = openSoftwareWindow) {
+    if (const int failed = open()) return failed;
+    startUp(0, nullptr);
+    setShellTrace(trace);
+    shellLoop();
+    shutDown();
+    return 0;
+}
+
 // The program from start-up to shut-down in a copy of its folders, drawn in the software frame
 // (or in the window `open` makes), with the shell's trace going to `trace`: the run's failures,
 // one more when its flight did not reach `lastFrame`, or the code of a window that did not open.
 inline int runFlightScript(SWindowRun& run, void (*trace)(const char*), int lastFrame,
                            int (*open)() = openSoftwareWindow) {
     CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    if (const int failed = open()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(trace);
-    shellLoop();
-    shutDown();
+    if (const int failed = runProgram(trace, open)) return failed;
     run.check(run.flightFrame >= 0 && run.frame - run.flightFrame >= lastFrame, "the script ran to its end");
     return run.failures;
+}
+
+// The default flight in a copy of the program's folders with the weather reports (and the
+// planner's maps and icons when asked), drawn in the software frame, with the shell's trace
+// going to `trace`: 0, or the code of a window that did not open.
+inline int runDefaultFlight(void (*trace)(const char*), bool plannerMaps = false) {
+    std::vector<const char*> folders = {"data", "system", "art", "world", "UI", "models", "database", "metar"};
+    if (plannerMaps) folders.insert(folders.end(), {"map", "Icons"});
+    CProgramFolder folder(folders);
+    resumeDefaultSituation();
+    return runProgram(trace);
+}
+
+// The default flight drawn in the software frame, the renderer library left out.
+inline int openOnTheDefaultFlight() {
+    resumeDefaultSituation();
+    chooseRendererLibrary(false);
+    return openSoftwareWindow();
+}
+
+// The traffic situation ("world\\traffic.sit") in a copy of the program's folders with the
+// sounds, drawn in the software frame, with the shell's trace going to `trace` and the ATC log
+// kept when asked: 0, or the code of a window that did not open.
+inline int runTrafficSituation(void (*trace)(const char*), bool atcLog = false) {
+    CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "sound", "database", "metar"});
+    resumeSituation("world/traffic.sit");
+    if (atcLog) setProgramSetting("useATCLog", "1");
+    return runProgram(trace);
 }
 
 // The flight of a situation file (laid over the auto-saved one the start-up resumes) in the
@@ -196,13 +236,8 @@ inline int runFlightScript(SWindowRun& run, void (*trace)(const char*), int last
 // when the flight did not start, or the code of a window that did not open.
 inline int flySituationFile(SWindowRun& run, void (*trace)(const char*), const char* situationFile) {
     CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database", "metar"});
-    resumeDefaultSituation();
-    std::filesystem::copy_file(situationFile, "system/AutoSave.sit", std::filesystem::copy_options::overwrite_existing);
-    if (const int failed = openProgramWindow()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(trace);
-    shellLoop();
-    shutDown();
+    resumeSituation(situationFile);
+    if (const int failed = runProgram(trace, openProgramWindow)) return failed;
     run.check(run.flightFrame >= 0, "the flight started");
     return run.failures;
 }

@@ -3,6 +3,7 @@
 // frames after the lift-off. Between drawn frames it runs frames of its own without drawing.
 #pragma once
 
+#include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
 #include "app/testing/takeoff_script.h"
 #include "core/input/controls.h"
@@ -76,5 +77,11 @@ private:
     int framesPerDrawing_;
     int phaseFrames_ = 0;
 };
+
+// The program's run in the cockpit (runInCockpit) with the take-off's stick plugged in after
+// start-up: 0, or the code the window or the stick failed with.
+inline int flyTakeoffInCockpit(SWindowRun& run, CWindowTakeoff& takeoff, ShellTrace trace) {
+    return runInCockpit(run, trace, nullptr, [&] { return takeoff.plugInStick(); });
+}
 
 }  // namespace program_window
