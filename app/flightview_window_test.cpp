@@ -190,8 +190,8 @@ void checkClimb() {
     checkView("after the take-off and 30 s of climb");
     const CAirplane* plane = takeoff->script.plane;
     const double moved = subtractPosition(plane->position(), takeoffStart).length();
-    std::printf("lift-off after %.0f ft; moved %.0f ft, %.0f ft above the field\n", takeoff->script.liftOff, moved,
-                plane->position().altitude - kFieldAltitude);
+    std::fprintf(stderr, "lift-off after %.0f ft; moved %.0f ft, %.0f ft above the field\n", takeoff->script.liftOff,
+                 moved, plane->position().altitude - kFieldAltitude);
     check(moved > 1000.0, "the airplane has moved over 1,000 ft");
 }
 

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -61,6 +60,7 @@
 #include "core/weather/air.h"
 #include "core/weather/testing/star_testing.h"
 #include "platform/random.h"
+#include "support/testing/format_text.h"
 #include "wincore/joystick.h"
 
 namespace {
@@ -242,7 +242,7 @@ TEST_F(HeadlessFlight, TheEngineStartChecklistStartsTheEngineAndTheTrainerTakesO
         fly(0.0, 0.0);
         frame();
     }
-    std::printf("the checklist had the engine running after %.1f s\n", frames / 60.0);
+    SCOPED_TRACE(formatText("the checklist had the engine running after %.1f s", frames / 60.0));
     ASSERT_EQ(engines->getEngineStatus(1), CEngine::RUNNING);
     handsOff(60 * 10);
     EXPECT_EQ(engines->getEngineStatus(1), CEngine::RUNNING) << "it keeps running after the list ends";
@@ -261,7 +261,7 @@ TEST_F(HeadlessFlight, TheEngineStartChecklistStartsTheEngineAndTheTrainerTakesO
         if (climbFrom < 0.0 && script.liftOff > 0.0 && plane->position().altitude > 200.0) climbFrom = i;
         if (climbFrom >= 0.0 && i - climbFrom >= 60 * 30) break;
     }
-    std::printf("lift-off after %.0f ft\n", script.liftOff);
+    SCOPED_TRACE(formatText("lift-off after %.0f ft", script.liftOff));
     EXPECT_GE(script.liftOff, 800.0);
     EXPECT_LE(script.liftOff, 1200.0);
     ASSERT_GE(climbFrom, 0.0) << "climbing past 200 ft";
@@ -285,8 +285,8 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     // On the parking brake, all three wheels down, level and still.
     SPosition parked = plane->position();
     handsOff(120);
-    std::printf("parked: touching %d pitch %.2f bank %.2f vs %.4f moved %.4f\n", touching(), pitchDegrees(),
-                bankDegrees(), plane->velocityWorld().y, greatCircleDistance(parked, plane->position()));
+    SCOPED_TRACE(formatText("parked: touching %d pitch %.2f bank %.2f vs %.4f moved %.4f", touching(), pitchDegrees(),
+                            bankDegrees(), plane->velocityWorld().y, greatCircleDistance(parked, plane->position())));
     EXPECT_LT(std::fabs(bankDegrees()), 0.5);
     EXPECT_LT(std::fabs(pitchDegrees()), 2.0);
     EXPECT_LT(std::fabs(plane->velocityWorld().y), 0.1);
@@ -334,8 +334,8 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
         if (climbStart >= 0 && i - climbStart == 3600) break;
     }
     const double liftOff = script.liftOff;
-    std::printf("lift-off after %.0f ft; climb %.0f ft/min; worst speed error %.1f kt\n", liftOff,
-                plane->position().altitude - climbAltitude, worstSpeedError);
+    SCOPED_TRACE(formatText("lift-off after %.0f ft; climb %.0f ft/min; worst speed error %.1f kt", liftOff,
+                            plane->position().altitude - climbAltitude, worstSpeedError));
     EXPECT_GE(liftOff, 800.0);
     EXPECT_LE(liftOff, 1200.0);
     ASSERT_GE(climbStart, 0);
@@ -356,8 +356,8 @@ TEST_F(HeadlessFlight, TheTrainersPortsSenseAirspeedAndAltitude) {
     handsOff(60);
     const double dynamic = ports->getPitotPressure(1) - ports->getStaticPressure(1);
     const double knots = std::sqrt(2.0 * dynamic / 0.002377) * 0.5920663;
-    std::printf("ports: %.1f KIAS (script %.1f), static %.2f psf at %.0f ft\n", knots, script.knots(),
-                ports->getStaticPressure(1), plane->position().altitude);
+    SCOPED_TRACE(formatText("ports: %.1f KIAS (script %.1f), static %.2f psf at %.0f ft", knots, script.knots(),
+                            ports->getStaticPressure(1), plane->position().altitude));
     EXPECT_NEAR(knots, script.knots(), 3.0);
     EXPECT_NEAR(pressureAltitude(ports->getStaticPressure(1)), plane->position().altitude, 100.0);
 }
@@ -372,9 +372,10 @@ TEST_F(HeadlessFlight, ThePanelsAirDataTachometerAndCompassReadTheirSubsystems) 
     const double altitude = readData("ALTI", "alti");
     const double rpm = readData("TACH", "Indn");
     const double card = readData("mcmp", "card");
-    std::printf("instruments: %.1f KIAS (script %.1f), %.0f ft (%.0f), %.0f rpm (%.0f), compass %.1f (%.1f)\n", kias,
-                script.knots(), altitude, plane->position().altitude, rpm, engines->getEngineRpm(1), card,
-                plane->magneticHeading());
+    SCOPED_TRACE(
+        formatText("instruments: %.1f KIAS (script %.1f), %.0f ft (%.0f), %.0f rpm (%.0f), compass %.1f (%.1f)", kias,
+                   script.knots(), altitude, plane->position().altitude, rpm, engines->getEngineRpm(1), card,
+                   plane->magneticHeading()));
     EXPECT_NEAR(kias, script.knots(), 3.0);
     EXPECT_NEAR(altitude, plane->position().altitude, 100.0);
     EXPECT_NEAR(rpm, engines->getEngineRpm(1), 0.02 * engines->getEngineRpm(1));
@@ -423,10 +424,10 @@ TEST_F(HeadlessFlight, AMinuteAfterTheEngineRunsTheVacuumInstrumentsReadTheFligh
     }
     const SVector angles = plane->getAngularPosition();
     const double suction = readData("suct", "suct");
-    std::printf("rpm %.0f suction %.2f (%.2f at 30 s); pitch %.2f/%.2f bank %.2f/%.2f heading %.2f/%.2f\n",
-                engines->getEngineRpm(1), suction, lowest, readData("ATTI", "pich"), angles.x * DEGREES_PER_RADIAN,
-                readData("ATTI", "roll"), angles.z * DEGREES_PER_RADIAN, readData("GYRO", "yaw_"),
-                plane->magneticHeading());
+    SCOPED_TRACE(formatText("rpm %.0f suction %.2f (%.2f at 30 s); pitch %.2f/%.2f bank %.2f/%.2f heading %.2f/%.2f",
+                            engines->getEngineRpm(1), suction, lowest, readData("ATTI", "pich"),
+                            angles.x * DEGREES_PER_RADIAN, readData("ATTI", "roll"), angles.z * DEGREES_PER_RADIAN,
+                            readData("GYRO", "yaw_"), plane->magneticHeading()));
     EXPECT_GE(suction, 4.5);
     EXPECT_LE(suction, 5.5);
     EXPECT_NEAR(readData("ATTI", "pich"), angles.x * DEGREES_PER_RADIAN, 1.0);
@@ -481,7 +482,7 @@ TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesThe
         worstBank = std::fmax(worstBank, std::fabs(bankDegrees()));
         worstPitch = std::fmax(worstPitch, std::fabs(pitchDegrees() - heldPitch));
     }
-    std::printf("attitude hold: worst bank %.2f, worst pitch error %.2f\n", worstBank, worstPitch);
+    SCOPED_TRACE(formatText("attitude hold: worst bank %.2f, worst pitch error %.2f", worstBank, worstPitch));
     EXPECT_LE(worstBank, 3.0);
     EXPECT_LE(worstPitch, 1.0);
 
@@ -521,8 +522,9 @@ TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesThe
         if (captured >= 0) worstAltitude = std::fmax(worstAltitude, std::fabs(altitude - 4500.0));
         if (captured >= 0 && i - captured >= 60 * 120) break;
     }
-    std::printf("on track after %.1f s (worst %.1f deg later); 4,500 ft captured after %.1f s, held within %.0f ft\n",
-                onTrack / 60.0, worstTrack, captured / 60.0, worstAltitude);
+    SCOPED_TRACE(
+        formatText("on track after %.1f s (worst %.1f deg later); 4,500 ft captured after %.1f s, held within %.0f ft",
+                   onTrack / 60.0, worstTrack, captured / 60.0, worstAltitude));
     ASSERT_GE(onTrack, 0);
     EXPECT_LE(onTrack, 60 * 90);
     EXPECT_LE(worstTrack, 5.0);
@@ -601,8 +603,8 @@ TEST_F(HeadlessFlight, TheCommandSetHoldsTheAltitudeAndTheHeadingItIsGiven) {
         worstAltitude = std::fmax(worstAltitude, std::fabs(plane->position().altitude - 3000.0));
         worstHeading = std::fmax(worstHeading, std::fabs(wrapPi(track() - heading)) * DEGREES_PER_RADIAN);
     }
-    std::printf("command set: worst altitude error %.1f ft, worst heading error %.2f deg\n", worstAltitude,
-                worstHeading);
+    SCOPED_TRACE(formatText("command set: worst altitude error %.1f ft, worst heading error %.2f deg", worstAltitude,
+                            worstHeading));
     EXPECT_LE(worstAltitude, 50.0);
     EXPECT_LE(worstHeading, 3.0);
     // Its keys are the airplane's (this one has no key of its own by default): the altitude hold
@@ -697,10 +699,10 @@ TEST_F(CoupledFlight, TheKap140ApproachCapturesTheLocalizerThenTheGlideSlopeAndT
             reached = true;
         }
     }
-    std::printf(
+    SCOPED_TRACE(formatText(
         "localizer captured after %.1f s, glide slope after %.1f s; at 1,000 ft: localizer %.2f, glide slope "
-        "%.2f of full scale\n",
-        lateral / 60.0, vertical / 60.0, at1000.lateralDeviation, at1000.glideSlopeDeviation);
+        "%.2f of full scale",
+        lateral / 60.0, vertical / 60.0, at1000.lateralDeviation, at1000.glideSlopeDeviation));
     ASSERT_GE(lateral, 0);
     ASSERT_GE(vertical, 0);
     EXPECT_LT(lateral, vertical) << "the localizer first";
@@ -734,8 +736,9 @@ TEST_F(CoupledFlight, WithTheSelectorOnThePlanTheLegTowardZlvIsFlown) {
         if (intercepted >= 0) worstTrack = std::fmax(worstTrack, trackError);
         if (greatCircleDistance(plane->position(), zlv) < 6076.0) break;  // the leg ends there
     }
-    std::printf("the leg toward ZLV (%.1f true) intercepted after %.1f s, track within %.1f deg after, %.0f ft off\n",
-                legCourse, intercepted / 60.0, worstTrack, panel->lateralDeviation());
+    SCOPED_TRACE(
+        formatText("the leg toward ZLV (%.1f true) intercepted after %.1f s, track within %.1f deg after, %.0f ft off",
+                   legCourse, intercepted / 60.0, worstTrack, panel->lateralDeviation()));
     ASSERT_GE(intercepted, 0);
     EXPECT_LE(intercepted, 60 * 60);
     EXPECT_LE(worstTrack, 5.0);
@@ -824,8 +827,9 @@ TEST_F(HeadlessFlight, FliesFromTheKeyboardAlone) {
         }
         if (liftOffFrame >= 0 && i - liftOffFrame == 60 * 60) break;
     }
-    std::printf("keys: crept %.1f ft, worst %.1f ft beside the line, lift-off after %.0f ft, %.0f ft up a minute later\n",
-                creptFeet, worstBeside, script.liftOff, plane->position().altitude - liftOffAltitude);
+    SCOPED_TRACE(formatText(
+        "keys: crept %.1f ft, worst %.1f ft beside the line, lift-off after %.0f ft, %.0f ft up a minute later",
+        creptFeet, worstBeside, script.liftOff, plane->position().altitude - liftOffAltitude));
     EXPECT_LT(worstBeside, 25.0) << "the rudder keys keep the centre line";
     ASSERT_GT(script.liftOff, 0.0);
     EXPECT_LE(script.liftOff, 1200.0);
@@ -1037,7 +1041,7 @@ TEST_P(HeadlessRoll, AJoltOnTheHandsOffRollTurnsTheTrainerAsMuchAtEveryFrameRate
         plane->afterSimulate();
     }
     const double turned = heading() - runway;
-    std::printf("%d frames a second: turned %.2f degrees at %.0f KIAS\n", rate, turned, script.knots());
+    SCOPED_TRACE(formatText("%d frames a second: turned %.2f degrees at %.0f KIAS", rate, turned, script.knots()));
     EXPECT_NEAR(turned, 3.5, 0.4);  // on runway 24's asphalt
     EXPECT_NEAR(plane->angularVelocity().y, 0.0, 0.002);
     EXPECT_LT(std::fabs(bankDegrees()), 0.5);

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -31,7 +32,8 @@
 namespace {
 
 // A copy of the built program folder for each test: the program keeps its lock file and
-// writes its settings there.
+// writes its settings there, and what it says goes to "program.log" there, shown when the
+// test fails.
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,14 +47,24 @@ protected:
             if (linked) fs::copy_file(built / file, folder / file);
         }
     }
+    void TearDown() override {
+        if (!HasFailure()) return;
+        std::ifstream log(folder / "program.log");
+        std::cerr << "the program said:\n" << log.rdbuf();
+    }
 
     // Headless, or in a window of the X display where the renderer library draws.
     // `niceness` is added to the child's before it starts the program, and `errors` (a file
-    // of the folder, when given) takes its standard error.
+    // of the folder, when given) takes its standard error instead of the log.
     pid_t start(bool window = false, int niceness = 0, const std::string& errors = {}) const {
         const pid_t pid = fork();
         if (pid == 0) {
             if (niceness) setpriority(PRIO_PROCESS, 0, getpriority(PRIO_PROCESS, 0) + niceness);
+            const int log = open((folder / "program.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (log >= 0) {
+                dup2(log, 1);
+                dup2(log, 2);
+            }
             if (!errors.empty()) {
                 const int fd = open((folder / errors).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
                 if (fd >= 0) dup2(fd, 2);

@@ -15,6 +15,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/sim/testing/situation_testing.h"
 #include "core/weather/testing/star_testing.h"
 #include "wincore/testing/joystick_manager.h"
 
@@ -51,7 +52,7 @@ protected:
         startSituation();
         ASSERT_NE(situation, nullptr);
     }
-    void TearDown() override { stopSituation(); }
+    void TearDown() override { stopTestSituation(); }
 
     ScopedTempCurrentFolder folder_;
     ScopedKeyManager keys_;

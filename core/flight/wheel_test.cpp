@@ -15,6 +15,7 @@
 #include "core/math/simutil.h"
 #include "core/models/modelmanager.h"
 #include "core/object/eventmsg.h"
+#include "core/object/testing/alert_log.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/particles.h"
 #include "core/sim/situation.h"
@@ -342,8 +343,10 @@ TEST_F(WheelTest, AnUnmatchedSavedWheelIsPassedOverWhole) {
     const std::string saved =
         "<bgno>\n<susp>\nwhel Tail\n<bgno>\n<oy_T>\n<bgno>\n<endo>\n<endo>\n<susp>\nwhel "
         "Left\n<bgno>\n<endo>\n<endo>\n";
+    const ScopedAlertLog log;
     EXPECT_NO_THROW(readFromText(*manager, saved, "hist"));
     EXPECT_EQ(manager->wheelCount(), 3);
+    EXPECT_EQ(log.alerts(), std::vector<std::string>{"Unable to match wheels\nSave Game Invalid"});
 }
 
 TEST_F(WheelTest, FrictionLinesAndSurfaceNames) {

@@ -12,7 +12,7 @@
 
 #include "core/base/testing/streamtext.h"
 #include "core/flight/aeromanager.h"
-#include "core/object/alerthook.h"
+#include "core/object/testing/alert_log.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -236,21 +236,17 @@ TEST(AeroManager, EquivalentAirspeedUsesTheLastStepsDensity) {
     EXPECT_NEAR(probe->seen, 100.0, 0.01);
 }
 
-std::vector<std::string> alerts;
-void recordAlert(const char* text) { alerts.push_back(text); }
-
 TEST(AeroManager, SavedStateMatchesSectionsByNameAndGoesOnPastAMissingOne) {
     auto m = managerFrom(sectionEntry("A", "") + sectionEntry("B", ""));
-    alerts.clear();
-    AlertFunction previous = setAlertFunction(recordAlert);
-    readFromText(
-        *m,
-        "<bgno>\n<wing>\nwing Gone\n<bgno>\n<dmge>\n<bgno>\n<endo>\n<endo>\n<wing>\nwing B\n<bgno>\n<kTrb>\n3\n"
-        "<endo>\n<endo>\n",
-        "levl");
-    setAlertFunction(previous);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], "Unable to match wing section\nSave Game Invalid");
+    {
+        const ScopedAlertLog log;
+        readFromText(
+            *m,
+            "<bgno>\n<wing>\nwing Gone\n<bgno>\n<dmge>\n<bgno>\n<endo>\n<endo>\n<wing>\nwing B\n<bgno>\n<kTrb>\n3\n"
+            "<endo>\n<endo>\n",
+            "levl");
+        EXPECT_EQ(log.alerts(), std::vector<std::string>{"Unable to match wing section\nSave Game Invalid"});
+    }
     EXPECT_EQ(m->item(2)->turbulenceGain, 3.0f);
     const std::string saved = writeToText(*m, "hist", 0);
     EXPECT_NE(saved.find("<wing>\nwing A\n<bgno>\n<dmge>\n"), std::string::npos) << saved;

@@ -224,13 +224,27 @@ struct MessageLog {
     static inline std::vector<std::string> errors, warnings;
 };
 
+// The models' error and warning boxes write into the log, emptied first, while this lives.
+class ScopedModelMessages {
+public:
+    ScopedModelMessages() {
+        MessageLog::errors.clear();
+        MessageLog::warnings.clear();
+        SModelMessages messages;
+        messages.error = [](const char* text) { MessageLog::errors.emplace_back(text); };
+        messages.warning = [](const char* text) { MessageLog::warnings.emplace_back(text); };
+        previous_ = setModelMessages(messages);
+    }
+    ~ScopedModelMessages() { setModelMessages(previous_); }
+    ScopedModelMessages(const ScopedModelMessages&) = delete;
+    ScopedModelMessages& operator=(const ScopedModelMessages&) = delete;
+
+private:
+    SModelMessages previous_;
+};
+
 TEST_F(MultiPartModel, PartsOfDifferentTexturesAreReportedAfterReadingAndWriting) {
-    SModelMessages messages;
-    messages.error = [](const char* text) { MessageLog::errors.emplace_back(text); };
-    messages.warning = [](const char* text) { MessageLog::warnings.emplace_back(text); };
-    const SModelMessages previous = setModelMessages(messages);
-    MessageLog::errors.clear();
-    MessageLog::warnings.clear();
+    const ScopedModelMessages messages;
     std::filesystem::create_directories(folder / "models");
     folder.write("models/one.smf", "C3DModel\n4\n2\n0,50\nA\n1\nmesh 0 SAME.RAW 1\nB\n1\nmesh 0 SAME.RAW 2\n");
     folder.write("models/two.smf", "C3DModel\n4\n2\n0,50\nA\n1\nmesh 0 SAME.RAW 1\nB\n1\nmesh 0 same.RAW 2\n");
@@ -244,7 +258,6 @@ TEST_F(MultiPartModel, PartsOfDifferentTexturesAreReportedAfterReadingAndWriting
     EXPECT_EQ(MessageLog::errors.back(), "Model three.smf has more than one texture");
     EXPECT_TRUE(std::filesystem::exists(folder / "models/three.smf"));
     EXPECT_TRUE(MessageLog::warnings.empty());
-    setModelMessages(previous);
 }
 
 TEST_F(MultiPartModel, ACopyOfPartsThatCannotBeCopiedIsFatal) {
@@ -277,6 +290,7 @@ TEST_F(MultiPartModel, EarlyVersionsEnableEveryPartAndHaveNoSwitch) {
 }
 
 TEST_F(MultiPartModel, SavedFilesReadBackTheSame) {
+    const ScopedModelMessages messages;  // the hull's and the glass's textures differ
     C3DModel model;
     read(model, file({"HULL", "TGLASS"}, "0,75"));
     model.setEnabled(1, false);
@@ -295,6 +309,7 @@ TEST_F(MultiPartModel, SavedFilesReadBackTheSame) {
 // A save killed at any moment, or one the disk has no room for, leaves a whole file: the
 // old one or the new.
 TEST_F(MultiPartModel, ASaveCutShortLeavesTheOldOrTheNewFileWhole) {
+    const ScopedModelMessages messages;  // the parts' textures differ
     C3DModel models[2];
     read(models[0], file({"HULL", "TGLASS"}));
     read(models[1], file({"HULL", "WING", "TAIL"}, "1,30"));
@@ -460,16 +475,12 @@ TEST_F(BinaryModel, EachTextureRecordStartsAPartNamedAfterItsNumber) {
 }
 
 TEST_F(BinaryModel, UnusedPrimitivesAreWarnedOfAndLoadingGoesOn) {
-    SModelMessages messages;
-    messages.warning = [](const char* text) { MessageLog::warnings.emplace_back(text); };
-    const SModelMessages previous = setModelMessages(messages);
-    MessageLog::warnings.clear();
+    const ScopedModelMessages messages;
     C3DModel model;
     build(model, binBlock({quad(14, 0, 1, 4, 3), {61, 0}, quad(14, 1, 2, 5, 4)}));
     EXPECT_EQ(MessageLog::warnings, (std::vector<std::string>{"Unused primitive found in TEST.BIN: 61"}));
     EXPECT_EQ(model.partCount(), 1);
     EXPECT_EQ(model.part(0)->faceCount(), 4);  // both quads
-    setModelMessages(previous);
 }
 
 TEST_F(BinaryModel, ACopyKeepsPartsNamesFlagsAndDetailClassesOfItsOwn) {
@@ -569,17 +580,13 @@ TEST_F(BinaryModel, TheDesignersModelTakesEveryPartAndGivesItBack) {
 TEST_F(BinaryModel, AModelThatIsNotGouraudShadedIsNotTaken) {
     FakeModelTools tools;
     tools.partNames = {"HULL"};
-    SModelMessages messages;
-    messages.error = [](const char* text) { MessageLog::errors.emplace_back(text); };
-    const SModelMessages previous = setModelMessages(messages);
-    MessageLog::errors.clear();
+    const ScopedModelMessages messages;
     C3DModel model;
     build(model, binBlock({quad(14, 0, 1, 4, 3), quad(14, 1, 2, 5, 4)}));
     model.fromDesigner();
     EXPECT_EQ(MessageLog::errors, (std::vector<std::string>{"This model isn't gouraud shaded!!!!!"}));
     EXPECT_EQ(model.partCount(), 1);  // left as it was
     EXPECT_STREQ(model.partName(0), "mrglp1");
-    setModelMessages(previous);
 }
 
 TEST_F(BinaryModel, FilesThatAreNotModelsAreEmptyOrFatal) {

@@ -22,6 +22,7 @@
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
+#include "platform/testing/stream_capture.h"
 #include "support/dslist.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -232,6 +233,8 @@ TEST_F(RunwayDrawTest, DesignatorsLeadingZeroLetterAndCut) {
         {"US", "123", {}},
         {"US", "4X", {}},
     };
+    // The designators without glyphs are reported, once each in the program's run.
+    const ScopedStreamCapture reports;
     for (const auto& c : cases) {
         airport.country = c.country;
         glyphs_.drawn.clear();
@@ -603,7 +606,8 @@ TEST_F(RunwayDrawTest, PapiInnerAndOuterLights) {
     runwayLightBatch.reset();
     runway_.drawPapi(runway_.base);
     EXPECT_EQ(lightCount(), 0);
-    // Counts of their own draw nothing.
+    // Counts of their own draw nothing (and are reported, once each in the program's run).
+    const ScopedStreamCapture reports;
     for (int config : {3, 6, 12, 16}) {
         runway_.base.glideslopeConfiguration = config;
         view(225, 200, -3000, Look::alongZ);
@@ -767,6 +771,7 @@ TEST_F(RunwayDriverTest, AirportDrawsSurfacesThenLightsWhenLit) {
     runway->base.lights = CRunwayEndData::kEdgeLights;
     airport.addRunway(runway);
     view(-75, 50, -500, Look::alongZ);
+    const ScopedStreamCapture reports;  // the runway has no designator to draw
     for (auto [schedule, lit] : {std::pair{2, true}, std::pair{0, false}}) {
         airport.lightingSchedule = schedule;
         FakeRenderer::calls.clear();

@@ -14,6 +14,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/testing/situation_testing.h"
 #include "core/sim/vehicle.h"
+#include "platform/testing/stream_capture.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 
@@ -146,8 +147,11 @@ TEST(VehicleHistory, ASixthGraphPointIsDropped) {
     CVehicle vehicle("plan");
     for (int i = 0; i < 5; ++i) vehicle.addListPoint(static_cast<float>(i), 1.0f);
     EXPECT_EQ(vehicle.graphCount(), 5);
-    vehicle.addListPoint(6.0f, 1.0f);
-    vehicle.addListPoint(7.0f, 1.0f);
+    {
+        const ScopedStreamCapture said;  // the drop is said once in the program's run
+        vehicle.addListPoint(6.0f, 1.0f);
+        vehicle.addListPoint(7.0f, 1.0f);
+    }
     EXPECT_EQ(vehicle.graphCount(), 5);
     vehicle.clearGraph();
     vehicle.addListPoint(1.0f, 2.0f);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/terrain/testing/raster_files.h"
+#include "platform/testing/stream_capture.h"
 
 using namespace rastertesting;
 
@@ -112,9 +113,11 @@ TEST(QuadTree, BadTreesAreNotLoaded) {
         writeBytes(quadPath(0), quadFile(4, 4, c.nodes, c.data));
         CPackedDEMDatabase db(4);
         SRawImage image;
+        ScopedStreamCapture said(STDOUT_FILENO);
         db.loadRegion(0, 0, 3, 3, image);
         EXPECT_EQ(db.quadsLoaded(), 0) << c.what;
         EXPECT_EQ(image.pixelAt(0, 0), 0u) << c.what;
+        EXPECT_NE(said.text().find("Unable to read destination file"), std::string::npos) << c.what;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/vehsfx/pistonsfx.h"
 #include "core/vehsfx/testing/sfx_testing.h"
+#include "platform/testing/stream_capture.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ TEST(CreateSoundSet, CodeChoosesTheSetTheEnginesFit) {
         {"zzzz", -1, true, nullptr},
         {"psen", -1, false, &typeid(CVehicleSfx)},
     };
+    const ScopedStreamCapture said;  // a code that does not fit is said, once in the program's run
     for (const Case& c : cases) {
         CScriptedSfxVehicle vehicle;
         vehicle.airplane = c.airplane;

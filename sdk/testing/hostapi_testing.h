@@ -12,6 +12,7 @@
 #include "core/input/testing/input_testing.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/sim/testing/situation_testing.h"
 #include "sdk/hostapi.h"
 #include "sdk/include/zylsdk_entries.h"
 #include "wincore/testing/joystick_manager.h"
@@ -23,7 +24,7 @@ protected:
         startSituation();
         ASSERT_NE(situation, nullptr);
     }
-    void TearDown() override { stopSituation(); }
+    void TearDown() override { stopTestSituation(); }
 
     // A file in the test's current folder (the program folder), its folders made.
     static void writeFile(const std::string& path, const std::string& text) {

@@ -21,6 +21,7 @@
 #include "core/sim/testing/situation_testing.h"
 #include "core/weather/weather.h"
 #include "core/weather/weatherstatus.h"
+#include "platform/testing/stream_capture.h"
 #include "support/testing/fatal_testing.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/testing/goal_testing.h"
@@ -120,9 +121,15 @@ TEST_F(SubscriptionTest, TheFirstControllerCallUsesTheFullCallSignAndLaterOnesTh
 
 TEST_F(SubscriptionTest, AMessageTakesTwentyPhrasesAndNoMore) {
     subscription.beginControllerMessageHere();
+    ScopedStreamCapture said;
     for (int i = 0; i < 25; ++i) subscription.sayRoger();
     EXPECT_EQ(subscription.messageUnderConstruction.phraseCount, CRadioTransmission::kMaxPhrases);
     EXPECT_STREQ(lastPhrase().tag, "rogr");
+    // Each phrase left out is said.
+    const std::string text = said.text();
+    std::size_t leftOut = 0;
+    for (std::size_t at = 0; (at = text.find("phrase 1160 is left out", at)) != std::string::npos; ++at) ++leftOut;
+    EXPECT_EQ(leftOut, 5u) << text;
 }
 
 TEST_F(SubscriptionTest, SerialNumbersFollowTheOrderOfConstruction) {

@@ -15,6 +15,7 @@
 #include "core/input/mouse.h"
 #include "core/input/testing/input_testing.h"
 #include "core/sim/situation.h"
+#include "core/sim/testing/situation_testing.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "platform/testing/temp_folder.h"
@@ -54,7 +55,7 @@ protected:
         frameRateSamples = SFrameRateSamples{};
     }
     ~MainWindows() override {
-        delete world_;
+        deleteTestSituation(world_);
         events_.reset();
         situation = previous_;
         frameRateSamples = samples_;

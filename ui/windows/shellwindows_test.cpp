@@ -12,6 +12,7 @@
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
+#include "platform/testing/stream_capture.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
@@ -135,6 +136,7 @@ TEST_F(ShellWindowsTest, TheSettingsVideoModeIsSetWithTheRendererAndTheDesktopFo
     renderer.active_ = true;  // as start-up leaves a renderer library that binds
 
     ScopedKeyManager keys{true};
+    const ScopedStreamCapture keySave;  // the situation saves the keys as it goes, where no folder takes them
     DisplayWatchingSituation world;
 
     int width = 1024, height = 768, bits = 32;

@@ -23,6 +23,7 @@
 #include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/partmaker_testing.h"
+#include "core/sim/testing/situation_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/sound/soundengine.h"
 #include "core/sound/testing/flight_sound_testing.h"
@@ -100,7 +101,7 @@ protected:
     ~ReceiverWorldOn() override {
         gCurrentObject = nullptr;
         radios_.clear();
-        stopSituation();
+        stopTestSituation();
     }
 
     // A radio of the vehicle, listed by its manager and owned by the test.

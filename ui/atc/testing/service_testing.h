@@ -20,6 +20,7 @@
 #include "core/sim/airport.h"
 #include "core/sim/flightplanpart.h"
 #include "core/sim/testing/situation_testing.h"
+#include "platform/testing/stream_capture.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
@@ -212,6 +213,9 @@ protected:
         advanceTransmissions(kServiceFrame);
     }
 
+    // The centre database, made for the program at its first use, says once that the test's
+    // folder has none.
+    ScopedStreamCapture centreReport_;
     goaltesting::ScopedSpectrum spectrum_;
     ScopedServiceVoices voices_;
     // The situation first: it makes a registry of its own, which the test's replaces.
