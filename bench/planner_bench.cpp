@@ -46,7 +46,7 @@ SPosition airportPosition(int i, int count) {
     return arcsec((i * 7919 % 1201 - 600) * 360.0, (i * 104729 % 3600) * 360.0);
 }
 
-void airportKey(int i, char (&key)[10]) { std::snprintf(key, sizeof key, "K%06d", i); }
+void airportKey(int i, char (&key)[10]) { std::snprintf(key, sizeof key, "K%06d", i % 1000000); }
 
 // The working folder both maps read: the airport database of one record and a symbol.
 struct Folder {

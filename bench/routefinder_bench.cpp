@@ -49,7 +49,7 @@ struct GridFolder {
         writeDatabase(db, airportSchema(), airports, 1);
         std::vector<DBRecord> fixes, segments;
         auto name = [](int row, int column) {
-            char key[16];
+            char key[32];
             std::snprintf(key, sizeof key, "F%02d%02d", row, column);
             return std::string(key);
         };

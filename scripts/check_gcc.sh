@@ -4,7 +4,8 @@
 # command's clang build compiles each folder as one batch, which hides a file that uses what
 # only another file of its batch includes; this check catches that. It only compiles: each
 # command of the build's compile database runs with -fsyntax-only, so nothing is written and
-# nothing needs linking or the content the build generates.
+# nothing needs linking or the content the build generates. A warning fails the check as an
+# error does.
 #
 #   ZYL_JOBS  compilers at once (default: the processor count)
 set -euo pipefail
@@ -42,5 +43,5 @@ with ThreadPoolExecutor(int(sys.argv[1])) as pool:
         if code or found:
             sys.stdout.write(errors)
 print(f"{len(entries)} sources checked alone with gcc, {failed} failed, {warnings} warnings")
-sys.exit(1 if failed else 0)
+sys.exit(1 if failed or warnings else 0)
 PY

@@ -28,8 +28,6 @@ struct WrapperSlotLog {
     static inline SMessage message{};
     static inline float seconds = 0.0f;
     static inline SDLLPosition targetPosition{};
-    static inline SDLLVector outAngles{};
-    static inline SDLLPosition outPosition{};
 };
 
 // A library record that never loaded, its slots set by the test, and one listed record of it.

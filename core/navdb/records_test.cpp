@@ -106,7 +106,8 @@ TEST(RecordIter, WalksStayValidWhileTheListChanges) {
     forward.setPosition(2);
     list.insertAt(2, &items[3]);
     EXPECT_EQ(forward.position(), 3u);
-    EXPECT_FALSE(forward.seek(&items[0] + 100));
+    CComm stranger;
+    EXPECT_FALSE(forward.seek(&stranger));
     EXPECT_EQ(forward.position(), 3u);
 
     CCommIter reverse(&list);

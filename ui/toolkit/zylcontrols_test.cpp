@@ -370,7 +370,7 @@ TEST(ZylControls, ContainersNestedDeeperThanTheLimitAreSkippedWithTheirBodies) {
     readInto(window, "<bgno>\n" + inner + controlBody("labl", "<ID  >\nnext\n") + "<endo>\n");
     int depth = 0;
     for (CComponent* at = window.findById(makeTag("g001")); at; ++depth) {
-        char id[8];
+        char id[16];
         std::snprintf(id, sizeof id, "g%03d", depth + 2);
         at = at->findById(makeTag(id));
     }
