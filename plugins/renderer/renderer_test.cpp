@@ -304,14 +304,23 @@ TEST_P(Renderer, The2DLayerUploadsOnlyWhatChanged) {
     EXPECT_EQ(pixel(5, 5), 0u) << "cleared after it was drawn";
 }
 
+// Solid red and green art and their references, the texture cache started for them (the test
+// shuts it down).
+struct SRedAndGreen {
+    SRedAndGreen() {
+        writeSolidArt("red", 255, 0, 0);
+        writeSolidArt("green", 0, 255, 0);
+        initTexture(8);
+        std::strcpy(red.name, "red.raw");
+        std::strcpy(green.name, "green.raw");
+    }
+    STextureRef red, green;
+};
+
 // A texture drawn again binds nothing; another on stage 0 binds that stage alone.
 TEST_P(Renderer, DrawsBindOnlyTheStagesWhoseTextureChanges) {
-    writeSolidArt("red", 255, 0, 0);
-    writeSolidArt("green", 0, 255, 0);
-    initTexture(8);
-    STextureRef red, green;
-    std::strcpy(red.name, "red.raw");
-    std::strcpy(green.name, "green.raw");
+    SRedAndGreen art;
+    STextureRef &red = art.red, &green = art.green;
     ASSERT_EQ(rendererBeginScene(), 1);
     useTextureRef(red, 0);
     drawRect({0, 0, 16, 16}, 1, 1, 1, 1, 1);
@@ -400,12 +409,8 @@ TEST_P(Renderer, TexturesBoundThroughTheCacheColourTheQuad) {
 // first bound again: the draw shows the first texture, whichever stage the other was bound on.
 // By day the runway binds its light textures this way between two draws of its markings.
 TEST_P(Renderer, ATextureBoundAgainAfterAnotherWasLoadedDrawsItsOwnPixels) {
-    writeSolidArt("red", 255, 0, 0);
-    writeSolidArt("green", 0, 255, 0);
-    initTexture(8);
-    STextureRef drawn, loaded;
-    std::strcpy(drawn.name, "red.raw");
-    std::strcpy(loaded.name, "green.raw");
+    SRedAndGreen art;
+    STextureRef &drawn = art.red, &loaded = art.green;
     for (const int stage : {0, 1}) {
         SCOPED_TRACE(stage);
         flushTextureCache();
