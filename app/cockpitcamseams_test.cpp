@@ -23,8 +23,6 @@ public:
     }
     ~ScopedCockpitSeams() {
         setCockpitCameraServices(previous_);
-        setCockpitSettingsSource(nullptr);
-        setUnitPreferencesSource(nullptr);
     }
     ScopedCockpitSeams(const ScopedCockpitSeams&) = delete;
     ScopedCockpitSeams& operator=(const ScopedCockpitSeams&) = delete;
@@ -75,25 +73,6 @@ TEST(CockpitCameraSeams, ThePanLeftKeyTheCurrentObjectAndTheArrowSetting) {
     drawCockpitArrows = 1;
     EXPECT_TRUE(s.drawArrows());
     drawCockpitArrows = kept;
-}
-
-TEST(CockpitCameraSeams, ThePanelsReadTheCockpitSettingsAsTheyStandNow) {
-    ScopedCockpitSeams seams;
-    const struct Case {
-        int* setting;
-        std::int32_t SCockpitSettings::*field;
-    } cases[] = {{&mouseScrollingEnabled, &SCockpitSettings::mouseScrollingEnabled},
-                 {&autoStretchMainWindow, &SCockpitSettings::autoStretchMainWindow},
-                 {&forceFullWidthMainWindow, &SCockpitSettings::forceFullWidthMainWindow},
-                 {&useIFRPanels, &SCockpitSettings::useIFRPanels}};
-    for (const Case& c : cases) {
-        const int kept = *c.setting;
-        for (int value : {0, 1, 7}) {
-            *c.setting = value;
-            EXPECT_EQ(cockpitSettings().*c.field, value);
-        }
-        *c.setting = kept;
-    }
 }
 
 // Each kind of unit follows its SIM setting: a feet value, a gallon value and so on in the

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"
 #include "core/models/aircraftmodel.h"
@@ -158,8 +157,6 @@ void installModelSeams() {
     models.keepsDetail = keepsDetail;
     models.suppressesExterior = suppressesExterior;
     setModelManagerServices(models);
-    setEnvironmentMapSetting(&environmentMap);
-    setKeyedPartsDebugSetting(&debugKeyedParts);
     setPlanarShadowDrawer(&drawPlanarShadow);
 
     SCameraServices cameras;

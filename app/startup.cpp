@@ -25,7 +25,6 @@
 #include "core/airport/lightbatch.h"
 #include "core/airport/runway.h"
 #include "core/airport/runwaysurface.h"
-#include "core/airport/taxiwaytile.h"
 #include "core/base/deferred.h"
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
@@ -34,7 +33,6 @@
 #include "core/flight/airvehicle.h"
 #include "core/flight/wheel.h"
 #include "core/flight/wheeleffects.h"
-#include "core/flight/wing.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
 #include "core/math/intersect.h"
@@ -43,8 +41,6 @@
 #include "core/navdb/magvar.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
-#include "core/propulsion/propenv.h"
-#include "core/propulsion/rotor.h"
 #include "core/radio/airwaves.h"
 #include "core/radio/transmission.h"
 #include "core/sim/airport.h"
@@ -55,11 +51,9 @@
 #include "core/sim/sceneryworld.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
-#include "core/sim/situationkeys.h"
 #include "core/sim/trafficpopulation.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
-#include "core/systems/fuelnetwork.h"
 #include "core/models/cameratypes.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/modelbuffer.h"
@@ -69,7 +63,6 @@
 #include "core/sim/airportdraw.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sound/soundengine.h"
-#include "core/systems/ports.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globetiles.h"
 #include "core/terrain/groundtype.h"
@@ -85,23 +78,18 @@
 #include "engine/bitfont.h"
 #include "engine/draw2d.h"
 #include "engine/drawsurface.h"
-#include "engine/layer3d.h"
 #include "engine/mini3d.h"
 #include "engine/mrgl.h"
-#include "engine/renderer.h"
 #include "sdk/dllmanager.h"
 #include "support/filelookup.h"
-#include "ui/atc/atcgoal.h"
 #include "ui/atc/atcmanager.h"
 #include "ui/windows/chatwindows.h"
 #include "ui/windows/findpilot.h"
-#include "ui/windows/mpdialogs.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/languageinfo.h"
 #include "ui/windows/logbook.h"
 #include "ui/windows/quickflight.h"
-#include "ui/windows/shellwindows.h"
 #include "ui/windows/waypointdetails.h"
 #include "ui/windows/waypointdir.h"
 #include "wincore/clock.h"
@@ -276,27 +264,15 @@ void installNavigationServices() {
     });
 }
 
-// Runway and taxiway lights and markings read their settings live; the first runway built
-// fills the surface list.
+// The runway drawing reads the cameras' zoom; the first runway built fills the surface list.
 void installAirportServices() {
-    setStandardLightIntensity(&lightIntensityStandard);
-    setRunwayLightSettings({&runwayLightDistanceFadeMinFeet, &runwayLightDistanceFadeMaxFeet,
-                            &runwayLightDistanceFadeMaxRatio, &runwayLightFogPenetration});
-    setTaxiwaySettings({&taxiwayTileRepeat, &viewableTaxiwayMarkingDistance, &viewableTaxiwayHeight,
-                        &viewableTaxiwayPavementDistance, &limitTaxiwayPavementDistance, &viewableTaxiwayLightDistance,
-                        &lightIntensityTaxiway});
-    setRunwayDrawSettings({&lightIntensityStandard, &lightIntensityCenterline, &lightIntensityTouchdown,
-                           &lightIntensityALSF, &lightIntensityRAIL, &lightIntensityREIL, &markingTotalFadeOutDistance});
     setCameraZoomSource(currentCameraZoom);
     runwaySurfaceList = new CRunwaySurfaceList;
 }
 
-// The radios read their settings here and the spectrum finds the user's COM radios; the radios
-// subscribe to ATC sites through the manager, the situation streams its sites.
+// The spectrum finds the user's COM radios; the radios subscribe to ATC sites through the
+// manager, the situation streams its sites.
 void installRadioServices() {
-    setScrollingTextSetting(&showATCScrollingText);
-    setATCLogSetting(&useATCLog);
-    setServiceNamesSetting(&showServiceNames);
     setUserCommRadioFinder(findUserCommRadio);
     static CATCRadioLink atcRadioLink;
     static CATCSituationLink atcSituationLink;
@@ -355,7 +331,6 @@ SSceneWorld sceneWorldOfSituation() {
                                            hit);
     };
     w.windshieldInView = windshieldOfUserInView;
-    w.lensFlareOn = [] { return useLensFlare != 0; };
     return w;
 }
 
@@ -403,7 +378,7 @@ void installSceneryServices() {
     setTrafficWorld(&programTrafficWorld());
 }
 
-// Model drawing and the situation's keys read their settings as they stand at each use.
+// The menu bar's mute and pause checks follow the situation's pause.
 void installSituationServices() {
     setPauseNotice([](bool paused) {
         if (!currentMenuBar) return;
@@ -411,15 +386,6 @@ void installSituationServices() {
         currentMenuBar->checkItem(makeTag("mute"), gSoundEngine->isMuted());
         currentMenuBar->checkItem(makeTag("paus"), paused);
     });
-    setModelDrawSettingsSource([] {
-        return SModelDrawSettings{popBuildingsIntoView, popBuildingsTolerance, airShadowFlag, useEnvLighting};
-    });
-    setSituationKeySettingsSource([] {
-        return SSituationKeySettings{allowMultipleMaps, allowDebugInfo,
-                                     allowSkyTweaker,   useFactoryATC,
-                                     distanceCompressionUpdateFuel, distanceCompressionUpdateTime};
-    });
-    setMessageBoxesSource([] { return drawMessageBoxes; });
 }
 
 // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code; the
@@ -463,62 +429,15 @@ void installServices() {
     installDrawingServices();
 }
 
-// Engines, propellers, rotors, wings, ports and the air vehicles read the SIM switches live.
-void bindFlightSettings() {
-    const SPropulsionSettings propulsion{&ignoreEngineDamage, &ignoreFuelGrade,  &ignorePropIce,
-                                         &ignorePropDamage,   &noPfactor,        &noPropTorque,
-                                         &enableIcingMessage, &rotorVisualMethod};
-    bindPropulsionSettings(&propulsion);
-    const SRotorSettings rotors{&noRotorTorque,         &noRotorSideForce,      &noRotorTranslationalLift,
-                                &noRotorTranslationalRoll, &noRotorDensityEffects, &noRotorGyroEffects,
-                                &noRotorSettlingEffect, &noRotorGroundEffect,   &rotorDamperAdjust,
-                                &rotorHoverAdjust,      &ignoreRotorIcing,      &enableIcingMessage,
-                                &ignoreRotorDamage};
-    bindRotorSettings(&rotors);
-    static const SWingSettings wing{&ignoreWingIce, &ignoreWingDamage, &ignoreTurbulence};
-    bindWingSettings(&wing);
-    static const SPortSettings ports{&ignorePitotIce, &enableIcingMessage};
-    bindPortSettings(&ports);
-    static const SAirVehicleSettings air{&limitAirspeed, &enableIcingMessage, &slaveRudderToAileron, &rudderSteer,
-                                         &aileronSteer};
-    bindAirVehicleSettings(&air);
-    setAeroManagerFinder(&airVehicleAeroModel);
-    bindFiniteFuelSetting(&finiteFuel);
-}
-
-// The planner's overlays and palettes, the UI's cursors and windows read theirs live too.
-void bindWindowSettings() {
-    static const SUISettings ui{&useOSCursors, &useOSWindows};
-    bindUISettings(&ui);
-    SPlannerOverlaySettings overlays;
-    overlays.overlayState = overlayState;
-    overlays.airportOverlays = airportOverlays;
-    overlays.airportOverlaysMilitary = &airportOverlaysMilitary;
-    overlays.navaidOverlays[0] = &navaidOverlaysVOR;
-    overlays.navaidOverlays[1] = &navaidOverlaysNDB;
-    overlays.navaidOverlays[2] = &navaidOverlaysVORDME;
-    overlays.navaidOverlays[3] = &navaidOverlaysNDBDME;
-    overlays.waypointOverlays[0] = &waypointOverlaysNamed;
-    overlays.waypointOverlays[1] = &waypointOverlaysNDB;
-    overlays.waypointOverlays[2] = &waypointOverlaysOther;
-    setPlannerOverlaySettings(overlays);
-    setPlannerPaletteSettings({&showOverlayPalette, &showModePalette, &showInfoPalette});
-    setFlightPlanStarter(&startFlightPlan);
-    setAutoShowMotdSetting(&autoShowMOTD);
-}
-
 void loadGlobalSettingsStep() {
     loadGlobalSettings();
-    globeSettings = SGlobeSettings{highDetailRadius, medDetailRadius, maxUserVisibility, animateWater, enableNightLights};
-    bindFlightSettings();
-    bindWindowSettings();
+    // The wings find their air vehicle's aero model; the checklists start flight plans.
+    setAeroManagerFinder(&airVehicleAeroModel);
+    setFlightPlanStarter(&startFlightPlan);
 }
 
 void installFileLookupOrderStep() {
     installFileLookupOrder();
-    setRendererSettings({&useDirect3D, &rendererVideoCard, &filterFlag, &ditherFlag, &useAGPFlag, rendererDLLPath});
-    setVideoModeSettings({&gamePIXX, &gamePIXY, &gameBitsPerPixel});
-    setDirectorySearchSettings({defaultSearchCountry, defaultSearchState, sizeof defaultSearchCountry});
     setWindowCreator("CUIWaypointDirectory", []() -> CComponent* { return new CUIWaypointDirectory; });
     // "Log Book..." shows the active log book until there is a chooser.
     setWindowCreator("CUILogBookProxy", []() -> CComponent* { return openActiveLogBookWindow(); });
@@ -549,15 +468,13 @@ void createManagersStep() {
 
 void initPipelineStep() {
     CMini3D::init();
-    // The fixed-point layer's display lists read the shading setting and the frame's time.
-    setFlatShadeSetting(&flatShadeFlag);
+    // The fixed-point layer's display lists read the frame's time.
     setMRGLFrameStepSource(&frameStep);
     createLightLists();  // the runway lights and markings draw through these
     createRunwayDrawing();
 }
 
 void initTextureStep() {
-    setTextureCacheSetting(&textureCacheSize);
     setTextureImageReader(readTextureImage);
     setTextureFileLister(listImageFiles);
     initTexture(textureCacheSize);
@@ -789,7 +706,6 @@ void runStopSteps() {
     });
     stopStep(kPipelineStep, "CMini3D::free", [] {
         setMRGLFrameStepSource(nullptr);
-        setFlatShadeSetting(nullptr);
         freeRunwayDrawing();
         freeLightLists();
         CMini3D::free();
@@ -809,7 +725,6 @@ void runStopSteps() {
         eventManager = nullptr;
         setDamageReportOpener(nullptr);
         setWaypointDetailOpener(nullptr);
-        setAutoShowMotdSetting(nullptr);
     });
     stopStep(kPodSetStep, "dismountPodSet", [] { dismountPodSet(); });
     stopStep(kCpuStep, "disableMmx", [] { disableMmx(); });
@@ -825,12 +740,7 @@ void runStopSteps() {
 void removeServices() {
     delete runwaySurfaceList;
     runwaySurfaceList = nullptr;
-    setVideoModeSettings({});
-    setDirectorySearchSettings({});
     removeVehicleParts();
-    setScrollingTextSetting(nullptr);
-    setATCLogSetting(nullptr);
-    setServiceNamesSetting(nullptr);
     setUserCommRadioFinder(nullptr);
     setRadioATCLink(nullptr);
     setSituationATC(nullptr);
@@ -841,9 +751,6 @@ void removeServices() {
     setSimpleModelWarning(nullptr);
     setMeshStatusHandler(nullptr);
     setVisualEffectHook(nullptr);
-    setModelDrawSettingsSource(nullptr);
-    setSituationKeySettingsSource(nullptr);
-    setMessageBoxesSource(nullptr);
     setCloudWorld(nullptr);
     setCockpitWindowOpener(nullptr);
     setSceneWorld(nullptr);

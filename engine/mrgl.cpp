@@ -258,7 +258,7 @@ SFaceOpcode faceOpcode(std::int32_t op) {
             f.style = faceStyle(0x23, 0);
             break;
         case 34:
-            f.style = flatShadeOn() ? faceStyle(0xD0, 1, flat, lit) : faceStyle(0xD1, 3, false, lit);
+            f.style = flatShadeFlag ? faceStyle(0xD0, 1, flat, lit) : faceStyle(0xD1, 3, false, lit);
             break;
         case 35:
             f.style = faceStyle(0xD1, 3, false, lit);
@@ -298,7 +298,7 @@ SFaceOpcode faceOpcode(std::int32_t op) {
             f.style = faceStyle(0xC3, 1);
             break;
         case 52:
-            f.style = flatShadeOn() ? faceStyle(0xC0, 1, flat) : faceStyle(0xC1, 1);
+            f.style = flatShadeFlag ? faceStyle(0xC0, 1, flat) : faceStyle(0xC1, 1);
             break;
         case 55:
             f.style = faceStyle(translucent ? 0xE3 : 0xC3, 1);

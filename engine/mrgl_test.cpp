@@ -183,8 +183,8 @@ TEST(MRGLList, SettingsChooseBetweenFlatAndTexturedForms) {
     ScopedLayerFrame f(32);
     PolygonRecorder recorder;
     rendererActive = 1;
-    int flatShade = 1;
-    setFlatShadeSetting(&flatShade);
+    int& flatShade = flatShadeFlag;  // put back by the frame
+    flatShade = 1;
     const std::vector<MRGLBuilder::Texel> texels = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
     auto flagsOf = [&](std::int32_t op) {
         PolygonRecorder::polygons.clear();

@@ -28,6 +28,12 @@ std::int32_t polygonIntensity = 0;
 std::int32_t textureEdge = 0;
 std::int32_t textureEdgeLog2 = 0;
 std::int32_t situationCreatedWord = 0;
+int useDirect3D = 0;
+int rendererVideoCard = 0;
+int filterFlag = 1;
+int ditherFlag = 1;
+int useAGPFlag = 0;
+char rendererDLLPath[256] = "";
 
 #define ZYL_ENTRY(name, required) \
     { #name, reinterpret_cast < void**>(&rendererEntries.name), required }
@@ -145,9 +151,6 @@ std::int32_t savedHostBitsPerPixel = 32;
 void* savedWindow = nullptr;
 std::uint8_t fogColour[3] = {};
 
-// Settings the binding falls back on until the settings table hands over its own.
-int localUseDirect3D = 0, localVideoCard = 0, localFilter = 1, localDither = 1, localAgp = 0;
-SRendererSettings settings = {&localUseDirect3D, &localVideoCard, &localFilter, &localDither, &localAgp, ""};
 char dllName[256] = "qeld3d.dll";
 
 // Words the block points at that nothing else owns.
@@ -182,12 +185,7 @@ int lockWith(int (*lock)()) {
 }
 }  // namespace
 
-void setRendererSettings(const SRendererSettings& s) {
-    settings = s;
-    if (settings.rendererDLLPath && settings.rendererDLLPath[0]) setRendererDllName(settings.rendererDLLPath);
-}
-SRendererSettings rendererSettings() { return settings; }
-const char* rendererDllName() { return dllName; }
+const char* rendererDllName() { return rendererDLLPath[0] ? rendererDLLPath : dllName; }
 void setRendererDllName(const char* name) {
     if (!name || !*name) return;
     std::strncpy(dllName, name, sizeof dllName - 1);
@@ -213,11 +211,11 @@ void buildDisplayBlock(std::uintptr_t block[kDisplayBlockWords]) {
     block[18] = address(&textureEdge);
     block[19] = address(&textureEdgeLog2);
     block[20] = address(&farViewDistance);
-    block[21] = address(settings.ditherFlag);
+    block[21] = address(&ditherFlag);
     block[22] = address(&constantSixtyFour);
     block[23] = address(&constantZero);
-    block[24] = address(settings.filterFlag);
-    block[25] = address(settings.useAGPFlag);
+    block[24] = address(&filterFlag);
+    block[25] = address(&useAGPFlag);
     block[26] = address(&situationCreatedWord);
     block[27] = address(&mipMapping);
     const std::uintptr_t constants[7] = {48, 44, 12, 32, 40, 36, 44};
@@ -230,22 +228,22 @@ int initRenderer(void* window) {
         savedWindow = window;
     else
         window = savedWindow;
-    if (!*settings.useDirect3D) return 0;
+    if (!useDirect3D) return 0;
     if (!loadRendererDll()) return 0;
     std::uintptr_t block[kDisplayBlockWords];
     buildDisplayBlock(block);
     if (!rendererEntries.APIDLLinit(window, block)) {
-        *settings.useDirect3D = 0;
+        useDirect3D = 0;
         return 0;
     }
-    if (rendererLoaded) rendererEntries.APIDLLselectCard(*settings.rendererVideoCard);
+    if (rendererLoaded) rendererEntries.APIDLLselectCard(rendererVideoCard);
     return 1;
 }
 
 int loadRendererDll() {
-    void* library = platform::loadLibrary(dllName);
+    void* library = platform::loadLibrary(rendererDllName());
     if (!library) {
-        *settings.useDirect3D = 0;
+        useDirect3D = 0;
         return 0;
     }
     rendererLibrary = library;
@@ -258,7 +256,7 @@ int loadRendererDll() {
     drawPixelsHolder = reinterpret_cast<void*>(rendererEntries.APIDLLdrawPixels);
     if (missing) {
         releaseRendererBindings();
-        *settings.useDirect3D = 0;
+        useDirect3D = 0;
         return 0;
     }
     rendererLoaded = 1;
@@ -486,7 +484,7 @@ CLibraryVideoRenderer libraryRenderer;
 CVideoRenderer& libraryVideoRenderer() { return libraryRenderer; }
 
 bool startRendererVideo(int width, int height, int bits) {
-    if (!*settings.useDirect3D) return false;
+    if (!useDirect3D) return false;
     // Without a window that carries GL (a run without a display) there is nothing to bind the
     // library to: the software frame buffer draws, and the user's choice of renderer stays.
     void* window = platform::glWindow(mainWindow);

@@ -184,18 +184,16 @@ extern std::int32_t textureEdgeLog2;
 // Set once the situation exists; the software polygon set-up reads it as its depth switch.
 extern std::int32_t situationCreatedWord;
 
-// The settings the binding reads; the settings table points these at its own globals.
-struct SRendererSettings {
-    int* useDirect3D;
-    int* rendererVideoCard;
-    int* filterFlag;
-    int* ditherFlag;
-    int* useAGPFlag;
-    const char* rendererDLLPath;  // 256 characters; empty keeps the default
-};
-void setRendererSettings(const SRendererSettings& settings);
-SRendererSettings rendererSettings();
-// The name of the library to bind ("qeld3d.dll" unless the settings name another).
+// The Graphics settings the binding reads: useDirect3D asks for the library (and is cleared
+// when it does not bind), rendererVideoCard is the card it selects, and the library reads the
+// three switches through the display block.
+extern int useDirect3D;
+extern int rendererVideoCard;
+extern int filterFlag;
+extern int ditherFlag;
+extern int useAGPFlag;
+extern char rendererDLLPath[256];  // empty keeps the default name
+// The name of the library to bind: rendererDLLPath, or "qeld3d.dll" unless another is set.
 const char* rendererDllName();
 void setRendererDllName(const char* name);
 // The video layer opens and closes its screen device around the copy of a software frame.

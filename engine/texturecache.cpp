@@ -14,6 +14,7 @@
 #include "support/gtfo.h"
 
 CTextureCache* gTextureCache = nullptr;
+int textureCacheSize = 512;
 int stageSlots[kTextureStageCount] = {};
 char textureErrorText[512] = {};
 int textureStatisticsPeriod = 0;
@@ -31,8 +32,6 @@ namespace {
 
 // Binds by size (64 .. 1024), opaque then translucent.
 int bindCounts[5][2] = {};
-
-const int* capacitySetting = nullptr;
 
 int sizeColumn(int size) {
     switch (size) {
@@ -345,7 +344,6 @@ int CTextureCache::formatStatistics(char* text) {
 
 void setTextureImageReader(TextureImageReader reader) { imageReader = reader ? reader : readRawArt; }
 void setTextureFileLister(TextureFileLister lister) { fileLister = lister ? lister : listRawArt; }
-void setTextureCacheSetting(const int* capacity) { capacitySetting = capacity; }
 
 void initTexture(int capacity) {
     platform::debugOutput("initTexture {\n");
@@ -369,9 +367,8 @@ void flushTextureCache() {
 
 void resetTextureCache() {
     if (!gTextureCache) return;
-    const int capacity = capacitySetting ? *capacitySetting : gTextureCache->capacity;
     shutdownTexture();
-    initTexture(capacity);
+    initTexture(textureCacheSize);
 }
 
 void* useTextureRef(STextureRef& ref, int stage) {

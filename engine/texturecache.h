@@ -86,9 +86,9 @@ void setTextureFileLister(TextureFileLister lister);
 void initTexture(int capacity);
 void shutdownTexture();
 void flushTextureCache();
-// Recreates the cache with the capacity setting start-up named (setTextureCacheSetting).
+// The Graphics setting textureCacheSize: the capacity the reset recreates the cache with.
+extern int textureCacheSize;
 void resetTextureCache();
-void setTextureCacheSetting(const int* capacity);
 // Binds the reference on the stage; returns the address past its 24-byte display-list record.
 void* useTextureRef(STextureRef& ref, int stage = 0);
 int isTextureCached(STextureRef& ref);

@@ -23,6 +23,7 @@
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 #include "support/testing/file_info_hooks.h"
+#include "support/testing/scoped_value.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -105,8 +106,6 @@ private:
     bool savedImage_;
 };
 
-SCockpitSettings testSettings;
-SCockpitSettings readTestSettings() { return testSettings; }
 
 // A frame of the given size and depth, a folder of our own with the divider and arrow art,
 // the probe gauge made by tag, and the settings of the test.
@@ -114,8 +113,6 @@ class CockpitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousFactory_ = setPluginObjectFactory(&makeProbeGauge);
-        setCockpitSettingsSource(&readTestSettings);
-        testSettings = {};
         PanelProbeGauge::made = 0;
         savedStep_ = frameStep;
         savedZoom_ = CCamera::currentZoom;
@@ -131,7 +128,6 @@ protected:
         frameStep = savedStep_;
         CCamera::currentZoom = savedZoom_;
         cockpitToolTipShown = 0;
-        setCockpitSettingsSource(nullptr);
         setCockpitWindowOpener(nullptr);
         setPluginObjectFactory(previousFactory_);
         if (isFrameBufferMapped()) unmapFrameBuffer();
@@ -159,6 +155,9 @@ protected:
     PluginObjectFactory previousFactory_ = nullptr;
     std::int32_t savedStep_ = 0;
     std::int32_t savedZoom_ = 0;
+    // The [Cockpit] settings at their defaults.
+    const ScopedValue<int> scrolling_{mouseScrollingEnabled, 1}, stretch_{autoStretchMainWindow, 1},
+        fullWidth_{forceFullWidthMainWindow, 0}, ifrPanels_{useIFRPanels, 0};
 };
 
 // ---- the panel file ------------------------------------------------------------------------
@@ -206,7 +205,7 @@ TEST_F(CockpitTest, ThePanelFileIsChosenByHeightThenIfrThenVfrThenPnl) {
         for (const char* file : c.files) writePanel(file, "<isiz>\n50\n40\n");
         screen(640, c.rows, 8);
         world.dayPhase = c.night ? 0 : 1;
-        testSettings.useIFRPanels = c.useIFR;
+        useIFRPanels = c.useIFR;
         CCockpit cockpit;
         cockpit.setIdentity(c.baseName, "frnt");
         cockpit.activate();
@@ -452,7 +451,7 @@ TEST_F(CockpitTest, PressesReachTheFirstClickableGaugeInPanelCoordinates) {
 }
 
 TEST_F(CockpitTest, CtrlDragMovesOnlyScrollingPanels) {
-    testSettings.mouseScrollingEnabled = 0;
+    mouseScrollingEnabled = 0;
     for (int scrolling : {1, 0}) {
         SCOPED_TRACE(scrolling);
         writePanel("zylt.PNL", std::string(scrolling ? "<scrl>\n" : "") +
@@ -872,12 +871,12 @@ TEST_F(CockpitTest, DayAndNightSwitchThePanelFileAndKeepItsBrightness) {
     CSituation world;
     CSituation* previous = situation;
     situation = &world;
-    testSettings.mouseScrollingEnabled = 0;
+    mouseScrollingEnabled = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::filesystem::remove_all(folder_ / "data");
         for (const auto& [file, body] : c.files) writePanel(file, layout + body + gauge("aaaa", 10, 10, 5, 5));
-        testSettings.useIFRPanels = c.useIFR;
+        useIFRPanels = c.useIFR;
         world.dayPhase = 1;
         CCockpit cockpit;
         cockpit.setIdentity("zylt.PNL", "frnt");
@@ -950,7 +949,7 @@ TEST_F(CockpitTest, ThePanelListsItsDayFilesWithTheArtEachNames) {
 // ---- centring on a gauge --------------------------------------------------------------------------
 
 TEST_F(CockpitTest, CentringOnAGaugeScrollsItIntoViewOnlyOnScrollingPanels) {
-    testSettings.mouseScrollingEnabled = 0;
+    mouseScrollingEnabled = 0;
     struct Case {
         const char* label;
         bool scrolls;
@@ -1051,7 +1050,7 @@ TEST_F(CockpitTest, TheGaugeAPressCapturedGetsTheHeldFramesAndTheReleaseWherever
 }
 
 TEST_F(CockpitTest, OnlyAPressOnADividerHandleMovesTheDivider) {
-    testSettings.mouseScrollingEnabled = 0;
+    mouseScrollingEnabled = 0;
     writePanel("zylt.PNL",
                "<scrl>\n<isiz>\n640\n480\n<3Dxy>\n0\n300\n<3Dsz>\n640\n100\n" + gauge("aaaa", 100, 50, 20, 20));
     struct Case {

@@ -13,10 +13,11 @@
 #include "support/gtfo.h"
 #include "support/tag.h"
 
+float lightIntensityStandard = 0.5f;
+
 namespace {
 
 RunwayILSCollector ilsCollector = nullptr;
-const float* standardIntensity = nullptr;
 
 constexpr double kDegToRad = M_PI / 180.0;
 
@@ -93,7 +94,6 @@ double parseDms(const char* text, char positive) {
 }  // namespace
 
 void setRunwayILSCollector(RunwayILSCollector collector) { ilsCollector = collector; }
-void setStandardLightIntensity(const float* setting) { standardIntensity = setting; }
 
 double parseRunwayLatitude(const char* text) { return parseDms(text, 'N'); }
 double parseRunwayLongitude(const char* text) { return parseDms(text, 'E'); }
@@ -214,7 +214,7 @@ float CRunwayEndData::approachLightLength() const {
 // ---------------------------------------------------------------------------------------
 
 CRunway::CRunway(CAirport* owner) : airport(owner) {
-    if (standardIntensity) lightIntensity = *standardIntensity;
+    lightIntensity = lightIntensityStandard;
     if (runwaySurfaceList && runwaySurfaceList->surfaceCount == 0) runwaySurfaceList->load();
 }
 

@@ -217,5 +217,5 @@ double parseRunwayLongitude(const char* text);
 using RunwayILSCollector = int (*)(const char* airportKey, const char* endId, CILSList& out);
 void setRunwayILSCollector(RunwayILSCollector collector);
 
-// The standard light intensity setting runways start with; null keeps 0.5.
-void setStandardLightIntensity(const float* setting);
+// The standard light intensity runways start with (section Graphics, lightIntensityStandard).
+extern float lightIntensityStandard;

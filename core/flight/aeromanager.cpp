@@ -353,12 +353,12 @@ SVector CAeroBaseManager::aeroReference() const {
 }
 
 void CAeroBaseManager::applyLoadDamage(float value) {
-    if (*wingSettings().ignoreWingDamage) return;
+    if (ignoreWingDamage) return;
     for (CAeroBase* e : elements) e->damage.consumeHours(value * e->loadDamageFactor);
 }
 
 void CAeroBaseManager::breakElements(int side) {
-    if (*wingSettings().ignoreWingDamage) return;
+    if (ignoreWingDamage) return;
     for (CAeroBase* e : elements) {
         const double x = e->bodyPosition.x;
         if ((side == -1 && x < 0.0) || (side == 1 && x > 0.0) || (side != -1 && side != 1))
@@ -383,7 +383,7 @@ double CAeroBaseManager::totalDamage() const {
 }
 
 bool CAeroBaseManager::damageTracked() const {
-    if (*wingSettings().ignoreWingDamage) return false;
+    if (ignoreWingDamage) return false;
     for (const CAeroBase* e : elements)
         if (e->damage.enabled && e->damage.ratedLife.hours() > 0.0) return true;
     return false;
@@ -401,7 +401,7 @@ int CAeroBaseManager::stepTurbulence(float gust, float rate, float dt) {
         else
             chosen = item(1);
     }
-    const bool ignore = *wingSettings().ignoreTurbulence != 0;
+    const bool ignore = ignoreTurbulence != 0;
     for (CAeroBase* e : elements) {
         if (e == chosen) {
             e->frameId = frameId;

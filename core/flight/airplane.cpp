@@ -272,7 +272,7 @@ void CAirplane::Prepare() {
     for (CTable* table : {pitchDampingTable_, rollFromBankTable_, autoRudderTable_})
         if (table) table->prepare();
     bindAeroModel();
-    if (controlMixer_) controlMixer_->setRudderToAileron(*airVehicleSettings().slaveRudderToAileron == 1);
+    if (controlMixer_) controlMixer_->setRudderToAileron(slaveRudderToAileron == 1);
     // The systems have handed their controls over by now.
     if (airplaneControl_) airplaneControl_->afterPrepare();
 }
@@ -283,7 +283,6 @@ double CAirplane::trackHeading() const {
 
 void CAirplane::applyAxes(const float* axes) {
     CAeroControlAccess& access = aeroControlAccess();
-    const SAirVehicleSettings& settings = airVehicleSettings();
     CSubsystem* steering = controls_[CAeroControlAccess::kSteering];
     auto apply = [&access](CSubsystem* control, float value) {
         if (value == kUnassigned)
@@ -293,12 +292,12 @@ void CAirplane::applyAxes(const float* axes) {
     };
     const float aileronAxis = axes[0];
     apply(controls_[CAeroControlAccess::kAileron], aileronAxis);
-    if (aileronAxis != kUnassigned && *settings.aileronSteer) access.setFromAxis(steering, -aileronAxis);
+    if (aileronAxis != kUnassigned && aileronSteer) access.setFromAxis(steering, -aileronAxis);
     const float elevatorAxis = axes[1];
     apply(controls_[CAeroControlAccess::kElevator], elevatorAxis == kUnassigned ? kUnassigned : -elevatorAxis);
     const float rudderAxis = axes[2];
     apply(controls_[CAeroControlAccess::kRudder], rudderAxis == kUnassigned ? kUnassigned : -rudderAxis);
-    if (rudderAxis != kUnassigned && *settings.rudderSteer) access.setFromAxis(steering, -rudderAxis);
+    if (rudderAxis != kUnassigned && rudderSteer) access.setFromAxis(steering, -rudderAxis);
     CSubsystem* brake = controls_[CAeroControlAccess::kBrake];
     for (const auto& [index, side] : {std::pair{4, 1}, std::pair{5, -1}}) {
         if (axes[index] == kUnassigned)
@@ -357,9 +356,6 @@ void CAirplane::subStepHook() {
 }
 
 void CAirplane::updateAutoRudder() {
-    const SAirVehicleSettings& settings = airVehicleSettings();
-    int& rudderSteer = *settings.rudderSteer;
-    int& aileronSteer = *settings.aileronSteer;
     if (lastRudderSteer_ == -2) {
         lastRudderSteer_ = rudderSteer;
         lastAileronSteer_ = aileronSteer;
@@ -368,11 +364,11 @@ void CAirplane::updateAutoRudder() {
         aileronSteer = !rudderSteer;
     } else if (aileronSteer != lastAileronSteer_) {
         rudderSteer = !aileronSteer;
-        if (controlMixer_ && *settings.slaveRudderToAileron == -1) controlMixer_->setRudderToAileron(aileronSteer);
+        if (controlMixer_ && slaveRudderToAileron == -1) controlMixer_->setRudderToAileron(aileronSteer);
     }
     lastRudderSteer_ = rudderSteer;
     lastAileronSteer_ = aileronSteer;
-    const int slave = *settings.slaveRudderToAileron;
+    const int slave = slaveRudderToAileron;
     coordination_ = slave == 1 ? 1 : (slave == 0 ? 0 : aileronSteer);
     CSubsystem* rudderControl = controls_[CAeroControlAccess::kRudder];
     if (coordination_ && autoRudderTable_ && rudderControl)

@@ -29,7 +29,9 @@
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
+#include "core/systems/ports.h"
 #include "support/tag.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -76,14 +78,12 @@ const char* kOneSection =
 
 class ScopedWingDamage {
 public:
-    ScopedWingDamage() {
-        static const int off = 0, on = 1;
-        static const SWingSettings settings{&on, &off, &on};
-        bindWingSettings(&settings);
-    }
-    ~ScopedWingDamage() { bindWingSettings(nullptr); }
+    ScopedWingDamage() = default;
     ScopedWingDamage(const ScopedWingDamage&) = delete;
     ScopedWingDamage& operator=(const ScopedWingDamage&) = delete;
+
+private:
+    ScopedValue<int> ice_{ignoreWingIce, 1}, damage_{ignoreWingDamage, 0}, turbulence_{ignoreTurbulence, 1};
 };
 
 TEST(AirVehicle, OnlyASpeedAboveTheLimitIsCutAndFailsAWingByTheHeightsFirstDecimal) {
@@ -397,9 +397,8 @@ TEST(Airplane, AToeBrakeBrakesItsSideAndASteeringControlTakesTheNoseWheelFromThe
 }
 
 TEST(Airplane, TheSteerSettingsExcludeEachOtherByWhichChanged) {
-    int limit = 1, icing = 2, slave = -1, rudderSteer = 1, aileronSteer = 0;
-    const SAirVehicleSettings settings{&limit, &icing, &slave, &rudderSteer, &aileronSteer};
-    bindAirVehicleSettings(&settings);
+    const ScopedValue<int> limit(limitAirspeed, 1), icing(enableIcingMessage, 2), slave(slaveRudderToAileron, -1),
+        rudder(rudderSteer, 1), aileron(aileronSteer, 0);
     CAirplane plane;
     plane.updateAutoRudder();
     aileronSteer = 1;
@@ -408,7 +407,6 @@ TEST(Airplane, TheSteerSettingsExcludeEachOtherByWhichChanged) {
     rudderSteer = 1;
     plane.updateAutoRudder();
     EXPECT_EQ(aileronSteer, 0);
-    bindAirVehicleSettings(nullptr);
 }
 
 // The mixer's rudder-to-aileron coupling: set by preparing only when the setting is 1; with
@@ -421,9 +419,8 @@ TEST(Airplane, TheMixerCouplesTheRudderByTheSlaveSettingAndTheAileronSteer) {
         }
     };
     for (int slave : {1, 0, -1}) {
-        int limit = 1, icing = 2, rudderSteer = 1, aileronSteer = 0;
-        const SAirVehicleSettings settings{&limit, &icing, &slave, &rudderSteer, &aileronSteer};
-        bindAirVehicleSettings(&settings);
+        const ScopedValue<int> limit(limitAirspeed, 1), icing(enableIcingMessage, 2), coupling(slaveRudderToAileron, slave),
+            rudder(rudderSteer, 1), aileron(aileronSteer, 0);
         Mixed plane;
         CControlMixerManager* mixer = plane.mixer();
         plane.Prepare();
@@ -432,7 +429,6 @@ TEST(Airplane, TheMixerCouplesTheRudderByTheSlaveSettingAndTheAileronSteer) {
         aileronSteer = 1;
         plane.updateAutoRudder();
         EXPECT_EQ(mixer->rudderToAileron(), slave == 0 ? 0 : 1) << slave;
-        bindAirVehicleSettings(nullptr);
     }
 }
 

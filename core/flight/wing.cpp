@@ -11,16 +11,16 @@
 #include "support/gtfo.h"
 #include "support/tag.h"
 
+int ignoreWingIce = 1;
+int ignoreWingDamage = 1;
+int ignoreTurbulence = 1;
+
 namespace {
 
 constexpr double kWingPi = 3.1415926535898;
 constexpr double kHalfPi = kWingPi / 2.0;
 constexpr double kDegree = kWingPi / 180.0;
 constexpr double kWingKnotsPerFps = 0.5920663114268798;
-
-const int kOn = 1;
-const SWingSettings kWingDefaults{&kOn, &kOn, &kOn};
-const SWingSettings* boundWingSettings = &kWingDefaults;
 
 float foldAngle(float a) {
     if (a > kHalfPi) return static_cast<float>(kWingPi - a);
@@ -41,9 +41,6 @@ void readNestedTable(CTable*& table, CStream& stream) {
 }
 
 }  // namespace
-
-void bindWingSettings(const SWingSettings* settings) { boundWingSettings = settings ? settings : &kWingDefaults; }
-const SWingSettings& wingSettings() { return *boundWingSettings; }
 
 // ---- the base ----
 
@@ -278,7 +275,7 @@ void CAeroBase::finishCoefficients(float h, float machNumber) {
         lastGroundEffect = g;
         liftCoef *= g;
     }
-    if (!*wingSettings().ignoreWingIce && ice > 0.0f) dragCoef += ice * iceDragFactor;
+    if (!ignoreWingIce && ice > 0.0f) dragCoef += ice * iceDragFactor;
     liftCoef *= liftEfficiency;
     dragCoef *= dragEfficiency;
     momentCoef *= momentEfficiency;

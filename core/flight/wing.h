@@ -22,15 +22,10 @@ class CDebugTextTarget;
 class CKeyedPartManager;
 class CModelManager;
 
-// The wing's switches of section SIM: ice, damage and turbulence ignored. The program binds
-// its settings; until then all three are on.
-struct SWingSettings {
-    const int* ignoreWingIce;
-    const int* ignoreWingDamage;
-    const int* ignoreTurbulence;
-};
-void bindWingSettings(const SWingSettings* settings);  // null restores the defaults
-const SWingSettings& wingSettings();
+// The wing's switches of section SIM: ice, damage and turbulence ignored.
+extern int ignoreWingIce;
+extern int ignoreWingDamage;
+extern int ignoreTurbulence;
 
 // The control mixer as the movable surfaces read it: channels by 1-based index.
 class CControlMixerLink {

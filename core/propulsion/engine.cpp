@@ -492,7 +492,7 @@ void CEngine::attachFuelTap(CEngineFuelTap* tap) {
 }
 
 void CEngine::postUpdate() {
-    wear.enabled = !*propulsionSettings().ignoreEngineDamage;
+    wear.enabled = !ignoreEngineDamage;
     if (contrail && vehicle && purpose == THRUST) {
         const double celsius = (getAirTemperature() - 459.67 - 32.0) * 5.0 / 9.0;
         if (celsius < contrailTemperature && status == RUNNING) {
@@ -584,14 +584,14 @@ int CEngine::setRunningAt(float fraction) {
 }
 
 double CEngine::fuelGradeFactor(bool powerFactor, double missing) {
-    if (!fuelData || fuelData->isEmpty() || !fuelTap || *propulsionSettings().ignoreFuelGrade) return 1.0;
+    if (!fuelData || fuelData->isEmpty() || !fuelTap || ignoreFuelGrade) return 1.0;
     const CEngineFuelData* e = fuelData->findGrade(fuelTap->fuelGrade());
     if (!e) return missing;
     return powerFactor ? e->powerFactor : e->wearFactor;
 }
 
 void CEngine::updateDamage() {
-    if (*propulsionSettings().ignoreEngineDamage || status != RUNNING) return;
+    if (ignoreEngineDamage || status != RUNNING) return;
     wear.consumeSeconds(static_cast<float>(fuelGradeFactor(false, 1.0) * timeStep));
 }
 
@@ -656,7 +656,7 @@ bool CEngine::hasFuel() {
         return true;
     }
     if (!fuelTap) return fuelSource ? fuelSource->sourceHasFuel() : true;
-    if (*propulsionSettings().ignoreFuelGrade) return fuelTap->hasFuel();
+    if (ignoreFuelGrade) return fuelTap->hasFuel();
     if (!fuelTap->hasFuel()) return false;
     if (!fuelData || fuelData->isEmpty()) return true;
     return fuelData->findGrade(fuelTap->fuelGrade()) != nullptr;
@@ -682,7 +682,7 @@ void CEngine::setGovernorRange(int v) {
 double CEngine::getRotorGovernorValue() const { return governors[OTHER - 1] ? governors[OTHER - 1]->feedback : 0.0; }
 
 void CEngine::applyWearHours(float hours) {
-    if (*propulsionSettings().ignoreEngineDamage) return;
+    if (ignoreEngineDamage) return;
     wear.consumeHours(hours);
 }
 

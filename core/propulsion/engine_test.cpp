@@ -16,6 +16,7 @@
 #include "core/weather/contrail.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -91,9 +92,7 @@ TEST(Engine, StoppedEngineDragsBackward) {
 }
 
 TEST(Engine, FuelGradesDecideWhetherTheTapFeedsTheEngine) {
-    int ignore = 0, zero = 0, one = 1, two = 2;
-    SPropulsionSettings s{&zero, &ignore, &one, &one, &one, &one, &two, &one};
-    const SPropulsionSettings previous = bindPropulsionSettings(&s);
+    const ScopedValue<int> grades(ignoreFuelGrade, 0), damage(ignoreEngineDamage, 0);
     CEngine e("engX");
     Tap tap;
     tap.grade = parseFuelGrade("JET_A");
@@ -108,7 +107,6 @@ TEST(Engine, FuelGradesDecideWhetherTheTapFeedsTheEngine) {
     e.assumeFuel = 1;
     EXPECT_TRUE(e.hasFuel());
     EXPECT_FALSE(e.hasFuel());
-    bindPropulsionSettings(&previous);
 }
 
 TEST(Engine, SavedStateWritesN1AndReadsGovernorsIntoTheDescribedOnes) {

@@ -288,7 +288,7 @@ void CJetEngine::consumeFuel() {
 }
 
 void CJetEngine::updateDamage() {
-    if (*propulsionSettings().ignoreEngineDamage) return;
+    if (ignoreEngineDamage) return;
     if (isRunningNow()) wear.consumeSeconds(static_cast<float>(fuelGradeFactor(false, 1.0) * timeStep));
     if (ittDamageTable) wear.consumeSeconds(static_cast<float>(ittDamageTable->lookup(itt) * timeStep));
     if (n2DamageTable) wear.consumeSeconds(static_cast<float>(n2DamageTable->lookup(getN2()) * timeStep));

@@ -14,25 +14,31 @@
 #include "core/models/modelmanager.h"
 #include "core/propulsion/propenv.h"
 #include "core/sim/flightevents.h"
+#include "core/systems/ports.h"
 #include "core/weather/washeffect.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/translate.h"
 
+int noRotorTorque = 1;
+int noRotorSideForce = 1;
+int noRotorTranslationalLift = 1;
+int noRotorTranslationalRoll = 1;
+int noRotorDensityEffects = 1;
+int noRotorGyroEffects = 0;
+int noRotorSettlingEffect = 0;
+int noRotorGroundEffect = 0;
+int rotorDamperAdjust = 0;
+int rotorHoverAdjust = 0;
+int ignoreRotorIcing = 1;
+int ignoreRotorDamage = 1;
+
 namespace {
 
 constexpr double kRotorDegToRad = std::numbers::pi / 180.0;
 // A debug dump: however wide the pitch range a description gives, the file stays short.
 constexpr int kMaxRotorSweepLines = 2000;
-
-const int kRotorZero = 0;
-const int kRotorOne = 1;
-const int kRotorTwo = 2;
-const SRotorSettings kRotorDefaults{&kRotorOne,  &kRotorOne,  &kRotorOne,  &kRotorOne, &kRotorOne,
-                                    &kRotorZero, &kRotorZero, &kRotorZero, &kRotorZero, &kRotorZero,
-                                    &kRotorOne,  &kRotorTwo,  &kRotorOne};
-SRotorSettings boundRotorSettings = kRotorDefaults;
 
 // unit(v), a zero vector staying zero.
 SVector rotorUnit(const SVector& v) {
@@ -76,14 +82,6 @@ void prepareRotorTable(CTable* table) {
 }
 
 }  // namespace
-
-const SRotorSettings& rotorSettings() { return boundRotorSettings; }
-
-SRotorSettings bindRotorSettings(const SRotorSettings* settings) {
-    const SRotorSettings previous = boundRotorSettings;
-    boundRotorSettings = settings ? *settings : kRotorDefaults;
-    return previous;
-}
 
 // ---- the control channel ----
 
@@ -408,7 +406,7 @@ void showRotorParts(CKeyedPartManager* parts, CModelManager* manager) {
 }  // namespace
 
 void CRotor::animate(float frameTime) {
-    dmge.enabled = *rotorSettings().ignoreRotorDamage ? 0 : 1;
+    dmge.enabled = ignoreRotorDamage ? 0 : 1;
     const double revs = irps / (2.0 * std::numbers::pi) * frameTime;
     azimuth = wrapRotorTurn(azimuth + spin * revs);
     // A frame of no time shows no turn (the step per eye sample would divide by 0).
@@ -419,7 +417,7 @@ void CRotor::animate(float frameTime) {
         if (!prtR->isEmpty() && revs > 0.0001) {
             const double rate = apparentStep >= blur ? blrR[1] : blrR[0];
             irot = wrapRotorTurn(prtR->keyValue() + frameTime * rate * spin);
-            if (*propulsionSettings().rotorVisualMethod == 0) irot = azimuth;
+            if (rotorVisualMethod == 0) irot = azimuth;
         }
         prtR->setKeyValue(irot);
     }
@@ -439,7 +437,7 @@ void CRotor::animate(float frameTime) {
     };
     if (prtB) {
         const std::uint32_t n = prtB->getCount();
-        const bool simplified = *rotorSettings().noRotorTorque && conQ;
+        const bool simplified = noRotorTorque && conQ;
         const double base = mnbp + rotorPlainValue(coll) * (mxbp - mnbp) + rotorSignedValue(colt) * trmp;
         const double range = (mxbp - mnbp) + 2.0 * cycp;
         for (std::uint32_t i = 1; i <= n; ++i) {
@@ -666,7 +664,7 @@ void CRotor::setMotion(const SVector& airVelocityWorld, const SVector& airVeloci
     airDirection = rotorUnit(airVelocityWorld);
     hubAirVelocity = airVelocityBody + crossProduct(rates, bPos);
     bodyRates = rates;
-    if (!*rotorSettings().noRotorGyroEffects && gyro != 0.0f)
+    if (!noRotorGyroEffects && gyro != 0.0f)
         gyroMoment = crossProduct(rates * inrt, shaftAxis * static_cast<double>(spin)) * gyro;
     else
         gyroMoment = SVector{};
@@ -744,7 +742,6 @@ SVector CRotor::settlingForce() const {
 }
 
 void CRotor::computeForces() {
-    const SRotorSettings& settings = rotorSettings();
     const double omega = irps;
     updateShaftAxis();
     bladeState.speed = irps;
@@ -762,7 +759,7 @@ void CRotor::computeForces() {
     if (mech) torque += static_cast<float>(mech->lookup(rpm));
     if (omega > 0.0) torque += qbrk * brake;
 
-    if (*settings.noRotorTorque && conQ) {
+    if (noRotorTorque && conQ) {
         thrust = static_cast<float>(getPercentRpm() * (mnTh + rotorPlainValue(coll) * (mxTh - mnTh)) * 0.01 -
                                     hubAirVelocity.dot(shaftAxis) * dmpT);
         torque = 0.0f;
@@ -770,7 +767,7 @@ void CRotor::computeForces() {
 
     force = shaftAxis * thrust;
 
-    if (!*settings.noRotorGroundEffect && geft[0] != 0.0f) {
+    if (!noRotorGroundEffect && geft[0] != 0.0f) {
         const double h = heightAboveGround + bPos.y;
         if (h < geft[1] && thrust > 0.0f) {
             double r = h / geft[1];
@@ -779,41 +776,40 @@ void CRotor::computeForces() {
         }
     }
 
-    if (!*settings.noRotorSettlingEffect && setl[0] != 0.0f) force = force + (settlingForce());
+    if (!noRotorSettlingEffect && setl[0] != 0.0f) force = force + (settlingForce());
 
     moment = crossProduct(bPos, force);
-    if (*settings.noRotorSideForce && conQ) force = SVector{};
+    if (noRotorSideForce && conQ) force = SVector{};
 
-    if (!*settings.noRotorTorque) {
+    if (!noRotorTorque) {
         if (spin > 0)
             moment = moment + (shaftAxis * -static_cast<double>(torque));
         else if (spin < 0)
             moment = moment + (shaftAxis * static_cast<double>(torque));
     }
-    if (!*settings.noRotorGyroEffects && gyro != 0.0f) moment = moment + (gyroMoment);
+    if (!noRotorGyroEffects && gyro != 0.0f) moment = moment + (gyroMoment);
 
     axialVelocity = shaftAxis * hubAirVelocity.dot(shaftAxis);
     inPlaneVelocity = hubAirVelocity - axialVelocity;
     const double qt = inPlaneVelocity.lengthSquared() * density * 0.5;
     const SVector nA = rotorUnit(axialVelocity);
     const SVector nP = rotorUnit(inPlaneVelocity);
-    if (nftv && !*settings.noRotorTranslationalLift) force = force + (nA * nftv->lookup(qt));
-    if (tftv) force = force + (nP * (tftv->lookup(qt) * (1.0 + *settings.rotorHoverAdjust * snsh * 0.01)));
+    if (nftv && !noRotorTranslationalLift) force = force + (nA * nftv->lookup(qt));
+    if (tftv) force = force + (nP * (tftv->lookup(qt) * (1.0 + rotorHoverAdjust * snsh * 0.01)));
     if (pmtv) moment = moment + (crossProduct(nP, nA) * pmtv->lookup(qt));
-    if (rmtv && !*settings.noRotorTranslationalRoll) moment = moment + (nP * rmtv->lookup(qt));
+    if (rmtv && !noRotorTranslationalRoll) moment = moment + (nP * rmtv->lookup(qt));
 
     const double tip = radius * omega;
     const double q = tip * tip * bladeArea * density * 0.5;
     moment = moment + (orientation.transform(cyclicMomentAxis * q));
     moment = moment - rotorComponentProduct(
-        bodyRates, orientation.transform(damp * (q * (1.0 + *settings.rotorDamperAdjust * snsd * 0.01))));
+        bodyRates, orientation.transform(damp * (q * (1.0 + rotorDamperAdjust * snsd * 0.01))));
 
     updateIce();
 }
 
 void CRotor::updateIce() {
-    const SRotorSettings& settings = rotorSettings();
-    if (*settings.ignoreRotorIcing) {
+    if (ignoreRotorIcing) {
         ice = 0.0f;
         return;
     }
@@ -823,7 +819,7 @@ void CRotor::updateIce() {
         rateLimitPlain(0.0f, deiceOn ? 10.0f * iceR : iceR, &ice, timeStep);
     }
     icePercent = truncSaturatedInt(ice * 10.0) * 10;
-    if (*settings.enableIcingMessage == 2 && icePercent != lastIcePercent) {
+    if (enableIcingMessage == 2 && icePercent != lastIcePercent) {
         lastIcePercent = icePercent;
         char text[128];
         std::snprintf(text, sizeof text, "%s%d%%", translateText("Warning: Rotor ice accumulation "), icePercent);

@@ -563,7 +563,7 @@ void CJet_B_Engine::postUpdate() {
 }
 
 void CJet_B_Engine::updateDamage() {
-    if (*propulsionSettings().ignoreEngineDamage) return;
+    if (ignoreEngineDamage) return;
     if (isRunningNow()) wear.consumeSeconds(static_cast<float>(fuelGradeFactor(false, 1.0) * timeStep));
     if (ittDamageTable) wear.consumeSeconds(static_cast<float>(ittDamageTable->lookup(itt) * timeStep));
     if (n2DamageTable) wear.consumeSeconds(static_cast<float>(n2DamageTable->lookup(n2Speed) * timeStep));

@@ -12,7 +12,6 @@ CListenerList spectrumListeners;
 CRadioTransmissionList spectrumMessages(true);
 std::int32_t nextListenerId = 0;
 
-const int* atcLogSetting = nullptr;
 CSpectrumRadio* noUserCommRadioFound(int) { return nullptr; }
 UserCommRadioFinder userCommRadioFinder = &noUserCommRadioFound;
 
@@ -33,7 +32,7 @@ SListener* appendNewListener(CListenerList& list) {
 }  // namespace
 
 void appendATCLog(const char* format, ...) {
-    if (!atcLogSetting || !*atcLogSetting) return;
+    if (!useATCLog) return;
     std::FILE* log = openFileInFolder("", "atclog.txt", "a");
     if (!log) return;
     va_list args;
@@ -43,11 +42,10 @@ void appendATCLog(const char* format, ...) {
     std::fclose(log);
 }
 
+int useATCLog = 0;
 CListenerList& listenerList = spectrumListeners;
 CRadioTransmissionList& transmissionsInProgress = spectrumMessages;
 CFrequencySpectrum* frequencySpectrum = nullptr;
-
-void setATCLogSetting(const int* setting) { atcLogSetting = setting; }
 
 UserCommRadioFinder setUserCommRadioFinder(UserCommRadioFinder finder) {
     const UserCommRadioFinder previous = userCommRadioFinder;

@@ -93,9 +93,8 @@ public:
 CRadioTextWindows* setRadioTextWindows(CRadioTextWindows* windows);
 CRadioTextWindows& radioTextWindows();
 
-// The ATC setting showATCScrollingText; unset reads as its default, on.
-void setScrollingTextSetting(const int* flag);
-bool scrollingTextOn();
+// The ATC setting showATCScrollingText: nonzero opens a scrolling text window for a message.
+extern int showATCScrollingText;
 
 class CRadio : public CDependent, public CSender, public CSpectrumRadio {
 public:

@@ -20,17 +20,14 @@ extern CModelManager* numeralModelManager;
 void createRunwayDrawing();
 void freeRunwayDrawing();
 
-// The settings the runway drawing reads; a null field keeps its default.
-struct SRunwayDrawSettings {
-    const float* lightIntensityStandard = nullptr;       // 0.5
-    const float* lightIntensityCenterline = nullptr;     // 0.5
-    const float* lightIntensityTouchdown = nullptr;      // 0.5
-    const float* lightIntensityALSF = nullptr;           // 1.0
-    const float* lightIntensityRAIL = nullptr;           // 2.0
-    const float* lightIntensityREIL = nullptr;           // 3.0
-    const float* markingTotalFadeOutDistance = nullptr;  // 12152 ft
-};
-void setRunwayDrawSettings(const SRunwayDrawSettings& settings);
+// The settings the runway drawing reads (section Graphics), beside lightIntensityStandard
+// (core/airport/runway.h); the fade distance in feet.
+extern float lightIntensityCenterline;
+extern float lightIntensityTouchdown;
+extern float lightIntensityALSF;
+extern float lightIntensityRAIL;
+extern float lightIntensityREIL;
+extern float markingTotalFadeOutDistance;
 
 // Places the drawing origin at a position: makes it the origin of the current matrix. By
 // default relative to the globe's eye, or without a globe to `runwayViewOrigin`, the world

@@ -26,6 +26,7 @@
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/scoped_value.h"
 #include "support/translate.h"
 
 namespace {
@@ -59,7 +60,6 @@ protected:
         // Resuming puts back the sound's mute state the pause found.
         s().setPaused(false);
         frameStep = savedStep_;
-        setMessageBoxesSource(nullptr);
         unloadMessageFile();
     }
     CSituation& s() { return world_.world(); }
@@ -78,6 +78,7 @@ protected:
     ScopedKeyManager keys_{true};
     ScopedFlightEvents events_;
     ScopedSituation world_;
+    const ScopedValue<int> messageBoxes_{drawMessageBoxes, kShowMessageBar | kShowStatusBar};
 
 private:
     std::int32_t savedStep_ = 0;
@@ -99,23 +100,19 @@ TEST_F(OverlayTest, AMessageOfOneSecondIsDrawnForSixtyFramesAtSixtyAFrameAndThen
     EXPECT_TRUE(s().messages.empty());
 }
 
-int showOnlyMessageBar() { return kShowMessageBar; }
-int showOnlyStatusBar() { return kShowStatusBar; }
-int showBothBars() { return kShowMessageBar | kShowStatusBar; }
-
 TEST_F(OverlayTest, TheSettingsBitsChooseWhichBarIsDrawn) {
     struct Case {
-        MessageBoxesSource source;
+        int boxes;
         bool messageBar, statusBar;
     } cases[] = {
-        {showOnlyMessageBar, true, false},
-        {showOnlyStatusBar, false, true},
-        {showBothBars, true, true},
+        {kShowMessageBar, true, false},
+        {kShowStatusBar, false, true},
+        {kShowMessageBar | kShowStatusBar, true, true},
     };
     postFlightEvent("Engine fire", 2, nullptr, 0, 5);
     s().setPaused(true);
     for (const Case& c : cases) {
-        setMessageBoxesSource(c.source);
+        drawMessageBoxes = c.boxes;
         fillRect(0, 0, kWidth - 1, kHeight - 1, 0);
         s().drawOverlay();
         // The message bar starts 10 from the left edge, the status bar ends 10 from the right.
@@ -274,12 +271,6 @@ TEST(SkyPickHelp, TheSunOutranksTheMoonAndTheMoonAStar) {
     }
 }
 
-SSituationKeySettings debugInfoOn() {
-    SSituationKeySettings settings;
-    settings.allowDebugInfo = 1;
-    return settings;
-}
-
 // The texts of the statistics and the debug page, in the order they were laid out.
 std::vector<std::string> statusTexts(const CSituation& situation) {
     std::vector<std::string> texts;
@@ -297,6 +288,7 @@ bool startsWith(const std::vector<std::string>& texts, const char* prefix) {
 // user object leaves out the lines about it.
 TEST_F(OverlayTest, TheStatisticsNeedDebugInformationAndTheDebugPageNamesTheUserObject) {
     const std::int32_t savedMode = statusOverlayMode;
+    const ScopedValue<int> debugInfo(allowDebugInfo);
     struct Case {
         int mode;
         bool debugInfo, user;
@@ -316,7 +308,7 @@ TEST_F(OverlayTest, TheStatisticsNeedDebugInformationAndTheDebugPageNamesTheUser
     high.altitude = 4500.0;
     named.setPosition(high);
     for (const Case& c : cases) {
-        setSituationKeySettingsSource(c.debugInfo ? debugInfoOn : nullptr);
+        allowDebugInfo = c.debugInfo ? 1 : 0;
         statusOverlayMode = c.mode;
         gCurrentObject = c.user ? &named : nullptr;
         s().drawOverlay();
@@ -325,7 +317,6 @@ TEST_F(OverlayTest, TheStatisticsNeedDebugInformationAndTheDebugPageNamesTheUser
         for (const char* text : c.hidden) EXPECT_FALSE(startsWith(texts, text)) << c.mode << " " << text;
     }
     gCurrentObject = nullptr;
-    setSituationKeySettingsSource(nullptr);
     statusOverlayMode = savedMode;
 }
 
@@ -347,7 +338,7 @@ int lineRow(const CSituation& situation, const char* prefix) {
 TEST_F(OverlayTest, TheDebugPageKeepsClearOfTheMenuBarAndTheBottomBars) {
     const std::int32_t savedMode = statusOverlayMode;
     statusOverlayMode = 2;
-    setSituationKeySettingsSource(debugInfoOn);
+    const ScopedValue<int> debugInfo(allowDebugInfo, 1);
     MenuBarServices services;
     CFrameServices* previous = &frameServices();
     setFrameServices(&services);
@@ -368,9 +359,7 @@ TEST_F(OverlayTest, TheDebugPageKeepsClearOfTheMenuBarAndTheBottomBars) {
     };
     for (const Case& c : cases) {
         services.bottom = c.menuBottom;
-        static int boxes = 0;
-        boxes = c.boxes;
-        setMessageBoxesSource([] { return boxes; });
+        drawMessageBoxes = c.boxes;
         s().drawOverlay();
         const int h = lineRow(s(), "Lon:") - lineRow(s(), "Lat:");
         ASSERT_GT(h, 0) << c.what;
@@ -387,7 +376,6 @@ TEST_F(OverlayTest, TheDebugPageKeepsClearOfTheMenuBarAndTheBottomBars) {
     }
     gCurrentObject = nullptr;
     setFrameServices(previous);
-    setSituationKeySettingsSource(nullptr);
     statusOverlayMode = savedMode;
 }
 

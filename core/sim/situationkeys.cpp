@@ -20,10 +20,14 @@
 
 std::int32_t statusOverlayMode = 0;
 std::int32_t sceneryEditorShown = 0;
+int allowMultipleMaps = 0;
+int allowDebugInfo = 0;
+int allowSkyTweaker = 0;
+int useFactoryATC = 1;
+int distanceCompressionUpdateFuel = 0;
+int distanceCompressionUpdateTime = 0;
 
 namespace {
-
-SituationKeySettingsSource keySettingsSource = nullptr;
 CSituationKeyServices defaultKeyServices;
 CSituationKeyServices* keyServices = &defaultKeyServices;
 PauseNotice pauseNotice = nullptr;
@@ -68,7 +72,7 @@ void timeBackward(CSituation& s) {
 // Without debug information the overlay's first mode is skipped.
 void cycleStatusDisplay(CSituation&) {
     statusOverlayMode = (statusOverlayMode + 1) % 4;
-    if (statusOverlayMode == 1 && situationKeySettings().allowDebugInfo == 0) statusOverlayMode = 2;
+    if (statusOverlayMode == 1 && allowDebugInfo == 0) statusOverlayMode = 2;
 }
 
 void closeTopWindow(CSituation& s) {
@@ -151,10 +155,10 @@ void killObject(CSituation&) {
 }
 
 void toggleMapWindow(CSituation&) {
-    keyServices->toggleWindow(makeTag("mapw"), situationKeySettings().allowMultipleMaps != 0);
+    keyServices->toggleWindow(makeTag("mapw"), allowMultipleMaps != 0);
 }
 void toggleVectorWindow(CSituation&) {
-    keyServices->toggleWindow(makeTag("vect"), situationKeySettings().allowMultipleMaps != 0);
+    keyServices->toggleWindow(makeTag("vect"), allowMultipleMaps != 0);
 }
 void toggleGpsWindow(CSituation&) { keyServices->toggleWindow(makeTag("gpsw"), false); }
 void toggleFrameRateWindow(CSituation&) { keyServices->toggleWindow(makeTag("frat"), false); }
@@ -173,11 +177,10 @@ void decreaseDistanceCompression(CSituation& s) {
     object->setWarpFactor(object->getWarpFactor() / 2);
     postWarpFactor(object->getWarpFactor());
     if (object->getWarpFactor() != 1) return;
-    const SSituationKeySettings settings = situationKeySettings();
     const double average = object->warpAverageSpeed();
-    if (settings.distanceCompressionUpdateFuel)
+    if (distanceCompressionUpdateFuel)
         if (auto* vehicle = dynamic_cast<CVehicle*>(object)) vehicle->applyFuelBurn(average);
-    if (settings.distanceCompressionUpdateTime) s.advanceTime(static_cast<float>(average));
+    if (distanceCompressionUpdateTime) s.advanceTime(static_cast<float>(average));
     object->reportWarp();
 }
 
@@ -188,7 +191,7 @@ void mrepCommand(CSituation&) {}
 void toggleReplayWindow(CSituation&) { keyServices->toggleWindow(makeTag("insR"), false); }
 
 void openAtcMenu(CSituation& s) {
-    if (situationKeySettings().useFactoryATC == 0) return;
+    if (useFactoryATC == 0) return;
     if (CVehicle* vehicle = atcVehicle(s)) keyServices->openAtcMenu(vehicle);
 }
 
@@ -199,7 +202,7 @@ void tuneAtc(CSituation& s) {
 void toggleProfiler(CSituation&) { keyServices->showProfiler(); }
 
 void toggleSkyTweaker(CSituation&) {
-    if (situationKeySettings().allowSkyTweaker) keyServices->toggleSkyTweaker();
+    if (allowSkyTweaker) keyServices->toggleSkyTweaker();
 }
 
 void openDebugWindow(CSituation&) { keyServices->openDebugWindow(); }
@@ -275,12 +278,6 @@ const SKeyCommand kKeyCommands[] = {
 #undef ZYL_KEY
 
 }  // namespace
-
-void setSituationKeySettingsSource(SituationKeySettingsSource source) { keySettingsSource = source; }
-
-SSituationKeySettings situationKeySettings() {
-    return keySettingsSource ? keySettingsSource() : SSituationKeySettings{};
-}
 
 CSituationKeyServices& situationKeyServices() { return *keyServices; }
 

@@ -14,6 +14,7 @@
 #include "core/systems/fuelsystem.h"
 #include "core/systems/testing/fuel_testing.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -245,15 +246,15 @@ TEST_F(FuelNetworkTest, TheEngineBurnIsDrawnWhileTheTapIsActiveAndSavedUpWhileNo
 }
 
 TEST_F(FuelNetworkTest, WithFiniteFuelOffOnlyATapFlowOfItsOwnDraws) {
-    const int off = 0;
-    bindFiniteFuelSetting(&off);
-    rig.loadEntries(fuelEntry("fCel", "cell", cellBody("10", "10")) +
-                    fuelEntry("fTap", "tap", "<pipe>\ncell\n<stFF>\n0.25\n"));
-    auto* tap = rig.node<CFuelTap>("tap");
-    tap->setFuelFlow(60.0, 1.0);
-    EXPECT_FLOAT_EQ(tap->drawIncrement(), 0.0f);
-    rig.system.timeSlice(1.0f);
-    bindFiniteFuelSetting(nullptr);
+    {
+        const ScopedValue<int> off(finiteFuel, 0);
+        rig.loadEntries(fuelEntry("fCel", "cell", cellBody("10", "10")) +
+                        fuelEntry("fTap", "tap", "<pipe>\ncell\n<stFF>\n0.25\n"));
+        auto* tap = rig.node<CFuelTap>("tap");
+        tap->setFuelFlow(60.0, 1.0);
+        EXPECT_FLOAT_EQ(tap->drawIncrement(), 0.0f);
+        rig.system.timeSlice(1.0f);
+    }
     EXPECT_FLOAT_EQ(rig.node("cell")->getQuantity(), 9.75f);
 }
 

@@ -11,6 +11,7 @@
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/fuelnetwork.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -128,12 +129,12 @@ TEST_F(FuelTanksTest, ALeakDrainsOnlyATankThatIsBurned) {
 }
 
 TEST_F(FuelTanksTest, WithFiniteFuelOffNothingBurnsAndEveryTankCounts) {
-    const int off = 0;
-    bindFiniteFuelSetting(&off);
-    load(group(tank("10", "5") + tank("10", "5", "<valv>\n<prir>\n1\n") + tank("10", "5", "<prir>\n3\n")));
-    manager.group(1)->setFuelFlow(3.0);
-    manager.update(1.0);
-    bindFiniteFuelSetting(nullptr);
+    {
+        const ScopedValue<int> off(finiteFuel, 0);
+        load(group(tank("10", "5") + tank("10", "5", "<valv>\n<prir>\n1\n") + tank("10", "5", "<prir>\n3\n")));
+        manager.group(1)->setFuelFlow(3.0);
+        manager.update(1.0);
+    }
     EXPECT_EQ(manager.getQuantityPounds(), 90.0);
     EXPECT_EQ(manager.group(1)->feedingCount(), 3);
     EXPECT_DOUBLE_EQ(manager.group(1)->getAverageFraction(), 0.5);

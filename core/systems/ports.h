@@ -13,13 +13,11 @@
 #include "support/dslist.h"
 #include "support/stringsb.h"
 
-// The SIM settings the ports read: `ignorePitotIce` (0) and `enableIcingMessage` (2).
-struct SPortSettings {
-    const int* ignorePitotIce;
-    const int* enableIcingMessage;
-};
-// Null puts the defaults back.
-void bindPortSettings(const SPortSettings* settings);
+// The SIM settings the ports read: `ignorePitotIce`, and `enableIcingMessage`, whose value 2
+// posts each ten percent of ice as it grows (on the ports, the propellers, the rotors and the
+// airframe alike).
+extern int ignorePitotIce;
+extern int enableIcingMessage;
 
 class CPort : public CStreamableObject {
 public:

@@ -238,7 +238,7 @@ int CGlobe::drawItem(SDisplayListItem& item) {
 
 void CGlobe::drawDisplayList() {
     SDisplayList& list = displayList;
-    const float near = globeSettings.medDetailRadius * 5280.0f;
+    const float near = medDetailRadius * 5280.0f;
     auto pass = [&](float limit, auto&& wanted) {
         for (int i = 0; i < list.count; ++i) {
             SDisplayListItem& item = *list.items[i];
@@ -275,7 +275,7 @@ void CGlobe::drawTransparentItems() {
     }
     std::sort(table, table + n,
               [](const SDisplayListItem* a, const SDisplayListItem* b) { return a->viewDistance > b->viewDistance; });
-    const float near = globeSettings.medDetailRadius * 5280.0f;
+    const float near = medDetailRadius * 5280.0f;
     for (int i = 0; i < n; ++i) {
         if (table[i]->distance > near)
             table[i]->drawn = 1;

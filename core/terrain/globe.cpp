@@ -16,7 +16,11 @@
 
 CGlobe* globe = nullptr;
 CMask blendMasks[3];
-SGlobeSettings globeSettings;
+int highDetailRadius = 3;
+int medDetailRadius = 10;
+float maxUserVisibility = 60.0f;
+int animateWater = 1;
+int enableNightLights = 1;
 
 namespace {
 
@@ -67,11 +71,11 @@ CGlobe::~CGlobe() {
 CGroundGrid* CGlobe::newGrid() { return new CHalfGlobeTile; }
 
 void CGlobe::applyDetailSettings() {
-    highDetailFadeStart = globeSettings.highDetailRadius * 5280.0f;
-    highDetailFadeEnd = (globeSettings.highDetailRadius + 1) * 5280.0f;
-    mediumDetailFadeStart = globeSettings.medDetailRadius * 5280.0f;
-    mediumDetailFadeEnd = (globeSettings.medDetailRadius + 2) * 5280.0f;
-    nearRadius = globeSettings.medDetailRadius + 2;
+    highDetailFadeStart = highDetailRadius * 5280.0f;
+    highDetailFadeEnd = (highDetailRadius + 1) * 5280.0f;
+    mediumDetailFadeStart = medDetailRadius * 5280.0f;
+    mediumDetailFadeEnd = (medDetailRadius + 2) * 5280.0f;
+    nearRadius = medDetailRadius + 2;
 }
 
 void CGlobe::setMaxPossibleVisibility(float feet) { desiredMaxPossibleVisibility = feet; }
@@ -98,7 +102,7 @@ void CGlobe::setViewPosition(const SPosition& position) {
 }
 
 void CGlobe::setVisibleRange(float requested) {
-    const float cap = globeSettings.maxUserVisibility * 5280.0f;
+    const float cap = maxUserVisibility * 5280.0f;
     visibility = requested < cap ? requested : cap;
     drawDistance = visibility < 2640.0f ? 2640.0f : requested;
     const float cell = eyeCellSize();

@@ -16,15 +16,13 @@ struct SSegmentHit;
 struct SFloatMatrix3x3;
 class CHalfGlobeTile;
 
-// The globe's settings (section Graphics of the settings file), filled by start-up.
-struct SGlobeSettings {
-    int highDetailRadius = 3;      // miles
-    int medDetailRadius = 10;      // miles
-    float maxUserVisibility = 60;  // miles
-    int animateWater = 1;
-    int enableNightLights = 1;
-};
-extern SGlobeSettings globeSettings;
+// The globe's settings (section Graphics of the settings file); the radii and the visibility
+// in miles.
+extern int highDetailRadius;
+extern int medDetailRadius;
+extern float maxUserVisibility;
+extern int animateWater;
+extern int enableNightLights;
 
 struct SLoadedTileRecord {
     int column = -1;

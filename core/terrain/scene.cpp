@@ -27,6 +27,7 @@
 #include "support/stringsb.h"
 
 CScene* scene = nullptr;
+int useLensFlare = 1;
 
 namespace {
 
@@ -39,7 +40,6 @@ void noSmokeSubmit() {}
 bool nothingMet(const SPosition&, const SPosition&, int, bool) { return false; }
 void noLightEffects() {}
 bool noWindshield() { return false; }
-bool flareOn() { return true; }
 
 SSceneWorld defaultSceneWorld() {
     SSceneWorld w;
@@ -48,7 +48,6 @@ SSceneWorld defaultSceneWorld() {
     w.lineHits = nothingMet;
     w.drawLightEffects = noLightEffects;
     w.windshieldInView = noWindshield;
-    w.lensFlareOn = flareOn;
     return w;
 }
 
@@ -78,7 +77,6 @@ void setSceneWorld(const SSceneWorld* world) {
     if (!sceneWorld.lineHits) sceneWorld.lineHits = d.lineHits;
     if (!sceneWorld.drawLightEffects) sceneWorld.drawLightEffects = d.drawLightEffects;
     if (!sceneWorld.windshieldInView) sceneWorld.windshieldInView = d.windshieldInView;
-    if (!sceneWorld.lensFlareOn) sceneWorld.lensFlareOn = d.lensFlareOn;
 }
 
 CScene::CScene() {
@@ -503,6 +501,6 @@ void CScene::draw() {
     for (int i = 0; i < layerCount_; ++i) layers_[i]->drawSecondPass();
     if (rainOn_) gRainEffect.draw();
     if (snowOn_) gSnowEffect.draw();
-    if (noneAbove_ && sceneWorld.lensFlareOn()) drawSunFlare();
+    if (noneAbove_ && useLensFlare) drawSunFlare();
     if (rainOn_ && sceneWorld.windshieldInView()) gWindshieldEffects.draw();
 }

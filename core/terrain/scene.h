@@ -19,19 +19,20 @@ class StringList;
 // What the scene reaches above the terrain: the smoke puffs (advance, submit to the display
 // list), the situation's line test (true when the segment meets something of the class mask;
 // the user vehicle left out with `ignoreUser`), the vehicles' light effects, whether the user
-// vehicle is the current object and shows its windshield, and the lens-flare setting. An
-// entry left null keeps its silent default: no smoke, nothing met, no light effects, no
-// windshield, flare on.
+// vehicle is the current object and shows its windshield. An entry left null keeps its silent
+// default: no smoke, nothing met, no light effects, no windshield.
 struct SSceneWorld {
     void (*advanceSmoke)(float seconds) = nullptr;
     void (*submitSmoke)() = nullptr;
     bool (*lineHits)(const SPosition& from, const SPosition& to, int classMask, bool ignoreUser) = nullptr;
     void (*drawLightEffects)() = nullptr;
     bool (*windshieldInView)() = nullptr;
-    bool (*lensFlareOn)() = nullptr;
 };
 // Null puts every default back.
 void setSceneWorld(const SSceneWorld* world);
+
+// The Graphics setting useLensFlare: the sun's flare over a sky with no solid layer above.
+extern int useLensFlare;
 
 class CScene {
 public:

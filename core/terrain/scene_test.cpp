@@ -25,6 +25,7 @@
 #include "engine/testing/fake_renderer.h"
 #include "engine/testing/fixed_view.h"
 #include "support/stringsb.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -591,9 +592,8 @@ TEST_F(SceneDrawTest, TheSunsFlareShowsWhenTheSettingIsOnAndNoSolidLayerIsAbove)
     sky.setMoon(-0.5, 0.0);
     CDomeSky* const programSky = gDomeSky;
     gDomeSky = &sky;
-    static bool flareSetting = true;
+    const ScopedValue<int> flareSetting(useLensFlare, 1);
     SSceneWorld world;
-    world.lensFlareOn = [] { return flareSetting; };
     setSceneWorld(&world);
     const struct {
         const char* what;
@@ -605,7 +605,7 @@ TEST_F(SceneDrawTest, TheSunsFlareShowsWhenTheSettingIsOnAndNoSolidLayerIsAbove)
                  {"on, under an overcast", true, 8000.0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        flareSetting = c.setting;
+        useLensFlare = c.setting ? 1 : 0;
         if (c.overcastBase > 0.0) updateWith(scene_, statusWith({{5, static_cast<float>(c.overcastBase)}}));
         order.clear();
         scene_.draw();

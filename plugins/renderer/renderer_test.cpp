@@ -14,12 +14,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
+#include "engine/testing/renderer_settings.h"
 #include "engine/texturecache.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -86,9 +88,8 @@ class Renderer : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         if (!sharedGLWindow()) GTEST_SKIP() << "no GL display";
-        saved_ = rendererSettings();
         savedName_ = rendererDllName();
-        setRendererSettings({&useDirect3D_, &card_, &filter_, &dither_, &agp_, ""});
+        settings_.emplace(1, 0, 0, 0, 0);
         setRendererDllName(GetParam());
         writeRenderIni(extraIni_);
         ASSERT_EQ(initRenderer(sharedGLWindow()), 1);
@@ -101,7 +102,7 @@ protected:
         rendererFrameLocked = 0;
         rendererRestoreVideoMode();
         unloadRendererDll();
-        setRendererSettings(saved_);
+        settings_.reset();
         setRendererDllName(savedName_.c_str());
     }
     void mapSoftware() {
@@ -150,10 +151,9 @@ protected:
     }
 
     ScopedDrawState draw_;
-    SRendererSettings saved_{};
+    std::optional<ScopedRendererSettings> settings_;
     std::string savedName_;
     std::string extraIni_;
-    int useDirect3D_ = 1, card_ = 0, filter_ = 0, dither_ = 0, agp_ = 0;
     int bits_ = 32;
     bool bound_ = false;
     std::vector<std::uint32_t> software_;

@@ -53,12 +53,7 @@ CATCGoal* readGoalObject(CStream& stream, std::uint32_t classTag) {
 
 }  // namespace
 
-namespace {
-const int* serviceNamesSetting = nullptr;
-}  // namespace
-
-void setServiceNamesSetting(const int* setting) { serviceNamesSetting = setting; }
-bool showServiceNamesOn() { return !serviceNamesSetting || *serviceNamesSetting != 0; }
+int showServiceNames = 1;
 
 CATCGoal* makeGoal(std::uint32_t classTag) {
     if (!gZylInstance) return nullptr;

@@ -114,7 +114,5 @@ private:
 // the registry makes none (or makes something that is no goal).
 CATCGoal* makeGoal(std::uint32_t classTag);
 
-// Seam: the setting `showServiceNames` (section ATC). Nonzero heads a service's requests with
-// its name; without a setting they are headed, as the setting's default does.
-void setServiceNamesSetting(const int* setting);
-bool showServiceNamesOn();
+// The setting `showServiceNames` (section ATC): nonzero heads a service's requests with its name.
+extern int showServiceNames;

@@ -81,7 +81,7 @@ SMetarDownloadService setMetarDownloadService(const SMetarDownloadService& servi
 // ---- message of the day ----
 
 CMP_MOTD::CMP_MOTD() : CZylWindow("motd.win") {
-    setChildValue(makeTag("auto"), autoShowMotd() == 0 ? 1 : 0);
+    setChildValue(makeTag("auto"), autoShowMOTD == 0 ? 1 : 0);
     CNetwork::addEventHook(kNetEventMotd, &motdHook, this);
     CNetwork::requestMotd();
 }
@@ -103,7 +103,7 @@ int CMP_MOTD::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t
         return 1;
     }
     if ((event == kNoticeCheck || event == kNoticeUncheck) && isOwnControl(this, source, "auto"))
-        autoShowMotd() = event == kNoticeUncheck ? 1 : 0;
+        autoShowMOTD = event == kNoticeUncheck ? 1 : 0;
     return 1;
 }
 
