@@ -20,6 +20,7 @@
 #include "core/subsystems/battery.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/systems/systems.h"
+#include "core/terrain/scene.h"
 #include "core/terrain/scenerydetail.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/weather/domesky.h"
@@ -72,7 +73,6 @@ int flatShadeFlag = 0;
 int filterFlag = 1;
 int useAGPFlag = 0;
 int ditherFlag = 1;
-int useLensFlare = 1;
 int environmentMap = 0;
 int rendererVideoCard = 0;
 int textureDetailThreshold = 2;

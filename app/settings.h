@@ -92,7 +92,6 @@ extern int flatShadeFlag;
 extern int filterFlag;
 extern int useAGPFlag;
 extern int ditherFlag;
-extern int useLensFlare;
 extern int environmentMap;
 extern int rendererVideoCard;
 extern int textureDetailThreshold;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/radio/vehicleradios.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 
@@ -13,8 +14,7 @@ CRadioTransmissionList spectrumMessages(true);
 std::int32_t nextListenerId = 0;
 
 const int* atcLogSetting = nullptr;
-CSpectrumRadio* noUserCommRadioFound(int) { return nullptr; }
-UserCommRadioFinder userCommRadioFinder = &noUserCommRadioFound;
+UserCommRadioFinder userCommRadioFinder = &findUserCommRadio;
 
 // Distances are compared in single precision, as the range is.
 float spectrumDistanceFeet(const SPosition& a, const SPosition& b) { return static_cast<float>(greatCircleDistance(a, b)); }
@@ -51,7 +51,7 @@ void setATCLogSetting(const int* setting) { atcLogSetting = setting; }
 
 UserCommRadioFinder setUserCommRadioFinder(UserCommRadioFinder finder) {
     const UserCommRadioFinder previous = userCommRadioFinder;
-    userCommRadioFinder = finder ? finder : &noUserCommRadioFound;
+    userCommRadioFinder = finder ? finder : &findUserCommRadio;
     return previous;
 }
 
