@@ -26,20 +26,6 @@ bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files) {
     return true;
 }
 
-const SCoastJobScreens& fileManagerCoastScreens() {
-    static const SCoastJobScreens screens = [] {
-        SCoastJobScreens s;
-        s.openPercentageWindow = [](const char* title) { fileManagerScreens().openPercentageWindow(title); };
-        s.updatePercentageWindow = [](std::int64_t done, std::int64_t total) {
-            fileManagerScreens().updatePercentageWindow(done, total);
-        };
-        s.closeWindow = [] { fileManagerScreens().closeWindow(); };
-        s.showMessage = [](const char* text) { fileManagerScreens().showMessage(text); };
-        return s;
-    }();
-    return screens;
-}
-
 void listSceneryModelFiles(const char* sceneryPath, std::vector<std::string>& files) {
     if (!sceneryPath || !*sceneryPath) return;
     // At the intro no situation holds a scenery manager yet: a passing one reads the file.

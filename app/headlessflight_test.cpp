@@ -620,11 +620,11 @@ class CoupledFlight : public HeadlessFlight {
 protected:
     void SetUp() override {
         copyProgramDatabase();
-        setNavigationAreaLoader([](const SPosition& eye) {
-            if (gDBCache) gDBCache->loadAround(eye);
-        });
-        HeadlessFlight::SetUp();
-        setNavigationAreaLoader(nullptr);
+        {
+            CEyeNavigationArea area;
+            const ScopedSeam<CTerrainWorld> seam(setTerrainWorld, &area);
+            HeadlessFlight::SetUp();
+        }
         if (HasFatalFailure()) return;
         SPosition p = plane->position();
         p.altitude = globeGroundAltitude(p) + 3.7;

@@ -11,6 +11,7 @@
 #include "core/sim/vehicleinfo.h"
 #include "core/weather/weather.h"
 #include "support/tag.h"
+#include "ui/windows/chatwindows.h"
 #include "ui/windows/mpmotd.h"
 #include "ui/windows/mpstatus.h"
 
@@ -102,6 +103,9 @@ public:
     }
     void loadMetarFile(const char* fileName) override {
         if (weather) weather->loadObservations(fileName, true);
+    }
+    void openChatRequest(std::uint32_t ip, std::uint16_t port, const char* nick) override {
+        ::openChatRequest(ip, port, nick);
     }
 };
 

@@ -6,7 +6,6 @@
 
 #include "cockpit/framework/cockpitmanager.h"
 #include "core/flight/airplane.h"
-#include "core/flight/controlaccess.h"
 #include "core/flight/gear.h"
 #include "core/flight/slopewind.h"
 #include "core/flight/suspension.h"
@@ -16,7 +15,6 @@
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/radio/airplanecontrol.h"
-#include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
@@ -223,45 +221,23 @@ public:
     void setStickPusher(CSimulatedObject* object, std::int32_t on) override {
         if (auto* airplane = dynamic_cast<CAirplane*>(object)) airplane->setStickPusher(on);
     }
-};
-
-// The program's controls, and the autopilot panel at unit 1 in the airplane's panel slot; the
-// panel class sits above the airplane, so the airplane's own access cannot name it.
-class CProgramAirplaneControls : public CProgramControlAccess {
-public:
-    int role(CSubsystem* subsystem) override {
-        auto* panel = dynamic_cast<CAutopilotPanel*>(subsystem);
-        if (panel) return panel->unitNumber() == 1 ? kAutopilotPanel : kNone;
-        return CProgramControlAccess::role(subsystem);
-    }
-};
-
-// The de-ice switches' view of the airframe: air vehicles and airplanes by their classes.
-class CProgramAirframeDeice : public CAirframeDeiceAccess {
-public:
+    // The de-ice switches' view of the airframe: air vehicles by their class.
     bool isAirVehicle(CSimulatedObject* object) override { return dynamic_cast<CAirVehicle*>(object) != nullptr; }
-    bool isAirplane(CSimulatedObject* object) override { return dynamic_cast<CAirplane*>(object) != nullptr; }
     void setDeiceFlag(CSimulatedObject* object, int on) override {
         if (auto* air = dynamic_cast<CAirVehicle*>(object)) air->setDeiceOn(on);
     }
 };
 
 CProgramVehicleLink programLink;
-CProgramAirplaneControls programControls;
-CProgramAirframeDeice programDeice;
 
 }  // namespace
 
 void installVehicleParts() {
     setVehiclePartMaker(&makePart);
     setVehicleLink(&programLink);
-    setAeroControlAccess(&programControls);
-    setAirframeDeiceAccess(&programDeice);
 }
 
 void removeVehicleParts() {
     setVehiclePartMaker(nullptr);
     setVehicleLink(nullptr);
-    setAeroControlAccess(nullptr);
-    setAirframeDeiceAccess(nullptr);
 }

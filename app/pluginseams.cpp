@@ -8,9 +8,8 @@
 #include "core/input/controls.h"
 #include "core/input/dllkeys.h"
 #include "core/input/epic.h"
+#include "core/math/position.h"
 #include "core/object/instance.h"
-#include "core/terrain/pluginscenery.h"
-#include "core/weather/metarfilter.h"
 #include "engine/filefuncs.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
@@ -48,6 +47,16 @@ void pluginEpicEvent(std::uint8_t type, const std::uint8_t* data, int) {
     if (dllManager) dllManager->epicEvent(type, const_cast<std::uint8_t*>(data));
 }
 
+void addPluginControl(CStreamableObject* object) {
+    auto* control = dynamic_cast<CControl*>(object);
+    if (control && controlEventManager)
+        controlEventManager->addControl(control);
+    else
+        delete object;
+}
+
+}  // namespace
+
 void pluginTileScenery(const SPosition& southWest, const SPosition& northEast, const char* name) {
     if (!dllManager) return;
     const SDLLPosition corner1{southWest.latitude, southWest.longitude, southWest.altitude};
@@ -65,16 +74,6 @@ void pluginMetarFilter(char* fileName, std::size_t capacity) {
     std::snprintf(fileName, capacity, "%s", name);
 }
 
-void addPluginControl(CStreamableObject* object) {
-    auto* control = dynamic_cast<CControl*>(object);
-    if (control && controlEventManager)
-        controlEventManager->addControl(control);
-    else
-        delete object;
-}
-
-}  // namespace
-
 // A movie's picture reaches the screen as a plug-in's surface does: the same record, whole.
 static void blitMovieSurface(const SMovieSurface& picture) {
     SSurface surface{picture.buffer, picture.width, picture.height, picture.pitch, picture.x, picture.y};
@@ -89,8 +88,6 @@ void installPluginSeams() {
     setDLLControlSink(&addPluginControl);
     setDLLHostObjectMaker(&makeDLLHostObject);
     setDLLRecordDetacher(&dropPluginBinding);
-    setPluginTileSceneryHook(&pluginTileScenery);
-    setMetarFilterHook(&pluginMetarFilter);
 }
 
 void removePluginSeams() {
@@ -101,8 +98,6 @@ void removePluginSeams() {
     setDLLControlSink(nullptr);
     setDLLHostObjectMaker(nullptr);
     setDLLRecordDetacher(nullptr);
-    setPluginTileSceneryHook(nullptr);
-    setMetarFilterHook(nullptr);
 }
 
 std::vector<std::string> globalScriptNames() {

@@ -22,6 +22,7 @@
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/terrain/coastslicing.h"
 #include "editor/sceneryeditor.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
@@ -103,13 +104,11 @@ void runContentTool(std::uint32_t tool) {
     menuServices.reconcileTileTypes = updateTileTypesFromCoastlines;
     menuServices.listSceneryModelFiles = listSceneryModelFiles;
     const SFileManagerServices* previous = setFileManagerServices(&menuServices);
-    const SCoastJobScreens* previousCoastScreens = setCoastJobScreens(&fileManagerCoastScreens());
     auto* manager = new (std::nothrow) CZylFileManager;
     if (manager) {
         manager->runMenu();
         delete manager;
     }
-    setCoastJobScreens(previousCoastScreens);
     setFileManagerServices(previous);
 }
 

@@ -8,19 +8,21 @@
 
 #include "app/cameraseams.h"
 #include "app/cockpitcamseams.h"
-#include "app/trafficseams.h"
 #include "app/soundseams.h"
+#include "app/terrainseams.h"
 #include "app/loadingscreen.h"
-#include "app/layerseams.h"
 #include "app/modelseams.h"
+#include "app/navseams.h"
 #include "app/netseams.h"
 #include "app/partmakers.h"
 #include "app/pluginseams.h"
+#include "app/radioseams.h"
 #include "app/registrations.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/uimenu.h"
 #include "app/vehsfxseams.h"
+#include "app/weatherseams.h"
 #include "app/windowseams.h"
 #include "core/airport/lightbatch.h"
 #include "core/airport/runway.h"
@@ -32,7 +34,6 @@
 #include "core/flight/aeromanager.h"
 #include "core/flight/airvehicle.h"
 #include "core/flight/wheel.h"
-#include "core/flight/wheeleffects.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
 #include "core/math/intersect.h"
@@ -48,7 +49,6 @@
 #include "core/sim/navdatamanager.h"
 #include "core/sim/particles.h"
 #include "core/sim/puffs.h"
-#include "core/sim/sceneryworld.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/trafficpopulation.h"
@@ -118,25 +118,6 @@
 
 namespace {
 
-// The magnetic model's date: the simulated one, not the computer clock.
-bool situationDate(CQelTime& date) {
-    if (!situation) return false;
-    date = situation->situationTime;
-    return true;
-}
-
-// A saved situation keeps the reported weather around the user vehicle and along its route.
-bool weatherSavePlaces(std::vector<SPosition>& places, bool& all) {
-    CWorldObject* user = situation ? situation->getUserVehicle() : nullptr;
-    if (!user) return false;
-    all = saveGlobalWeather != 0;
-    places.push_back(user->position());
-    auto* vehicle = dynamic_cast<CVehicle*>(user);
-    if (const CFlightPlan* plan = vehicle ? vehicleFlightPlan(*vehicle) : nullptr)
-        for (std::uint32_t i = 1; i <= plan->waypoints.count(); ++i) places.push_back(plan->waypoints.at(i)->position);
-    return true;
-}
-
 StartupTrace startupTrace = nullptr;
 
 // Start-up's steps in their order. Shut-down undoes only those that ran: a start ended early
@@ -202,24 +183,6 @@ void startJoysticks() {
     Joystick::joystickManager->start();
 }
 
-// The user vehicle shows its windshield while it is the current object and its camera sits
-// inside it.
-bool windshieldOfUserInView() {
-    auto* vehicle = dynamic_cast<CVehicle*>(gCurrentObject);
-    if (!situation || !vehicle || vehicle != situation->getUserVehicle()) return false;
-    CCamera* camera = vehicle->currentCamera();
-    return camera && camera->isInteriorView();
-}
-
-// The heading of the cockpit camera's current panel when the view comes from that camera.
-bool viewCockpitPanelHeading(float& radians) {
-    auto* viewed = situation ? dynamic_cast<CModelObject*>(situation->viewObject()) : nullptr;
-    auto* cockpit = viewed ? dynamic_cast<CCockpitCam*>(viewed->currentCamera()) : nullptr;
-    if (!cockpit || !cockpit->currentEntry()) return false;
-    radians = static_cast<float>(cockpit->currentEntry()->eyeHeading);
-    return true;
-}
-
 // The program's sound engine, made before the flight begins and current from then on.
 CFlightSoundEngine programSoundEngine;
 const bool programSoundEngineSet = (gFlightSoundEngine = &programSoundEngine, true);
@@ -234,16 +197,6 @@ StartupTrace setStartupTrace(StartupTrace trace) {
     return previous;
 }
 
-void listAirportPositions(std::vector<SPosition>& out) {
-    CDatabase database("airport", 0, 0, nullptr, 0);
-    database.rewind();  // the first record made current
-    unsigned char record[CAirport::kRecordSize];
-    for (bool more = database.currentRecord() == 1; more; more = database.nextRecord() != 0) {
-        if (database.copyRecord(record, sizeof record) < 113) continue;  // too short for the place
-        out.push_back(makePosition(recordDouble(record, 93), recordDouble(record, 101), recordInt(record, 109)));
-    }
-}
-
 namespace {
 // The pick help names the sun, the moon or a star under the pointer from where the sky drew them.
 struct SDomeSkyPick : CSkyPickSource {
@@ -255,127 +208,29 @@ struct SDomeSkyPick : CSkyPickSource {
 
 namespace {
 
-// The positions and dates the navigation and weather read come from the situation.
-void installNavigationServices() {
-    setMagneticVariationSource(getMagneticVariation);
-    setMagneticDateSource(situationDate);
-    setRunwayILSCollector([](const char* airportKey, const char* endId, CILSList& out) {
-        return gDBCache ? gDBCache->collectRunwayILS(airportKey, endId, out) : 0;
-    });
-}
-
 // The runway drawing reads the cameras' zoom; the first runway built fills the surface list.
 void installAirportServices() {
     setCameraZoomSource(currentCameraZoom);
     runwaySurfaceList = new CRunwaySurfaceList;
 }
 
-// The spectrum finds the user's COM radios; the radios subscribe to ATC sites through the
-// manager, the situation streams its sites.
+// The radios reach ATC and the radio text font through the radio seams; the situation streams
+// its sites.
 void installRadioServices() {
-    setUserCommRadioFinder(findUserCommRadio);
-    static CATCRadioLink atcRadioLink;
+    installRadioSeams();
     static CATCSituationLink atcSituationLink;
-    setRadioATCLink(&atcRadioLink);
     setSituationATC(&atcSituationLink);
-    // Radio messages scroll by in the button font.
-    setRadioTextLineWidth([](const char* line) { return uiFontButn ? uiFontButn->textWidth(line) : 0; });
-}
-
-// The cloud decks read the loaded terrain and the situation's fog, frame time and lightning.
-SCloudWorld cloudWorldOfSituation() {
-    SCloudWorld w;
-    w.altitudeRange = globeAltitudeRange;
-    w.fogColour = [] { return situation ? situation->fogColour : 0u; };
-    w.frameSeconds = [] { return situation ? situation->getFrameSeconds() : 0.0f; };
-    w.flashLightning = [](const SPosition& at, float level, int thunder) {
-        if (situation) situation->flashLightning(at, level, thunder);
-    };
-    w.endLightning = [] {
-        if (situation) situation->endLightning();
-    };
-    w.groundAltitude = groundAltitudeAt;
-    w.groundType = groundTypeAt;
-    w.addDisplayBox = globeDisplayListAddBox;
-    w.addDisplayObject = globeDisplayListAddObject;
-    w.paused = [] { return situation && situation->isPaused(); };
-    w.viewVelocity = []() -> SVector {
-        auto* moving = situation ? dynamic_cast<CSimulatedObject*>(situation->viewObject()) : nullptr;
-        return moving ? moving->velocityWorld() : SVector();
-    };
-    w.userWindshieldInView = windshieldOfUserInView;
-    w.cockpitPanelHeading = viewCockpitPanelHeading;
-    w.lineOfSightBlocked = [](const SPosition& from, const SPosition& to) {
-        // Terrain and world objects stand in the way; the user's own vehicle never does.
-        if (!situation) return false;
-        SSegmentHit hit;
-        return situation->intersectSegment(from, to, 255, situation->getUserVehicle(), hit);
-    };
-    w.cloudTransmission = [](const SPosition& from, const SPosition& to) {
-        return scene ? scene->cloudTransmission(from, to) : 1.0f;
-    };
-    return w;
-}
-
-// The scene drives the smoke puffs and asks the situation's line test about its rain.
-SSceneWorld sceneWorldOfSituation() {
-    SSceneWorld w;
-    w.advanceSmoke = [](float seconds) {
-        if (situation && situation->isRunning()) updatePuffs(seconds);
-    };
-    w.submitSmoke = queuePuffsForDrawing;
-    w.lineHits = [](const SPosition& from, const SPosition& to, int classMask, bool ignoreUser) {
-        if (!situation) return false;
-        SSegmentHit hit;
-        return situation->intersectSegment(from, to, classMask, ignoreUser ? situation->getUserVehicle() : nullptr,
-                                           hit);
-    };
-    w.windshieldInView = windshieldOfUserInView;
-    return w;
 }
 
 void installWeatherServices() {
-    setWeatherDateSource(situationDate);
-    setWeatherSavePlaces(weatherSavePlaces);
-    setAirportPositionLister(listAirportPositions);
-    setDayPhaseSource([] { return situation ? static_cast<int>(situation->getDayPhase()) : 1; });
-    static const SCloudWorld cloudWorld = cloudWorldOfSituation();
-    setCloudWorld(&cloudWorld);
-    static const SSceneWorld sceneWorld = sceneWorldOfSituation();
-    setSceneWorld(&sceneWorld);
+    installWeatherSeams();
     setSkyPickSource(&domeSkyPick);
-}
-
-// The ground type asks the situation's airports first: the first whose rectangle holds the
-// point and whose runways give a surface.
-bool airportGroundType(const SPosition& position, std::int32_t& type) {
-    if (!situation || !situation->airportObjects) return false;
-    CWorldObjectIter walker(situation->airportObjects);
-    while (CWorldObject* object = walker.getItem(true)) {
-        const auto* airport = dynamic_cast<const CAirport*>(object);
-        if (airport && airport->contains(position) && airport->surfaceAt(position, type)) return true;
-    }
-    return false;
 }
 
 void installSceneryServices() {
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
-    setLengthRamp(lengthRamp);
-    setAirportGroundTypeSource(airportGroundType);
-    setObjectRegistryReset([] {
-        if (situation) situation->resetObjectRegistry();
-    });
-    setNavigationAreaLoader([](const SPosition& eye) {
-        if (!gDBCache) return;
-        CWorldObject* user = situation ? situation->getUserVehicle() : nullptr;
-        gDBCache->loadAround(user ? user->position() : eye);
-    });
-    setHalfTileReleaseHandler(releaseNavigationHalfTile);
-    // Tiles blend their four ground types through the blend masks and show water by their coastline.
-    setTileTextureBuilder(&buildBlendedTileTexture);
-    setSceneryWorld(&situationSceneryWorld());
-    setTrafficWorld(&programTrafficWorld());
+    installTerrainSeams();
 }
 
 // The menu bar's mute and pause checks follow the situation's pause.
@@ -405,21 +260,19 @@ void installDrawingServices() {
     setModelTools(&shapeTools);
     setSimpleModelWarning(showDesignerWarning);
     setMeshStatusHandler(showDesignerStatus);
-    setVisualEffectHook(showWheelEffect);
 }
 
 // Services the lower layers reach through the seams they declare.
 void installServices() {
     installRegistrations();
     installVehicleParts();
-    installNavigationServices();
+    installNavigationSeams();
     installAirportServices();
     installSceneryServices();
     installWeatherServices();
     installRadioServices();
     installSituationServices();
     installModelSeams();
-    installLayerSeams();
     installCockpitCameraSeams();
     installExteriorCameraSeams();
     installFlightSoundSeams();
@@ -431,8 +284,7 @@ void installServices() {
 
 void loadGlobalSettingsStep() {
     loadGlobalSettings();
-    // The wings find their air vehicle's aero model; the checklists start flight plans.
-    setAeroManagerFinder(&airVehicleAeroModel);
+    // The checklists start flight plans.
     setFlightPlanStarter(&startFlightPlan);
 }
 
@@ -510,10 +362,9 @@ void startNetworkStep() {
     if (host[0]) std::snprintf(masterHost, sizeof masterHost, "%s", host);
     startNetworkClient();
     installNetworkSeams();
-    // The chat hub hears the client's lines; its requests and the pilot finder's Chat button
-    // open the chat windows.
+    // The chat hub hears the client's lines; its requests (through the network seams) and the
+    // pilot finder's Chat button open the chat windows.
     startChatManager();
-    setChatRequestOpener(&openChatRequest);
     setPrivateChatOpener(&openPrivateChat);
 }
 
@@ -671,7 +522,6 @@ void runStopSteps() {
     stopStep(kNetworkStep, "stopNetworkClient", [] {
         // The chat windows still open go with the hub, while the client can send their goodbyes.
         stopChatManager();
-        setChatRequestOpener(nullptr);
         setPrivateChatOpener(nullptr);
         removeNetworkSeams();
         stopNetworkClient();
@@ -693,7 +543,6 @@ void runStopSteps() {
     });
     stopStep(kJoysticksStep, "stopJoysticks", [] { Joystick::joystickManager->stop(); });
     stopStep(kDesktopInputStep, "unloadUIFonts", [] {
-        setRadioTextLineWidth(nullptr);
         // With the windows still open: they keep their places in the settings as they go, and
         // they read their theme and fonts until then.
         deleteDesktop();
@@ -741,8 +590,8 @@ void removeServices() {
     delete runwaySurfaceList;
     runwaySurfaceList = nullptr;
     removeVehicleParts();
-    setUserCommRadioFinder(nullptr);
-    setRadioATCLink(nullptr);
+    removeRadioSeams();
+    removeNavigationSeams();
     setSituationATC(nullptr);
     setPackedBitmapServices(nullptr);
     setNeedleStoreHooks(nullptr);
@@ -750,14 +599,11 @@ void removeServices() {
     setModelTools(nullptr);
     setSimpleModelWarning(nullptr);
     setMeshStatusHandler(nullptr);
-    setVisualEffectHook(nullptr);
-    setCloudWorld(nullptr);
+    removeWeatherSeams();
     setCockpitWindowOpener(nullptr);
-    setSceneWorld(nullptr);
-    setAirportGroundTypeSource(nullptr);
-    setTileTextureBuilder(nullptr);
+    removeTerrainSeams();
+    removeFlightSoundSeams();
     clearGlobeTileCaches();
-    removeLayerSeams();
     resetParticleEffects();
 }
 

@@ -94,7 +94,6 @@ void installWindowSeams() {
     setMainWindowMaker(makeProgramMainWindow);
     setDisplayServices(&displayServicesOfProgram);
     setSituationKeyServices(&windowKeysOfProgram);
-    setSceneryEditorDrawer(drawSceneryEditorPass);
     installSceneryEditorWindows();
     installMapWindows();
     installRadioTextWindows();
@@ -104,7 +103,6 @@ void removeWindowSeams() {
     setMainWindowMaker(nullptr);
     setDisplayServices(nullptr);
     setSituationKeyServices(nullptr);
-    setSceneryEditorDrawer(nullptr);
     releaseSceneryEditor();
     removeSceneryEditorWindows();
     removeMapWindows();

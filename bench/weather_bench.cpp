@@ -15,6 +15,7 @@
 #include "core/base/framestep.h"
 #include "core/weather/objweather.h"
 #include "core/weather/weather.h"
+#include "core/weather/weatherworld.h"
 #include "platform/random.h"
 
 namespace weather_bench {
@@ -33,14 +34,20 @@ void fiveThousandAirports(std::vector<SPosition>& out) {
     }
 }
 
+class CFiveThousandAirports : public CWeatherWorld {
+public:
+    void listAirportPositions(std::vector<SPosition>& out) override { fiveThousandAirports(out); }
+};
+
 // The global weather of the test with the airports, put back afterwards.
 struct BenchWeather {
     CWeather* previous = weather;
     std::unique_ptr<CWeather> own;
     BenchWeather() {
-        setAirportPositionLister(fiveThousandAirports);
+        CFiveThousandAirports airports;
+        CWeatherWorld* const previousWorld = setWeatherWorld(&airports);
         own = std::make_unique<CWeather>();
-        setAirportPositionLister(nullptr);
+        setWeatherWorld(previousWorld);
         weather = own.get();
     }
     ~BenchWeather() { weather = previous; }

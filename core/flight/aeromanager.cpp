@@ -6,6 +6,7 @@
 
 #include "core/base/includefile.h"
 #include "core/base/stream.h"
+#include "core/flight/airvehicle.h"
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
 #include "core/math/units.h"
@@ -26,15 +27,7 @@ void decay(float& value, float rate, float dt) {
         value += dt * rate * (0.0f - value);
 }
 
-AeroManagerFinder aeroManagerFinder = nullptr;
-
 }  // namespace
-
-AeroManagerFinder setAeroManagerFinder(AeroManagerFinder finder) {
-    AeroManagerFinder previous = aeroManagerFinder;
-    aeroManagerFinder = finder;
-    return previous;
-}
 
 // ---- the base ----
 
@@ -574,7 +567,7 @@ int CWingSubsystem::handleTag(const char* tagText, CStream& stream) {
 
 void CWingSubsystem::connect() {
     CDependent::connect();
-    if (owner() && aeroManagerFinder) sectionManager = aeroManagerFinder(owner());
+    if (owner()) sectionManager = airVehicleAeroModel(owner());
 }
 
 CDependent* CWingSubsystem::clone() const {

@@ -7,6 +7,7 @@
 #include "core/base/table.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/aeropart.h"
+#include "core/flight/controlaccess.h"
 #include "core/flight/gear.h"
 #include "core/input/controls.h"
 #include "core/input/joycontrol.h"
@@ -22,14 +23,14 @@
 
 namespace {
 
-CAeroControlAccess defaultAccess;
+CProgramControlAccess programAccess;
 CAeroControlAccess* installedAccess = nullptr;
 
 constexpr double kNoFlowSpeed = 10.0;  // ft/s
 
 }  // namespace
 
-CAeroControlAccess& aeroControlAccess() { return installedAccess ? *installedAccess : defaultAccess; }
+CAeroControlAccess& aeroControlAccess() { return installedAccess ? *installedAccess : programAccess; }
 
 CAeroControlAccess* setAeroControlAccess(CAeroControlAccess* access) {
     CAeroControlAccess* previous = installedAccess;

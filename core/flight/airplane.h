@@ -16,11 +16,12 @@ class CController;
 class CSubsystem;
 class CTable;
 
-// What the airplane does with its control subsystems. The control classes sit beside the
-// airplane's parts; the program installs the access that knows them. The default knows no
-// subsystem: every position reads 0 and every command is dropped.
 // Section SIM: the wheel-brake keys also step the air brake above 30 knots.
 extern int coupleAirbrakeToBrake;
+
+// What the airplane does with its control subsystems: the program's access
+// (`CProgramControlAccess`) knows their classes. A test may put an access of its own; this
+// base knows no subsystem: every position reads 0 and every command is dropped.
 
 class CAeroControlAccess {
 public:
@@ -65,7 +66,7 @@ public:
     virtual void setTuning(CSubsystem*, std::uint32_t, double) {}
 };
 CAeroControlAccess& aeroControlAccess();
-// Null puts the default back; returns the previous access (null for the default).
+// A test's access; null puts the program's back. Returns the previous one (null for the program's).
 CAeroControlAccess* setAeroControlAccess(CAeroControlAccess* access);
 
 // The airplane's autopilot command set, as the airplane drives it. The set lives above the

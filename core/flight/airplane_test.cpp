@@ -31,6 +31,7 @@
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/ports.h"
 #include "support/tag.h"
+#include "support/testing/scoped_seam.h"
 #include "support/testing/scoped_value.h"
 
 namespace {
@@ -279,23 +280,14 @@ public:
     }
 };
 
-class ScopedAccess {
-public:
-    explicit ScopedAccess(CAeroControlAccess* a) : previous_(setAeroControlAccess(a)) {}
-    ~ScopedAccess() { setAeroControlAccess(previous_); }
-    ScopedAccess(const ScopedAccess&) = delete;
-    ScopedAccess& operator=(const ScopedAccess&) = delete;
-
-private:
-    CAeroControlAccess* previous_;
-};
+using ScopedAccess = ScopedSeam<CAeroControlAccess>;
 
 // A stand-in subsystem pointer whose role the recording access reads from its value.
 CSubsystem* fakeControl(int role) { return reinterpret_cast<CSubsystem*>(static_cast<std::intptr_t>(role + 1)); }
 
 TEST(Airplane, AnAxisOfExactly10000ReleasesAndElevatorAndRudderTakeMinusTheValue) {
     RecordingAccess access;
-    ScopedAccess scoped(&access);
+    ScopedAccess scoped(setAeroControlAccess, &access);
     CAirplane plane;
     using R = CAeroControlAccess;
     for (int role : {R::kAileron, R::kElevator, R::kRudder, R::kElevatorTrim, R::kBrake, R::kSteering})
@@ -320,7 +312,6 @@ TEST(Airplane, AnAxisOfExactly10000ReleasesAndElevatorAndRudderTakeMinusTheValue
 // The program's access names a subsystem's role by its class or by its light designation;
 // a subsystem of no role is not kept.
 TEST(Airplane, EverySubsystemOfferedIsKeptInTheSlotOfItsRole) {
-    ScopedProgramControlAccess access;
     CAirplane plane;
     CElevatorControl elevator;
     CStallWarning stall;
@@ -370,7 +361,6 @@ public:
 };
 
 TEST(Airplane, AToeBrakeBrakesItsSideAndASteeringControlTakesTheNoseWheelFromTheRudder) {
-    ScopedProgramControlAccess access;
     ScopedTestVehicleLink link;
     CTestBrakes wheelBrakes;
     link.wheelBrakeMover = &wheelBrakes;
@@ -694,7 +684,7 @@ TEST(Airplane, WarningReadsComeFromTheirSubsystemsAndAreZeroWithout) {
         bool off = false;
     };
     WarningAccess access;
-    ScopedAccess scoped(&access);
+    ScopedAccess scoped(setAeroControlAccess, &access);
     float level = -1.0f, gear = -1.0f;
     CAirplane bare;
     EXPECT_FALSE(bare.stallWarningLevel(level));

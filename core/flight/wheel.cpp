@@ -13,6 +13,7 @@
 #include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/base/table.h"
+#include "core/flight/wheeleffects.h"
 #include "core/math/filters.h"
 #include "core/math/intersect.h"
 #include "core/models/modelmanager.h"
@@ -53,7 +54,7 @@ VisualEffectHook setVisualEffectHook(VisualEffectHook hook) {
 
 void SVisualEffect::trigger(const SPosition& at, int on) {
     position = at;
-    if (kind != 0 && effectHook) effectHook(*this, on);
+    if (kind != 0) (effectHook ? effectHook : showWheelEffect)(*this, on);
 }
 
 void CWheelSound::play(int on) {

@@ -90,11 +90,11 @@ struct SVisualEffect {
     float parameter = -1.0f;
     std::int32_t surface = 0;
     std::int32_t values[4] = {};
-    // Places the effect and starts (1) or stops (0) it through the installed hook.
+    // Places the effect and starts (1) or stops (0) it as particles (`showWheelEffect`).
     void trigger(const SPosition& at, int on);
 };
-// The particle side installs the hook that shows effects; none shows nothing. Returns the
-// previous hook.
+// Tests watch the effects through a hook of their own; none shows them as particles. Returns
+// the previous hook.
 using VisualEffectHook = void (*)(const SVisualEffect& effect, int on);
 VisualEffectHook setVisualEffectHook(VisualEffectHook hook);
 

@@ -74,15 +74,21 @@ void SPosition::setFromText(const StringSB& latitudeText, const StringSB& longit
 }
 
 namespace {
-double noMagneticVariation(const SPosition&) { return 0.0; }
-MagneticVariationSource magneticVariationSource = noMagneticVariation;
+CNavigationWorld defaultNavigationWorld;
+CNavigationWorld* installedNavigationWorld = nullptr;
 }  // namespace
 
-void setMagneticVariationSource(MagneticVariationSource source) {
-    magneticVariationSource = source ? source : noMagneticVariation;
+CNavigationWorld* setNavigationWorld(CNavigationWorld* world) {
+    CNavigationWorld* const previous = installedNavigationWorld;
+    installedNavigationWorld = world;
+    return previous;
 }
 
-double SPosition::magneticVariation() const { return magneticVariationSource(*this); }
+CNavigationWorld& navigationWorld() {
+    return installedNavigationWorld ? *installedNavigationWorld : defaultNavigationWorld;
+}
+
+double SPosition::magneticVariation() const { return navigationWorld().magneticVariation(*this); }
 
 double greatCircleDistance(const SPosition& a, const SPosition& b) {
     if (a.equals(b)) return 0.0;

@@ -8,6 +8,7 @@
 #include "core/math/polar.h"
 #include "core/math/vector.h"
 
+class CQelTime;
 class StringSB;
 
 // A longitude that keeps itself in [0, 1,296,000] on every store. Beyond 180 turns, or not a
@@ -75,7 +76,24 @@ double parseLongitude(const char* text);
 // Tokens: degrees, minutes, decimal seconds and an optional "S" or "W".
 double parseArcSeconds(const StringSB& text);
 
-// The magnetic model that SPosition::magneticVariation forwards to: the navigation database's
-// getMagneticVariation, installed at start-up. Without one the variation is 0.
-using MagneticVariationSource = double (*)(const SPosition& position);
-void setMagneticVariationSource(MagneticVariationSource source);  // null: none
+// What the positions' magnetic variation reaches above the math: the navigation database's
+// magnetic model, which SPosition::magneticVariation forwards to, and the date the model is
+// evaluated on, the situation's. The program fills it; this default knows neither: the
+// variation is 0 and there is no date (the model keeps its own epoch).
+class CNavigationWorld {
+public:
+    virtual ~CNavigationWorld() = default;
+    // Degrees east positive.
+    virtual double magneticVariation(const SPosition& position) {
+        (void)position;
+        return 0.0;
+    }
+    // False without a date.
+    virtual bool magneticDate(CQelTime& date) {
+        (void)date;
+        return false;
+    }
+};
+// Returns the previous world; null puts the default back.
+CNavigationWorld* setNavigationWorld(CNavigationWorld* world);
+CNavigationWorld& navigationWorld();

@@ -7,6 +7,7 @@
 #include "core/navdb/freq.h"
 #include "core/net/netlines.h"
 #include "core/net/network.h"
+#include "core/net/networld.h"
 #include "support/translate.h"
 
 CChatManager* chatManager = nullptr;
@@ -14,8 +15,6 @@ bool chatManagerAlive = false;
 
 namespace {
 
-void noChatRequest(std::uint32_t, std::uint16_t, const char*) {}
-ChatRequestOpener chatRequestOpener = &noChatRequest;
 
 void noCompanionChat(const char*) {}
 CompanionChatSink companionChatSink = &noCompanionChat;
@@ -52,12 +51,6 @@ bool stillRegistered(const CChatClientList& clients, CChatClient* client) {
 }
 
 }  // namespace
-
-ChatRequestOpener setChatRequestOpener(ChatRequestOpener opener) {
-    const ChatRequestOpener previous = chatRequestOpener == &noChatRequest ? nullptr : chatRequestOpener;
-    chatRequestOpener = opener ? opener : &noChatRequest;
-    return previous;
-}
 
 CompanionChatSink setCompanionChatSink(CompanionChatSink sink) {
     const CompanionChatSink previous = companionChatSink == &noCompanionChat ? nullptr : companionChatSink;
@@ -169,7 +162,7 @@ void CChatManager::receiveChat(const char* text, std::uint32_t ip, std::uint16_t
     for (const SKeyword& k : kKeywords) {
         if (std::strcmp(text, k.keyword) != 0) continue;
         if (!k.notice) {
-            chatRequestOpener(ip, port, nick);
+            netWorld().openChatRequest(ip, port, nick);
             return;
         }
         StringSB notice(translateText(k.notice));

@@ -511,8 +511,8 @@ void CEngine::postUpdate() {
     animateCowlParts();
 }
 
-void CEngine::registerDraw() {
-    if (contrail && contrail->liveSegments() > 0 && vehicle) contrail->queueDraw();
+void CEngine::registerDraw(CEffectDisplayList& list) {
+    if (contrail && contrail->liveSegments() > 0 && vehicle) contrail->queueDraw(list);
 }
 
 void CEngine::unlockThrottle() {

@@ -13,6 +13,7 @@
 #include "core/propulsion/testing/fakevehicle.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/weather/cloudlayer.h"
+#include "core/weather/testing/effect_list.h"
 #include "core/weather/contrail.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
@@ -267,20 +268,10 @@ TEST(Engine, RunningInColdAirLeavesAContrail) {
     EXPECT_FLOAT_EQ(e.getContrail()->newest()->age, 3.0f) << "still aging";
 
     // The draw hook lists the trail on the display list at its newest segment.
-    static int listed = 0;
-    static const SCloudWorld world = [] {
-        SCloudWorld w;
-        w.addDisplayObject = [](EffectDrawFunction, void*, const SPosition&, int value) {
-            listed += value == 128;
-            return true;
-        };
-        return w;
-    }();
-    listed = 0;
-    setCloudWorld(&world);
-    e.registerDraw();
-    setCloudWorld(nullptr);
-    EXPECT_EQ(listed, 1);
+    CRecordingEffectList list;
+    e.registerDraw(list);
+    ASSERT_EQ(list.objects.size(), 1u);
+    EXPECT_EQ(list.objects[0].value, 128);
 
     // A copied engine's trail is its own: the original's dying leaves it whole.
     CEngine copy("engX");

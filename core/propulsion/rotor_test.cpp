@@ -21,9 +21,10 @@
 #include "core/propulsion/rotormanager.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/systems/ports.h"
-#include "core/weather/testing/cloud_world.h"
+#include "core/weather/weatherworld.h"
 #include "core/weather/washeffect.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
 #include "support/testing/scoped_value.h"
 
 namespace {
@@ -400,9 +401,11 @@ TEST(Rotor, TheHeadTurnsItsPartsAndTheAzimuthWrapsIntoOneTurn) {
 // its diameter wide, showing up to 75 ft above the water.
 TEST(Rotor, ABlurredRotorReportsItsWashUnderTheHub) {
     ScopedRotorSettings settings;
-    SCloudWorld water;
-    water.groundType = [](const SPosition&) { return 8; };
-    ScopedCloudWorld world(water);
+    class CWater : public CWeatherWorld {
+    public:
+        std::int32_t groundType(const SPosition&) override { return 8; }
+    } water;
+    const ScopedSeam<CWeatherWorld> world(setWeatherWorld, &water);
     struct SWashCase {
         double rpm;
         const char* diameter;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/radio/vehicleradios.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 
@@ -12,8 +13,7 @@ CListenerList spectrumListeners;
 CRadioTransmissionList spectrumMessages(true);
 std::int32_t nextListenerId = 0;
 
-CSpectrumRadio* noUserCommRadioFound(int) { return nullptr; }
-UserCommRadioFinder userCommRadioFinder = &noUserCommRadioFound;
+UserCommRadioFinder userCommRadioFinder = &findUserCommRadio;
 
 // Distances are compared in single precision, as the range is.
 float spectrumDistanceFeet(const SPosition& a, const SPosition& b) { return static_cast<float>(greatCircleDistance(a, b)); }
@@ -49,7 +49,7 @@ CFrequencySpectrum* frequencySpectrum = nullptr;
 
 UserCommRadioFinder setUserCommRadioFinder(UserCommRadioFinder finder) {
     const UserCommRadioFinder previous = userCommRadioFinder;
-    userCommRadioFinder = finder ? finder : &noUserCommRadioFound;
+    userCommRadioFinder = finder ? finder : &findUserCommRadio;
     return previous;
 }
 

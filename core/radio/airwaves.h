@@ -105,6 +105,7 @@ void deleteFrequencySpectrum();
 extern int useATCLog;
 // One line appended to "atclog.txt", the file opened and closed for it, while the setting is on.
 __attribute__((format(printf, 1, 2))) void appendATCLog(const char* format, ...);
-// Seam, silent until filled: the user's current vehicle's communication radio of unit 1 or 2, or none.
+// The user's current vehicle's communication radio of unit 1 or 2, or none: `findUserCommRadio`
+// unless a test puts a finder of its own (null puts it back).
 using UserCommRadioFinder = CSpectrumRadio* (*)(int unit);
 UserCommRadioFinder setUserCommRadioFinder(UserCommRadioFinder finder);

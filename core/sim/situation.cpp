@@ -379,7 +379,7 @@ void CSituation::step() {
     }
     if (gCurrentObject) gCurrentObject->selectModelManager();
     if (gCameraObject) gCameraObject->selectModelManager();
-    if (scene) scene->updateLightning();
+    if (scene) scene->updateLightning(cloudFrame());
     if (currentSceneryManager) currentSceneryManager->update();
     if (pendingCall) {
         const PendingCall call = pendingCall;
@@ -529,7 +529,7 @@ void CSituation::draw3D() {
 
 void CSituation::drawWorld() {
     submitVisibleObjects();
-    if (scene) scene->draw();
+    if (scene) scene->draw(cloudFrame());
 }
 
 // The overlay's camera part: the user object's current camera draws over the frame (the
@@ -595,7 +595,7 @@ void CSituation::simulate() {
         }
         if (modelObjectCache) modelObjectCache->update(frameSeconds);
     }
-    if (scene) scene->update();
+    if (scene) scene->update(cloudFrame());
     updateDayPhaseAndLight();
 }
 

@@ -19,6 +19,7 @@
 #include "core/sim/mainwindow.h"
 #include "core/sim/objectcache.h"
 #include "core/sim/overlay.h"
+#include "core/weather/cloudlayer.h"
 #include "support/stringsb.h"
 
 class CControlManager;
@@ -94,7 +95,7 @@ struct SMapViewerMaker {
 };
 void setMapViewerMaker(const SMapViewerMaker* maker);
 
-class CSituation : public CStreamableObject, public CEventHandler, public CEditorBase {
+class CSituation : public CStreamableObject, public CEventHandler, public CEditorBase, public CLightningListener {
 public:
     using PendingCall = void (CSituation::*)();
 
@@ -395,8 +396,13 @@ public:
     virtual void setSituationTime(const CQelTime& time);
     // The time at the longitude (arc-seconds east, 0..1,296,000) given as local time.
     virtual void setLocalTime(const CQelTime& time, double longitude);
-    virtual void flashLightning(const SPosition& position, float level, int thunder);
-    virtual void endLightning();
+    void flashLightning(const SPosition& position, float level, int thunder) override;
+    void endLightning() override;
+    // The frame the scene, the clouds and the effects read, as it stands: the frame's time, the
+    // fog colour, the pause, the view object's velocity, whether the user's vehicle is the
+    // current object seen from inside (its windshield shows), the heading of the cockpit
+    // camera's panel when the view comes from it, and this situation to hear the lightning.
+    SCloudFrame cloudFrame();
     virtual std::int32_t getLightning(SPosition& out) const;
     // Moves the clock by the seconds; the airport lights follow the day phase.
     void advanceTime(float seconds);

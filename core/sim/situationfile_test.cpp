@@ -23,11 +23,13 @@
 #include "core/weather/observation.h"
 #include "core/weather/testing/star_testing.h"
 #include "core/weather/weather.h"
+#include "core/weather/weatherworld.h"
 #include "core/sound/soundengine.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -297,15 +299,14 @@ TEST_F(SituationFileTest, TheReportedWindOfTheFileReachesTheWeatherRecordsAround
 // Saved and loaded again, the situation's weather blows the same wind: the report is written
 // in the form the file gave it and read back by its station.
 TEST_F(SituationFileTest, TheSavedWeatherBlowsTheSameWindWhenLoadedAgain) {
-    struct ScopedSavePlace {
-        ScopedSavePlace() {
-            setWeatherSavePlaces([](std::vector<SPosition>& places, bool&) {
-                places.push_back(makePosition(169380.0, 29340.0, 1480.0));  // the user vehicle's place
-                return true;
-            });
+    class CSavePlace : public CWeatherWorld {
+    public:
+        bool savePlaces(std::vector<SPosition>& places, bool&) override {
+            places.push_back(makePosition(169380.0, 29340.0, 1480.0));  // the user vehicle's place
+            return true;
         }
-        ~ScopedSavePlace() { setWeatherSavePlaces(nullptr); }
     } savePlace;
+    const ScopedSeam<CWeatherWorld> seam(setWeatherWorld, &savePlace);
     folder.write("world/windy.sit",
                  "<bgno>\n<wthr>\n<bgno>\n<obsr>\nXZVA\n<bgno>\n<lpos>\n169380.,29340.,1480.,0\n<name>\nXZVA\n"
                  "<stat>\n<bgno>\n<wdhd>\n240\n<wdsk>\n25\n<wgsk>\n0\n<endo>\n<endo>\n<endo>\n<endo>\n");

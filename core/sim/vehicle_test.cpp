@@ -29,6 +29,7 @@
 #include "core/sim/vehicleparts.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -603,13 +604,17 @@ TEST_F(VehicleSituationTest, ASituationLevelDescriptionLinksItsVehicleToTheCatal
 }
 
 int variationAsked = 0;
-double askVariation(const SPosition&) {
-    ++variationAsked;
-    return 7.0;
-}
+class CAskedVariation : public CNavigationWorld {
+public:
+    double magneticVariation(const SPosition&) override {
+        ++variationAsked;
+        return 7.0;
+    }
+};
 
 TEST_F(VehicleSituationTest, MagneticVariationAtFirstThenEveryMinute) {
-    setMagneticVariationSource(askVariation);
+    CAskedVariation model;
+    const ScopedSeam<CNavigationWorld> seam(setNavigationWorld, &model);
     variationAsked = 0;
     PhysicsVehicle vehicle(3000.0);
     situation->frameSeconds = 0.25f;
@@ -622,7 +627,6 @@ TEST_F(VehicleSituationTest, MagneticVariationAtFirstThenEveryMinute) {
     EXPECT_EQ(variationAsked, 1);
     vehicle.simulate();
     EXPECT_EQ(variationAsked, 2);
-    setMagneticVariationSource(nullptr);
 }
 
 TEST_F(VehicleSituationTest, UserVehicleAnswers) {

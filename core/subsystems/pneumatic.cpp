@@ -37,8 +37,6 @@ const SClassInfo CWingDeice::classRecord("CWingDeice", makeTag("wdic"), &newObje
 
 namespace {
 
-CAirframeDeiceAccess defaultDeiceAccess;
-CAirframeDeiceAccess* currentDeiceAccess = nullptr;
 VersionOneNotice currentVersionOneNotice = nullptr;
 
 bool describesVehicle(const CStream& stream) { return stream.callerIs("sveh"); }
@@ -85,14 +83,6 @@ void listAnnouncerOnce(std::vector<CAnnouncer*>& list, CAnnouncer* announcer) {
 }
 
 }  // namespace
-
-CAirframeDeiceAccess& airframeDeiceAccess() { return currentDeiceAccess ? *currentDeiceAccess : defaultDeiceAccess; }
-
-CAirframeDeiceAccess* setAirframeDeiceAccess(CAirframeDeiceAccess* access) {
-    CAirframeDeiceAccess* previous = currentDeiceAccess;
-    currentDeiceAccess = access;
-    return previous;
-}
 
 VersionOneNotice setVersionOneNotice(VersionOneNotice notice) {
     const VersionOneNotice previous = currentVersionOneNotice;
@@ -468,13 +458,13 @@ void CSurfaceDeice::writeBody(CStream& stream) {
 
 void CSurfaceDeice::connect() {
     CPneumaticSubsystem::connect();
-    airplane_ = owner_ && airframeDeiceAccess().isAirplane(owner_) ? owner_ : nullptr;
+    airplane_ = owner_ && vehicleLink().isAirplane(owner_) ? owner_ : nullptr;
 }
 
 std::int32_t CSurfaceDeice::deiceMinutes() const { return static_cast<std::int32_t>(remainingTime_ / 60.0f + 0.9f); }
 
 void CSurfaceDeice::setAirframeDeice(int on) {
-    if (airplane_) airframeDeiceAccess().setDeiceFlag(airplane_, on);
+    if (airplane_) vehicleLink().setDeiceFlag(airplane_, on);
 }
 
 void CSurfaceDeice::startCycle() {
@@ -810,7 +800,7 @@ void CWingDeice::connect() {
         GTFO("WingDeice: Unspecified Owner");
         return;
     }
-    if (!airframeDeiceAccess().isAirVehicle(owner_)) {
+    if (!vehicleLink().isAirVehicle(owner_)) {
         GTFO("WingDeice: Only for aircraft");
         return;
     }
@@ -836,13 +826,13 @@ void CWingDeice::poll(float& elapsed) {
         ranOut = remainingTime_ <= 0.0f;
         const std::int32_t minutes = deiceMinutes();
         if (minutes != state_) setState(minutes);
-        if (airVehicle_ && isSuctionHigh()) airframeDeiceAccess().setDeiceFlag(airVehicle_, 1);
+        if (airVehicle_ && isSuctionHigh()) vehicleLink().setDeiceFlag(airVehicle_, 1);
     }
     if (remainingTime_ < 0.0f || ranOut) {
         remainingTime_ = 0.0f;
         setDeice(0);
         setState(0);
-        if (airVehicle_) airframeDeiceAccess().setDeiceFlag(airVehicle_, 0);
+        if (airVehicle_) vehicleLink().setDeiceFlag(airVehicle_, 0);
     } else if (remainingTime_ == 0.0f && state_ != 0) {
         remainingTime_ -= elapsed;
     }

@@ -19,31 +19,6 @@ class CPneuPump;
 // Setting, section SIM: direction gyros do not drift.
 extern int noGyroDrift;
 
-// What the de-ice switches reach of the airframe that carries them. The air vehicle classes
-// sit above the subsystems, so the program installs an access that answers for its vehicles;
-// the default answers as for an object that is no aircraft.
-class CAirframeDeiceAccess {
-public:
-    virtual ~CAirframeDeiceAccess() = default;
-    virtual bool isAirVehicle(CSimulatedObject* object) {
-        (void)object;
-        return false;
-    }
-    virtual bool isAirplane(CSimulatedObject* object) {
-        (void)object;
-        return false;
-    }
-    // The flag the icing model reads: 1 while the surfaces are being de-iced.
-    virtual void setDeiceFlag(CSimulatedObject* object, int on) {
-        (void)object;
-        (void)on;
-    }
-};
-
-CAirframeDeiceAccess& airframeDeiceAccess();
-// Null puts the default back; returns the previous access (null for the default).
-CAirframeDeiceAccess* setAirframeDeiceAccess(CAirframeDeiceAccess* access);
-
 // The notice a version-one subsystem gives when it has been read and the setting
 // logEventMessageErrors has bit value 4: "<class>: Replace this Subsystem (Id:<unit id>)".
 // The editor tools show it; without them (the default) nothing is shown.

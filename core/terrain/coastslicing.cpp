@@ -13,6 +13,7 @@
 #include "core/terrain/groundtype.h"
 #include "core/terrain/groundtypepolygon.h"
 #include "core/terrain/imagedb.h"
+#include "core/terrain/terrainworld.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/filelookup.h"
@@ -27,26 +28,21 @@ constexpr double kFullTurnArcsec = 1296000.0;
 constexpr std::int64_t kCellSteps = 4096;
 constexpr std::uint8_t kWaterPixel = 12;
 
-const SCoastJobScreens silentCoastScreens;
-const SCoastJobScreens* coastScreens = &silentCoastScreens;
 std::int64_t progressDone = 0;
 
 void openProgress(int globeColumn, int globeRow) {
     progressDone = 0;
-    if (!coastScreens->openPercentageWindow) return;
     char title[64];
     std::snprintf(title, sizeof title, "Processing GlobeTile %d,%d...", globeColumn, globeRow);
-    coastScreens->openPercentageWindow(title);
+    terrainWorld().openPercentageWindow(title);
 }
 
 void advanceProgress() {
     ++progressDone;
-    if (coastScreens->updatePercentageWindow) coastScreens->updatePercentageWindow(progressDone, kCellSteps);
+    terrainWorld().updatePercentageWindow(progressDone, kCellSteps);
 }
 
-void closeProgress() {
-    if (coastScreens->closeWindow) coastScreens->closeWindow();
-}
+void closeProgress() { terrainWorld().closeWindow(); }
 
 void cellFileName(int column, int row, char (&out)[16]) {
     std::snprintf(out, sizeof out, "v%07X.gtp", static_cast<unsigned>(row | column << 14));
@@ -71,12 +67,6 @@ std::uint8_t summaryOfLevel(std::int32_t level) {
 int clampTile(int value) { return value < 0 ? 0 : value > 255 ? 255 : value; }
 
 }  // namespace
-
-const SCoastJobScreens* setCoastJobScreens(const SCoastJobScreens* screens) {
-    const SCoastJobScreens* previous = coastScreens == &silentCoastScreens ? nullptr : coastScreens;
-    coastScreens = screens ? screens : &silentCoastScreens;
-    return previous;
-}
 
 void detailWindow(int column, int row, int columns, int rows, SVector& min, SVector& max) {
     const SPosition sw = CGlobe::detailCorner(column, row);
@@ -284,7 +274,7 @@ void updateTileTypesFromCoastlines(int x0, int z0, int x1, int z1) {
     }
     char text[80];
     std::snprintf(text, sizeof text, "%d changes were made to the tile type database.", changes);
-    if (coastScreens->showMessage) coastScreens->showMessage(text);
+    terrainWorld().showMessage(text);
 }
 
 bool repairTileTypePixel(int info, int column, int row, CGlobeRawImage& window) {

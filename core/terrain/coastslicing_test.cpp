@@ -15,8 +15,10 @@
 #include "core/terrain/globeraster.h"
 #include "core/terrain/groundtypepolygon.h"
 #include "core/terrain/imagedb.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/testing/coast_files.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
 
 using namespace coasttesting;
 
@@ -66,25 +68,28 @@ protected:
         clearCoastFolder();
         rastertesting::clearDataFolder();
         screenLog = &log;
-        screens.openPercentageWindow = [](const char* title) { screenLog->titles.emplace_back(title); };
-        screens.updatePercentageWindow = [](std::int64_t done, std::int64_t total) {
-            screenLog->lastDone = done;
-            screenLog->lastTotal = total;
-        };
-        screens.closeWindow = [] { ++screenLog->closes; };
-        screens.showMessage = [](const char* text) { screenLog->messages.emplace_back(text); };
-        previous = setCoastJobScreens(&screens);
     }
     void TearDown() override {
-        setCoastJobScreens(previous);
         screenLog = nullptr;
         clearCoastFolder();
         rastertesting::clearDataFolder();
     }
 
+    // The content tools' windows, recorded.
+    class CScreens : public CTerrainWorld {
+    public:
+        void openPercentageWindow(const char* title) override { screenLog->titles.emplace_back(title); }
+        void updatePercentageWindow(std::int64_t done, std::int64_t total) override {
+            screenLog->lastDone = done;
+            screenLog->lastTotal = total;
+        }
+        void closeWindow() override { ++screenLog->closes; }
+        void showMessage(const char* text) override { screenLog->messages.emplace_back(text); }
+    };
+
     SScreenLog log;
-    SCoastJobScreens screens;
-    const SCoastJobScreens* previous = nullptr;
+    CScreens screens;
+    const ScopedSeam<CTerrainWorld> seam{setTerrainWorld, &screens};
 };
 
 TEST_F(CoastJobs, AnIslandGivesLandWaterAndCoastlineCellsListedInTheTileFile) {

@@ -9,6 +9,7 @@
 #include "core/terrain/halftile.h"
 #include "core/terrain/scenerydetail.h"
 #include "core/terrain/sceneryfile.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/tiledata.h"
 #include "core/terrain/tiling.h"
 #include "support/filelookup.h"
@@ -24,8 +25,6 @@ int enableNightLights = 1;
 
 namespace {
 
-NavigationAreaLoader navigationAreaLoader = nullptr;
-ObjectRegistryReset objectRegistryReset = nullptr;
 
 inline int truncateToInt(double v) { return static_cast<int>(v); }
 inline int signed9(int v) { return ((v & 511) ^ 256) - 256; }
@@ -226,7 +225,7 @@ int CGlobe::refresh() {
             for (int c = 0; c <= 4; ++c)
                 vertexPositions_[vertexIndex(c, r)].latitude = detailRowLatitude((r0 + r) * 32);
         updateAltitudeRange();
-        if (navigationAreaLoader) navigationAreaLoader(eyePosition);
+        terrainWorld().loadNavigationArea(eyePosition);
         for (int k = 0; k < 16; ++k) {
             if (!fresh[k] || kinds[k] != 0 || !currentSceneryManager) continue;
             if (flags_ & 1) {
@@ -236,7 +235,7 @@ int CGlobe::refresh() {
             }
             if (flags_ & 16) currentSceneryManager->addTileNavigationScenery(current[k].column, current[k].row);
         }
-        if (objectRegistryReset) objectRegistryReset();
+        terrainWorld().resetObjectRegistry();
     }
     return lastLoaded;
 }
@@ -366,8 +365,6 @@ bool CGlobe::writeTrnFiles() {
     return allWritten;
 }
 
-void setNavigationAreaLoader(NavigationAreaLoader loader) { navigationAreaLoader = loader; }
-void setObjectRegistryReset(ObjectRegistryReset reset) { objectRegistryReset = reset; }
 
 void CGlobe::addDependencies(StringList& files) {
     files.append(new StringSB("test64.raw"));

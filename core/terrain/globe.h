@@ -9,6 +9,7 @@
 #include "core/terrain/groundgrid.h"
 #include "engine/mask.h"
 
+class CEffectDisplayList;
 class StringList;
 class StringSB;
 
@@ -176,16 +177,6 @@ private:
     unsigned flags_ = 0x1D;
 };
 
-// Told where the navigation data of the area should be loaded, after every refresh that
-// changed the block: the eye here; the installer may use the user's vehicle instead.
-using NavigationAreaLoader = void (*)(const SPosition& eye);
-void setNavigationAreaLoader(NavigationAreaLoader loader);  // null: nobody is told
-
-// Told after every refresh that changed the block, once the tiles are in place: the world
-// objects registered by place are stale then (the situation empties its registry).
-using ObjectRegistryReset = void (*)();
-void setObjectRegistryReset(ObjectRegistryReset reset);  // null: nothing is reset
-
 // The blend masks of the ground-type textures (side, corner, top), loaded by the globe when
 // their files are there.
 extern CMask blendMasks[3];
@@ -203,6 +194,8 @@ bool globeDisplayListAddBox(DisplayDrawFunction draw, void* data, const SPositio
                             const SFloatMatrix3x3& orientation, const SVector& boxMin, const SVector& boxMax, int kind);
 bool globeDisplayListAddObject(DisplayDrawFunction draw, void* object, const SPosition& position, int radius);
 bool globeDisplayListAddAirport(DisplayDrawFunction draw, void* airport, const SPosition corners[4]);
+// The same display list as the weather's effects reach it.
+CEffectDisplayList& globeEffectList();
 
 void globeSetViewPosition(const SPosition& position);
 void globeGetEyePosition(SPosition& out);

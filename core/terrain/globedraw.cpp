@@ -9,6 +9,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/halftile.h"
 #include "core/terrain/terrainmesh.h"
+#include "core/terrain/terrainworld.h"
 #include "engine/mini3d.h"
 #include "engine/texturergb.h"
 
@@ -253,12 +254,6 @@ void CGlobe::markVisibleCells() {
         }
 }
 
-namespace {
-SceneryEditorDrawer sceneryEditorDrawer = nullptr;
-}  // namespace
-
-void setSceneryEditorDrawer(SceneryEditorDrawer drawer) { sceneryEditorDrawer = drawer; }
-
 void CGlobe::draw() {
     terrainTrianglesDrawn = 0;
     CMini3D::setAmbientLight(globeFrame.terrainLight);
@@ -293,7 +288,7 @@ void CGlobe::draw() {
         }
     CMini3D::setAmbientLight(globeFrame.objectLight);
     drawDisplayList();
-    if (globeFrame.sceneryEditorActive && sceneryEditorDrawer) sceneryEditorDrawer();
+    if (globeFrame.sceneryEditorActive) terrainWorld().drawSceneryEditor();
 }
 
 void CGlobe::drawHorizonSkirt() {

@@ -10,10 +10,12 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/halftile.h"
 #include "core/terrain/testing/globe_settings.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/tiling.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -81,21 +83,26 @@ TEST_F(GlobeDrawTest, WaterAdvancesEveryEighthSecondOnlyWhenAnimated) {
 }
 
 int editorPasses = 0;
-void countEditorPass() { ++editorPasses; }
+class CEditorPassCounter : public CTerrainWorld {
+public:
+    void drawSceneryEditor() override { ++editorPasses; }
+};
 
 TEST_F(GlobeDrawTest, TheSceneryEditorsPassFollowsTheDisplayListOnlyWhileTheEditorRuns) {
-    setSceneryEditorDrawer(countEditorPass);
-    const struct {
-        bool active;
-        int passes;
-    } cases[] = {{false, 0}, {true, 1}};
-    for (const auto& c : cases) {
-        editorPasses = 0;
-        globeFrame.sceneryEditorActive = c.active;
-        g.draw();
-        EXPECT_EQ(editorPasses, c.passes) << c.active;
+    {
+        CEditorPassCounter world;
+        const ScopedSeam<CTerrainWorld> seam(setTerrainWorld, &world);
+        const struct {
+            bool active;
+            int passes;
+        } cases[] = {{false, 0}, {true, 1}};
+        for (const auto& c : cases) {
+            editorPasses = 0;
+            globeFrame.sceneryEditorActive = c.active;
+            g.draw();
+            EXPECT_EQ(editorPasses, c.passes) << c.active;
+        }
     }
-    setSceneryEditorDrawer(nullptr);
     editorPasses = 0;
     g.draw();
     EXPECT_EQ(editorPasses, 0);

@@ -54,8 +54,8 @@ int textureSizeCode(int size);
 // True when any of the four ground types of a tile code is lit at night.
 bool hasNightLights(std::uint32_t typeCode);
 
-// Builds the blended ground-type texture of a tile; a seam until the texture factory joins.
-// Gives false when nothing was built.
+// Builds the blended ground-type texture of a tile (`buildBlendedTileTexture`); gives false
+// when nothing was built.
 struct STileTextureRequest {
     std::uint32_t typeCode;
     int rowDigit, columnDigit;  // the base name's 9th and 10th characters as digits
@@ -65,7 +65,7 @@ struct STileTextureRequest {
     int variant;
 };
 using TileTextureBuilder = bool (*)(const STileTextureRequest& request, STextureRef& entry);
-void setTileTextureBuilder(TileTextureBuilder builder);  // null: the base type's texture
+void setTileTextureBuilder(TileTextureBuilder builder);  // tests' own; null: the blended one
 // Until the blending joins: the tile's base ground type (the code's top byte) alone, from
 // "system\globe\<type><b><3 - a><size code><D or N>.RAW"; false, binding nothing, when that
 // art is missing.
