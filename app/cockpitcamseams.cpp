@@ -53,8 +53,6 @@ void installCockpitCameraSeams() {
         settings.useIFRPanels = useIFRPanels;
         return settings;
     });
-    // Shift and a press on the hovered gauge pop its copy out into a window of its own.
-    setCockpitWindowOpener(&openCockpitWindow);
     // The gauges show their values in the user's units as they stand at each call.
     setUnitPreferencesSource([] {
         SUnitPreferences units;

@@ -23,6 +23,7 @@
 #include "support/tag.h"
 #include "app/testing/program_data_testing.h"
 #include "wincore/testing/joystick_manager.h"
+#include "core/models/modelworld.h"
 
 namespace {
 
@@ -39,17 +40,17 @@ public:
 class ScopedModelSeams {
 public:
     ScopedModelSeams()
-        : cameras_(setCameraServices(SCameraServices())), models_(setModelManagerServices(SModelManagerServices())) {
+        : cameras_(setCameraServices(SCameraServices())), models_(setModelWorld(nullptr)) {
         installModelSeams();
     }
     ~ScopedModelSeams() {
         setCameraServices(cameras_);
-        setModelManagerServices(models_);
+        setModelWorld(models_);
     }
 
 private:
     SCameraServices cameras_;
-    SModelManagerServices models_;
+    CModelWorld* models_;
 };
 
 TEST(ModelSeams, CameraKeysBringTheirCameraForwardWhileTheManagerIsActive) {

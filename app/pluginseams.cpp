@@ -15,10 +15,8 @@
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "sdk/dllmanager.h"
-#include "sdk/hostapi_surfaces.h"
 #include "sdk/wrappers.h"
 #include "support/tag.h"
-#include "ui/windows/movies.h"
 
 namespace {
 
@@ -65,42 +63,20 @@ void pluginMetarFilter(char* fileName, std::size_t capacity) {
     std::snprintf(fileName, capacity, "%s", name);
 }
 
-void addPluginControl(CStreamableObject* object) {
-    auto* control = dynamic_cast<CControl*>(object);
-    if (control && controlEventManager)
-        controlEventManager->addControl(control);
-    else
-        delete object;
-}
-
 }  // namespace
 
-// A movie's picture reaches the screen as a plug-in's surface does: the same record, whole.
-static void blitMovieSurface(const SMovieSurface& picture) {
-    SSurface surface{picture.buffer, picture.width, picture.height, picture.pitch, picture.x, picture.y};
-    blitPluginSurface(surface, 0, 0, picture.width, picture.height, nullptr);
-}
-
 void installPluginSeams() {
-    setMovieSurfaceBlitter(&blitMovieSurface);
     setPluginObjectFactory(&createPluginObjectByTags);
     setDllKeyHooks(&pluginKeyPressed, &pluginKeyIntercept);
     setEpicEventHandler(&pluginEpicEvent);
-    setDLLControlSink(&addPluginControl);
-    setDLLHostObjectMaker(&makeDLLHostObject);
-    setDLLRecordDetacher(&dropPluginBinding);
     setPluginTileSceneryHook(&pluginTileScenery);
     setMetarFilterHook(&pluginMetarFilter);
 }
 
 void removePluginSeams() {
-    setMovieSurfaceBlitter(nullptr);
     setPluginObjectFactory(nullptr);
     setDllKeyHooks(nullptr, nullptr);
     setEpicEventHandler(nullptr);
-    setDLLControlSink(nullptr);
-    setDLLHostObjectMaker(nullptr);
-    setDLLRecordDetacher(nullptr);
     setPluginTileSceneryHook(nullptr);
     setMetarFilterHook(nullptr);
 }

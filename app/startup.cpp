@@ -19,6 +19,7 @@
 #include "app/registrations.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "app/situationseams.h"
 #include "app/uimenu.h"
 #include "app/vehsfxseams.h"
 #include "app/windowseams.h"
@@ -257,15 +258,6 @@ void listAirportPositions(std::vector<SPosition>& out) {
 }
 
 namespace {
-// The pick help names the sun, the moon or a star under the pointer from where the sky drew them.
-struct SDomeSkyPick : CSkyPickSource {
-    bool sunAt(int x, int y, double& distance) override { return gDomeSky->hitSun(x, y, distance); }
-    bool moonAt(int x, int y, double& distance) override { return gDomeSky->hitMoon(x, y, distance); }
-    const char* starAt(int x, int y) override { return gDomeSky->pickStar(x, y); }
-} domeSkyPick;
-}  // namespace
-
-namespace {
 
 // The positions and dates the navigation and weather read come from the situation.
 void installNavigationServices() {
@@ -287,21 +279,18 @@ void installAirportServices() {
                         &lightIntensityTaxiway});
     setRunwayDrawSettings({&lightIntensityStandard, &lightIntensityCenterline, &lightIntensityTouchdown,
                            &lightIntensityALSF, &lightIntensityRAIL, &lightIntensityREIL, &markingTotalFadeOutDistance});
-    setCameraZoomSource(currentCameraZoom);
     runwaySurfaceList = new CRunwaySurfaceList;
 }
 
 // The radios read their settings here and the spectrum finds the user's COM radios; the radios
-// subscribe to ATC sites through the manager, the situation streams its sites.
+// subscribe to ATC sites through the manager.
 void installRadioServices() {
     setScrollingTextSetting(&showATCScrollingText);
     setATCLogSetting(&useATCLog);
     setServiceNamesSetting(&showServiceNames);
     setUserCommRadioFinder(findUserCommRadio);
     static CATCRadioLink atcRadioLink;
-    static CATCSituationLink atcSituationLink;
     setRadioATCLink(&atcRadioLink);
-    setSituationATC(&atcSituationLink);
     // Radio messages scroll by in the button font.
     setRadioTextLineWidth([](const char* line) { return uiFontButn ? uiFontButn->textWidth(line) : 0; });
 }
@@ -368,7 +357,6 @@ void installWeatherServices() {
     setCloudWorld(&cloudWorld);
     static const SSceneWorld sceneWorld = sceneWorldOfSituation();
     setSceneWorld(&sceneWorld);
-    setSkyPickSource(&domeSkyPick);
 }
 
 // The ground type asks the situation's airports first: the first whose rectangle holds the
@@ -405,12 +393,6 @@ void installSceneryServices() {
 
 // Model drawing and the situation's keys read their settings as they stand at each use.
 void installSituationServices() {
-    setPauseNotice([](bool paused) {
-        if (!currentMenuBar) return;
-        // The pause mutes the sound and resuming puts the mute back: both checks follow.
-        currentMenuBar->checkItem(makeTag("mute"), gSoundEngine->isMuted());
-        currentMenuBar->checkItem(makeTag("paus"), paused);
-    });
     setModelDrawSettingsSource([] {
         return SModelDrawSettings{popBuildingsIntoView, popBuildingsTolerance, airShadowFlag, useEnvLighting};
     });
@@ -422,23 +404,17 @@ void installSituationServices() {
     setMessageBoxesSource([] { return drawMessageBoxes; });
 }
 
-// Packed bitmaps read art, draw edges and read masks through the cockpit and radio code; the
-// situation makes the gauges' shared needles before their pictures; dashed outlines on surfaces
+// Packed bitmaps read art, draw edges and read masks through the cockpit and radio code; dashed
+// outlines on surfaces
 // move on with the situation's frames and smoothed lines are the cockpit's anti-aliased ones;
 // the model tools ask the content tools.
 void installDrawingServices() {
     setAlertFunction(openAlert);
     static const SPackedBitmapServices packedBitmapServices = {readBitmapFile, drawAntialiasedEdge, byteImageAddress};
     setPackedBitmapServices(&packedBitmapServices);
-    static const SNeedleStoreHooks needleStoreHooks = {makeNeedleManager, deleteNeedleManager};
-    setNeedleStoreHooks(&needleStoreHooks);
     static const SDrawSurfaceServices drawSurfaceServices = {
         [] { return situation ? situation->frameCount : 0; }, [] { return frameStep; }, drawLineAA};
     setDrawSurfaceServices(&drawSurfaceServices);
-    static CShapeModelTools shapeTools;
-    setModelTools(&shapeTools);
-    setSimpleModelWarning(showDesignerWarning);
-    setMeshStatusHandler(showDesignerStatus);
     setVisualEffectHook(showWheelEffect);
 }
 
@@ -452,6 +428,7 @@ void installServices() {
     installWeatherServices();
     installRadioServices();
     installSituationServices();
+    installSituationSeams();
     installModelSeams();
     installLayerSeams();
     installCockpitCameraSeams();
@@ -503,7 +480,6 @@ void bindWindowSettings() {
     overlays.waypointOverlays[2] = &waypointOverlaysOther;
     setPlannerOverlaySettings(overlays);
     setPlannerPaletteSettings({&showOverlayPalette, &showModePalette, &showInfoPalette});
-    setFlightPlanStarter(&startFlightPlan);
     setAutoShowMotdSetting(&autoShowMOTD);
 }
 
@@ -536,13 +512,6 @@ void createManagersStep() {
         airport->release();
         return true;
     });
-    // A destroyed vehicle's event brings up the damage report.
-    setDamageReportOpener([] {
-        if (currentMenuBar) showWindowOnce("CUIDamageReport", makeTag("ouch"));
-    });
-    // The directory's, the navigation log's and the planner's copies go to their detail window.
-    setWaypointDetailOpener(
-        [](CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoint*) { openWaypointDetail(waypoint, true, false); });
     deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
     new (std::nothrow) CControlEventManager;  // stores itself in controlEventManager
 }
@@ -593,11 +562,9 @@ void startNetworkStep() {
     if (host[0]) std::snprintf(masterHost, sizeof masterHost, "%s", host);
     startNetworkClient();
     installNetworkSeams();
-    // The chat hub hears the client's lines; its requests and the pilot finder's Chat button
-    // open the chat windows.
+    // The chat hub hears the client's lines; its requests open the chat windows.
     startChatManager();
     setChatRequestOpener(&openChatRequest);
-    setPrivateChatOpener(&openPrivateChat);
 }
 
 }  // namespace
@@ -608,7 +575,7 @@ void startUp(int, char**) {
     startStep(kTimerStep, "initTimer", [] { initTimer(); });
     startStep(kCpuStep, "identifyCpu", [] { identifyCpu(); });
     startStep(kPodSetStep, "mountStartupPodSet", [] { mountStartupPodSet(); });
-    startStep(kPathJoinerStep, "setPathJoiner", [] { setPathJoiner(joinPathKeepingFolders); });
+    startStep(kPathJoinerStep, "setPathJoiner", [] { keepFoldersInJoinedPaths(true); });
     startStep(kGlobalSettingsStep, "loadGlobalSettings", loadGlobalSettingsStep);
     startStep(kLookupOrderStep, "installFileLookupOrder", installFileLookupOrderStep);
     startStep(kLanguagesStep, "readLanguageList", [] { readLanguageList(); });
@@ -755,7 +722,6 @@ void runStopSteps() {
         // The chat windows still open go with the hub, while the client can send their goodbyes.
         stopChatManager();
         setChatRequestOpener(nullptr);
-        setPrivateChatOpener(nullptr);
         removeNetworkSeams();
         stopNetworkClient();
     });
@@ -807,8 +773,6 @@ void runStopSteps() {
         deferredTaskManager = nullptr;
         delete eventManager;
         eventManager = nullptr;
-        setDamageReportOpener(nullptr);
-        setWaypointDetailOpener(nullptr);
         setAutoShowMotdSetting(nullptr);
     });
     stopStep(kPodSetStep, "dismountPodSet", [] { dismountPodSet(); });
@@ -828,24 +792,20 @@ void removeServices() {
     setVideoModeSettings({});
     setDirectorySearchSettings({});
     removeVehicleParts();
+    removeSituationSeams();
     setScrollingTextSetting(nullptr);
     setATCLogSetting(nullptr);
     setServiceNamesSetting(nullptr);
     setUserCommRadioFinder(nullptr);
     setRadioATCLink(nullptr);
-    setSituationATC(nullptr);
     setPackedBitmapServices(nullptr);
-    setNeedleStoreHooks(nullptr);
     setDrawSurfaceServices(nullptr);
-    setModelTools(nullptr);
-    setSimpleModelWarning(nullptr);
-    setMeshStatusHandler(nullptr);
+    removeModelSeams();
     setVisualEffectHook(nullptr);
     setModelDrawSettingsSource(nullptr);
     setSituationKeySettingsSource(nullptr);
     setMessageBoxesSource(nullptr);
     setCloudWorld(nullptr);
-    setCockpitWindowOpener(nullptr);
     setSceneWorld(nullptr);
     setAirportGroundTypeSource(nullptr);
     setTileTextureBuilder(nullptr);

@@ -46,11 +46,6 @@ using CockpitSettingsSource = SCockpitSettings (*)();
 void setCockpitSettingsSource(CockpitSettingsSource source);
 SCockpitSettings cockpitSettings();
 
-// Opens a gauge's copy in a window of its own (Shift and a press on the hover gauge); the
-// opener takes the copy. Until the program sets one the copy is dropped.
-using CockpitWindowOpener = void (*)(CVehicle* vehicle, CGauge* copy, CPackedBitmap* panelArt, int flag);
-void setCockpitWindowOpener(CockpitWindowOpener opener);
-
 class CCockpit : public CStreamableObject, public CEventHandler {
 public:
     CCockpit();

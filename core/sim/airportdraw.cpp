@@ -32,7 +32,6 @@ namespace {
 
 SRunwayDrawSettings settings;
 ModelOriginPlacer originPlacer = nullptr;
-std::int32_t (*zoomSource)() = nullptr;
 
 float settingOr(const float* value, float fallback) { return value ? *value : fallback; }
 
@@ -74,7 +73,7 @@ float intensityALSF() { return settingOr(settings.lightIntensityALSF, 1.0f); }
 float intensityRAIL() { return settingOr(settings.lightIntensityRAIL, 2.0f); }
 float intensityREIL() { return settingOr(settings.lightIntensityREIL, 3.0f); }
 float markingFadeDistance() { return settingOr(settings.markingTotalFadeOutDistance, 12152.0f); }
-std::int32_t cameraZoom() { return zoomSource ? zoomSource() : 65536; }
+std::int32_t cameraZoom() { return CCamera::currentZoom; }
 
 float pilotScaled(const CRunway& runway, float setting) {
     if (!runway.airport || !(runway.airport->lightingSchedule & 8)) return setting;
@@ -134,7 +133,6 @@ void freeRunwayDrawing() {
 void setRunwayDrawSettings(const SRunwayDrawSettings& values) { settings = values; }
 void setModelOriginPlacer(ModelOriginPlacer placer) { originPlacer = placer; }
 void placeModelOrigin(const SPosition& origin) { (originPlacer ? originPlacer : defaultPlacer)(origin); }
-void setCameraZoomSource(std::int32_t (*source)()) { zoomSource = source; }
 std::int32_t currentCameraZoom() { return CCamera::currentZoom; }
 
 bool isGroundBoxOutsideView(float x1, float x2, float z1, float z2) {

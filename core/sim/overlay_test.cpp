@@ -27,6 +27,8 @@
 #include "engine/testing/pbm_files.h"
 #include "platform/testing/temp_folder.h"
 #include "support/translate.h"
+#include "core/sim/situationworld.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -219,12 +221,14 @@ struct FakeSky : CSkyPickSource {
 };
 
 // The fake sky installed while alive.
-class ScopedSky {
+class ScopedSky : CSituationWorld {
 public:
-    explicit ScopedSky(CSkyPickSource* sky) { setSkyPickSource(sky); }
-    ~ScopedSky() { setSkyPickSource(nullptr); }
-    ScopedSky(const ScopedSky&) = delete;
-    ScopedSky& operator=(const ScopedSky&) = delete;
+    explicit ScopedSky(CSkyPickSource* sky) : sky_(sky), seam_(setSituationWorld, this) {}
+    CSkyPickSource* skyPick() override { return sky_; }
+
+private:
+    CSkyPickSource* sky_;
+    const ScopedSeam<CSituationWorld> seam_;
 };
 
 TEST_F(OverlayTest, PickHelpOverTheEmptySkyNamesWhatTheSkyShowsThere) {

@@ -49,6 +49,7 @@
 #include "support/gtfo.h"
 #include "wincore/clock.h"
 #include "wincore/winmain.h"
+#include "core/sim/situationworld.h"
 
 CSituation* situation = nullptr;
 
@@ -57,7 +58,6 @@ namespace {
 // The situation that made the shared picture store, which deletes it.
 const CSituation* bitmapManagerMaker = nullptr;
 const CSituation* needleStoreMaker = nullptr;
-SNeedleStoreHooks needleStoreHooks;
 
 }  // namespace
 
@@ -85,8 +85,6 @@ constexpr float kTenth = 0.1f;  // 0.10000000149011612
 void setFrameClock(FrameClock clock) { frameClock = clock ? clock : readTicks; }
 
 std::uint32_t readFrameClock() { return frameClock(); }
-
-void setNeedleStoreHooks(const SNeedleStoreHooks* hooks) { needleStoreHooks = hooks ? *hooks : SNeedleStoreHooks{}; }
 
 namespace {
 SMapViewerMaker mapViewerMaker;
@@ -140,7 +138,7 @@ CSituation::CSituation() : skyTexture("SKY") {
     if (!weather) GTFO("No memory for new weather object");
     // A situation made while another lives (tests do) shares the first one's needles and
     // pictures; the needles come first.
-    if (needleStoreHooks.make && needleStoreHooks.make()) needleStoreMaker = this;
+    if (situationWorld().makeNeedleStore()) needleStoreMaker = this;
     if (!packedBitmapManager) {
         packedBitmapManager = new CPackedBitmapManager;
         bitmapManagerMaker = this;
@@ -191,7 +189,7 @@ CSituation::~CSituation() {
     freeFloatingWindowImages();
     // The needles hold the pictures' frames: they go first.
     if (needleStoreMaker == this) {
-        if (needleStoreHooks.release) needleStoreHooks.release();
+        situationWorld().releaseNeedleStore();
         needleStoreMaker = nullptr;
     }
     if (bitmapManagerMaker == this) {

@@ -28,6 +28,7 @@
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/testing/window_state.h"
 #include "wincore/winmain.h"
+#include "core/sim/situationworld.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ protected:
     void SetUp() override {
         testSettings = SSituationKeySettings{};
         setSituationKeySettingsSource(readTestSettings);
-        setSituationKeyServices(&services);
+        previousWorld_ = setSituationWorld(&world_);
         statusOverlayMode = 0;
         sceneryEditorShown = 0;
         savedStep_ = frameStep;
@@ -74,7 +75,7 @@ protected:
     }
     void TearDown() override {
         stopSituation();
-        setSituationKeyServices(nullptr);
+        setSituationWorld(previousWorld_);
         setSituationKeySettingsSource(nullptr);
         frameStep = savedStep_;
         statusOverlayMode = 0;
@@ -96,6 +97,12 @@ protected:
     ScopedFlightEvents flightEvents;
 
 private:
+    struct KeysWorld : CSituationWorld {
+        explicit KeysWorld(CSituationKeyServices& keys) : keys(keys) {}
+        CSituationKeyServices* keyServices() override { return &keys; }
+        CSituationKeyServices& keys;
+    } world_{services};
+    CSituationWorld* previousWorld_ = nullptr;
     std::int32_t savedStep_ = 0;
 };
 

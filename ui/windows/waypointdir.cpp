@@ -20,6 +20,7 @@
 #include "ui/windows/dirsearch.h"
 #include "ui/windows/placement.h"
 #include "wincore/clock.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
 
@@ -32,9 +33,6 @@ void storeSetting(char* buffer, const char* text) {
     if (!buffer || directorySettings.size == 0) return;
     std::snprintf(buffer, directorySettings.size, "%s", text);
 }
-
-void deleteWaypointForDetail(CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoint*) { delete waypoint; }
-WaypointDetailOpener detailOpener = &deleteWaypointForDetail;
 
 // A record's text field, cut at its first NUL or its length.
 // Selects the row alone and brings it into view.
@@ -86,14 +84,8 @@ const char* directorySearchCountry() {
 
 const char* directorySearchState() { return directorySettings.state[0] ? directorySettings.state : "ALL STATES"; }
 
-WaypointDetailOpener setWaypointDetailOpener(WaypointDetailOpener opener) {
-    const WaypointDetailOpener previous = detailOpener;
-    detailOpener = opener ? opener : &deleteWaypointForDetail;
-    return previous;
-}
-
 void openWaypointDetail(CFPWaypoint* waypoint, int flag, CFPWaypoint* previous, CFPWaypoint* next) {
-    detailOpener(waypoint, flag, previous, next);
+    windowsWorld().openWaypointDetail(waypoint, flag, previous, next);
 }
 
 CUIWaypointDirectory::CUIWaypointDirectory() : CZylWindow("wayptdir.win"), kind(makeTag("sarw")) {

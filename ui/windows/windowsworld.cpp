@@ -1,0 +1,25 @@
+#include "ui/windows/windowsworld.h"
+
+#include "core/navdb/fpwaypoint.h"
+
+namespace {
+
+CWindowsWorld silentWorld;
+CWindowsWorld* currentWorld = nullptr;
+
+}  // namespace
+
+void CWindowsWorld::openWaypointDetail(CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoint*) { delete waypoint; }
+
+int CWindowsWorld::getMetarStatus(char* text256) {
+    if (text256) text256[0] = 0;
+    return 0;
+}
+
+CWindowsWorld* setWindowsWorld(CWindowsWorld* world) {
+    CWindowsWorld* const previous = currentWorld;
+    currentWorld = world;
+    return previous;
+}
+
+CWindowsWorld& windowsWorld() { return currentWorld ? *currentWorld : silentWorld; }
