@@ -6,8 +6,7 @@
 
 #include "app/settings.h"
 #include "core/input/controls.h"
-#include "core/input/dllkeys.h"
-#include "core/input/epic.h"
+#include "core/input/inputplugins.h"
 #include "core/object/instance.h"
 #include "core/terrain/pluginscenery.h"
 #include "core/weather/metarfilter.h"
@@ -33,18 +32,21 @@ CStreamableObject* createPluginObjectByTags(std::uint32_t category, std::uint32_
     return dllManager->createObject(family, type, &record);
 }
 
-void pluginKeyPressed(std::uint32_t code, std::uint32_t modifiers) {
-    if (dllManager) dllManager->keyPressed(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers));
-}
-
-int pluginKeyIntercept(std::uint32_t code, std::uint32_t modifiers) {
-    return dllManager ? dllManager->keyIntercept(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers))
-                      : 0;
-}
-
-void pluginEpicEvent(std::uint8_t type, const std::uint8_t* data, int) {
-    if (dllManager) dllManager->epicEvent(type, const_cast<std::uint8_t*>(data));
-}
+// The keys and the EPIC card's events go to the loaded plug-ins.
+class CPluginInput final : public CInputPlugins {
+public:
+    void keyPressed(std::uint32_t code, std::uint32_t modifiers) override {
+        if (dllManager) dllManager->keyPressed(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers));
+    }
+    int keyIntercept(std::uint32_t code, std::uint32_t modifiers) override {
+        return dllManager
+                   ? dllManager->keyIntercept(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers))
+                   : 0;
+    }
+    void epicEvent(std::uint8_t type, const std::uint8_t* data, int) override {
+        if (dllManager) dllManager->epicEvent(type, const_cast<std::uint8_t*>(data));
+    }
+} pluginInput;
 
 void pluginTileScenery(const SPosition& southWest, const SPosition& northEast, const char* name) {
     if (!dllManager) return;
@@ -67,16 +69,14 @@ void pluginMetarFilter(char* fileName, std::size_t capacity) {
 
 void installPluginSeams() {
     setPluginObjectFactory(&createPluginObjectByTags);
-    setDllKeyHooks(&pluginKeyPressed, &pluginKeyIntercept);
-    setEpicEventHandler(&pluginEpicEvent);
+    setInputPlugins(&pluginInput);
     setPluginTileSceneryHook(&pluginTileScenery);
     setMetarFilterHook(&pluginMetarFilter);
 }
 
 void removePluginSeams() {
     setPluginObjectFactory(nullptr);
-    setDllKeyHooks(nullptr, nullptr);
-    setEpicEventHandler(nullptr);
+    setInputPlugins(nullptr);
     setPluginTileSceneryHook(nullptr);
     setMetarFilterHook(nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "app/cameraseams.h"
 #include "app/cockpitcamseams.h"
+#include "app/engineseams.h"
 #include "app/trafficseams.h"
 #include "app/soundseams.h"
 #include "app/loadingscreen.h"
@@ -371,9 +372,17 @@ bool airportGroundType(const SPosition& position, std::int32_t& type) {
     return false;
 }
 
+// The pod set mounts the language window's languages and hands the terrain its scenery areas.
+class CProgramPodWorld final : public CPodWorld {
+public:
+    void readSceneryArea(CZylPod& pods, const char* path, CStream& stream) override {
+        ::readSceneryArea(pods, path, stream);
+    }
+    void listLanguageIds(StringList& ids) override { ::listLanguageIds(ids); }
+} programPodWorld;
+
 void installSceneryServices() {
-    setLanguageIdLister(listLanguageIds);
-    setSceneryAreaReader(readSceneryArea);
+    setPodWorld(&programPodWorld);
     setLengthRamp(lengthRamp);
     setAirportGroundTypeSource(airportGroundType);
     setObjectRegistryReset([] {
@@ -404,17 +413,10 @@ void installSituationServices() {
     setMessageBoxesSource([] { return drawMessageBoxes; });
 }
 
-// Packed bitmaps read art, draw edges and read masks through the cockpit and radio code; dashed
-// outlines on surfaces
-// move on with the situation's frames and smoothed lines are the cockpit's anti-aliased ones;
-// the model tools ask the content tools.
+// Alerts open the toolkit's alert box; the wheels show their effects.
 void installDrawingServices() {
     setAlertFunction(openAlert);
-    static const SPackedBitmapServices packedBitmapServices = {readBitmapFile, drawAntialiasedEdge, byteImageAddress};
-    setPackedBitmapServices(&packedBitmapServices);
-    static const SDrawSurfaceServices drawSurfaceServices = {
-        [] { return situation ? situation->frameCount : 0; }, [] { return frameStep; }, drawLineAA};
-    setDrawSurfaceServices(&drawSurfaceServices);
+    installEngineSeams();
     setVisualEffectHook(showWheelEffect);
 }
 
@@ -518,17 +520,14 @@ void createManagersStep() {
 
 void initPipelineStep() {
     CMini3D::init();
-    // The fixed-point layer's display lists read the shading setting and the frame's time.
+    // The fixed-point layer's display lists read the shading setting.
     setFlatShadeSetting(&flatShadeFlag);
-    setMRGLFrameStepSource(&frameStep);
     createLightLists();  // the runway lights and markings draw through these
     createRunwayDrawing();
 }
 
 void initTextureStep() {
     setTextureCacheSetting(&textureCacheSize);
-    setTextureImageReader(readTextureImage);
-    setTextureFileLister(listImageFiles);
     initTexture(textureCacheSize);
     setTextureCache(&textureCacheEntries());
 }
@@ -754,7 +753,6 @@ void runStopSteps() {
         freeModelWorkBuffer();
     });
     stopStep(kPipelineStep, "CMini3D::free", [] {
-        setMRGLFrameStepSource(nullptr);
         setFlatShadeSetting(nullptr);
         freeRunwayDrawing();
         freeLightLists();
@@ -798,8 +796,7 @@ void removeServices() {
     setServiceNamesSetting(nullptr);
     setUserCommRadioFinder(nullptr);
     setRadioATCLink(nullptr);
-    setPackedBitmapServices(nullptr);
-    setDrawSurfaceServices(nullptr);
+    removeEngineSeams();
     removeModelSeams();
     setVisualEffectHook(nullptr);
     setModelDrawSettingsSource(nullptr);
@@ -809,6 +806,7 @@ void removeServices() {
     setSceneWorld(nullptr);
     setAirportGroundTypeSource(nullptr);
     setTileTextureBuilder(nullptr);
+    setPodWorld(nullptr);
     clearGlobeTileCaches();
     removeLayerSeams();
     resetParticleEffects();

@@ -17,6 +17,7 @@
 #include "engine/testing/mrgl_builder.h"
 #include "engine/texturecache.h"
 #include "support/testing/fuzz_testing.h"
+#include "engine/engineworld.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const int kDepths[3] = {8, 16, 32};
     ScopedLayerFrame frame(kDepths[(size / 4) % 3]);
     setTextureCache(&textureCacheEntries());
-    std::int32_t step = 0x1000;
-    setMRGLFrameStepSource(&step);
+    const SEngineFrame saved = engineFrame;
+    engineFrame.step = 0x1000;
     try {
         beginPolygonBatch();
         drawMRGL(list.data());
@@ -58,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::strncmp(message, "Can't load texture", 18) != 0 && std::strcmp(message, "Ran out of clipped verts!") != 0)
             std::abort();
     }
-    setMRGLFrameStepSource(nullptr);
+    engineFrame = saved;
     return 0;
 }

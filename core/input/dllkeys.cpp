@@ -1,20 +1,20 @@
-// Least form until the plug-in host lands: no plug-in is loaded.
 #include "core/input/dllkeys.h"
 
+#include "core/input/inputplugins.h"
+
 namespace {
-DllKeyPressedHook pressedHook = nullptr;
-DllKeyInterceptHook interceptHook = nullptr;
+CInputPlugins noPlugins;
+CInputPlugins* currentPlugins = nullptr;
 }  // namespace
 
-void setDllKeyHooks(DllKeyPressedHook pressed, DllKeyInterceptHook intercept) {
-    pressedHook = pressed;
-    interceptHook = intercept;
+CInputPlugins* setInputPlugins(CInputPlugins* plugins) {
+    CInputPlugins* const previous = currentPlugins;
+    currentPlugins = plugins;
+    return previous;
 }
 
-void dllKeyPressed(std::uint32_t code, std::uint32_t modifiers) {
-    if (pressedHook) pressedHook(code, modifiers);
-}
+CInputPlugins& inputPlugins() { return currentPlugins ? *currentPlugins : noPlugins; }
 
-int dllKeyIntercept(std::uint32_t code, std::uint32_t modifiers) {
-    return interceptHook ? interceptHook(code, modifiers) : 0;
-}
+void dllKeyPressed(std::uint32_t code, std::uint32_t modifiers) { inputPlugins().keyPressed(code, modifiers); }
+
+int dllKeyIntercept(std::uint32_t code, std::uint32_t modifiers) { return inputPlugins().keyIntercept(code, modifiers); }

@@ -50,6 +50,7 @@
 #include "wincore/clock.h"
 #include "wincore/winmain.h"
 #include "core/sim/situationworld.h"
+#include "engine/engineworld.h"
 
 CSituation* situation = nullptr;
 
@@ -85,6 +86,14 @@ constexpr float kTenth = 0.1f;  // 0.10000000149011612
 void setFrameClock(FrameClock clock) { frameClock = clock ? clock : readTicks; }
 
 std::uint32_t readFrameClock() { return frameClock(); }
+
+namespace {
+
+// The engine's dashes and animated textures move on with the running situation's frames and
+// the frame step.
+void handDownEngineFrame() { engineFrame = {situation ? situation->frameCount : 0, frameStep}; }
+
+}  // namespace
 
 namespace {
 SMapViewerMaker mapViewerMaker;
@@ -125,6 +134,7 @@ CSituation::CSituation() : skyTexture("SKY") {
     pendingCall = nullptr;
     resetCount = 0;
     frameCount = 0;
+    handDownEngineFrame();
     slewRate = 10.0f;
     rotationRate = 15.0f;
     elapsedMs = 1;
@@ -290,6 +300,7 @@ void CSituation::measureStep() {
         frameStep = step > kMaxFrameStep || step <= 0 ? kMaxFrameStep : step;
         lastTicks = reading;
     }
+    handDownEngineFrame();
 }
 
 void CSituation::runFrame() {
@@ -355,6 +366,7 @@ void CSituation::endFlight() {
 void CSituation::step() {
     stepped = 1;
     ++frameCount;
+    handDownEngineFrame();
     if (isSceneryEditorActive() && globe && gCameraObject) globe->setViewPosition(gCameraObject->position());
     if (gDBCache) gDBCache->service(0);
     deleteClosingWindows();
@@ -1036,6 +1048,7 @@ void CSituation::resetWorld(bool all) {
     frameStep = kMaxFrameStep;
     ++resetCount;
     frameCount = 0;
+    handDownEngineFrame();
     pendingCall = nullptr;
     clearClocks();
     services.pluginsEndSituation();
@@ -1046,6 +1059,7 @@ void CSituation::resetWorld(bool all) {
 void startSituation() {
     if (situation) return;
     situation = new CSituation;
+    handDownEngineFrame();
     situation->init();
     // The companion library comes with its exchange; the first one is forced.
     frameServices().exchangeCompanionData(true);
@@ -1054,4 +1068,5 @@ void startSituation() {
 void stopSituation() {
     delete situation;
     situation = nullptr;
+    handDownEngineFrame();
 }
