@@ -1,5 +1,6 @@
 #include "app/cockpitcamseams.h"
 
+#include "app/cameraseams.h"
 #include "app/settings.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitwindow.h"
@@ -43,7 +44,8 @@ void installCockpitCameraSeams() {
     services.boundKeyCode = boundKeyCode;
     services.heldModifiers = [] { return heldModifiers(); };
     services.drawArrows = [] { return drawCockpitArrows != 0; };
-    setCockpitCameraServices(services);
+    programCameraRecords().cockpit = services;
+    setCameraWorld(&programCameraWorld());
     // The panels read the [Cockpit] settings as they stand at each call.
     setCockpitSettingsSource([] {
         SCockpitSettings settings;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/cameraseams.h"
 #include "app/settings.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"
@@ -195,5 +196,6 @@ void installModelSeams() {
         if (auto* viewed = dynamic_cast<CModelObject*>(gCameraObject)) viewed->announceView();
     };
     cameras.currentObjectNeedsView = [] { return gCurrentObject && gCurrentObject->testGestalt(0x80) != 0; };
-    setCameraServices(cameras);
+    programCameraRecords().cameras = cameras;
+    setCameraWorld(&programCameraWorld());
 }

@@ -21,7 +21,10 @@
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
 #include "core/sim/vehicle.h"
+#include "core/sim/navdatamanager.h"
+#include "core/sim/airport.h"
 #include "core/sim/vehicleparts.h"
+#include "core/sim/vehicleworld.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/vehiclelink.h"
 #include "core/systems/fuelsystem.h"
@@ -29,6 +32,7 @@
 #include "core/systems/ports.h"
 #include "core/systems/checklist.h"
 #include "core/systems/systems.h"
+#include "core/vehsfx/vehiclelink.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
 #include "ui/pilots/aipilot.h"
@@ -247,20 +251,39 @@ public:
 };
 
 CProgramVehicleLink programLink;
+// Vehicles make their parts here and their sound sets through the sets' unit, and log their
+// take-offs and landings with the nearest airport's name.
+class CProgramVehicleWorld final : public CVehicleWorld {
+public:
+    CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) override { return ::makePart(tag, vehicle); }
+    CVehicleSoundSet* makeSoundSet(CVehicle& vehicle, std::uint32_t code, const char* fileName) override {
+        return makeVehicleSoundSet(vehicle, code, fileName);
+    }
+    bool nearestAirportName(const SPosition& position, StringSB& name) override {
+        double distance = 0.0;
+        CAirport* airport = gDBCache ? gDBCache->findNearestAirport(position, &distance, 0) : nullptr;
+        if (!airport) return false;
+        name = airport->name;
+        airport->release();
+        return true;
+    }
+};
+
+CProgramVehicleWorld programVehicleWorld;
 CProgramAirplaneControls programControls;
 CProgramAirframeDeice programDeice;
 
 }  // namespace
 
 void installVehicleParts() {
-    setVehiclePartMaker(&makePart);
+    setVehicleWorld(&programVehicleWorld);
     setVehicleLink(&programLink);
     setAeroControlAccess(&programControls);
     setAirframeDeiceAccess(&programDeice);
 }
 
 void removeVehicleParts() {
-    setVehiclePartMaker(nullptr);
+    setVehicleWorld(nullptr);
     setVehicleLink(nullptr);
     setAeroControlAccess(nullptr);
     setAirframeDeiceAccess(nullptr);

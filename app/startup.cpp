@@ -22,7 +22,6 @@
 #include "app/shell.h"
 #include "app/situationseams.h"
 #include "app/uimenu.h"
-#include "app/vehsfxseams.h"
 #include "app/windowseams.h"
 #include "core/airport/lightbatch.h"
 #include "core/airport/runway.h"
@@ -62,6 +61,7 @@
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/systems/fuelnetwork.h"
+#include "core/vehsfx/unifiedsfx.h"
 #include "core/models/cameratypes.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/modelbuffer.h"
@@ -436,7 +436,7 @@ void installServices() {
     installCockpitCameraSeams();
     installExteriorCameraSeams();
     installFlightSoundSeams();
-    installVehicleSoundSetSeams();
+    registerTurbineSoundSets();  // every set code, so the trainer is heard from its first frame
     installPluginSeams();
     installWindowSeams();
     installDrawingServices();
@@ -505,15 +505,6 @@ void installFileLookupOrderStep() {
 void createManagersStep() {
     eventManager = new (std::nothrow) CEventManager;
     if (eventManager) eventManager->openLogBook(logbookFile);
-    // Take-offs and landings are logged with the nearest airport's name.
-    setNearestAirportFinder([](const SPosition& position, StringSB& name) {
-        double distance = 0.0;
-        CAirport* airport = gDBCache ? gDBCache->findNearestAirport(position, &distance, 0) : nullptr;
-        if (!airport) return false;
-        name = airport->name;
-        airport->release();
-        return true;
-    });
     deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
     new (std::nothrow) CControlEventManager;  // stores itself in controlEventManager
 }

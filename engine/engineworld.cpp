@@ -3,14 +3,14 @@
 SEngineFrame engineFrame;
 
 namespace {
-CEngineWorld silentWorld;
-CEngineWorld* currentWorld = nullptr;
+CEngineWorld silentEngineWorld;
+CEngineWorld* currentEngineWorld = nullptr;
 }  // namespace
 
 CEngineWorld* setEngineWorld(CEngineWorld* world) {
-    CEngineWorld* const previous = currentWorld;
-    currentWorld = world;
+    CEngineWorld* const previous = currentEngineWorld;
+    currentEngineWorld = world;
     return previous;
 }
 
-CEngineWorld& engineWorld() { return currentWorld ? *currentWorld : silentWorld; }
+CEngineWorld& engineWorld() { return currentEngineWorld ? *currentEngineWorld : silentEngineWorld; }

@@ -3,16 +3,16 @@
 #include "platform/system.h"
 
 namespace {
-CModelWorld silentWorld;
-CModelWorld* currentWorld = nullptr;
+CModelWorld silentModelWorld;
+CModelWorld* currentModelWorld = nullptr;
 }  // namespace
 
 void CModelWorld::warnSimpleModel(const char* text) { platform::debugOutput(text); }
 
 CModelWorld* setModelWorld(CModelWorld* world) {
-    CModelWorld* const previous = currentWorld;
-    currentWorld = world;
+    CModelWorld* const previous = currentModelWorld;
+    currentModelWorld = world;
     return previous;
 }
 
-CModelWorld& modelWorld() { return currentWorld ? *currentWorld : silentWorld; }
+CModelWorld& modelWorld() { return currentModelWorld ? *currentModelWorld : silentModelWorld; }

@@ -1,14 +1,14 @@
 #include "core/sim/situationworld.h"
 
 namespace {
-CSituationWorld silentWorld;
-CSituationWorld* currentWorld = nullptr;
+CSituationWorld silentSituationWorld;
+CSituationWorld* currentSituationWorld = nullptr;
 }  // namespace
 
 CSituationWorld* setSituationWorld(CSituationWorld* world) {
-    CSituationWorld* const previous = currentWorld;
-    currentWorld = world;
+    CSituationWorld* const previous = currentSituationWorld;
+    currentSituationWorld = world;
     return previous;
 }
 
-CSituationWorld& situationWorld() { return currentWorld ? *currentWorld : silentWorld; }
+CSituationWorld& situationWorld() { return currentSituationWorld ? *currentSituationWorld : silentSituationWorld; }

@@ -1,20 +1,22 @@
 #include "core/sim/vehicleparts.h"
 
 #include "core/sim/vehicle.h"
+#include "core/sim/vehicleworld.h"
 
 namespace {
-VehiclePartMaker currentMaker = nullptr;
-}
+CVehicleWorld silentVehicleWorld;
+CVehicleWorld* currentVehicleWorld = nullptr;
+}  // namespace
 
-VehiclePartMaker setVehiclePartMaker(VehiclePartMaker maker) {
-    const VehiclePartMaker previous = currentMaker;
-    currentMaker = maker;
+CVehicleWorld* setVehicleWorld(CVehicleWorld* world) {
+    CVehicleWorld* const previous = currentVehicleWorld;
+    currentVehicleWorld = world;
     return previous;
 }
 
-CVehiclePart* makeVehiclePart(std::uint32_t tag, CVehicle& vehicle) {
-    return currentMaker ? currentMaker(tag, vehicle) : nullptr;
-}
+CVehicleWorld& vehicleWorld() { return currentVehicleWorld ? *currentVehicleWorld : silentVehicleWorld; }
+
+CVehiclePart* makeVehiclePart(std::uint32_t tag, CVehicle& vehicle) { return vehicleWorld().makePart(tag, vehicle); }
 
 // ---- the vehicle's wheel and gear queries ----
 

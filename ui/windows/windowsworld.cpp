@@ -4,8 +4,8 @@
 
 namespace {
 
-CWindowsWorld silentWorld;
-CWindowsWorld* currentWorld = nullptr;
+CWindowsWorld silentWindowsWorld;
+CWindowsWorld* currentWindowsWorld = nullptr;
 
 }  // namespace
 
@@ -17,9 +17,9 @@ int CWindowsWorld::getMetarStatus(char* text256) {
 }
 
 CWindowsWorld* setWindowsWorld(CWindowsWorld* world) {
-    CWindowsWorld* const previous = currentWorld;
-    currentWorld = world;
+    CWindowsWorld* const previous = currentWindowsWorld;
+    currentWindowsWorld = world;
     return previous;
 }
 
-CWindowsWorld& windowsWorld() { return currentWorld ? *currentWorld : silentWorld; }
+CWindowsWorld& windowsWorld() { return currentWindowsWorld ? *currentWindowsWorld : silentWindowsWorld; }
