@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "core/terrain/coastslicing.h"
+#include "shape/filemanager.h"
 
 // The files one aircraft description uses: its vehicle made, copied and prepared, the copy's
 // file list taken and the copy deleted. False when the description makes no vehicle.
 bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files);
+
+// What the menu reaches in the program (`CFileManagerWorld`): the control-event queueing and
+// the desktop switched off while it runs, the files above and the coastline jobs.
+CFileManagerWorld& programFileManagerWorld();
 
 // The coastline jobs' progress and messages through the file manager's screens.
 const SCoastJobScreens& fileManagerCoastScreens();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/objectseams.h"
 #include "app/settings.h"
 #include "core/input/controls.h"
 #include "core/input/inputplugins.h"
@@ -68,14 +69,15 @@ void pluginMetarFilter(char* fileName, std::size_t capacity) {
 }  // namespace
 
 void installPluginSeams() {
-    setPluginObjectFactory(&createPluginObjectByTags);
+    programObjectParts().pluginObjects = &createPluginObjectByTags;
+    useProgramObjectWorld();
     setInputPlugins(&pluginInput);
     setPluginTileSceneryHook(&pluginTileScenery);
     setMetarFilterHook(&pluginMetarFilter);
 }
 
 void removePluginSeams() {
-    setPluginObjectFactory(nullptr);
+    programObjectParts().pluginObjects = nullptr;
     setInputPlugins(nullptr);
     setPluginTileSceneryHook(nullptr);
     setMetarFilterHook(nullptr);

@@ -89,20 +89,7 @@ CUIGraphics* plainGraphics() { return new (std::nothrow) CUIGraphics; }
 // The file manager's menu with the control-event queueing and the desktop switched off.
 void runContentTool(std::uint32_t tool) {
     if (tool != makeTag("fman")) return;
-    SFileManagerServices menuServices;
-    menuServices.enterMenu = [] {
-        keyboardEnabled = 0;
-        if (desktop) desktop->inputActive = 0;
-    };
-    menuServices.leaveMenu = [] {
-        if (desktop) desktop->inputActive = 1;
-        keyboardEnabled = 1;
-    };
-    menuServices.listAircraftFiles = listAircraftFiles;
-    menuServices.processCoastlines = sliceCoastlines;
-    menuServices.reconcileTileTypes = updateTileTypesFromCoastlines;
-    menuServices.listSceneryModelFiles = listSceneryModelFiles;
-    const SFileManagerServices* previous = setFileManagerServices(&menuServices);
+    CFileManagerWorld* previous = setFileManagerWorld(&programFileManagerWorld());
     const SCoastJobScreens* previousCoastScreens = setCoastJobScreens(&fileManagerCoastScreens());
     auto* manager = new (std::nothrow) CZylFileManager;
     if (manager) {
@@ -110,7 +97,7 @@ void runContentTool(std::uint32_t tool) {
         delete manager;
     }
     setCoastJobScreens(previousCoastScreens);
-    setFileManagerServices(previous);
+    setFileManagerWorld(previous);
 }
 
 ContentToolRunner toolRunner = runContentTool;

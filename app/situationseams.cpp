@@ -40,6 +40,7 @@ public:
     // The situation streams its sites through the ATC manager.
     CSituationATC* atc() override { return &atc_; }
     CSituationKeyServices* keyServices() override { return &programWindowKeys(); }
+    CDisplayServices* displayServices() override { return &programDisplayServices(); }
 
 private:
     SDomeSkyPick sky_;

@@ -15,6 +15,7 @@
 #include "app/layerseams.h"
 #include "app/modelseams.h"
 #include "app/netseams.h"
+#include "app/objectseams.h"
 #include "app/partmakers.h"
 #include "app/pluginseams.h"
 #include "app/registrations.h"
@@ -415,7 +416,8 @@ void installSituationServices() {
 
 // Alerts open the toolkit's alert box; the wheels show their effects.
 void installDrawingServices() {
-    setAlertFunction(openAlert);
+    programObjectParts().alert = openAlert;
+    useProgramObjectWorld();
     installEngineSeams();
     setVisualEffectHook(showWheelEffect);
 }
@@ -520,7 +522,6 @@ void initPipelineStep() {
 void initTextureStep() {
     setTextureCacheSetting(&textureCacheSize);
     initTexture(textureCacheSize);
-    setTextureCache(&textureCacheEntries());
 }
 
 void startSoundStep() {
@@ -575,10 +576,7 @@ void startUp(int, char**) {
     });
     startStep(kManagersStep, "createManagers", createManagersStep);
     startStep(kSineTablesStep, "initSineTables", [] { initSineTables(); });
-    startStep(k2dStep, "init2d", [] {
-        init2d();
-        setKeyboardFlush(flushKeyboard);
-    });
+    startStep(k2dStep, "init2d", [] { init2d(); });
     startStep(kUserCamerasStep, "loadUserCameras", [] { loadUserCameras(); });
     startStep(kPipelineStep, "CMini3D::init", initPipelineStep);
     startStep(kTextureStep, "initTexture", initTextureStep);
@@ -749,10 +747,7 @@ void runStopSteps() {
         freeLightLists();
         CMini3D::free();
     });
-    stopStep(kTextureStep, "shutdownTexture", [] {
-        setTextureCache(nullptr);
-        shutdownTexture();
-    });
+    stopStep(kTextureStep, "shutdownTexture", [] { shutdownTexture(); });
     stopStep(kUserCamerasStep, "saveUserCameras", [] {
         if (!saveUserCameras()) reportUnsavedFile("System\\camera.sav");
     });

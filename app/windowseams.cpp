@@ -125,8 +125,9 @@ CWindowsWorld& programWindowsWorld() { return windowsWorldOfProgram; }
 
 CSituationKeyServices& programWindowKeys() { return windowKeysOfProgram; }
 
+CDisplayServices& programDisplayServices() { return displayServicesOfProgram; }
+
 void installWindowSeams() {
-    setDisplayServices(&displayServicesOfProgram);
     setWindowsWorld(&windowsWorldOfProgram);
     setSceneryEditorDrawer(drawSceneryEditorPass);
     installSceneryEditorWindows();
@@ -135,7 +136,6 @@ void installWindowSeams() {
 }
 
 void removeWindowSeams() {
-    setDisplayServices(nullptr);
     setWindowsWorld(nullptr);
     setSceneryEditorDrawer(nullptr);
     releaseSceneryEditor();

@@ -4,6 +4,7 @@
 // rest of it (`CWindowsWorld`).
 #pragma once
 
+class CDisplayServices;
 class CSituationKeyServices;
 class CWindowsWorld;
 
@@ -12,6 +13,8 @@ void removeWindowSeams();
 CWindowsWorld& programWindowsWorld();
 // What the situation's key commands open and toggle.
 CSituationKeyServices& programWindowKeys();
+// The loading screen's fonts and the fonts' reload after a display change.
+CDisplayServices& programDisplayServices();
 
 // Closes the frame-rate window when one is open (writing "rate.txt"), else opens one.
 void toggleFrameRateWindow();

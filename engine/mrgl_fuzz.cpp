@@ -18,6 +18,7 @@
 #include "engine/texturecache.h"
 #include "support/testing/fuzz_testing.h"
 #include "engine/engineworld.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void throwMRGLFatal(const char* message, const char* file, int line) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("mrgl_fuzz");
-    setFatalHandler(&throwMRGLFatal);
+    useFatalHandler(&throwMRGLFatal);
     initSineTables();
     initTexture(8);
     registerTestTextures();

@@ -26,6 +26,7 @@
 #include "ui/toolkit/testing/ui_frame.h"
 #include "support/testing/file_info_hooks.h"
 #include "wincore/winmain.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ SCockpitSettings readTestSettings() { return testSettings; }
 class CockpitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousFactory_ = setPluginObjectFactory(&makeProbeGauge);
+        previousFactory_ = usePluginObjectFactory(&makeProbeGauge);
         setCockpitSettingsSource(&readTestSettings);
         testSettings = {};
         PanelProbeGauge::made = 0;
@@ -134,7 +135,7 @@ protected:
         CCamera::currentZoom = savedZoom_;
         cockpitToolTipShown = 0;
         setCockpitSettingsSource(nullptr);
-        setPluginObjectFactory(previousFactory_);
+        usePluginObjectFactory(previousFactory_);
         if (isFrameBufferMapped()) unmapFrameBuffer();
     }
     void screen(int width, int height, int bits) {
@@ -642,7 +643,7 @@ CStreamableObject* makeHelpProbe(std::uint32_t category, std::uint32_t classTag)
 }
 
 TEST_F(CockpitTest, TheMiniPanelShowsHelpOnlyWhileTheMouseStaysOnTheGauge) {
-    setPluginObjectFactory(&makeHelpProbe);
+    usePluginObjectFactory(&makeHelpProbe);
     writePanel("zylt.PNL", gauge("aaaa", 5, 5, 10, 10));
     PointerSituation pointer;
     CSituation& world = pointer.world;

@@ -2,18 +2,21 @@
 
 #include <cstdio>
 
+#include "core/object/objectworld.h"
+
 namespace {
-
-void alertToStandardError(const char* text) { std::fprintf(stderr, "%s\n", text); }
-
-AlertFunction alertFunction = alertToStandardError;
-
+CObjectWorld silentObjectWorld;
+CObjectWorld* currentObjectWorld = nullptr;
 }  // namespace
 
-AlertFunction setAlertFunction(AlertFunction function) {
-    AlertFunction previous = alertFunction;
-    alertFunction = function ? function : alertToStandardError;
+void CObjectWorld::showAlert(const char* text) { std::fprintf(stderr, "%s\n", text); }
+
+CObjectWorld* setObjectWorld(CObjectWorld* world) {
+    CObjectWorld* const previous = currentObjectWorld;
+    currentObjectWorld = world;
     return previous;
 }
 
-void showAlert(const char* text) { alertFunction(text ? text : ""); }
+CObjectWorld& objectWorld() { return currentObjectWorld ? *currentObjectWorld : silentObjectWorld; }
+
+void showAlert(const char* text) { objectWorld().showAlert(text ? text : ""); }

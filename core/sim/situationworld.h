@@ -1,9 +1,11 @@
 // What the situation asks of the program above it: the menu bar's pause check, the cockpit's
 // store of shared needles, the main window, the damage report, the sky under the pointer, the
-// ATC sites of a situation file and the windows its key commands reach. The program fills it;
+// ATC sites of a situation file, the windows its key commands reach and the fonts of the
+// loading screen and display changes. The program fills it;
 // until then each answer is the silent one (nothing is made, told or opened).
 #pragma once
 
+class CDisplayServices;
 class CMainWindowLink;
 class CSituationATC;
 class CSituationKeyServices;
@@ -23,11 +25,12 @@ public:
     virtual CMainWindowLink* makeMainWindow() { return nullptr; }
     // A post of the id 'fatl' (the vehicle destroyed) shows the damage report.
     virtual void openDamageReport() {}
-    // What the sky shows under a point, the ATC sites and the key commands' windows; null for
-    // the silent defaults.
+    // What the sky shows under a point, the ATC sites, the key commands' windows and the
+    // loading screen's fonts; null for the silent defaults.
     virtual CSkyPickSource* skyPick() { return nullptr; }
     virtual CSituationATC* atc() { return nullptr; }
     virtual CSituationKeyServices* keyServices() { return nullptr; }
+    virtual CDisplayServices* displayServices() { return nullptr; }
 };
 
 // Returns the previous world; null puts the silent one back.

@@ -14,6 +14,7 @@
 #include "core/systems/fuelsystem.h"
 #include "core/systems/testing/fuel_testing.h"
 #include "support/testing/fatal_testing.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ void recordFuelAlert(const char* text) {
 
 class FuelAlerts {
 public:
-    FuelAlerts() : previous_(setAlertFunction(&recordFuelAlert)) { gFuelAlerts = &texts; }
+    FuelAlerts() : previous_(useAlertFunction(&recordFuelAlert)) { gFuelAlerts = &texts; }
     ~FuelAlerts() {
         gFuelAlerts = nullptr;
-        setAlertFunction(previous_);
+        useAlertFunction(previous_);
     }
     std::vector<std::string> texts;
 
