@@ -414,7 +414,8 @@ void installSituationServices() {
     setMessageBoxesSource([] { return drawMessageBoxes; });
 }
 
-// Alerts open the toolkit's alert box; the wheels show their effects.
+// Alerts open the toolkit's alert box; the engine smooths lines, reads art and textures through
+// the cockpit's and the terrain's code; the wheels show their effects.
 void installDrawingServices() {
     programObjectParts().alert = openAlert;
     useProgramObjectWorld();

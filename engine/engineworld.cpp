@@ -1,16 +1,13 @@
 #include "engine/engineworld.h"
 
+#include "support/seamslot.h"
+
 SEngineFrame engineFrame;
 
 namespace {
-CEngineWorld silentEngineWorld;
-CEngineWorld* currentEngineWorld = nullptr;
+SeamSlot<CEngineWorld> engineWorldSlot;
 }  // namespace
 
-CEngineWorld* setEngineWorld(CEngineWorld* world) {
-    CEngineWorld* const previous = currentEngineWorld;
-    currentEngineWorld = world;
-    return previous;
-}
+CEngineWorld* setEngineWorld(CEngineWorld* world) { return engineWorldSlot.install(world); }
 
-CEngineWorld& engineWorld() { return currentEngineWorld ? *currentEngineWorld : silentEngineWorld; }
+CEngineWorld& engineWorld() { return engineWorldSlot.get(); }

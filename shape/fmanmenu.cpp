@@ -22,15 +22,15 @@
 #include "shape/strlist.h"
 #include "engine/bitfont.h"
 #include "wincore/winmain.h"
+#include "support/seamslot.h"
 
 char fileManagerPodShare[256] = {};
 
 namespace {
 
-CFileManagerWorld silentFileManagerWorld;
-CFileManagerWorld* fileManagerWorld = nullptr;
+SeamSlot<CFileManagerWorld> menuWorldSlot;
 
-CFileManagerWorld& menuWorld() { return fileManagerWorld ? *fileManagerWorld : silentFileManagerWorld; }
+CFileManagerWorld& menuWorld() { return menuWorldSlot.get(); }
 
 struct SMenuRow {
     int row;
@@ -128,11 +128,7 @@ void drawMenu() {
 
 }  // namespace
 
-CFileManagerWorld* setFileManagerWorld(CFileManagerWorld* given) {
-    CFileManagerWorld* const previous = fileManagerWorld;
-    fileManagerWorld = given;
-    return previous;
-}
+CFileManagerWorld* setFileManagerWorld(CFileManagerWorld* given) { return menuWorldSlot.install(given); }
 
 void CZylFileManager::runMenu() {
     menuWorld().enterMenu();

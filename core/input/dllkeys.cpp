@@ -1,19 +1,15 @@
 #include "core/input/dllkeys.h"
 
 #include "core/input/inputplugins.h"
+#include "support/seamslot.h"
 
 namespace {
-CInputPlugins noPlugins;
-CInputPlugins* currentPlugins = nullptr;
+SeamSlot<CInputPlugins> inputPluginsSlot;
 }  // namespace
 
-CInputPlugins* setInputPlugins(CInputPlugins* plugins) {
-    CInputPlugins* const previous = currentPlugins;
-    currentPlugins = plugins;
-    return previous;
-}
+CInputPlugins* setInputPlugins(CInputPlugins* plugins) { return inputPluginsSlot.install(plugins); }
 
-CInputPlugins& inputPlugins() { return currentPlugins ? *currentPlugins : noPlugins; }
+CInputPlugins& inputPlugins() { return inputPluginsSlot.get(); }
 
 void dllKeyPressed(std::uint32_t code, std::uint32_t modifiers) { inputPlugins().keyPressed(code, modifiers); }
 

@@ -16,22 +16,18 @@
 #include "support/tag.h"
 #include "support/translate.h"
 #include "core/models/cameraworld.h"
+#include "support/seamslot.h"
 
 namespace {
 
 const SCameraServices noCameraServices;
-CCameraWorld silentCameraWorld;
-CCameraWorld* currentCameraWorld = nullptr;
+SeamSlot<CCameraWorld> cameraWorldSlot;
 
 }  // namespace
 
-CCameraWorld* setCameraWorld(CCameraWorld* world) {
-    CCameraWorld* const previous = currentCameraWorld;
-    currentCameraWorld = world;
-    return previous;
-}
+CCameraWorld* setCameraWorld(CCameraWorld* world) { return cameraWorldSlot.install(world); }
 
-CCameraWorld& cameraWorld() { return currentCameraWorld ? *currentCameraWorld : silentCameraWorld; }
+CCameraWorld& cameraWorld() { return cameraWorldSlot.get(); }
 
 const SCameraServices& cameraServices() {
     const SCameraServices* services = cameraWorld().cameras();

@@ -1,18 +1,14 @@
 #include "core/models/modelworld.h"
 
 #include "platform/system.h"
+#include "support/seamslot.h"
 
 namespace {
-CModelWorld silentModelWorld;
-CModelWorld* currentModelWorld = nullptr;
+SeamSlot<CModelWorld> modelWorldSlot;
 }  // namespace
 
 void CModelWorld::warnSimpleModel(const char* text) { platform::debugOutput(text); }
 
-CModelWorld* setModelWorld(CModelWorld* world) {
-    CModelWorld* const previous = currentModelWorld;
-    currentModelWorld = world;
-    return previous;
-}
+CModelWorld* setModelWorld(CModelWorld* world) { return modelWorldSlot.install(world); }
 
-CModelWorld& modelWorld() { return currentModelWorld ? *currentModelWorld : silentModelWorld; }
+CModelWorld& modelWorld() { return modelWorldSlot.get(); }

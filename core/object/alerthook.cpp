@@ -3,20 +3,16 @@
 #include <cstdio>
 
 #include "core/object/objectworld.h"
+#include "support/seamslot.h"
 
 namespace {
-CObjectWorld silentObjectWorld;
-CObjectWorld* currentObjectWorld = nullptr;
+SeamSlot<CObjectWorld> objectWorldSlot;
 }  // namespace
 
 void CObjectWorld::showAlert(const char* text) { std::fprintf(stderr, "%s\n", text); }
 
-CObjectWorld* setObjectWorld(CObjectWorld* world) {
-    CObjectWorld* const previous = currentObjectWorld;
-    currentObjectWorld = world;
-    return previous;
-}
+CObjectWorld* setObjectWorld(CObjectWorld* world) { return objectWorldSlot.install(world); }
 
-CObjectWorld& objectWorld() { return currentObjectWorld ? *currentObjectWorld : silentObjectWorld; }
+CObjectWorld& objectWorld() { return objectWorldSlot.get(); }
 
 void showAlert(const char* text) { objectWorld().showAlert(text ? text : ""); }

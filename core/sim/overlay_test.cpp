@@ -27,7 +27,7 @@
 #include "engine/testing/pbm_files.h"
 #include "platform/testing/temp_folder.h"
 #include "support/translate.h"
-#include "core/sim/situationworld.h"
+#include "core/sim/testing/situation_world.h"
 #include "support/testing/scoped_seam.h"
 
 namespace {
@@ -221,13 +221,11 @@ struct FakeSky : CSkyPickSource {
 };
 
 // The fake sky installed while alive.
-class ScopedSky : CSituationWorld {
+class ScopedSky : CTestSituationWorld {
 public:
-    explicit ScopedSky(CSkyPickSource* sky) : sky_(sky), seam_(setSituationWorld, this) {}
-    CSkyPickSource* skyPick() override { return sky_; }
+    explicit ScopedSky(CSkyPickSource* shown) : seam_(setSituationWorld, this) { sky = shown; }
 
 private:
-    CSkyPickSource* sky_;
     const ScopedSeam<CSituationWorld> seam_;
 };
 

@@ -29,7 +29,7 @@
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 #include "wincore/testing/joystick_manager.h"
-#include "core/sim/situationworld.h"
+#include "core/sim/testing/situation_world.h"
 #include "support/testing/scoped_seam.h"
 
 namespace {
@@ -194,11 +194,8 @@ TEST_F(SituationFileTest, SitesGoToATCOrArePassedOver) {
     folder.write("world/sites.sit", "<bgno>\n<site>\nXZVA\n<bgno>\n<wind>\n270\n<endo>\n<slew>\n7.5\n<endo>\n");
     situation->loadSituationFile("sites", nullptr);
     EXPECT_EQ(situation->getSlewRate(), 7.5f) << "no ATC: the site is skipped whole";
-    struct SitesWorld : CSituationWorld {
-        explicit SitesWorld(CSituationATC& atc) : sites(atc) {}
-        CSituationATC* atc() override { return &sites; }
-        CSituationATC& sites;
-    } world(recorder);
+    CTestSituationWorld world;
+    world.sites = &recorder;
     const ScopedSeam<CSituationWorld> seam(setSituationWorld, &world);
     situation->setSlewRate(1.0f);
     situation->loadSituationFile("sites", nullptr);

@@ -28,7 +28,7 @@
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/testing/window_state.h"
 #include "wincore/winmain.h"
-#include "core/sim/situationworld.h"
+#include "core/sim/testing/situation_world.h"
 
 namespace {
 
@@ -64,6 +64,7 @@ protected:
     void SetUp() override {
         testSettings = SSituationKeySettings{};
         setSituationKeySettingsSource(readTestSettings);
+        world_.keys = &services;
         previousWorld_ = setSituationWorld(&world_);
         statusOverlayMode = 0;
         sceneryEditorShown = 0;
@@ -97,11 +98,7 @@ protected:
     ScopedFlightEvents flightEvents;
 
 private:
-    struct KeysWorld : CSituationWorld {
-        explicit KeysWorld(CSituationKeyServices& keys) : keys(keys) {}
-        CSituationKeyServices* keyServices() override { return &keys; }
-        CSituationKeyServices& keys;
-    } world_{services};
+    CTestSituationWorld world_;
     CSituationWorld* previousWorld_ = nullptr;
     std::int32_t savedStep_ = 0;
 };

@@ -19,7 +19,7 @@
 #include "engine/testing/pbm_files.h"
 #include "platform/testing/temp_folder.h"
 #include "wincore/testing/joystick_manager.h"
-#include "core/sim/situationworld.h"
+#include "core/sim/testing/situation_world.h"
 
 namespace {
 
@@ -102,6 +102,7 @@ class LoadingScreen : public ::testing::Test {
 protected:
     LoadingScreen() {
         writeLoadingPictures();
+        displayWorld_.display = &display_;
         previousWorld_ = setSituationWorld(&displayWorld_);
         setFrameServices(&frames_);
     }
@@ -124,11 +125,7 @@ protected:
     ScopedDrawState state_;
     MappedFrame frame_{64, 48, 8};
     RecordingDisplay display_;
-    struct DisplayWorld : CSituationWorld {
-        explicit DisplayWorld(CDisplayServices& display) : display(display) {}
-        CDisplayServices* displayServices() override { return &display; }
-        CDisplayServices& display;
-    } displayWorld_{display_};
+    CTestSituationWorld displayWorld_;
     CSituationWorld* previousWorld_ = nullptr;
     CountingFrames frames_;
     ScopedSituation scoped_;

@@ -1,14 +1,11 @@
 #include "core/sim/situationworld.h"
 
+#include "support/seamslot.h"
+
 namespace {
-CSituationWorld silentSituationWorld;
-CSituationWorld* currentSituationWorld = nullptr;
+SeamSlot<CSituationWorld> situationWorldSlot;
 }  // namespace
 
-CSituationWorld* setSituationWorld(CSituationWorld* world) {
-    CSituationWorld* const previous = currentSituationWorld;
-    currentSituationWorld = world;
-    return previous;
-}
+CSituationWorld* setSituationWorld(CSituationWorld* world) { return situationWorldSlot.install(world); }
 
-CSituationWorld& situationWorld() { return currentSituationWorld ? *currentSituationWorld : silentSituationWorld; }
+CSituationWorld& situationWorld() { return situationWorldSlot.get(); }

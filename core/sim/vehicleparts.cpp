@@ -2,19 +2,15 @@
 
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleworld.h"
+#include "support/seamslot.h"
 
 namespace {
-CVehicleWorld silentVehicleWorld;
-CVehicleWorld* currentVehicleWorld = nullptr;
+SeamSlot<CVehicleWorld> vehicleWorldSlot;
 }  // namespace
 
-CVehicleWorld* setVehicleWorld(CVehicleWorld* world) {
-    CVehicleWorld* const previous = currentVehicleWorld;
-    currentVehicleWorld = world;
-    return previous;
-}
+CVehicleWorld* setVehicleWorld(CVehicleWorld* world) { return vehicleWorldSlot.install(world); }
 
-CVehicleWorld& vehicleWorld() { return currentVehicleWorld ? *currentVehicleWorld : silentVehicleWorld; }
+CVehicleWorld& vehicleWorld() { return vehicleWorldSlot.get(); }
 
 CVehiclePart* makeVehiclePart(std::uint32_t tag, CVehicle& vehicle) { return vehicleWorld().makePart(tag, vehicle); }
 

@@ -1,12 +1,10 @@
 #include "ui/windows/windowsworld.h"
 
 #include "core/navdb/fpwaypoint.h"
+#include "support/seamslot.h"
 
 namespace {
-
-CWindowsWorld silentWindowsWorld;
-CWindowsWorld* currentWindowsWorld = nullptr;
-
+SeamSlot<CWindowsWorld> windowsWorldSlot;
 }  // namespace
 
 void CWindowsWorld::openWaypointDetail(CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoint*) { delete waypoint; }
@@ -16,10 +14,6 @@ int CWindowsWorld::getMetarStatus(char* text256) {
     return 0;
 }
 
-CWindowsWorld* setWindowsWorld(CWindowsWorld* world) {
-    CWindowsWorld* const previous = currentWindowsWorld;
-    currentWindowsWorld = world;
-    return previous;
-}
+CWindowsWorld* setWindowsWorld(CWindowsWorld* world) { return windowsWorldSlot.install(world); }
 
-CWindowsWorld& windowsWorld() { return currentWindowsWorld ? *currentWindowsWorld : silentWindowsWorld; }
+CWindowsWorld& windowsWorld() { return windowsWorldSlot.get(); }
