@@ -18,6 +18,7 @@
 #include "ui/windows/chatwindows.h"
 #include "ui/windows/checklistwindow.h"
 #include "ui/windows/flightplanner.h"
+#include "ui/windows/mainwindow.h"
 #include "ui/windows/mapwindow.h"
 #include "ui/windows/movies.h"
 #include "ui/windows/radiowindow.h"
