@@ -1,5 +1,6 @@
 #include "app/cockpitcamseams.h"
 
+#include "app/cameraseams.h"
 #include "app/settings.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitwindow.h"
@@ -42,7 +43,6 @@ void installCockpitCameraSeams() {
     services.boundKeyCode = boundKeyCode;
     services.heldModifiers = [] { return heldModifiers(); };
     services.drawArrows = [] { return drawCockpitArrows != 0; };
-    setCockpitCameraServices(services);
-    // Shift and a press on the hovered gauge pop its copy out into a window of its own.
-    setCockpitWindowOpener(&openCockpitWindow);
+    programCameraRecords().cockpit = services;
+    setCameraWorld(&programCameraWorld());
 }

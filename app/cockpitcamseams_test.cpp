@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/cameraseams.h"
 #include "app/settings.h"
 #include "app/testing/program_data_testing.h"
 #include "cockpit/framework/cockpit.h"
@@ -13,22 +14,25 @@
 #include "core/sim/vehicle.h"
 #include "engine/packedbitmap.h"
 #include "support/tag.h"
+#include "core/models/cameraworld.h"
 
 namespace {
 
 class ScopedCockpitSeams {
 public:
-    ScopedCockpitSeams() : previous_(setCockpitCameraServices(SCockpitCameraServices())) {
+    ScopedCockpitSeams() : previous_(setCameraWorld(nullptr)) {
         installCockpitCameraSeams();
     }
     ~ScopedCockpitSeams() {
-        setCockpitCameraServices(previous_);
+        programCameraRecords() = records_;
+        setCameraWorld(previous_);
     }
     ScopedCockpitSeams(const ScopedCockpitSeams&) = delete;
     ScopedCockpitSeams& operator=(const ScopedCockpitSeams&) = delete;
 
 private:
-    SCockpitCameraServices previous_;
+    CCameraWorld* previous_;
+    const SProgramCameraRecords records_ = programCameraRecords();
 };
 
 TEST(CockpitCameraSeams, TheSeatIsTurnedByTheObjectsAttitudeAndPlacedAtIt) {

@@ -11,9 +11,6 @@
 #include "core/sim/vehicleinfo.h"
 #include "core/weather/weather.h"
 #include "support/tag.h"
-#include "ui/windows/chatwindows.h"
-#include "ui/windows/mpmotd.h"
-#include "ui/windows/mpstatus.h"
 
 namespace {
 
@@ -111,8 +108,6 @@ public:
 
 CSituationNetWorld situationNetWorld;
 CNetWorld* previousWorld = nullptr;
-NetworkObjectIdReader previousIdReader = nullptr;
-SMetarDownloadService previousMetarService;
 
 }  // namespace
 
@@ -129,25 +124,9 @@ void dropNetworkObject(CWorldObject* object) {
 
 void installNetworkSeams() {
     previousWorld = setNetWorld(&situationNetWorld);
-    previousIdReader = setNetworkObjectIdReader([](CWorldObject* vehicle) -> std::uint32_t {
-        return vehicle ? vehicle->remoteId() : 0;
-    });
-    SMetarDownloadService service;
-    service.getMetarStatus = &CZylNetwork::getMetarStatus;
-    service.startMetarDownload = &CZylNetwork::startMetarDownload;
-    service.cancelMetarDownload = &CZylNetwork::cancelMetarDownload;
-    service.getAutoMetar = &CZylNetwork::getAutoMetar;
-    service.setAutoMetar = &CZylNetwork::setAutoMetar;
-    service.getMetarInterval = &CZylNetwork::getMetarInterval;
-    service.setMetarInterval = &CZylNetwork::setMetarInterval;
-    service.secondsToNextMetar = &CZylNetwork::secondsToNextMetar;
-    service.isMetarAvailable = &CZylNetwork::isMetarAvailable;
-    previousMetarService = setMetarDownloadService(service);
 }
 
 void removeNetworkSeams() {
     setNetWorld(previousWorld);
-    setNetworkObjectIdReader(previousIdReader);
-    setMetarDownloadService(previousMetarService);
     previousWorld = nullptr;
 }

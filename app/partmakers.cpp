@@ -19,7 +19,10 @@
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
 #include "core/sim/vehicle.h"
+#include "core/sim/navdatamanager.h"
+#include "core/sim/airport.h"
 #include "core/sim/vehicleparts.h"
+#include "core/sim/vehicleworld.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/vehiclelink.h"
 #include "core/systems/fuelsystem.h"
@@ -27,6 +30,7 @@
 #include "core/systems/ports.h"
 #include "core/systems/checklist.h"
 #include "core/systems/systems.h"
+#include "core/vehsfx/vehiclelink.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
 #include "ui/pilots/aipilot.h"
@@ -229,15 +233,34 @@ public:
 };
 
 CProgramVehicleLink programLink;
+// Vehicles make their parts here and their sound sets through the sets' unit, and log their
+// take-offs and landings with the nearest airport's name.
+class CProgramVehicleWorld final : public CVehicleWorld {
+public:
+    CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) override { return ::makePart(tag, vehicle); }
+    CVehicleSoundSet* makeSoundSet(CVehicle& vehicle, std::uint32_t code, const char* fileName) override {
+        return makeVehicleSoundSet(vehicle, code, fileName);
+    }
+    bool nearestAirportName(const SPosition& position, StringSB& name) override {
+        double distance = 0.0;
+        CAirport* airport = gDBCache ? gDBCache->findNearestAirport(position, &distance, 0) : nullptr;
+        if (!airport) return false;
+        name = airport->name;
+        airport->release();
+        return true;
+    }
+};
+
+CProgramVehicleWorld programVehicleWorld;
 
 }  // namespace
 
 void installVehicleParts() {
-    setVehiclePartMaker(&makePart);
+    setVehicleWorld(&programVehicleWorld);
     setVehicleLink(&programLink);
 }
 
 void removeVehicleParts() {
-    setVehiclePartMaker(nullptr);
+    setVehicleWorld(nullptr);
     setVehicleLink(nullptr);
 }

@@ -4,20 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/objectseams.h"
 #include "app/settings.h"
 #include "core/input/controls.h"
-#include "core/input/dllkeys.h"
-#include "core/input/epic.h"
-#include "core/math/position.h"
+#include "core/input/inputplugins.h"
 #include "core/object/instance.h"
 #include "engine/filefuncs.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "sdk/dllmanager.h"
-#include "sdk/hostapi_surfaces.h"
 #include "sdk/wrappers.h"
 #include "support/tag.h"
-#include "ui/windows/movies.h"
 
 namespace {
 
@@ -34,18 +31,21 @@ CStreamableObject* createPluginObjectByTags(std::uint32_t category, std::uint32_
     return dllManager->createObject(family, type, &record);
 }
 
-void pluginKeyPressed(std::uint32_t code, std::uint32_t modifiers) {
-    if (dllManager) dllManager->keyPressed(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers));
-}
-
-int pluginKeyIntercept(std::uint32_t code, std::uint32_t modifiers) {
-    return dllManager ? dllManager->keyIntercept(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers))
-                      : 0;
-}
-
-void pluginEpicEvent(std::uint8_t type, const std::uint8_t* data, int) {
-    if (dllManager) dllManager->epicEvent(type, const_cast<std::uint8_t*>(data));
-}
+// The keys and the EPIC card's events go to the loaded plug-ins.
+class CPluginInput final : public CInputPlugins {
+public:
+    void keyPressed(std::uint32_t code, std::uint32_t modifiers) override {
+        if (dllManager) dllManager->keyPressed(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers));
+    }
+    int keyIntercept(std::uint32_t code, std::uint32_t modifiers) override {
+        return dllManager
+                   ? dllManager->keyIntercept(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers))
+                   : 0;
+    }
+    void epicEvent(std::uint8_t type, const std::uint8_t* data, int) override {
+        if (dllManager) dllManager->epicEvent(type, const_cast<std::uint8_t*>(data));
+    }
+} pluginInput;
 
 void addPluginControl(CStreamableObject* object) {
     auto* control = dynamic_cast<CControl*>(object);
@@ -74,30 +74,17 @@ void pluginMetarFilter(char* fileName, std::size_t capacity) {
     std::snprintf(fileName, capacity, "%s", name);
 }
 
-// A movie's picture reaches the screen as a plug-in's surface does: the same record, whole.
-static void blitMovieSurface(const SMovieSurface& picture) {
-    SSurface surface{picture.buffer, picture.width, picture.height, picture.pitch, picture.x, picture.y};
-    blitPluginSurface(surface, 0, 0, picture.width, picture.height, nullptr);
-}
+}  // namespace
 
 void installPluginSeams() {
-    setMovieSurfaceBlitter(&blitMovieSurface);
-    setPluginObjectFactory(&createPluginObjectByTags);
-    setDllKeyHooks(&pluginKeyPressed, &pluginKeyIntercept);
-    setEpicEventHandler(&pluginEpicEvent);
-    setDLLControlSink(&addPluginControl);
-    setDLLHostObjectMaker(&makeDLLHostObject);
-    setDLLRecordDetacher(&dropPluginBinding);
+    programObjectParts().pluginObjects = &createPluginObjectByTags;
+    useProgramObjectWorld();
+    setInputPlugins(&pluginInput);
 }
 
 void removePluginSeams() {
-    setMovieSurfaceBlitter(nullptr);
-    setPluginObjectFactory(nullptr);
-    setDllKeyHooks(nullptr, nullptr);
-    setEpicEventHandler(nullptr);
-    setDLLControlSink(nullptr);
-    setDLLHostObjectMaker(nullptr);
-    setDLLRecordDetacher(nullptr);
+    programObjectParts().pluginObjects = nullptr;
+    setInputPlugins(nullptr);
 }
 
 std::vector<std::string> globalScriptNames() {

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/objectseams.h"
 #include "app/settings.h"
 #include "app/uimenu.h"
 #include "cockpit/gauges/adfgauge.h"
@@ -720,6 +721,8 @@ const SAutopilotLoopSetup* findAutopilotLoopSetup(std::uint32_t tag) {
 }
 
 void installRegistrations() {
-    setBuiltInRegistrations(kRegistrations, kPoolResets);
+    programObjectParts().rows = kRegistrations;
+    programObjectParts().resets = kPoolResets;
+    useProgramObjectWorld();
     for (const auto& [className, creator] : kWindowCreators) setWindowCreator(className, creator);
 }

@@ -90,26 +90,13 @@ CUIGraphics* plainGraphics() { return new (std::nothrow) CUIGraphics; }
 // The file manager's menu with the control-event queueing and the desktop switched off.
 void runContentTool(std::uint32_t tool) {
     if (tool != makeTag("fman")) return;
-    SFileManagerServices menuServices;
-    menuServices.enterMenu = [] {
-        keyboardEnabled = 0;
-        if (desktop) desktop->inputActive = 0;
-    };
-    menuServices.leaveMenu = [] {
-        if (desktop) desktop->inputActive = 1;
-        keyboardEnabled = 1;
-    };
-    menuServices.listAircraftFiles = listAircraftFiles;
-    menuServices.processCoastlines = sliceCoastlines;
-    menuServices.reconcileTileTypes = updateTileTypesFromCoastlines;
-    menuServices.listSceneryModelFiles = listSceneryModelFiles;
-    const SFileManagerServices* previous = setFileManagerServices(&menuServices);
+    CFileManagerWorld* previous = setFileManagerWorld(&programFileManagerWorld());
     auto* manager = new (std::nothrow) CZylFileManager;
     if (manager) {
         manager->runMenu();
         delete manager;
     }
-    setFileManagerServices(previous);
+    setFileManagerWorld(previous);
 }
 
 ContentToolRunner toolRunner = runContentTool;

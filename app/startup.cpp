@@ -8,20 +8,23 @@
 
 #include "app/cameraseams.h"
 #include "app/cockpitcamseams.h"
+#include "app/engineseams.h"
+#include "app/trafficseams.h"
 #include "app/soundseams.h"
 #include "app/terrainseams.h"
 #include "app/loadingscreen.h"
 #include "app/modelseams.h"
 #include "app/navseams.h"
 #include "app/netseams.h"
+#include "app/objectseams.h"
 #include "app/partmakers.h"
 #include "app/pluginseams.h"
 #include "app/radioseams.h"
 #include "app/registrations.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "app/situationseams.h"
 #include "app/uimenu.h"
-#include "app/vehsfxseams.h"
 #include "app/weatherseams.h"
 #include "app/windowseams.h"
 #include "core/airport/lightbatch.h"
@@ -54,6 +57,8 @@
 #include "core/sim/trafficpopulation.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
+#include "core/systems/fuelnetwork.h"
+#include "core/vehsfx/unifiedsfx.h"
 #include "core/models/cameratypes.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/modelbuffer.h"
@@ -198,68 +203,37 @@ StartupTrace setStartupTrace(StartupTrace trace) {
 }
 
 namespace {
-// The pick help names the sun, the moon or a star under the pointer from where the sky drew them.
-struct SDomeSkyPick : CSkyPickSource {
-    bool sunAt(int x, int y, double& distance) override { return gDomeSky->hitSun(x, y, distance); }
-    bool moonAt(int x, int y, double& distance) override { return gDomeSky->hitMoon(x, y, distance); }
-    const char* starAt(int x, int y) override { return gDomeSky->pickStar(x, y); }
-} domeSkyPick;
-}  // namespace
-
-namespace {
 
 // The runway drawing reads the cameras' zoom; the first runway built fills the surface list.
 void installAirportServices() {
-    setCameraZoomSource(currentCameraZoom);
     runwaySurfaceList = new CRunwaySurfaceList;
 }
 
-// The radios reach ATC and the radio text font through the radio seams; the situation streams
-// its sites.
-void installRadioServices() {
-    installRadioSeams();
-    static CATCSituationLink atcSituationLink;
-    setSituationATC(&atcSituationLink);
-}
+// The radios reach ATC and the radio text font through the radio seams.
+void installRadioServices() { installRadioSeams(); }
 
-void installWeatherServices() {
-    installWeatherSeams();
-    setSkyPickSource(&domeSkyPick);
-}
+void installWeatherServices() { installWeatherSeams(); }
+
+// The pod set mounts the language window's languages and hands the terrain its scenery areas.
+class CProgramPodWorld final : public CPodWorld {
+public:
+    void readSceneryArea(CZylPod& pods, const char* path, CStream& stream) override {
+        ::readSceneryArea(pods, path, stream);
+    }
+    void listLanguageIds(StringList& ids) override { ::listLanguageIds(ids); }
+} programPodWorld;
 
 void installSceneryServices() {
-    setLanguageIdLister(listLanguageIds);
-    setSceneryAreaReader(readSceneryArea);
+    setPodWorld(&programPodWorld);
     installTerrainSeams();
 }
 
-// The menu bar's mute and pause checks follow the situation's pause.
-void installSituationServices() {
-    setPauseNotice([](bool paused) {
-        if (!currentMenuBar) return;
-        // The pause mutes the sound and resuming puts the mute back: both checks follow.
-        currentMenuBar->checkItem(makeTag("mute"), gSoundEngine->isMuted());
-        currentMenuBar->checkItem(makeTag("paus"), paused);
-    });
-}
-
-// Packed bitmaps read art, draw edges and read masks through the cockpit and radio code; the
-// situation makes the gauges' shared needles before their pictures; dashed outlines on surfaces
-// move on with the situation's frames and smoothed lines are the cockpit's anti-aliased ones;
-// the model tools ask the content tools.
+// Alerts open the toolkit's alert box; the engine smooths lines, reads art and textures through
+// the cockpit's and the terrain's code.
 void installDrawingServices() {
-    setAlertFunction(openAlert);
-    static const SPackedBitmapServices packedBitmapServices = {readBitmapFile, drawAntialiasedEdge, byteImageAddress};
-    setPackedBitmapServices(&packedBitmapServices);
-    static const SNeedleStoreHooks needleStoreHooks = {makeNeedleManager, deleteNeedleManager};
-    setNeedleStoreHooks(&needleStoreHooks);
-    static const SDrawSurfaceServices drawSurfaceServices = {
-        [] { return situation ? situation->frameCount : 0; }, [] { return frameStep; }, drawLineAA};
-    setDrawSurfaceServices(&drawSurfaceServices);
-    static CShapeModelTools shapeTools;
-    setModelTools(&shapeTools);
-    setSimpleModelWarning(showDesignerWarning);
-    setMeshStatusHandler(showDesignerStatus);
+    programObjectParts().alert = openAlert;
+    useProgramObjectWorld();
+    installEngineSeams();
 }
 
 // Services the lower layers reach through the seams they declare.
@@ -271,12 +245,12 @@ void installServices() {
     installSceneryServices();
     installWeatherServices();
     installRadioServices();
-    installSituationServices();
+    installSituationSeams();
     installModelSeams();
     installCockpitCameraSeams();
     installExteriorCameraSeams();
     installFlightSoundSeams();
-    installVehicleSoundSetSeams();
+    registerTurbineSoundSets();  // every set code, so the trainer is heard from its first frame
     installPluginSeams();
     installWindowSeams();
     installDrawingServices();
@@ -284,8 +258,6 @@ void installServices() {
 
 void loadGlobalSettingsStep() {
     loadGlobalSettings();
-    // The checklists start flight plans.
-    setFlightPlanStarter(&startFlightPlan);
 }
 
 void installFileLookupOrderStep() {
@@ -298,39 +270,18 @@ void installFileLookupOrderStep() {
 void createManagersStep() {
     eventManager = new (std::nothrow) CEventManager;
     if (eventManager) eventManager->openLogBook(logbookFile);
-    // Take-offs and landings are logged with the nearest airport's name.
-    setNearestAirportFinder([](const SPosition& position, StringSB& name) {
-        double distance = 0.0;
-        CAirport* airport = gDBCache ? gDBCache->findNearestAirport(position, &distance, 0) : nullptr;
-        if (!airport) return false;
-        name = airport->name;
-        airport->release();
-        return true;
-    });
-    // A destroyed vehicle's event brings up the damage report.
-    setDamageReportOpener([] {
-        if (currentMenuBar) showWindowOnce("CUIDamageReport", makeTag("ouch"));
-    });
-    // The directory's, the navigation log's and the planner's copies go to their detail window.
-    setWaypointDetailOpener(
-        [](CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoint*) { openWaypointDetail(waypoint, true, false); });
     deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
     new (std::nothrow) CControlEventManager;  // stores itself in controlEventManager
 }
 
 void initPipelineStep() {
     CMini3D::init();
-    // The fixed-point layer's display lists read the frame's time.
-    setMRGLFrameStepSource(&frameStep);
     createLightLists();  // the runway lights and markings draw through these
     createRunwayDrawing();
 }
 
 void initTextureStep() {
-    setTextureImageReader(readTextureImage);
-    setTextureFileLister(listImageFiles);
     initTexture(textureCacheSize);
-    setTextureCache(&textureCacheEntries());
 }
 
 void startSoundStep() {
@@ -365,7 +316,6 @@ void startNetworkStep() {
     // The chat hub hears the client's lines; its requests (through the network seams) and the
     // pilot finder's Chat button open the chat windows.
     startChatManager();
-    setPrivateChatOpener(&openPrivateChat);
 }
 
 }  // namespace
@@ -376,7 +326,7 @@ void startUp(int, char**) {
     startStep(kTimerStep, "initTimer", [] { initTimer(); });
     startStep(kCpuStep, "identifyCpu", [] { identifyCpu(); });
     startStep(kPodSetStep, "mountStartupPodSet", [] { mountStartupPodSet(); });
-    startStep(kPathJoinerStep, "setPathJoiner", [] { setPathJoiner(joinPathKeepingFolders); });
+    startStep(kPathJoinerStep, "setPathJoiner", [] { keepFoldersInJoinedPaths(true); });
     startStep(kGlobalSettingsStep, "loadGlobalSettings", loadGlobalSettingsStep);
     startStep(kLookupOrderStep, "installFileLookupOrder", installFileLookupOrderStep);
     startStep(kLanguagesStep, "readLanguageList", [] { readLanguageList(); });
@@ -386,10 +336,7 @@ void startUp(int, char**) {
     });
     startStep(kManagersStep, "createManagers", createManagersStep);
     startStep(kSineTablesStep, "initSineTables", [] { initSineTables(); });
-    startStep(k2dStep, "init2d", [] {
-        init2d();
-        setKeyboardFlush(flushKeyboard);
-    });
+    startStep(k2dStep, "init2d", [] { init2d(); });
     startStep(kUserCamerasStep, "loadUserCameras", [] { loadUserCameras(); });
     startStep(kPipelineStep, "CMini3D::init", initPipelineStep);
     startStep(kTextureStep, "initTexture", initTextureStep);
@@ -522,7 +469,6 @@ void runStopSteps() {
     stopStep(kNetworkStep, "stopNetworkClient", [] {
         // The chat windows still open go with the hub, while the client can send their goodbyes.
         stopChatManager();
-        setPrivateChatOpener(nullptr);
         removeNetworkSeams();
         stopNetworkClient();
     });
@@ -554,15 +500,11 @@ void runStopSteps() {
         freeModelWorkBuffer();
     });
     stopStep(kPipelineStep, "CMini3D::free", [] {
-        setMRGLFrameStepSource(nullptr);
         freeRunwayDrawing();
         freeLightLists();
         CMini3D::free();
     });
-    stopStep(kTextureStep, "shutdownTexture", [] {
-        setTextureCache(nullptr);
-        shutdownTexture();
-    });
+    stopStep(kTextureStep, "shutdownTexture", [] { shutdownTexture(); });
     stopStep(kUserCamerasStep, "saveUserCameras", [] {
         if (!saveUserCameras()) reportUnsavedFile("System\\camera.sav");
     });
@@ -572,8 +514,6 @@ void runStopSteps() {
         deferredTaskManager = nullptr;
         delete eventManager;
         eventManager = nullptr;
-        setDamageReportOpener(nullptr);
-        setWaypointDetailOpener(nullptr);
     });
     stopStep(kPodSetStep, "dismountPodSet", [] { dismountPodSet(); });
     stopStep(kCpuStep, "disableMmx", [] { disableMmx(); });
@@ -590,19 +530,15 @@ void removeServices() {
     delete runwaySurfaceList;
     runwaySurfaceList = nullptr;
     removeVehicleParts();
+    removeSituationSeams();
     removeRadioSeams();
     removeNavigationSeams();
-    setSituationATC(nullptr);
-    setPackedBitmapServices(nullptr);
-    setNeedleStoreHooks(nullptr);
-    setDrawSurfaceServices(nullptr);
-    setModelTools(nullptr);
-    setSimpleModelWarning(nullptr);
-    setMeshStatusHandler(nullptr);
+    removeEngineSeams();
+    removeModelSeams();
     removeWeatherSeams();
-    setCockpitWindowOpener(nullptr);
     removeTerrainSeams();
     removeFlightSoundSeams();
+    setPodWorld(nullptr);
     clearGlobeTileCaches();
     resetParticleEffects();
 }

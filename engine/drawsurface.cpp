@@ -15,6 +15,7 @@
 #include "engine/renderer.h"
 #include "engine/text2d.h"
 #include "support/gtfo.h"
+#include "engine/engineworld.h"
 
 namespace {
 
@@ -40,8 +41,6 @@ struct SSurfaceDashes {
 };
 SSurfaceDashes surfaceDashes;
 
-const SDrawSurfaceServices defaultSurfaceServices{};
-const SDrawSurfaceServices* surfaceServices = &defaultSurfaceServices;
 
 // Scratch edges of fillPoly: x and its step per row are 16.16, held wide so that a polygon far
 // off the screen cannot overflow them.
@@ -405,10 +404,10 @@ void walkSurfaceLine(int xa, int ya, int xb, int yb, Put put) {
 // Once a frame the time since the last move gathers; past the period the pattern moves on by
 // the periods gathered, and starts over past two dashes.
 void advanceSurfaceDashes() {
-    const std::int32_t frame = surfaceServices->frameNumber ? surfaceServices->frameNumber() : 0;
+    const std::int32_t frame = engineFrame.number;
     if (frame == surfaceDashes.lastFrame) return;
     surfaceDashes.lastFrame = frame;
-    const std::int32_t step = surfaceServices->frameStep ? surfaceServices->frameStep() : 0;
+    const std::int32_t step = engineFrame.step;
     surfaceDashes.elapsed += static_cast<float>(step) / 65536.0f;
     if (surfaceDashes.elapsed > surfaceDashes.period) {
         surfaceDashes.phase += surfaceDashes.elapsed / surfaceDashes.period;
@@ -419,10 +418,6 @@ void advanceSurfaceDashes() {
 }
 
 }  // namespace
-
-void setDrawSurfaceServices(const SDrawSurfaceServices* services) {
-    surfaceServices = services ? services : &defaultSurfaceServices;
-}
 
 CClipWindowScope::CClipWindowScope(int left, int top, int right, int bottom)
     : saved_{clipLeft, clipTop, clipRight, clipBottom, clipWidth, clipHeight},
@@ -592,14 +587,13 @@ void CDrawSurface::drawLine(int x1, int y1, int x2, int y2) const {
 }
 
 void CDrawSurface::drawLineSmooth(int x1, int y1, int x2, int y2) const {
-    if (!surfaceServices->drawSmoothLine) return;
     // Held far off the screen but inside the int range, so the routine's own sums hold.
     auto screen = [](int local, int origin) {
         return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(local) + origin, -(1 << 24), 1 << 24));
     };
     const CClipWindowScope clip(clipLeft, clipTop, clipRight, clipBottom);
-    surfaceServices->drawSmoothLine(screen(x1, originX), screen(y1, originY), screen(x2, originX), screen(y2, originY),
-                                    surfaceInk.index);
+    engineWorld().drawSmoothLine(screen(x1, originX), screen(y1, originY), screen(x2, originX), screen(y2, originY),
+                                 surfaceInk.index);
 }
 
 void CDrawSurface::hLine(int x1, int y, int x2) const { fillRect(x1, y, x2, y); }

@@ -532,8 +532,6 @@ TEST_F(PluginObjectTest, GaugeHelpShowsItsOwnTextThenThePluginsLinesCutToTheirBu
 TEST(PluginUnload, GaugeOutlivingItsLibraryActsUnbound) {
     plugintest::PluginFolder folder;
     folder.add("registrant");
-    const DLLHostObjectMaker previousMaker = setDLLHostObjectMaker(&makeDLLHostObject);
-    const DLLRecordDetacher previousDetacher = setDLLRecordDetacher(&dropPluginBinding);
     auto manager = std::make_unique<CDLLManager>();
     manager->scanPlugins(true);
     SDLLObject* record = nullptr;
@@ -552,8 +550,6 @@ TEST(PluginUnload, GaugeOutlivingItsLibraryActsUnbound) {
     object.reset();
     EXPECT_EQ(folder.callsStartingWith("registrant DLLDestroyObject").size(), 1u)
         << "destroyed once, by the unload, never again by the gauge";
-    setDLLRecordDetacher(previousDetacher);
-    setDLLHostObjectMaker(previousMaker);
 }
 
 }  // namespace

@@ -40,11 +40,6 @@ extern int autoStretchMainWindow;
 extern int forceFullWidthMainWindow;
 extern int useIFRPanels;
 
-// Opens a gauge's copy in a window of its own (Shift and a press on the hover gauge); the
-// opener takes the copy. Until the program sets one the copy is dropped.
-using CockpitWindowOpener = void (*)(CVehicle* vehicle, CGauge* copy, CPackedBitmap* panelArt, int flag);
-void setCockpitWindowOpener(CockpitWindowOpener opener);
-
 class CCockpit : public CStreamableObject, public CEventHandler {
 public:
     CCockpit();

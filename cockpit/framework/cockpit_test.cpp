@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cockpit/framework/cockpitlight.h"
+#include "cockpit/framework/cockpitwindow.h"
 #include "cockpit/framework/gauge.h"
 #include "core/base/framestep.h"
 #include "core/input/mouse.h"
@@ -22,9 +23,11 @@
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "ui/toolkit/testing/ui_frame.h"
 #include "support/testing/file_info_hooks.h"
 #include "support/testing/scoped_value.h"
 #include "wincore/winmain.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -112,7 +115,7 @@ private:
 class CockpitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousFactory_ = setPluginObjectFactory(&makeProbeGauge);
+        previousFactory_ = usePluginObjectFactory(&makeProbeGauge);
         PanelProbeGauge::made = 0;
         savedStep_ = frameStep;
         savedZoom_ = CCamera::currentZoom;
@@ -128,8 +131,7 @@ protected:
         frameStep = savedStep_;
         CCamera::currentZoom = savedZoom_;
         cockpitToolTipShown = 0;
-        setCockpitWindowOpener(nullptr);
-        setPluginObjectFactory(previousFactory_);
+        usePluginObjectFactory(previousFactory_);
         if (isFrameBufferMapped()) unmapFrameBuffer();
     }
     void screen(int width, int height, int bits) {
@@ -476,13 +478,17 @@ TEST_F(CockpitTest, CtrlDragMovesOnlyScrollingPanels) {
     }
 }
 
-std::vector<CGauge*> openedWindows;
-void recordOpenedWindow(CVehicle*, CGauge* copy, CPackedBitmap*, int) { openedWindows.push_back(copy); }
+// The gauge windows the presses opened on the desktop.
+std::vector<CCockpitWindow*> openedWindows() {
+    std::vector<CCockpitWindow*> windows;
+    for (CComponent* child : desktop->children())
+        if (auto* window = dynamic_cast<CCockpitWindow*>(child)) windows.push_back(window);
+    return windows;
+}
 
 TEST_F(CockpitTest, ShiftOnTheHoverGaugeOpensOneWindowAPress) {
     writePanel("zylt.PNL", gauge("aaaa", 100, 50, 20, 20) + gauge("bbbb", 200, 50, 20, 20));
-    setCockpitWindowOpener(&recordOpenedWindow);
-    openedWindows.clear();
+    const ScopedDesktop windows(640, 480);
     CCockpit cockpit;
     cockpit.setIdentity("zylt.PNL", "frnt");
     cockpit.activate();
@@ -493,28 +499,27 @@ TEST_F(CockpitTest, ShiftOnTheHoverGaugeOpensOneWindowAPress) {
 
     // A first press makes the gauge the hover gauge and opens nothing.
     cockpit.mouseDown(105, 55, 1, capture);
-    EXPECT_EQ(openedWindows.size(), 0u);
+    EXPECT_EQ(openedWindows().size(), 0u);
     for (int frame = 0; frame < 5; ++frame) cockpit.mouseHeld(105, 55, 1);
     cockpit.mouseUp(105, 55, 1);
     // Pressed again while hovered: one window for the press, none for the frames it is held.
     cockpit.mouseDown(105, 55, 1, capture);
     for (int frame = 0; frame < 5; ++frame) cockpit.mouseHeld(105, 55, 1);
     cockpit.mouseUp(105, 55, 1);
-    EXPECT_EQ(openedWindows.size(), 1u);
+    EXPECT_EQ(openedWindows().size(), 1u);
     cockpit.mouseDown(105, 55, 1, capture);
-    EXPECT_EQ(openedWindows.size(), 2u);
+    EXPECT_EQ(openedWindows().size(), 2u);
     // Without Shift, over a gauge that cannot pop out, or moved onto first and pressed.
     keyDown[42] = 0;
     cockpit.mouseDown(105, 55, 1, capture);
     keyDown[42] = 1;
     cockpit.mouseMove(205, 55);
     cockpit.mouseDown(205, 55, 1, capture);
-    EXPECT_EQ(openedWindows.size(), 2u);
+    EXPECT_EQ(openedWindows().size(), 2u);
     cockpit.mouseMove(105, 55);
     cockpit.mouseDown(105, 55, 1, capture);
-    EXPECT_EQ(openedWindows.size(), 3u);
-    for (CGauge* copy : openedWindows) delete copy;
-    openedWindows.clear();
+    EXPECT_EQ(openedWindows().size(), 3u);
+    for (CCockpitWindow* window : openedWindows()) delete window;
 }
 
 // ---- brightness and lights -------------------------------------------------------------------
@@ -637,7 +642,7 @@ CStreamableObject* makeHelpProbe(std::uint32_t category, std::uint32_t classTag)
 }
 
 TEST_F(CockpitTest, TheMiniPanelShowsHelpOnlyWhileTheMouseStaysOnTheGauge) {
-    setPluginObjectFactory(&makeHelpProbe);
+    usePluginObjectFactory(&makeHelpProbe);
     writePanel("zylt.PNL", gauge("aaaa", 5, 5, 10, 10));
     PointerSituation pointer;
     CSituation& world = pointer.world;

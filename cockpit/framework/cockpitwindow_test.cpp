@@ -17,6 +17,7 @@
 #include "support/tag.h"
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -72,13 +73,13 @@ protected:
                               std::filesystem::copy_options::recursive, ignored);
         for (const char* name : {"art/divileft.pbm", "art/divirght.pbm"})
             pbmfiles::writePbm(name, pbmfiles::solid(8, 10, 3));
-        previousFactory_ = setPluginObjectFactory(&makeWindowProbe);
+        previousFactory_ = usePluginObjectFactory(&makeWindowProbe);
         storedCockpitWindowPlaces().clear();
         setWindowSettingsAccess(&readCockpitWindowPlace, nullptr);
     }
     ~CockpitWindowTest() override {
         setWindowSettingsAccess(nullptr, nullptr);
-        setPluginObjectFactory(previousFactory_);
+        usePluginObjectFactory(previousFactory_);
     }
     static void writeMiniPanel(const char* path) {
         pbmfiles::writePbm("art/mpart.pbm", pbmfiles::solid(40, 30, 2));

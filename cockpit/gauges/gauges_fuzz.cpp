@@ -59,6 +59,7 @@
 #include "support/stringsb.h"
 #include "support/tag.h"
 #include "support/testing/fuzz_testing.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (int i = 0; i < 768; ++i) palette[i] = static_cast<std::uint8_t>(i * 7);
     for (const char* name : {"art/fzpanel.ACT", "art/fzface.ACT", "art/fzframes.ACT", "art/fzneedle.ACT"})
         pbmfiles::writeAct(name, palette);
-    setPluginObjectFactory(&makeFuzzedGauge);
+    usePluginObjectFactory(&makeFuzzedGauge);
     situation = new CSituation;
     return 0;
 }

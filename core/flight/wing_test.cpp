@@ -14,6 +14,7 @@
 #include "core/flight/aeromanager.h"
 #include "core/object/alerthook.h"
 #include "support/testing/fatal_testing.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -242,13 +243,13 @@ void recordAlert(const char* text) { alerts.push_back(text); }
 TEST(AeroManager, SavedStateMatchesSectionsByNameAndGoesOnPastAMissingOne) {
     auto m = managerFrom(sectionEntry("A", "") + sectionEntry("B", ""));
     alerts.clear();
-    AlertFunction previous = setAlertFunction(recordAlert);
+    AlertFunction previous = useAlertFunction(recordAlert);
     readFromText(
         *m,
         "<bgno>\n<wing>\nwing Gone\n<bgno>\n<dmge>\n<bgno>\n<endo>\n<endo>\n<wing>\nwing B\n<bgno>\n<kTrb>\n3\n"
         "<endo>\n<endo>\n",
         "levl");
-    setAlertFunction(previous);
+    useAlertFunction(previous);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], "Unable to match wing section\nSave Game Invalid");
     EXPECT_EQ(m->item(2)->turbulenceGain, 3.0f);

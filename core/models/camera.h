@@ -22,8 +22,8 @@ class CCameraManager;
 class CCameraPos;
 class CCockpitView;
 
-// What the cameras reach above them; every answer is "no" and every call does nothing until
-// the program sets them.
+// What the cameras reach above them, the camera world's first record (cameraworld.h); every
+// answer is "no" and every call does nothing until the program fills it.
 struct SCameraServices {
     // Whether the virtual-view key of the tag is held.
     bool (*keyHeld)(std::uint32_t tag) = nullptr;
@@ -49,8 +49,7 @@ struct SCameraServices {
     // Whether the current object has gestalt bit 128.
     bool (*currentObjectNeedsView)() = nullptr;
 };
-SCameraServices setCameraServices(const SCameraServices& services);  // the previous ones
-const SCameraServices& cameraServices();
+const SCameraServices& cameraServices();  // the camera world's, else the empty record
 
 // Angle units: 65,536 per turn.
 constexpr double kCameraPi = 3.1415926535898;

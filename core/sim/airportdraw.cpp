@@ -37,7 +37,6 @@ float markingTotalFadeOutDistance = 12152.0f;
 namespace {
 
 ModelOriginPlacer originPlacer = nullptr;
-std::int32_t (*zoomSource)() = nullptr;
 
 // Through the view point while there is a globe (whose eye it is), so both 3D layers take the
 // origin; without one relative to runwayViewOrigin.
@@ -70,7 +69,7 @@ SEye eye() {
     return {e[0], e[1], e[2]};
 }
 
-std::int32_t cameraZoom() { return zoomSource ? zoomSource() : 65536; }
+std::int32_t cameraZoom() { return CCamera::currentZoom; }
 
 float pilotScaled(const CRunway& runway, float setting) {
     if (!runway.airport || !(runway.airport->lightingSchedule & 8)) return setting;
@@ -129,7 +128,6 @@ void freeRunwayDrawing() {
 
 void setModelOriginPlacer(ModelOriginPlacer placer) { originPlacer = placer; }
 void placeModelOrigin(const SPosition& origin) { (originPlacer ? originPlacer : defaultPlacer)(origin); }
-void setCameraZoomSource(std::int32_t (*source)()) { zoomSource = source; }
 std::int32_t currentCameraZoom() { return CCamera::currentZoom; }
 
 bool isGroundBoxOutsideView(float x1, float x2, float z1, float z2) {

@@ -37,9 +37,8 @@ void setModelOriginPlacer(ModelOriginPlacer placer);
 void placeModelOrigin(const SPosition& origin);
 extern SPosition runwayViewOrigin;
 
-// The camera zoom as 16.16 fixed point (65536 = 1) the stripe detail divides by; null gives 1.
-void setCameraZoomSource(std::int32_t (*source)());
-// The cameras' zoom as they publish it (`CCamera::currentZoom`): the source start-up installs.
+// The camera zoom as 16.16 fixed point (65536 = 1) the stripe detail divides by: the cameras'
+// zoom as they publish it (`CCamera::currentZoom`).
 std::int32_t currentCameraZoom();
 
 // True when the four ground points of the box all lie outside one clip plane.

@@ -35,6 +35,7 @@
 #include "engine/texturecache.h"
 #include "support/tag.h"
 #include "support/translate.h"
+#include "core/sim/situationworld.h"
 
 std::int32_t overlayBlinkTimer = 0;
 std::int32_t overlayBlinkPhase = 0;
@@ -81,13 +82,13 @@ void drawBarPieces(const SOverlayArt& art, const SBarLayout& bar, int top) {
 }
 
 CSkyPickSource emptySky;
-CSkyPickSource* skyPick = &emptySky;
 
 }  // namespace
 
-void setSkyPickSource(CSkyPickSource* source) { skyPick = source ? source : &emptySky; }
-
-CSkyPickSource& skyPickSource() { return *skyPick; }
+CSkyPickSource& skyPickSource() {
+    CSkyPickSource* sky = situationWorld().skyPick();
+    return sky ? *sky : emptySky;
+}
 
 bool describeSkyAt(int x, int y, SPickHelpLines& out) {
     char text[256];

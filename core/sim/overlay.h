@@ -91,8 +91,7 @@ public:
         return nullptr;
     }
 };
-// Null puts the default back. The caller keeps ownership.
-void setSkyPickSource(CSkyPickSource* source);
+// The situation world's (`CSituationWorld::skyPick`), else the empty sky.
 CSkyPickSource& skyPickSource();
 // The pick help's lines where the ray hit nothing: the sun, else the moon, with the distance,
 // else the star there; false (lines untouched) when the sky has nothing at the point.

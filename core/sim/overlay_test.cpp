@@ -28,6 +28,8 @@
 #include "platform/testing/temp_folder.h"
 #include "support/testing/scoped_value.h"
 #include "support/translate.h"
+#include "core/sim/testing/situation_world.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -216,12 +218,12 @@ struct FakeSky : CSkyPickSource {
 };
 
 // The fake sky installed while alive.
-class ScopedSky {
+class ScopedSky : CTestSituationWorld {
 public:
-    explicit ScopedSky(CSkyPickSource* sky) { setSkyPickSource(sky); }
-    ~ScopedSky() { setSkyPickSource(nullptr); }
-    ScopedSky(const ScopedSky&) = delete;
-    ScopedSky& operator=(const ScopedSky&) = delete;
+    explicit ScopedSky(CSkyPickSource* shown) : seam_(setSituationWorld, this) { sky = shown; }
+
+private:
+    const ScopedSeam<CSituationWorld> seam_;
 };
 
 TEST_F(OverlayTest, PickHelpOverTheEmptySkyNamesWhatTheSkyShowsThere) {

@@ -77,15 +77,6 @@ std::uint32_t readFrameClock();
 // The index (0 to 10) of the loading screen's percentage picture loaded; -1 for none.
 extern std::int32_t loadingPercentIndex;
 
-// The cockpit's store of shared needles, made with the situation just before its pictures:
-// `make` builds the store when none lives and answers whether it did; `release` deletes the
-// one it built. Null (the default) makes none.
-struct SNeedleStoreHooks {
-    bool (*make)() = nullptr;
-    void (*release)() = nullptr;
-};
-void setNeedleStoreHooks(const SNeedleStoreHooks* hooks);
-
 // The situation's map viewer, made with it and deleted with it by the windows that draw it;
 // null (the default) makes none.
 class CMapViewer;
@@ -657,11 +648,6 @@ StringSB situationFilePath(const char* name);
 
 // The one running situation; null before start-up and after shut-down.
 extern CSituation* situation;
-
-// Told when the pause key command toggles the pause, so the menu bar's check follows; the
-// program fills it (none by default).
-using PauseNotice = void (*)(bool paused);
-void setPauseNotice(PauseNotice notice);
 
 // Constructs the situation and runs its start-up work.
 void startSituation();

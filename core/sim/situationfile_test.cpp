@@ -31,6 +31,8 @@
 #include "support/testing/fatal_testing.h"
 #include "support/testing/scoped_seam.h"
 #include "wincore/testing/joystick_manager.h"
+#include "core/sim/testing/situation_world.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -194,10 +196,9 @@ TEST_F(SituationFileTest, SitesGoToATCOrArePassedOver) {
     folder.write("world/sites.sit", "<bgno>\n<site>\nXZVA\n<bgno>\n<wind>\n270\n<endo>\n<slew>\n7.5\n<endo>\n");
     situation->loadSituationFile("sites", nullptr);
     EXPECT_EQ(situation->getSlewRate(), 7.5f) << "no ATC: the site is skipped whole";
-    struct Restore {
-        ~Restore() { setSituationATC(nullptr); }
-    } restore;
-    setSituationATC(&recorder);
+    CTestSituationWorld world;
+    world.sites = &recorder;
+    const ScopedSeam<CSituationWorld> seam(setSituationWorld, &world);
     situation->setSlewRate(1.0f);
     situation->loadSituationFile("sites", nullptr);
     EXPECT_EQ(recorder.keys, std::vector<std::string>{"XZVA"});

@@ -43,9 +43,8 @@ public:
     virtual void pulseCargoDoor(CVehicle* vehicle) { (void)vehicle; }
 };
 
+// The situation world's (`CSituationWorld::keyServices`), else the silent ones.
 CSituationKeyServices& situationKeyServices();
-// Null puts the default back. The caller keeps ownership.
-void setSituationKeyServices(CSituationKeyServices* services);
 
 // The status overlay's mode, 0 to 3, which the overlay reads.
 extern std::int32_t statusOverlayMode;

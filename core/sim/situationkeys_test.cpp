@@ -29,6 +29,7 @@
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/testing/window_state.h"
 #include "wincore/winmain.h"
+#include "core/sim/testing/situation_world.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ public:
 class SituationKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setSituationKeyServices(&services);
+        world_.keys = &services;
+        previousWorld_ = setSituationWorld(&world_);
         statusOverlayMode = 0;
         sceneryEditorShown = 0;
         savedStep_ = frameStep;
@@ -70,7 +72,7 @@ protected:
     }
     void TearDown() override {
         stopSituation();
-        setSituationKeyServices(nullptr);
+        setSituationWorld(previousWorld_);
         frameStep = savedStep_;
         statusOverlayMode = 0;
         sceneryEditorShown = 0;
@@ -95,6 +97,8 @@ protected:
         catchUpTime_{distanceCompressionUpdateTime, 0};
 
 private:
+    CTestSituationWorld world_;
+    CSituationWorld* previousWorld_ = nullptr;
     std::int32_t savedStep_ = 0;
 };
 

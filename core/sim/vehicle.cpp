@@ -26,6 +26,7 @@
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/translate.h"
+#include "core/sim/vehicleworld.h"
 
 int CVehicle::partDepth_ = 0;
 int CVehicle::PartLoad::depth_ = 0;
@@ -41,20 +42,12 @@ void vehicleFatal(int line, const char* format, const char* argument = nullptr) 
         GTFO_AT("vehobj", line, "%s", format);
 }
 
-NearestAirportFinder nearestAirportFinder = nullptr;
-
 int onKeyBrake(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     if (auto* vehicle = dynamic_cast<CVehicle*>(target)) vehicle->keyBrake();
     return 1;
 }
 
 }  // namespace
-
-NearestAirportFinder setNearestAirportFinder(NearestAirportFinder finder) {
-    const NearestAirportFinder previous = nearestAirportFinder;
-    nearestAirportFinder = finder;
-    return previous;
-}
 
 CVehicle::CVehicle(const char* type) {
     if (type && std::strlen(type) == 4) setType(type);
@@ -392,16 +385,9 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
 void CVehicle::readFinished() {
     CSimulatedObject::readFinished();
     if (!soundSetFile_.isEmpty() && !soundSet_)
-        if (VehicleSoundSetMaker maker = vehicleSoundSetMaker())
-            soundSet_ = maker(*this, makeTag(soundSetCode_), soundSetFile_.text());
+        soundSet_ = vehicleWorld().makeSoundSet(*this, makeTag(soundSetCode_), soundSetFile_.text());
 }
 
-namespace {
-VehicleSoundSetMaker gVehicleSoundSetMaker = nullptr;
-}  // namespace
-
-void setVehicleSoundSetMaker(VehicleSoundSetMaker maker) { gVehicleSoundSetMaker = maker; }
-VehicleSoundSetMaker vehicleSoundSetMaker() { return gVehicleSoundSetMaker; }
 
 void CVehicle::updateSounds() {
     if (soundSet_) soundSet_->update();
@@ -657,8 +643,7 @@ CVehicle& CVehicle::operator=(const CVehicle& other) {
     }
     repairCount_ = other.repairCount_;
     if (other.soundSet_)
-        if (VehicleSoundSetMaker maker = vehicleSoundSetMaker())
-            soundSet_ = maker(*this, makeTag(soundSetCode_), soundSetFile_.text());
+        soundSet_ = vehicleWorld().makeSoundSet(*this, makeTag(soundSetCode_), soundSetFile_.text());
     // The new set links to the copied systems.
     if (soundSet_) soundSet_->bind(isCameraInside());
     return *this;
@@ -1303,9 +1288,8 @@ void CVehicle::updateFlightProgress() {
     const std::int32_t onGround = height < 100.0 ? 1 : 0;
     // A log-only record without text: the airport's name goes into its 'Anam' item.
     auto logAirport = [this](std::uint32_t kind) {
-        if (!nearestAirportFinder) return;
         StringSB name;
-        if (!nearestAirportFinder(cgPosition_, name)) return;
+        if (!vehicleWorld().nearestAirportName(cgPosition_, name)) return;
         auto* event = new CEvent("", CEvent::kLog, this, kind, 0);
         event->addInfo(new CEventInfo(makeTag("Anam"), name.text()));
         addFlightEvent(event);

@@ -15,6 +15,7 @@
 #include "core/systems/testing/fuel_testing.h"
 #include "support/testing/fatal_testing.h"
 #include "support/testing/scoped_value.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ void recordFuelAlert(const char* text) {
 
 class FuelAlerts {
 public:
-    FuelAlerts() : previous_(setAlertFunction(&recordFuelAlert)) { gFuelAlerts = &texts; }
+    FuelAlerts() : previous_(useAlertFunction(&recordFuelAlert)) { gFuelAlerts = &texts; }
     ~FuelAlerts() {
         gFuelAlerts = nullptr;
-        setAlertFunction(previous_);
+        useAlertFunction(previous_);
     }
     std::vector<std::string> texts;
 

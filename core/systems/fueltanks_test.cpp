@@ -12,6 +12,7 @@
 #include "core/systems/fuelnetwork.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/scoped_value.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -152,13 +153,13 @@ TEST_F(FuelTanksTest, ASavedSituationRestoresStateAndReportsNumbersOutOfRange) {
     readText(other, "<bgno>\n" + group(tank("10", "0") + tank("10", "0", "<prir>\n1\n")) + "<endo>\n", "sveh");
     std::vector<std::string> alerts;
     gTankAlerts = &alerts;
-    const AlertFunction previous = setAlertFunction(&recordTankAlert);
+    const AlertFunction previous = useAlertFunction(&recordTankAlert);
     readText(other, saved, "levl");
     readText(other,
              "<bgno>\n<engn>\n3\n<bgno>\n<ctof>\n<endo>\n<engn>\n1\n<bgno>\n<cell>\n0\n<bgno>\n<valv>\n<endo>\n"
              "<cell>\n2\n<bgno>\n<fqty>\n1.5\n<endo>\n<endo>\n<endo>\n",
              "levl");
-    setAlertFunction(previous);
+    useAlertFunction(previous);
     gTankAlerts = nullptr;
     EXPECT_EQ(alerts, (std::vector<std::string>{"Unable to match engine fuel groups", "Unable to match fuel tanks"}));
     EXPECT_EQ(other.group(1)->getTankIterator()[0]->quantity, 36.0);

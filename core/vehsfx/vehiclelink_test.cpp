@@ -36,10 +36,8 @@
 
 namespace {
 
-struct ScopedVehicleSfxMaker {
-    ScopedVehicleSfxMaker() : previous(vehicleSoundSetMaker()) { setVehicleSoundSetMaker(&makeVehicleSoundSet); }
-    ~ScopedVehicleSfxMaker() { setVehicleSoundSetMaker(previous); }
-    VehicleSoundSetMaker previous;
+struct ScopedVehicleSfxMaker : ScopedVehicleSoundSetMaker {
+    ScopedVehicleSfxMaker() : ScopedVehicleSoundSetMaker(&makeVehicleSoundSet) {}
 };
 
 struct ScopedCurrentObject {

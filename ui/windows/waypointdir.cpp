@@ -20,15 +20,14 @@
 #include "ui/windows/dirsearch.h"
 #include "ui/windows/placement.h"
 #include "wincore/clock.h"
+#include "ui/windows/windowsworld.h"
 
 char defaultSearchCountry[64] = "";
 char defaultSearchState[64] = "";
 
 namespace {
 
-void deleteWaypointForDetail(CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoint*) { delete waypoint; }
-WaypointDetailOpener detailOpener = &deleteWaypointForDetail;
-
+n
 // A record's text field, cut at its first NUL or its length.
 // Selects the row alone and brings it into view.
 void selectAndShowRow(CTableList& list, int row) {
@@ -71,14 +70,8 @@ const char* directorySearchCountry() { return defaultSearchCountry[0] ? defaultS
 
 const char* directorySearchState() { return defaultSearchState[0] ? defaultSearchState : "ALL STATES"; }
 
-WaypointDetailOpener setWaypointDetailOpener(WaypointDetailOpener opener) {
-    const WaypointDetailOpener previous = detailOpener;
-    detailOpener = opener ? opener : &deleteWaypointForDetail;
-    return previous;
-}
-
 void openWaypointDetail(CFPWaypoint* waypoint, int flag, CFPWaypoint* previous, CFPWaypoint* next) {
-    detailOpener(waypoint, flag, previous, next);
+    windowsWorld().openWaypointDetail(waypoint, flag, previous, next);
 }
 
 CUIWaypointDirectory::CUIWaypointDirectory() : CZylWindow("wayptdir.win"), kind(makeTag("sarw")) {

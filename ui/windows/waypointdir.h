@@ -29,11 +29,8 @@ extern char defaultSearchState[64];
 const char* directorySearchCountry();
 const char* directorySearchState();
 
-// Opens the detail window of a waypoint, which owns it from then on; the flag and the
-// neighbours in a plan as the detail window takes them. Until a detail window exists the
-// waypoint is deleted. Returns the opener it replaces.
-using WaypointDetailOpener = void (*)(CFPWaypoint* waypoint, int flag, CFPWaypoint* previous, CFPWaypoint* next);
-WaypointDetailOpener setWaypointDetailOpener(WaypointDetailOpener opener);
+// Opens the detail window of a waypoint (`CWindowsWorld::openWaypointDetail`), which owns it
+// from then on.
 void openWaypointDetail(CFPWaypoint* waypoint, int flag, CFPWaypoint* previous, CFPWaypoint* next);
 
 // The names of country and state codes for the rows of one fill: the country and state

@@ -24,6 +24,8 @@
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
 #include "wincore/testing/joystick_manager.h"
+#include "support/testing/scoped_seam.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
 
@@ -360,11 +362,13 @@ TEST_F(WaypointDirectoryTest, ClosingTellsTheReceivers) {
 TEST_F(WaypointDirectoryTest, DetailHandsTheWaypointToTheOpener) {
     writeAirports(5);
     static CFPWaypoint* opened = nullptr;
-    const WaypointDetailOpener previous =
-        setWaypointDetailOpener([](CFPWaypoint* w, int flag, CFPWaypoint*, CFPWaypoint*) {
+    struct Details : CWindowsWorld {
+        void openWaypointDetail(CFPWaypoint* w, int flag, CFPWaypoint*, CFPWaypoint*) override {
             EXPECT_EQ(flag, 1);
             opened = w;
-        });
+        }
+    } details;
+    const ScopedSeam<CWindowsWorld> seam(setWindowsWorld, &details);
     auto* window = new CUIWaypointDirectory;
     window->idle();
     window->setChildText(makeTag("wpid"), "F002");
@@ -375,7 +379,6 @@ TEST_F(WaypointDirectoryTest, DetailHandsTheWaypointToTheOpener) {
     EXPECT_STREQ(opened->databaseKey.text(), "K0002");
     delete opened;
     opened = nullptr;
-    setWaypointDetailOpener(previous);
     delete window;
 }
 

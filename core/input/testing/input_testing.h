@@ -9,6 +9,7 @@
 #include "core/input/mouse.h"
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/testing/window_state.h"
+#include "core/input/inputplugins.h"
 
 // A key manager of the test's own in place of the program's, put back when the test ends:
 // empty, or with the built-in sets. Declare it before anything that holds keys of it.
@@ -40,7 +41,7 @@ public:
         controlEventManager = manager_;
         keyboardEnabled = enabled_;
         keyQueue = queue_;
-        setDllKeyHooks(nullptr, nullptr);
+        setInputPlugins(plugins_);
     }
     ScopedControlState(const ScopedControlState&) = delete;
     ScopedControlState& operator=(const ScopedControlState&) = delete;
@@ -49,6 +50,7 @@ private:
     CControlEventManager* manager_ = controlEventManager;
     std::uint8_t enabled_ = keyboardEnabled;
     SKeyQueue queue_ = keyQueue;
+    CInputPlugins* plugins_ = setInputPlugins(nullptr);
     MessageHookRestorer hook_{keyMessageHook};
     ScopedJoystickManager joysticks_;
 };
