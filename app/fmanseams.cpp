@@ -8,6 +8,7 @@
 #include "core/sim/worldobject.h"
 #include "ui/toolkit/component.h"
 #include "shape/filemanager.h"
+#include "core/terrain/coastslicing.h"
 #include "core/terrain/sceneryfile.h"
 #include "support/stringsb.h"
 

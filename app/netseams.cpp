@@ -11,6 +11,7 @@
 #include "core/sim/vehicleinfo.h"
 #include "core/weather/weather.h"
 #include "support/tag.h"
+#include "ui/windows/chatwindows.h"
 
 namespace {
 

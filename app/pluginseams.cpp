@@ -74,8 +74,6 @@ void pluginMetarFilter(char* fileName, std::size_t capacity) {
     std::snprintf(fileName, capacity, "%s", name);
 }
 
-}  // namespace
-
 void installPluginSeams() {
     programObjectParts().pluginObjects = &createPluginObjectByTags;
     useProgramObjectWorld();

@@ -27,7 +27,6 @@ char defaultSearchState[64] = "";
 
 namespace {
 
-n
 // A record's text field, cut at its first NUL or its length.
 // Selects the row alone and brings it into view.
 void selectAndShowRow(CTableList& list, int row) {
