@@ -663,10 +663,12 @@ double CWheel::waveHeight() const {
 double CWheel::gearRatio() const { return transitTime > 0.0f ? gearPosition / transitTime : 1.0; }
 
 double CWheel::damageLevel(Damage which) const {
-    const CDamageData& d = damage[which];
     if (CDamageData::crashState) return 1.0;
-    if (!hasLife(d)) return 0.0;
-    return d.wearFraction();
+    // wearFraction of a record with a life, the rated hours read once.
+    const CDamageData& d = damage[which];
+    const double rated = d.ratedLife.hours();
+    if (!(rated > 0.0)) return 0.0;
+    return 1.0 - d.lifeLeft.hours() / rated;
 }
 
 void CWheel::computeStrut(double step) {
@@ -711,8 +713,8 @@ void CWheel::computeFriction() {
         beta += steerMode == 1 ? -turn : turn;
     }
     beta = clampTo(beta, -kMaxSlip, kMaxSlip);
-    const double c = std::cos(-beta);
-    const double sn = std::sin(-beta);
+    double sn, c;
+    ::sincos(-beta, &sn, &c);  // glibc's pair: the same values as std::sin and std::cos
 
     SVector r = tHat * (-n * muR);
     if (blown) r = r * blownRolling;

@@ -61,6 +61,9 @@ SPosition makePosition(double latitude, double longitude, double altitude);
 void copyPosition(SPosition& target, const SPosition& source);
 
 double greatCircleDistance(const SPosition& a, const SPosition& b);  // feet
+// cos(|latitude|) of a latitude in arc-seconds: the east-west scale of a foot there. The last
+// few latitudes asked for are remembered (an airframe's points share the centre's).
+double latitudeCosine(double latitude);
 SVector subtractPosition(const SPosition& a, const SPosition& b);    // from b to a, in b's frame
 SPosition addVector(const SPosition& position, const SVector& v);
 bool isInsideBox(const SPosition& p, const SPosition& southWest, const SPosition& northEast);

@@ -27,6 +27,7 @@ bool isIndexable(const SPosition& p) {
 }
 
 double positiveLongitude(double value) {
+    if (value >= 0.0 && value < kTurn) return value;  // what fmod gives it
     double v = std::fmod(value, kTurn);
     if (v < 0.0) v += kTurn;
     return v >= kTurn ? 0.0 : v;
@@ -126,7 +127,15 @@ bool CObjectIndex::candidates(const SPosition& from, double length, std::vector<
     out.clear();
     if (!isIndexable(from) || !std::isfinite(length)) return false;
     const double reach = (maxRadius_ + length) * (1.0 + kSlack) + 1e-3;
-    const double cosLatitude = std::cos(std::fabs(from.latitude) * RADIANS_PER_ARCSEC);
+    // The cosine at the poleward edge of the cell-high band holding the start: no more than the
+    // start's own, so the reach east and west it gives is no narrower, and the band's queries
+    // share it.
+    const auto band = static_cast<std::int64_t>(std::fabs(from.latitude) / kCellArcsec) + 1;
+    if (band != cosineBand_) {
+        cosineBand_ = band;
+        bandCosine_ = std::cos(static_cast<double>(band) * kCellArcsec * RADIANS_PER_ARCSEC);
+    }
+    const double cosLatitude = bandCosine_;
     const double halfLatitude = reach * 3600.0 / FEET_PER_LATITUDE_DEGREE * (1.0 + kSlack);
     if (!(cosLatitude > 1e-6)) return false;
     const double halfLongitude = reach * 3600.0 / (FEET_PER_LONGITUDE_DEGREE * cosLatitude) * (1.0 + kSlack);

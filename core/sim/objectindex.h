@@ -52,6 +52,8 @@ private:
     std::vector<std::int64_t> cellKeys_;    // the occupied cells, ascending
     std::vector<std::uint32_t> cellStart_;  // each cell's first place in placed_, and the end
     double maxRadius_ = 0.0;
+    std::int64_t cosineBand_ = -1;  // the row band whose cosine bandCosine_ holds
+    double bandCosine_ = 0.0;
     std::vector<std::uint32_t> picked_;
     // The cells (rows, then columns) of the last query answered from cells, and its answer.
     bool lastRangeValid_ = false;

@@ -77,13 +77,18 @@ bool CGlobe::intersectSegment(const SPosition& from, const SPosition& to, SSegme
     copyPosition(b, to);
     keepOffPoles(a);
     keepOffPoles(b);
+    if (a.latitude == b.latitude && a.longitude.value == b.longitude.value) {
+        // A vertical probe: one place in the block. Whether it reaches the block's altitudes
+        // does not hang on that place, so one passing over all of them is answered first.
+        double top = a.altitude, bottom = b.altitude;
+        if (n_ <= 0 || !clipAltitudes(top, bottom)) return false;
+        double x, z;
+        blockCoordinates(a, x, z);
+        return walkVertical(a, b, x, z, top, bottom, hit);
+    }
     SVector ga, gb;
     blockCoordinates(a, ga.x, ga.z);
-    if (a.latitude == b.latitude && a.longitude.value == b.longitude.value) {
-        gb = ga;  // a vertical probe: one place in the block
-    } else {
-        blockCoordinates(b, gb.x, gb.z);
-    }
+    blockCoordinates(b, gb.x, gb.z);
     // Both ends on the same side of the block's wrap.
     if (gb.x - ga.x > 256.0) gb.x -= 512.0;
     if (ga.x - gb.x > 256.0) ga.x -= 512.0;
