@@ -662,15 +662,6 @@ double CWheel::waveHeight() const {
 
 double CWheel::gearRatio() const { return transitTime > 0.0f ? gearPosition / transitTime : 1.0; }
 
-double CWheel::damageLevel(Damage which) const {
-    if (CDamageData::crashState) return 1.0;
-    // wearFraction of a record with a life, the rated hours read once.
-    const CDamageData& d = damage[which];
-    const double rated = d.ratedLife.hours();
-    if (!(rated > 0.0)) return 0.0;
-    return 1.0 - d.lifeLeft.hours() / rated;
-}
-
 void CWheel::computeStrut(double step) {
     compressRate = step > 0.0 ? static_cast<float>((previousCompression - compression) / step) : 0.0f;
     previousCompression = compression;

@@ -22,14 +22,14 @@ double reduceForStepping(double value) {
 }
 }  // namespace
 
-double wrapLongitudeArcsec(double value) {
+double wrapFarLongitudeArcsec(double value) {
     if (value > kStoreLimit || value < -kStoreLimit || std::isnan(value)) return 222.0;
     while (value > kTurn) value -= kTurn;
     while (value < 0.0) value += kTurn;
     return value;
 }
 
-double wrapLongitude(double value) {
+double wrapFarLongitude(double value) {
     value = reduceForStepping(value);
     while (value > kHalfTurn) value -= kTurn;
     while (value < -kHalfTurn) value += kTurn;
@@ -41,11 +41,6 @@ double wrapLongitudeArcsecPositive(double value) {
     while (value > kTurn) value -= kTurn;
     while (value < 0.0) value += kTurn;
     return value;
-}
-
-SLongitude& SLongitude::operator=(double arcsec) {
-    value = wrapLongitudeArcsec(arcsec);
-    return *this;
 }
 
 SPosition makePosition(double latitude, double longitude, double altitude) {

@@ -17,7 +17,7 @@ struct SLongitude {
 
     SLongitude() = default;
     SLongitude(double arcsec) { *this = arcsec; }
-    SLongitude& operator=(double arcsec);
+    inline SLongitude& operator=(double arcsec);
     operator double() const { return value; }
 
     SLongitude add(const SLongitude& other) const { return SLongitude(value + other.value); }
@@ -25,8 +25,21 @@ struct SLongitude {
     void normalize() { *this = value; }
 };
 
-double wrapLongitudeArcsec(double value);          // the store rule
-double wrapLongitude(double value);                // a signed difference into [-648,000, 648,000]
+// The wraps of values outside the ranges they keep as they are.
+double wrapFarLongitudeArcsec(double value);
+double wrapFarLongitude(double value);
+// The store rule.
+inline double wrapLongitudeArcsec(double value) {
+    return value >= 0.0 && value <= 1296000.0 ? value : wrapFarLongitudeArcsec(value);
+}
+// A signed difference into [-648,000, 648,000].
+inline double wrapLongitude(double value) {
+    return value >= -648000.0 && value <= 648000.0 ? value : wrapFarLongitude(value);
+}
+inline SLongitude& SLongitude::operator=(double arcsec) {
+    value = wrapLongitudeArcsec(arcsec);
+    return *this;
+}
 double wrapLongitudeArcsecPositive(double value);  // into [0, 1,296,000], without the 222 guard
 
 struct SPosition {

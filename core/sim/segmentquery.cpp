@@ -89,7 +89,6 @@ bool testObject(CWorldObject* object, const SOrigin& origin, const SPosition& to
 struct SIndexCache {
     const CWorldObjectList* list = nullptr;
     CObjectIndex index;
-    std::vector<CWorldObject*> picked;
     bool busy = false;  // an object's own test asking again walks the list
 };
 
@@ -130,14 +129,15 @@ bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, in
             } else {
                 current = cache.index.update(*allObjects, frameCount);
             }
-            if (current && cache.index.candidates(from, length, cache.picked)) {
+            const std::vector<CWorldObject*>* picked = current ? cache.index.candidates(from, length) : nullptr;
+            if (picked) {
                 // Cleared however the walk ends (a fatal report may throw through it).
                 struct SRelease {
                     bool& flag;
                     ~SRelease() { flag = false; }
                 } release{cache.busy};
                 cache.busy = true;
-                for (CWorldObject* object : cache.picked)
+                for (CWorldObject* object : *picked)
                     if (object != excluded && testObject(object, origin, to, length, kinds, hit)) any = true;
                 return any;
             }

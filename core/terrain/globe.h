@@ -54,6 +54,8 @@ public:
     STriangleList* nearMeshAt(int detailColumn, int detailRow) const;
     // Block coordinates of a position: x east and z north in half tiles from the block's origin.
     void blockCoordinates(const SPosition& position, double& x, double& z) const;
+    // The same with the position's halfGlobeTileZExact given.
+    void blockCoordinates(const SPosition& position, double halfTileZ, double& x, double& z) const;
     // Once a frame: the eye's tiles (`updateEye`) and the globe's own work (`update`).
     virtual void updateEye() {}
     virtual void update() {}

@@ -27,6 +27,42 @@ void cellFractions(const SPosition& p, const SPosition& sw, const SPosition& se,
 
 bool isWhole(double v) { return v == std::trunc(v); }
 
+// A plane's normal remembered by its three corners' exact values, compared as bits (a NaN
+// corner or a signed zero matches only one stored alike): the wheels and the vehicle ask for
+// the same few triangles frame after frame, and a normal hangs on nothing else.
+template <SVector (*Measure)(const SPosition&, const SPosition&, const SPosition&)>
+SVector rememberedPlane(const SPosition& a, const SPosition& b, const SPosition& c) {
+    struct Entry {
+        double corners[9];
+        SVector normal;
+    };
+    thread_local Entry cache[16] = {};
+    thread_local bool filled = false;
+    if (!filled) {
+        for (Entry& e : cache) e.corners[0] = std::numeric_limits<double>::quiet_NaN();  // matches nothing
+        filled = true;
+    }
+    const double corners[9] = {a.latitude, a.longitude.value, a.altitude, b.latitude, b.longitude.value,
+                               b.altitude,  c.latitude, c.longitude.value, c.altitude};
+    std::uint64_t bits[9];
+    std::memcpy(bits, corners, sizeof bits);
+    std::uint64_t h = bits[0] ^ (bits[1] * 0x9E3779B97F4A7C15ull) ^ (bits[3] >> 7) ^ (bits[7] >> 13);
+    h ^= h >> 29;
+    Entry& e = cache[(h ^ (h >> 37)) & 15];
+    if (std::memcmp(e.corners, corners, sizeof corners) != 0) {
+        std::memcpy(e.corners, corners, sizeof corners);
+        e.normal = Measure(a, b, c);
+    }
+    return e.normal;
+}
+
+// The upward unit normal of triangle (a, b, c), from subtractPosition's edges.
+SVector measureSurfaceNormal(const SPosition& a, const SPosition& b, const SPosition& c) {
+    SVector n = crossProduct(subtractPosition(b, a), subtractPosition(c, a));
+    if (n.y < 0.0) n = n * -1.0;
+    return unit(n);
+}
+
 }  // namespace
 
 double interpolateCellAltitude(double fx, double fz, float a0, float a1, float a2, float a3, int column, int row) {
@@ -61,9 +97,7 @@ SVector& cellNormalAt(SVector& out, const SPosition& p, const SPosition& sw, con
         b = 1.0 - fx > fz ? &sw : &ne;
         c = &nw;
     }
-    SVector n = crossProduct(subtractPosition(*b, *a), subtractPosition(*c, *a));
-    if (n.y < 0.0) n = n * -1.0;
-    out = unit(n);
+    out = rememberedPlane<measureSurfaceNormal>(*a, *b, *c);
     return out;
 }
 
@@ -143,32 +177,8 @@ SVector measureTrianglePlane(const SPosition& a, const SPosition& b, const SPosi
     return unit(crossProduct(edge(b), edge(c)));
 }
 
-// The same, remembered by the corners' exact values: the wheels and the vehicle probe the same
-// few triangles frame after frame, and a plane depends on nothing else.
 SVector trianglePlaneNormal(const SPosition& a, const SPosition& b, const SPosition& c) {
-    struct Entry {
-        double corners[9];
-        SVector normal;
-    };
-    thread_local Entry cache[16] = {};
-    thread_local bool filled = false;
-    if (!filled) {
-        for (Entry& e : cache) e.corners[0] = std::numeric_limits<double>::quiet_NaN();  // matches nothing
-        filled = true;
-    }
-    const double corners[9] = {a.latitude, a.longitude.value, a.altitude, b.latitude, b.longitude.value,
-                               b.altitude,  c.latitude, c.longitude.value, c.altitude};
-    std::uint64_t bits[9];
-    std::memcpy(bits, corners, sizeof bits);
-    std::uint64_t h = bits[0] ^ (bits[1] * 0x9E3779B97F4A7C15ull) ^ (bits[3] >> 7) ^ (bits[7] >> 13);
-    h ^= h >> 29;
-    Entry& e = cache[(h ^ (h >> 37)) & 15];
-    // Compared as bits: a NaN corner or a signed zero gives the same result only when stored alike.
-    if (std::memcmp(e.corners, corners, sizeof corners) != 0) {
-        std::memcpy(e.corners, corners, sizeof corners);
-        e.normal = measureTrianglePlane(a, b, c);
-    }
-    return e.normal;
+    return rememberedPlane<measureTrianglePlane>(a, b, c);
 }
 
 // A tile's corners where they are stored, for the probes that need no cell record.
