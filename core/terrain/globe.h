@@ -178,6 +178,11 @@ public:
 private:
     float eyeCellSize() const;
     unsigned flags_ = 0x1D;
+    // isLoadedHalfTile's last answer and the records it was given for.
+    mutable bool answerKept_ = false;
+    mutable bool keptAnswer_ = false;
+    mutable int askedColumn_ = 0, askedRow_ = 0;
+    mutable SLoadedTileRecord askedRecords_[16];
 };
 
 // Told where the navigation data of the area should be loaded, after every refresh that
