@@ -316,8 +316,18 @@ void CAirplane::readControls() {
         controlEventManager->readAxes(aircraftAxes);
         applyAxes(aircraftAxes.values());
     }
-    if (auto* engines = dynamic_cast<CEngineManager*>(engineManager_)) engines->updateControls();
+    if (CEngineManager* manager = engines()) manager->updateControls();
     updateControlLoading();
+}
+
+CEngineManager* CAirplane::engines() {
+    if (!engineManager_) return nullptr;
+    if (engineManager_ != enginesPart_ || typeid(*engineManager_) != *enginesClass_) {
+        enginesPart_ = engineManager_;
+        enginesClass_ = &typeid(*engineManager_);
+        engines_ = dynamic_cast<CEngineManager*>(engineManager_);
+    }
+    return engines_;
 }
 
 void CAirplane::updateControlLoading() {
@@ -400,9 +410,9 @@ void CAirplane::updateAirData() {
 }
 
 void CAirplane::addEngineForces() {
-    if (auto* engines = dynamic_cast<CEngineManager*>(engineManager_)) {
-        forceTotal_ = forceTotal_ + engines->getForceSum();
-        momentTotal_ = momentTotal_ + engines->getMomentSum();
+    if (CEngineManager* manager = engines()) {
+        forceTotal_ = forceTotal_ + manager->getForceSum();
+        momentTotal_ = momentTotal_ + manager->getMomentSum();
     }
 }
 

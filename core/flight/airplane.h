@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 
 #include "core/base/framestep.h"
 #include "core/flight/airvehicle.h"
 #include "core/sim/vehicleparts.h"
 
 class CControlMixerLink;
+class CEngineManager;
 class CController;
 class CSubsystem;
 class CTable;
@@ -188,6 +190,9 @@ public:
     CTable* autoRudderTable() const { return autoRudderTable_; }
 
 protected:
+    // The engine manager as its class, cast again only when the part or its class changes
+    // (the controls and the forces ask every step).
+    CEngineManager* engines();
     // A repeat group's held time: true once more than 0.125 s of it built up.
     bool repeatDue(int group);
     void coupleAirBrake();
@@ -195,6 +200,9 @@ protected:
     void releaseCommandKeys();
     void stepControl(int role, bool up);
     SKeyRepeat keyRepeat_[6];
+    CVehiclePart* enginesPart_ = nullptr;
+    const std::type_info* enginesClass_ = nullptr;
+    CEngineManager* engines_ = nullptr;
     std::int64_t keyClock_ = 0;  // frame steps read so far, 1/65,536 s: the key repeat's clock
 
     // The airplane's own force step after the automatic rudder, with `aerodynamics` giving the

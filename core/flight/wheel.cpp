@@ -663,13 +663,6 @@ double CWheel::waveHeight() const {
 
 double CWheel::gearRatio() const { return transitTime > 0.0f ? gearPosition / transitTime : 1.0; }
 
-double CWheel::damageLevel(Damage which) const {
-    const CDamageData& d = damage[which];
-    if (CDamageData::crashState) return 1.0;
-    if (!hasLife(d)) return 0.0;
-    return d.wearFraction();
-}
-
 void CWheel::computeStrut(double step) {
     compressRate = step > 0.0 ? static_cast<float>((previousCompression - compression) / step) : 0.0f;
     previousCompression = compression;
@@ -712,8 +705,8 @@ void CWheel::computeFriction() {
         beta += steerMode == 1 ? -turn : turn;
     }
     beta = clampTo(beta, -kMaxSlip, kMaxSlip);
-    const double c = std::cos(-beta);
-    const double sn = std::sin(-beta);
+    double sn, c;
+    ::sincos(-beta, &sn, &c);  // glibc's pair: the same values as std::sin and std::cos
 
     SVector r = tHat * (-n * muR);
     if (blown) r = r * blownRolling;

@@ -158,7 +158,14 @@ public:
     void bindModel(CModelManager* model);
     // One line of the wheel's debug file ("Wheel<index>.out").
     void writeDebugFile(double time);
-    double damageLevel(Damage which) const;
+    // The record's wear, 0 for one without a life (read several times a sub-step).
+    double damageLevel(Damage which) const {
+        if (CDamageData::crashState) return 1.0;
+        const CDamageData& d = damage[which];
+        const double rated = d.ratedLife.hours();
+        if (!(rated > 0.0)) return 0.0;
+        return 1.0 - d.lifeLeft.hours() / rated;  // wearFraction, the crash state already read
+    }
     bool isBlown() const { return damageLevel(kTyre) > 0.99; }
     // The retraction ratio: 1 down, 0 up.
     double gearRatio() const;

@@ -1,6 +1,7 @@
 #include "core/terrain/globe.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/stream.h"
 #include "core/math/units_distance.h"
@@ -264,9 +265,23 @@ CGroundGrid* CGlobe::cellAt(int dc, int dr) const {
 }
 
 bool CGlobe::isLoadedHalfTile(int column, int row) const {
+    // The ground queries of a frame ask about the same tile: the last answer holds while the
+    // records are as they were.
+    if (answerKept_ && column == askedColumn_ && row == askedRow_ &&
+        std::memcmp(current, askedRecords_, sizeof current) == 0)
+        return keptAnswer_;
+    bool loaded = false;
     for (const SLoadedTileRecord& r : current)
-        if (r.column >= 0 && r.column == column && r.row == row) return true;
-    return false;
+        if (r.column >= 0 && r.column == column && r.row == row) {
+            loaded = true;
+            break;
+        }
+    answerKept_ = true;
+    askedColumn_ = column;
+    askedRow_ = row;
+    std::memcpy(askedRecords_, current, sizeof current);
+    keptAnswer_ = loaded;
+    return loaded;
 }
 
 bool CGlobe::toggleFlags(unsigned mask) {

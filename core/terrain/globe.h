@@ -53,6 +53,8 @@ public:
     STriangleList* nearMeshAt(int detailColumn, int detailRow) const;
     // Block coordinates of a position: x east and z north in half tiles from the block's origin.
     void blockCoordinates(const SPosition& position, double& x, double& z) const;
+    // The same with the position's halfGlobeTileZExact given.
+    void blockCoordinates(const SPosition& position, double halfTileZ, double& x, double& z) const;
     // Once a frame: the eye's tiles (`updateEye`) and the globe's own work (`update`).
     virtual void updateEye() {}
     virtual void update() {}
@@ -175,6 +177,11 @@ public:
 private:
     float eyeCellSize() const;
     unsigned flags_ = 0x1D;
+    // isLoadedHalfTile's last answer and the records it was given for.
+    mutable bool answerKept_ = false;
+    mutable bool keptAnswer_ = false;
+    mutable int askedColumn_ = 0, askedRow_ = 0;
+    mutable SLoadedTileRecord askedRecords_[16];
 };
 
 // The blend masks of the ground-type textures (side, corner, top), loaded by the globe when

@@ -145,6 +145,13 @@ public:
     bool intersectCell(const SPosition& from, const SPosition& to, SVector a, SVector b, int column, int row,
                        SSegmentHit& hit) const;
     bool clipSegmentToGrid(SVector& a, SVector& b) const;
+    // intersectSegment of a segment whose ends share their grid place (x, z), from altitude
+    // `top` to `bottom`, walked straight down the tree.
+    bool intersectVertical(const SPosition& from, const SPosition& to, double x, double z, double top, double bottom,
+                           SSegmentHit& hit) const;
+    // clipSegmentToGrid's cut of such a segment to the grid's altitude range; false when it
+    // passes wholly above or below.
+    bool clipAltitudes(double& top, double& bottom) const;
     int outcode(const SPosition& position) const;
     bool clipLatLonSegment(SPosition& p, SPosition& q) const;
     bool clipLatLonSegmentCopy(const SPosition& p, const SPosition& q, SPosition& outP, SPosition& outQ) const;
@@ -205,6 +212,11 @@ public:
 
 protected:
     void resetFields();
+    // A tile without a child grid: its two triangles against the segment.
+    bool intersectLeafCell(const SPosition& from, const SPosition& to, int column, int row, SSegmentHit& hit) const;
+    // intersectVertical below the altitude cut of this grid.
+    bool walkVertical(const SPosition& from, const SPosition& to, double x, double z, double top, double bottom,
+                      SSegmentHit& hit) const;
     struct SNeighbourVertices;
 
     double offsetReferenceAltitude_ = 0.0;  // the reference altitude of computeVertexOffsets
