@@ -1,5 +1,6 @@
 // The global weather and the object records.
 //
+// The weather made as a world reset makes it, against making its observations alone;
 // `getStatusAt` over the 5-degree grid and 5,000 airports against a linear scan of every
 // observation for the same nearest ten (the baseline, same process); the per-frame `update`
 // over 1,000 subscribers against 100, per subscriber; `getWindVector` and `refreshAir` with
@@ -116,6 +117,42 @@ void BM_UpdateSubscribers(benchmark::State& state) {
     frameStep = step;
 }
 BENCHMARK(BM_UpdateSubscribers)->Arg(100)->Arg(1000)->Apply(fixedIterations);
+
+// A world reset's weather: the grid and 5,000 airports filed in the observation tree,
+// against making the same observations and listing them in a vector (the baseline, same
+// process). Filing each one is a step down the tree, flat in the size of the leaves.
+void BM_WeatherGrid(benchmark::State& state) {
+    setAirportPositionLister(fiveThousandAirports);
+    std::size_t count = 0;
+    for (auto _ : state) {
+        CWeather built;
+        count = built.observationTree.allObservations.size();
+    }
+    const auto start = Clock::now();
+    for (int i = 0; i < 5; ++i) CWeather built;
+    const double own = nsSince(start) / 5;
+    std::vector<SPosition> at;
+    for (float latitude = 306000.0f; latitude >= -306000.0f; latitude -= static_cast<float>(weatherGridStep))
+        for (float longitude = 0.0f; longitude < 1296000.0f; longitude += static_cast<float>(weatherGridStep))
+            at.push_back(makePosition(latitude, longitude, 0.0));
+    fiveThousandAirports(at);
+    setAirportPositionLister(nullptr);
+    const auto listStart = Clock::now();
+    for (int i = 0; i < 5; ++i) {
+        std::vector<std::unique_ptr<CWeatherObservation>> listed;
+        listed.reserve(at.size());
+        for (const SPosition& p : at) {
+            listed.push_back(std::make_unique<CWeatherObservation>());
+            listed.back()->position = p;
+        }
+        benchmark::DoNotOptimize(listed.data());
+    }
+    const double list = nsSince(listStart) / 5;
+    state.counters["observations"] = static_cast<double>(count);
+    state.counters["ratio"] = own / list;
+    state.SetLabel("weather made / observations made into a vector");
+}
+BENCHMARK(BM_WeatherGrid)->Apply(fixedIterations)->Unit(benchmark::kMillisecond);
 
 // The record's per-step calls when nothing is due.
 void BM_RecordStep(benchmark::State& state) {
