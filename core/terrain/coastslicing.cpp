@@ -197,7 +197,8 @@ void CGroundTypePolygonSet::SliceIntoGroundTiles(int globeColumn, int globeRow, 
             // A cell apart from every piece's box is water without clipping: most of a
             // block's cells that no piece holds lie so, and the clip is the slicer's work.
             std::vector<std::pair<SVector, SVector>> boxes(static_cast<std::size_t>(block.polygonCount()));
-            for (int i = 0; i < block.polygonCount(); ++i) block.polygonAt(i)->getBoundingBox(boxes[i].first, boxes[i].second);
+            for (int i = 0; i < block.polygonCount(); ++i)
+                block.polygonAt(i)->getBoundingBox(boxes[i].first, boxes[i].second);
             for (int lr = br; lr < br + kBlockCells; ++lr) {
                 for (int lc = bc; lc < bc + kBlockCells; ++lc) {
                     std::uint8_t& mark = summary[lc * kTileCells + lr];

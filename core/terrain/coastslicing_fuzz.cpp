@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fclose(tile);
         if (!read) std::abort();
         std::vector<char> listed(4096, 0);
-        for (const SCoastDirectoryEntry& e : directory) listed[static_cast<std::size_t>((e.cell % 64) * 64 + e.cell / 64)] = 1;
+        for (const SCoastDirectoryEntry& e : directory)
+            listed[static_cast<std::size_t>((e.cell % 64) * 64 + e.cell / 64)] = 1;
         for (std::size_t i = 0; i < 4096; ++i) {
             if (summary[i] == 0 || summary[i] > 3 || (summary[i] == 3) != (listed[i] != 0)) std::abort();
         }

@@ -144,7 +144,7 @@ TEST_F(CoastJobs, GatheringTakesTheTilesCellFilesInRowOrderWhateverTheirLetterCa
     // The slicer's own spelling wins over another one of the same cell, which stays.
     rastertesting::writeBytes(upperCased(cellFilePath(5, 0)), {'x'});
     rastertesting::writeBytes(cellFilePath(5, 0), {'f'});
-    rastertesting::writeBytes(cellFilePath(7, 7), {});  // empty: no record, still removed
+    rastertesting::writeBytes(cellFilePath(7, 7), {});        // empty: no record, still removed
     std::filesystem::create_directories(cellFilePath(9, 9));  // not a file: left alone
     char otherTile[32];
     std::snprintf(otherTile, sizeof otherTile, "coast/v%07X.gtp",
@@ -156,8 +156,8 @@ TEST_F(CoastJobs, GatheringTakesTheTilesCellFilesInRowOrderWhateverTheirLetterCa
     const std::vector<std::uint8_t> expected =
         coastTileFile({{5, 0}, {64 + 3, 1}, {128, 2}}, {{'f'}, {'a', 'b', 'c'}, {'d', 'e'}});
     EXPECT_EQ(tile, expected);
-    for (const std::string& gone : {cellFilePath(3, 1), upperCased(cellFilePath(0, 2)), cellFilePath(5, 0),
-                                    cellFilePath(7, 7)})
+    for (const std::string& gone :
+         {cellFilePath(3, 1), upperCased(cellFilePath(0, 2)), cellFilePath(5, 0), cellFilePath(7, 7)})
         EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
     for (const std::string& kept : {upperCased(cellFilePath(5, 0)), cellFilePath(9, 9), std::string(otherTile)})
         EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
