@@ -1,6 +1,7 @@
 // The global weather and the object records.
 //
-// The weather made as a world reset makes it, against making its observations alone;
+// The weather made as a world reset makes it, against making its observations alone; many
+// observations filed at one point against as many spread out;
 // `getStatusAt` over the 5-degree grid and 5,000 airports against a linear scan of every
 // observation for the same nearest ten (the baseline, same process); the per-frame `update`
 // over 1,000 subscribers against 100, per subscriber; `getWindVector` and `refreshAir` with
@@ -15,6 +16,7 @@
 #include "bench/fixed_iterations.h"
 #include "core/base/framestep.h"
 #include "core/weather/objweather.h"
+#include "core/weather/observation.h"
 #include "core/weather/weather.h"
 #include "platform/random.h"
 
@@ -153,6 +155,32 @@ void BM_WeatherGrid(benchmark::State& state) {
     state.SetLabel("weather made / observations made into a vector");
 }
 BENCHMARK(BM_WeatherGrid)->Apply(fixedIterations)->Unit(benchmark::kMillisecond);
+
+// 4,000 observations at one point, where the leaf stops splitting at the depth limit, filed
+// into a master tree against as many spread over the earth (the baseline, same process):
+// a leaf that grows without end must not be scanned for each one it takes.
+void BM_ObservationsAtOnePoint(benchmark::State& state) {
+    constexpr int kCount = 4000;
+    std::vector<std::unique_ptr<CWeatherObservation>> owned;
+    for (int i = 0; i < kCount; ++i) owned.push_back(std::make_unique<CWeatherObservation>());
+    const auto file = [&](bool onePoint) {
+        for (int i = 0; i < kCount; ++i)
+            owned[i]->position = onePoint ? makePosition(170000, 29000, 0)
+                                          : makePosition((i % 70) * 9000.0 - 310000.0, (i / 70) * 20000.0, 0);
+        CWOMasterTree tree;
+        for (const auto& o : owned) tree.insert(o.get());
+        benchmark::DoNotOptimize(tree.count());
+    };  // the tree goes without deleting them
+    for (auto _ : state) file(true);
+    const auto start = Clock::now();
+    for (int i = 0; i < 5; ++i) file(true);
+    const double own = nsSince(start);
+    const auto spreadStart = Clock::now();
+    for (int i = 0; i < 5; ++i) file(false);
+    state.counters["ratio"] = own / nsSince(spreadStart);
+    state.SetLabel("at one point / spread");
+}
+BENCHMARK(BM_ObservationsAtOnePoint)->Apply(fixedIterations)->Unit(benchmark::kMillisecond);
 
 // The record's per-step calls when nothing is due.
 void BM_RecordStep(benchmark::State& state) {
