@@ -113,8 +113,9 @@ std::FILE* openFileInFolder(const char* folder, const char* name, const char* mo
     if (!mode || !joinPath(folder, name, info.name)) return nullptr;
     std::string disk;
     if (writesFile(mode)) {
-        if (createsFile(mode) ? !diskPathForWriting(folder, name, disk) : !platform::resolvePath(info.name, disk))
-            return nullptr;
+        // The open itself keeps what it makes or cuts inside the program folder.
+        if (createsFile(mode)) createFolderLevels(folder);
+        if (!platform::resolvePath(info.name, disk)) return nullptr;
         std::FILE* file = platform::openDataFile(disk, mode);
         return std::strpbrk(mode, "bB") ? file : platform::openTextForWriting(file, mode);
     }
