@@ -9,6 +9,13 @@
 #include <vector>
 
 #include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/gauges/kingadf.h"
+#include "cockpit/gauges/kingaudio.h"
+#include "cockpit/gauges/kingautopilots.h"
+#include "cockpit/gauges/kinggps.h"
+#include "cockpit/gauges/kingnavcomm.h"
+#include "cockpit/gauges/kingradios.h"
+#include "cockpit/gauges/kingtransponders.h"
 #include "cockpit/gauges/testing/course_testing.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
 #include "cockpit/gauges/testing/radio_heads.h"
