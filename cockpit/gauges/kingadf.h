@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cockpit/gauges/kingheads.h"
+#include "support/clone.h"
 
 class CAutoDirectionFinder;
 
@@ -26,7 +27,7 @@ public:
     int setCursor(std::int32_t px, std::int32_t py) override;
     void startHold() override;
     void stopHold() override;
-    CGauge* clone() const override { return new CBKADFKR87Gauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     bool canPopOut() const override { return true; }
     void className(StringSB& out) const override { out = "CBKADFKR87Gauge"; }
     void classSignature(char (&out)[5]) const override;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cockpit/gauges/kingheads.h"
+#include "support/clone.h"
 
 class CAudioPanelRadio;
 
@@ -23,7 +24,7 @@ public:
     void drawNeedles() override;
     int mouseDrag(std::int32_t, std::int32_t, std::int32_t) override { return 1; }
     int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
-    CGauge* clone() const override { return new CBKAudioKMA26Gauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     void className(StringSB& out) const override;
     void addHelpLines(StringList& lines) const override;
     void classSignature(char (&out)[5]) const override;

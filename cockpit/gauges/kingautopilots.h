@@ -8,6 +8,7 @@
 #include "cockpit/gauges/kingheads.h"
 #include "core/object/eventmsg.h"
 #include "engine/packedbitmap.h"
+#include "support/clone.h"
 
 class CAutopilotPanel;
 class CMarkerPanel;
@@ -40,7 +41,7 @@ public:
     int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
     int setCursor(std::int32_t px, std::int32_t py) override;
     int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
-    CGauge* clone() const override { return new CBasicKingAutopilotGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     int receiveMessage(std::uint32_t, std::uint32_t, EventMessage&) override { return 0; }
     void className(StringSB& out) const override;
     void addHelpLines(StringList& lines) const override;
@@ -123,7 +124,7 @@ public:
     CBKKAP140Gauge(const CBKKAP140Gauge& other) = default;
     void drawNeedles() override;
     int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
-    CGauge* clone() const override { return new CBKKAP140Gauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
 
 protected:
     int pressOrder(const std::uint8_t*& order) const override;
@@ -150,7 +151,7 @@ public:
     void drawNeedles() override;
     int mouseDrag(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
     int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
-    CGauge* clone() const override { return new CBKKFC150Gauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
 
     // The rocker's frame: 0 to 2 unlit, 3 to 5 lit; 1 and 4 at rest.
     int rockerFrame() const;
@@ -169,7 +170,7 @@ public:
     void fetchValue() override;
     void drawNeedles() override;
     int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
-    CGauge* clone() const override { return new CBKFC200Gauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
 
     // The frame of lamp area n (1 to 16) for the panels' states: 1 lit, 0 dark.
     int lampFrame(int n) const;

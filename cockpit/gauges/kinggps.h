@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cockpit/gauges/kingheads.h"
+#include "support/clone.h"
 
 class CKLN89GPSRadio;
 
@@ -26,7 +27,7 @@ public:
     int mouseDrag(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
     int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
     void onDoubleClick(CClickArea* clicked) override;
-    CGauge* clone() const override { return new CBKGPSKLN89Gauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     void className(StringSB& out) const override { out = "CBKGPSKLN89Gauge"; }
     void classSignature(char (&out)[5]) const override;
     void addHelpLines(StringList& lines) const override;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cockpit/gauges/kingheads.h"
+#include "support/clone.h"
 
 class CBKNavCommKX155Radio;
 struct SNavIndication;
@@ -49,7 +50,7 @@ public:
     void stopHold() override;
     void receiveNotice(int code) override;
     void onDoubleClick(CClickArea* clicked) override;
-    CGauge* clone() const override { return new CBKNavCommKX155Gauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     bool canPopOut() const override { return true; }
     void className(StringSB& out) const override { out = "CBKNavCommKX155Gauge"; }
     void classSignature(char (&out)[5]) const override;

@@ -6,6 +6,7 @@
 
 #include "cockpit/gauges/kingheads.h"
 #include "cockpit/gauges/radiogauges.h"
+#include "support/clone.h"
 
 class CNavRadio;
 class CRNavRadio;
@@ -80,7 +81,7 @@ public:
     static const SClassInfo classRecord;
 
     CBasicKingNavRadioGauge() = default;
-    CGauge* clone() const override { return new CBasicKingNavRadioGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     void className(StringSB& out) const override;
     void addHelpLines(StringList& lines) const override;
     void classSignature(char (&out)[5]) const override;
@@ -92,7 +93,7 @@ public:
     static const SClassInfo classRecord;
 
     CBasicKingCommRadioGauge() = default;
-    CGauge* clone() const override { return new CBasicKingCommRadioGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     void className(StringSB& out) const override;
     void addHelpLines(StringList& lines) const override;
     void classSignature(char (&out)[5]) const override;
@@ -116,7 +117,7 @@ public:
     void startHold() override;
     void stopHold() override;
     int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
-    CGauge* clone() const override { return new CComplexKingNavRadioGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     void className(StringSB& out) const override;
     void addHelpLines(StringList& lines) const override;
     void classSignature(char (&out)[5]) const override;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cockpit/gauges/kingheads.h"
+#include "support/clone.h"
 
 class CTransponder;
 
@@ -49,7 +50,7 @@ public:
     int setCursor(std::int32_t px, std::int32_t py) override;
     void startHold() override;
     void stopHold() override;
-    CGauge* clone() const override { return new CBasicKingTransponderGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     void className(StringSB& out) const override;
     void addHelpLines(StringList& lines) const override;
     void classSignature(char (&out)[5]) const override;
@@ -98,7 +99,7 @@ public:
     int setCursor(std::int32_t px, std::int32_t py) override;
     void startHold() override;
     void stopHold() override;
-    CGauge* clone() const override { return new CBKXPDRKT76Gauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     void className(StringSB& out) const override;
     void addHelpLines(StringList& lines) const override;
     void classSignature(char (&out)[5]) const override;

@@ -12,6 +12,7 @@
 #include "core/navdb/navaid.h"
 #include "core/object/registry.h"
 #include "core/radio/autopilotpanel.h"
+#include "support/clone.h"
 #include "ui/gps/kln89gps.h"
 #include "core/radio/navindication.h"
 #include "core/radio/radio.h"
@@ -59,11 +60,7 @@ CCollinsND& CCollinsND::operator=(const CCollinsND& other) {
     return *this;
 }
 
-CDependent* CCollinsND::clone() const {
-    auto* copy = new CCollinsND;
-    *copy = *this;
-    return copy;
-}
+CDependent* CCollinsND::clone() const { return cloneOf(*this); }
 
 int CCollinsND::handleTag(const char* tagText, CStream& stream) {
     constexpr unsigned accepted = (1u << kLinkCount) - 1;

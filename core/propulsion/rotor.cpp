@@ -16,6 +16,7 @@
 #include "core/propulsion/propenv.h"
 #include "core/sim/flightevents.h"
 #include "core/weather/washeffect.h"
+#include "support/clone.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -69,8 +70,6 @@ void readRotorPartsLine(CKeyedPartManager*& parts, CStream& stream, const char* 
     if (CKeyedPartManager* p = ensureRotorParts(parts, failure)) p->readPartList(line);
 }
 
-CTable* cloneRotorTable(const CTable* table) { return table ? table->clone() : nullptr; }
-CKeyedPartManager* cloneRotorParts(const CKeyedPartManager* parts) { return parts ? parts->clone() : nullptr; }
 
 void prepareRotorTable(CTable* table) {
     if (table && !table->isPrepared()) table->prepare();
@@ -112,7 +111,7 @@ CRotorControl& CRotorControl::operator=(const CRotorControl& other) {
     channel = other.channel;
     mixer = other.mixer;
     delete parts;
-    parts = cloneRotorParts(other.parts);
+    parts = cloneOrNull(other.parts);
     return *this;
 }
 
@@ -386,7 +385,7 @@ CRotor& CRotor::operator=(const CRotor& o) {
                                 std::pair{&tftv, o.tftv}, std::pair{&nftv, o.nftv}, std::pair{&pmtv, o.pmtv},
                                 std::pair{&rmtv, o.rmtv}}) {
         delete *mine;
-        *mine = cloneRotorTable(theirs);
+        *mine = cloneOrNull(theirs);
     }
     bladeArea = o.bladeArea;
     radius = o.radius;
@@ -428,7 +427,7 @@ CRotor& CRotor::operator=(const CRotor& o) {
     cntr = o.cntr;
     for (auto [mine, theirs] : {std::pair{&prtR, o.prtR}, std::pair{&prtB, o.prtB}, std::pair{&prtC, o.prtC}}) {
         delete *mine;
-        *mine = cloneRotorParts(theirs);
+        *mine = cloneOrNull(theirs);
     }
     damp = o.damp;
     aroQ = o.aroQ;

@@ -108,6 +108,7 @@ public:
     static const SClassInfo classRecord;
 
     CPneumaticPump();
+    CPneumaticPump(const CPneumaticPump& other) : CPneumaticPump() { *this = other; }
     CPneumaticPump& operator=(const CPneumaticPump& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -154,6 +155,7 @@ public:
 
     CSuctionGage();
     ~CSuctionGage() override;
+    CSuctionGage(const CSuctionGage& other) : CSuctionGage() { *this = other; }
     CSuctionGage& operator=(const CSuctionGage& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -190,6 +192,7 @@ public:
     static const SClassInfo classRecord;
 
     CSurfaceDeice();
+    CSurfaceDeice(const CSurfaceDeice& other) : CSurfaceDeice() { *this = other; }
     CSurfaceDeice& operator=(const CSurfaceDeice& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -317,6 +320,7 @@ public:
     static const SClassInfo classRecord;
 
     CWingDeice();
+    CWingDeice(const CWingDeice& other) : CWingDeice() { *this = other; }
     CWingDeice& operator=(const CWingDeice& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
