@@ -428,20 +428,10 @@ ShellTrace setShellTrace(ShellTrace traceTo) {
     return previous;
 }
 
-void runShell() {
-    CShellFrameServices services;
-    setFrameServices(&services);
-    const CHeadlessScene scene;
-    auto* handler = new CESCHandler;
-    handler->controls->setTarget(handler);
-    handler->controls->bind(makeTag("uedt"), runUiEditor);
-    handler->controls->bind(makeTag("thmn"), runThemeManager);
-    handler->controls->bind(makeTag("medt"), runMenuEditor);
-    handler->controls->setActive(handler);
-    if (desktop) desktop->setBounds(0, 0, xSize, ySize);
-    // The mouse device was prepared with the situation at start-up.
+namespace {
 
-    // Alt held at start asks for the graphics options, Ctrl for the intro dialog.
+// Alt held at start asks for the graphics options, Ctrl for the intro dialog.
+std::uint32_t firstChoice() {
     for (int i = 0; i < 10; ++i) {
         pumpMessages();
         if (keyDown[kAltKey]) {
@@ -455,7 +445,38 @@ void runShell() {
     }
     if (showIntroDialog) askUserForGraphicSettings = 0;
     introFlag = showIntroDialog;
-    std::uint32_t choice = askUserForGraphicSettings ? kGchg : kDefa;
+    return askUserForGraphicSettings ? kGchg : kDefa;
+}
+
+// Leaving shows the opening screen again and, when asked, saves the flight to start from next time.
+void leaveShell() {
+    trace("leaving");
+    firstRun = 0;
+    if (desktop) desktop->inputActive = 0;  // nothing answers input while leaving
+    notifyProgramEnd();
+    showLoadingScreen();
+    showTitleText(1);
+    if (startupOptions == 4 && situation && situation->isLoaded() && !situation->isSceneryEditorActive() &&
+        !situation->isSlewCurrent())
+        situation->saveSituation(kAutoSaveFile);
+}
+
+}  // namespace
+
+void runShell() {
+    CShellFrameServices services;
+    setFrameServices(&services);
+    const CHeadlessScene scene;
+    auto* handler = new CESCHandler;
+    handler->controls->setTarget(handler);
+    handler->controls->bind(makeTag("uedt"), runUiEditor);
+    handler->controls->bind(makeTag("thmn"), runThemeManager);
+    handler->controls->bind(makeTag("medt"), runMenuEditor);
+    handler->controls->setActive(handler);
+    if (desktop) desktop->setBounds(0, 0, xSize, ySize);
+    // The mouse device was prepared with the situation at start-up.
+
+    std::uint32_t choice = firstChoice();
 
     while (!quitRequested) {
         situationPath[0] = 0;
@@ -500,16 +521,7 @@ void runShell() {
         if (flight) runFlight(load && !quitRequested, defaultStart);
     }
 
-    trace("leaving");
-    firstRun = 0;
-    if (desktop) desktop->inputActive = 0;  // nothing answers input while leaving
-    notifyProgramEnd();
-    showLoadingScreen();
-    showTitleText(1);
-    if (startupOptions == 4 && situation && situation->isLoaded() && !situation->isSceneryEditorActive() &&
-        !situation->isSlewCurrent())
-        situation->saveSituation(kAutoSaveFile);
-
+    leaveShell();
     delete handler;
     // A recording still running gets its movie atom, so the file plays.
     stopMovieCapture();

@@ -265,12 +265,20 @@ struct SDomeSkyPick : CSkyPickSource {
 } domeSkyPick;
 }  // namespace
 
-void startUp(int, char**) {
-    // Services the lower layers reach through the seams they declare.
-    installRegistrations();
-    installVehicleParts();
+namespace {
+
+// The positions and dates the navigation and weather read come from the situation.
+void installNavigationServices() {
     setMagneticVariationSource(getMagneticVariation);
     setMagneticDateSource(situationDate);
+    setRunwayILSCollector([](const char* airportKey, const char* endId, CILSList& out) {
+        return gDBCache ? gDBCache->collectRunwayILS(airportKey, endId, out) : 0;
+    });
+}
+
+// Runway and taxiway lights and markings read their settings live; the first runway built
+// fills the surface list.
+void installAirportServices() {
     setStandardLightIntensity(&lightIntensityStandard);
     setRunwayLightSettings({&runwayLightDistanceFadeMinFeet, &runwayLightDistanceFadeMaxFeet,
                             &runwayLightDistanceFadeMaxRatio, &runwayLightFogPenetration});
@@ -280,88 +288,106 @@ void startUp(int, char**) {
     setRunwayDrawSettings({&lightIntensityStandard, &lightIntensityCenterline, &lightIntensityTouchdown,
                            &lightIntensityALSF, &lightIntensityRAIL, &lightIntensityREIL, &markingTotalFadeOutDistance});
     setCameraZoomSource(currentCameraZoom);
-    runwaySurfaceList = new CRunwaySurfaceList;  // filled by the first runway built
-    setLanguageIdLister(listLanguageIds);
-    setSceneryAreaReader(readSceneryArea);
-    setLengthRamp(lengthRamp);
-    setWeatherDateSource(situationDate);
-    setWeatherSavePlaces(weatherSavePlaces);
-    setAirportPositionLister(listAirportPositions);
-    // The radios read their settings here and the spectrum finds the user's COM radios.
+    runwaySurfaceList = new CRunwaySurfaceList;
+}
+
+// The radios read their settings here and the spectrum finds the user's COM radios; the radios
+// subscribe to ATC sites through the manager, the situation streams its sites.
+void installRadioServices() {
     setScrollingTextSetting(&showATCScrollingText);
     setATCLogSetting(&useATCLog);
     setServiceNamesSetting(&showServiceNames);
     setUserCommRadioFinder(findUserCommRadio);
-    // The radios subscribe to ATC sites through the manager, the situation streams its sites.
     static CATCRadioLink atcRadioLink;
     static CATCSituationLink atcSituationLink;
     setRadioATCLink(&atcRadioLink);
     setSituationATC(&atcSituationLink);
+    // Radio messages scroll by in the button font.
+    setRadioTextLineWidth([](const char* line) { return uiFontButn ? uiFontButn->textWidth(line) : 0; });
+}
+
+// The cloud decks read the loaded terrain and the situation's fog, frame time and lightning.
+SCloudWorld cloudWorldOfSituation() {
+    SCloudWorld w;
+    w.altitudeRange = globeAltitudeRange;
+    w.fogColour = [] { return situation ? situation->fogColour : 0u; };
+    w.frameSeconds = [] { return situation ? situation->getFrameSeconds() : 0.0f; };
+    w.flashLightning = [](const SPosition& at, float level, int thunder) {
+        if (situation) situation->flashLightning(at, level, thunder);
+    };
+    w.endLightning = [] {
+        if (situation) situation->endLightning();
+    };
+    w.groundAltitude = groundAltitudeAt;
+    w.groundType = groundTypeAt;
+    w.addDisplayBox = globeDisplayListAddBox;
+    w.addDisplayObject = globeDisplayListAddObject;
+    w.paused = [] { return situation && situation->isPaused(); };
+    w.viewVelocity = []() -> SVector {
+        auto* moving = situation ? dynamic_cast<CSimulatedObject*>(situation->viewObject()) : nullptr;
+        return moving ? moving->velocityWorld() : SVector();
+    };
+    w.userWindshieldInView = windshieldOfUserInView;
+    w.cockpitPanelHeading = viewCockpitPanelHeading;
+    w.lineOfSightBlocked = [](const SPosition& from, const SPosition& to) {
+        // Terrain and world objects stand in the way; the user's own vehicle never does.
+        if (!situation) return false;
+        SSegmentHit hit;
+        return situation->intersectSegment(from, to, 255, situation->getUserVehicle(), hit);
+    };
+    w.cloudTransmission = [](const SPosition& from, const SPosition& to) {
+        return scene ? scene->cloudTransmission(from, to) : 1.0f;
+    };
+    return w;
+}
+
+// The scene drives the smoke puffs and asks the situation's line test about its rain.
+SSceneWorld sceneWorldOfSituation() {
+    SSceneWorld w;
+    w.advanceSmoke = [](float seconds) {
+        if (situation && situation->isRunning()) updatePuffs(seconds);
+    };
+    w.submitSmoke = queuePuffsForDrawing;
+    w.lineHits = [](const SPosition& from, const SPosition& to, int classMask, bool ignoreUser) {
+        if (!situation) return false;
+        SSegmentHit hit;
+        return situation->intersectSegment(from, to, classMask, ignoreUser ? situation->getUserVehicle() : nullptr,
+                                           hit);
+    };
+    w.windshieldInView = windshieldOfUserInView;
+    w.lensFlareOn = [] { return useLensFlare != 0; };
+    return w;
+}
+
+void installWeatherServices() {
+    setWeatherDateSource(situationDate);
+    setWeatherSavePlaces(weatherSavePlaces);
+    setAirportPositionLister(listAirportPositions);
     setDayPhaseSource([] { return situation ? static_cast<int>(situation->getDayPhase()) : 1; });
-    // The cloud decks read the loaded terrain and the situation's fog, frame time and lightning.
-    static const SCloudWorld cloudWorldOfSituation = [] {
-        SCloudWorld w;
-        w.altitudeRange = globeAltitudeRange;
-        w.fogColour = [] { return situation ? situation->fogColour : 0u; };
-        w.frameSeconds = [] { return situation ? situation->getFrameSeconds() : 0.0f; };
-        w.flashLightning = [](const SPosition& at, float level, int thunder) {
-            if (situation) situation->flashLightning(at, level, thunder);
-        };
-        w.endLightning = [] {
-            if (situation) situation->endLightning();
-        };
-        w.groundAltitude = groundAltitudeAt;
-        w.groundType = groundTypeAt;
-        w.addDisplayBox = globeDisplayListAddBox;
-        w.addDisplayObject = globeDisplayListAddObject;
-        w.paused = [] { return situation && situation->isPaused(); };
-        w.viewVelocity = []() -> SVector {
-            auto* moving = situation ? dynamic_cast<CSimulatedObject*>(situation->viewObject()) : nullptr;
-            return moving ? moving->velocityWorld() : SVector();
-        };
-        w.userWindshieldInView = windshieldOfUserInView;
-        w.cockpitPanelHeading = viewCockpitPanelHeading;
-        w.lineOfSightBlocked = [](const SPosition& from, const SPosition& to) {
-            // Terrain and world objects stand in the way; the user's own vehicle never does.
-            if (!situation) return false;
-            SSegmentHit hit;
-            return situation->intersectSegment(from, to, 255, situation->getUserVehicle(), hit);
-        };
-        w.cloudTransmission = [](const SPosition& from, const SPosition& to) {
-            return scene ? scene->cloudTransmission(from, to) : 1.0f;
-        };
-        return w;
-    }();
-    setCloudWorld(&cloudWorldOfSituation);
-    // The scene drives the smoke puffs and asks the situation's line test about its rain.
-    static const SSceneWorld sceneWorldOfSituation = [] {
-        SSceneWorld w;
-        w.advanceSmoke = [](float seconds) {
-            if (situation && situation->isRunning()) updatePuffs(seconds);
-        };
-        w.submitSmoke = queuePuffsForDrawing;
-        w.lineHits = [](const SPosition& from, const SPosition& to, int classMask, bool ignoreUser) {
-            if (!situation) return false;
-            SSegmentHit hit;
-            return situation->intersectSegment(from, to, classMask, ignoreUser ? situation->getUserVehicle() : nullptr,
-                                               hit);
-        };
-        w.windshieldInView = windshieldOfUserInView;
-        w.lensFlareOn = [] { return useLensFlare != 0; };
-        return w;
-    }();
-    setSceneWorld(&sceneWorldOfSituation);
-    // The ground type asks the situation's airports first: the first whose rectangle holds
-    // the point and whose runways give a surface.
-    setAirportGroundTypeSource([](const SPosition& position, std::int32_t& type) {
-        if (!situation || !situation->airportObjects) return false;
-        CWorldObjectIter walker(situation->airportObjects);
-        while (CWorldObject* object = walker.getItem(true)) {
-            const auto* airport = dynamic_cast<const CAirport*>(object);
-            if (airport && airport->contains(position) && airport->surfaceAt(position, type)) return true;
-        }
-        return false;
-    });
+    static const SCloudWorld cloudWorld = cloudWorldOfSituation();
+    setCloudWorld(&cloudWorld);
+    static const SSceneWorld sceneWorld = sceneWorldOfSituation();
+    setSceneWorld(&sceneWorld);
+    setSkyPickSource(&domeSkyPick);
+}
+
+// The ground type asks the situation's airports first: the first whose rectangle holds the
+// point and whose runways give a surface.
+bool airportGroundType(const SPosition& position, std::int32_t& type) {
+    if (!situation || !situation->airportObjects) return false;
+    CWorldObjectIter walker(situation->airportObjects);
+    while (CWorldObject* object = walker.getItem(true)) {
+        const auto* airport = dynamic_cast<const CAirport*>(object);
+        if (airport && airport->contains(position) && airport->surfaceAt(position, type)) return true;
+    }
+    return false;
+}
+
+void installSceneryServices() {
+    setLanguageIdLister(listLanguageIds);
+    setSceneryAreaReader(readSceneryArea);
+    setLengthRamp(lengthRamp);
+    setAirportGroundTypeSource(airportGroundType);
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();
     });
@@ -375,17 +401,16 @@ void startUp(int, char**) {
     setTileTextureBuilder(&buildBlendedTileTexture);
     setSceneryWorld(&situationSceneryWorld());
     setTrafficWorld(&programTrafficWorld());
-    setSkyPickSource(&domeSkyPick);
-    setRunwayILSCollector([](const char* airportKey, const char* endId, CILSList& out) {
-        return gDBCache ? gDBCache->collectRunwayILS(airportKey, endId, out) : 0;
-    });
+}
+
+// Model drawing and the situation's keys read their settings as they stand at each use.
+void installSituationServices() {
     setPauseNotice([](bool paused) {
         if (!currentMenuBar) return;
         // The pause mutes the sound and resuming puts the mute back: both checks follow.
         currentMenuBar->checkItem(makeTag("mute"), gSoundEngine->isMuted());
         currentMenuBar->checkItem(makeTag("paus"), paused);
     });
-    // Model drawing and the situation's keys read their settings as they stand at each use.
     setModelDrawSettingsSource([] {
         return SModelDrawSettings{popBuildingsIntoView, popBuildingsTolerance, airShadowFlag, useEnvLighting};
     });
@@ -395,26 +420,18 @@ void startUp(int, char**) {
                                      distanceCompressionUpdateFuel, distanceCompressionUpdateTime};
     });
     setMessageBoxesSource([] { return drawMessageBoxes; });
-    // Radio messages scroll by in the button font.
-    setRadioTextLineWidth([](const char* line) { return uiFontButn ? uiFontButn->textWidth(line) : 0; });
-    installModelSeams();
-    installLayerSeams();
-    installCockpitCameraSeams();
-    installExteriorCameraSeams();
-    installFlightSoundSeams();
-    installVehicleSoundSetSeams();
-    installPluginSeams();
-    installWindowSeams();
+}
+
+// Packed bitmaps read art, draw edges and read masks through the cockpit and radio code; the
+// situation makes the gauges' shared needles before their pictures; dashed outlines on surfaces
+// move on with the situation's frames and smoothed lines are the cockpit's anti-aliased ones;
+// the model tools ask the content tools.
+void installDrawingServices() {
     setAlertFunction(openAlert);
-    // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code;
-    // the model tools ask the content tools.
     static const SPackedBitmapServices packedBitmapServices = {readBitmapFile, drawAntialiasedEdge, byteImageAddress};
     setPackedBitmapServices(&packedBitmapServices);
-    // The situation makes the gauges' shared needles before their pictures.
     static const SNeedleStoreHooks needleStoreHooks = {makeNeedleManager, deleteNeedleManager};
     setNeedleStoreHooks(&needleStoreHooks);
-    // Dashed outlines on surfaces move on with the situation's frames; smoothed lines are the
-    // cockpit's anti-aliased ones.
     static const SDrawSurfaceServices drawSurfaceServices = {
         [] { return situation ? situation->frameCount : 0; }, [] { return frameStep; }, drawLineAA};
     setDrawSurfaceServices(&drawSurfaceServices);
@@ -423,111 +440,191 @@ void startUp(int, char**) {
     setSimpleModelWarning(showDesignerWarning);
     setMeshStatusHandler(showDesignerStatus);
     setVisualEffectHook(showWheelEffect);
+}
 
+// Services the lower layers reach through the seams they declare.
+void installServices() {
+    installRegistrations();
+    installVehicleParts();
+    installNavigationServices();
+    installAirportServices();
+    installSceneryServices();
+    installWeatherServices();
+    installRadioServices();
+    installSituationServices();
+    installModelSeams();
+    installLayerSeams();
+    installCockpitCameraSeams();
+    installExteriorCameraSeams();
+    installFlightSoundSeams();
+    installVehicleSoundSetSeams();
+    installPluginSeams();
+    installWindowSeams();
+    installDrawingServices();
+}
+
+// Engines, propellers, rotors, wings, ports and the air vehicles read the SIM switches live.
+void bindFlightSettings() {
+    const SPropulsionSettings propulsion{&ignoreEngineDamage, &ignoreFuelGrade,  &ignorePropIce,
+                                         &ignorePropDamage,   &noPfactor,        &noPropTorque,
+                                         &enableIcingMessage, &rotorVisualMethod};
+    bindPropulsionSettings(&propulsion);
+    const SRotorSettings rotors{&noRotorTorque,         &noRotorSideForce,      &noRotorTranslationalLift,
+                                &noRotorTranslationalRoll, &noRotorDensityEffects, &noRotorGyroEffects,
+                                &noRotorSettlingEffect, &noRotorGroundEffect,   &rotorDamperAdjust,
+                                &rotorHoverAdjust,      &ignoreRotorIcing,      &enableIcingMessage,
+                                &ignoreRotorDamage};
+    bindRotorSettings(&rotors);
+    static const SWingSettings wing{&ignoreWingIce, &ignoreWingDamage, &ignoreTurbulence};
+    bindWingSettings(&wing);
+    static const SPortSettings ports{&ignorePitotIce, &enableIcingMessage};
+    bindPortSettings(&ports);
+    static const SAirVehicleSettings air{&limitAirspeed, &enableIcingMessage, &slaveRudderToAileron, &rudderSteer,
+                                         &aileronSteer};
+    bindAirVehicleSettings(&air);
+    setAeroManagerFinder(&airVehicleAeroModel);
+    bindFiniteFuelSetting(&finiteFuel);
+}
+
+// The planner's overlays and palettes, the UI's cursors and windows read theirs live too.
+void bindWindowSettings() {
+    static const SUISettings ui{&useOSCursors, &useOSWindows};
+    bindUISettings(&ui);
+    SPlannerOverlaySettings overlays;
+    overlays.overlayState = overlayState;
+    overlays.airportOverlays = airportOverlays;
+    overlays.airportOverlaysMilitary = &airportOverlaysMilitary;
+    overlays.navaidOverlays[0] = &navaidOverlaysVOR;
+    overlays.navaidOverlays[1] = &navaidOverlaysNDB;
+    overlays.navaidOverlays[2] = &navaidOverlaysVORDME;
+    overlays.navaidOverlays[3] = &navaidOverlaysNDBDME;
+    overlays.waypointOverlays[0] = &waypointOverlaysNamed;
+    overlays.waypointOverlays[1] = &waypointOverlaysNDB;
+    overlays.waypointOverlays[2] = &waypointOverlaysOther;
+    setPlannerOverlaySettings(overlays);
+    setPlannerPaletteSettings({&showOverlayPalette, &showModePalette, &showInfoPalette});
+    setFlightPlanStarter(&startFlightPlan);
+    setAutoShowMotdSetting(&autoShowMOTD);
+}
+
+void loadGlobalSettingsStep() {
+    loadGlobalSettings();
+    globeSettings = SGlobeSettings{highDetailRadius, medDetailRadius, maxUserVisibility, animateWater, enableNightLights};
+    bindFlightSettings();
+    bindWindowSettings();
+}
+
+void installFileLookupOrderStep() {
+    installFileLookupOrder();
+    setRendererSettings({&useDirect3D, &rendererVideoCard, &filterFlag, &ditherFlag, &useAGPFlag, rendererDLLPath});
+    setVideoModeSettings({&gamePIXX, &gamePIXY, &gameBitsPerPixel});
+    setDirectorySearchSettings({defaultSearchCountry, defaultSearchState, sizeof defaultSearchCountry});
+    setWindowCreator("CUIWaypointDirectory", []() -> CComponent* { return new CUIWaypointDirectory; });
+    // "Log Book..." shows the active log book until there is a chooser.
+    setWindowCreator("CUILogBookProxy", []() -> CComponent* { return openActiveLogBookWindow(); });
+}
+
+void createManagersStep() {
+    eventManager = new (std::nothrow) CEventManager;
+    if (eventManager) eventManager->openLogBook(logbookFile);
+    // Take-offs and landings are logged with the nearest airport's name.
+    setNearestAirportFinder([](const SPosition& position, StringSB& name) {
+        double distance = 0.0;
+        CAirport* airport = gDBCache ? gDBCache->findNearestAirport(position, &distance, 0) : nullptr;
+        if (!airport) return false;
+        name = airport->name;
+        airport->release();
+        return true;
+    });
+    // A destroyed vehicle's event brings up the damage report.
+    setDamageReportOpener([] {
+        if (currentMenuBar) showWindowOnce("CUIDamageReport", makeTag("ouch"));
+    });
+    // The directory's, the navigation log's and the planner's copies go to their detail window.
+    setWaypointDetailOpener(
+        [](CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoint*) { openWaypointDetail(waypoint, true, false); });
+    deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
+    new (std::nothrow) CControlEventManager;  // stores itself in controlEventManager
+}
+
+void initPipelineStep() {
+    CMini3D::init();
+    // The fixed-point layer's display lists read the shading setting and the frame's time.
+    setFlatShadeSetting(&flatShadeFlag);
+    setMRGLFrameStepSource(&frameStep);
+    createLightLists();  // the runway lights and markings draw through these
+    createRunwayDrawing();
+}
+
+void initTextureStep() {
+    setTextureCacheSetting(&textureCacheSize);
+    setTextureImageReader(readTextureImage);
+    setTextureFileLister(listImageFiles);
+    initTexture(textureCacheSize);
+    setTextureCache(&textureCacheEntries());
+}
+
+void startSoundStep() {
+    if (gFlightSoundEngine) gSoundEngine = gFlightSoundEngine;
+    currentSoundEngine = gFlightSoundEngine;
+    if (currentSoundEngine) currentSoundEngine->initialize(6291456);
+}
+
+void startSituationStep() {
+    fillCloudRandomTable();
+    startSituation();
+    // The situation is built before the shell's frame services exist: its plug-ins are made
+    // here, as its spectrum is made by the shell.
+    if (situation) createPluginManager();
+    // The situation owns the mouse device its frames read the pointer from, acquired and at the
+    // screen's centre as the shell's own, which stands in when there is none.
+    if (situation) {
+        CMouseInputDevice* mouse = situation->prepareMouseInput();
+        mouse->acquire();
+        mouse->setPosition(screenWidth / 2, screenHeight / 2);
+    } else {
+        prepareMouseInput();
+    }
+}
+
+void startNetworkStep() {
+    char host[sizeof masterHost] = "";
+    readIniText("Network", "masterHost", host, sizeof host);
+    if (host[0]) std::snprintf(masterHost, sizeof masterHost, "%s", host);
+    startNetworkClient();
+    installNetworkSeams();
+    // The chat hub hears the client's lines; its requests and the pilot finder's Chat button
+    // open the chat windows.
+    startChatManager();
+    setChatRequestOpener(&openChatRequest);
+    setPrivateChatOpener(&openPrivateChat);
+}
+
+}  // namespace
+
+void startUp(int, char**) {
+    installServices();
     startStep(kRenderSettingsStep, "loadRenderSettings", [] { loadRenderSettings(); });
     startStep(kTimerStep, "initTimer", [] { initTimer(); });
     startStep(kCpuStep, "identifyCpu", [] { identifyCpu(); });
     startStep(kPodSetStep, "mountStartupPodSet", [] { mountStartupPodSet(); });
     startStep(kPathJoinerStep, "setPathJoiner", [] { setPathJoiner(joinPathKeepingFolders); });
-    startStep(kGlobalSettingsStep, "loadGlobalSettings", [] {
-        loadGlobalSettings();
-        globeSettings =
-            SGlobeSettings{highDetailRadius, medDetailRadius, maxUserVisibility, animateWater, enableNightLights};
-        // Engines and propellers read the SIM switches live.
-        const SPropulsionSettings propulsion{&ignoreEngineDamage, &ignoreFuelGrade,  &ignorePropIce,
-                                             &ignorePropDamage,   &noPfactor,        &noPropTorque,
-                                             &enableIcingMessage, &rotorVisualMethod};
-        bindPropulsionSettings(&propulsion);
-        const SRotorSettings rotors{&noRotorTorque,         &noRotorSideForce,      &noRotorTranslationalLift,
-                                    &noRotorTranslationalRoll, &noRotorDensityEffects, &noRotorGyroEffects,
-                                    &noRotorSettlingEffect, &noRotorGroundEffect,   &rotorDamperAdjust,
-                                    &rotorHoverAdjust,      &ignoreRotorIcing,      &enableIcingMessage,
-                                    &ignoreRotorDamage};
-        bindRotorSettings(&rotors);
-        static const SWingSettings wing{&ignoreWingIce, &ignoreWingDamage, &ignoreTurbulence};
-        bindWingSettings(&wing);
-        static const SPortSettings ports{&ignorePitotIce, &enableIcingMessage};
-        bindPortSettings(&ports);
-        static const SAirVehicleSettings air{&limitAirspeed, &enableIcingMessage, &slaveRudderToAileron, &rudderSteer,
-                                             &aileronSteer};
-        bindAirVehicleSettings(&air);
-        setAeroManagerFinder(&airVehicleAeroModel);
-        static const SUISettings ui{&useOSCursors, &useOSWindows};
-        bindUISettings(&ui);
-        SPlannerOverlaySettings overlays;
-        overlays.overlayState = overlayState;
-        overlays.airportOverlays = airportOverlays;
-        overlays.airportOverlaysMilitary = &airportOverlaysMilitary;
-        overlays.navaidOverlays[0] = &navaidOverlaysVOR;
-        overlays.navaidOverlays[1] = &navaidOverlaysNDB;
-        overlays.navaidOverlays[2] = &navaidOverlaysVORDME;
-        overlays.navaidOverlays[3] = &navaidOverlaysNDBDME;
-        overlays.waypointOverlays[0] = &waypointOverlaysNamed;
-        overlays.waypointOverlays[1] = &waypointOverlaysNDB;
-        overlays.waypointOverlays[2] = &waypointOverlaysOther;
-        setPlannerOverlaySettings(overlays);
-        setPlannerPaletteSettings({&showOverlayPalette, &showModePalette, &showInfoPalette});
-        setFlightPlanStarter(&startFlightPlan);
-        bindFiniteFuelSetting(&finiteFuel);
-        setAutoShowMotdSetting(&autoShowMOTD);
-    });
-    startStep(kLookupOrderStep, "installFileLookupOrder", [] {
-        installFileLookupOrder();
-        setRendererSettings({&useDirect3D, &rendererVideoCard, &filterFlag, &ditherFlag, &useAGPFlag, rendererDLLPath});
-        setVideoModeSettings({&gamePIXX, &gamePIXY, &gameBitsPerPixel});
-        setDirectorySearchSettings({defaultSearchCountry, defaultSearchState, sizeof defaultSearchCountry});
-        setWindowCreator("CUIWaypointDirectory", []() -> CComponent* { return new CUIWaypointDirectory; });
-        // "Log Book..." shows the active log book until there is a chooser.
-        setWindowCreator("CUILogBookProxy", []() -> CComponent* { return openActiveLogBookWindow(); });
-    });
+    startStep(kGlobalSettingsStep, "loadGlobalSettings", loadGlobalSettingsStep);
+    startStep(kLookupOrderStep, "installFileLookupOrder", installFileLookupOrderStep);
     startStep(kLanguagesStep, "readLanguageList", [] { readLanguageList(); });
     startStep(kDesktopInputStep, "initDesktopInput", [] {
         initDesktopInput();
         setWindowSettingsAccess(readIniInt, writeIniInt);
     });
-    startStep(kManagersStep, "createManagers", [] {
-        eventManager = new (std::nothrow) CEventManager;
-        if (eventManager) eventManager->openLogBook(logbookFile);
-        // Take-offs and landings are logged with the nearest airport's name.
-        setNearestAirportFinder([](const SPosition& position, StringSB& name) {
-            double distance = 0.0;
-            CAirport* airport = gDBCache ? gDBCache->findNearestAirport(position, &distance, 0) : nullptr;
-            if (!airport) return false;
-            name = airport->name;
-            airport->release();
-            return true;
-        });
-        // A destroyed vehicle's event brings up the damage report.
-        setDamageReportOpener([] {
-            if (currentMenuBar) showWindowOnce("CUIDamageReport", makeTag("ouch"));
-        });
-        // The directory's, the navigation log's and the planner's copies go to their detail window.
-        setWaypointDetailOpener(
-            [](CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoint*) { openWaypointDetail(waypoint, true, false); });
-        deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
-        new (std::nothrow) CControlEventManager;  // stores itself in controlEventManager
-    });
+    startStep(kManagersStep, "createManagers", createManagersStep);
     startStep(kSineTablesStep, "initSineTables", [] { initSineTables(); });
     startStep(k2dStep, "init2d", [] {
         init2d();
         setKeyboardFlush(flushKeyboard);
     });
     startStep(kUserCamerasStep, "loadUserCameras", [] { loadUserCameras(); });
-    startStep(kPipelineStep, "CMini3D::init", [] {
-        CMini3D::init();
-        // The fixed-point layer's display lists read the shading setting and the frame's time.
-        setFlatShadeSetting(&flatShadeFlag);
-        setMRGLFrameStepSource(&frameStep);
-        createLightLists();  // the runway lights and markings draw through these
-        createRunwayDrawing();
-    });
-    startStep(kTextureStep, "initTexture", [] {
-        setTextureCacheSetting(&textureCacheSize);
-        setTextureImageReader(readTextureImage);
-        setTextureFileLister(listImageFiles);
-        initTexture(textureCacheSize);
-        setTextureCache(&textureCacheEntries());
-    });
+    startStep(kPipelineStep, "CMini3D::init", initPipelineStep);
+    startStep(kTextureStep, "initTexture", initTextureStep);
     startStep(kModelBufferStep, "allocModelWorkBuffer", [] {
         allocModelWorkBuffer(5000);
         allocFrameScratchList();
@@ -538,39 +635,9 @@ void startUp(int, char**) {
         showTitleText(1);
     });
     startStep(kJoysticksStep, "startJoysticks", [] { startJoysticks(); });
-    startStep(kSoundStep, "startSoundEngine", [] {
-        if (gFlightSoundEngine) gSoundEngine = gFlightSoundEngine;
-        currentSoundEngine = gFlightSoundEngine;
-        if (currentSoundEngine) currentSoundEngine->initialize(6291456);
-    });
-    startStep(kSituationStep, "startSituation", [] {
-        fillCloudRandomTable();
-        startSituation();
-        // The situation is built before the shell's frame services exist: its plug-ins are
-        // made here, as its spectrum is made by the shell.
-        if (situation) createPluginManager();
-        // The situation owns the mouse device its frames read the pointer from, acquired and
-        // at the screen's centre as the shell's own, which stands in when there is none.
-        if (situation) {
-            CMouseInputDevice* mouse = situation->prepareMouseInput();
-            mouse->acquire();
-            mouse->setPosition(screenWidth / 2, screenHeight / 2);
-        } else {
-            prepareMouseInput();
-        }
-    });
-    startStep(kNetworkStep, "startNetworkClient", [] {
-        char host[sizeof masterHost] = "";
-        readIniText("Network", "masterHost", host, sizeof host);
-        if (host[0]) std::snprintf(masterHost, sizeof masterHost, "%s", host);
-        startNetworkClient();
-        installNetworkSeams();
-        // The chat hub hears the client's lines; its requests and the pilot finder's Chat
-        // button open the chat windows.
-        startChatManager();
-        setChatRequestOpener(&openChatRequest);
-        setPrivateChatOpener(&openPrivateChat);
-    });
+    startStep(kSoundStep, "startSoundEngine", startSoundStep);
+    startStep(kSituationStep, "startSituation", startSituationStep);
+    startStep(kNetworkStep, "startNetworkClient", startNetworkStep);
     startStep(kTitleStep, "showTitleText", [] { showTitleText(1); });
 }
 
@@ -676,7 +743,10 @@ void shellLoop() {
     if (situation) reportFrames(situation->frameCount);
 }
 
-void shutDown() {
+namespace {
+
+// Undoes the start-up steps that ran, in the order their work must end.
+void runStopSteps() {
     stopStep(kGlobalSettingsStep, "saveGlobalSettings", [] { saveGlobalSettings(); });
     stopStep(kSoundStep, "stopMusic", [] {
         if (currentSoundEngine) currentSoundEngine->stopMusic();
@@ -749,7 +819,10 @@ void shutDown() {
         delete controlEventManager;
         controlEventManager = nullptr;
     });
-    startStepsDone = 0;
+}
+
+// The services start-up installed go, and what they made with them.
+void removeServices() {
     delete runwaySurfaceList;
     runwaySurfaceList = nullptr;
     setVideoModeSettings({});
@@ -779,4 +852,12 @@ void shutDown() {
     clearGlobeTileCaches();
     removeLayerSeams();
     resetParticleEffects();
+}
+
+}  // namespace
+
+void shutDown() {
+    runStopSteps();
+    startStepsDone = 0;
+    removeServices();
 }

@@ -13,6 +13,7 @@
 #include "core/net/netlines.h"
 #include "core/net/testing/fake_world.h"
 #include "platform/testing/wait_for.h"
+#include "support/testing/scoped_seam.h"
 #include "support/tag.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST(NetWithServer, TwoPilotsSeeEachOthersVehiclesAndTheirMovesAndTheMetarsArriv
     CNetwork::resetState();
     CNetwork* const savedNetwork = networkObject;
     CFakeNetWorld world;
-    CNetWorld* const savedWorld = setNetWorld(&world);
+    const ScopedSeam<CNetWorld> worldSeam(setNetWorld, &world);
     {
         CZylNetwork client;
         client.init();
@@ -157,7 +158,6 @@ TEST(NetWithServer, TwoPilotsSeeEachOthersVehiclesAndTheirMovesAndTheMetarsArriv
         CZylNetwork::resetZylState();
     }
     networkObject = savedNetwork;
-    setNetWorld(savedWorld);
     std::memcpy(masterHost, savedHost, sizeof masterHost);
     server.stop();
     CNetwork::resetState();
