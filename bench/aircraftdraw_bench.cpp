@@ -75,10 +75,12 @@ void BM_AircraftModelDraw(benchmark::State& state) {
         benchmark::ClobberMemory();
         loopTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    // Read before the counters below are stored: their entries are allocations of their own.
+    const long long allocations = allocationCount.load() - allocationsBefore;
     const double frames = static_cast<double>(state.iterations());
     state.counters["draws_per_frame"] = static_cast<double>(modelDraws) / frames;
     state.counters["binds_per_frame"] = static_cast<double>(binds) / frames;
-    state.counters["allocations_per_frame"] = static_cast<double>(allocationCount.load() - allocationsBefore) / frames;
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["ratio"] = modelTime / loopTime;
     state.counters["ns_per_frame"] = modelTime * 1e9 / frames;
 

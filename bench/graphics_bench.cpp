@@ -1,6 +1,9 @@
 // The graphics core's hot paths, each timed side by side with a plain baseline over the
 // same data in the same iteration. "ratio" is our time over the baseline's (below 2 is the
-// target for the blits and fills); the vertex path also reports ns per vertex (target < 50).
+// target for the fills; the palette expansions read a table entry for every pixel, which
+// costs about what memcpy takes to move 8 bytes, so their targets are at most 2.5 at 32 bits
+// and 5 at 16 bits, where memcpy moves only 2 bytes a pixel); the vertex path also reports
+// ns per vertex (target < 50).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -120,9 +120,11 @@ void BM_ServiceDispatchingLines(benchmark::State& state) {
         while (transport.at < transport.bytes.size()) networkObject->service();
     }
     const auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    // Read before the counters are stored: their entries are allocations of their own.
+    const long long allocations = allocationCount.load() - allocationsBefore;
     const double runs = static_cast<double>(state.iterations());
     state.counters["ratio"] = ns / runs / baseline;
-    state.counters["allocations_per_line"] = static_cast<double>(allocationCount.load() - allocationsBefore) / (runs * kLines);
+    state.counters["allocations_per_line"] = static_cast<double>(allocations) / (runs * kLines);
     benchmark::DoNotOptimize(seen);
     transport.replaying = false;
     CNetwork::resetState();

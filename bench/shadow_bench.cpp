@@ -76,11 +76,13 @@ void BM_TrainerPlanarShadow(benchmark::State& state) {
         benchmark::ClobberMemory();
         shadowTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    // Read before the counters below are stored: their entries are allocations of their own.
+    const long long allocations = allocationCount.load() - allocationsBefore;
     const double frames = static_cast<double>(state.iterations());
     state.counters["ratio"] = shadowTime / drawTime;
     state.counters["shadow_triangles"] = static_cast<double>(shadowTriangles) / frames;
     state.counters["model_draws"] = static_cast<double>(modelDraws) / frames;
-    state.counters["allocations_per_frame"] = static_cast<double>(allocationCount.load() - allocationsBefore) / frames;
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["us_shadow"] = shadowTime * 1e6 / frames;
     state.counters["us_model"] = drawTime * 1e6 / frames;
 

@@ -1,6 +1,10 @@
 #include "engine/crc.h"
 
 #include <array>
+#include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "support/gtfo.h"
 
@@ -47,8 +51,69 @@ unsigned char block[kBlockSize];
 
 std::uint32_t updateCRC(std::uint32_t crc, std::uint8_t byte) { return (crc << 8) ^ kTable[(crc >> 24) ^ byte]; }
 
+#if defined(__x86_64__)
+namespace {
+
+// x^n mod P, the remainder that a bit at x^n leaves.
+constexpr std::uint64_t powerMod(int n) {
+    std::uint64_t r = 1;
+    for (int i = 0; i < n; ++i) {
+        r <<= 1;
+        if (r & 0x100000000ull) r ^= 0x100000000ull | kPolynomial;
+    }
+    return r;
+}
+
+// Sixteen bytes as one big-endian number.
+__attribute__((target("ssse3"))) inline __m128i bigEndianBlock(const unsigned char* p, __m128i reverse) {
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), reverse);
+}
+
+// Whole 16-byte blocks folded with the processor's carry-less multiply: the blocks read so far
+// are kept as a 128-bit remainder A of the same residue (each block's bytes as one big-endian
+// number, the first byte highest). A block more makes it A x^128 + B, and A x^128 is
+// A's high half times (x^192 mod P) plus its low half times (x^128 mod P). The checksum of the
+// blocks from a start of 0 is then the checksum of A's 16 bytes; the running value enters as
+// the first four bytes' own. Returns the checksum of the `blocks` blocks.
+__attribute__((target("pclmul,ssse3"))) std::uint32_t foldBlocks(std::uint32_t crc, const unsigned char* p,
+                                                                 std::size_t blocks) {
+    const __m128i k = _mm_set_epi64x(static_cast<long long>(powerMod(192)), static_cast<long long>(powerMod(128)));
+    const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i a = _mm_xor_si128(bigEndianBlock(p, reverse),
+                              _mm_set_epi64x(static_cast<long long>(std::uint64_t{crc} << 32), 0));
+    for (std::size_t b = 1; b < blocks; ++b)
+        a = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x11), _mm_clmulepi64_si128(a, k, 0x00)),
+                          bigEndianBlock(p + 16 * b, reverse));
+    std::uint64_t halves[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), a);
+    const std::uint64_t bytes[2] = {__builtin_bswap64(halves[1]), __builtin_bswap64(halves[0])};
+    return updateCRC(0, bytes, sizeof bytes);
+}
+
+// Asked once: the multiply is on every processor of the last fifteen years, not on all.
+bool hasCarrylessMultiply() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("pclmul") != 0;
+    }();
+    return has;
+}
+// Below this the tables are as quick.
+constexpr std::size_t kFoldFrom = 64;
+
+}  // namespace
+#endif
+
 std::uint32_t updateCRC(std::uint32_t crc, const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
+#if defined(__x86_64__)
+    if (size >= kFoldFrom && hasCarrylessMultiply()) {
+        const std::size_t blocks = size / 16;
+        crc = foldBlocks(crc, p, blocks);
+        p += 16 * blocks;
+        size -= 16 * blocks;
+    }
+#endif
     for (; size >= kSlices; size -= kSlices, p += kSlices) {
         crc = fold(crc ^ loadBigEndian(p), 12) ^ fold(loadBigEndian(p + 4), 8) ^ fold(loadBigEndian(p + 8), 4) ^
               fold(loadBigEndian(p + 12), 0);

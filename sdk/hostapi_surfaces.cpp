@@ -86,6 +86,26 @@ struct SDownShift {
     std::uint32_t mask[3];
 };
 
+// A row of pixels copied in 16-byte pieces. The C library's copy of a few kilobytes moves the
+// bytes as one string instruction, which runs ten times slower where the frame's row starts
+// 8 or 16 bytes past the surface's row within a page: a plug-in's buffer lands anywhere.
+void copyPixelRow(std::uint32_t* to, const std::uint32_t* from, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= count; i += 16) {
+        const auto* s = reinterpret_cast<const __m128i*>(from + i);
+        auto* d = reinterpret_cast<__m128i*>(to + i);
+        const __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), e = _mm_loadu_si128(s + 2),
+                      f = _mm_loadu_si128(s + 3);
+        _mm_storeu_si128(d, a);
+        _mm_storeu_si128(d + 1, b);
+        _mm_storeu_si128(d + 2, e);
+        _mm_storeu_si128(d + 3, f);
+    }
+#endif
+    if (i < count) std::memcpy(to + i, from + i, (count - i) * 4);
+}
+
 }  // namespace
 
 void blitPluginSurface(const SSurface& surface, std::int32_t left, std::int32_t top, std::int32_t right,
@@ -111,7 +131,7 @@ void blitPluginSurface(const SSurface& surface, std::int32_t left, std::int32_t 
         if (bitsPerPixel == 32) {
             auto* to = reinterpret_cast<std::uint32_t*>(rowTable[row]) + x0;
             if (!key) {
-                std::memcpy(to, from, count * 4);
+                copyPixelRow(to, from, count);
                 continue;
             }
             for (std::size_t i = 0; i < count; ++i)

@@ -152,7 +152,8 @@ protected:
     // The first entry that holds the model, or none.
     CModelManagerInfo* entryHolding(const CModel* model) const;
 
-    char shadowImage_[64] = {};
+    // What the per-frame detail choice reads comes first, beside the object's table of
+    // functions: a frame choosing for many models then reads one line of each manager.
     std::vector<CModelManagerInfo*> entries_;
     CModel* currentModel_ = nullptr;
     CModelManagerInfo* currentEntry_ = nullptr;
@@ -160,6 +161,7 @@ protected:
     std::uint32_t currentCode_ = 0;
     std::int32_t lastPixels_ = 0;
     float lastBand_ = 0.0f;
+    char shadowImage_[64] = {};
     std::int32_t swapMode_ = 0;
     StringList* textureCache_ = nullptr;
     int dayFlagValue_ = 1;

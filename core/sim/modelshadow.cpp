@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -75,6 +76,12 @@ struct SPlaneProjection {
     }
 };
 
+// A projected point: the first half of its shadow vertex, whose other half is the same for all.
+struct SProjectedPoint {
+    float x, y, z;
+    std::uint32_t reserved;
+};
+
 struct SShadowMap {
     SShadowMap(const SXform* part, const SPlaneProjection& projection) {
         const auto& a = projection.a;
@@ -85,21 +92,30 @@ struct SShadowMap {
                 f[r][c] = static_cast<float>(sum);
             }
     }
-    void apply(float x, float y, float z, SLitVertex& v) const {
+    void apply(float x, float y, float z, SProjectedPoint& v) const {
         v.x = f[0][0] * x + f[0][1] * y + f[0][2] * z + f[0][3];
         v.y = f[1][0] * x + f[1][1] * y + f[1][2] * z + f[1][3];
         v.z = f[2][0] * x + f[2][1] * y + f[2][2] * z + f[2][3];
         v.reserved = 0;
-        v.diffuse = kPlanarShadowColour;
-        v.specular = 0;
-        v.u = 0.5f;
-        v.v = 0.5f;
     }
     float f[3][4];
 };
 
 // Each vertex of a mesh projected once; its triangles take copies.
-std::vector<SLitVertex> projectedScratch;
+std::vector<SProjectedPoint> projectedScratch;
+
+// The shadow vertex of a projected point: black, the texture's centre.
+void putShadowVertex(const SProjectedPoint& p, SLitVertex& v) {
+    static_assert(sizeof(SProjectedPoint) == offsetof(SLitVertex, diffuse));
+    static constexpr struct {
+        std::uint32_t diffuse, specular;
+        float u, v;
+    } kRest{kPlanarShadowColour, 0, 0.5f, 0.5f};
+    static_assert(sizeof kRest == sizeof(SLitVertex) - offsetof(SLitVertex, diffuse));
+    auto* bytes = reinterpret_cast<unsigned char*>(&v);
+    std::memcpy(bytes, &p, sizeof p);
+    std::memcpy(bytes + sizeof p, &kRest, sizeof kRest);
+}
 
 // Room for `vertices` and `triangles` more, grown in the list's steps as adding them one by one
 // would grow it.
@@ -121,7 +137,7 @@ bool addProjectedMesh(SGrowableTriangleList& list, const CPartMesh& mesh, const 
     const std::uint16_t* indices = simple ? simple->model.faces : nullptr;
     if (projectedScratch.size() < static_cast<std::size_t>(vertices))
         projectedScratch.resize(static_cast<std::size_t>(vertices));
-    SLitVertex* projected = projectedScratch.data();
+    SProjectedPoint* projected = projectedScratch.data();
     // Locals: with stores through vertex pointers the compiler would reload members each time.
     const SShadowMap local = map;
     for (int i = 0; i < vertices; ++i) {
@@ -136,24 +152,29 @@ bool addProjectedMesh(SGrowableTriangleList& list, const CPartMesh& mesh, const 
     std::uint16_t* triangle = list.triangles + 3 * list.triangleCount;
     int next = list.vertexCount;
     int added = 0;
-    for (int f = 0; f < faces && added < room; ++f) {
-        int corners[3];
-        if (indices) {
-            for (int k = 0; k < 3; ++k) corners[k] = indices[3 * f + k];
-        } else {
-            mesh.face(f, corners);
-        }
-        if (corners[0] < 0 || corners[1] < 0 || corners[2] < 0 || corners[0] >= vertices || corners[1] >= vertices ||
-            corners[2] >= vertices)
-            continue;
-        for (int k = 0; k < 3; ++k) {
-            out[k] = projected[corners[k]];
-            triangle[k] = static_cast<std::uint16_t>(next + k);
-        }
+    const auto inside = [vertices](int c) { return c >= 0 && c < vertices; };
+    const auto emit = [&](int a, int b, int c) {
+        putShadowVertex(projected[a], out[0]);
+        putShadowVertex(projected[b], out[1]);
+        putShadowVertex(projected[c], out[2]);
+        for (int k = 0; k < 3; ++k) triangle[k] = static_cast<std::uint16_t>(next + k);
         next += 3;
         out += 3;
         triangle += 3;
         ++added;
+    };
+    // A plain part's faces are read straight from its index array, kept in registers.
+    if (indices) {
+        for (int f = 0; f < faces && added < room; ++f) {
+            const int a = indices[3 * f], b = indices[3 * f + 1], c = indices[3 * f + 2];
+            if (inside(a) && inside(b) && inside(c)) emit(a, b, c);
+        }
+    } else {
+        for (int f = 0; f < faces && added < room; ++f) {
+            int corners[3];
+            mesh.face(f, corners);
+            if (inside(corners[0]) && inside(corners[1]) && inside(corners[2])) emit(corners[0], corners[1], corners[2]);
+        }
     }
     list.vertexCount = next;
     list.triangleCount += added;

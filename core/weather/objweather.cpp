@@ -46,10 +46,11 @@ void CObjectWeatherData::refresh() {
     bool any = false;
     for (int i = 0; i < kAir; ++i) any = any || updateSlots[i].due;
     if (!any) return;
+    // One list for every refresh, so that a frame's due slot allocates nothing once it has grown.
+    static CWeatherObservationList list;
     for (int i = 0; i < kAir; ++i) {
         if (!updateSlots[i].due) continue;
-        CWeatherObservationList list;
-        list.reserve(proxies.size());
+        list.clear();
         for (const SWeatherProxy& p : proxies) list.push_back(p.observation);
         float weights[CWeather::kMostBlended] = {};
         CWeather::selectNearest(position, list);
