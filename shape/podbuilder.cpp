@@ -110,7 +110,6 @@ void showFormatted(void (CFileManagerScreens::*show)(const char*), const char* f
     (fileManagerScreens().*show)(message);
 }
 
-
 std::string upperCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -152,7 +151,7 @@ bool chooseHeader(const SPodBuildSettings& settings, SPodBuildStart& start) {
 
 // 3. the pod path: the caller's, the settings', else asked; a read-only pod is refused.
 bool choosePodPath(const char* given, const SPodBuildSettings& settings, SPodBuildStart& start) {
-    char (&podPath)[260] = start.podPath;
+    char(&podPath)[260] = start.podPath;
     if (given && *given)
         copyBounded(podPath, given);
     else if (settings.podFileName[0])
@@ -249,7 +248,8 @@ void CPodWriter::readOldPod(const std::vector<std::string>& fileList) {
     {
         std::string disk;
         platform::FileStatus status;
-        haveOld_ = platform::findFile(start_.podPath, disk, status) && status.isFile && old_.openPodFile(start_.podPath);
+        haveOld_ =
+            platform::findFile(start_.podPath, disk, status) && status.isFile && old_.openPodFile(start_.podPath);
     }
     if (!haveOld_) {
         if (start_.keepAudit && settings_.comment[0])
@@ -335,15 +335,16 @@ bool CPodWriter::checkPlan(std::size_t fileCount) {
         CPickList list;
         for (const std::string& n : missing_) list.add(n.c_str());
         char title[1024];
-        std::snprintf(title, sizeof title,
-                      "Couldn't build %s because the following files don't exist on the hard disk", start_.podPath);
+        std::snprintf(title, sizeof title, "Couldn't build %s because the following files don't exist on the hard disk",
+                      start_.podPath);
         fileManagerScreens().pick(list, title, 0, 0);
         return false;
     }
     const bool pod3 = start_.pod3;
-    const std::uint64_t totalPlanned = nextData_ + (pod3 ? directorySize_ : 0) +
-                                       (pod3 ? std::uint64_t{kPodDependencyRecordSize} * settings_.dependencyCount : 0) +
-                                       std::uint64_t{kPodAuditRecordSize} * (audit_.count() + fileCount);
+    const std::uint64_t totalPlanned =
+        nextData_ + (pod3 ? directorySize_ : 0) +
+        (pod3 ? std::uint64_t{kPodDependencyRecordSize} * settings_.dependencyCount : 0) +
+        std::uint64_t{kPodAuditRecordSize} * (audit_.count() + fileCount);
     if (totalPlanned > kLargestPod) {
         showFormatted(&CFileManagerScreens::showError, "%s would be larger than 4 GB.  Cannot build POD.",
                       start_.podPath);

@@ -84,9 +84,9 @@ public:
     void updateNeedles() override;
     void drawKollsmanBox() override;
 
-    CNeedleGauge thousands;                // the altitude modulo 10,000 ft
-    CNeedleGauge tenThousands;             // the altitude / 10,000
-    CMouseCursor* rightCursor = nullptr;   // the cursor manager's
+    CNeedleGauge thousands;               // the altitude modulo 10,000 ft
+    CNeedleGauge tenThousands;            // the altitude / 10,000
+    CMouseCursor* rightCursor = nullptr;  // the cursor manager's
     StringSB rightCursorName;
     CMouseCursor* leftCursor = nullptr;
     StringSB leftCursorName;

@@ -23,7 +23,7 @@ class CNeedle;
     public:                                                                   \
         static const SClassInfo classRecord;                                  \
         const SClassInfo* classInfo() const override { return &classRecord; } \
-        CGauge* clone() const override { return cloneOf(*this); }       \
+        CGauge* clone() const override { return cloneOf(*this); }             \
         void showHelp(std::int32_t x, std::int32_t y) override;               \
     }
 

@@ -12,8 +12,6 @@
 #include "core/navdb/navaid.h"
 #include "core/object/registry.h"
 #include "core/radio/autopilotpanel.h"
-#include "support/clone.h"
-#include "ui/gps/kln89gps.h"
 #include "core/radio/navindication.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
@@ -21,7 +19,9 @@
 #include "core/sim/vehicle.h"
 #include "core/subsystems/navigationgage.h"
 #include "core/subsystems/weatherradar.h"
+#include "support/clone.h"
 #include "support/tag.h"
+#include "ui/gps/kln89gps.h"
 
 namespace {
 

@@ -20,8 +20,8 @@ inline constexpr double kGravityFt = 32.174;
 inline constexpr double kKnotsPerFps = 0.5920663;
 
 inline constexpr const char* kSurfaceNames[kSurfaceCount] = {"Concrete", "Asphalt", "Turf",    "Dirt",   "Gravel",
-                                                  "Metal",    "Sand",    "Wood",    "Water",  "Mats",
-                                                  "Snow",     "Ice",     "Grooved", "Treated"};
+                                                             "Metal",    "Sand",    "Wood",    "Water",  "Mats",
+                                                             "Snow",     "Ice",     "Grooved", "Treated"};
 // Dynamic, static and rolling friction of each surface.
 inline constexpr float kFrictionDefaults[kSurfaceCount][3] = {
     {0.5f, 0.5f, 0.03f},   {0.5f, 0.5f, 0.03f},   {0.3f, 0.3f, 0.05f}, {0.4f, 0.4f, 0.05f}, {0.4f, 0.4f, 0.01f},

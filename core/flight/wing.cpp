@@ -29,7 +29,6 @@ float foldAngle(float a) {
     return a;
 }
 
-
 void prepareTable(CTable* table) {
     if (table && !table->isPrepared()) table->prepare();
 }

@@ -70,7 +70,6 @@ void readRotorPartsLine(CKeyedPartManager*& parts, CStream& stream, const char* 
     if (CKeyedPartManager* p = ensureRotorParts(parts, failure)) p->readPartList(line);
 }
 
-
 void prepareRotorTable(CTable* table) {
     if (table && !table->isPrepared()) table->prepare();
 }

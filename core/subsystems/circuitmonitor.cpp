@@ -1,10 +1,10 @@
 #include "core/subsystems/circuitmonitor.h"
 
+#include "core/base/polynomial.h"
 #include "core/base/stream.h"
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
-#include "core/base/polynomial.h"
 #include "support/clone.h"
 #include "support/tag.h"
 

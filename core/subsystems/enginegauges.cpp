@@ -312,9 +312,9 @@ int CEngineGage::receiveMessage(std::uint32_t id, std::uint32_t group, EventMess
     return 1;
 }
 
-#define ZYL_ENGINE_GAGE_BODY(Name, tag, reading)           \
-    Name::Name() : CEngineGage(makeTag(tag)) {}            \
-    Name* Name::clone() const { return cloneOf(*this); }   \
+#define ZYL_ENGINE_GAGE_BODY(Name, tag, reading)         \
+    Name::Name() : CEngineGage(makeTag(tag)) {}          \
+    Name* Name::clone() const { return cloneOf(*this); } \
     double Name::readEngine() const { return reading(); }
 ZYL_ENGINE_GAGE_BODY(COilTemperatureGage, "oilT", getOilTemperature)
 ZYL_ENGINE_GAGE_BODY(CExhaustGasTemperatureGage, "eEGT", getEgt)

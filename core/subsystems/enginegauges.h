@@ -138,7 +138,9 @@ class CExhaustGasTemperatureGage : public CEngineGage {
 public:
     static const SClassInfo classRecord;
     CExhaustGasTemperatureGage();
-    CExhaustGasTemperatureGage(const CExhaustGasTemperatureGage& other) : CExhaustGasTemperatureGage() { *this = other; }
+    CExhaustGasTemperatureGage(const CExhaustGasTemperatureGage& other) : CExhaustGasTemperatureGage() {
+        *this = other;
+    }
     CExhaustGasTemperatureGage& operator=(const CExhaustGasTemperatureGage&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CExhaustGasTemperatureGage* clone() const override;
@@ -149,7 +151,9 @@ class CCylinderHeadTemperatureGage : public CEngineGage {
 public:
     static const SClassInfo classRecord;
     CCylinderHeadTemperatureGage();
-    CCylinderHeadTemperatureGage(const CCylinderHeadTemperatureGage& other) : CCylinderHeadTemperatureGage() { *this = other; }
+    CCylinderHeadTemperatureGage(const CCylinderHeadTemperatureGage& other) : CCylinderHeadTemperatureGage() {
+        *this = other;
+    }
     CCylinderHeadTemperatureGage& operator=(const CCylinderHeadTemperatureGage&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CCylinderHeadTemperatureGage* clone() const override;
@@ -160,7 +164,9 @@ class CInterturbineTemperatureGage : public CEngineGage {
 public:
     static const SClassInfo classRecord;
     CInterturbineTemperatureGage();
-    CInterturbineTemperatureGage(const CInterturbineTemperatureGage& other) : CInterturbineTemperatureGage() { *this = other; }
+    CInterturbineTemperatureGage(const CInterturbineTemperatureGage& other) : CInterturbineTemperatureGage() {
+        *this = other;
+    }
     CInterturbineTemperatureGage& operator=(const CInterturbineTemperatureGage&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CInterturbineTemperatureGage* clone() const override;

@@ -29,7 +29,9 @@ public:
     static const SClassInfo classRecord;
 
     explicit CAttitudeIndicatorBase(std::uint32_t classTag);
-    CAttitudeIndicatorBase(const CAttitudeIndicatorBase& other) : CAttitudeIndicatorBase(other.classTag()) { *this = other; }
+    CAttitudeIndicatorBase(const CAttitudeIndicatorBase& other) : CAttitudeIndicatorBase(other.classTag()) {
+        *this = other;
+    }
     CAttitudeIndicatorBase& operator=(const CAttitudeIndicatorBase& other);
     const SClassInfo* classInfo() const override { return &classRecord; }
     CAttitudeIndicatorBase* clone() const override;

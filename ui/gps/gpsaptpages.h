@@ -10,8 +10,8 @@
 #include "core/navdb/database.h"
 #include "core/navdb/freq.h"
 #include "support/stringsb.h"
-#include "ui/gps/gpssearchpage.h"
 #include "ui/gps/gpsremarks.h"
+#include "ui/gps/gpssearchpage.h"
 
 class CAirport;
 

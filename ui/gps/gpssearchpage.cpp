@@ -6,9 +6,8 @@
 #include "ui/gps/kln89gps.h"
 
 CGPSSearchPage::~CGPSSearchPage() {
-    for (CComponent* field :
-         {static_cast<CComponent*>(&matchNumberField), static_cast<CComponent*>(&identifierField),
-          static_cast<CComponent*>(&nameField), static_cast<CComponent*>(&toFromField)})
+    for (CComponent* field : {static_cast<CComponent*>(&matchNumberField), static_cast<CComponent*>(&identifierField),
+                              static_cast<CComponent*>(&nameField), static_cast<CComponent*>(&toFromField)})
         removeChild(field);
 }
 

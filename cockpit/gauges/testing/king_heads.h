@@ -2,8 +2,9 @@
 // fixture with a vehicle and its radio manager, the drawing fixture, an autopilot panel the
 // tests set, ten-pixel areas and the rigs of the ADF and nav/comm heads.
 #pragma once
-#include <algorithm>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -124,9 +125,7 @@ protected:
         frameStep = savedStep_;
     }
 
-    static void advanceSeconds(double seconds) {
-        KingTestClock::added += static_cast<std::uint64_t>(seconds * 1e9);
-    }
+    static void advanceSeconds(double seconds) { KingTestClock::added += static_cast<std::uint64_t>(seconds * 1e9); }
     // Adds a powered radio with that unit id to the vehicle.
     void addRadio(CRadio& radio, const char* unitId) {
         nameRadio(radio, unitId);
