@@ -104,7 +104,7 @@ private:
 };
 
 // A radio's unit id and number, as its subsystem description gives them.
-void nameRadio(CRadio& radio, const char* unitId) {
+inline void nameRadio(CRadio& radio, const char* unitId) {
     readFromText(radio, std::string("<bgno>\n<unId>\n") + unitId + "\n<uNum>\n1\n<endo>\n");
 }
 
@@ -206,8 +206,8 @@ void linkAutopilot(Head& head, KingTestAutopilot& panel) {
 }
 
 // Area n of a head as a 10-pixel square at (20 n, 0).
-void placeKingArea(CKingAreaHead& head, int n) { head.area(n)->setRect(20 * n, 0, 20 * n + 10, 10); }
-int kingAreaX(int n) { return 20 * n + 5; }
+inline void placeKingArea(CKingAreaHead& head, int n) { head.area(n)->setRect(20 * n, 0, 20 * n + 10, 10); }
+inline int kingAreaX(int n) { return 20 * n + 5; }
 
 class KingFrameStep {
 public:
