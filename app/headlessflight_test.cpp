@@ -22,7 +22,7 @@
 #include "cockpit/gauges/directionalgyro.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/horizon.h"
-#include "cockpit/gauges/kingheads.h"
+#include "cockpit/gauges/kingautopilots.h"
 #include "cockpit/gauges/suction.h"
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"

@@ -8,6 +8,7 @@
 #include "core/math/simutil.h"
 #include "core/math/units.h"
 #include "core/models/keyedparts.h"
+#include "support/clone.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -27,8 +28,6 @@ float foldAngle(float a) {
     if (a < -kHalfPi) return static_cast<float>(-a - kWingPi);
     return a;
 }
-
-CTable* cloneTable(const CTable* table) { return table ? table->clone() : nullptr; }
 
 void prepareTable(CTable* table) {
     if (table && !table->isPrepared()) table->prepare();
@@ -75,7 +74,7 @@ CAeroBase& CAeroBase::operator=(const CAeroBase& o) {
     for (auto [mine, theirs] :
          {std::pair{&liftMach, o.liftMach}, {&dragMach, o.dragMach}, {&momentMach, o.momentMach}}) {
         delete *mine;
-        *mine = cloneTable(theirs);
+        *mine = cloneOrNull(theirs);
     }
     cgOffset = o.cgOffset;
     bodyPosition = o.bodyPosition;
@@ -325,7 +324,7 @@ CAeroCenter& CAeroCenter::operator=(const CAeroCenter& o) {
     spoilerDrag = o.spoilerDrag;
     spoilerMoment = o.spoilerMoment;
     delete flapSpeedTable;
-    flapSpeedTable = cloneTable(o.flapSpeedTable);
+    flapSpeedTable = cloneOrNull(o.flapSpeedTable);
     hingeMoment = o.hingeMoment;
     hingeFactor = o.hingeFactor;
     flapDeflection = o.flapDeflection;
@@ -433,11 +432,7 @@ float CAeroCenter::maxLiftCoefficient() {
     return m * liftEfficiency;
 }
 
-CAeroBase* CAeroCenter::clone() const {
-    auto* copy = new CAeroCenter;
-    *copy = *this;
-    return copy;
-}
+CAeroBase* CAeroCenter::clone() const { return cloneOf(*this); }
 
 // ---- movable surfaces ----
 
@@ -461,7 +456,7 @@ CMovableAeroSurface& CMovableAeroSurface::operator=(const CMovableAeroSurface& o
     delete keyedParts;
     keyedParts = o.keyedParts ? o.keyedParts->clone() : nullptr;
     delete speedTable;
-    speedTable = cloneTable(o.speedTable);
+    speedTable = cloneOrNull(o.speedTable);
     return *this;
 }
 
@@ -501,11 +496,7 @@ int CMovableAeroSurface::handleTag(const char* tagText, CStream& stream) {
     }
 }
 
-CMovableAeroSurface* CMovableAeroSurface::clone() const {
-    auto* copy = new CMovableAeroSurface;
-    *copy = *this;
-    return copy;
-}
+CMovableAeroSurface* CMovableAeroSurface::clone() const { return cloneOf(*this); }
 
 float CMovableAeroSurface::deflection() {
     float d = mixer ? static_cast<float>(mixer->rawValue(channel) * kDegree) : 0.0f;
@@ -638,11 +629,7 @@ float CWingSection::maxLiftCoefficient() {
     return m * liftEfficiency;
 }
 
-CAeroBase* CWingSection::clone() const {
-    auto* copy = new CWingSection;
-    *copy = *this;
-    return copy;
-}
+CAeroBase* CWingSection::clone() const { return cloneOf(*this); }
 
 void CWingSection::animateSurfaces() {
     for (CMovableAeroSurface* s : surfaces())

@@ -171,7 +171,7 @@ protected:
 class CAeroCenter : public CAeroBase {
 public:
     CAeroCenter() = default;
-    CAeroCenter(const CAeroCenter&) = delete;
+    CAeroCenter(const CAeroCenter& other) : CAeroCenter() { *this = other; }
     CAeroCenter& operator=(const CAeroCenter& other);
     ~CAeroCenter() override;
 
@@ -198,7 +198,7 @@ public:
 class CMovableAeroSurface : public CStreamableObject {
 public:
     CMovableAeroSurface() = default;
-    CMovableAeroSurface(const CMovableAeroSurface&) = delete;
+    CMovableAeroSurface(const CMovableAeroSurface& other) : CMovableAeroSurface() { *this = other; }
     CMovableAeroSurface& operator=(const CMovableAeroSurface& other);
     ~CMovableAeroSurface() override;
 
@@ -226,7 +226,7 @@ public:
 class CWingSection : public CAeroBase {
 public:
     CWingSection() = default;
-    CWingSection(const CWingSection&) = delete;
+    CWingSection(const CWingSection& other) : CWingSection() { *this = other; }
     CWingSection& operator=(const CWingSection& other);
     ~CWingSection() override;
 

@@ -13,6 +13,7 @@
 #include "core/math/position.h"
 #include "core/math/vector.h"
 #include "core/object/eventhdl.h"
+#include "support/clone.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
 
@@ -337,7 +338,7 @@ private:
 class CChaseCamData : public CStreamableObject {
 public:
     int handleTag(const char* tagText, CStream& stream) override;
-    CChaseCamData* clone() const { return new CChaseCamData(*this); }
+    CChaseCamData* clone() const { return cloneOf(*this); }
     // One step of dt seconds: the acceleration input, seen from the heading, swings the offsets;
     // the washout brings them back.
     void step(double dt);

@@ -18,6 +18,7 @@
 #include "core/systems/ports.h"
 #include "core/weather/air.h"
 #include "platform/paths.h"
+#include "support/clone.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -43,8 +44,6 @@ void replaceTable(CTable*& table, CStream& stream) {
     }
     table->readFrom(stream, 1);
 }
-
-CTable* cloneOf(const CTable* table) { return table ? table->clone() : nullptr; }
 
 double clampDouble(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -256,7 +255,7 @@ CPropeller& CPropeller::operator=(const CPropeller& other) {
           std::pair{&tangentialLossTable, other.tangentialLossTable}, std::pair{&inflowTable, other.inflowTable},
           std::pair{&torqueFadeTable, other.torqueFadeTable}}) {
         delete *mine;
-        *mine = cloneOf(theirs);
+        *mine = cloneOrNull(theirs);
     }
     bladeControl = other.bladeControl;
     modelAngle = other.modelAngle;

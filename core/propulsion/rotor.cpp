@@ -7,6 +7,7 @@
 
 #include "core/base/includefile.h"
 #include "core/base/stream.h"
+#include "core/base/tagmembers.h"
 #include "core/input/mixer.h"
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
@@ -16,6 +17,7 @@
 #include "core/sim/flightevents.h"
 #include "core/systems/ports.h"
 #include "core/weather/washeffect.h"
+#include "support/clone.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -74,9 +76,6 @@ void readRotorPartsLine(CKeyedPartManager*& parts, CStream& stream, const char* 
     if (CKeyedPartManager* p = ensureRotorParts(parts, failure)) p->readPartList(line);
 }
 
-CTable* cloneRotorTable(const CTable* table) { return table ? table->clone() : nullptr; }
-CKeyedPartManager* cloneRotorParts(const CKeyedPartManager* parts) { return parts ? parts->clone() : nullptr; }
-
 void prepareRotorTable(CTable* table) {
     if (table && !table->isPrepared()) table->prepare();
 }
@@ -109,7 +108,7 @@ CRotorControl& CRotorControl::operator=(const CRotorControl& other) {
     channel = other.channel;
     mixer = other.mixer;
     delete parts;
-    parts = cloneRotorParts(other.parts);
+    parts = cloneOrNull(other.parts);
     return *this;
 }
 
@@ -156,57 +155,40 @@ void CRotor::readControl(CRotorControl*& slot, CStream& stream, const char* fail
 void CRotor::readFile(CStream& stream) { readIncludedFile(*this, stream, file, includeDepth_); }
 
 int CRotor::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("bPos"):
-            stream.readVector(bPos);
-            return kHandled;
-        case makeTag("bAng"):
-            stream.readVector(bAng);
-            return kHandled;
-        case makeTag("blad"):
-            stream.readInt(blad);
-            return kHandled;
-        case makeTag("spin"):
-            stream.readInt(spin);
-            return kHandled;
-        case makeTag("cord"):
-            stream.readFloat(cord);
-            return kHandled;
-        case makeTag("diam"):
-            stream.readFloat(diam);
-            return kHandled;
-        case makeTag("gear"):
-            stream.readFloat(gear);
-            return kHandled;
-        case makeTag("inrt"):
-            stream.readFloat(inrt);
-            return kHandled;
-        case makeTag("vrsn"):
-            stream.readInt(vrsn);
-            return kHandled;
+    static constexpr STagMember<CRotor, float> kFloats[] = {
+        {"cord", &CRotor::cord}, {"diam", &CRotor::diam}, {"gear", &CRotor::gear}, {"inrt", &CRotor::inrt},
+        {"mnbp", &CRotor::mnbp}, {"mxbp", &CRotor::mxbp}, {"trmp", &CRotor::trmp}, {"cycp", &CRotor::cycp},
+        {"cycr", &CRotor::cycr}, {"mnbr", &CRotor::mnbr}, {"mxbr", &CRotor::mxbr}, {"cntr", &CRotor::cntr},
+        {"facT", &CRotor::facT}, {"facQ", &CRotor::facQ}, {"qbrk", &CRotor::qbrk}, {"gyro", &CRotor::gyro},
+        {"snsd", &CRotor::snsd}, {"snsh", &CRotor::snsh}, {"mnTh", &CRotor::mnTh}, {"mxTh", &CRotor::mxTh},
+        {"dmpT", &CRotor::dmpT}, {"irps", &CRotor::irps}, {"iceR", &CRotor::iceR}, {"idcf", &CRotor::idcf},
+        {"blur", &CRotor::blur}, {"eyer", &CRotor::eyer}, {"fadF", &CRotor::fadF}, {"irot", &CRotor::irot}};
+    static constexpr STagMember<CRotor, std::int32_t> kInts[] = {
+        {"blad", &CRotor::blad}, {"spin", &CRotor::spin}, {"vrsn", &CRotor::vrsn}};
+    static constexpr STagMember<CRotor, SVector> kVectors[] = {
+        {"bPos", &CRotor::bPos}, {"bAng", &CRotor::bAng}, {"aroQ", &CRotor::aroQ}, {"damp", &CRotor::damp}};
+    static constexpr STagMember<CRotor, std::int32_t> kFlags[] = {{"conQ", &CRotor::conQ}};
+    static constexpr STagMember<CRotor, CTable*> kTables[] = {
+        {"lift", &CRotor::lift}, {"drag", &CRotor::drag}, {"tAOA", &CRotor::tAOA}, {"qAOA", &CRotor::qAOA},
+        {"CvsL", &CRotor::CvsL}, {"mech", &CRotor::mech}, {"tftv", &CRotor::tftv}, {"nftv", &CRotor::nftv},
+        {"pmtv", &CRotor::pmtv}, {"rmtv", &CRotor::rmtv}};
+    static constexpr STagMember<CRotor, CKeyedPartManager*> kPartLists[] = {
+        {"prtR", &CRotor::prtR}, {"prtB", &CRotor::prtB}, {"prtC", &CRotor::prtC}};
+    const std::uint32_t tag = makeTag(tagText);
+    if (readTagMember(stream, tag, *this, kFloats) || readTagMember(stream, tag, *this, kInts) ||
+        readTagMember(stream, tag, *this, kVectors) || setTagFlag(tag, *this, kFlags))
+        return kHandled;
+    if (CTable** member = tagMember(*this, tag, kTables)) {
+        replaceRotorTable(*member, stream, tagText);
+        return kHandled;
+    }
+    if (CKeyedPartManager** member = tagMember(*this, tag, kPartLists)) {
+        readRotorPartsLine(*member, stream, "Unable to allocate Part Manager");
+        return kHandled;
+    }
+    switch (tag) {
         case makeTag("file"):
             readFile(stream);
-            return kHandled;
-        case makeTag("mnbp"):
-            stream.readFloat(mnbp);
-            return kHandled;
-        case makeTag("mxbp"):
-            stream.readFloat(mxbp);
-            return kHandled;
-        case makeTag("trmp"):
-            stream.readFloat(trmp);
-            return kHandled;
-        case makeTag("cycp"):
-            stream.readFloat(cycp);
-            return kHandled;
-        case makeTag("cycr"):
-            stream.readFloat(cycr);
-            return kHandled;
-        case makeTag("mnbr"):
-            stream.readFloat(mnbr);
-            return kHandled;
-        case makeTag("mxbr"):
-            stream.readFloat(mxbr);
             return kHandled;
         case makeTag("latC"):
             readControl(latC, stream, "Rotor: Unable to allocate Lateral Cyclic Control");
@@ -226,67 +208,10 @@ int CRotor::handleTag(const char* tagText, CStream& stream) {
         case makeTag("colt"):
             readControl(colt, stream, "Rotor: Unable to allocate Collective Trim Control");
             return kHandled;
-        case makeTag("cntr"):
-            stream.readFloat(cntr);
-            return kHandled;
-        case makeTag("lift"):
-            replaceRotorTable(lift, stream, tagText);
-            return kHandled;
-        case makeTag("drag"):
-            replaceRotorTable(drag, stream, tagText);
-            return kHandled;
-        case makeTag("tAOA"):
-            replaceRotorTable(tAOA, stream, tagText);
-            return kHandled;
-        case makeTag("qAOA"):
-            replaceRotorTable(qAOA, stream, tagText);
-            return kHandled;
-        case makeTag("CvsL"):
-            replaceRotorTable(CvsL, stream, tagText);
-            return kHandled;
-        case makeTag("mech"):
-            replaceRotorTable(mech, stream, tagText);
-            return kHandled;
-        case makeTag("tftv"):
-            replaceRotorTable(tftv, stream, tagText);
-            return kHandled;
-        case makeTag("nftv"):
-            replaceRotorTable(nftv, stream, tagText);
-            return kHandled;
-        case makeTag("pmtv"):
-            replaceRotorTable(pmtv, stream, tagText);
-            return kHandled;
-        case makeTag("rmtv"):
-            replaceRotorTable(rmtv, stream, tagText);
-            return kHandled;
-        case makeTag("facT"):
-            stream.readFloat(facT);
-            return kHandled;
-        case makeTag("facQ"):
-            stream.readFloat(facQ);
-            return kHandled;
         case makeTag("%brk"):
             stream.readFloat(brake);
             // NaN falls to 0 with the rest of the values below the range.
             brake = brake > 1.0f ? 1.0f : (brake > 0.0f ? brake : 0.0f);
-            return kHandled;
-        case makeTag("qbrk"):
-            stream.readFloat(qbrk);
-            return kHandled;
-        case makeTag("aroQ"):
-            stream.readVector(aroQ);
-            return kHandled;
-        case makeTag("damp"):
-            stream.readVector(damp);
-            return kHandled;
-        case makeTag("gyro"):
-            stream.readFloat(gyro);
-            return kHandled;
-        case makeTag("snsd"):
-            stream.readFloat(snsd);
-            return kHandled;
-        case makeTag("snsh"):
-            stream.readFloat(snsh);
             return kHandled;
         case makeTag("geft"):
             stream.readFloat(geft[0]);
@@ -296,38 +221,8 @@ int CRotor::handleTag(const char* tagText, CStream& stream) {
             stream.readFloat(setl[0]);
             stream.readFloat(setl[1]);
             return kHandled;
-        case makeTag("conQ"):
-            conQ = 1;
-            return kHandled;
-        case makeTag("mnTh"):
-            stream.readFloat(mnTh);
-            return kHandled;
-        case makeTag("mxTh"):
-            stream.readFloat(mxTh);
-            return kHandled;
-        case makeTag("dmpT"):
-            stream.readFloat(dmpT);
-            return kHandled;
-        case makeTag("irps"):
-            stream.readFloat(irps);
-            return kHandled;
-        case makeTag("iceR"):
-            stream.readFloat(iceR);
-            return kHandled;
-        case makeTag("idcf"):
-            stream.readFloat(idcf);
-            return kHandled;
         case makeTag("dmge"):
             dmge.readFrom(stream, 1);
-            return kHandled;
-        case makeTag("prtR"):
-            readRotorPartsLine(prtR, stream, "Unable to allocate Part Manager");
-            return kHandled;
-        case makeTag("prtB"):
-            readRotorPartsLine(prtB, stream, "Unable to allocate Part Manager");
-            return kHandled;
-        case makeTag("prtC"):
-            readRotorPartsLine(prtC, stream, "Unable to allocate Part Manager");
             return kHandled;
         case makeTag("revR"):
         case makeTag("revB"):
@@ -336,21 +231,9 @@ int CRotor::handleTag(const char* tagText, CStream& stream) {
             if (CKeyedPartManager* p = ensureRotorParts(parts, "Unable to allocate Part Manager")) p->setInverted(1);
             return kHandled;
         }
-        case makeTag("blur"):
-            stream.readFloat(blur);
-            return kHandled;
-        case makeTag("eyer"):
-            stream.readFloat(eyer);
-            return kHandled;
-        case makeTag("fadF"):
-            stream.readFloat(fadF);
-            return kHandled;
         case makeTag("blrR"):
             stream.readFloat(blrR[0]);
             stream.readFloat(blrR[1]);
-            return kHandled;
-        case makeTag("irot"):
-            stream.readFloat(irot);
             return kHandled;
         default:
             return CStreamableObject::handleTag(tagText, stream);
@@ -499,7 +382,7 @@ CRotor& CRotor::operator=(const CRotor& o) {
                                 std::pair{&tftv, o.tftv}, std::pair{&nftv, o.nftv}, std::pair{&pmtv, o.pmtv},
                                 std::pair{&rmtv, o.rmtv}}) {
         delete *mine;
-        *mine = cloneRotorTable(theirs);
+        *mine = cloneOrNull(theirs);
     }
     bladeArea = o.bladeArea;
     radius = o.radius;
@@ -541,7 +424,7 @@ CRotor& CRotor::operator=(const CRotor& o) {
     cntr = o.cntr;
     for (auto [mine, theirs] : {std::pair{&prtR, o.prtR}, std::pair{&prtB, o.prtB}, std::pair{&prtC, o.prtC}}) {
         delete *mine;
-        *mine = cloneRotorParts(theirs);
+        *mine = cloneOrNull(theirs);
     }
     damp = o.damp;
     aroQ = o.aroQ;

@@ -5,7 +5,9 @@
 
 #include "core/base/framestep.h"
 #include "core/base/stream.h"
+#include "core/base/tagmembers.h"
 #include "core/math/angles.h"
+#include "core/math/viewpoint.h"
 #include "core/models/camera.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/modelmanager.h"
@@ -14,13 +16,12 @@
 #include "core/sim/boundingsurface.h"
 #include "core/sim/damage.h"
 #include "core/sim/flightevents.h"
+#include "core/sim/modelshadow.h"
 #include "core/sim/puffs.h"
 #include "core/sim/recorder.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/vehiclelights.h"
-#include "core/math/viewpoint.h"
-#include "core/sim/modelshadow.h"
 #include "core/sim/vehicleparts.h"
 #include "core/weather/objweather.h"
 #include "support/gtfo.h"
@@ -206,16 +207,48 @@ void CVehicle::readImage(SUIImagesList& list, CStream& stream) {
 }
 
 int CVehicle::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
+    static constexpr STagMember<CVehicle, double> kDoubles[] = {{"maxM", &CVehicle::maxMass_}};
+    static constexpr STagMember<CVehicle, std::int32_t> kInts[] = {{"REPR", &CVehicle::repairCount_}};
+    static constexpr STagMember<CVehicle, StringSB> kStrings[] = {{"acid", &CVehicle::aircraftId_},
+                                                                  {"make", &CVehicle::make_},
+                                                                  {"mini", &CVehicle::miniPanelFile_},
+                                                                  {"path", &CVehicle::pathFile_}};
+    static constexpr STagMember<CVehicle, std::int32_t> kFlags[] = {{"gerU", &CVehicle::gearUp_}};
+    static constexpr STagMember<CVehicle, CVehiclePart*> kParts[] = {
+        {"ckmg", &CVehicle::cockpitManager_},    {"engm", &CVehicle::engineManager_},
+        {"fSys", &CVehicle::fuelSystem_},        {"fman", &CVehicle::fuelManager_},
+        {"psys", &CVehicle::portManager_},       {"rdmn", &CVehicle::radioManager_},
+        {"sspm", &CVehicle::suspensionManager_}, {"vLdm", &CVehicle::variableLoadManager_},
+        {"whem", &CVehicle::wheelManager_}};
+    static constexpr STagMember<CVehicle, EventMessage*> kMessages[] = {
+        {"mAlt", &CVehicle::altitudeMessage_},        {"mCgo", &CVehicle::cargoDoorMessage_},
+        {"mMag", &CVehicle::magneticHeadingMessage_}, {"mRpm", &CVehicle::engineSpeedMessage_},
+        {"mSpd", &CVehicle::speedMessage_},           {"mVsi", &CVehicle::verticalSpeedMessage_}};
+    static constexpr STagMember<CVehicle, SUIImagesList> kImages[] = {{"uful", &CVehicle::fuelImages_},
+                                                                      {"uwgt", &CVehicle::weightImages_}};
+    const std::uint32_t tag = makeTag(tagText);
+    if (readTagMember(stream, tag, *this, kDoubles) || readTagMember(stream, tag, *this, kInts) ||
+        readTagMember(stream, tag, *this, kStrings) || setTagFlag(tag, *this, kFlags))
+        return kHandled;
+    if (CVehiclePart** member = tagMember(*this, tag, kParts)) {
+        readPart(*member, tag, stream);
+        return kHandled;
+    }
+    if (EventMessage** member = tagMember(*this, tag, kMessages)) {
+        readMessage(*member, stream);
+        return kHandled;
+    }
+    if (SUIImagesList* member = tagMember(*this, tag, kImages)) {
+        readImage(*member, stream);
+        return kHandled;
+    }
+    switch (tag) {
         case makeTag("HOBS"):
         case makeTag("TAKT"): {
             double value = 0.0;  // the hour meters come with the history
             stream.readDouble(value);
             return kHandled;
         }
-        case makeTag("REPR"):
-            stream.readLong(repairCount_);
-            return kHandled;
         case makeTag("_NFO"): {
             StringSB name;
             stream.readString(name);
@@ -234,12 +267,6 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
             }
             return kHandled;
         }
-        case makeTag("acid"):
-            stream.readString(aircraftId_);
-            return kHandled;
-        case makeTag("ckmg"):
-            readPart(cockpitManager_, makeTag("ckmg"), stream);
-            return kHandled;
         case makeTag("dlod"):
         case makeTag("mmgr"):
         case makeTag("nlod"):
@@ -269,15 +296,6 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
         case makeTag("engE"):
             setEnginesRunning(1);
             return kHandled;
-        case makeTag("engm"):
-            readPart(engineManager_, makeTag("engm"), stream);
-            return kHandled;
-        case makeTag("fSys"):
-            readPart(fuelSystem_, makeTag("fSys"), stream);
-            return kHandled;
-        case makeTag("fman"):
-            readPart(fuelManager_, makeTag("fman"), stream);
-            return kHandled;
         case makeTag("fplf"): {
             StringSB name;
             stream.readString(name);
@@ -294,9 +312,6 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
             flightPlan_ = plan;
             return kHandled;
         }
-        case makeTag("gerU"):
-            gearUp_ = 1;
-            return kHandled;
         case makeTag("germ"): {
             const std::uint32_t caller = makeTag(stream.getTag());
             if (caller == makeTag("sveh") || caller == makeTag("levl"))
@@ -315,68 +330,17 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
             lightManager_->readFrom(stream, 1);
             lightManager_->setVehicle(this);
             return kHandled;
-        case makeTag("mAlt"):
-            readMessage(altitudeMessage_, stream);
-            return kHandled;
-        case makeTag("mCgo"):
-            readMessage(cargoDoorMessage_, stream);
-            return kHandled;
-        case makeTag("mMag"):
-            readMessage(magneticHeadingMessage_, stream);
-            return kHandled;
-        case makeTag("mRpm"):
-            readMessage(engineSpeedMessage_, stream);
-            return kHandled;
-        case makeTag("mSpd"):
-            readMessage(speedMessage_, stream);
-            return kHandled;
-        case makeTag("mVsi"):
-            readMessage(verticalSpeedMessage_, stream);
-            return kHandled;
-        case makeTag("make"):
-            stream.readString(make_);
-            return kHandled;
-        case makeTag("maxM"):
-            stream.readDouble(maxMass_);
-            return kHandled;
-        case makeTag("mini"):
-            stream.readString(miniPanelFile_);
-            return kHandled;
-        case makeTag("path"):
-            stream.readString(pathFile_);
-            return kHandled;
         case makeTag("pilt"):
             buildPart(aiPilot_, makeTag("pilt"), stream);
             return kHandled;
         case makeTag("plan"):
             buildPart(flightPlan_, makeTag("plan"), stream);
             return kHandled;
-        case makeTag("psys"):
-            readPart(portManager_, makeTag("psys"), stream);
-            return kHandled;
-        case makeTag("rdmn"):
-            readPart(radioManager_, makeTag("rdmn"), stream);
-            return kHandled;
         case makeTag("sfxd"): {
             tagToString(stream.readCode(), soundSetCode_);
             stream.readString(soundSetFile_);
             return kHandled;
         }
-        case makeTag("sspm"):
-            readPart(suspensionManager_, makeTag("sspm"), stream);
-            return kHandled;
-        case makeTag("uful"):
-            readImage(fuelImages_, stream);
-            return kHandled;
-        case makeTag("uwgt"):
-            readImage(weightImages_, stream);
-            return kHandled;
-        case makeTag("vLdm"):
-            readPart(variableLoadManager_, makeTag("vLdm"), stream);
-            return kHandled;
-        case makeTag("whem"):
-            readPart(wheelManager_, makeTag("whem"), stream);
-            return kHandled;
         default:
             return CSimulatedObject::handleTag(tagText, stream);
     }

@@ -56,6 +56,7 @@ public:
     static const SClassInfo classRecord;
 
     CFuelGage();
+    CFuelGage(const CFuelGage& other) : CFuelGage() { *this = other; }
     CFuelGage& operator=(const CFuelGage& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -85,6 +86,7 @@ public:
     static const SClassInfo classRecord;
 
     CFuelflowGage();
+    CFuelflowGage(const CFuelflowGage& other) : CFuelflowGage() { *this = other; }
     CFuelflowGage& operator=(const CFuelflowGage& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -112,6 +114,7 @@ public:
     static const SClassInfo classRecord;
 
     CFuelPressureGage();
+    CFuelPressureGage(const CFuelPressureGage& other) : CFuelPressureGage() { *this = other; }
     CFuelPressureGage& operator=(const CFuelPressureGage& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -137,6 +140,7 @@ public:
 
     CFuelPumpControl() : CFuelPumpControl(makeTag("fpsw")) {}
     explicit CFuelPumpControl(std::uint32_t classTag);
+    CFuelPumpControl(const CFuelPumpControl& other) : CFuelPumpControl(other.classTag_) { *this = other; }
     CFuelPumpControl& operator=(const CFuelPumpControl& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -162,6 +166,7 @@ public:
     static const SClassInfo classRecord;
 
     CEngineFuelPump();
+    CEngineFuelPump(const CEngineFuelPump& other) : CEngineFuelPump() { *this = other; }
     CEngineFuelPump& operator=(const CEngineFuelPump& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -181,6 +186,7 @@ public:
     static const SClassInfo classRecord;
 
     CFuelTank();
+    CFuelTank(const CFuelTank& other) : CFuelTank() { *this = other; }
     CFuelTank& operator=(const CFuelTank& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -201,6 +207,7 @@ public:
     static const SClassInfo classRecord;
 
     CFuelSource();
+    CFuelSource(const CFuelSource& other) : CFuelSource() { *this = other; }
     CFuelSource& operator=(const CFuelSource& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -232,6 +239,7 @@ public:
 
     CAPUFuelSource();
     ~CAPUFuelSource() override;
+    CAPUFuelSource(const CAPUFuelSource& other) : CAPUFuelSource() { *this = other; }
     CAPUFuelSource& operator=(const CAPUFuelSource& other);
 
     int handleTag(const char* tagText, CStream& stream) override;

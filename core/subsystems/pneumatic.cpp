@@ -12,6 +12,7 @@
 #include "core/object/registry.h"
 #include "core/subsystems/enginelink.h"
 #include "core/subsystems/vehiclelink.h"
+#include "support/clone.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -214,11 +215,7 @@ CPneumaticPump& CPneumaticPump::operator=(const CPneumaticPump& other) {
     return *this;
 }
 
-CPneumaticPump* CPneumaticPump::clone() const {
-    auto* copy = new CPneumaticPump;
-    *copy = *this;
-    return copy;
-}
+CPneumaticPump* CPneumaticPump::clone() const { return cloneOf(*this); }
 
 int CPneumaticPump::handleTag(const char* tagText, CStream& stream) {
     if (settings_.readTag(makeTag(tagText), stream)) return kHandled;
@@ -314,11 +311,7 @@ CSuctionGage& CSuctionGage::operator=(const CSuctionGage& other) {
     return *this;
 }
 
-CSuctionGage* CSuctionGage::clone() const {
-    auto* copy = new CSuctionGage;
-    *copy = *this;
-    return copy;
-}
+CSuctionGage* CSuctionGage::clone() const { return cloneOf(*this); }
 
 CPneumaticPump* CSuctionGage::addPump(CPneumaticPump* pump) {
     if (pump) pumps_.push_back(pump);
@@ -427,11 +420,7 @@ CSurfaceDeice& CSurfaceDeice::operator=(const CSurfaceDeice& other) {
     return *this;
 }
 
-CSurfaceDeice* CSurfaceDeice::clone() const {
-    auto* copy = new CSurfaceDeice;
-    *copy = *this;
-    return copy;
-}
+CSurfaceDeice* CSurfaceDeice::clone() const { return cloneOf(*this); }
 
 int CSurfaceDeice::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -774,11 +763,7 @@ CWingDeice& CWingDeice::operator=(const CWingDeice& other) {
     return *this;
 }
 
-CWingDeice* CWingDeice::clone() const {
-    auto* copy = new CWingDeice;
-    *copy = *this;
-    return copy;
-}
+CWingDeice* CWingDeice::clone() const { return cloneOf(*this); }
 
 int CWingDeice::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) != makeTag("cycT")) return CPneumaticSystem::handleTag(tagText, stream);

@@ -83,6 +83,7 @@ public:
     static const SClassInfo classRecord;
 
     CPneumaticPump();
+    CPneumaticPump(const CPneumaticPump& other) : CPneumaticPump() { *this = other; }
     CPneumaticPump& operator=(const CPneumaticPump& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -129,6 +130,7 @@ public:
 
     CSuctionGage();
     ~CSuctionGage() override;
+    CSuctionGage(const CSuctionGage& other) : CSuctionGage() { *this = other; }
     CSuctionGage& operator=(const CSuctionGage& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -165,6 +167,7 @@ public:
     static const SClassInfo classRecord;
 
     CSurfaceDeice();
+    CSurfaceDeice(const CSurfaceDeice& other) : CSurfaceDeice() { *this = other; }
     CSurfaceDeice& operator=(const CSurfaceDeice& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -292,6 +295,7 @@ public:
     static const SClassInfo classRecord;
 
     CWingDeice();
+    CWingDeice(const CWingDeice& other) : CWingDeice() { *this = other; }
     CWingDeice& operator=(const CWingDeice& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

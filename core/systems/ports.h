@@ -10,6 +10,7 @@
 #include "core/math/vector.h"
 #include "core/sim/vehicleparts.h"
 #include "core/subsystems/portlink.h"
+#include "support/clone.h"
 #include "support/dslist.h"
 #include "support/stringsb.h"
 
@@ -28,7 +29,7 @@ public:
 
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
-    virtual CPort* clone() const { return new CPort(*this); }
+    virtual CPort* clone() const { return cloneOf(*this); }
     virtual void updateIce(double step);
     virtual void prepare() {}
     virtual void setPitot() { type_ = kPitot; }
