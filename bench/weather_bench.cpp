@@ -131,7 +131,8 @@ BENCHMARK(BM_UpdateSubscribers)->Arg(100)->Arg(1000)->Apply(fixedIterations);
 // against making the same observations and listing them in a vector (the baseline, same
 // process). Filing each one is a step down the tree, flat in the size of the leaves.
 void BM_WeatherGrid(benchmark::State& state) {
-    setAirportPositionLister(fiveThousandAirports);
+    CFiveThousandAirports airports;
+    CWeatherWorld* const previousWorld = setWeatherWorld(&airports);
     std::size_t count = 0;
     for (auto _ : state) {
         CWeather built;
@@ -145,7 +146,7 @@ void BM_WeatherGrid(benchmark::State& state) {
         for (float longitude = 0.0f; longitude < 1296000.0f; longitude += static_cast<float>(weatherGridStep))
             at.push_back(makePosition(latitude, longitude, 0.0));
     fiveThousandAirports(at);
-    setAirportPositionLister(nullptr);
+    setWeatherWorld(previousWorld);
     const auto listStart = Clock::now();
     for (int i = 0; i < 5; ++i) {
         std::vector<std::unique_ptr<CWeatherObservation>> listed;
