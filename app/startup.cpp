@@ -284,6 +284,15 @@ void initTextureStep() {
     initTexture(textureCacheSize);
 }
 
+// Windows keep their placement under "Windows" in the settings file.
+class CSettingsWindowPlaces final : public CWindowPlaceStore {
+public:
+    void readInt(const char* section, const char* key, int* value) override { readIniInt(section, key, value); }
+    void writeInt(const char* section, const char* key, const int* value) override {
+        writeIniInt(section, key, value);
+    }
+} settingsWindowPlaces;
+
 void startSoundStep() {
     if (gFlightSoundEngine) gSoundEngine = gFlightSoundEngine;
     currentSoundEngine = gFlightSoundEngine;
@@ -332,7 +341,7 @@ void startUp(int, char**) {
     startStep(kLanguagesStep, "readLanguageList", [] { readLanguageList(); });
     startStep(kDesktopInputStep, "initDesktopInput", [] {
         initDesktopInput();
-        setWindowSettingsAccess(readIniInt, writeIniInt);
+        setWindowPlaceStore(&settingsWindowPlaces);
     });
     startStep(kManagersStep, "createManagers", createManagersStep);
     startStep(kSineTablesStep, "initSineTables", [] { initSineTables(); });
@@ -493,7 +502,7 @@ void runStopSteps() {
         // they read their theme and fonts until then.
         deleteDesktop();
         if (startStepRan(kUIFontsStep)) unloadUIFonts();
-        setWindowSettingsAccess(nullptr, nullptr);
+        setWindowPlaceStore(nullptr);
     });
     stopStep(kModelBufferStep, "freeModelWorkBuffer", [] {
         freeFrameScratchList();
