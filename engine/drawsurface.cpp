@@ -12,6 +12,7 @@
 #include "engine/bitfont.h"
 #include "engine/framebuffer.h"
 #include "engine/packedbitmap.h"
+#include "engine/renderer.h"
 #include "engine/text2d.h"
 #include "support/gtfo.h"
 
@@ -97,6 +98,7 @@ std::uint32_t surfaceDarkened(std::uint32_t p) { return (p >> surfaceInk.shadeSh
 void writeSurfacePixel(int x, int y) {
     std::uint8_t* row = rowTable[y];
     if (!row) return;
+    if (surfaceInk.shading) exposeFramePixels(x, y, x, y);
     switch (bitsPerPixel) {
         case 8:
             if (!surfaceInk.shading) row[x] = surfaceInk.index;
@@ -168,6 +170,7 @@ int surfacePixelBytes() { return bitsPerPixel / 8; }
 void writeSurfaceRun(int x1, int y, int x2) {
     std::uint8_t* row = rowTable[y];
     if (!row || x2 < x1) return;
+    if (surfaceInk.shading) exposeFramePixels(x1, y, x2, y);
     int count = x2 - x1 + 1;
     switch (bitsPerPixel) {
         case 8:

@@ -131,6 +131,11 @@ const SRendererEntryName rendererEntryNames[kRendererEntryCount] = {
     ZYL_ENTRY(APIDLLsetStencilFunc, false),
     ZYL_ENTRY(APIDLLsetSrcBlend, false),
     ZYL_ENTRY(APIDLLsetDestBlend, false),
+    ZYL_ENTRY(APIDLLlockLayer, false),
+    ZYL_ENTRY(APIDLLunlockLayer, false),
+    ZYL_ENTRY(APIDLLexposeLayer, false),
+    ZYL_ENTRY(APIDLLmixLayer, false),
+    ZYL_ENTRY(APIDLLframeStatistics, false),
 };
 #undef ZYL_ENTRY
 static_assert(sizeof(SRendererEntries) == kRendererEntryCount * sizeof(void*));
@@ -162,6 +167,10 @@ template <class T>
 std::uintptr_t address(T* p) {
     return reinterpret_cast<std::uintptr_t>(p);
 }
+
+// The lock holds the 2D layer, whose first row the host's rows then start with.
+bool layerLocked = false;
+const std::uint8_t* layerFirstRow = nullptr;
 
 int lockWith(int (*lock)()) {
     if (!lock || !lock()) return 0;
@@ -259,6 +268,7 @@ int loadRendererDll() {
 void releaseRendererBindings() {
     rendererLoaded = 0;
     rendererActive = 0;
+    layerLocked = false;
     if (rendererLibrary) platform::freeLibrary(rendererLibrary);
     rendererLibrary = nullptr;
     rendererEntries = {};
@@ -390,12 +400,21 @@ int lockScreenFrame() {
         rendererFrameLocked = 0;
         return 0;
     }
+    if (lockWith(rendererEntries.APIDLLlockLayer)) {
+        layerLocked = true;
+        layerFirstRow = rowTable[0];
+        return 1;
+    }
     return lockWith(rendererEntries.APIDLLlockFrame);
 }
 
 int lockScreenFrameForCapture() {
     if (rendererEntries.APIDLLlockFrameForScreenshot) return lockWith(rendererEntries.APIDLLlockFrameForScreenshot);
-    return lockScreenFrame();
+    if (!rendererActive) {
+        rendererFrameLocked = 0;
+        return 0;
+    }
+    return lockWith(rendererEntries.APIDLLlockFrame);
 }
 
 int unlockScreenFrame(int release) {
@@ -403,7 +422,28 @@ int unlockScreenFrame(int release) {
     rendererActive = 1;
     bitsPerPixel = savedHostBitsPerPixel;
     if (release) rendererFrameLocked = 0;
+    if (layerLocked) {
+        layerLocked = false;
+        return rendererEntries.APIDLLunlockLayer ? rendererEntries.APIDLLunlockLayer() : 0;
+    }
     return rendererEntries.APIDLLunlockFrame ? rendererEntries.APIDLLunlockFrame(release) : 0;
+}
+
+void exposeFramePixels(int left, int top, int right, int bottom) {
+    // Rows mapped elsewhere for the while (a picture drawn in memory) are not the frame's.
+    if (layerLocked && rowTable[0] == layerFirstRow && rendererEntries.APIDLLexposeLayer)
+        rendererEntries.APIDLLexposeLayer(left, top, right, bottom);
+}
+
+bool mixFramePixel(int x, int y, std::uint32_t colour, float keep) {
+    return layerLocked && rowTable[0] == layerFirstRow && rendererEntries.APIDLLmixLayer &&
+           rendererEntries.APIDLLmixLayer(x, y, colour, keep) != 0;
+}
+
+std::uint32_t rendererFrameReadBacks() {
+    std::uint32_t readBacks = 0;
+    if (rendererEntries.APIDLLframeStatistics) rendererEntries.APIDLLframeStatistics(&readBacks, 1);
+    return readBacks;
 }
 
 void drawOverFrame(const std::function<void()>& draw) {

@@ -108,6 +108,16 @@ struct SLight {
     float matrix[16] = {};
 };
 
+// What a texture stage's operations were last set from.
+struct SUnitKey {
+    int type = -1;
+    GLuint texture = 0;
+    GLenum target = 0;
+    int textured = 0;
+    std::uint32_t factor = 0;
+    bool operator==(const SUnitKey&) const = default;
+};
+
 struct SState {
     // device
     void* window = nullptr;
@@ -150,6 +160,10 @@ struct SState {
     int lastFlags = 0, lastFilter = -1, lastMip = 1, lastBlendType = 0;
     GLuint stageTexture[4] = {};
     int srcBlend = 0, destBlend = 0, cullMode = 0, stencil = 0, blendType = 0;
+    SUnitKey unitKey[4];
+    GLenum blendSource = 0, blendDestination = 0;
+    // Per texture name, the sampler state it was last given (0: not known).
+    std::vector<std::uint32_t> samplerStates;
     bool forceStages = true;
     float fog[5] = {};
     // transforms and lights
@@ -167,6 +181,44 @@ struct SState {
     SMesh meshes[kMaxMeshes];
 };
 SState r;
+
+// What the frames cost, counted since the library was loaded: the host reads them through
+// APIDLLframeStatistics in this order.
+struct SStatistics {
+    std::uint32_t readBacks = 0;       // the target read into memory
+    std::uint32_t uploadedTexels = 0;  // texels of the frame's 2D sent to textures
+    std::uint32_t fullUploads = 0;     // of them, uploads of a whole frame
+    std::uint32_t textureBinds = 0;    // the draws' bindings of textures to stages
+    std::uint32_t composites = 0;      // the 2D layer drawn over the target
+};
+SStatistics statistics;
+
+// The 2D layer: the frame's 2D drawing goes into a surface of its own, cleared to a value
+// no drawing makes (its top byte, which the target never shows, is set; the drawing's own
+// pixels have it clear, but for copies of whole ARGB pictures, whose alpha would have to
+// match it too), so every other pixel is the 2D layer's. A pixel mixed into one of the clear
+// (an anti-aliased edge over the scene) is marked with a second such value and keeps its
+// colour and cover beside. Before the target is drawn on, read or shown, the tiles whose
+// pixels changed since they were last sent go to the layer's texture, and the tiles holding
+// any pixel of the layer are drawn over the target, the mixed ones blended with it.
+constexpr std::uint32_t kLayerClear = 0xA55AC33Cu;
+constexpr std::uint32_t kLayerMixed = 0x5AA53CC3u;
+constexpr int kTileWidth = 64, kTileHeight = 16;
+
+struct SLayer {
+    std::vector<std::uint32_t> drawn;   // what the 2D drawing writes
+    std::vector<std::uint32_t> mixed;   // a mixed pixel's colour, its cover in the top byte
+    std::vector<std::uint32_t> sent;    // each tile as the texture holds it (the clear where never sent)
+    std::vector<std::uint32_t> staging;
+    std::vector<std::uint32_t> frame;   // the target read back, while frameRead
+    std::vector<std::uint8_t> covered, changed, mixedTiles;
+    GLuint texture = 0;
+    int tilesX = 0, tilesY = 0;
+    bool locked = false;   // the host's rows address the layer
+    bool pending = false;  // the layer may hold drawing not yet drawn over the target
+    bool frameRead = false;
+};
+SLayer layer;
 
 std::int32_t blockWord(int i) {
     if (!r.haveBlock || !r.block[i]) return 0;
@@ -353,6 +405,8 @@ void resetCaches() {
     r.cullMode = 0;
     r.stencil = 0;
     r.blendType = 0;
+    std::fill(std::begin(r.unitKey), std::end(r.unitKey), SUnitKey{});
+    r.blendSource = r.blendDestination = 0;
 }
 
 void applyKnownState() {
@@ -429,6 +483,7 @@ void stageSlots(int type, int flags, int slots[4]) {
 }
 
 bool programsActive();
+void targetDrawn();
 
 void setUnitOperations(int unit, int type, int flags, bool hasTexture) {
     glActiveTexture_(GL_TEXTURE0 + unit);
@@ -498,14 +553,46 @@ void setUnitOperations(int unit, int type, int flags, bool hasTexture) {
     }
 }
 
+// The texture factor stage 1 adds in the bump types, which its operations hold.
+std::uint32_t unitFactor(int unit) {
+    if (unit != 1 || (r.blendType != 1 && r.blendType != 2) || !r.lighting) return 0;
+    std::uint32_t packed = 1;
+    for (int i = 0; i < 3; ++i)
+        packed = packed << 8 | static_cast<std::uint32_t>(static_cast<int>(std::clamp(r.ambientColour[i], 0.0f, 1.0f) * 255));
+    return packed;
+}
+
+// A texture's filters and wrapping, set when they differ from what it was last given.
+void setSamplerState(GLenum target, GLuint texture, int slot) {
+    const GLenum filter = filterFlag() ? GL_LINEAR : GL_NEAREST;
+    const GLenum minFilter = !mipSwitch() ? filter : filterFlag() ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    const std::uint32_t state = 1u | (filterFlag() ? 2u : 0u) | (mipSwitch() ? 4u : 0u) | (r.clampU[slot] ? 8u : 0u) |
+                                (r.clampV[slot] ? 16u : 0u);
+    if (texture >= r.samplerStates.size()) r.samplerStates.resize(texture + 64, 0);
+    if (r.samplerStates[texture] == state) return;
+    r.samplerStates[texture] = state;
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, r.clampU[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, r.clampV[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+}
+
+void setBlendFactors(GLenum source, GLenum destination) {
+    if (source == r.blendSource && destination == r.blendDestination) return;
+    r.blendSource = source;
+    r.blendDestination = destination;
+    glBlendFunc(source, destination);
+}
+
 void applyRenderFlags(int flags) {
+    targetDrawn();
     const int changed = flags ^ r.lastFlags;
     glActiveTexture_(GL_TEXTURE0);
     if (filterFlag() != r.lastFilter) {
         r.lastFilter = filterFlag();
         r.forceStages = true;
     }
-    glBlendFunc(blendFactor(1, r.srcBlend), blendFactor(0, r.destBlend));
+    setBlendFactors(blendFactor(1, r.srcBlend), blendFactor(0, r.destBlend));
     if (changed & 0x01) {
         if (flags & 0x01)
             r.stageTexture[0] = ~0u;
@@ -522,24 +609,25 @@ void applyRenderFlags(int flags) {
     bool differ = r.forceStages || r.blendType != r.lastBlendType || (changed & 0x400);
     for (int i = 0; i < 4; ++i) differ = differ || wanted[i] != r.stageTexture[i];
     if (differ) {
+        // Only the stages whose texture or operations change are set again.
+        const bool all = r.forceStages || r.blendType != r.lastBlendType || (changed & 0x400);
         for (int unit = 0; unit < 4; ++unit) {
-            glActiveTexture_(GL_TEXTURE0 + unit);
             GLenum target = GL_TEXTURE_2D;
             int slot = slots[unit];
             if (slot >= 0 && r.selectedTarget[slot]) target = r.selectedTarget[slot];
-            glBindTexture(target, wanted[unit]);
-            r.stageTexture[unit] = wanted[unit];
-            if (wanted[unit]) {
-                const GLenum filter = filterFlag() ? GL_LINEAR : GL_NEAREST;
-                const GLenum minFilter = !mipSwitch()   ? filter
-                                         : filterFlag() ? GL_LINEAR_MIPMAP_LINEAR
-                                                        : GL_NEAREST_MIPMAP_LINEAR;
-                glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
-                glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
-                glTexParameteri(target, GL_TEXTURE_WRAP_S, r.clampU[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-                glTexParameteri(target, GL_TEXTURE_WRAP_T, r.clampV[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+            const SUnitKey key{r.blendType, wanted[unit], target, unit == 0 ? (flags & 0x01) : 0, unitFactor(unit)};
+            const bool bind = all || wanted[unit] != r.stageTexture[unit];
+            if (bind) {
+                glActiveTexture_(GL_TEXTURE0 + unit);
+                glBindTexture(target, wanted[unit]);
+                ++statistics.textureBinds;
+                r.stageTexture[unit] = wanted[unit];
+                if (wanted[unit]) setSamplerState(target, wanted[unit], slot);
             }
-            setUnitOperations(unit, r.blendType, flags, wanted[unit] != 0);
+            if (all || !(key == r.unitKey[unit])) {
+                setUnitOperations(unit, r.blendType, flags, wanted[unit] != 0);
+                r.unitKey[unit] = key;
+            }
         }
         glActiveTexture_(GL_TEXTURE0);
         r.lastBlendType = r.blendType;
@@ -596,6 +684,258 @@ int pixelBytes() { return r.bits == 16 ? 2 : 4; }
 
 void bindTarget() { glBindFramebuffer_(GL_FRAMEBUFFER, r.frameBuffer); }
 
+void setFrameTextureParameters() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+}
+
+// The layer of a 32-bit frame; a 16-bit one has no pixel value to spare, and its 2D drawing
+// goes into the locked frame.
+void createLayer() {
+    layer.locked = layer.pending = layer.frameRead = false;
+    if (r.bits == 16) {
+        layer = SLayer{};
+        return;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(r.width) * r.height;
+    layer.drawn.assign(pixels, kLayerClear);
+    layer.mixed.assign(pixels, 0);
+    layer.sent.assign(pixels, kLayerClear);
+    layer.frame.assign(pixels, 0);
+    layer.tilesX = (r.width + kTileWidth - 1) / kTileWidth;
+    layer.tilesY = (r.height + kTileHeight - 1) / kTileHeight;
+    layer.covered.assign(static_cast<std::size_t>(layer.tilesX) * layer.tilesY, 0);
+    layer.changed.assign(layer.covered.size(), 0);
+    layer.mixedTiles.assign(layer.covered.size(), 0);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &layer.texture);
+    glBindTexture(GL_TEXTURE_2D, layer.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, r.width, r.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    setFrameTextureParameters();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+// Screen rectangles in pixels, right and bottom excluded.
+struct SPixelRect {
+    int left, top, right, bottom;
+};
+
+// Runs the upload and draw of a frame-sized texture with every per-draw state out of the way
+// and puts the library's state back after.
+template <class Work>
+void withFrameDrawState(Work work) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    GLint drawTarget = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
+    for (int unit = 1; unit < 4; ++unit) {
+        glActiveTexture_(GL_TEXTURE0 + unit);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_CUBE_MAP);
+    }
+    glActiveTexture_(GL_TEXTURE0);
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (kTransformAndLight) glUseProgram_(0);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_FOG);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_DITHER);
+    glDepthMask(GL_FALSE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(0, 0, r.width, r.height);
+    glEnable(GL_TEXTURE_2D);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, r.frameBuffer);
+    glBindBuffer_(GL_ARRAY_BUFFER, 0);
+    glBindBuffer_(GL_ELEMENT_ARRAY_BUFFER, 0);
+    work();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    if (kTransformAndLight) glUseProgram_(static_cast<GLuint>(program));
+    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawTarget));
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+// The rectangles of the bound frame-sized texture drawn over the target pixel for pixel:
+// target row 0 is the texture's row 0, GL's bottom edge.
+void drawFrameRects(const std::vector<SPixelRect>& rects) {
+    const float w = static_cast<float>(r.width), h = static_cast<float>(r.height);
+    glBegin(GL_QUADS);
+    for (const SPixelRect& q : rects) {
+        const float s0 = static_cast<float>(q.left) / w, s1 = static_cast<float>(q.right) / w;
+        const float t0 = static_cast<float>(q.top) / h, t1 = static_cast<float>(q.bottom) / h;
+        glTexCoord2f(s0, t0);
+        glVertex2f(2 * s0 - 1, 2 * t0 - 1);
+        glTexCoord2f(s1, t0);
+        glVertex2f(2 * s1 - 1, 2 * t0 - 1);
+        glTexCoord2f(s1, t1);
+        glVertex2f(2 * s1 - 1, 2 * t1 - 1);
+        glTexCoord2f(s0, t1);
+        glVertex2f(2 * s0 - 1, 2 * t1 - 1);
+    }
+    glEnd();
+}
+
+// The target as it is now, read into the layer's copy once until it is drawn on again.
+void readLayerFrame() {
+    if (layer.frameRead) return;
+    GLint readTarget = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readTarget);
+    glBindFramebuffer_(GL_READ_FRAMEBUFFER, r.frameBuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, r.width, r.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, layer.frame.data());
+    glBindFramebuffer_(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readTarget));
+    check("Can't read the back buffer");
+    ++statistics.readBacks;
+    layer.frameRead = true;
+}
+
+std::uint32_t* layerRow(int y) { return layer.drawn.data() + static_cast<std::size_t>(y) * r.width; }
+std::uint32_t* sentRow(int y) { return layer.sent.data() + static_cast<std::size_t>(y) * r.width; }
+
+// Which tiles hold a pixel of the layer.
+void findCoveredTiles() {
+    std::fill(layer.covered.begin(), layer.covered.end(), 0);
+    for (int y = 0; y < r.height; ++y) {
+        std::uint8_t* band = layer.covered.data() + static_cast<std::size_t>(y / kTileHeight) * layer.tilesX;
+        const std::uint32_t* row = layerRow(y);
+        for (int t = 0; t < layer.tilesX; ++t) {
+            if (band[t]) continue;
+            const int x0 = t * kTileWidth, n = std::min(kTileWidth, r.width - x0);
+            std::uint32_t any = 0;
+            for (int i = 0; i < n; ++i) any |= row[x0 + i] ^ kLayerClear;
+            band[t] = any != 0;
+        }
+    }
+}
+
+// The tiles of a band row by row as runs of flagged neighbours.
+template <class Visit>
+void forEachRun(const std::vector<std::uint8_t>& flags, Visit visit) {
+    for (int ty = 0; ty < layer.tilesY; ++ty) {
+        const std::uint8_t* band = flags.data() + static_cast<std::size_t>(ty) * layer.tilesX;
+        for (int t = 0; t < layer.tilesX;) {
+            if (!band[t]) {
+                ++t;
+                continue;
+            }
+            const int first = t;
+            while (t < layer.tilesX && band[t]) ++t;
+            visit(SPixelRect{first * kTileWidth, ty * kTileHeight, std::min(t * kTileWidth, r.width),
+                             std::min((ty + 1) * kTileHeight, r.height)});
+        }
+    }
+}
+
+// The texel of a layer pixel: alpha is its cover, 0 for the clear, 255 for its own colours.
+std::uint32_t layerTexel(std::uint32_t pixel, std::size_t at) {
+    if (pixel == kLayerClear) return 0;
+    if (pixel == kLayerMixed) return layer.mixed[at];
+    return pixel | 0xFF000000u;
+}
+
+// Sends the covered tiles that differ from what the texture holds (those with mixed pixels
+// always: their covers are not compared).
+void sendChangedTiles() {
+    std::fill(layer.changed.begin(), layer.changed.end(), 0);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < layer.covered.size(); ++i) {
+        if (!layer.covered[i]) continue;
+        const int tx = static_cast<int>(i % layer.tilesX), ty = static_cast<int>(i / layer.tilesX);
+        const int x0 = tx * kTileWidth, n = std::min(kTileWidth, r.width - x0);
+        const int y1 = std::min((ty + 1) * kTileHeight, r.height);
+        layer.changed[i] = layer.mixedTiles[i];
+        for (int y = ty * kTileHeight; y < y1 && !layer.changed[i]; ++y)
+            layer.changed[i] = std::memcmp(layerRow(y) + x0, sentRow(y) + x0, static_cast<std::size_t>(n) * 4) != 0;
+        count += layer.changed[i];
+    }
+    std::fill(layer.mixedTiles.begin(), layer.mixedTiles.end(), 0);
+    if (count == 0) return;
+    std::vector<SPixelRect> rects;
+    if (count == layer.changed.size())
+        rects.push_back({0, 0, r.width, r.height});
+    else
+        forEachRun(layer.changed, [&rects](const SPixelRect& q) { rects.push_back(q); });
+    for (const SPixelRect& q : rects) {
+        const int w = q.right - q.left, h = q.bottom - q.top;
+        layer.staging.resize(static_cast<std::size_t>(w) * h);
+        std::uint32_t* out = layer.staging.data();
+        for (int y = q.top; y < q.bottom; ++y, out += w) {
+            const std::uint32_t* in = layerRow(y) + q.left;
+            const std::size_t at = static_cast<std::size_t>(y) * r.width + q.left;
+            for (int x = 0; x < w; ++x) out[x] = layerTexel(in[x], at + x);
+            std::memcpy(sentRow(y) + q.left, in, static_cast<std::size_t>(w) * 4);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, q.left, q.top, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                        layer.staging.data());
+        statistics.uploadedTexels += static_cast<std::uint32_t>(w * h);
+    }
+    if (rects.size() == 1 && rects[0].right - rects[0].left == r.width && rects[0].bottom - rects[0].top == r.height)
+        ++statistics.fullUploads;
+}
+
+// Draws what the layer holds over the target and clears it for the drawing that follows.
+void flushLayer() {
+    if (!layer.pending || !layer.texture) return;
+    layer.pending = layer.locked;
+    findCoveredTiles();
+    if (std::find(layer.covered.begin(), layer.covered.end(), 1) == layer.covered.end()) return;
+    std::vector<SPixelRect> rects;
+    forEachRun(layer.covered, [&rects](const SPixelRect& q) { rects.push_back(q); });
+    withFrameDrawState([&rects] {
+        glBindTexture(GL_TEXTURE_2D, layer.texture);
+        sendChangedTiles();
+        // The texels of the clear are left out; full cover replaces the target's pixel.
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawFrameRects(rects);
+    });
+    check("Can't draw the 2D layer");
+    ++statistics.composites;
+    for (const SPixelRect& q : rects)
+        for (int y = q.top; y < q.bottom; ++y)
+            std::fill(layerRow(y) + q.left, layerRow(y) + q.right, kLayerClear);
+    layer.frameRead = false;
+}
+
+// Drawing that follows on the target: what the layer holds lies under it.
+void targetDrawn() {
+    flushLayer();
+    layer.frameRead = false;
+}
+
 void createFrame() {
     glGenFramebuffers_(1, &r.frameBuffer);
     glGenRenderbuffers_(1, &r.colourBuffer);
@@ -612,6 +952,7 @@ void createFrame() {
     if (glCheckFramebufferStatus_(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) fatal("Can't find a Z buffer format");
     glGenTextures(1, &r.shadowTexture);
     r.shadow.assign(static_cast<std::size_t>(r.width) * r.height * pixelBytes(), 0);
+    createLayer();
     check("Create the back buffer");
 }
 
@@ -620,7 +961,9 @@ void releaseFrame() {
     if (r.colourBuffer) glDeleteRenderbuffers_(1, &r.colourBuffer);
     if (r.depthBuffer) glDeleteRenderbuffers_(1, &r.depthBuffer);
     if (r.shadowTexture) glDeleteTextures(1, &r.shadowTexture);
-    r.frameBuffer = r.colourBuffer = r.depthBuffer = r.shadowTexture = 0;
+    if (layer.texture) glDeleteTextures(1, &layer.texture);
+    r.frameBuffer = r.colourBuffer = r.depthBuffer = r.shadowTexture = layer.texture = 0;
+    layer.pending = layer.frameRead = false;
 }
 
 void readFormat(GLenum& format, GLenum& type) {
@@ -859,6 +1202,7 @@ void createPools() {
 }
 
 void releaseTextures() {
+    r.samplerStates.clear();
     for (STexture& t : r.textures)
         if (t.name) glDeleteTextures(1, &t.name);
     r.textures.clear();
@@ -1071,6 +1415,7 @@ void createResources() {
     createRing(r.indexRing, 6, s.kMaxIndex, GL_ELEMENT_ARRAY_BUFFER);
     check("Create the vertex buffers");
     r.textures.clear();
+    r.samplerStates.clear();
     // render and cube textures first: they are kept out of the pools
     for (int i = 0; i < s.cubeMapCount; ++i) {
         STexture t;
@@ -1144,6 +1489,7 @@ void releaseDevice() {
     r.haveDevice = false;
     r.sceneOpen = false;
     r.locked = false;
+    layer.locked = false;
 }
 
 void releaseAll() { releaseDevice(); }
@@ -1224,7 +1570,9 @@ RENDERER_EXPORT int APIDLLinit(void* window, const std::uintptr_t* block) {
 
 RENDERER_EXPORT int APIDLLtoggle() {
     if (!r.haveDevice) return 1;
+    flushLayer();
     present();
+    layer.frameRead = false;
     return 1;
 }
 
@@ -1258,6 +1606,8 @@ RENDERER_EXPORT int APIDLLvideoRestore() {
 
 RENDERER_EXPORT int APIDLLbeginScene() {
     if (r.sceneOpen || !r.haveDevice) return 0;
+    // 2D drawn before the scene lies under it.
+    targetDrawn();
     r.sceneOpen = true;
     return 1;
 }
@@ -1272,12 +1622,19 @@ RENDERER_EXPORT int APIDLLlockFrame() {
     if (r.sceneOpen) APIDLLendScene();
     if (r.locked) return 1;
     if (!r.haveDevice || !r.scanLines) return 0;
+    // What the frame's 2D drawing holds is part of the frame read.
+    if (layer.locked) {
+        for (int y = 0; y < r.height; ++y) r.scanLines[y] = r.savedLines[y];
+        layer.locked = false;
+    }
+    flushLayer();
     GLenum format, type;
     readFormat(format, type);
     bindTarget();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, r.width, r.height, format, type, r.shadow.data());
     check("Can't lock the back buffer");
+    ++statistics.readBacks;
     const std::size_t pitch = static_cast<std::size_t>(r.width) * pixelBytes();
     for (int y = 0; y < r.height; ++y) r.scanLines[y] = r.shadow.data() + y * pitch;
     r.shadowAtLock.assign(r.shadow.begin(), r.shadow.end());
@@ -1297,84 +1654,116 @@ RENDERER_EXPORT int APIDLLunlockFrame(int) {
         return 1;
     GLenum format, type;
     readFormat(format, type);
-    // Draw the shadow back over the whole target with every per-draw state out of the way.
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glActiveTexture_(GL_TEXTURE0);
-    for (int unit = 1; unit < 4; ++unit) {
-        glActiveTexture_(GL_TEXTURE0 + unit);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_TEXTURE_CUBE_MAP);
-    }
-    glActiveTexture_(GL_TEXTURE0);
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    if (kTransformAndLight) glUseProgram_(0);
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_FOG);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glDisable(GL_TEXTURE_GEN_R);
-    glDisable(GL_DITHER);
-    glDepthMask(GL_FALSE);
-    glViewport(0, 0, r.width, r.height);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(r.bits == 16 ? GL_RGB565 : GL_RGBA8), r.width, r.height, 0,
-                 format, type, r.shadow.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    bindTarget();
-    glBindBuffer_(GL_ARRAY_BUFFER, 0);
-    glBindBuffer_(GL_ELEMENT_ARRAY_BUFFER, 0);
-    // Target row 0 is the shadow's row 0: GL's bottom edge.
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    if (kTransformAndLight) glUseProgram_(static_cast<GLuint>(program));
-    glPopClientAttrib();
-    glPopAttrib();
+    withFrameDrawState([format, type] {
+        glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(r.bits == 16 ? GL_RGB565 : GL_RGBA8), r.width, r.height,
+                     0, format, type, r.shadow.data());
+        setFrameTextureParameters();
+        drawFrameRects({{0, 0, r.width, r.height}});
+    });
+    statistics.uploadedTexels += static_cast<std::uint32_t>(r.width * r.height);
+    ++statistics.fullUploads;
+    layer.frameRead = false;
     check("Cannot unlock back buffer");
     return 1;
+}
+
+// The 2D layer in the host's rows in place of the frame; 0 where the frame has no layer (a
+// 16-bit one), which the host then locks.
+RENDERER_EXPORT int APIDLLlockLayer() {
+    if (r.sceneOpen) APIDLLendScene();
+    if (layer.locked) return 1;
+    if (r.locked || !r.haveDevice || !r.scanLines || !layer.texture) return 0;
+    for (int y = 0; y < r.height; ++y) r.scanLines[y] = reinterpret_cast<std::uint8_t*>(layerRow(y));
+    layer.locked = true;
+    layer.pending = true;
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLunlockLayer() {
+    if (!layer.locked) return 0;
+    for (int y = 0; y < r.height; ++y) r.scanLines[y] = r.savedLines[y];
+    layer.locked = false;
+    return 1;
+}
+
+// Drawing that mixes with what lies under it asks for the rectangle first (both corners
+// included): where the layer holds none of its own, its pixels become the target's, read
+// back once until the target is drawn on again.
+RENDERER_EXPORT int APIDLLexposeLayer(int left, int top, int right, int bottom) {
+    if (!layer.locked) return 0;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, r.width - 1);
+    bottom = std::min(bottom, r.height - 1);
+    if (left > right || top > bottom) return 1;
+    for (int y = top; y <= bottom; ++y) {
+        std::uint32_t* row = layerRow(y);
+        for (int x = left; x <= right; ++x) {
+            if (row[x] != kLayerClear && row[x] != kLayerMixed) continue;
+            readLayerFrame();
+            const std::size_t at = static_cast<std::size_t>(y) * r.width + x;
+            // The target's alpha is no colour: cleared, the pixel cannot be taken for the clear.
+            const std::uint32_t under = layer.frame[at] & 0x00FFFFFFu;
+            if (row[x] == kLayerClear) {
+                row[x] = under;
+                continue;
+            }
+            const std::uint32_t m = layer.mixed[at], cover = m >> 24;
+            std::uint32_t out = 0;
+            for (int k = 0; k < 24; k += 8)
+                out |= ((((under >> k) & 0xFF) * (255 - cover) + ((m >> k) & 0xFF) * cover + 127) / 255) << k;
+            row[x] = out;
+        }
+    }
+    return 1;
+}
+
+// Mixes a colour (red, green, blue from the top) into the pixel at (x, y), keeping `keep` of
+// what lies under it, where the layer holds no colour of its own there: the pixel takes the
+// colour with the rest as its cover, blended with the target when the layer is drawn. 0
+// where the layer's own colour lies there, which the caller mixes with itself.
+RENDERER_EXPORT int APIDLLmixLayer(int x, int y, std::uint32_t colour, float keep) {
+    if (!layer.locked || x < 0 || y < 0 || x >= r.width || y >= r.height) return 0;
+    std::uint32_t& pixel = layerRow(y)[x];
+    if (pixel != kLayerClear && pixel != kLayerMixed) return 0;
+    std::uint32_t& m = layer.mixed[static_cast<std::size_t>(y) * r.width + x];
+    keep = std::clamp(keep, 0.0f, 1.0f);
+    float cover = 1 - keep, channel[3];
+    for (int k = 0; k < 3; ++k) channel[k] = static_cast<float>((colour >> (8 * k)) & 0xFF) * cover;
+    if (pixel == kLayerMixed) {
+        // Over a mixed pixel: what showed through it keeps its share again.
+        const float under = static_cast<float>(m >> 24) / 255.0f;
+        for (int k = 0; k < 3; ++k) channel[k] += static_cast<float>((m >> (8 * k)) & 0xFF) * under * keep;
+        cover += under * keep;
+    }
+    std::uint32_t out = static_cast<std::uint32_t>(std::lround(cover * 255)) << 24;
+    for (int k = 0; k < 3; ++k)
+        if (cover > 0)
+            out |= static_cast<std::uint32_t>(std::clamp(std::lround(channel[k] / cover), 0L, 255L)) << (8 * k);
+    m = out;
+    pixel = kLayerMixed;
+    layer.mixedTiles[static_cast<std::size_t>(y / kTileHeight) * layer.tilesX + x / kTileWidth] = 1;
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLframeStatistics(std::uint32_t* counters, int count) {
+    const std::uint32_t all[5] = {statistics.readBacks, statistics.uploadedTexels, statistics.fullUploads,
+                                  statistics.textureBinds, statistics.composites};
+    for (int i = 0; i < count && i < 5; ++i) counters[i] = all[i];
+    return 5;
 }
 
 RENDERER_EXPORT int APIDLLclear() {
     if (!r.haveDevice) return 1;
     if (r.locked) r.clearedWhileLocked = true;
+    // What the layer holds was drawn before the clear, which takes it away; under the layer's
+    // lock it is drawn after, as a locked frame's rows are.
+    if (layer.pending && !layer.locked) {
+        std::fill(layer.drawn.begin(), layer.drawn.end(), kLayerClear);
+        layer.pending = false;
+    }
+    layer.frameRead = false;
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -1799,6 +2188,11 @@ ZYL_CHECK_RENDERER_ENTRY(APIDLLupdateTexture)
 ZYL_CHECK_RENDERER_ENTRY(APIDLLupdateTextureBGRA)
 ZYL_CHECK_RENDERER_ENTRY(APIDLLvideoRestore)
 ZYL_CHECK_RENDERER_ENTRY(APIDLLvideoSave)
+ZYL_CHECK_RENDERER_ENTRY(APIDLLlockLayer)
+ZYL_CHECK_RENDERER_ENTRY(APIDLLunlockLayer)
+ZYL_CHECK_RENDERER_ENTRY(APIDLLexposeLayer)
+ZYL_CHECK_RENDERER_ENTRY(APIDLLmixLayer)
+ZYL_CHECK_RENDERER_ENTRY(APIDLLframeStatistics)
 #ifdef ZYL_RENDERER_TL
 ZYL_CHECK_RENDERER_ENTRY(APIDLLaddDynamicLight)
 ZYL_CHECK_RENDERER_ENTRY(APIDLLallocOptimizedMesh)
