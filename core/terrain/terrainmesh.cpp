@@ -72,7 +72,8 @@ int stitchLevel(const CGroundGrid* neighbour) {
 }  // namespace
 
 float terrainLengthRamp(float x, float y, float near, float far) {
-    return terrainWorld().lengthRamp(x, y, near, far);
+    return installedTerrainWorld ? installedTerrainWorld->lengthRamp(x, y, near, far)
+                                 : exactLengthRamp(x, y, near, far);
 }
 
 void CSuperTile::stitchCell(int column, int row, const CGroundGrid* north, const CGroundGrid* south,

@@ -1,10 +1,9 @@
 #include "core/terrain/terrainworld.h"
 
-#include <cmath>
+CTerrainWorld* installedTerrainWorld = nullptr;
 
 namespace {
 CTerrainWorld defaultTerrainWorld;
-CTerrainWorld* installedTerrainWorld = nullptr;
 }  // namespace
 
 CTerrainWorld* setTerrainWorld(CTerrainWorld* world) {
@@ -15,10 +14,4 @@ CTerrainWorld* setTerrainWorld(CTerrainWorld* world) {
 
 CTerrainWorld& terrainWorld() { return installedTerrainWorld ? *installedTerrainWorld : defaultTerrainWorld; }
 
-float CTerrainWorld::lengthRamp(float x, float y, float near, float far) {
-    const float length = std::sqrt(x * x + y * y);
-    if (length < near) return 0.0f;
-    if (length > far) return 1.0f;
-    if (near == far) return 0.0f;
-    return (length - near) / (far - near);
-}
+float CTerrainWorld::lengthRamp(float x, float y, float near, float far) { return exactLengthRamp(x, y, near, far); }

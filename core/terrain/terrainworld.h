@@ -9,6 +9,7 @@
 // values come down with the frame instead (`SCloudFrame`, core/weather/cloudlayer.h).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/math/position.h"
@@ -68,3 +69,15 @@ public:
 // Returns the previous world; null puts the default back.
 CTerrainWorld* setTerrainWorld(CTerrainWorld* world);
 CTerrainWorld& terrainWorld();
+
+// The world setTerrainWorld installed, null for the default: the length ramp, asked for every
+// vertex, takes the default's exact length inline while none is.
+extern CTerrainWorld* installedTerrainWorld;
+// The default's ramp: the exact length.
+inline float exactLengthRamp(float x, float y, float near, float far) {
+    const float length = std::sqrt(x * x + y * y);
+    if (length < near) return 0.0f;
+    if (length > far) return 1.0f;
+    if (near == far) return 0.0f;
+    return (length - near) / (far - near);
+}
