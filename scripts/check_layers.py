@@ -2,7 +2,8 @@
 """Checks every #include against the layer order of ARCHITECTURE.md: a library folder may
 include only from itself and from the folders below it. Tests, fuzz targets and testing/
 helpers may also include from the folders their own library's tests link (TEST_ALSO).
-Exits 1 and lists each upward include."""
+Every CMakeLists.txt adds its folders in the same order, lowest first.
+Exits 1 and lists each upward include and each folder added out of order."""
 import os
 import re
 import sys
@@ -37,10 +38,10 @@ ORDER = [
     "ui/gps",
     "ui/atc",
     "ui/pilots",
+    "ui/windows",
     "cockpit/framework",
     "cockpit/gauges",
     "cockpit/glass",
-    "ui/windows",
     "sdk",
     "plugins/pyhost",
     "plugins/renderer",
@@ -52,6 +53,7 @@ ORDER = [
 AREA_ROOTS = {"core", "cockpit", "ui", "plugins"}
 SKIP = {"build", ".git", "bench", "scripts", "data", "cmake", ".ci"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+SUBDIRECTORY = re.compile(r'^\s*add_subdirectory\(\s*([^\s)]+)', re.M)
 
 
 def unit_of(path):
@@ -61,16 +63,46 @@ def unit_of(path):
     return parts[0]
 
 
-def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
-    rank = {u: i for i, u in enumerate(ORDER)}
-    bad = []
+def folders(root):
+    """The tree's folders the check reads: (path, path relative to the root, file names)."""
     for d, dirs, names in os.walk(root):
         rel = os.path.relpath(d, root)
         top = rel.split(os.sep)[0]
         if rel != "." and (top in SKIP or top.startswith(".")):
             dirs[:] = []
             continue
+        yield d, rel, names
+
+
+def subdirectory_order(root, rank):
+    """Each add_subdirectory of a CMakeLists.txt must add a folder whose units all lie below
+    those of the folder added after it (an area root such as core/ is the block of its units)."""
+    bad = []
+    for d, rel, names in folders(root):
+        if "CMakeLists.txt" not in names:
+            continue
+        with open(os.path.join(d, "CMakeLists.txt"), encoding="utf-8") as f:
+            text = f.read()
+        prev = None
+        for name in SUBDIRECTORY.findall(text):
+            folder = os.path.normpath(os.path.join(rel, name)).replace(os.sep, "/")
+            block = [rank[u] for u in rank if u == folder or u.startswith(folder + "/")]
+            if not block and unit_of(folder + "/_") in rank:
+                block = [rank[unit_of(folder + "/_")]]
+            if not block:
+                continue  # not a library unit (bench/)
+            if prev and max(prev[1]) >= min(block):
+                cmake = os.path.normpath(os.path.join(rel, "CMakeLists.txt")).replace(os.sep, "/")
+                bad.append(f"{cmake}: adds {prev[0]} before {folder}, which lies below it")
+            prev = (folder, block)
+    return bad
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    rank = {u: i for i, u in enumerate(ORDER)}
+    bad = []
+    for d, rel, names in folders(root):
         for n in names:
             if not n.endswith((".h", ".cpp")):
                 continue
@@ -94,10 +126,11 @@ def main():
                     bad.append(f"{src}: includes {target} from '{dst_unit}', which is not in the layer order")
                 elif rank[dst_unit] > rank[src_unit]:
                     bad.append(f"{src}: includes {target}: '{dst_unit}' lies above '{src_unit}'")
+    bad += subdirectory_order(root, rank)
     for line in bad:
         print(line)
     if bad:
-        print(f"{len(bad)} include(s) break the layer order (see ARCHITECTURE.md)", file=sys.stderr)
+        print(f"{len(bad)} include(s) or folder(s) break the layer order (see ARCHITECTURE.md)", file=sys.stderr)
         return 1
     return 0
 
