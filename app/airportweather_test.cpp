@@ -5,12 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/startup.h"
+#include "app/weatherseams.h"
 #include "core/math/position.h"
 #include "core/navdb/database.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/weather/observation.h"
 #include "core/weather/weather.h"
+#include "core/weather/weatherworld.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -23,9 +25,10 @@ TEST(AirportWeather, AFreshWeatherHoldsTheGridAndEveryAirportOfTheSample) {
     EXPECT_EQ(static_cast<int>(airports.size()), CDatabase("airport", 0, 0, nullptr, 0).recordCount());
     ASSERT_EQ(airports.size(), 2u);  // the sample's two fields
 
-    setAirportPositionLister(listAirportPositions);
-    const auto weather = std::make_unique<CWeather>();
-    setAirportPositionLister(nullptr);
+    const auto weather = [] {
+        const ScopedSeam<CWeatherWorld> seam(setWeatherWorld, &programWeatherWorld());
+        return std::make_unique<CWeather>();
+    }();
     EXPECT_EQ(weather->observationTree.count(), 2520 + 2);
     // Each airport stands in the tree at its place and elevation, its place known.
     for (const SPosition& a : airports) {

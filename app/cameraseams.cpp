@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/models/cameraworld.h"
 #include "core/models/exteriorcamera.h"
 #include "core/navdb/navdata.h"
 #include "core/sim/airport.h"
@@ -52,7 +53,21 @@ void towerObjects(std::vector<STowerObject>& out) {
     }
 }
 
+class CProgramCameraWorld final : public CCameraWorld {
+public:
+    const SCameraServices* cameras() override { return &records.cameras; }
+    const SExteriorCameraServices* exteriorCameras() override { return &records.exterior; }
+    const SCockpitCameraServices* cockpitCameras() override { return &records.cockpit; }
+    SProgramCameraRecords records;
+};
+
+CProgramCameraWorld cameraWorldOfProgram;
+
 }  // namespace
+
+SProgramCameraRecords& programCameraRecords() { return cameraWorldOfProgram.records; }
+
+CCameraWorld& programCameraWorld() { return cameraWorldOfProgram; }
 
 void installExteriorCameraSeams() {
     SExteriorCameraServices services;
@@ -62,5 +77,6 @@ void installExteriorCameraSeams() {
     services.insideAirport = [](CAirport* airport, const SPosition& position) { return airport->contains(position); };
     services.releaseAirport = [](CAirport* airport) { airport->release(); };
     services.towerObjects = towerObjects;
-    setExteriorCameraServices(services);
+    programCameraRecords().exterior = services;
+    setCameraWorld(&programCameraWorld());
 }

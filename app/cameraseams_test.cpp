@@ -11,18 +11,21 @@
 #include "core/navdb/navdata.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
+#include "core/models/cameraworld.h"
 
 namespace {
 
 class ScopedExteriorCameraSeams {
 public:
-    ScopedExteriorCameraSeams() : previous_(setExteriorCameraServices(SExteriorCameraServices())) {
-        installExteriorCameraSeams();
+    ScopedExteriorCameraSeams() : previous_(setCameraWorld(nullptr)) { installExteriorCameraSeams(); }
+    ~ScopedExteriorCameraSeams() {
+        programCameraRecords() = records_;
+        setCameraWorld(previous_);
     }
-    ~ScopedExteriorCameraSeams() { setExteriorCameraServices(previous_); }
 
 private:
-    SExteriorCameraServices previous_;
+    CCameraWorld* previous_;
+    const SProgramCameraRecords records_ = programCameraRecords();
 };
 
 constexpr double kDeg = 3.1415926535898 / 180.0;

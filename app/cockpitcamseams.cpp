@@ -1,9 +1,9 @@
 #include "app/cockpitcamseams.h"
 
+#include "app/cameraseams.h"
 #include "app/settings.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitwindow.h"
-#include "cockpit/framework/gaugeunits.h"
 #include "core/input/keys.h"
 #include "core/models/interiorcamera.h"
 #include "core/sim/modelobject.h"
@@ -43,27 +43,6 @@ void installCockpitCameraSeams() {
     services.boundKeyCode = boundKeyCode;
     services.heldModifiers = [] { return heldModifiers(); };
     services.drawArrows = [] { return drawCockpitArrows != 0; };
-    setCockpitCameraServices(services);
-    // The panels read the [Cockpit] settings as they stand at each call.
-    setCockpitSettingsSource([] {
-        SCockpitSettings settings;
-        settings.mouseScrollingEnabled = mouseScrollingEnabled;
-        settings.autoStretchMainWindow = autoStretchMainWindow;
-        settings.forceFullWidthMainWindow = forceFullWidthMainWindow;
-        settings.useIFRPanels = useIFRPanels;
-        return settings;
-    });
-    // Shift and a press on the hovered gauge pop its copy out into a window of its own.
-    setCockpitWindowOpener(&openCockpitWindow);
-    // The gauges show their values in the user's units as they stand at each call.
-    setUnitPreferencesSource([] {
-        SUnitPreferences units;
-        units.distance = unitsFeet;
-        units.volume = unitsVolume;
-        units.temperature = unitsTemp;
-        units.pressure = unitsPressure;
-        units.speed = unitsSpeed;
-        units.smallLength = unitsInch;
-        return units;
-    });
+    programCameraRecords().cockpit = services;
+    setCameraWorld(&programCameraWorld());
 }

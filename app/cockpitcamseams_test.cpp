@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/cameraseams.h"
 #include "app/settings.h"
 #include "app/testing/program_data_testing.h"
 #include "cockpit/framework/cockpit.h"
@@ -13,24 +14,25 @@
 #include "core/sim/vehicle.h"
 #include "engine/packedbitmap.h"
 #include "support/tag.h"
+#include "core/models/cameraworld.h"
 
 namespace {
 
 class ScopedCockpitSeams {
 public:
-    ScopedCockpitSeams() : previous_(setCockpitCameraServices(SCockpitCameraServices())) {
+    ScopedCockpitSeams() : previous_(setCameraWorld(nullptr)) {
         installCockpitCameraSeams();
     }
     ~ScopedCockpitSeams() {
-        setCockpitCameraServices(previous_);
-        setCockpitSettingsSource(nullptr);
-        setUnitPreferencesSource(nullptr);
+        programCameraRecords() = records_;
+        setCameraWorld(previous_);
     }
     ScopedCockpitSeams(const ScopedCockpitSeams&) = delete;
     ScopedCockpitSeams& operator=(const ScopedCockpitSeams&) = delete;
 
 private:
-    SCockpitCameraServices previous_;
+    CCameraWorld* previous_;
+    const SProgramCameraRecords records_ = programCameraRecords();
 };
 
 TEST(CockpitCameraSeams, TheSeatIsTurnedByTheObjectsAttitudeAndPlacedAtIt) {
@@ -75,25 +77,6 @@ TEST(CockpitCameraSeams, ThePanLeftKeyTheCurrentObjectAndTheArrowSetting) {
     drawCockpitArrows = 1;
     EXPECT_TRUE(s.drawArrows());
     drawCockpitArrows = kept;
-}
-
-TEST(CockpitCameraSeams, ThePanelsReadTheCockpitSettingsAsTheyStandNow) {
-    ScopedCockpitSeams seams;
-    const struct Case {
-        int* setting;
-        std::int32_t SCockpitSettings::*field;
-    } cases[] = {{&mouseScrollingEnabled, &SCockpitSettings::mouseScrollingEnabled},
-                 {&autoStretchMainWindow, &SCockpitSettings::autoStretchMainWindow},
-                 {&forceFullWidthMainWindow, &SCockpitSettings::forceFullWidthMainWindow},
-                 {&useIFRPanels, &SCockpitSettings::useIFRPanels}};
-    for (const Case& c : cases) {
-        const int kept = *c.setting;
-        for (int value : {0, 1, 7}) {
-            *c.setting = value;
-            EXPECT_EQ(cockpitSettings().*c.field, value);
-        }
-        *c.setting = kept;
-    }
 }
 
 // Each kind of unit follows its SIM setting: a feet value, a gallon value and so on in the

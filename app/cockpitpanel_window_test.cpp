@@ -152,8 +152,8 @@ void onShell(const char* what) {
         } else if (step == 3) {
             CVehicle* user = userVehicle();
             check(user && user->inCockpitView(), "the flight starts in the cockpit");
-            float heading = -1.0f;
-            check(cloudWorld().userWindshieldInView() && cloudWorld().cockpitPanelHeading(heading) && heading == 0.0f,
+            const SCloudFrame frame = situation->cloudFrame();
+            check(frame.userWindshieldInView && frame.cockpitPanelShown && frame.cockpitPanelHeading == 0.0f,
                   "the windshield is in view through the panel that looks ahead");
             checkDay(*cockpits);
             turnToNight();

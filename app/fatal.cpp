@@ -7,12 +7,16 @@
 
 namespace {
 
-void restoreDisplayAndReport(const char* message, const char*, int) {
-    shutdown2d();
-    endTimerPeriod();
-    fatalMessageBox(message, !quitRequested);
-}
+// The display and the timer are put back before the report shows.
+class CRestoringFatalHandler final : public CFatalHandler {
+public:
+    void fatal(const char* message, const char*, int) override {
+        shutdown2d();
+        endTimerPeriod();
+        fatalMessageBox(message, !quitRequested);
+    }
+} restoringFatalHandler;
 
 }  // namespace
 
-void installFatalHandler() { setFatalHandler(&restoreDisplayAndReport); }
+void installFatalHandler() { setFatalHandler(&restoringFatalHandler); }

@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include "core/input/controls.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/worldobject.h"
+#include "ui/toolkit/component.h"
 #include "shape/filemanager.h"
+#include "core/terrain/coastslicing.h"
 #include "core/terrain/sceneryfile.h"
 #include "support/stringsb.h"
 
@@ -24,20 +27,6 @@ bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files) {
     delete copy;
     for (std::uint32_t i = 1; i <= names.count(); ++i) files.emplace_back(names.at(i)->text());
     return true;
-}
-
-const SCoastJobScreens& fileManagerCoastScreens() {
-    static const SCoastJobScreens screens = [] {
-        SCoastJobScreens s;
-        s.openPercentageWindow = [](const char* title) { fileManagerScreens().openPercentageWindow(title); };
-        s.updatePercentageWindow = [](std::int64_t done, std::int64_t total) {
-            fileManagerScreens().updatePercentageWindow(done, total);
-        };
-        s.closeWindow = [] { fileManagerScreens().closeWindow(); };
-        s.showMessage = [](const char* text) { fileManagerScreens().showMessage(text); };
-        return s;
-    }();
-    return screens;
 }
 
 void listSceneryModelFiles(const char* sceneryPath, std::vector<std::string>& files) {
@@ -59,4 +48,39 @@ void listSceneryModelFiles(const char* sceneryPath, std::vector<std::string>& fi
         for (std::uint32_t n = 1; n <= names.count(); ++n) files.emplace_back(names.at(n)->text());
     }
     manager->clearLoaded();
+}
+
+namespace {
+
+class CProgramFileManagerWorld final : public CFileManagerWorld {
+public:
+    void enterMenu() override {
+        keyboardEnabled = 0;
+        if (desktop) desktop->inputActive = 0;
+    }
+    void leaveMenu() override {
+        if (desktop) desktop->inputActive = 1;
+        keyboardEnabled = 1;
+    }
+    bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files) override {
+        return ::listAircraftFiles(nfoPath, files);
+    }
+    void listSceneryModelFiles(const char* sceneryPath, std::vector<std::string>& files) override {
+        ::listSceneryModelFiles(sceneryPath, files);
+    }
+    bool processCoastlines(int x0, int z0, int x1, int z1) override {
+        sliceCoastlines(x0, z0, x1, z1);
+        return true;
+    }
+    bool reconcileTileTypes(int x0, int z0, int x1, int z1) override {
+        updateTileTypesFromCoastlines(x0, z0, x1, z1);
+        return true;
+    }
+};
+
+}  // namespace
+
+CFileManagerWorld& programFileManagerWorld() {
+    static CProgramFileManagerWorld world;
+    return world;
 }

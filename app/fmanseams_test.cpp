@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "app/partmakers.h"
+#include "app/terrainseams.h"
 #include "app/testing/program_data_testing.h"
 #include "shape/filemanager.h"
 #include "core/sim/sceneryworld.h"
+#include "core/terrain/coastslicing.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/scenerymanager.h"
+#include "core/terrain/terrainworld.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -62,9 +66,10 @@ public:
 TEST(CoastJobScreens, TheTileTypeJobShowsItsWindowAndCountThroughTheFileManager) {
     CCoastJobRecorder recorder;
     CFileManagerScreens* previousScreens = setFileManagerScreens(&recorder);
-    const SCoastJobScreens* previousCoast = setCoastJobScreens(&fileManagerCoastScreens());
-    updateTileTypesFromCoastlines(3, 4, 3, 4);  // no shoreline there: nothing to change
-    setCoastJobScreens(previousCoast);
+    {
+        const ScopedSeam<CTerrainWorld> world(setTerrainWorld, &programTerrainWorld());
+        updateTileTypesFromCoastlines(3, 4, 3, 4);  // no shoreline there: nothing to change
+    }
     setFileManagerScreens(previousScreens);
     const std::vector<std::string> expected = {"open Processing GlobeTile 3,4...", "close",
                                                "message 0 changes were made to the tile type database."};
@@ -81,11 +86,7 @@ TEST_F(AircraftFiles, ASceneryFileListsTheFilesOfItsModelObjectsButNotOfItsVehic
            "<wobj>\r\ngvew\r\n<bgno>\r\n<stat>\r\ntruck.sim\r\n<endo>\r\n"
            "<wobj>\r\nmobj\r\n<bgno>\r\n<stat>\r\nhangar.sim\r\n<endo>\r\n"
            "<endo>\r\n";
-    struct Installed {
-        CSceneryWorld* saved = sceneryWorld();
-        Installed() { setSceneryWorld(&situationSceneryWorld()); }  // as start-up does
-        ~Installed() { setSceneryWorld(saved); }
-    } world;
+    const ScopedSeam<CSceneryWorld> world(setSceneryWorld, &situationSceneryWorld());  // as start-up does
     std::vector<std::string> files;
     listSceneryModelFiles("DATA\\D003004\\SCENERYA.S01", files);
     EXPECT_EQ(files, (std::vector<std::string>{"world\\tower.sim", "world\\hangar.sim"}));

@@ -11,6 +11,7 @@
 #include "support/stringsb.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -42,14 +43,14 @@ TEST_F(GaugeRegistryTest, RecordedClassesWithoutARegistrationStopThePanel) {
 }
 
 TEST_F(GaugeRegistryTest, OnlyTagsNoBuiltInClassHoldsAreOfferedToPlugIns) {
-    const PluginObjectFactory previous = setPluginObjectFactory(pluginAnswer);
+    const PluginObjectFactory previous = usePluginObjectFactory(pluginAnswer);
     std::unique_ptr<CGauge> builtIn(createGauge(makeTag("bgge")));
     EXPECT_EQ(dynamic_cast<CPluginGauge*>(builtIn.get()), nullptr);
     EXPECT_NE(dynamic_cast<CBitmapGauge*>(builtIn.get()), nullptr);
     std::unique_ptr<CGauge> plugin(createGauge(makeTag("amps")));
     EXPECT_NE(dynamic_cast<CPluginGauge*>(plugin.get()), nullptr);
     EXPECT_EQ(asked, std::vector<std::uint32_t>{makeTag("amps")});
-    setPluginObjectFactory(previous);
+    usePluginObjectFactory(previous);
 }
 
 TEST_F(GaugeRegistryTest, EveryBuiltGaugeRowMakesTheClassItNames) {

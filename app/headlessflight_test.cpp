@@ -21,7 +21,7 @@
 #include "cockpit/gauges/directionalgyro.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/horizon.h"
-#include "cockpit/gauges/kingheads.h"
+#include "cockpit/gauges/kingautopilots.h"
 #include "cockpit/gauges/suction.h"
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"
@@ -622,11 +622,11 @@ class CoupledFlight : public HeadlessFlight {
 protected:
     void SetUp() override {
         copyProgramDatabase();
-        setNavigationAreaLoader([](const SPosition& eye) {
-            if (gDBCache) gDBCache->loadAround(eye);
-        });
-        HeadlessFlight::SetUp();
-        setNavigationAreaLoader(nullptr);
+        {
+            CEyeNavigationArea area;
+            const ScopedSeam<CTerrainWorld> seam(setTerrainWorld, &area);
+            HeadlessFlight::SetUp();
+        }
         if (HasFatalFailure()) return;
         SPosition p = plane->position();
         p.altitude = globeGroundAltitude(p) + 3.7;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/cameraseams.h"
 #include "app/settings.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"
@@ -12,6 +13,7 @@
 #include "core/models/keyedparts.h"
 #include "core/models/model.h"
 #include "core/models/modelmanager.h"
+#include "core/models/modelworld.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/modelshadow.h"
@@ -19,6 +21,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/worldobject.h"
 #include "core/terrain/globe.h"
+#include "shape/shapetools.h"
 
 namespace {
 
@@ -151,16 +154,31 @@ void updateListener(CCamera* camera, const SPosition& eye, const SPolar& orienta
     situation->updateListener(eye, orientation, velocity, target);
 }
 
+// The models ask the content tools and the designer's boxes, and draw their planar shadow as
+// the situation's shadows do.
+class CProgramModelWorld final : public CModelWorld {
+public:
+    IModelTools* tools() override { return &shapeTools_; }
+    void warnSimpleModel(const char* text) override { showDesignerWarning(text); }
+    void showMeshStatus(const char* text) override { showDesignerStatus(text); }
+    void drawPlanarShadow(CModel* model, const SVector& normal, const SVector& point) override {
+        ::drawPlanarShadow(model, normal, point);
+    }
+    bool keepsDetail(const CModelManager* manager) override { return ::keepsDetail(manager); }
+    bool suppressesExterior(const CModelManager* manager) override { return ::suppressesExterior(manager); }
+
+private:
+    CShapeModelTools shapeTools_;
+};
+
+CProgramModelWorld modelWorldOfProgram;
+
 }  // namespace
 
+void removeModelSeams() { setModelWorld(nullptr); }
+
 void installModelSeams() {
-    SModelManagerServices models;
-    models.keepsDetail = keepsDetail;
-    models.suppressesExterior = suppressesExterior;
-    setModelManagerServices(models);
-    setEnvironmentMapSetting(&environmentMap);
-    setKeyedPartsDebugSetting(&debugKeyedParts);
-    setPlanarShadowDrawer(&drawPlanarShadow);
+    setModelWorld(&modelWorldOfProgram);
 
     SCameraServices cameras;
     cameras.keyHeld = [](std::uint32_t tag) { return controlEventManager && controlEventManager->isCommandDown(tag); };
@@ -176,5 +194,6 @@ void installModelSeams() {
         if (auto* viewed = dynamic_cast<CModelObject*>(gCameraObject)) viewed->announceView();
     };
     cameras.currentObjectNeedsView = [] { return gCurrentObject && gCurrentObject->testGestalt(0x80) != 0; };
-    setCameraServices(cameras);
+    programCameraRecords().cameras = cameras;
+    setCameraWorld(&programCameraWorld());
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/cameraseams.h"
 #include "app/registrations.h"
 #include "core/input/testing/input_testing.h"
 #include "core/models/aircraftmodel.h"
@@ -23,6 +24,8 @@
 #include "support/tag.h"
 #include "app/testing/program_data_testing.h"
 #include "wincore/testing/joystick_manager.h"
+#include "core/models/modelworld.h"
+#include "core/models/cameraworld.h"
 
 namespace {
 
@@ -39,17 +42,19 @@ public:
 class ScopedModelSeams {
 public:
     ScopedModelSeams()
-        : cameras_(setCameraServices(SCameraServices())), models_(setModelManagerServices(SModelManagerServices())) {
+        : cameras_(setCameraWorld(nullptr)), models_(setModelWorld(nullptr)) {
         installModelSeams();
     }
     ~ScopedModelSeams() {
-        setCameraServices(cameras_);
-        setModelManagerServices(models_);
+        programCameraRecords() = records_;
+        setCameraWorld(cameras_);
+        setModelWorld(models_);
     }
 
 private:
-    SCameraServices cameras_;
-    SModelManagerServices models_;
+    CCameraWorld* cameras_;
+    CModelWorld* models_;
+    const SProgramCameraRecords records_ = programCameraRecords();
 };
 
 TEST(ModelSeams, CameraKeysBringTheirCameraForwardWhileTheManagerIsActive) {

@@ -11,8 +11,7 @@
 #include "core/sim/vehicleinfo.h"
 #include "core/weather/weather.h"
 #include "support/tag.h"
-#include "ui/windows/mpmotd.h"
-#include "ui/windows/mpstatus.h"
+#include "ui/windows/chatwindows.h"
 
 namespace {
 
@@ -103,12 +102,13 @@ public:
     void loadMetarFile(const char* fileName) override {
         if (weather) weather->loadObservations(fileName, true);
     }
+    void openChatRequest(std::uint32_t ip, std::uint16_t port, const char* nick) override {
+        ::openChatRequest(ip, port, nick);
+    }
 };
 
 CSituationNetWorld situationNetWorld;
 CNetWorld* previousWorld = nullptr;
-NetworkObjectIdReader previousIdReader = nullptr;
-SMetarDownloadService previousMetarService;
 
 }  // namespace
 
@@ -125,25 +125,9 @@ void dropNetworkObject(CWorldObject* object) {
 
 void installNetworkSeams() {
     previousWorld = setNetWorld(&situationNetWorld);
-    previousIdReader = setNetworkObjectIdReader([](CWorldObject* vehicle) -> std::uint32_t {
-        return vehicle ? vehicle->remoteId() : 0;
-    });
-    SMetarDownloadService service;
-    service.getMetarStatus = &CZylNetwork::getMetarStatus;
-    service.startMetarDownload = &CZylNetwork::startMetarDownload;
-    service.cancelMetarDownload = &CZylNetwork::cancelMetarDownload;
-    service.getAutoMetar = &CZylNetwork::getAutoMetar;
-    service.setAutoMetar = &CZylNetwork::setAutoMetar;
-    service.getMetarInterval = &CZylNetwork::getMetarInterval;
-    service.setMetarInterval = &CZylNetwork::setMetarInterval;
-    service.secondsToNextMetar = &CZylNetwork::secondsToNextMetar;
-    service.isMetarAvailable = &CZylNetwork::isMetarAvailable;
-    previousMetarService = setMetarDownloadService(service);
 }
 
 void removeNetworkSeams() {
     setNetWorld(previousWorld);
-    setNetworkObjectIdReader(previousIdReader);
-    setMetarDownloadService(previousMetarService);
     previousWorld = nullptr;
 }

@@ -1,6 +1,6 @@
 // The multiplayer client's world as the program fills it: the situation's user vehicle and
-// the vehicles made for other pilots, the weather that reads downloaded METARs, the status
-// window's network ids and the METAR download panel.
+// the vehicles made for other pilots, the weather that reads downloaded METARs, the chat
+// windows a peer's request opens, the status window's network ids and the METAR download panel.
 #pragma once
 
 class CWorldObject;

@@ -12,9 +12,9 @@
 #include "core/net/testing/fake_transport.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
+#include "app/windowseams.h"
 #include "support/tag.h"
-#include "ui/windows/mpmotd.h"
-#include "ui/windows/mpstatus.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
 
@@ -124,19 +124,19 @@ TEST_F(NetSeamsTest, OnlyAnAirVehicleOfTheUserIsAnnounced) {
 
 TEST_F(NetSeamsTest, TheWindowsReadTheProgramsClient) {
     // The status window's reader is the object's own id.
-    const NetworkObjectIdReader reader = setNetworkObjectIdReader(nullptr);
-    setNetworkObjectIdReader(reader);
-    ASSERT_NE(reader, nullptr);
+    CWindowsWorld& windows = programWindowsWorld();
     CModelObject object;
     object.setRemoteId(0x1234);
-    EXPECT_EQ(reader(&object), 0x1234u);
-    EXPECT_EQ(reader(nullptr), 0u);
+    EXPECT_EQ(windows.networkObjectId(&object), 0x1234u);
+    EXPECT_EQ(windows.networkObjectId(nullptr), 0u);
     // The METAR panel drives the client's download.
-    const SMetarDownloadService service = setMetarDownloadService(SMetarDownloadService{});
-    setMetarDownloadService(service);
-    EXPECT_EQ(service.startMetarDownload, &CZylNetwork::startMetarDownload);
-    EXPECT_EQ(service.secondsToNextMetar, &CZylNetwork::secondsToNextMetar);
-    EXPECT_EQ(service.isMetarAvailable, &CZylNetwork::isMetarAvailable);
+    const int savedInterval = CZylNetwork::getMetarInterval();
+    windows.setMetarInterval(7);
+    EXPECT_EQ(CZylNetwork::getMetarInterval(), 7);
+    EXPECT_EQ(windows.getMetarInterval(), 7);
+    CZylNetwork::setMetarInterval(savedInterval);
+    EXPECT_EQ(windows.isMetarAvailable(), CZylNetwork::isMetarAvailable());
+    EXPECT_EQ(windows.secondsToNextMetar(), CZylNetwork::secondsToNextMetar());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "cockpit/framework/cockpitmanager.h"
 #include "core/flight/airplane.h"
-#include "core/flight/controlaccess.h"
 #include "core/flight/gear.h"
 #include "core/flight/slopewind.h"
 #include "core/flight/suspension.h"
@@ -16,12 +15,14 @@
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/radio/airplanecontrol.h"
-#include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
 #include "core/sim/vehicle.h"
+#include "core/sim/navdatamanager.h"
+#include "core/sim/airport.h"
 #include "core/sim/vehicleparts.h"
+#include "core/sim/vehicleworld.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/vehiclelink.h"
 #include "core/systems/fuelsystem.h"
@@ -29,6 +30,7 @@
 #include "core/systems/ports.h"
 #include "core/systems/checklist.h"
 #include "core/systems/systems.h"
+#include "core/vehsfx/vehiclelink.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
 #include "ui/pilots/aipilot.h"
@@ -223,45 +225,42 @@ public:
     void setStickPusher(CSimulatedObject* object, std::int32_t on) override {
         if (auto* airplane = dynamic_cast<CAirplane*>(object)) airplane->setStickPusher(on);
     }
-};
-
-// The program's controls, and the autopilot panel at unit 1 in the airplane's panel slot; the
-// panel class sits above the airplane, so the airplane's own access cannot name it.
-class CProgramAirplaneControls : public CProgramControlAccess {
-public:
-    int role(CSubsystem* subsystem) override {
-        auto* panel = dynamic_cast<CAutopilotPanel*>(subsystem);
-        if (panel) return panel->unitNumber() == 1 ? kAutopilotPanel : kNone;
-        return CProgramControlAccess::role(subsystem);
-    }
-};
-
-// The de-ice switches' view of the airframe: air vehicles and airplanes by their classes.
-class CProgramAirframeDeice : public CAirframeDeiceAccess {
-public:
+    // The de-ice switches' view of the airframe: air vehicles by their class.
     bool isAirVehicle(CSimulatedObject* object) override { return dynamic_cast<CAirVehicle*>(object) != nullptr; }
-    bool isAirplane(CSimulatedObject* object) override { return dynamic_cast<CAirplane*>(object) != nullptr; }
     void setDeiceFlag(CSimulatedObject* object, int on) override {
         if (auto* air = dynamic_cast<CAirVehicle*>(object)) air->setDeiceOn(on);
     }
 };
 
 CProgramVehicleLink programLink;
-CProgramAirplaneControls programControls;
-CProgramAirframeDeice programDeice;
+// Vehicles make their parts here and their sound sets through the sets' unit, and log their
+// take-offs and landings with the nearest airport's name.
+class CProgramVehicleWorld final : public CVehicleWorld {
+public:
+    CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) override { return ::makePart(tag, vehicle); }
+    CVehicleSoundSet* makeSoundSet(CVehicle& vehicle, std::uint32_t code, const char* fileName) override {
+        return makeVehicleSoundSet(vehicle, code, fileName);
+    }
+    bool nearestAirportName(const SPosition& position, StringSB& name) override {
+        double distance = 0.0;
+        CAirport* airport = gDBCache ? gDBCache->findNearestAirport(position, &distance, 0) : nullptr;
+        if (!airport) return false;
+        name = airport->name;
+        airport->release();
+        return true;
+    }
+};
+
+CProgramVehicleWorld programVehicleWorld;
 
 }  // namespace
 
 void installVehicleParts() {
-    setVehiclePartMaker(&makePart);
+    setVehicleWorld(&programVehicleWorld);
     setVehicleLink(&programLink);
-    setAeroControlAccess(&programControls);
-    setAirframeDeiceAccess(&programDeice);
 }
 
 void removeVehicleParts() {
-    setVehiclePartMaker(nullptr);
+    setVehicleWorld(nullptr);
     setVehicleLink(nullptr);
-    setAeroControlAccess(nullptr);
-    setAirframeDeiceAccess(nullptr);
 }

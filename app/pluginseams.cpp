@@ -4,21 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/objectseams.h"
 #include "app/settings.h"
 #include "core/input/controls.h"
-#include "core/input/dllkeys.h"
-#include "core/input/epic.h"
+#include "core/input/inputplugins.h"
 #include "core/object/instance.h"
-#include "core/terrain/pluginscenery.h"
-#include "core/weather/metarfilter.h"
 #include "engine/filefuncs.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "sdk/dllmanager.h"
-#include "sdk/hostapi_surfaces.h"
 #include "sdk/wrappers.h"
 #include "support/tag.h"
-#include "ui/windows/movies.h"
 
 namespace {
 
@@ -35,18 +31,23 @@ CStreamableObject* createPluginObjectByTags(std::uint32_t category, std::uint32_
     return dllManager->createObject(family, type, &record);
 }
 
-void pluginKeyPressed(std::uint32_t code, std::uint32_t modifiers) {
-    if (dllManager) dllManager->keyPressed(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers));
-}
+// The keys and the EPIC card's events go to the loaded plug-ins.
+class CPluginInput final : public CInputPlugins {
+public:
+    void keyPressed(std::uint32_t code, std::uint32_t modifiers) override {
+        if (dllManager) dllManager->keyPressed(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers));
+    }
+    int keyIntercept(std::uint32_t code, std::uint32_t modifiers) override {
+        return dllManager
+                   ? dllManager->keyIntercept(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers))
+                   : 0;
+    }
+    void epicEvent(std::uint8_t type, const std::uint8_t* data, int) override {
+        if (dllManager) dllManager->epicEvent(type, const_cast<std::uint8_t*>(data));
+    }
+} pluginInput;
 
-int pluginKeyIntercept(std::uint32_t code, std::uint32_t modifiers) {
-    return dllManager ? dllManager->keyIntercept(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers))
-                      : 0;
-}
-
-void pluginEpicEvent(std::uint8_t type, const std::uint8_t* data, int) {
-    if (dllManager) dllManager->epicEvent(type, const_cast<std::uint8_t*>(data));
-}
+}  // namespace
 
 void pluginTileScenery(const SPosition& southWest, const SPosition& northEast, const char* name) {
     if (!dllManager) return;
@@ -65,44 +66,15 @@ void pluginMetarFilter(char* fileName, std::size_t capacity) {
     std::snprintf(fileName, capacity, "%s", name);
 }
 
-void addPluginControl(CStreamableObject* object) {
-    auto* control = dynamic_cast<CControl*>(object);
-    if (control && controlEventManager)
-        controlEventManager->addControl(control);
-    else
-        delete object;
-}
-
-}  // namespace
-
-// A movie's picture reaches the screen as a plug-in's surface does: the same record, whole.
-static void blitMovieSurface(const SMovieSurface& picture) {
-    SSurface surface{picture.buffer, picture.width, picture.height, picture.pitch, picture.x, picture.y};
-    blitPluginSurface(surface, 0, 0, picture.width, picture.height, nullptr);
-}
-
 void installPluginSeams() {
-    setMovieSurfaceBlitter(&blitMovieSurface);
-    setPluginObjectFactory(&createPluginObjectByTags);
-    setDllKeyHooks(&pluginKeyPressed, &pluginKeyIntercept);
-    setEpicEventHandler(&pluginEpicEvent);
-    setDLLControlSink(&addPluginControl);
-    setDLLHostObjectMaker(&makeDLLHostObject);
-    setDLLRecordDetacher(&dropPluginBinding);
-    setPluginTileSceneryHook(&pluginTileScenery);
-    setMetarFilterHook(&pluginMetarFilter);
+    programObjectParts().pluginObjects = &createPluginObjectByTags;
+    useProgramObjectWorld();
+    setInputPlugins(&pluginInput);
 }
 
 void removePluginSeams() {
-    setMovieSurfaceBlitter(nullptr);
-    setPluginObjectFactory(nullptr);
-    setDllKeyHooks(nullptr, nullptr);
-    setEpicEventHandler(nullptr);
-    setDLLControlSink(nullptr);
-    setDLLHostObjectMaker(nullptr);
-    setDLLRecordDetacher(nullptr);
-    setPluginTileSceneryHook(nullptr);
-    setMetarFilterHook(nullptr);
+    programObjectParts().pluginObjects = nullptr;
+    setInputPlugins(nullptr);
 }
 
 std::vector<std::string> globalScriptNames() {

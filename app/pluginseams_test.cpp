@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/terrainseams.h"
+#include "app/weatherseams.h"
 #include "core/object/instance.h"
 #include "core/terrain/pluginscenery.h"
+#include "core/terrain/terrainworld.h"
 #include "core/weather/metarfilter.h"
+#include "core/weather/weatherworld.h"
 #include "sdk/testing/plugin_folder.h"
 #include "support/tag.h"
+#include "support/testing/scoped_seam.h"
 
 TEST(PluginSeams, GlobalScriptsAreOfferedOnceEachInNameOrder) {
     plugintest::PluginFolder folder;
@@ -43,9 +48,12 @@ TEST(PluginSeams, TheRegistryAsksThePluginsForPairsItHasNoClassFor) {
     removePluginSeams();
 }
 
+// Through the terrain's and the weather's worlds, as the program installs them.
 TEST(PluginSeams, SubTilesAndMetarFilesReachThePlugins) {
     plugintest::PluginFolder folder;
     folder.add("recorder");
+    const ScopedSeam<CTerrainWorld> terrain(setTerrainWorld, &programTerrainWorld());
+    const ScopedSeam<CWeatherWorld> weather(setWeatherWorld, &programWeatherWorld());
     installPluginSeams();
     createPluginManager();
     folder.clearCalls();

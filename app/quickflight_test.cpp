@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,7 @@
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/windows/waypointdir.h"
 #include "wincore/testing/joystick_manager.h"
+#include "core/sim/testing/partmaker_testing.h"
 
 namespace {
 
@@ -79,9 +81,9 @@ TEST_F(QuickFlight, StartsOnTheDefaultFlight) {
 
 TEST_F(QuickFlight, TheTrainerStandsAtZylvaneValleyWithItsPlanToKestrelRidge) {
     copyProgramFolders({"database"});
-    const VehiclePartMaker previous = setVehiclePartMaker(makeFlightPlanPart);
+    std::optional<ScopedVehiclePartMaker> parts(std::in_place, makeFlightPlanPart);
     flyDefaultSituation();
-    setVehiclePartMaker(previous);
+    parts.reset();
     CVehicle* user = userVehicle();
     ASSERT_NE(user, nullptr);
     CFlightPlan* plan = vehicleFlightPlan(*user);

@@ -42,11 +42,7 @@ protected:
     }
 
     void fly() {
-        setNavigationAreaLoader([](const SPosition& eye) {
-            if (gDBCache) gDBCache->loadAround(eye);
-        });
-        flyDefaultSituation();
-        setNavigationAreaLoader(nullptr);
+        flyDefaultSituationWithNavigation();
         user = userVehicle();
         auto* plane = dynamic_cast<CAirplane*>(user);
         if (!plane) return;

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/objectseams.h"
 #include "app/settings.h"
 #include "app/uimenu.h"
 #include "cockpit/gauges/adfgauge.h"
@@ -24,7 +25,13 @@
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
-#include "cockpit/gauges/kingheads.h"
+#include "cockpit/gauges/kingadf.h"
+#include "cockpit/gauges/kingaudio.h"
+#include "cockpit/gauges/kingautopilots.h"
+#include "cockpit/gauges/kinggps.h"
+#include "cockpit/gauges/kingnavcomm.h"
+#include "cockpit/gauges/kingradios.h"
+#include "cockpit/gauges/kingtransponders.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/pushbuttons.h"
@@ -718,6 +725,8 @@ const SAutopilotLoopSetup* findAutopilotLoopSetup(std::uint32_t tag) {
 }
 
 void installRegistrations() {
-    setBuiltInRegistrations(kRegistrations, kPoolResets);
+    programObjectParts().rows = kRegistrations;
+    programObjectParts().resets = kPoolResets;
+    useProgramObjectWorld();
     for (const auto& [className, creator] : kWindowCreators) setWindowCreator(className, creator);
 }

@@ -12,6 +12,7 @@
 #include "core/object/zylinstance.h"
 #include "core/base/streamable.h"
 #include "core/subsystems/subsystem.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ struct PluginProbe {
     }
     PluginProbe() {
         asked.clear();
-        previous = setPluginObjectFactory(answer);
+        previous = usePluginObjectFactory(answer);
     }
-    ~PluginProbe() { setPluginObjectFactory(previous); }
+    ~PluginProbe() { usePluginObjectFactory(previous); }
     PluginObjectFactory previous;
 };
 

@@ -8,7 +8,6 @@
 #include "app/partmakers.h"
 #include "app/testing/program_data_testing.h"
 #include "app/testing/takeoff_script.h"
-#include "app/vehsfxseams.h"
 #include "core/base/framestep.h"
 #include "core/flight/helicopter.h"
 #include "core/input/controls.h"
@@ -37,8 +36,7 @@ protected:
     SampleHelicopterFlight() : ProgramDataFlight({"world", "models", "art"}) {}
     void SetUp() override {
         platform::seedRandom(1);
-        previousSoundSetMaker_ = vehicleSoundSetMaker();
-        installVehicleSoundSetSeams();
+        registerTurbineSoundSets();
         installVehicleParts();
         keyManager->buildDefaultSets();
         ProgramDataFlight::SetUp();
@@ -61,7 +59,6 @@ protected:
     void TearDown() override {
         ProgramDataFlight::TearDown();
         removeVehicleParts();
-        setVehicleSoundSetMaker(previousSoundSetMaker_);
         frameStep = previousFrameStep_;
     }
     void frame() {
@@ -79,7 +76,6 @@ protected:
     CHelicopter* heli = nullptr;
     CEngineManager* engines = nullptr;
     std::int32_t previousFrameStep_ = 0;
-    VehicleSoundSetMaker previousSoundSetMaker_ = nullptr;
 };
 
 TEST_F(SampleHelicopterFlight, TheSituationReadiesTheHelicopterBesideItsLoad) {

@@ -36,11 +36,7 @@ protected:
 
 TEST_F(SampleNavigation, TheAreaAroundTheTrainerLoadsAndZylvaneValleyJoinsTheSituation) {
     // The globe's refresh tells the manager where to load, as the program installs it.
-    setNavigationAreaLoader([](const SPosition& eye) {
-        if (gDBCache) gDBCache->loadAround(eye);
-    });
-    flyDefaultSituation();
-    setNavigationAreaLoader(nullptr);
+    flyDefaultSituationWithNavigation();
     CVehicle* user = userVehicle();
     ASSERT_NE(user, nullptr);
     ASSERT_NE(gDBCache, nullptr);
@@ -74,11 +70,7 @@ TEST_F(SampleNavigation, TheAreaAroundTheTrainerLoadsAndZylvaneValleyJoinsTheSit
 }
 
 TEST_F(SampleNavigation, AReleasedHalfTileLeavesTheWorldAndComesBackFromMemory) {
-    setNavigationAreaLoader([](const SPosition& eye) {
-        if (gDBCache) gDBCache->loadAround(eye);
-    });
-    flyDefaultSituation();
-    setNavigationAreaLoader(nullptr);
+    flyDefaultSituationWithNavigation();
     ASSERT_NE(gDBCache, nullptr);
     CAirport* valley = gDBCache->findAirportByKey("XZVA", 0);
     ASSERT_NE(valley, nullptr);

@@ -5,6 +5,7 @@
 
 #include "app/partmakers.h"
 #include "app/registrations.h"
+#include "app/situationseams.h"
 #include "app/testing/program_data_testing.h"
 #include "app/windowseams.h"
 #include "core/input/controls.h"
@@ -26,6 +27,7 @@ protected:
         installVehicleParts();
         installRegistrations();
         installWindowSeams();
+        installSituationSeams();
         previousDetail_ = sceneryDetailLevel;
         startSituation();
         ASSERT_NE(situation, nullptr);
@@ -33,6 +35,7 @@ protected:
     }
     void TearDown() override {
         stopSituation();
+        removeSituationSeams();
         removeWindowSeams();
         removeVehicleParts();
         setSceneryDetailLevel(previousDetail_);

@@ -7,28 +7,59 @@
 #include <cstring>
 #include <system_error>
 
+#include "cockpit/framework/cockpit.h"
+#include "cockpit/framework/gaugeunits.h"
+#include "core/airport/lightbatch.h"
+#include "core/airport/runway.h"
+#include "core/airport/taxiwaytile.h"
 #include "core/base/podset.h"
 #include "core/base/statefile.h"
+#include "core/flight/airvehicle.h"
+#include "core/flight/wing.h"
+#include "core/models/aircraftmodel.h"
 #include "core/models/camera.h"
+#include "core/models/keyedparts.h"
 #include "core/object/eventmsg.h"
+#include "core/propulsion/propenv.h"
+#include "core/propulsion/rotor.h"
+#include "core/radio/airwaves.h"
+#include "core/radio/radio.h"
+#include "core/sim/airportdraw.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sim/mainwindow.h"
+#include "core/sim/modelobject.h"
+#include "core/sim/overlay.h"
 #include "core/sim/simobject.h"
+#include "core/sim/situationkeys.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
 #include "core/sound/soundengine.h"
+#include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/pneumatic.h"
+#include "core/systems/fuelnetwork.h"
+#include "core/systems/ports.h"
 #include "core/systems/systems.h"
+#include "core/terrain/globe.h"
+#include "core/terrain/scene.h"
 #include "core/terrain/scenerydetail.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/weather/domesky.h"
 #include "core/weather/effectspawn.h"
+#include "engine/layer3d.h"
+#include "engine/renderer.h"
+#include "engine/texturecache.h"
 #include "platform/profile.h"
 #include "sdk/dllmanager.h"
+#include "ui/atc/atcgoal.h"
 #include "ui/toolkit/uifonts.h"
+#include "ui/windows/flightplanner.h"
+#include "ui/windows/mpdialogs.h"
+#include "ui/windows/plannerlayers.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/setupaircraft.h"
+#include "ui/windows/shellwindows.h"
+#include "ui/windows/waypointdir.h"
 #include "wincore/winmain.h"
 
 char settingsFileName[256] = ".\\system\\zyl.ini";
@@ -61,67 +92,31 @@ int vertexIndexFormat = 1;
 // ---- zyl.ini ----
 int atcVolumeControl = 1;
 
-int textureCacheSize = 512;
-int gamePIXX = 640;
-int gamePIXY = 480;
-int gameBitsPerPixel = 8;
+// The texture cache, the 3D layer, the renderer binding and the graphics dialogs hold their
+// Graphics settings, as do the model objects.
 int autoFullScreen = 1;
-int useDirect3D = 0;
-int airShadowFlag = 0;
-int flatShadeFlag = 0;
-int filterFlag = 1;
-int useAGPFlag = 0;
-int ditherFlag = 1;
-int useLensFlare = 1;
-int environmentMap = 0;
-int rendererVideoCard = 0;
+// environmentMap lives with the aircraft models, useLensFlare with the scene.
 int textureDetailThreshold = 2;
 int useNightLights = 3;
-int limitTaxiwayPavementDistance = 0;
 int detailTileMinimumPixels = 24;
 int detailTileAutoDisable = 1;
 int fogConstantR = 192;
 int fogConstantG = 218;
 int fogConstantB = 234;
-int popBuildingsIntoView = 0;
-int popBuildingsTolerance = 20;
-int taxiwayTileRepeat = 4;
-int highDetailRadius = 3;
-int medDetailRadius = 10;
-int animateWater = 1;
 // The camera zooms (exteriorCamZoom, interiorCamZoom, minCameraZoom, maxCameraZoom) live with the cameras.
 int movieSizeX = 256;
 int movieSizeY = 192;
 int movieFPS = 10;
-int useEnvLighting = 0;
 // waterTransparency and waterTilingDensity live with the terrain meshes that read them.
 float userHeadPitch = 0.0f;
 // lightScalarDusk, lightScalarDawn, lightScalarNight and lightScalarDay live with the weather,
-// scatteredCloudCount and fewCloudCount with the cumulus.
-float runwayLightDistanceFadeMaxRatio = 0.75f;
-float runwayLightDistanceFadeMinFeet = 12152.0f;
-float runwayLightDistanceFadeMaxFeet = 30380.0f;
-float viewableTaxiwayPavementDistance = 2000.0f;
-float viewableTaxiwayLightDistance = 2000.0f;
-float markingTotalFadeOutDistance = 12152.0f;
+// scatteredCloudCount and fewCloudCount with the cumulus, the runway and taxiway light settings
+// with the runways, their lights and their drawing.
 float markingTotalFadeOutDistanceSquared = 12152.0f * 12152.0f;
-float viewableTaxiwayHeight = 1000.0f;
-float viewableTaxiwayMarkingDistance = 3000.0f;
-float runwayLightFogPenetration = 1000.0f;
-float maxUserVisibility = 60.0f;
-float lightIntensityStandard = 0.5f;
-float lightIntensityCenterline = 0.5f;
-float lightIntensityTouchdown = 0.5f;
-float lightIntensityALSF = 1.0f;
-float lightIntensityRAIL = 2.0f;
 float lightIntensityVASI = 3.0f;
-float lightIntensityREIL = 3.0f;
-float lightIntensityTaxiway = 0.125f;
-int enableNightLights = 1;
-char rendererDLLPath[256] = "";
+// The globe's radii, visibility, water and night lights live with the globe.
 
-int showServiceNames = 1;
-int showATCScrollingText = 1;
+// showServiceNames and showATCScrollingText live with the ATC goals and the radios.
 int forceLargeAirportsInList = 0;
 
 int padComPort = 2;
@@ -131,22 +126,15 @@ int padParity = 2;
 int padStopBits = 0;
 int editorSliceBitsPerPixel = 6;
 
-int limitAirspeed = 1;
 int useRollSAS = 0;
 int usePitchSAS = 0;
 int useYawSAS = 0;
 int allowDLLFiles = 1;
 int bypassSlowDrawing = 0;
 int disableWeatherRadar = 0;
-int debugKeyedParts = 0;
-// windDefaultSpeed, windDefaultGusts and windDefaultHeading live with the weather status.
-int unitsFeet = 1;
-int unitsInch = 3;
-int unitsVolume = 5;
-int unitsTemp = 7;
-int unitsPressure = 19;
-int unitsSpeed = 13;
-int finiteFuel = 1;
+// debugKeyedParts lives with the keyed parts.
+// windDefaultSpeed, windDefaultGusts and windDefaultHeading live with the weather status, the
+// units with the gauges' units.
 int exaggeratedControls = 0;
 int useClouds = 0;
 // noGyroDrift lives with the vacuum gyros (core/subsystems/pneumatic.h).
@@ -154,89 +142,40 @@ int gaugeDetail = 1;
 // numDynamicScenery, numBirdFlocksPerQuadTile and loadDefaultSceneryModels live with the
 // scenery manager (core/terrain/sceneryfile.h).
 int useDebugPrint = 0;
-int useATCLog = 0;
+// useATCLog lives with the frequency spectrum, drawMessageBoxes with the overlay, useFactoryATC
+// and the distance compression's catch-ups with the situation's keys.
 int percentOfWindOnGround = 0;
-int enableIcingMessage = 2;
-int drawMessageBoxes = 3;
-int noRotorTorque = 1;
-int noRotorSideForce = 1;
-int noRotorTranslationalLift = 1;
-int noRotorTranslationalRoll = 1;
-int noRotorDensityEffects = 1;
-int noRotorGyroEffects = 0;
-int noRotorSettlingEffect = 0;
-int noRotorGroundEffect = 0;
-int rotorDamperAdjust = 0;
-int rotorHoverAdjust = 0;
-int rotorVisualMethod = 1;
-int slaveRudderToAileron = -1;
-int ignoreRotorIcing = 1;
-int ignorePropIce = 1;
+// The engines', rotors', wings', ports', air vehicles' and fuel network's switches live with them.
 int ignoreEngineIce = 0;
-int ignoreWingIce = 1;
-int ignorePitotIce = 0;
 // ignoreWheelDamage lives with the wheels (core/flight/wheel.h).
-int ignorePropDamage = 1;
-int ignoreRotorDamage = 1;
-int ignoreWingDamage = 1;
-int ignoreEngineDamage = 0;
 // wheelDetectionMode lives with the wheels (core/flight/wheel.h).
-int ignoreTurbulence = 1;
-int distanceCompressionUpdateFuel = 0;
-int distanceCompressionUpdateTime = 0;
-int useFactoryATC = 1;
-int ignoreFuelGrade = 1;
-int rudderSteer = 1;
-int aileronSteer = 0;
 int turnAnticipationPeriod = 25;
 float NullZone = 4915.0f / 65536.0f;
 
-// Map layers: background, waypoints, navaids, airports, grid, the user's aircraft, the
-// route and the selection shown; the map image, weather and map boxes hidden.
-std::uint8_t overlayState[kOverlayStateCount] = {1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1};
-// Of the airport classes only the one the overlay window turns on by default.
-std::uint8_t airportOverlays[kAirportOverlayCount] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-std::uint8_t airportOverlaysMilitary = 0;
-std::uint8_t navaidOverlaysVOR = 1;
-std::uint8_t navaidOverlaysNDB = 0;
-std::uint8_t navaidOverlaysVORDME = 1;
-std::uint8_t navaidOverlaysNDBDME = 0;
-std::uint8_t waypointOverlaysNamed = 1;
-std::uint8_t waypointOverlaysNDB = 1;
-std::uint8_t waypointOverlaysOther = 0;
-int showOverlayPalette = -1;
-int showModePalette = -1;
-int showInfoPalette = 0;
-int useOSCursors = 0;
-int useOSWindows = 0;
+// The planner's overlay flags live with its layers, its palettes' settings with the planner,
+// useOSCursors and useOSWindows with the toolkit, allowMultipleMaps, allowDebugInfo and
+// allowSkyTweaker with the situation's keys.
 int useOSMenus = 0;
 int allowHiddenMenubar = 1;
 int minimizeFPChecklist = 0;
 int minimizeNavLog = 0;
-int allowMultipleMaps = 0;
-int allowDebugInfo = 0;
-int allowSkyTweaker = 0;
 int firstRun = 1;
 int userVRAMSetting = -1;
 // alwaysCreateVehicle lives with the aircraft selection (ui/windows/setupaircraft.h).
 int saveGlobalWeather = 0;
 int askUserForGraphicSettings = 1;
 int showIntroDialog = 0;
-char defaultSearchCountry[64] = "";
-char defaultSearchState[64] = "";
+// defaultSearchCountry and defaultSearchState live with the waypoint directory.
 int startupOptions = 0;
-// The start-up choice lives with the quick flight (ui/windows/quickflight.h).
-int autoShowMOTD = 1;
+// The start-up choice lives with the quick flight (ui/windows/quickflight.h), autoShowMOTD
+// with the multiplayer dialogs.
 char language[64] = "";
 char multiplayerName[256] = "";
 char logbookFile[256] = "";
 char videoCardSetup[256] = "";
 int useSpeechRecognition = 0;
 
-int mouseScrollingEnabled = 1;
-int autoStretchMainWindow = 1;
-int forceFullWidthMainWindow = 0;
-int useIFRPanels = 0;
+// The other [Cockpit] settings live with the cockpit.
 int drawCockpitArrows = 1;
 
 int vectorWindowShowRoseButtons = 1;
@@ -287,7 +226,6 @@ enum class Kind {
     text,          // char buffer
     flagText,      // byte flags, one character each
     byteFlag,      // one byte flag, an integer in the file
-    detailLevel,   // the scenery's detail level
 };
 
 struct Setting {
@@ -392,7 +330,7 @@ const Setting kFirstSettings[] = {
     feet(kIniGraphics, "viewableTaxiwayHeight", viewableTaxiwayHeight),
     feet(kIniGraphics, "viewableTaxiwayMarkingDistance", viewableTaxiwayMarkingDistance),
     feet(kIniGraphics, "runwayLightFogPenetration", runwayLightFogPenetration),
-    {kIniGraphics, "sceneryDetailLevel", Kind::detailLevel, nullptr, 0, true},
+    integer(kIniGraphics, "sceneryDetailLevel", sceneryDetailLevel),
     integer(kIniGraphics, "enableNightLights", enableNightLights),
     integer(kIniGraphics, "randomlySwapSkies", randomlySwapSkies),
     feet(kIniGraphics, "maxUserVisibility", maxUserVisibility),
@@ -670,9 +608,6 @@ void readSetting(const Setting& s) {
             v = readInt(section, s.key, v) != 0 ? 1 : 0;
             break;
         }
-        case Kind::detailLevel:
-            setSceneryDetailLevel(readInt(section, s.key, sceneryDetailLevel));
-            break;
     }
 }
 
@@ -713,9 +648,6 @@ void writeSetting(const Setting& s) {
             break;
         case Kind::byteFlag:
             writeInt(section, s.key, *static_cast<const std::uint8_t*>(s.value));
-            break;
-        case Kind::detailLevel:
-            writeInt(section, s.key, sceneryDetailLevel);
             break;
     }
 }
@@ -798,9 +730,6 @@ std::vector<SSettingStorage> globalSettingStorage() {
                 break;
             case Kind::byteFlag:
                 out.push_back({s.value, sizeof(std::uint8_t)});
-                break;
-            case Kind::detailLevel:
-                out.push_back({&sceneryDetailLevel, sizeof sceneryDetailLevel});
                 break;
         }
     };

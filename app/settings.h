@@ -80,39 +80,25 @@ extern int vertexIndexFormat;
 // Sound
 extern int atcVolumeControl;
 
-// Graphics
-extern int textureCacheSize;
-extern int gamePIXX;
-extern int gamePIXY;
-extern int gameBitsPerPixel;
+// Graphics: textureCacheSize lives with the texture cache (engine/texturecache.h),
+// flatShadeFlag with the 3D layer (engine/layer3d.h), useDirect3D, rendererVideoCard,
+// filterFlag, ditherFlag, useAGPFlag and rendererDLLPath with the renderer binding
+// (engine/renderer.h), gamePIXX, gamePIXY and gameBitsPerPixel with the graphics dialogs
+// (ui/windows/shellwindows.h), popBuildingsIntoView, popBuildingsTolerance, airShadowFlag and
+// useEnvLighting with the model objects (core/sim/modelobject.h).
 extern int autoFullScreen;
-extern int useDirect3D;
-extern int airShadowFlag;
-extern int flatShadeFlag;
-extern int filterFlag;
-extern int useAGPFlag;
-extern int ditherFlag;
-extern int useLensFlare;
-extern int environmentMap;
-extern int rendererVideoCard;
+// environmentMap lives with the aircraft models (core/models/aircraftmodel.h), useLensFlare
+// with the scene (core/terrain/scene.h).
 extern int textureDetailThreshold;
 extern int useNightLights;
-extern int limitTaxiwayPavementDistance;
 extern int detailTileMinimumPixels;
 extern int detailTileAutoDisable;
 extern int fogConstantR;
 extern int fogConstantG;
 extern int fogConstantB;
-extern int popBuildingsIntoView;
-extern int popBuildingsTolerance;
-extern int taxiwayTileRepeat;
-extern int highDetailRadius;
-extern int medDetailRadius;
-extern int animateWater;
 extern int movieSizeX;
 extern int movieSizeY;
 extern int movieFPS;
-extern int useEnvLighting;
 extern int waterTransparency;
 extern int waterTilingDensity;
 // Defined with the cumulus (core/weather/cumulus.cpp).
@@ -124,34 +110,20 @@ extern float lightScalarDusk;
 extern float lightScalarDawn;
 extern float lightScalarNight;
 extern float lightScalarDay;
-extern float runwayLightDistanceFadeMaxRatio;
+// The runway lights' fade and fog settings live with the light batch (core/airport/lightbatch.h),
+// the taxiways' with the taxiway tiles (core/airport/taxiwaytile.h), lightIntensityStandard with
+// the runways (core/airport/runway.h), the other runway light intensities and
+// markingTotalFadeOutDistance with the runway drawing (core/sim/airportdraw.h).
 // Feet; whole numbers in the file.
-extern float runwayLightDistanceFadeMinFeet;
-extern float runwayLightDistanceFadeMaxFeet;
-extern float viewableTaxiwayPavementDistance;
-extern float viewableTaxiwayLightDistance;
-extern float markingTotalFadeOutDistance;
 extern float markingTotalFadeOutDistanceSquared;
-extern float viewableTaxiwayHeight;
-extern float viewableTaxiwayMarkingDistance;
-extern float runwayLightFogPenetration;
-extern float maxUserVisibility;  // miles
 // Decimal texts in the file.
-extern float lightIntensityStandard;
-extern float lightIntensityCenterline;
-extern float lightIntensityTouchdown;
-extern float lightIntensityALSF;
-extern float lightIntensityRAIL;
 extern float lightIntensityVASI;
-extern float lightIntensityREIL;
-extern float lightIntensityTaxiway;
-// sceneryDetailLevel lives with the scenery (core/terrain/scenerydetail.h).
-extern int enableNightLights;
-extern char rendererDLLPath[256];
+// sceneryDetailLevel lives with the scenery (core/terrain/scenerydetail.h), highDetailRadius,
+// medDetailRadius, maxUserVisibility, animateWater and enableNightLights with the globe
+// (core/terrain/globe.h).
 
-// ATC
-extern int showServiceNames;
-extern int showATCScrollingText;
+// ATC: showServiceNames lives with the ATC goals (ui/atc/atcgoal.h), showATCScrollingText
+// with the radios (core/radio/radio.h).
 extern int forceLargeAirportsInList;
 
 // Editors
@@ -166,7 +138,6 @@ extern int editorSliceBitsPerPixel;
 // the event messages (core/object/eventmsg.h).
 extern int windMode;
 extern int useStandardDay;
-extern int limitAirspeed;
 extern int useRollSAS;
 extern int usePitchSAS;
 extern int useYawSAS;
@@ -176,18 +147,13 @@ extern int allowDLLFiles;
 extern int bypassSlowDrawing;
 // logEventMessageErrors lives with the event messages (core/object/eventmsg.h).
 extern int disableWeatherRadar;
-// disableVisualFx lives with the effects (core/weather/effectspawn.h).
-extern int debugKeyedParts;
+// disableVisualFx lives with the effects (core/weather/effectspawn.h), debugKeyedParts with
+// the keyed parts (core/models/keyedparts.h).
 extern int windDefaultSpeed;
 extern int windDefaultGusts;
 extern int windDefaultHeading;
-extern int unitsFeet;
-extern int unitsInch;
-extern int unitsVolume;
-extern int unitsTemp;
-extern int unitsPressure;
-extern int unitsSpeed;
-extern int finiteFuel;
+// unitsFeet, unitsInch, unitsVolume, unitsTemp, unitsPressure and unitsSpeed live with the
+// gauges' units (cockpit/framework/gaugeunits.h).
 // finiteBatteryLife and batteryDrainGainTimes10k live with the battery (core/subsystems/battery.h).
 extern int exaggeratedControls;
 extern int autoMixture;
@@ -199,85 +165,44 @@ extern int gaugeDetail;
 // numDynamicScenery, numBirdFlocksPerQuadTile and loadDefaultSceneryModels live with the
 // scenery manager (core/terrain/sceneryfile.h).
 extern int useDebugPrint;
-extern int useATCLog;
+// useATCLog lives with the frequency spectrum (core/radio/airwaves.h), drawMessageBoxes with the
+// overlay (core/sim/overlay.h), useFactoryATC, distanceCompressionUpdateFuel and
+// distanceCompressionUpdateTime with the situation's keys (core/sim/situationkeys.h).
 extern int percentOfWindOnGround;
-extern int enableIcingMessage;
-extern int drawMessageBoxes;
-extern int noPfactor;
-extern int noPropTorque;
-extern int noRotorTorque;
-extern int noRotorSideForce;
-extern int noRotorTranslationalLift;
-extern int noRotorTranslationalRoll;
-extern int noRotorDensityEffects;
-extern int noRotorGyroEffects;
-extern int noRotorSettlingEffect;
-extern int noRotorGroundEffect;
-extern int rotorDamperAdjust;
-extern int rotorHoverAdjust;
-extern int rotorVisualMethod;
+// The switches of the engines and propellers (core/propulsion/propenv.h), the rotors
+// (core/propulsion/rotor.h), the wings (core/flight/wing.h), the ports with enableIcingMessage
+// (core/systems/ports.h) and the air vehicles (core/flight/airvehicle.h) live with them,
+// noPfactor and noPropTorque with the flight controls (core/subsystems/aerocontrol.h), finiteFuel
+// with the fuel network (core/systems/fuelnetwork.h).
 extern int coupleAirbrakeToBrake;
-extern int slaveRudderToAileron;
-extern int ignoreRotorIcing;
-extern int ignorePropIce;
 extern int ignoreEngineIce;
-extern int ignoreWingIce;
-extern int ignorePitotIce;
 extern int autoRevive;
 extern int ignoreWheelDamage;
-extern int ignorePropDamage;
-extern int ignoreRotorDamage;
-extern int ignoreWingDamage;
-extern int ignoreEngineDamage;
 extern int wheelDetectionMode;
-extern int ignoreTurbulence;
-extern int distanceCompressionUpdateFuel;
-extern int distanceCompressionUpdateTime;
-extern int useFactoryATC;
 extern int ignoreSlopeWind;
-extern int ignoreFuelGrade;
-extern int rudderSteer;
-extern int aileronSteer;
 extern int turnAnticipationPeriod;
 extern float NullZone;  // fraction; 1/65536 units in the file
 
-// UI: searchPodFilesFirst and searchOtherDrives live with the pod set (core/podset.h).
-constexpr int kOverlayStateCount = 14;
-constexpr int kAirportOverlayCount = 25;
-extern std::uint8_t overlayState[kOverlayStateCount];
-extern std::uint8_t airportOverlays[kAirportOverlayCount];
-extern std::uint8_t airportOverlaysMilitary;
-extern std::uint8_t navaidOverlaysVOR;
-extern std::uint8_t navaidOverlaysNDB;
-extern std::uint8_t navaidOverlaysVORDME;
-extern std::uint8_t navaidOverlaysNDBDME;
-extern std::uint8_t waypointOverlaysNamed;
-extern std::uint8_t waypointOverlaysNDB;
-extern std::uint8_t waypointOverlaysOther;
-extern int showOverlayPalette;
-extern int showModePalette;
-extern int showInfoPalette;
-extern int useOSCursors;
-extern int useOSWindows;
+// UI: searchPodFilesFirst and searchOtherDrives live with the pod set (core/podset.h), the
+// planner's overlay flags with its layers (ui/windows/plannerlayers.h), its palettes' settings
+// with the planner (ui/windows/flightplanner.h), useOSCursors and useOSWindows with the toolkit
+// (ui/toolkit/uifonts.h), allowMultipleMaps, allowDebugInfo and allowSkyTweaker with the
+// situation's keys (core/sim/situationkeys.h).
 extern int useOSMenus;
 extern int allowHiddenMenubar;
 extern int minimizeFPChecklist;
 extern int minimizeNavLog;
-extern int allowMultipleMaps;
-extern int allowDebugInfo;
-extern int allowSkyTweaker;
 extern int firstRun;
 extern int userVRAMSetting;
 // alwaysCreateVehicle lives with the aircraft selection (ui/windows/setupaircraft.h).
 extern int saveGlobalWeather;
 extern int askUserForGraphicSettings;
 extern int showIntroDialog;
-extern char defaultSearchCountry[64];
-extern char defaultSearchState[64];
+// defaultSearchCountry and defaultSearchState live with the waypoint directory
+// (ui/windows/waypointdir.h).
 extern int startupOptions;  // 4: resume the auto-saved flight
 // The start-up choice (startupAircraft ... startupEngine) lives with the quick flight
-// (ui/windows/quickflight.h).
-extern int autoShowMOTD;
+// (ui/windows/quickflight.h), autoShowMOTD with the multiplayer dialogs (ui/windows/mpdialogs.h).
 extern char language[64];
 // searchPodFilesFirst and searchOtherDrives live with the pod set (core/base/podset.h).
 extern char multiplayerName[256];
@@ -285,11 +210,8 @@ extern char logbookFile[256];
 extern char videoCardSetup[256];
 extern int useSpeechRecognition;
 
-// Cockpit
-extern int mouseScrollingEnabled;
-extern int autoStretchMainWindow;
-extern int forceFullWidthMainWindow;
-extern int useIFRPanels;
+// Cockpit: mouseScrollingEnabled, autoStretchMainWindow, forceFullWidthMainWindow and
+// useIFRPanels live with the cockpit (cockpit/framework/cockpit.h).
 extern int drawCockpitArrows;
 
 // VectorWindow

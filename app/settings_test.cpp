@@ -15,14 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/framework/cockpit.h"
 #include "core/models/camera.h"
+#include "core/sim/airportdraw.h"
 #include "core/sound/soundengine.h"
 #include "core/subsystems/enginecontrolv1.h"
+#include "core/terrain/globe.h"
 #include "core/terrain/scenerydetail.h"
+#include "engine/texturecache.h"
 #include "platform/profile.h"
 #include "platform/testing/temp_folder.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/windows/mainwindow.h"
+#include "ui/windows/plannerlayers.h"
+#include "ui/windows/shellwindows.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -257,7 +263,7 @@ TEST_F(SettingsTest, OverlayTextsSetOnlyTheFlagsTheyCover) {
     loadGlobalSettings();
     EXPECT_EQ(overlayState[0], 1);
     EXPECT_EQ(overlayState[1], 0);
-    for (int i = 2; i < kOverlayStateCount; ++i) EXPECT_EQ(overlayState[i], 1);
+    for (int i = 2; i < kLayerCount; ++i) EXPECT_EQ(overlayState[i], 1);
     EXPECT_EQ(airportOverlays[0], 1);
     EXPECT_EQ(airportOverlays[1], 0);
     EXPECT_EQ(airportOverlays[2], 0);

@@ -22,6 +22,7 @@
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/terrain/coastslicing.h"
 #include "editor/sceneryeditor.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
@@ -89,28 +90,13 @@ CUIGraphics* plainGraphics() { return new (std::nothrow) CUIGraphics; }
 // The file manager's menu with the control-event queueing and the desktop switched off.
 void runContentTool(std::uint32_t tool) {
     if (tool != makeTag("fman")) return;
-    SFileManagerServices menuServices;
-    menuServices.enterMenu = [] {
-        keyboardEnabled = 0;
-        if (desktop) desktop->inputActive = 0;
-    };
-    menuServices.leaveMenu = [] {
-        if (desktop) desktop->inputActive = 1;
-        keyboardEnabled = 1;
-    };
-    menuServices.listAircraftFiles = listAircraftFiles;
-    menuServices.processCoastlines = sliceCoastlines;
-    menuServices.reconcileTileTypes = updateTileTypesFromCoastlines;
-    menuServices.listSceneryModelFiles = listSceneryModelFiles;
-    const SFileManagerServices* previous = setFileManagerServices(&menuServices);
-    const SCoastJobScreens* previousCoastScreens = setCoastJobScreens(&fileManagerCoastScreens());
+    CFileManagerWorld* previous = setFileManagerWorld(&programFileManagerWorld());
     auto* manager = new (std::nothrow) CZylFileManager;
     if (manager) {
         manager->runMenu();
         delete manager;
     }
-    setCoastJobScreens(previousCoastScreens);
-    setFileManagerServices(previous);
+    setFileManagerWorld(previous);
 }
 
 ContentToolRunner toolRunner = runContentTool;

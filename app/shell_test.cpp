@@ -12,6 +12,7 @@
 #include "engine/packedbitmap.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
+#include "support/testing/scoped_value.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/uifonts.h"
@@ -19,6 +20,7 @@
 #include "wincore/testing/fake_video.h"
 #include "wincore/testing/video_state.h"
 #include "wincore/testing/window_state.h"
+#include "wincore/video.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -79,6 +81,10 @@ protected:
         appActive = 1;
         appInactive = 0;
         quitRequested = 0;
+        // The settings' video mode is the one in force: a flight leaves it alone.
+        gamePIXX = screenWidth;
+        gamePIXY = screenHeight;
+        gameBitsPerPixel = screenBitsPerPixel;
         previousTrace_ = setShellTrace(record);
         previousIntro_ = setIntroDialogMaker([]() -> CUIIntroDialog* { return new AnsweringIntro; });
         previousGraphics_ = setGraphicsWindowMaker([]() -> CUIGraphics* { return new AnsweringGraphics; });
@@ -103,6 +109,7 @@ protected:
     }
 
     ScopedWindowState window_;
+    const ScopedValue<int> width_{gamePIXX}, height_{gamePIXY}, bits_{gameBitsPerPixel};
     ShellTrace previousTrace_ = nullptr;
     IntroDialogMaker previousIntro_ = nullptr;
     GraphicsWindowMaker previousGraphics_ = nullptr;
@@ -197,8 +204,9 @@ TEST_F(ShellTest, AVideoModeOfAnotherDepthRemapsTheUIFonts) {
     initVideoMemory();
     ASSERT_EQ(setScreenResolution(640, 480, 32), 1);
     loadUIFonts();
-    int width = 640, height = 480, bits = 16;
-    setVideoModeSettings({&width, &height, &bits});
+    gamePIXX = 640;
+    gamePIXY = 480;
+    gameBitsPerPixel = 16;
     askUserForGraphicSettings = 0;
     showIntroDialog = 1;
     introAnswers = {makeTag("quit")};
@@ -209,7 +217,6 @@ TEST_F(ShellTest, AVideoModeOfAnotherDepthRemapsTheUIFonts) {
         for (std::uint32_t value : font->bitmapPixelTables[0]) wide += value > 0xFFFF;
         EXPECT_EQ(wide, 0) << font->fontFileName;
     }
-    setVideoModeSettings({});
     unloadUIFonts();
 }
 

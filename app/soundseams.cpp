@@ -10,29 +10,38 @@
 
 namespace {
 
-bool soundObjectPosition(CWorldObject* object, SPosition& out) {
-    object->getPosition(out);
-    return true;
-}
+class CProgramFlightSoundWorld final : public CFlightSoundWorld {
+public:
+    bool objectPosition(CWorldObject* object, SPosition& out) override {
+        object->getPosition(out);
+        return true;
+    }
+    CWorldObject* currentObject() override { return gCurrentObject; }
+    // Only model objects carry cameras; any other object is never viewed from outside. The
+    // cockpit camera is the one view from inside: a virtual cockpit is an outside view too.
+    bool viewedFromOutside(CWorldObject* object) override {
+        auto* model = dynamic_cast<CModelObject*>(object);
+        CCameraManager* cameras = model ? model->getCameraManager() : nullptr;
+        return cameras && cameras->currentCamera() && cameras->currentCameraTag() != makeTag("cock");
+    }
+    bool simulationRunning() override { return situation && situation->isRunning(); }
+    // The marker beacons' tones and the other named effects reach the vehicle's sound set.
+    void playVehicleEffect(const void* vehicle, const char* name, int flag) override {
+        playVehicleEffectNamed(vehicle, name, flag);
+    }
+    void stopVehicleEffect(const void* vehicle, const char* name) override { stopVehicleEffectNamed(vehicle, name); }
+};
 
-// Only model objects carry cameras; any other object is never viewed from outside. The
-// cockpit camera is the one view from inside: a virtual cockpit is an outside view too.
-bool soundObjectViewedFromOutside(CWorldObject* object) {
-    auto* model = dynamic_cast<CModelObject*>(object);
-    CCameraManager* cameras = model ? model->getCameraManager() : nullptr;
-    return cameras && cameras->currentCamera() && cameras->currentCameraTag() != makeTag("cock");
-}
+CProgramFlightSoundWorld flightSoundWorldOfProgram;
+CFlightSoundWorld* previousFlightSoundWorld = nullptr;
 
 }  // namespace
 
-void installFlightSoundSeams() {
-    SFlightSoundServices services;
-    services.objectPosition = soundObjectPosition;
-    services.currentObject = [] { return gCurrentObject; };
-    services.viewedFromOutside = soundObjectViewedFromOutside;
-    services.simulationRunning = [] { return situation && situation->isRunning(); };
-    // The marker beacons' tones and the other named effects reach the vehicle's sound set.
-    services.playVehicleEffect = playVehicleEffectNamed;
-    services.stopVehicleEffect = stopVehicleEffectNamed;
-    setFlightSoundServices(services);
+CFlightSoundWorld& programFlightSoundWorld() { return flightSoundWorldOfProgram; }
+
+void installFlightSoundSeams() { previousFlightSoundWorld = setFlightSoundWorld(&flightSoundWorldOfProgram); }
+
+void removeFlightSoundSeams() {
+    setFlightSoundWorld(previousFlightSoundWorld);
+    previousFlightSoundWorld = nullptr;
 }

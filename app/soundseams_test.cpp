@@ -2,28 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "core/math/position.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
 #include "core/sound/soundengine.h"
+#include "support/tag.h"
 
 namespace {
 
-class ScopedFlightSoundSeams {
+// A vehicle that keeps the effects its sound set is asked to start and stop.
+class CEffectVehicle : public CVehicle {
 public:
-    ScopedFlightSoundSeams() : previous_(flightSoundServices()) { installFlightSoundSeams(); }
-    ~ScopedFlightSoundSeams() { setFlightSoundServices(previous_); }
-    ScopedFlightSoundSeams(const ScopedFlightSoundSeams&) = delete;
-    ScopedFlightSoundSeams& operator=(const ScopedFlightSoundSeams&) = delete;
-
-private:
-    SFlightSoundServices previous_;
+    CEffectVehicle() : CVehicle("plan") {}
+    void playVehicleEffect(std::uint32_t tag) override { played.push_back(tag); }
+    void stopVehicleEffect(std::uint32_t tag) override { stopped.push_back(tag); }
+    std::vector<std::uint32_t> played, stopped;
 };
 
 TEST(FlightSoundSeams, TheEngineSeesTheCurrentObjectWhereItIsAndACameralessObjectFromInside) {
-    ScopedFlightSoundSeams seams;
-    const SFlightSoundServices& s = flightSoundServices();
+    CFlightSoundWorld& s = programFlightSoundWorld();
     CModelObject object;
     object.setPosition(makePosition(1000.0, -2000.0, 350.0));
     CWorldObject* const previousCurrent = gCurrentObject;
@@ -37,8 +38,11 @@ TEST(FlightSoundSeams, TheEngineSeesTheCurrentObjectWhereItIsAndACameralessObjec
     CWorldObject plain;
     EXPECT_FALSE(s.viewedFromOutside(&plain));
     // The audio panel's marker tones go to the vehicle by name.
-    EXPECT_EQ(s.playVehicleEffect, &playVehicleEffectNamed);
-    EXPECT_EQ(s.stopVehicleEffect, &stopVehicleEffectNamed);
+    CEffectVehicle vehicle;
+    s.playVehicleEffect(&vehicle, "outr", 0);
+    s.stopVehicleEffect(&vehicle, "outr");
+    EXPECT_EQ(vehicle.played, std::vector<std::uint32_t>{makeTag("outr")});
+    EXPECT_EQ(vehicle.stopped, std::vector<std::uint32_t>{makeTag("outr")});
 }
 
 }  // namespace

@@ -8,60 +8,50 @@
 
 #include "app/cameraseams.h"
 #include "app/cockpitcamseams.h"
+#include "app/engineseams.h"
 #include "app/trafficseams.h"
 #include "app/soundseams.h"
+#include "app/terrainseams.h"
 #include "app/loadingscreen.h"
-#include "app/layerseams.h"
 #include "app/modelseams.h"
+#include "app/navseams.h"
 #include "app/netseams.h"
+#include "app/objectseams.h"
 #include "app/partmakers.h"
 #include "app/pluginseams.h"
+#include "app/radioseams.h"
 #include "app/registrations.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "app/situationseams.h"
 #include "app/uimenu.h"
-#include "app/vehsfxseams.h"
+#include "app/weatherseams.h"
 #include "app/windowseams.h"
 #include "core/airport/lightbatch.h"
 #include "core/airport/runway.h"
 #include "core/airport/runwaysurface.h"
-#include "core/airport/taxiwaytile.h"
 #include "core/base/deferred.h"
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/base/statefile.h"
-#include "core/flight/aeromanager.h"
 #include "core/flight/airvehicle.h"
 #include "core/flight/wheel.h"
-#include "core/flight/wheeleffects.h"
-#include "core/flight/wing.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
-#include "core/math/intersect.h"
 #include "core/math/position.h"
-#include "core/navdb/database.h"
-#include "core/navdb/magvar.h"
 #include "core/radio/radio.h"
-#include "core/radio/vehicleradios.h"
-#include "core/propulsion/propenv.h"
-#include "core/propulsion/rotor.h"
 #include "core/radio/airwaves.h"
-#include "core/radio/transmission.h"
 #include "core/sim/airport.h"
-#include "core/sim/flightplanpart.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/particles.h"
-#include "core/sim/puffs.h"
-#include "core/sim/sceneryworld.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
-#include "core/sim/situationkeys.h"
 #include "core/sim/trafficpopulation.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/systems/fuelnetwork.h"
+#include "core/vehsfx/unifiedsfx.h"
 #include "core/models/cameratypes.h"
-#include "core/models/interiorcamera.h"
 #include "core/models/modelbuffer.h"
 #include "core/models/simplemodel.h"
 #include "core/net/chatmanager.h"
@@ -69,14 +59,10 @@
 #include "core/sim/airportdraw.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sound/soundengine.h"
-#include "core/systems/ports.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globetiles.h"
-#include "core/terrain/groundtype.h"
-#include "core/terrain/scene.h"
 #include "core/terrain/imagefile.h"
 #include "core/terrain/sceneryfile.h"
-#include "core/terrain/terrainmesh.h"
 #include "core/sim/overlay.h"
 #include "core/weather/cloudlayer.h"
 #include "core/weather/domesky.h"
@@ -85,23 +71,18 @@
 #include "engine/bitfont.h"
 #include "engine/draw2d.h"
 #include "engine/drawsurface.h"
-#include "engine/layer3d.h"
 #include "engine/mini3d.h"
 #include "engine/mrgl.h"
-#include "engine/renderer.h"
 #include "sdk/dllmanager.h"
 #include "support/filelookup.h"
-#include "ui/atc/atcgoal.h"
 #include "ui/atc/atcmanager.h"
 #include "ui/windows/chatwindows.h"
 #include "ui/windows/findpilot.h"
-#include "ui/windows/mpdialogs.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/languageinfo.h"
 #include "ui/windows/logbook.h"
 #include "ui/windows/quickflight.h"
-#include "ui/windows/shellwindows.h"
 #include "ui/windows/waypointdetails.h"
 #include "ui/windows/waypointdir.h"
 #include "wincore/clock.h"
@@ -112,7 +93,6 @@
 #include "platform/system.h"
 #include "core/object/alerthook.h"
 #include "ui/toolkit/dialogs.h"
-#include "ui/toolkit/ramps.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/eventmanager.h"
 #include "wincore/forceeffect.h"
@@ -129,25 +109,6 @@
 #include "shape/shapetools.h"
 
 namespace {
-
-// The magnetic model's date: the simulated one, not the computer clock.
-bool situationDate(CQelTime& date) {
-    if (!situation) return false;
-    date = situation->situationTime;
-    return true;
-}
-
-// A saved situation keeps the reported weather around the user vehicle and along its route.
-bool weatherSavePlaces(std::vector<SPosition>& places, bool& all) {
-    CWorldObject* user = situation ? situation->getUserVehicle() : nullptr;
-    if (!user) return false;
-    all = saveGlobalWeather != 0;
-    places.push_back(user->position());
-    auto* vehicle = dynamic_cast<CVehicle*>(user);
-    if (const CFlightPlan* plan = vehicle ? vehicleFlightPlan(*vehicle) : nullptr)
-        for (std::uint32_t i = 1; i <= plan->waypoints.count(); ++i) places.push_back(plan->waypoints.at(i)->position);
-    return true;
-}
 
 StartupTrace startupTrace = nullptr;
 
@@ -214,24 +175,6 @@ void startJoysticks() {
     Joystick::joystickManager->start();
 }
 
-// The user vehicle shows its windshield while it is the current object and its camera sits
-// inside it.
-bool windshieldOfUserInView() {
-    auto* vehicle = dynamic_cast<CVehicle*>(gCurrentObject);
-    if (!situation || !vehicle || vehicle != situation->getUserVehicle()) return false;
-    CCamera* camera = vehicle->currentCamera();
-    return camera && camera->isInteriorView();
-}
-
-// The heading of the cockpit camera's current panel when the view comes from that camera.
-bool viewCockpitPanelHeading(float& radians) {
-    auto* viewed = situation ? dynamic_cast<CModelObject*>(situation->viewObject()) : nullptr;
-    auto* cockpit = viewed ? dynamic_cast<CCockpitCam*>(viewed->currentCamera()) : nullptr;
-    if (!cockpit || !cockpit->currentEntry()) return false;
-    radians = static_cast<float>(cockpit->currentEntry()->eyeHeading);
-    return true;
-}
-
 // The program's sound engine, made before the flight begins and current from then on.
 CFlightSoundEngine programSoundEngine;
 const bool programSoundEngineSet = (gFlightSoundEngine = &programSoundEngine, true);
@@ -246,279 +189,66 @@ StartupTrace setStartupTrace(StartupTrace trace) {
     return previous;
 }
 
-void listAirportPositions(std::vector<SPosition>& out) {
-    CDatabase database("airport", 0, 0, nullptr, 0);
-    database.rewind();  // the first record made current
-    unsigned char record[CAirport::kRecordSize];
-    for (bool more = database.currentRecord() == 1; more; more = database.nextRecord() != 0) {
-        if (database.copyRecord(record, sizeof record) < 113) continue;  // too short for the place
-        out.push_back(makePosition(recordDouble(record, 93), recordDouble(record, 101), recordInt(record, 109)));
-    }
-}
-
-namespace {
-// The pick help names the sun, the moon or a star under the pointer from where the sky drew them.
-struct SDomeSkyPick : CSkyPickSource {
-    bool sunAt(int x, int y, double& distance) override { return gDomeSky->hitSun(x, y, distance); }
-    bool moonAt(int x, int y, double& distance) override { return gDomeSky->hitMoon(x, y, distance); }
-    const char* starAt(int x, int y) override { return gDomeSky->pickStar(x, y); }
-} domeSkyPick;
-}  // namespace
-
 namespace {
 
-// The positions and dates the navigation and weather read come from the situation.
-void installNavigationServices() {
-    setMagneticVariationSource(getMagneticVariation);
-    setMagneticDateSource(situationDate);
-    setRunwayILSCollector([](const char* airportKey, const char* endId, CILSList& out) {
-        return gDBCache ? gDBCache->collectRunwayILS(airportKey, endId, out) : 0;
-    });
-}
-
-// Runway and taxiway lights and markings read their settings live; the first runway built
-// fills the surface list.
+// The runway drawing reads the cameras' zoom; the first runway built fills the surface list.
 void installAirportServices() {
-    setStandardLightIntensity(&lightIntensityStandard);
-    setRunwayLightSettings({&runwayLightDistanceFadeMinFeet, &runwayLightDistanceFadeMaxFeet,
-                            &runwayLightDistanceFadeMaxRatio, &runwayLightFogPenetration});
-    setTaxiwaySettings({&taxiwayTileRepeat, &viewableTaxiwayMarkingDistance, &viewableTaxiwayHeight,
-                        &viewableTaxiwayPavementDistance, &limitTaxiwayPavementDistance, &viewableTaxiwayLightDistance,
-                        &lightIntensityTaxiway});
-    setRunwayDrawSettings({&lightIntensityStandard, &lightIntensityCenterline, &lightIntensityTouchdown,
-                           &lightIntensityALSF, &lightIntensityRAIL, &lightIntensityREIL, &markingTotalFadeOutDistance});
-    setCameraZoomSource(currentCameraZoom);
     runwaySurfaceList = new CRunwaySurfaceList;
 }
 
-// The radios read their settings here and the spectrum finds the user's COM radios; the radios
-// subscribe to ATC sites through the manager, the situation streams its sites.
-void installRadioServices() {
-    setScrollingTextSetting(&showATCScrollingText);
-    setATCLogSetting(&useATCLog);
-    setServiceNamesSetting(&showServiceNames);
-    setUserCommRadioFinder(findUserCommRadio);
-    static CATCRadioLink atcRadioLink;
-    static CATCSituationLink atcSituationLink;
-    setRadioATCLink(&atcRadioLink);
-    setSituationATC(&atcSituationLink);
-    // Radio messages scroll by in the button font.
-    setRadioTextLineWidth([](const char* line) { return uiFontButn ? uiFontButn->textWidth(line) : 0; });
-}
+// The radios reach ATC and the radio text font through the radio seams.
+void installRadioServices() { installRadioSeams(); }
 
-// The cloud decks read the loaded terrain and the situation's fog, frame time and lightning.
-SCloudWorld cloudWorldOfSituation() {
-    SCloudWorld w;
-    w.altitudeRange = globeAltitudeRange;
-    w.fogColour = [] { return situation ? situation->fogColour : 0u; };
-    w.frameSeconds = [] { return situation ? situation->getFrameSeconds() : 0.0f; };
-    w.flashLightning = [](const SPosition& at, float level, int thunder) {
-        if (situation) situation->flashLightning(at, level, thunder);
-    };
-    w.endLightning = [] {
-        if (situation) situation->endLightning();
-    };
-    w.groundAltitude = groundAltitudeAt;
-    w.groundType = groundTypeAt;
-    w.addDisplayBox = globeDisplayListAddBox;
-    w.addDisplayObject = globeDisplayListAddObject;
-    w.paused = [] { return situation && situation->isPaused(); };
-    w.viewVelocity = []() -> SVector {
-        auto* moving = situation ? dynamic_cast<CSimulatedObject*>(situation->viewObject()) : nullptr;
-        return moving ? moving->velocityWorld() : SVector();
-    };
-    w.userWindshieldInView = windshieldOfUserInView;
-    w.cockpitPanelHeading = viewCockpitPanelHeading;
-    w.lineOfSightBlocked = [](const SPosition& from, const SPosition& to) {
-        // Terrain and world objects stand in the way; the user's own vehicle never does.
-        if (!situation) return false;
-        SSegmentHit hit;
-        return situation->intersectSegment(from, to, 255, situation->getUserVehicle(), hit);
-    };
-    w.cloudTransmission = [](const SPosition& from, const SPosition& to) {
-        return scene ? scene->cloudTransmission(from, to) : 1.0f;
-    };
-    return w;
-}
+void installWeatherServices() { installWeatherSeams(); }
 
-// The scene drives the smoke puffs and asks the situation's line test about its rain.
-SSceneWorld sceneWorldOfSituation() {
-    SSceneWorld w;
-    w.advanceSmoke = [](float seconds) {
-        if (situation && situation->isRunning()) updatePuffs(seconds);
-    };
-    w.submitSmoke = queuePuffsForDrawing;
-    w.lineHits = [](const SPosition& from, const SPosition& to, int classMask, bool ignoreUser) {
-        if (!situation) return false;
-        SSegmentHit hit;
-        return situation->intersectSegment(from, to, classMask, ignoreUser ? situation->getUserVehicle() : nullptr,
-                                           hit);
-    };
-    w.windshieldInView = windshieldOfUserInView;
-    w.lensFlareOn = [] { return useLensFlare != 0; };
-    return w;
-}
-
-void installWeatherServices() {
-    setWeatherDateSource(situationDate);
-    setWeatherSavePlaces(weatherSavePlaces);
-    setAirportPositionLister(listAirportPositions);
-    setDayPhaseSource([] { return situation ? static_cast<int>(situation->getDayPhase()) : 1; });
-    static const SCloudWorld cloudWorld = cloudWorldOfSituation();
-    setCloudWorld(&cloudWorld);
-    static const SSceneWorld sceneWorld = sceneWorldOfSituation();
-    setSceneWorld(&sceneWorld);
-    setSkyPickSource(&domeSkyPick);
-}
-
-// The ground type asks the situation's airports first: the first whose rectangle holds the
-// point and whose runways give a surface.
-bool airportGroundType(const SPosition& position, std::int32_t& type) {
-    if (!situation || !situation->airportObjects) return false;
-    CWorldObjectIter walker(situation->airportObjects);
-    while (CWorldObject* object = walker.getItem(true)) {
-        const auto* airport = dynamic_cast<const CAirport*>(object);
-        if (airport && airport->contains(position) && airport->surfaceAt(position, type)) return true;
+// The pod set mounts the language window's languages and hands the terrain its scenery areas.
+class CProgramPodWorld final : public CPodWorld {
+public:
+    void readSceneryArea(CZylPod& pods, const char* path, CStream& stream) override {
+        ::readSceneryArea(pods, path, stream);
     }
-    return false;
-}
+    void listLanguageIds(StringList& ids) override { ::listLanguageIds(ids); }
+} programPodWorld;
 
 void installSceneryServices() {
-    setLanguageIdLister(listLanguageIds);
-    setSceneryAreaReader(readSceneryArea);
-    setLengthRamp(lengthRamp);
-    setAirportGroundTypeSource(airportGroundType);
-    setObjectRegistryReset([] {
-        if (situation) situation->resetObjectRegistry();
-    });
-    setNavigationAreaLoader([](const SPosition& eye) {
-        if (!gDBCache) return;
-        CWorldObject* user = situation ? situation->getUserVehicle() : nullptr;
-        gDBCache->loadAround(user ? user->position() : eye);
-    });
-    setHalfTileReleaseHandler(releaseNavigationHalfTile);
-    // Tiles blend their four ground types through the blend masks and show water by their coastline.
-    setTileTextureBuilder(&buildBlendedTileTexture);
-    setSceneryWorld(&situationSceneryWorld());
-    setTrafficWorld(&programTrafficWorld());
+    setPodWorld(&programPodWorld);
+    installTerrainSeams();
 }
 
-// Model drawing and the situation's keys read their settings as they stand at each use.
-void installSituationServices() {
-    setPauseNotice([](bool paused) {
-        if (!currentMenuBar) return;
-        // The pause mutes the sound and resuming puts the mute back: both checks follow.
-        currentMenuBar->checkItem(makeTag("mute"), gSoundEngine->isMuted());
-        currentMenuBar->checkItem(makeTag("paus"), paused);
-    });
-    setModelDrawSettingsSource([] {
-        return SModelDrawSettings{popBuildingsIntoView, popBuildingsTolerance, airShadowFlag, useEnvLighting};
-    });
-    setSituationKeySettingsSource([] {
-        return SSituationKeySettings{allowMultipleMaps, allowDebugInfo,
-                                     allowSkyTweaker,   useFactoryATC,
-                                     distanceCompressionUpdateFuel, distanceCompressionUpdateTime};
-    });
-    setMessageBoxesSource([] { return drawMessageBoxes; });
-}
-
-// Packed bitmaps read art, draw edges and read masks through the cockpit and radio code; the
-// situation makes the gauges' shared needles before their pictures; dashed outlines on surfaces
-// move on with the situation's frames and smoothed lines are the cockpit's anti-aliased ones;
-// the model tools ask the content tools.
+// Alerts open the toolkit's alert box; the engine smooths lines, reads art and textures through
+// the cockpit's and the terrain's code.
 void installDrawingServices() {
-    setAlertFunction(openAlert);
-    static const SPackedBitmapServices packedBitmapServices = {readBitmapFile, drawAntialiasedEdge, byteImageAddress};
-    setPackedBitmapServices(&packedBitmapServices);
-    static const SNeedleStoreHooks needleStoreHooks = {makeNeedleManager, deleteNeedleManager};
-    setNeedleStoreHooks(&needleStoreHooks);
-    static const SDrawSurfaceServices drawSurfaceServices = {
-        [] { return situation ? situation->frameCount : 0; }, [] { return frameStep; }, drawLineAA};
-    setDrawSurfaceServices(&drawSurfaceServices);
-    static CShapeModelTools shapeTools;
-    setModelTools(&shapeTools);
-    setSimpleModelWarning(showDesignerWarning);
-    setMeshStatusHandler(showDesignerStatus);
-    setVisualEffectHook(showWheelEffect);
+    programObjectParts().alert = openAlert;
+    useProgramObjectWorld();
+    installEngineSeams();
 }
 
 // Services the lower layers reach through the seams they declare.
 void installServices() {
     installRegistrations();
     installVehicleParts();
-    installNavigationServices();
+    installNavigationSeams();
     installAirportServices();
     installSceneryServices();
     installWeatherServices();
     installRadioServices();
-    installSituationServices();
+    installSituationSeams();
     installModelSeams();
-    installLayerSeams();
     installCockpitCameraSeams();
     installExteriorCameraSeams();
     installFlightSoundSeams();
-    installVehicleSoundSetSeams();
+    registerTurbineSoundSets();  // every set code, so the trainer is heard from its first frame
     installPluginSeams();
     installWindowSeams();
     installDrawingServices();
 }
 
-// Engines, propellers, rotors, wings, ports and the air vehicles read the SIM switches live.
-void bindFlightSettings() {
-    const SPropulsionSettings propulsion{&ignoreEngineDamage, &ignoreFuelGrade,  &ignorePropIce,
-                                         &ignorePropDamage,   &noPfactor,        &noPropTorque,
-                                         &enableIcingMessage, &rotorVisualMethod};
-    bindPropulsionSettings(&propulsion);
-    const SRotorSettings rotors{&noRotorTorque,         &noRotorSideForce,      &noRotorTranslationalLift,
-                                &noRotorTranslationalRoll, &noRotorDensityEffects, &noRotorGyroEffects,
-                                &noRotorSettlingEffect, &noRotorGroundEffect,   &rotorDamperAdjust,
-                                &rotorHoverAdjust,      &ignoreRotorIcing,      &enableIcingMessage,
-                                &ignoreRotorDamage};
-    bindRotorSettings(&rotors);
-    static const SWingSettings wing{&ignoreWingIce, &ignoreWingDamage, &ignoreTurbulence};
-    bindWingSettings(&wing);
-    static const SPortSettings ports{&ignorePitotIce, &enableIcingMessage};
-    bindPortSettings(&ports);
-    static const SAirVehicleSettings air{&limitAirspeed, &enableIcingMessage, &slaveRudderToAileron, &rudderSteer,
-                                         &aileronSteer};
-    bindAirVehicleSettings(&air);
-    setAeroManagerFinder(&airVehicleAeroModel);
-    bindFiniteFuelSetting(&finiteFuel);
-}
-
-// The planner's overlays and palettes, the UI's cursors and windows read theirs live too.
-void bindWindowSettings() {
-    static const SUISettings ui{&useOSCursors, &useOSWindows};
-    bindUISettings(&ui);
-    SPlannerOverlaySettings overlays;
-    overlays.overlayState = overlayState;
-    overlays.airportOverlays = airportOverlays;
-    overlays.airportOverlaysMilitary = &airportOverlaysMilitary;
-    overlays.navaidOverlays[0] = &navaidOverlaysVOR;
-    overlays.navaidOverlays[1] = &navaidOverlaysNDB;
-    overlays.navaidOverlays[2] = &navaidOverlaysVORDME;
-    overlays.navaidOverlays[3] = &navaidOverlaysNDBDME;
-    overlays.waypointOverlays[0] = &waypointOverlaysNamed;
-    overlays.waypointOverlays[1] = &waypointOverlaysNDB;
-    overlays.waypointOverlays[2] = &waypointOverlaysOther;
-    setPlannerOverlaySettings(overlays);
-    setPlannerPaletteSettings({&showOverlayPalette, &showModePalette, &showInfoPalette});
-    setFlightPlanStarter(&startFlightPlan);
-    setAutoShowMotdSetting(&autoShowMOTD);
-}
-
 void loadGlobalSettingsStep() {
     loadGlobalSettings();
-    globeSettings = SGlobeSettings{highDetailRadius, medDetailRadius, maxUserVisibility, animateWater, enableNightLights};
-    bindFlightSettings();
-    bindWindowSettings();
 }
 
 void installFileLookupOrderStep() {
     installFileLookupOrder();
-    setRendererSettings({&useDirect3D, &rendererVideoCard, &filterFlag, &ditherFlag, &useAGPFlag, rendererDLLPath});
-    setVideoModeSettings({&gamePIXX, &gamePIXY, &gameBitsPerPixel});
-    setDirectorySearchSettings({defaultSearchCountry, defaultSearchState, sizeof defaultSearchCountry});
     setWindowCreator("CUIWaypointDirectory", []() -> CComponent* { return new CUIWaypointDirectory; });
     // "Log Book..." shows the active log book until there is a chooser.
     setWindowCreator("CUILogBookProxy", []() -> CComponent* { return openActiveLogBookWindow(); });
@@ -527,42 +257,28 @@ void installFileLookupOrderStep() {
 void createManagersStep() {
     eventManager = new (std::nothrow) CEventManager;
     if (eventManager) eventManager->openLogBook(logbookFile);
-    // Take-offs and landings are logged with the nearest airport's name.
-    setNearestAirportFinder([](const SPosition& position, StringSB& name) {
-        double distance = 0.0;
-        CAirport* airport = gDBCache ? gDBCache->findNearestAirport(position, &distance, 0) : nullptr;
-        if (!airport) return false;
-        name = airport->name;
-        airport->release();
-        return true;
-    });
-    // A destroyed vehicle's event brings up the damage report.
-    setDamageReportOpener([] {
-        if (currentMenuBar) showWindowOnce("CUIDamageReport", makeTag("ouch"));
-    });
-    // The directory's, the navigation log's and the planner's copies go to their detail window.
-    setWaypointDetailOpener(
-        [](CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoint*) { openWaypointDetail(waypoint, true, false); });
     deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
     new (std::nothrow) CControlEventManager;  // stores itself in controlEventManager
 }
 
 void initPipelineStep() {
     CMini3D::init();
-    // The fixed-point layer's display lists read the shading setting and the frame's time.
-    setFlatShadeSetting(&flatShadeFlag);
-    setMRGLFrameStepSource(&frameStep);
     createLightLists();  // the runway lights and markings draw through these
     createRunwayDrawing();
 }
 
 void initTextureStep() {
-    setTextureCacheSetting(&textureCacheSize);
-    setTextureImageReader(readTextureImage);
-    setTextureFileLister(listImageFiles);
     initTexture(textureCacheSize);
-    setTextureCache(&textureCacheEntries());
 }
+
+// Windows keep their placement under "Windows" in the settings file.
+class CSettingsWindowPlaces final : public CWindowPlaceStore {
+public:
+    void readInt(const char* section, const char* key, int* value) override { readIniInt(section, key, value); }
+    void writeInt(const char* section, const char* key, const int* value) override {
+        writeIniInt(section, key, value);
+    }
+} settingsWindowPlaces;
 
 void startSoundStep() {
     if (gFlightSoundEngine) gSoundEngine = gFlightSoundEngine;
@@ -593,11 +309,9 @@ void startNetworkStep() {
     if (host[0]) std::snprintf(masterHost, sizeof masterHost, "%s", host);
     startNetworkClient();
     installNetworkSeams();
-    // The chat hub hears the client's lines; its requests and the pilot finder's Chat button
-    // open the chat windows.
+    // The chat hub hears the client's lines; its requests (through the network seams) and the
+    // pilot finder's Chat button open the chat windows.
     startChatManager();
-    setChatRequestOpener(&openChatRequest);
-    setPrivateChatOpener(&openPrivateChat);
 }
 
 }  // namespace
@@ -608,20 +322,17 @@ void startUp(int, char**) {
     startStep(kTimerStep, "initTimer", [] { initTimer(); });
     startStep(kCpuStep, "identifyCpu", [] { identifyCpu(); });
     startStep(kPodSetStep, "mountStartupPodSet", [] { mountStartupPodSet(); });
-    startStep(kPathJoinerStep, "setPathJoiner", [] { setPathJoiner(joinPathKeepingFolders); });
+    startStep(kPathJoinerStep, "setPathJoiner", [] { keepFoldersInJoinedPaths(true); });
     startStep(kGlobalSettingsStep, "loadGlobalSettings", loadGlobalSettingsStep);
     startStep(kLookupOrderStep, "installFileLookupOrder", installFileLookupOrderStep);
     startStep(kLanguagesStep, "readLanguageList", [] { readLanguageList(); });
     startStep(kDesktopInputStep, "initDesktopInput", [] {
         initDesktopInput();
-        setWindowSettingsAccess(readIniInt, writeIniInt);
+        setWindowPlaceStore(&settingsWindowPlaces);
     });
     startStep(kManagersStep, "createManagers", createManagersStep);
     startStep(kSineTablesStep, "initSineTables", [] { initSineTables(); });
-    startStep(k2dStep, "init2d", [] {
-        init2d();
-        setKeyboardFlush(flushKeyboard);
-    });
+    startStep(k2dStep, "init2d", [] { init2d(); });
     startStep(kUserCamerasStep, "loadUserCameras", [] { loadUserCameras(); });
     startStep(kPipelineStep, "CMini3D::init", initPipelineStep);
     startStep(kTextureStep, "initTexture", initTextureStep);
@@ -754,8 +465,6 @@ void runStopSteps() {
     stopStep(kNetworkStep, "stopNetworkClient", [] {
         // The chat windows still open go with the hub, while the client can send their goodbyes.
         stopChatManager();
-        setChatRequestOpener(nullptr);
-        setPrivateChatOpener(nullptr);
         removeNetworkSeams();
         stopNetworkClient();
     });
@@ -776,28 +485,22 @@ void runStopSteps() {
     });
     stopStep(kJoysticksStep, "stopJoysticks", [] { Joystick::joystickManager->stop(); });
     stopStep(kDesktopInputStep, "unloadUIFonts", [] {
-        setRadioTextLineWidth(nullptr);
         // With the windows still open: they keep their places in the settings as they go, and
         // they read their theme and fonts until then.
         deleteDesktop();
         if (startStepRan(kUIFontsStep)) unloadUIFonts();
-        setWindowSettingsAccess(nullptr, nullptr);
+        setWindowPlaceStore(nullptr);
     });
     stopStep(kModelBufferStep, "freeModelWorkBuffer", [] {
         freeFrameScratchList();
         freeModelWorkBuffer();
     });
     stopStep(kPipelineStep, "CMini3D::free", [] {
-        setMRGLFrameStepSource(nullptr);
-        setFlatShadeSetting(nullptr);
         freeRunwayDrawing();
         freeLightLists();
         CMini3D::free();
     });
-    stopStep(kTextureStep, "shutdownTexture", [] {
-        setTextureCache(nullptr);
-        shutdownTexture();
-    });
+    stopStep(kTextureStep, "shutdownTexture", [] { shutdownTexture(); });
     stopStep(kUserCamerasStep, "saveUserCameras", [] {
         if (!saveUserCameras()) reportUnsavedFile("System\\camera.sav");
     });
@@ -807,9 +510,6 @@ void runStopSteps() {
         deferredTaskManager = nullptr;
         delete eventManager;
         eventManager = nullptr;
-        setDamageReportOpener(nullptr);
-        setWaypointDetailOpener(nullptr);
-        setAutoShowMotdSetting(nullptr);
     });
     stopStep(kPodSetStep, "dismountPodSet", [] { dismountPodSet(); });
     stopStep(kCpuStep, "disableMmx", [] { disableMmx(); });
@@ -825,32 +525,17 @@ void runStopSteps() {
 void removeServices() {
     delete runwaySurfaceList;
     runwaySurfaceList = nullptr;
-    setVideoModeSettings({});
-    setDirectorySearchSettings({});
     removeVehicleParts();
-    setScrollingTextSetting(nullptr);
-    setATCLogSetting(nullptr);
-    setServiceNamesSetting(nullptr);
-    setUserCommRadioFinder(nullptr);
-    setRadioATCLink(nullptr);
-    setSituationATC(nullptr);
-    setPackedBitmapServices(nullptr);
-    setNeedleStoreHooks(nullptr);
-    setDrawSurfaceServices(nullptr);
-    setModelTools(nullptr);
-    setSimpleModelWarning(nullptr);
-    setMeshStatusHandler(nullptr);
-    setVisualEffectHook(nullptr);
-    setModelDrawSettingsSource(nullptr);
-    setSituationKeySettingsSource(nullptr);
-    setMessageBoxesSource(nullptr);
-    setCloudWorld(nullptr);
-    setCockpitWindowOpener(nullptr);
-    setSceneWorld(nullptr);
-    setAirportGroundTypeSource(nullptr);
-    setTileTextureBuilder(nullptr);
+    removeSituationSeams();
+    removeRadioSeams();
+    removeNavigationSeams();
+    removeEngineSeams();
+    removeModelSeams();
+    removeWeatherSeams();
+    removeTerrainSeams();
+    removeFlightSoundSeams();
+    setPodWorld(nullptr);
     clearGlobeTileCaches();
-    removeLayerSeams();
     resetParticleEffects();
 }
 

@@ -27,7 +27,3 @@ extern CSoundEngine* currentSoundEngine;
 // the previous one.
 using StartupTrace = void (*)(const char* step);
 StartupTrace setStartupTrace(StartupTrace trace);
-
-// The weather's airport table: the place and elevation of every record of the navigation
-// database's "airport" table (none while it is missing).
-void listAirportPositions(std::vector<SPosition>& out);

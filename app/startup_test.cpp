@@ -151,7 +151,7 @@ int startUpAndShutDown() {
     check(fonts == 13, "thirteen UI fonts loaded");
     check(uiFontSmal && uiFontSmal->osFont && !uiFontEsml->osFont, "the override's host font on 'smal'");
     check(gEdFont == uiFontMo12, "the editor font");
-    check(*uiSettings().useOSWindows == 1 && *uiSettings().useOSCursors == 0, "the UI switches bound");
+    check(useOSWindows == 1 && useOSCursors == 0, "the UI switches read");
 
     quitRequested = 1;  // the shell only installs its hook
     shellLoop();

@@ -1,7 +1,8 @@
 // The AI trainer ZYL2 of "world\\traffic.sit" at the start of the flight in the running program,
 // undrawn, at fixed 1/60 s frames: moved without integration, it stands level on its wheels
-// (not sunk to its middle), its pilot's engine start brings the engine to life at once, and it
-// is on its way out of the apron within a minute.
+// (not sunk to its middle), its pilot's engine start brings the engine to life at once, and,
+// its taxi request and ground's clearance said as fast as their words go, it taxis off the
+// apron within 15 s of simulated time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "app/shell.h"
 #include "app/startup.h"
@@ -16,6 +18,7 @@
 #include "core/math/position.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "ui/pilots/aipilot.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -34,6 +37,18 @@ CVehicle* findTrafficVehicle() {
             if (id.text() && std::strcmp(id.text(), "ZYL2") == 0) return vehicle;
         }
     return nullptr;
+}
+
+// The pilot's own description of its goals.
+std::string goalsOf(CVehicle& vehicle) {
+    auto* part = dynamic_cast<CAIPilotPart*>(vehicle.aiPilotPart());
+    if (!part) return {};
+    StringList lines;
+    part->pilot().describe(lines, 0);
+    std::string goals;
+    for (std::uint32_t i = 1; i <= lines.count(); ++i)
+        if (lines.at(i)->text()) goals += lines.at(i)->text();
+    return goals;
 }
 
 void frames(int n) {
@@ -62,18 +77,24 @@ void watchTheStart() {
               std::fabs(std::remainder(bank, 2.0 * 3.14159265358979)) < kRadiansPerDegree,
           "ZYL2 stands level");
     check(traffic->isOnGround(), "standing on its wheels is standing on the ground");
-    int runningAt = traffic->allEnginesRunning() ? 0 : -1;
+    // Frames from the flight's start, the second above included.
+    int runningAt = traffic->allEnginesRunning() ? kSecond : -1;
     const SPosition stand = traffic->position();
     int movedAt = -1;
-    for (int i = 0; i < 60 * kSecond && movedAt < 0; ++i) {
+    std::string goals;
+    for (int i = kSecond; i < 60 * kSecond && movedAt < 0; ++i) {
         frames(1);
         if (runningAt < 0 && traffic->allEnginesRunning()) runningAt = i;
-        if (greatCircleDistance(stand, traffic->position()) > 20.0) movedAt = i;
+        if (greatCircleDistance(stand, traffic->position()) > 20.0) {
+            movedAt = i;
+            goals = goalsOf(*traffic);
+        }
     }
-    std::fprintf(stderr, "ZYL2's engine runs after %.1f s, it moves off after %.1f s\n", runningAt / double(kSecond),
-                 movedAt / double(kSecond));
+    std::fprintf(stderr, "ZYL2's engine runs after %.1f s, it moves off after %.1f s: %s\n",
+                 runningAt / double(kSecond), movedAt / double(kSecond), goals.c_str());
     check(runningAt >= 0 && runningAt <= 5 * kSecond, "ZYL2's engine runs within 5 s of the start");
-    check(movedAt >= 0, "ZYL2 moves off its stand within a minute");
+    // Cleared to taxi, it rolls at 5 kt: 20 ft from its stand.
+    check(movedAt >= 0 && movedAt <= 15 * kSecond, "ZYL2 taxis off its stand within 15 s of the start");
     watched = true;
 }
 
@@ -91,7 +112,7 @@ int startTheTraffic() {
 
 }  // namespace
 
-TEST(TrafficStartWindow, ZYL2StandsOnItsWheelsStartsAtOnceAndMovesOffWithinAMinute) {
+TEST(TrafficStartWindow, ZYL2StandsOnItsWheelsStartsAtOnceAndTaxisWithinFifteenSeconds) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(startTheTraffic()), ::testing::ExitedWithCode(0), "");
 }

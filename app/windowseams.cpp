@@ -4,20 +4,26 @@
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/displayservices.h"
-#include "core/sim/mainwindow.h"
 #include "core/sim/situationkeys.h"
 #include "core/terrain/globedraw.h"
+#include "core/net/network.h"
+#include "core/sim/worldobject.h"
 #include "editor/actionwindow.h"
 #include "editor/sceneryeditor.h"
+#include "sdk/hostapi_surfaces.h"
 #include "support/tag.h"
 #include "ui/atc/atcmanager.h"
 #include "ui/gps/gpswindow.h"
 #include "ui/toolkit/uifonts.h"
+#include "ui/windows/chatwindows.h"
 #include "ui/windows/checklistwindow.h"
+#include "ui/windows/flightplanner.h"
 #include "ui/windows/mainwindow.h"
 #include "ui/windows/mapwindow.h"
 #include "ui/windows/movies.h"
 #include "ui/windows/radiowindow.h"
+#include "ui/windows/waypointdetails.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
 
@@ -66,10 +72,36 @@ public:
     }
 };
 
-CProgramDisplayServices displayServicesOfProgram;
-CProgramWindowKeys windowKeysOfProgram;
+// The windows start the planner's flight plan, open the chat and detail windows, draw movies
+// as the plug-ins' surfaces and show the multiplayer client's ids and METAR download.
+class CProgramWindowsWorld final : public CWindowsWorld {
+public:
+    bool startFlightPlan() override { return ::startFlightPlan(); }
+    void openPrivateChat(const SNetAddress& node, const char* nick) override { ::openPrivateChat(node, nick); }
+    // The directory's, the navigation log's and the planner's copies go to their detail window.
+    void openWaypointDetail(CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoint*) override {
+        ::openWaypointDetail(waypoint, true, false);
+    }
+    // A movie's picture reaches the screen as a plug-in's surface does: the same record, whole.
+    void blitMovieSurface(const SMovieSurface& picture) override {
+        SSurface surface{picture.buffer, picture.width, picture.height, picture.pitch, picture.x, picture.y};
+        blitPluginSurface(surface, 0, 0, picture.width, picture.height, nullptr);
+    }
+    std::uint32_t networkObjectId(CWorldObject* vehicle) override { return vehicle ? vehicle->remoteId() : 0; }
+    int getMetarStatus(char* text256) override { return CZylNetwork::getMetarStatus(text256); }
+    void startMetarDownload() override { CZylNetwork::startMetarDownload(); }
+    void cancelMetarDownload() override { CZylNetwork::cancelMetarDownload(); }
+    bool getAutoMetar() override { return CZylNetwork::getAutoMetar(); }
+    void setAutoMetar(bool on) override { CZylNetwork::setAutoMetar(on); }
+    int getMetarInterval() override { return CZylNetwork::getMetarInterval(); }
+    void setMetarInterval(int minutes) override { CZylNetwork::setMetarInterval(minutes); }
+    float secondsToNextMetar() override { return CZylNetwork::secondsToNextMetar(); }
+    bool isMetarAvailable() override { return CZylNetwork::isMetarAvailable(); }
+};
 
-CMainWindowLink* makeProgramMainWindow() { return new CMainWindow; }
+CProgramDisplayServices displayServicesOfProgram;
+CProgramWindowsWorld windowsWorldOfProgram;
+CProgramWindowKeys windowKeysOfProgram;
 
 CFrameRateWindow* openFrameRateWindow() {
     if (!desktop) return nullptr;
@@ -90,21 +122,21 @@ void toggleFrameRateWindow() {
     new CFrameRateWindow;
 }
 
+CWindowsWorld& programWindowsWorld() { return windowsWorldOfProgram; }
+
+CSituationKeyServices& programWindowKeys() { return windowKeysOfProgram; }
+
+CDisplayServices& programDisplayServices() { return displayServicesOfProgram; }
+
 void installWindowSeams() {
-    setMainWindowMaker(makeProgramMainWindow);
-    setDisplayServices(&displayServicesOfProgram);
-    setSituationKeyServices(&windowKeysOfProgram);
-    setSceneryEditorDrawer(drawSceneryEditorPass);
+    setWindowsWorld(&windowsWorldOfProgram);
     installSceneryEditorWindows();
     installMapWindows();
     installRadioTextWindows();
 }
 
 void removeWindowSeams() {
-    setMainWindowMaker(nullptr);
-    setDisplayServices(nullptr);
-    setSituationKeyServices(nullptr);
-    setSceneryEditorDrawer(nullptr);
+    setWindowsWorld(nullptr);
     releaseSceneryEditor();
     removeSceneryEditorWindows();
     removeMapWindows();

@@ -10,6 +10,7 @@
 
 #include "core/math/position.h"
 #include "core/radio/airwaves.h"
+#include "core/radio/radio.h"
 #include "core/radio/transmission.h"
 
 namespace airwaves_bench {
@@ -28,7 +29,10 @@ struct SilentRadio : CSpectrumRadio {
 };
 
 // Every message takes long enough to outlast the run.
-int wideLine(const char*) { return 1000000; }
+class CWideLines : public CRadioATCLink {
+public:
+    int textLineWidth(const char*) override { return 1000000; }
+};
 
 SPosition spread(int i, double altitude) {
     return makePosition(47.0 * 3600 + (i * 37 % 1000), 8.0 * 3600 + (i * 53 % 1000), altitude);
@@ -36,7 +40,7 @@ SPosition spread(int i, double altitude) {
 
 class Air {
 public:
-    Air() : previousWidth_(setRadioTextLineWidth(&wideLine)) {
+    Air() : previousLink_(setRadioATCLink(&wideLines_)) {
         clearFrequencySpectrum();
         resetListenerIds();
         radios_.reserve(kListeners);
@@ -58,7 +62,7 @@ public:
     ~Air() {
         clearFrequencySpectrum();
         resetListenerIds();
-        setRadioTextLineWidth(previousWidth_);
+        setRadioATCLink(previousLink_);
     }
     Air(const Air&) = delete;
     Air& operator=(const Air&) = delete;
@@ -77,7 +81,8 @@ public:
     std::vector<std::int32_t> ids;
 
 private:
-    RadioTextLineWidth previousWidth_;
+    CWideLines wideLines_;
+    CRadioATCLink* previousLink_;
     std::vector<SilentRadio> radios_;
 };
 

@@ -22,6 +22,7 @@
 #include "engine/packedbitmap.h"
 #include "engine/testing/pbm_files.h"
 #include "support/tag.h"
+#include "core/object/testing/object_world.h"
 
 namespace cockpitdraw_bench {
 
@@ -99,7 +100,7 @@ void writeTrainerPanel() {
 
 void BM_CockpitFrame(benchmark::State& state) {
     const int bits = static_cast<int>(state.range(0));
-    const PluginObjectFactory previous = setPluginObjectFactory(&makeArtRestoringGauge);
+    const PluginObjectFactory previous = usePluginObjectFactory(&makeArtRestoringGauge);
     const std::int32_t savedZoom = CCamera::currentZoom;
     writeTrainerPanel();
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * bits / 8);
@@ -129,7 +130,7 @@ void BM_CockpitFrame(benchmark::State& state) {
         cockpit.deactivate();
     }
     unmapFrameBuffer();
-    setPluginObjectFactory(previous);
+    usePluginObjectFactory(previous);
     CCamera::currentZoom = savedZoom;
 }
 BENCHMARK(BM_CockpitFrame)->Arg(16)->Arg(32)->UseManualTime()->Apply(fixedIterations);

@@ -38,7 +38,7 @@ public:
     int puffs() const { return layer_.puffCount(); }
     void frame() {
         SViewPoint::setEye(addVector(SViewPoint::eye, SVector(200.0, 0.0, 220.0)));
-        layer_.draw();
+        layer_.draw(SCloudFrame{});  // the pipeline's sky, no display list
     }
 
 private:

@@ -1,5 +1,6 @@
 // Opening a data file through the resolver: the path matched without regard to case, the
-// open kept inside the program folder and the file checked to be a regular one. Each reports
+// open kept inside the program folder and the file checked to be a regular one; a folder
+// filled with new files and emptied through it. Each reports
 // "ratio": its time per open and close over that of fopen on the disk path, measured in this
 // process a moment apart.
 #include <benchmark/benchmark.h>
@@ -41,5 +42,39 @@ void BM_OpenDataFileThroughTheResolver(benchmark::State& state) {
     state.counters["ratio"] = spent / static_cast<double>(state.iterations()) / base;
 }
 BENCHMARK(BM_OpenDataFileThroughTheResolver)->Arg(0)->Arg(1)->ArgName("other_case");
+
+// A folder filled with 2,000 new files through the resolver and emptied again, as a tool
+// writes its temporary files, against fopen and remove on the disk paths. Each file changes
+// the folder the resolver keeps a listing of: "ratio" stays flat only when the change is
+// applied to the listing instead of reading the whole folder again.
+void BM_FillAFolderThroughTheResolver(benchmark::State& state) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    folder.write("Cells/keep.txt", "k");
+    constexpr int kFiles = 2000;
+    const auto fill = [](bool resolved) {
+        const auto named = [resolved](int i, char (&name)[32]) {
+            std::snprintf(name, sizeof name, resolved ? "CELLS\\F%04d.DAT" : "Cells/F%04d.DAT", i);
+        };
+        char name[32];
+        for (int i = 0; i < kFiles; ++i) {
+            named(i, name);
+            std::FILE* file = resolved ? platform::openResolved(name, "wb") : std::fopen(name, "wb");
+            if (file) std::fclose(file);
+        }
+        for (int i = 0; i < kFiles; ++i) {
+            named(i, name);
+            std::string disk = name;
+            if (resolved) platform::resolvePath(name, disk);
+            std::remove(disk.c_str());
+        }
+    };
+    const auto start = Clock::now();
+    for (auto _ : state) fill(true);
+    const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+    const double base = secondsPerCall([&] { fill(false); }, 1);
+    state.counters["ratio"] = spent / static_cast<double>(state.iterations()) / base;
+}
+BENCHMARK(BM_FillAFolderThroughTheResolver)->Unit(benchmark::kMillisecond);
 
 }  // namespace dataopen_bench

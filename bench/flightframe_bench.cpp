@@ -1,11 +1,16 @@
 // A frame of the default flight as the program runs it in its window under Xvfb through
-// qeldx8tl and Mesa's software GL (the simulation step, the 3D scene, the menu bar over it and
-// the present), against a plain clear-and-swap of the same window in the same iteration.
-// "ratio" is the frame's time over the clear-and-swap's. Runs where a GL display is offered
+// qeldx8tl and Mesa's software GL (the simulation step, the 3D scene, the panel, the menu bar
+// over it and the present), in the cockpit view and in the chase view, against a bare clear
+// and swap of a plain SDL2 window of the same size with a GL context of its own, timed in the
+// same iterations. "ratio_cockpit" and "ratio_chase" are each view's frame time over the bare
+// loop's; "ratio" is the larger. Runs where a GL display is offered
 // (xvfb-run -a -s "-screen 0 1024x768x24"); else it skips.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 
@@ -16,10 +21,13 @@
 #include "bench/fixed_iterations.h"
 #include "core/base/framestep.h"
 #include "core/sim/frameservices.h"
+#include "core/models/camera.h"
 #include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
+#include "support/tag.h"
 #include "ui/toolkit/component.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
@@ -92,15 +100,94 @@ private:
     bool set_[2] = {};
 };
 
-double flightBenchSeconds(void (*work)()) {
+template <class Work>
+double flightBenchSeconds(Work work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void clearAndSwapWindow() {
-    rendererClear();
-    rendererPresent(1);
+// A plain SDL2 window with a GL context of its own: a frame of it is a clear and a swap. The
+// program's context is current again after each.
+class CBareWindow {
+public:
+    CBareWindow(int width, int height) : width_(width), height_(height) {
+        window_ = SDL_CreateWindow("bare", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_Window* program = SDL_GL_GetCurrentWindow();
+        SDL_GLContext programContext = SDL_GL_GetCurrentContext();
+        const int interval = SDL_GL_GetSwapInterval();
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_) {
+            SDL_ShowWindow(window_);
+            SDL_GL_SetSwapInterval(interval);
+            clearColor_ = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
+            clear_ = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
+        }
+        SDL_GL_MakeCurrent(program, programContext);
+    }
+    ~CBareWindow() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    CBareWindow(const CBareWindow&) = delete;
+    CBareWindow& operator=(const CBareWindow&) = delete;
+
+    bool usable() const { return context_ && clearColor_ && clear_; }
+    // The clear and swap alone are timed.
+    double frameSeconds() {
+        SDL_Window* program = SDL_GL_GetCurrentWindow();
+        SDL_GLContext programContext = SDL_GL_GetCurrentContext();
+        SDL_GL_MakeCurrent(window_, context_);
+        const double seconds = flightBenchSeconds([this] {
+            clearColor_(0.0f, 0.0f, 0.0f, 1.0f);
+            clear_(0x00004000 | 0x00000100);  // colour and depth
+            SDL_GL_SwapWindow(window_);
+        });
+        SDL_GL_MakeCurrent(program, programContext);
+        return seconds;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    using ClearColor = void (*)(float, float, float, float);
+    using Clear = void (*)(unsigned);
+    int width_, height_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    ClearColor clearColor_ = nullptr;
+    Clear clear_ = nullptr;
+};
+
+// The user's camera of the tag made current and the view's textures made in some frames.
+bool lookFrom(std::uint32_t camera) {
+    CVehicle* user = userVehicle();
+    CCameraManager* cameras = user ? user->getCameraManager() : nullptr;
+    if (!cameras || (cameras->currentCameraTag() != camera && !cameras->selectCameraByTag(camera))) return false;
+    for (int i = 0; i < kFlightSettlingFrames / 4; ++i) runFlightFrame();
+    return cameras->currentCameraTag() == camera;
+}
+
+// The processor time of the calling thread: the program's own work and the GL driver's part
+// of it that runs there, without the rasteriser's threads.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct SViewTimes {
+    double frames = 0, bare = 0, frameThread = 0;
+    int count = 0;
+    // The renderer's counters over the view's frames: read-backs, texels of 2D uploaded,
+    // whole-frame uploads, texture binds.
+    std::uint32_t counters[4] = {};
+};
+
+// The renderer's counters now (zero without a library that keeps them).
+void readRendererCounters(std::uint32_t (&counters)[4]) {
+    std::fill(std::begin(counters), std::end(counters), 0u);
+    if (rendererEntries.APIDLLframeStatistics) rendererEntries.APIDLLframeStatistics(counters, 4);
 }
 
 void BM_DefaultFlightFrame(benchmark::State& state) {
@@ -111,26 +198,53 @@ void BM_DefaultFlightFrame(benchmark::State& state) {
     const ScopedDrawState drawing;  // the program's frame is unmapped with its end
     const program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
     CFlightBenchDesktop services;
-    const bool flying = startFlightInWindow(services);
-    double frames = 0, swaps = 0;
+    bool flying = startFlightInWindow(services);
+    const std::uint32_t views[2] = {makeTag("cock"), makeTag("chas")};
+    SViewTimes times[2];
     const int width = flying ? xSize : 0;
     if (flying) {
+        CBareWindow bare(xSize, ySize);
+        flying = bare.usable() && lookFrom(views[0]);
+        // The first half of the iterations in the cockpit, the second from the chase camera.
+        const auto half = (state.max_iterations + 1) / 2;
+        benchmark::IterationCount done = 0;
         for (auto _ : state) {
-            swaps += flightBenchSeconds(clearAndSwapWindow);
-            frames += flightBenchSeconds(runFlightFrame);
+            if (!flying) continue;
+            const int view = done++ < half ? 0 : 1;
+            if (view == 1 && times[1].count == 0 && !lookFrom(views[1])) flying = false;
+            times[view].bare += bare.frameSeconds();
+            std::uint32_t before[4], after[4];
+            readRendererCounters(before);
+            const double thread = threadSeconds();
+            times[view].frames += flightBenchSeconds(runFlightFrame);
+            times[view].frameThread += threadSeconds() - thread;
+            readRendererCounters(after);
+            for (int k = 0; k < 4; ++k) times[view].counters[k] += after[k] - before[k];
+            ++times[view].count;
         }
     }
     if (mainWindow) {
         setFrameServices(nullptr);
         shutDown();
     }
-    if (!flying) return state.SkipWithError("no GL display or no renderer");
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ratio"] = swaps > 0 ? frames / swaps : 0;
-    state.counters["frame_ms"] = frames / n * 1000;
-    state.counters["clear_swap_ms"] = swaps / n * 1000;
+    if (!flying) return state.SkipWithError("no GL display, no renderer or no such camera");
+    const char* names[2] = {"cockpit", "chase"};
+    double worst = 0;
+    for (int v = 0; v < 2; ++v) {
+        const SViewTimes& t = times[v];
+        const double n = std::max(t.count, 1);
+        const double ratio = t.bare > 0 ? t.frames / t.bare : 0;
+        worst = std::max(worst, ratio);
+        state.counters[std::string("ratio_") + names[v]] = ratio;
+        state.counters[std::string("frame_ms_") + names[v]] = t.frames / n * 1000;
+        state.counters[std::string("bare_ms_") + names[v]] = t.bare / n * 1000;
+        state.counters[std::string("frame_thread_ms_") + names[v]] = t.frameThread / n * 1000;
+        const char* perFrame[4] = {"read_backs_", "upload_texels_", "full_uploads_", "binds_"};
+        for (int k = 0; k < 4; ++k) state.counters[std::string(perFrame[k]) + names[v]] = t.counters[k] / n;
+    }
+    state.counters["ratio"] = worst;
     state.counters["width"] = width;
 }
-BENCHMARK(BM_DefaultFlightFrame)->Iterations(60)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
+BENCHMARK(BM_DefaultFlightFrame)->Iterations(120)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
 }  // namespace flightframe_bench

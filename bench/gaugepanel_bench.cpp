@@ -31,6 +31,7 @@
 #include "engine/testing/pbm_files.h"
 #include "fixed_iterations.h"
 #include "support/tag.h"
+#include "core/object/testing/object_world.h"
 
 namespace gaugepanel_bench {
 
@@ -166,7 +167,7 @@ double secondsOf(auto&& work) {
 void BM_GaugePanelFrame(benchmark::State& state) {
     const int bits = static_cast<int>(state.range(0));
     const int gauges = static_cast<int>(state.range(1));
-    const PluginObjectFactory previousFactory = setPluginObjectFactory(&makeBenchGauge);
+    const PluginObjectFactory previousFactory = usePluginObjectFactory(&makeBenchGauge);
     const std::int32_t savedZoom = CCamera::currentZoom;
     CPackedBitmapManager* const previousBitmaps = packedBitmapManager;
     auto* bitmaps = new CPackedBitmapManager;
@@ -208,7 +209,7 @@ void BM_GaugePanelFrame(benchmark::State& state) {
     if (madeNeedles) deleteNeedleManager();
     delete bitmaps;
     packedBitmapManager = previousBitmaps;
-    setPluginObjectFactory(previousFactory);
+    usePluginObjectFactory(previousFactory);
     CCamera::currentZoom = savedZoom;
 }
 BENCHMARK(BM_GaugePanelFrame)

@@ -14,6 +14,7 @@
 #include "core/terrain/tiling.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
+#include "support/testing/scoped_value.h"
 
 namespace globedraw_bench {
 
@@ -32,8 +33,7 @@ int countList(const SLitVertex*, int n, const std::uint16_t*, int triangles, int
 
 void BM_GlobeDrawAt60Miles(benchmark::State& state) {
     RasterWorld world;
-    const SGlobeSettings saved = globeSettings;
-    globeSettings.maxUserVisibility = 60;
+    const ScopedValue<float> visibility(maxUserVisibility, 60);
     CMini3D::resetState();
     CGlobe g;
     CGlobe* const previousGlobe = globe;
@@ -75,7 +75,6 @@ void BM_GlobeDrawAt60Miles(benchmark::State& state) {
     state.counters["ratio"] = loopNs > 0 ? frameNs / loopNs : 0;
     rendererEntries = savedEntries;
     rendererActive = savedActive;
-    globeSettings = saved;
     globe = previousGlobe;
     CMini3D::resetState();
 }

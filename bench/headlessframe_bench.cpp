@@ -22,6 +22,7 @@
 #include "engine/pipeline_seams.h"
 #include "engine/softraster.h"
 #include "engine/texturecache.h"
+#include "core/terrain/testing/image_readers.h"
 
 namespace headlessframe_bench {
 
@@ -33,19 +34,18 @@ constexpr int kSettlingFrames = 30;
 class ScopedTextureCache {
 public:
     ScopedTextureCache() {
-        setTextureImageReader(readTextureImage);
-        setTextureFileLister(listImageFiles);
         initTexture(512);
         setTextureCache(&textureCacheEntries());
     }
     ~ScopedTextureCache() {
         setTextureCache(nullptr);
         shutdownTexture();
-        setTextureImageReader(nullptr);
-        setTextureFileLister(nullptr);
     }
     ScopedTextureCache(const ScopedTextureCache&) = delete;
     ScopedTextureCache& operator=(const ScopedTextureCache&) = delete;
+
+private:
+    ScopedImageReaders readers_;
 };
 
 double processSeconds() {

@@ -18,6 +18,7 @@
 #include "core/sim/modelshadow.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
+#include "support/testing/scoped_value.h"
 
 namespace modeldraw_bench {
 
@@ -45,12 +46,6 @@ public:
     }
 };
 
-SModelDrawSettings withShadows() {
-    SModelDrawSettings settings;
-    settings.airShadowFlag = 2;
-    return settings;
-}
-
 void BM_ModelObjectsWithShadows(benchmark::State& state) {
     ScopedDrawState drawState;
     CMini3D::setViewport(0, 0, 639, 479);
@@ -62,7 +57,7 @@ void BM_ModelObjectsWithShadows(benchmark::State& state) {
     CMini3D::translateTo(0, 0, 0);
     const SPosition savedEye = SViewPoint::eye;
     SViewPoint::setEye(makePosition(0.0, 0.0, 50.0));
-    setModelDrawSettingsSource(withShadows);
+    const ScopedValue<int> shadows(airShadowFlag, 2);
 
     std::vector<std::unique_ptr<Building>> buildings;
     for (int i = 0; i < state.range(0); ++i) {
@@ -91,7 +86,6 @@ void BM_ModelObjectsWithShadows(benchmark::State& state) {
     state.counters["ratio"] = shadedTime / plainTime;
     state.counters["ns_per_object"] = shadedTime * 1e9 / frames / static_cast<double>(state.range(0));
 
-    setModelDrawSettingsSource(nullptr);
     SViewPoint::setEye(savedEye);
 }
 BENCHMARK(BM_ModelObjectsWithShadows)->Arg(200)->Apply(fixedIterations);

@@ -120,8 +120,7 @@ struct Map {
 
 // Puts back what building the planners changes: the overlay settings and the map remembered.
 struct Scene {
-    std::uint8_t overlayState[kLayerCount] = {};
-    ScopedPlannerOverlaySettings overlays{SPlannerOverlaySettings{overlayState}};
+    ScopedPlannerOverlaySettings overlays;
     StringSB mapName{rememberedMapName()};
     Folder folder;
     Map small{kSmall};

@@ -10,7 +10,9 @@
 #include "bench/alloc_counter.h"
 #include "bench/counting_view.h"
 #include "bench/fixed_iterations.h"
+#include "core/base/framestep.h"
 #include "core/math/viewpoint.h"
+#include "core/weather/cloudlayer.h"
 #include "core/weather/precipitation.h"
 #include "platform/random.h"
 
@@ -30,8 +32,10 @@ void BM_RainFrame(benchmark::State& state) {
     few->setDropCount(70);
     many->setDropCount(700);
     const SVector wind(12.0, 0.0, -5.0);
-    const auto frame = [&wind](SRainEffect& rain) {
-        rain.update(wind);
+    SCloudFrame cloudFrame;  // the frame step's time, at rest over ground at 0 ft
+    cloudFrame.seconds = static_cast<float>(frameStep) / 65536.0f;
+    const auto frame = [&wind, &cloudFrame](SRainEffect& rain) {
+        rain.update(wind, cloudFrame);
         rain.draw();
     };
     frame(*few);  // the first frame builds the index list

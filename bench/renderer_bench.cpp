@@ -22,7 +22,6 @@ namespace renderer_bench {
 
 platform::LResult quiet(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) { return 0; }
 
-int useDirect3D = 1, card = 0, filter = 1, dither = 0, agp = 0;
 std::vector<std::uint32_t> software;
 int modeWidth = 0, modeHeight = 0;
 
@@ -41,7 +40,10 @@ bool bindRenderer(int width, int height) {
             << "[Graphics]\nwindowMode=1\ncubeMapCount=1\nrenderTextureSize=64\n[Textures]\nmaxTextures64=4\n";
         platform::WindowHandle w = platform::createWindow("bench", quiet);
         if (!w || !platform::glWindow(w)) return false;
-        setRendererSettings({&useDirect3D, &card, &filter, &dither, &agp, "qeldx8tl.dll"});
+        useDirect3D = 1;
+        rendererVideoCard = ditherFlag = useAGPFlag = 0;
+        filterFlag = 1;
+        setRendererDllName("qeldx8tl.dll");
         if (!initRenderer(platform::glWindow(w))) return false;
         directPolyList = reinterpret_cast<PolyList>(platform::getProcAddress(rendererLibrary, "APIDLLpolyList"));
         return directPolyList != nullptr;

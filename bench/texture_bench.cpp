@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,20 @@ struct Textures {
         });
     }
 };
+std::unique_ptr<Textures>& heldTextures() {
+    static std::unique_ptr<Textures> held;
+    return held;
+}
 Textures& textures() {
-    static Textures t;
-    return t;
+    if (!heldTextures()) heldTextures() = std::make_unique<Textures>();
+    return *heldTextures();
+}
+// The last of the family takes the cache down again: the pipeline binds through a made cache,
+// and the benchmarks after these draw without texture files.
+void releaseTextures() {
+    if (!heldTextures()) return;
+    shutdownTexture();
+    heldTextures().reset();
 }
 
 void BM_BindRightHint(benchmark::State& state) {
@@ -98,6 +110,7 @@ void BM_BaselineNameSearch(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
         i = (i + 7) % refs.size();
     }
+    releaseTextures();
 }
 BENCHMARK(BM_BaselineNameSearch)->Apply(fixedIterations);
 

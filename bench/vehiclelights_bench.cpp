@@ -16,6 +16,7 @@
 #include "core/base/framestep.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/vehiclelights.h"
+#include "engine/pipeline_seams.h"
 #include "engine/mini3d.h"
 
 namespace vehiclelights_bench {
@@ -26,6 +27,14 @@ double nsSince(Clock::time_point start) {
 }
 
 constexpr int kMostLights = 100;
+
+// The lights' texture is bound through a cache that loads nothing, whatever cache an earlier
+// benchmark left made: the frame's cost is the lights', not a texture file's.
+void* bindMarker(STextureRef& ref, int) { return &ref; }
+void noUpdate(STextureRef&, const void*, int, int, const void*) {}
+void noUpdateBGRA(STextureRef&, const void*, int, int) {}
+bool notLoaded(STextureRef&) { return false; }
+const STextureCache kNoTextures{bindMarker, noUpdate, noUpdateBGRA, notLoaded};
 
 // A model whose one part every light sits on; it draws what was queued when asked.
 class OnePartModel : public CArticModelManager {
@@ -52,6 +61,7 @@ private:
 class Lights {
 public:
     explicit Lights(int count) {
+        setTextureCache(&kNoTextures);
         CMini3D::setEyePosition(0, 0, 0);
         CMini3D::translateTo(0, 0, 0);
         for (int i = 0; i < count; ++i) {
@@ -67,7 +77,10 @@ public:
         manager_.switchAll(1);
         frameStep = 0;
     }
-    ~Lights() { frameStep = 65536 / 60; }
+    ~Lights() {
+        frameStep = 65536 / 60;
+        setTextureCache(nullptr);
+    }
     void frame() {
         manager_.update(0.0f);
         model_.drawPart();

@@ -1,5 +1,7 @@
 // The global weather and the object records.
 //
+// The weather made as a world reset makes it, against making its observations alone; many
+// observations filed at one point against as many spread out;
 // `getStatusAt` over the 5-degree grid and 5,000 airports against a linear scan of every
 // observation for the same nearest ten (the baseline, same process); the per-frame `update`
 // over 1,000 subscribers against 100, per subscriber; `getWindVector` and `refreshAir` with
@@ -14,7 +16,9 @@
 #include "bench/fixed_iterations.h"
 #include "core/base/framestep.h"
 #include "core/weather/objweather.h"
+#include "core/weather/observation.h"
 #include "core/weather/weather.h"
+#include "core/weather/weatherworld.h"
 #include "platform/random.h"
 
 namespace weather_bench {
@@ -33,14 +37,20 @@ void fiveThousandAirports(std::vector<SPosition>& out) {
     }
 }
 
+class CFiveThousandAirports : public CWeatherWorld {
+public:
+    void listAirportPositions(std::vector<SPosition>& out) override { fiveThousandAirports(out); }
+};
+
 // The global weather of the test with the airports, put back afterwards.
 struct BenchWeather {
     CWeather* previous = weather;
     std::unique_ptr<CWeather> own;
     BenchWeather() {
-        setAirportPositionLister(fiveThousandAirports);
+        CFiveThousandAirports airports;
+        CWeatherWorld* const previousWorld = setWeatherWorld(&airports);
         own = std::make_unique<CWeather>();
-        setAirportPositionLister(nullptr);
+        setWeatherWorld(previousWorld);
         weather = own.get();
     }
     ~BenchWeather() { weather = previous; }
@@ -116,6 +126,69 @@ void BM_UpdateSubscribers(benchmark::State& state) {
     frameStep = step;
 }
 BENCHMARK(BM_UpdateSubscribers)->Arg(100)->Arg(1000)->Apply(fixedIterations);
+
+// A world reset's weather: the grid and 5,000 airports filed in the observation tree,
+// against making the same observations and listing them in a vector (the baseline, same
+// process). Filing each one is a step down the tree, flat in the size of the leaves.
+void BM_WeatherGrid(benchmark::State& state) {
+    CFiveThousandAirports airports;
+    CWeatherWorld* const previousWorld = setWeatherWorld(&airports);
+    std::size_t count = 0;
+    for (auto _ : state) {
+        CWeather built;
+        count = built.observationTree.allObservations.size();
+    }
+    const auto start = Clock::now();
+    for (int i = 0; i < 5; ++i) CWeather built;
+    const double own = nsSince(start) / 5;
+    std::vector<SPosition> at;
+    for (float latitude = 306000.0f; latitude >= -306000.0f; latitude -= static_cast<float>(weatherGridStep))
+        for (float longitude = 0.0f; longitude < 1296000.0f; longitude += static_cast<float>(weatherGridStep))
+            at.push_back(makePosition(latitude, longitude, 0.0));
+    fiveThousandAirports(at);
+    setWeatherWorld(previousWorld);
+    const auto listStart = Clock::now();
+    for (int i = 0; i < 5; ++i) {
+        std::vector<std::unique_ptr<CWeatherObservation>> listed;
+        listed.reserve(at.size());
+        for (const SPosition& p : at) {
+            listed.push_back(std::make_unique<CWeatherObservation>());
+            listed.back()->position = p;
+        }
+        benchmark::DoNotOptimize(listed.data());
+    }
+    const double list = nsSince(listStart) / 5;
+    state.counters["observations"] = static_cast<double>(count);
+    state.counters["ratio"] = own / list;
+    state.SetLabel("weather made / observations made into a vector");
+}
+BENCHMARK(BM_WeatherGrid)->Apply(fixedIterations)->Unit(benchmark::kMillisecond);
+
+// 4,000 observations at one point, where the leaf stops splitting at the depth limit, filed
+// into a master tree against as many spread over the earth (the baseline, same process):
+// a leaf that grows without end must not be scanned for each one it takes.
+void BM_ObservationsAtOnePoint(benchmark::State& state) {
+    constexpr int kCount = 4000;
+    std::vector<std::unique_ptr<CWeatherObservation>> owned;
+    for (int i = 0; i < kCount; ++i) owned.push_back(std::make_unique<CWeatherObservation>());
+    const auto file = [&](bool onePoint) {
+        for (int i = 0; i < kCount; ++i)
+            owned[i]->position = onePoint ? makePosition(170000, 29000, 0)
+                                          : makePosition((i % 70) * 9000.0 - 310000.0, (i / 70) * 20000.0, 0);
+        CWOMasterTree tree;
+        for (const auto& o : owned) tree.insert(o.get());
+        benchmark::DoNotOptimize(tree.count());
+    };  // the tree goes without deleting them
+    for (auto _ : state) file(true);
+    const auto start = Clock::now();
+    for (int i = 0; i < 5; ++i) file(true);
+    const double own = nsSince(start);
+    const auto spreadStart = Clock::now();
+    for (int i = 0; i < 5; ++i) file(false);
+    state.counters["ratio"] = own / nsSince(spreadStart);
+    state.SetLabel("at one point / spread");
+}
+BENCHMARK(BM_ObservationsAtOnePoint)->Apply(fixedIterations)->Unit(benchmark::kMillisecond);
 
 // The record's per-step calls when nothing is due.
 void BM_RecordStep(benchmark::State& state) {

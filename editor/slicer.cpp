@@ -776,8 +776,8 @@ void runSlicer(const SSliceSettings& s) {
     gSliceCounters = {};
     slicerServices().escapePressed();  // clears the key's state
     deleteNamed("slicelog.txt");
-    const float savedMaxVisibility = globeSettings.maxUserVisibility;
-    globeSettings.maxUserVisibility = 60;
+    const float savedMaxVisibility = maxUserVisibility;
+    maxUserVisibility = 60;
     const float savedVisibility = globe ? globe->getVisibility() : 0.0f;
     if (globe) {
         globe->setVisibleRange(364560);
@@ -819,7 +819,7 @@ void runSlicer(const SSliceSettings& s) {
         globe->setFlags(1);
         globe->setVisibleRange(savedVisibility);
     }
-    globeSettings.maxUserVisibility = savedMaxVisibility;
+    maxUserVisibility = savedMaxVisibility;
     if (user && user == gCurrentObject) {
         user->setPosition(savedUserPosition);
         if (auto* model = dynamic_cast<CModelObject*>(user)) model->updateCameraTarget();

@@ -15,6 +15,7 @@
 #include "engine/testing/draw_state.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -691,10 +692,10 @@ TEST(BitFont, LoadedFontsEnterTheTableOnceAndLeaveItWhenCleared) {
     EXPECT_EQ(fontCount, kMaxFonts);
     EXPECT_EQ(std::vector<CBitFont*>(fontTable, fontTable + kMaxFonts), full);
     // Where the report returns, as when a debugger lets the program go on, the font stays out.
-    const FatalHandler previous = setFatalHandler(&countReturningReport);
+    const FatalHandler previous = useFatalHandler(&countReturningReport);
     returningReports = 0;
     extra.addFont("two.raw", 8, 5, 65, 66, kBack);
-    setFatalHandler(previous);
+    useFatalHandler(previous);
     resetGtfoForTests();
     EXPECT_EQ(returningReports, 1);
     EXPECT_EQ(fontCount, kMaxFonts);

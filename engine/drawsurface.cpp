@@ -12,8 +12,10 @@
 #include "engine/bitfont.h"
 #include "engine/framebuffer.h"
 #include "engine/packedbitmap.h"
+#include "engine/renderer.h"
 #include "engine/text2d.h"
 #include "support/gtfo.h"
+#include "engine/engineworld.h"
 
 namespace {
 
@@ -39,8 +41,6 @@ struct SSurfaceDashes {
 };
 SSurfaceDashes surfaceDashes;
 
-const SDrawSurfaceServices defaultSurfaceServices{};
-const SDrawSurfaceServices* surfaceServices = &defaultSurfaceServices;
 
 // Scratch edges of fillPoly: x and its step per row are 16.16, held wide so that a polygon far
 // off the screen cannot overflow them.
@@ -97,6 +97,7 @@ std::uint32_t surfaceDarkened(std::uint32_t p) { return (p >> surfaceInk.shadeSh
 void writeSurfacePixel(int x, int y) {
     std::uint8_t* row = rowTable[y];
     if (!row) return;
+    if (surfaceInk.shading) exposeFramePixels(x, y, x, y);
     switch (bitsPerPixel) {
         case 8:
             if (!surfaceInk.shading) row[x] = surfaceInk.index;
@@ -168,6 +169,7 @@ int surfacePixelBytes() { return bitsPerPixel / 8; }
 void writeSurfaceRun(int x1, int y, int x2) {
     std::uint8_t* row = rowTable[y];
     if (!row || x2 < x1) return;
+    if (surfaceInk.shading) exposeFramePixels(x1, y, x2, y);
     int count = x2 - x1 + 1;
     switch (bitsPerPixel) {
         case 8:
@@ -402,10 +404,10 @@ void walkSurfaceLine(int xa, int ya, int xb, int yb, Put put) {
 // Once a frame the time since the last move gathers; past the period the pattern moves on by
 // the periods gathered, and starts over past two dashes.
 void advanceSurfaceDashes() {
-    const std::int32_t frame = surfaceServices->frameNumber ? surfaceServices->frameNumber() : 0;
+    const std::int32_t frame = engineFrame.number;
     if (frame == surfaceDashes.lastFrame) return;
     surfaceDashes.lastFrame = frame;
-    const std::int32_t step = surfaceServices->frameStep ? surfaceServices->frameStep() : 0;
+    const std::int32_t step = engineFrame.step;
     surfaceDashes.elapsed += static_cast<float>(step) / 65536.0f;
     if (surfaceDashes.elapsed > surfaceDashes.period) {
         surfaceDashes.phase += surfaceDashes.elapsed / surfaceDashes.period;
@@ -416,10 +418,6 @@ void advanceSurfaceDashes() {
 }
 
 }  // namespace
-
-void setDrawSurfaceServices(const SDrawSurfaceServices* services) {
-    surfaceServices = services ? services : &defaultSurfaceServices;
-}
 
 CClipWindowScope::CClipWindowScope(int left, int top, int right, int bottom)
     : saved_{clipLeft, clipTop, clipRight, clipBottom, clipWidth, clipHeight},
@@ -589,14 +587,13 @@ void CDrawSurface::drawLine(int x1, int y1, int x2, int y2) const {
 }
 
 void CDrawSurface::drawLineSmooth(int x1, int y1, int x2, int y2) const {
-    if (!surfaceServices->drawSmoothLine) return;
     // Held far off the screen but inside the int range, so the routine's own sums hold.
     auto screen = [](int local, int origin) {
         return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(local) + origin, -(1 << 24), 1 << 24));
     };
     const CClipWindowScope clip(clipLeft, clipTop, clipRight, clipBottom);
-    surfaceServices->drawSmoothLine(screen(x1, originX), screen(y1, originY), screen(x2, originX), screen(y2, originY),
-                                    surfaceInk.index);
+    engineWorld().drawSmoothLine(screen(x1, originX), screen(y1, originY), screen(x2, originX), screen(y2, originY),
+                                 surfaceInk.index);
 }
 
 void CDrawSurface::hLine(int x1, int y, int x2) const { fillRect(x1, y, x2, y); }

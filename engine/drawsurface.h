@@ -9,18 +9,8 @@
 class CBitFont;
 class CPackedBitmap;
 
-// What surfaces reach above the engine; start-up installs them. Null (or a null entry) keeps
-// the default: frame 0 with no time passing, so the dashed outline stands still, and no
-// smoothed lines.
-struct SDrawSurfaceServices {
-    // The situation's frame number and the last frame's time in 1/65,536 s.
-    std::int32_t (*frameNumber)();
-    std::int32_t (*frameStep)();
-    // The cockpit's anti-aliased line between two screen points in a palette index, drawn
-    // inside the 2D clip window's interior whether or not the line lies outside the window.
-    void (*drawSmoothLine)(int x0, int y0, int x1, int y1, int colour);
-};
-void setDrawSurfaceServices(const SDrawSurfaceServices* services);
+// Smoothed lines go through the engine world (`CEngineWorld::drawSmoothLine`); the dashed
+// outline moves on with the frame the situation hands down (`engineFrame`).
 
 // A run x1..x2 of local row y in a pixel of the frame's form, as currentPixel() gives it
 // after a colour is set.

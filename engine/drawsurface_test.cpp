@@ -15,6 +15,8 @@
 #include "engine/testing/surface_font.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
+#include "engine/engineworld.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -697,9 +699,9 @@ namespace dashes {
 // Each new frame has a number never used before in this program.
 class DashClock {
 public:
-    DashClock() { setDrawSurfaceServices(&services_); }
+    DashClock() { engineFrame = {number, 0}; }
     ~DashClock() {
-        setDrawSurfaceServices(nullptr);
+        engineFrame = saved_;
         CDrawSurface::setDashLength(1);
         CDrawSurface::setDashPeriod(0.1f);
     }
@@ -708,8 +710,7 @@ public:
 
     // A new frame after `step` 1/65,536 s.
     static void nextFrame(std::int32_t step) {
-        ++number;
-        frameStep = step;
+        engineFrame = {++number, step};
     }
     // Starts the pattern over: one frame long enough to carry it past two dashes, drawn.
     static void restart() {
@@ -721,8 +722,7 @@ public:
 
 private:
     static inline std::int32_t number = 1000;
-    static inline std::int32_t frameStep = 0;
-    SDrawSurfaceServices services_{[] { return number; }, [] { return frameStep; }, nullptr};
+    SEngineFrame saved_ = engineFrame;
 };
 
 // Rectangle (0, 0)-(4, 3) walked clockwise from its top-left corner: top row, right column,
@@ -861,14 +861,16 @@ TEST(DrawSurface, SmoothLinesGoToTheCockpitsRoutineInScreenPixelsInsideTheSurfac
     surface.drawLineSmooth(1, 2, 3, 4);  // nothing to draw with before start-up installs it
     EXPECT_TRUE(frame.lit().empty());
 
-    const SDrawSurfaceServices services{nullptr, nullptr, [](int x0, int y0, int x1, int y1, int colour) {
-                                            smoothLineCalls.push_back(
-                                                {x0, y0, x1, y1, colour, ::clipLeft, ::clipTop, ::clipRight, ::clipBottom});
-                                        }};
-    setDrawSurfaceServices(&services);
+    struct SmoothLines : CEngineWorld {
+        void drawSmoothLine(int x0, int y0, int x1, int y1, int colour) override {
+            smoothLineCalls.push_back({x0, y0, x1, y1, colour, ::clipLeft, ::clipTop, ::clipRight, ::clipBottom});
+        }
+    } lines;
     smoothLineCalls.clear();
-    surface.drawLineSmooth(1, 2, -40, 90);
-    setDrawSurfaceServices(nullptr);
+    {
+        const ScopedSeam<CEngineWorld> seam(setEngineWorld, &lines);
+        surface.drawLineSmooth(1, 2, -40, 90);
+    }
     const std::vector<SmoothLineCall> expected{{31, 37, -10, 125, 17, 30, 35, 59, 44}};
     EXPECT_EQ(smoothLineCalls, expected);
     EXPECT_EQ(::clipLeft, 0) << "the clip window is put back";

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/draw2d.h"
 #include "engine/renderer.h"
 #include "engine/text2d.h"
 #include "platform/atomicfile.h"
@@ -113,6 +114,8 @@ void installScreenHooks() {
     hooks.writeLine = writeScreenLine;
     hooks.palette = vgaPalette;
     setScreenHooks(hooks);
+    // Back in the foreground the keyboard is emptied the 2D layer's way, the queue drained too.
+    setKeyboardFlush(flushKeyboard);
 }
 
 void init2d() {

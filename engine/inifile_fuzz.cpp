@@ -16,6 +16,7 @@
 #include "support/gtfo.h"
 #include "engine/inifile.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ bool plainName(const std::string& text) { return text.find_first_of(std::string(
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("inifile_fuzz");
-    setFatalHandler(&throwFatal);
+    useFatalHandler(&throwFatal);
     return 0;
 }
 

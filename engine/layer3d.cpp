@@ -15,10 +15,9 @@ std::int32_t mrglColor = 0;
 const std::uint8_t colorMap[kColorMapEntries] = {255, 248, 2, 4, 1, 3, 5, 6, 7, 249, 250, 251, 230, 245, 0, 253};
 std::int32_t polygonCount = 0;
 std::int32_t fogLevel = 0;
+int flatShadeFlag = 0;
 
 namespace {
-
-const int* flatShadeSetting = nullptr;
 
 // The two scratch entries of the 3D lines (the overlay's one-pixel lines use the two before).
 constexpr int kLineScratchA = kVertexListSize - 2;
@@ -135,9 +134,6 @@ int gatherTexturedFace(const std::int32_t* face, std::int32_t (&indices)[kLayerM
     }
     return n;
 }
-
-void setFlatShadeSetting(const int* flag) { flatShadeSetting = flag; }
-bool flatShadeOn() { return flatShadeSetting && *flatShadeSetting; }
 
 bool isPlaneFacingEye(const std::int32_t plane[4]) {
     ++polygonCount;

@@ -20,10 +20,9 @@ extern std::int32_t polygonCount;
 // Copied into field 44 of every vertex a display list transforms (the model code sets it).
 extern std::int32_t fogLevel;
 
-// The Graphics setting flatShadeFlag: textured lit faces of two display-list kinds drawn
-// flat. Start-up points the layer at the setting; unset reads as off.
-void setFlatShadeSetting(const int* flag);
-bool flatShadeOn();
+// The Graphics setting flatShadeFlag: nonzero draws the textured lit faces of two display-list
+// kinds flat.
+extern int flatShadeFlag;
 
 // The clipper entry a face takes: the plain one, or the coloured one that also carries the
 // green and blue light.

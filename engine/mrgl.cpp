@@ -11,12 +11,12 @@
 #include "engine/vertexlight.h"
 #include "platform/system.h"
 #include "support/gtfo.h"
+#include "engine/engineworld.h"
 
 char mrglRefusalText[160] = {};
 
 namespace {
 
-const std::int32_t* frameStepSource = nullptr;
 
 enum class ERecordKind : std::uint8_t {
     end,
@@ -258,7 +258,7 @@ SFaceOpcode faceOpcode(std::int32_t op) {
             f.style = faceStyle(0x23, 0);
             break;
         case 34:
-            f.style = flatShadeOn() ? faceStyle(0xD0, 1, flat, lit) : faceStyle(0xD1, 3, false, lit);
+            f.style = flatShadeFlag ? faceStyle(0xD0, 1, flat, lit) : faceStyle(0xD1, 3, false, lit);
             break;
         case 35:
             f.style = faceStyle(0xD1, 3, false, lit);
@@ -298,7 +298,7 @@ SFaceOpcode faceOpcode(std::int32_t op) {
             f.style = faceStyle(0xC3, 1);
             break;
         case 52:
-            f.style = flatShadeOn() ? faceStyle(0xC0, 1, flat) : faceStyle(0xC1, 1);
+            f.style = flatShadeFlag ? faceStyle(0xC0, 1, flat) : faceStyle(0xC1, 1);
             break;
         case 55:
             f.style = faceStyle(translucent ? 0xE3 : 0xC3, 1);
@@ -419,7 +419,7 @@ void scaleEyeOffset(std::int32_t factor) {
 // Words: slot, n, current frame, frame time, elapsed, changed, then n names of 32 bytes.
 void animateTexture(std::int32_t* r) {
     const std::int32_t n = r[2], frameTime = r[4];
-    const std::int32_t step = frameStepSource ? *frameStepSource : 0;
+    const std::int32_t step = engineFrame.step;
     const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(r[5]) + static_cast<std::uint32_t>(step));
     r[5] = elapsed;
     // Without frames there is nothing to show; without a frame time the frame stands.
@@ -535,7 +535,6 @@ std::int64_t mrglRecordSize(const std::int32_t* record) {
     return headerBytes(kind) + bytesPerItem(kind) * n;
 }
 
-void setMRGLFrameStepSource(const std::int32_t* step) { frameStepSource = step; }
 
 bool validateMRGL(const std::int32_t* list, std::int64_t bytes) {
     mrglRefusalText[0] = 0;

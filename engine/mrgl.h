@@ -31,6 +31,4 @@ extern char mrglRefusalText[160];
 // an opcode drawMRGL refuses. Reads only the words the opcode's size depends on.
 std::int64_t mrglRecordSize(const std::int32_t* record);
 
-// Where the animated textures read the last frame's time (1/65,536 s); start-up points it at
-// the frame step. Unset, animations stand still.
-void setMRGLFrameStepSource(const std::int32_t* step);
+// The animated textures move on by the frame the situation hands down (`engineFrame`).

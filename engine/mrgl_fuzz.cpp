@@ -17,6 +17,8 @@
 #include "engine/testing/mrgl_builder.h"
 #include "engine/texturecache.h"
 #include "support/testing/fuzz_testing.h"
+#include "engine/engineworld.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ void throwMRGLFatal(const char* message, const char* file, int line) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("mrgl_fuzz");
-    setFatalHandler(&throwMRGLFatal);
+    useFatalHandler(&throwMRGLFatal);
     initSineTables();
     initTexture(8);
     registerTestTextures();
@@ -45,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const int kDepths[3] = {8, 16, 32};
     ScopedLayerFrame frame(kDepths[(size / 4) % 3]);
     setTextureCache(&textureCacheEntries());
-    std::int32_t step = 0x1000;
-    setMRGLFrameStepSource(&step);
+    const SEngineFrame saved = engineFrame;
+    engineFrame.step = 0x1000;
     try {
         beginPolygonBatch();
         drawMRGL(list.data());
@@ -58,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::strncmp(message, "Can't load texture", 18) != 0 && std::strcmp(message, "Ran out of clipped verts!") != 0)
             std::abort();
     }
-    setMRGLFrameStepSource(nullptr);
+    engineFrame = saved;
     return 0;
 }

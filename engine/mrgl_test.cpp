@@ -16,6 +16,7 @@
 #include "engine/testing/layer3d_state.h"
 #include "engine/testing/mrgl_builder.h"
 #include "support/testing/fatal_testing.h"
+#include "engine/engineworld.h"
 
 namespace {
 
@@ -183,8 +184,8 @@ TEST(MRGLList, SettingsChooseBetweenFlatAndTexturedForms) {
     ScopedLayerFrame f(32);
     PolygonRecorder recorder;
     rendererActive = 1;
-    int flatShade = 1;
-    setFlatShadeSetting(&flatShade);
+    int& flatShade = flatShadeFlag;  // put back by the frame
+    flatShade = 1;
     const std::vector<MRGLBuilder::Texel> texels = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
     auto flagsOf = [&](std::int32_t op) {
         PolygonRecorder::polygons.clear();
@@ -296,8 +297,8 @@ TEST(MRGLList, TextureRecordsBindByTheirCutNameAndKeepTheSlot) {
 TEST(MRGLList, AnimatedTexturesStepWithTheFrameTime) {
     ScopedLayerFrame f(32);
     TextureRecorder textures;
-    std::int32_t step = 0x1000;  // 1/16 s
-    setMRGLFrameStepSource(&step);
+    const SEngineFrame saved = engineFrame;
+    engineFrame.step = 0x1000;  // 1/16 s
     MRGLBuilder b;
     b.animation({"frame0", "frame1", "frame2", "frame3"}, 0x4000);
     const std::size_t record = b.last();
@@ -309,7 +310,7 @@ TEST(MRGLList, AnimatedTexturesStepWithTheFrameTime) {
     EXPECT_EQ(TextureRecorder::names.front(), "frame0");
 
     // Without frames or frame time nothing divides by zero.
-    step = 0x7FFFFFFF;
+    engineFrame.step = 0x7FFFFFFF;
     for (const auto& counts : {std::vector<std::int32_t>{0, 0x4000}, std::vector<std::int32_t>{3, 0},
                                std::vector<std::int32_t>{3, -1}}) {
         MRGLBuilder c;
@@ -323,7 +324,7 @@ TEST(MRGLList, AnimatedTexturesStepWithTheFrameTime) {
             EXPECT_LT(c.list()[3], counts[0]);
         }
     }
-    setMRGLFrameStepSource(nullptr);
+    engineFrame = saved;
 }
 
 TEST(MRGLList, ScaleAndOriginRecordsMoveTheEyeOffset) {
@@ -422,13 +423,13 @@ TEST(MRGLValidate, EverySeedListIsAcceptedDrawnAndInTheCorpus) {
         for (const int bits : {8, 16, 32}) {
             ScopedLayerFrame f(bits);
             setTextureCache(&textureCacheEntries());
-            std::int32_t step = 0x3000;
-            setMRGLFrameStepSource(&step);
+            const SEngineFrame saved = engineFrame;
+            engineFrame.step = 0x3000;
             beginPolygonBatch();
             std::vector<std::int32_t> copy = words;
             drawMRGL(copy.data());
             flushPolygonBatch();
-            setMRGLFrameStepSource(nullptr);
+            engineFrame = saved;
             EXPECT_FALSE(f.frame.lit().empty()) << bits;
         }
         std::ifstream in(corpus + "/" + name, std::ios::binary);

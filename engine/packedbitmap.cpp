@@ -11,6 +11,7 @@
 #include "engine/framebuffer.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
+#include "engine/engineworld.h"
 
 namespace {
 
@@ -54,11 +55,6 @@ std::uint8_t* readArtBitmapFile(const char* name, std::uint8_t* buffer, std::uin
 }
 
 namespace {
-
-void noEdge(int, int, int, int, int, int, int) {}
-const std::uint8_t* noMask(const void*, int, int) { return nullptr; }
-const SPackedBitmapServices defaultServices = {readArtBitmapFile, noEdge, noMask};
-const SPackedBitmapServices* services = &defaultServices;
 
 enum class Parse { ok, shortRead, corrupt };
 
@@ -147,7 +143,9 @@ int bytesPerPixel() { return bitsPerPixel == 8 ? 1 : bitsPerPixel == 16 ? 2 : 4;
 
 }  // namespace
 
-void setPackedBitmapServices(const SPackedBitmapServices* s) { services = s ? s : &defaultServices; }
+std::uint8_t* CEngineWorld::readBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size) {
+    return readArtBitmapFile(name, buffer, size);
+}
 
 CPackedBitmap::~CPackedBitmap() { freePackedBitmap(); }
 
@@ -302,7 +300,7 @@ void CPackedBitmap::loadScaled(const char* fileName, int sourceWidth, int source
     std::snprintf(name, sizeof name, "%s", fileName ? fileName : "");
     if (sourceWidth < 1 || sourceHeight < 1 || w < 1 || h < 1) return;
     const std::uint32_t size = static_cast<std::uint32_t>(sourceWidth) * static_cast<std::uint32_t>(sourceHeight);
-    std::unique_ptr<std::uint8_t[]> source(services->readBitmapFile(name, nullptr, size));
+    std::unique_ptr<std::uint8_t[]> source(engineWorld().readBitmapFile(name, nullptr, size));
     if (!source) return;
     std::vector<std::uint8_t> scaled(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
@@ -453,7 +451,7 @@ void CPackedBitmap::drawMasked(int x, int y, int left, int top, const void* mask
                 const int px = x + (sx - left);
                 if (px < minX || px > maxX) continue;
                 const std::uint8_t index = indices[sx - rx];
-                const std::uint8_t* m = services->byteImageAddress(mask, px - x, py - y);
+                const std::uint8_t* m = engineWorld().byteImageAddress(mask, px - x, py - y);
                 if (!m || *m != 0 || index == 0) continue;
                 if (bitsPerPixel == 8)
                     line[px] = index;
@@ -474,7 +472,7 @@ void CPackedBitmap::drawEdgeList(const std::int16_t* edges, int count, int x, in
         const auto last = static_cast<std::uint16_t>(e[3]);
         const int flag = last >> 15;
         const int y1 = ((last & 0x7FFF) ^ 0x4000) - 0x4000;
-        services->drawAntialiasedEdge(x + e[0], y + e[1], x + e[2], y + y1, getPixel(e[0], e[1]), getPixel(e[2], y1),
+        engineWorld().drawAntialiasedEdge(x + e[0], y + e[1], x + e[2], y + y1, getPixel(e[0], e[1]), getPixel(e[2], y1),
                                       flag);
     }
 }

@@ -5,20 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// What packed bitmaps reach of the cockpit and radio code above the engine; start-up
-// installs them. Until then the file reader reads through the file lookup, edges draw
-// nothing and masks hide every pixel.
-struct SPackedBitmapServices {
-    // size bytes of a raw 8-bit bitmap from the art folder into buffer (allocated with new[]
-    // when null); fatal on failure.
-    std::uint8_t* (*readBitmapFile)(const char* name, std::uint8_t* buffer, std::uint32_t size);
-    void (*drawAntialiasedEdge)(int x0, int y0, int x1, int y1, int colour0, int colour1, int flag);
-    // The address of byte (x, y) of an 8-bit image, or null outside it.
-    const std::uint8_t* (*byteImageAddress)(const void* image, int x, int y);
-};
-// Null restores the defaults.
-void setPackedBitmapServices(const SPackedBitmapServices* services);
-// The file reader of the defaults, which the cockpit's own reader is too.
+// Packed bitmaps reach the cockpit and radio code above the engine through the engine world
+// (`CEngineWorld`): the art reader, the edges and the masks.
+// The art reader of the silent world, which the cockpit's own reader is too.
 std::uint8_t* readArtBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size);
 
 class CPackedBitmap {

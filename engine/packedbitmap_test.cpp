@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "engine/testing/draw_state.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
+#include "engine/engineworld.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -312,8 +316,13 @@ const std::uint8_t* maskAt(const void* mask, int x, int y) {
 
 TEST(PackedBitmap, EdgesAndMasksGoThroughTheServicesAbove) {
     ScopedDrawState state;
-    const SPackedBitmapServices services = {nullptr, recordEdge, maskAt};
-    setPackedBitmapServices(&services);
+    struct EdgesAndMasks : CEngineWorld {
+        void drawAntialiasedEdge(int x0, int y0, int x1, int y1, int c0, int c1, int flag) override {
+            recordEdge(x0, y0, x1, y1, c0, c1, flag);
+        }
+        const std::uint8_t* byteImageAddress(const void* mask, int x, int y) override { return maskAt(mask, x, y); }
+    } above;
+    std::optional<ScopedSeam<CEngineWorld>> seam(std::in_place, setEngineWorld, &above);
     edgesDrawn.clear();
     const std::int16_t edges[] = {0, 0, 3, static_cast<std::int16_t>(0x8000 | 0x7FFF)};  // y1 = -1, flag set
     blockBitmap().drawEdgeList(edges, 1, 10, 20);
@@ -322,7 +331,7 @@ TEST(PackedBitmap, EdgesAndMasksGoThroughTheServicesAbove) {
     MappedFrame frame(6, 4, 8);
     setClipWindow(-1, -1, 6, 4);
     blockBitmap().drawMasked(1, 1, 0, 0, maskBytes, 3, 1, 0);
-    setPackedBitmapServices(nullptr);
+    seam.reset();
     // Masked at (1, 0) of the placement; (1, 1) of the bitmap is a gap.
     EXPECT_EQ(frame.lit(), (std::vector<std::pair<int, int>>{{1, 1}, {3, 1}, {4, 1}, {1, 2}, {3, 2}, {4, 2}}));
 }

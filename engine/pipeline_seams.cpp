@@ -1,6 +1,7 @@
 #include "engine/pipeline_seams.h"
 
 #include "engine/softraster.h"
+#include "engine/texturecache.h"
 
 std::int32_t viewMatrix16[9] = {};
 std::int32_t inverseViewMatrix16[9] = {};
@@ -12,7 +13,7 @@ void updateNothing(STextureRef&, const void*, int, int, const void*) {}
 void updateNothingBGRA(STextureRef&, const void*, int, int) {}
 bool nothingLoaded(STextureRef&) { return false; }
 const STextureCache emptyCache = {useNothing, updateNothing, updateNothingBGRA, nothingLoaded};
-const STextureCache* currentCache = &emptyCache;
+const STextureCache* currentCache = nullptr;
 
 // Null until a caller installs another: the pipeline's own rasteriser.
 const SSoftwareRasterizer* currentRasterizer = nullptr;
@@ -23,8 +24,11 @@ const SObjectTransforms emptyTransforms = {noObjectToWorld, noProjection};
 const SObjectTransforms* currentTransforms = &emptyTransforms;
 }  // namespace
 
-void setTextureCache(const STextureCache* cache) { currentCache = cache ? cache : &emptyCache; }
-const STextureCache& textureCache() { return *currentCache; }
+void setTextureCache(const STextureCache* cache) { currentCache = cache; }
+const STextureCache& textureCache() {
+    if (currentCache) return *currentCache;
+    return gTextureCache ? textureCacheEntries() : emptyCache;
+}
 const SSoftwareRasterizer* setSoftwareRasterizer(const SSoftwareRasterizer* rasterizer) {
     const SSoftwareRasterizer* previous = currentRasterizer;
     currentRasterizer = rasterizer;

@@ -22,7 +22,8 @@ struct STextureCache {
     void (*updateTextureRefBGRA)(STextureRef& ref, const void* pixels, int width, int height);
     bool (*isTextureRefLoaded)(STextureRef& ref);
 };
-// Null restores the cache that loads nothing.
+// The pipeline binds through the texture cache while one is made (initTexture), else through
+// the cache that loads nothing; tests put one of their own in place, null takes it out.
 void setTextureCache(const STextureCache* cache);
 const STextureCache& textureCache();
 

@@ -9,6 +9,7 @@
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -116,12 +117,12 @@ TEST_F(PolygonClip, WhenTheRanOutReportReturnsThePolygonIsDroppedWithoutWritingP
     }
     TempFolder reportFolder;  // the reports' gtfo.txt
     ScopedCurrentFolder inReportFolder(reportFolder.path());
-    const FatalHandler previous = setFatalHandler(&returnFromClipReport);
+    const FatalHandler previous = useFatalHandler(&returnFromClipReport);
     clipReportsReturned = 0;
     const int plain = clipPolygon(16, indices.data());
     const int plainCount = clipOutputCount;
     drawColoredPolygon(16, indices.data());
-    setFatalHandler(previous);
+    useFatalHandler(previous);
     resetGtfoForTests();
     EXPECT_EQ(clipReportsReturned, 2);
     EXPECT_NE(plain, 0);

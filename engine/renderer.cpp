@@ -28,6 +28,12 @@ std::int32_t polygonIntensity = 0;
 std::int32_t textureEdge = 0;
 std::int32_t textureEdgeLog2 = 0;
 std::int32_t situationCreatedWord = 0;
+int useDirect3D = 0;
+int rendererVideoCard = 0;
+int filterFlag = 1;
+int ditherFlag = 1;
+int useAGPFlag = 0;
+char rendererDLLPath[256] = "";
 
 #define ZYL_ENTRY(name, required) \
     { #name, reinterpret_cast < void**>(&rendererEntries.name), required }
@@ -131,6 +137,11 @@ const SRendererEntryName rendererEntryNames[kRendererEntryCount] = {
     ZYL_ENTRY(APIDLLsetStencilFunc, false),
     ZYL_ENTRY(APIDLLsetSrcBlend, false),
     ZYL_ENTRY(APIDLLsetDestBlend, false),
+    ZYL_ENTRY(APIDLLlockLayer, false),
+    ZYL_ENTRY(APIDLLunlockLayer, false),
+    ZYL_ENTRY(APIDLLexposeLayer, false),
+    ZYL_ENTRY(APIDLLmixLayer, false),
+    ZYL_ENTRY(APIDLLframeStatistics, false),
 };
 #undef ZYL_ENTRY
 static_assert(sizeof(SRendererEntries) == kRendererEntryCount * sizeof(void*));
@@ -140,9 +151,6 @@ std::int32_t savedHostBitsPerPixel = 32;
 void* savedWindow = nullptr;
 std::uint8_t fogColour[3] = {};
 
-// Settings the binding falls back on until the settings table hands over its own.
-int localUseDirect3D = 0, localVideoCard = 0, localFilter = 1, localDither = 1, localAgp = 0;
-SRendererSettings settings = {&localUseDirect3D, &localVideoCard, &localFilter, &localDither, &localAgp, ""};
 char dllName[256] = "qeld3d.dll";
 
 // Words the block points at that nothing else owns.
@@ -163,6 +171,10 @@ std::uintptr_t address(T* p) {
     return reinterpret_cast<std::uintptr_t>(p);
 }
 
+// The lock holds the 2D layer, whose first row the host's rows then start with.
+bool layerLocked = false;
+const std::uint8_t* layerFirstRow = nullptr;
+
 int lockWith(int (*lock)()) {
     if (!lock || !lock()) return 0;
     savedHostBitsPerPixel = bitsPerPixel;
@@ -173,12 +185,7 @@ int lockWith(int (*lock)()) {
 }
 }  // namespace
 
-void setRendererSettings(const SRendererSettings& s) {
-    settings = s;
-    if (settings.rendererDLLPath && settings.rendererDLLPath[0]) setRendererDllName(settings.rendererDLLPath);
-}
-SRendererSettings rendererSettings() { return settings; }
-const char* rendererDllName() { return dllName; }
+const char* rendererDllName() { return rendererDLLPath[0] ? rendererDLLPath : dllName; }
 void setRendererDllName(const char* name) {
     if (!name || !*name) return;
     std::strncpy(dllName, name, sizeof dllName - 1);
@@ -200,11 +207,11 @@ void buildDisplayBlock(std::uintptr_t block[kDisplayBlockWords]) {
     block[18] = address(&textureEdge);
     block[19] = address(&textureEdgeLog2);
     block[20] = address(&farViewDistance);
-    block[21] = address(settings.ditherFlag);
+    block[21] = address(&ditherFlag);
     block[22] = address(&constantSixtyFour);
     block[23] = address(&constantZero);
-    block[24] = address(settings.filterFlag);
-    block[25] = address(settings.useAGPFlag);
+    block[24] = address(&filterFlag);
+    block[25] = address(&useAGPFlag);
     block[26] = address(&situationCreatedWord);
     block[27] = address(&mipMapping);
     const std::uintptr_t constants[7] = {48, 44, 12, 32, 40, 36, 44};
@@ -217,22 +224,22 @@ int initRenderer(void* window) {
         savedWindow = window;
     else
         window = savedWindow;
-    if (!*settings.useDirect3D) return 0;
+    if (!useDirect3D) return 0;
     if (!loadRendererDll()) return 0;
     std::uintptr_t block[kDisplayBlockWords];
     buildDisplayBlock(block);
     if (!rendererEntries.APIDLLinit(window, block)) {
-        *settings.useDirect3D = 0;
+        useDirect3D = 0;
         return 0;
     }
-    if (rendererLoaded) rendererEntries.APIDLLselectCard(*settings.rendererVideoCard);
+    if (rendererLoaded) rendererEntries.APIDLLselectCard(rendererVideoCard);
     return 1;
 }
 
 int loadRendererDll() {
-    void* library = platform::loadLibrary(dllName);
+    void* library = platform::loadLibrary(rendererDllName());
     if (!library) {
-        *settings.useDirect3D = 0;
+        useDirect3D = 0;
         return 0;
     }
     rendererLibrary = library;
@@ -245,7 +252,7 @@ int loadRendererDll() {
     drawPixelsHolder = reinterpret_cast<void*>(rendererEntries.APIDLLdrawPixels);
     if (missing) {
         releaseRendererBindings();
-        *settings.useDirect3D = 0;
+        useDirect3D = 0;
         return 0;
     }
     rendererLoaded = 1;
@@ -255,6 +262,7 @@ int loadRendererDll() {
 void releaseRendererBindings() {
     rendererLoaded = 0;
     rendererActive = 0;
+    layerLocked = false;
     if (rendererLibrary) platform::freeLibrary(rendererLibrary);
     rendererLibrary = nullptr;
     rendererEntries = {};
@@ -379,12 +387,21 @@ int lockScreenFrame() {
         rendererFrameLocked = 0;
         return 0;
     }
+    if (lockWith(rendererEntries.APIDLLlockLayer)) {
+        layerLocked = true;
+        layerFirstRow = rowTable[0];
+        return 1;
+    }
     return lockWith(rendererEntries.APIDLLlockFrame);
 }
 
 int lockScreenFrameForCapture() {
     if (rendererEntries.APIDLLlockFrameForScreenshot) return lockWith(rendererEntries.APIDLLlockFrameForScreenshot);
-    return lockScreenFrame();
+    if (!rendererActive) {
+        rendererFrameLocked = 0;
+        return 0;
+    }
+    return lockWith(rendererEntries.APIDLLlockFrame);
 }
 
 int unlockScreenFrame(int release) {
@@ -392,7 +409,28 @@ int unlockScreenFrame(int release) {
     rendererActive = 1;
     bitsPerPixel = savedHostBitsPerPixel;
     if (release) rendererFrameLocked = 0;
+    if (layerLocked) {
+        layerLocked = false;
+        return rendererEntries.APIDLLunlockLayer ? rendererEntries.APIDLLunlockLayer() : 0;
+    }
     return rendererEntries.APIDLLunlockFrame ? rendererEntries.APIDLLunlockFrame(release) : 0;
+}
+
+void exposeFramePixels(int left, int top, int right, int bottom) {
+    // Rows mapped elsewhere for the while (a picture drawn in memory) are not the frame's.
+    if (layerLocked && rowTable[0] == layerFirstRow && rendererEntries.APIDLLexposeLayer)
+        rendererEntries.APIDLLexposeLayer(left, top, right, bottom);
+}
+
+bool mixFramePixel(int x, int y, std::uint32_t colour, float keep) {
+    return layerLocked && rowTable[0] == layerFirstRow && rendererEntries.APIDLLmixLayer &&
+           rendererEntries.APIDLLmixLayer(x, y, colour, keep) != 0;
+}
+
+std::uint32_t rendererFrameReadBacks() {
+    std::uint32_t readBacks = 0;
+    if (rendererEntries.APIDLLframeStatistics) rendererEntries.APIDLLframeStatistics(&readBacks, 1);
+    return readBacks;
 }
 
 void drawOverFrame(const std::function<void()>& draw) {
@@ -435,7 +473,7 @@ CLibraryVideoRenderer libraryRenderer;
 CVideoRenderer& libraryVideoRenderer() { return libraryRenderer; }
 
 bool startRendererVideo(int width, int height, int bits) {
-    if (!*settings.useDirect3D) return false;
+    if (!useDirect3D) return false;
     // Without a window that carries GL (a run without a display) there is nothing to bind the
     // library to: the software frame buffer draws, and the user's choice of renderer stays.
     void* window = platform::glWindow(mainWindow);

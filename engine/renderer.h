@@ -123,6 +123,20 @@ struct SRendererEntries {
     int (*APIDLLsetStencilFunc)(int flag) = nullptr;
     int (*APIDLLsetSrcBlend)(int mode) = nullptr;
     int (*APIDLLsetDestBlend)(int mode) = nullptr;
+    // The 2D layer: the frame's 2D drawn into a surface of the library's own, laid over the
+    // target before it is drawn on, read or shown (no read-back of the frame); the expose entry
+    // gives the surface the frame's pixels under a rectangle (both corners included) where it
+    // holds none of its own, for drawing that mixes with what lies under it.
+    int (*APIDLLlockLayer)() = nullptr;
+    int (*APIDLLunlockLayer)() = nullptr;
+    int (*APIDLLexposeLayer)(int left, int top, int right, int bottom) = nullptr;
+    // An anti-aliased pixel over a layer pixel that holds nothing of its own: the colour
+    // (0xRRGGBB) with 1 - keep as its cover, blended with the frame when the layer is drawn.
+    int (*APIDLLmixLayer)(int x, int y, std::uint32_t colour, float keep) = nullptr;
+    // Counters since the library was loaded, as many as asked (it returns how many it keeps):
+    // frame read-backs, texels of 2D sent to textures, whole-frame uploads, texture binds,
+    // layer composites.
+    int (*APIDLLframeStatistics)(std::uint32_t* counters, int count) = nullptr;
 };
 
 // For a renderer library: stops its build unless the entry it defines has exactly the type the
@@ -130,7 +144,7 @@ struct SRendererEntries {
 #define ZYL_CHECK_RENDERER_ENTRY(name) \
     static_assert(std::is_same_v<decltype(&name), decltype(SRendererEntries::name)>, #name " is not the host's type");
 
-constexpr int kRendererEntryCount = 99;
+constexpr int kRendererEntryCount = 104;
 constexpr int kRendererRequiredCount = 33;
 constexpr int kDisplayBlockWords = 36;
 
@@ -170,18 +184,16 @@ extern std::int32_t textureEdgeLog2;
 // Set once the situation exists; the software polygon set-up reads it as its depth switch.
 extern std::int32_t situationCreatedWord;
 
-// The settings the binding reads; the settings table points these at its own globals.
-struct SRendererSettings {
-    int* useDirect3D;
-    int* rendererVideoCard;
-    int* filterFlag;
-    int* ditherFlag;
-    int* useAGPFlag;
-    const char* rendererDLLPath;  // 256 characters; empty keeps the default
-};
-void setRendererSettings(const SRendererSettings& settings);
-SRendererSettings rendererSettings();
-// The name of the library to bind ("qeld3d.dll" unless the settings name another).
+// The Graphics settings the binding reads: useDirect3D asks for the library (and is cleared
+// when it does not bind), rendererVideoCard is the card it selects, and the library reads the
+// three switches through the display block.
+extern int useDirect3D;
+extern int rendererVideoCard;
+extern int filterFlag;
+extern int ditherFlag;
+extern int useAGPFlag;
+extern char rendererDLLPath[256];  // empty keeps the default name
+// The name of the library to bind: rendererDLLPath, or "qeld3d.dll" unless another is set.
 const char* rendererDllName();
 void setRendererDllName(const char* name);
 
@@ -223,12 +235,24 @@ int rendererSetFogColorIndex(int index);
 int rendererPresent(int noCopy);
 // Sets colorIndex and, while active, has the renderer fill the clip window flat.
 int rendererFillClipWindow(int colour);
-// The frame lock around software drawing into the renderer's back buffer.
+// The frame lock around software drawing over the renderer's frame: its 2D layer where the
+// library has one, else its back buffer read into memory.
 int lockScreenFrame();
+// The lock of code that reads the frame's pixels (a screenshot, a movie frame): always the
+// back buffer, with what the 2D layer holds drawn into it first.
 int lockScreenFrameForCapture();
 int unlockScreenFrame(int release);
+// Drawing that mixes its pixels with those under it calls this for the rectangle it reads
+// (both corners included) while it draws into the 2D layer, so that it reads the frame's.
+void exposeFramePixels(int left, int top, int right, int bottom);
+// An anti-aliased pixel of a colour (0xRRGGBB) keeping `keep` of what lies under it, handed
+// to the 2D layer where the layer holds nothing of its own at (x, y); false where the caller
+// mixes it with the pixel its rows hold.
+bool mixFramePixel(int x, int y, std::uint32_t colour, float keep);
+// The renderer's counter of frame read-backs (0 without a library that counts).
+std::uint32_t rendererFrameReadBacks();
 // Runs the 2D drawing laid over a frame (the desktop's part, the menu bar among it): with an
-// active renderer into its locked frame over the scene, the frame left marked as holding the
-// picture so the present shows it without copying the software frame; else, or when the lock
-// fails, into the software frame that the present copies.
+// active renderer into its locked frame (its 2D layer, laid over the scene before the present),
+// the frame left marked as holding the picture so the present shows it without copying the
+// software frame; else, or when the lock fails, into the software frame that the present copies.
 void drawOverFrame(const std::function<void()>& draw);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
+#include "engine/testing/renderer_settings.h"
 #include "platform/system.h"
 #include "wincore/video.h"
 
@@ -29,14 +31,12 @@ struct SStubState {
 class RendererBinding : public ::testing::Test {
 protected:
     RendererBinding()
-        : saved_(rendererSettings()), savedName_(rendererDllName()), c16_(displayChannels16), c32_(displayChannels32) {
+        : savedName_(rendererDllName()), c16_(displayChannels16), c32_(displayChannels32) {
         std::memcpy(words_, channelWords, sizeof words_);
-        setRendererSettings({&useDirect3D_, &card_, &filter_, &dither_, &agp_, ""});
     }
     ~RendererBinding() override {
         releaseRendererBindings();
         rendererFrameLocked = 0;
-        setRendererSettings(saved_);
         setRendererDllName(savedName_.c_str());
         std::memcpy(channelWords, words_, sizeof words_);
         displayChannels16 = c16_;
@@ -58,11 +58,12 @@ protected:
     }
 
     ScopedDrawState draw_;
-    SRendererSettings saved_;
+    ScopedRendererSettings settings_{1, 3, 1, 0, 0};
     std::string savedName_;
     SChannelLayout c16_, c32_;
     std::int32_t words_[9];
-    int useDirect3D_ = 1, card_ = 3, filter_ = 1, dither_ = 0, agp_ = 0;
+    int &useDirect3D_ = useDirect3D, &card_ = rendererVideoCard, &filter_ = filterFlag, &dither_ = ditherFlag,
+        &agp_ = useAGPFlag;
     std::uint32_t frame_[8][8] = {};
 };
 
@@ -206,10 +207,10 @@ TEST_F(RendererBinding, LibraryNameFromSettings) {
     std::string longName(251, 'q');
     longName += ".dll";
     ASSERT_EQ(longName.size(), 255u);
-    setRendererSettings({&useDirect3D_, &card_, &filter_, &dither_, &agp_, longName.c_str()});
+    std::snprintf(rendererDLLPath, sizeof rendererDLLPath, "%s", longName.c_str());
     EXPECT_EQ(std::string(rendererDllName()), longName);
     setRendererDllName("qeld3d.dll");
-    setRendererSettings({&useDirect3D_, &card_, &filter_, &dither_, &agp_, ""});
+    rendererDLLPath[0] = '\0';
     EXPECT_STREQ(rendererDllName(), "qeld3d.dll");
 }
 

@@ -241,6 +241,8 @@ void layerFillerMMX(int row, const SPolygonEdge* a, const SPolygonEdge* b) {
     const SSpanMode mode(s, texels);
     const auto [flags, depthTest, depthWrite, textured] = mode;
     const bool translucent = (flags & 0x02) || texels.opacity;
+    // Pixels mix with the frame's where the texture has an opacity map or the flags ask.
+    if (translucent && (texels.opacity || (flags & 0x20))) exposeFramePixels(s.first, row, s.last - 1, row);
     const bool fog = flags & 0x08;
     const std::uint32_t fogColor = CMini3D::softwareFogColor;
     const std::uint32_t flat = (flags & 0x200) ? kWhite : colorTable32[colorIndex & 0xFF];
@@ -333,6 +335,7 @@ void vertexColorFiller(int row, const SRasterEdge* a, const SRasterEdge* b) {
     const bool white = flags & 0x200;
     const bool fog = flags & 0x08;
     const bool translucent = flags & 0x20;
+    if (translucent) exposeFramePixels(s.first, row, s.last - 1, row);
     const bool textureAlpha = translucent && (texels.opacity || texels.pixels32);
     const std::uint32_t fogColor = CMini3D::softwareFogColor;
     const std::uint32_t flat = colorTable32[colorIndex & 0xFF];

@@ -12,8 +12,10 @@
 #include "support/charstream.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
+#include "engine/engineworld.h"
 
 CTextureCache* gTextureCache = nullptr;
+int textureCacheSize = 512;
 int stageSlots[kTextureStageCount] = {};
 char textureErrorText[512] = {};
 int textureStatisticsPeriod = 0;
@@ -31,8 +33,6 @@ namespace {
 
 // Binds by size (64 .. 1024), opaque then translucent.
 int bindCounts[5][2] = {};
-
-const int* capacitySetting = nullptr;
 
 int sizeColumn(int size) {
     switch (size) {
@@ -143,7 +143,6 @@ bool readRawArt(const char*, const char* name, STextureImage& image, char* error
     readArt(name, image.pixels.get(), length);
     return true;
 }
-TextureImageReader imageReader = readRawArt;
 
 // The file and, for .raw art, the companions that exist.
 void listRawArt(const char*, const char* name, std::FILE* file) {
@@ -155,7 +154,6 @@ void listRawArt(const char*, const char* name, std::FILE* file) {
         if (fileExists("art", companion)) std::fprintf(file, "art\\%s\n", companion);
     }
 }
-TextureFileLister fileLister = listRawArt;
 
 // False for a size the software fillers cannot address (they mask texel rows and columns by
 // a power of two from 32 to 2048).
@@ -224,7 +222,7 @@ int CTextureCache::load(const char* name) {
     STextureSlot& s = slots[slot];
     textureErrorText[0] = 0;
     STextureImage image;
-    if (!imageReader("art", name, image, textureErrorText)) return -1;
+    if (!engineWorld().readTextureImage("art", name, image, textureErrorText)) return -1;
     // Indexed .raw art comes up to 2048 a side; every other image up to 1024.
     const bool raw = hasExtension(name, ".raw");
     const int w = image.width, h = image.height;
@@ -343,9 +341,13 @@ int CTextureCache::formatStatistics(char* text) {
 
 // ---- the program's entry points ----
 
-void setTextureImageReader(TextureImageReader reader) { imageReader = reader ? reader : readRawArt; }
-void setTextureFileLister(TextureFileLister lister) { fileLister = lister ? lister : listRawArt; }
-void setTextureCacheSetting(const int* capacity) { capacitySetting = capacity; }
+bool CEngineWorld::readTextureImage(const char* folder, const char* name, STextureImage& image, char* errorText) {
+    return readRawArt(folder, name, image, errorText);
+}
+
+void CEngineWorld::listImageFiles(const char* folder, const char* name, std::FILE* file) {
+    listRawArt(folder, name, file);
+}
 
 void initTexture(int capacity) {
     platform::debugOutput("initTexture {\n");
@@ -369,9 +371,8 @@ void flushTextureCache() {
 
 void resetTextureCache() {
     if (!gTextureCache) return;
-    const int capacity = capacitySetting ? *capacitySetting : gTextureCache->capacity;
     shutdownTexture();
-    initTexture(capacity);
+    initTexture(textureCacheSize);
 }
 
 void* useTextureRef(STextureRef& ref, int stage) {
@@ -459,7 +460,7 @@ void reloadTextureCache() {
     }
 }
 
-void listTextureFiles(const char* name, std::FILE* file) { fileLister("art", name, file); }
+void listTextureFiles(const char* name, std::FILE* file) { engineWorld().listImageFiles("art", name, file); }
 
 // ---- the pipeline's seam ----
 

@@ -74,21 +74,16 @@ struct STextureImage {
     std::unique_ptr<std::uint8_t[]> opacity;
     std::unique_ptr<std::uint8_t[]> palette;
 };
-// Reads folder\name by its extension; false with the reason in errorText (512 bytes).
-using TextureImageReader = bool (*)(const char* folder, const char* name, STextureImage& image, char* errorText);
-// Null restores the reader that knows .raw art alone.
-void setTextureImageReader(TextureImageReader reader);
-// The names of the companion files the image readers list for a file (Windows-style).
-using TextureFileLister = void (*)(const char* folder, const char* name, std::FILE* file);
-void setTextureFileLister(TextureFileLister lister);
+// The textures are read and listed through the engine world (`CEngineWorld`), whose silent
+// reader knows .raw art alone.
 
 // A capacity outside 1..512 is taken as the nearest end.
 void initTexture(int capacity);
 void shutdownTexture();
 void flushTextureCache();
-// Recreates the cache with the capacity setting start-up named (setTextureCacheSetting).
+// The Graphics setting textureCacheSize: the capacity the reset recreates the cache with.
+extern int textureCacheSize;
 void resetTextureCache();
-void setTextureCacheSetting(const int* capacity);
 // Binds the reference on the stage; returns the address past its 24-byte display-list record.
 void* useTextureRef(STextureRef& ref, int stage = 0);
 int isTextureCached(STextureRef& ref);

@@ -9,6 +9,7 @@
 #include "engine/testing/draw_state.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -367,14 +368,12 @@ TEST_F(TextureCacheTest, ListsARawTextureWithTheCompanionsThatExist) {
 }
 
 TEST_F(TextureCacheTest, TheResetRecreatesTheCacheWithTheSetting) {
-    int setting = 7;
-    setTextureCacheSetting(&setting);
+    const ScopedValue<int> setting(textureCacheSize, 7);
     makeCache(3);
     art("a.raw", 4096);
     STextureRef a = ref("a.raw");
     useTextureRef(a, 0);
     resetTextureCache();
-    setTextureCacheSetting(nullptr);
     EXPECT_EQ(gTextureCache->capacity, 7);
     EXPECT_EQ(isTextureCached(a), 0);
 }

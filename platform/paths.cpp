@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -101,6 +102,25 @@ struct Listing {
 
     bool sameFolder(const struct stat& st) const {
         return st.st_dev == device && st.st_ino == inode && st.st_mtim == modified && st.st_ctim == changed;
+    }
+
+    static bool before(const ListedEntry& e, std::string_view name) {
+        const int order = compareFolded(e.name, name);
+        return order != 0 ? order < 0 : std::string_view(e.name) < name;
+    }
+
+    // A watched folder's change applied in place: a writer filling a folder with many files
+    // would otherwise have it read again after each one.
+    void add(std::string_view name, bool isLink) {
+        const auto at = std::lower_bound(entries.begin(), entries.end(), name, before);
+        if (at != entries.end() && at->name == name)
+            at->isLink = isLink;  // put in the place of what was there
+        else
+            entries.insert(at, {std::string(name), isLink});
+    }
+    void remove(std::string_view name) {
+        const auto at = std::lower_bound(entries.begin(), entries.end(), name, before);
+        if (at != entries.end() && at->name == name) entries.erase(at);
     }
 
     // The entry matching the name ignoring case: an exact match first, else the first in
@@ -207,14 +227,34 @@ private:
                 if ((event->mask & IN_ATTRIB) && named) continue;  // a file's own attributes
                 for (const std::string& key : keys) {
                     if (named) {
-                        forget(key);
-                        forgetBelow(joined(key, event->name));
+                        const std::string entry = joined(key, event->name);
+                        forgetBelow(entry);
+                        noteEntry(key, event->name, entry, event->mask);
                     } else {
                         forgetBelow(key);
                     }
                 }
             }
         }
+    }
+
+    // An entry of the folder `key` made, removed or renamed. The events come in order, so
+    // one that the listing already shows (it was read after the change) is undone or
+    // repeated by the later ones: the listing ends as the folder is.
+    void noteEntry(const std::string& key, std::string_view name, const std::string& entry, std::uint32_t mask) {
+        const auto found = listings_.find(key);
+        if (found == listings_.end()) return;
+        Listing& listing = found->second;
+        if (!listing.readable) {
+            forget(key);
+            return;
+        }
+        if (mask & (IN_DELETE | IN_MOVED_FROM)) {
+            listing.remove(name);
+            return;
+        }
+        struct stat own {};
+        listing.add(name, lstat(entry.c_str(), &own) == 0 && S_ISLNK(own.st_mode));
     }
 
     // The folder's listing as it is now; null when the folder is not there.

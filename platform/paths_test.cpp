@@ -168,6 +168,23 @@ TEST_F(KeptListings, FoldersReachedThroughALinkOrAFixedBaseAreCheckedToo) {
     EXPECT_EQ(resolved("REAL\\C.TXT", folder.path()), folder / "real/c.txt");
 }
 
+// A link made in a folder already listed is known as a link: what lies past it is found
+// only while it stays inside the current folder.
+TEST_F(KeptListings, ALinkMadeInAListedFolderIsFollowedOnlyWhereItStaysInside) {
+    TempFolder outside;
+    outside.write("Far/x.txt", "x");
+    folder.write("Data/Near/y.txt", "y");
+    EXPECT_EQ(found("DATA\\OUT\\X.TXT"), "(none)");
+    std::filesystem::create_directory_symlink(outside / "Far", folder / "Data/Out");
+    std::filesystem::create_directory_symlink("Near", folder / "Data/In");
+    EXPECT_EQ(found("DATA\\OUT\\X.TXT"), "(none)");
+    EXPECT_EQ(found("DATA\\IN\\Y.TXT"), "Data/In/y.txt");
+    // a folder put in the place of the link is entered as any folder
+    std::filesystem::remove(folder / "Data/Out");
+    folder.write("Data/Out/x.txt", "z");
+    EXPECT_EQ(found("DATA\\OUT\\X.TXT"), "Data/Out/x.txt");
+}
+
 // A forked child reads the folders' changes for itself: the parent still sees them after.
 TEST_F(KeptListings, AForkedChildLeavesTheParentItsChanges) {
     folder.write("Data/old.txt", "x");

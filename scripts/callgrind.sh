@@ -14,10 +14,34 @@
 # ZYL_CALLGRIND_PARTS="name ..." also prints each part's share of an iteration: the inclusive
 # instructions of the functions whose names contain the word, per iteration, e.g.
 #   ZYL_CALLGRIND_PARTS="CWheelManager::computeForces CEngineManager::step" scripts/callgrind.sh ...
+#
+#   scripts/callgrind.sh --flight-model <bench program>
+# counts the trainer's 1/60 s frame on the ground roll and in the climb (BM_AirplaneGroundRoll,
+# BM_AirplaneClimb) and sets each against JSBSim's c172x: 105,100 instructions a 1/120 s step,
+# 12.6 M a simulated second. The flight model is to cost at most a tenth of that.
 set -euo pipefail
+
+if [ "${1:-}" = "--flight-model" ]; then
+  [ $# -eq 2 ] || { echo "usage: $0 --flight-model <bench program>" >&2; exit 2; }
+  jsbsim_step=105100 jsbsim_rate=120 frame_rate=60 budget=0.1
+  status=0
+  for bench in BM_AirplaneGroundRoll BM_AirplaneClimb; do
+    per=$("$0" "$2" "$bench/" | sed -n 's/^[^:]*: \([0-9]*\) instructions per iteration.*/\1/p')
+    [ -n "$per" ] || { echo "$bench: no count" >&2; exit 1; }
+    # ratio = (frame instructions * frames a second) / (JSBSim's step * its steps a second)
+    line=$(awk -v per="$per" -v fr="$frame_rate" -v js="$jsbsim_step" -v jr="$jsbsim_rate" -v budget="$budget" 'BEGIN {
+      second = per * fr; ratio = second / (js * jr)
+      printf "%s %d per frame, %.2f M per simulated second, %.3fx JSBSim c172x (budget %.1fx: %s)",
+             "", per, second / 1e6, ratio, budget, ratio <= budget ? "met" : "over"
+      exit ratio <= budget ? 0 : 3 }') || status=3
+    echo "$bench:$line"
+  done
+  exit $status
+fi
 
 if [ $# -lt 2 ]; then
   echo "usage: $0 <bench program> <benchmark filter> [low count] [high count]" >&2
+  echo "       $0 --flight-model <bench program>" >&2
   exit 2
 fi
 program=$1

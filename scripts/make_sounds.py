@@ -268,8 +268,12 @@ def make_phonetics(sound_dir):
     speaker = shutil.which('espeak-ng')
     if not speaker:
         sys.exit('make_sounds.py: espeak-ng is needed to speak the ident letters (scripts/deps.sh installs it)')
+    # -z: without espeak-ng's pause after the last sentence. The words are joined into
+    # messages whose air time is the sum of their waves, and a third of a second of silence
+    # after every word would stretch a taxi clearance to twice its length.
     for word in PHONETICS:
-        subprocess.run([speaker, '-w', os.path.join(sound_dir, word + '.wav'), word.replace('-', ' ')], check=True)
+        subprocess.run([speaker, '-z', '-w', os.path.join(sound_dir, word + '.wav'), word.replace('-', ' ')],
+                       check=True)
 
 
 DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'data', 'data')
@@ -308,7 +312,7 @@ def make_atc_voices(root):
                 continue
             target = os.path.join(root, *parts)
             os.makedirs(os.path.dirname(target), exist_ok=True)
-            subprocess.run([speaker, '-v', variant, '-w', target, identifier], check=True)
+            subprocess.run([speaker, '-z', '-v', variant, '-w', target, identifier], check=True)  # as above
 
 
 def main():

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "core/input/controls.h"
 #include "core/input/cursor.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/worldobject.h"
@@ -11,6 +12,7 @@
 #include "engine/filefuncs.h"
 #include "platform/system.h"
 #include "sdk/hostapi.h"
+#include "sdk/wrappers.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -19,9 +21,6 @@ CDLLOverlayList SDLLOverlayList;
 CDLLManager* dllManager = nullptr;
 
 namespace {
-
-DLLHostObjectMaker hostObjectMaker = nullptr;
-DLLControlSink controlSink = nullptr;
 
 // The cursor files by number, and the order they are loaded and deleted in.
 constexpr const char* kDLLCursorFiles[15] = {
@@ -41,8 +40,6 @@ template <class Proc>
 Proc lookUpEntry(void* module, const char* name) {
     return reinterpret_cast<Proc>(platform::getProcAddress(module, name));
 }
-
-DLLRecordDetacher recordDetacher = nullptr;
 
 int digitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
@@ -68,20 +65,6 @@ bool freeDLLObjectRecord(SDLLObject* record) {
     if (!record || !SDLLObjectList.remove(record)) return false;
     delete record;
     return true;
-}
-
-DLLHostObjectMaker setDLLHostObjectMaker(DLLHostObjectMaker maker) {
-    const DLLHostObjectMaker previous = hostObjectMaker;
-    hostObjectMaker = maker;
-    return previous;
-}
-
-void setDLLControlSink(DLLControlSink sink) { controlSink = sink; }
-
-DLLRecordDetacher setDLLRecordDetacher(DLLRecordDetacher detacher) {
-    const DLLRecordDetacher previous = recordDetacher;
-    recordDetacher = detacher;
-    return previous;
 }
 
 // ---- one library ----
@@ -147,7 +130,7 @@ int CDLLFile::unload(bool force) {
             if (record->library != this) continue;
             auto destroy = callbacks.DLLDestroyObject;
             call(destroy, "DLLDestroyObject", record);
-            if (recordDetacher) recordDetacher(record);
+            dropPluginBinding(record);
             SDLLObjectList.remove(record);
             delete record;
         }
@@ -247,8 +230,10 @@ void CDLLManager::controlGetIdentifier() {
         CStreamableObject* control = gZylInstance
                                          ? gZylInstance->create(makeTag("cont"), static_cast<std::uint32_t>(identifier))
                                          : createPluginObject(makeTag("cont"), static_cast<std::uint32_t>(identifier));
-        if (control && controlSink)
-            controlSink(control);
+        // The input's control event manager takes a control; anything else goes.
+        auto* made = dynamic_cast<CControl*>(control);
+        if (made && controlEventManager)
+            controlEventManager->addControl(made);
         else
             delete control;
     }
@@ -278,7 +263,7 @@ CStreamableObject* CDLLManager::createObject(const char* classTag, const char* o
         for (const Family& f : kFamilies)
             if (tagFromText(f.classTag) == classValue) family = &f;
         if (!family) continue;
-        CStreamableObject* host = hostObjectMaker ? hostObjectMaker(classValue, made, objectTag) : nullptr;
+        CStreamableObject* host = makeDLLHostObject(classValue, made, objectTag);
         made->library = file;
         made->object = reinterpret_cast<std::intptr_t>(host);
         made->familyTag = tagFromText(family->familyTag);

@@ -154,21 +154,6 @@ public:
     using DSTypedIter::DSTypedIter;
 };
 
-// Makes the host object for a new plug-in object of a class tag ('gage', 'cont', 'came',
-// 'subs', 'view', 'wind', 'wobj'); null for another tag or when none could be made. The
-// wrappers install it; until then plug-in objects get no host object.
-using DLLHostObjectMaker = CStreamableObject* (*)(std::int32_t classTag, SDLLObject* record, const char* objectTag);
-DLLHostObjectMaker setDLLHostObjectMaker(DLLHostObjectMaker maker);  // returns the previous one
-
-// Told of each object record of a library before a forced unload frees it, so the host
-// object that holds the record drops it (and its library) and acts unbound from then on.
-using DLLRecordDetacher = void (*)(SDLLObject* record);
-DLLRecordDetacher setDLLRecordDetacher(DLLRecordDetacher detacher);  // returns the previous one
-
-// Hands a plug-in control to the input's control event manager (installed by the program).
-using DLLControlSink = void (*)(CStreamableObject* control);
-void setDLLControlSink(DLLControlSink sink);
-
 class CDLLManager : public CEventHandler {
 public:
     CDLLManager();

@@ -10,6 +10,7 @@
 #include "core/base/stream.h"
 #include "core/input/cursor.h"
 #include "sdk/testing/plugin_folder.h"
+#include "sdk/wrappers.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 
@@ -143,7 +144,7 @@ TEST(PluginLoading, AnObjectOfAnUnloadedRegistrantLoadsItAgainFirst) {
     folder.clearCalls();
 
     SDLLObject* record = nullptr;
-    manager->createObject("gage", "ZTST", &record);
+    const std::unique_ptr<CStreamableObject> host(manager->createObject("gage", "ZTST", &record));
     EXPECT_EQ(folder.calls(),
               (Lines{"registrant DLLInitPrivate", "registrant DLLInit", "registrant DLLGetSDKVersion",
                      "registrant DLLInstantiate 67616765 5a545354", "registrant DLLInitObject 67616765 646c6c67"}));
@@ -164,7 +165,7 @@ TEST(PluginObjects, ADeclinerPassesThePairToTheNextRegistrant) {
     auto manager = scanned();
     folder.clearCalls();
     SDLLObject* record = nullptr;
-    manager->createObject("wobj", "ZTST", &record);
+    const std::unique_ptr<CStreamableObject> host(manager->createObject("wobj", "ZTST", &record));
     EXPECT_EQ(folder.callsStartingWith("decliner DLLInstantiate").size(), 1u);
     EXPECT_EQ(folder.callsStartingWith("registrant DLLInstantiate").size(), 1u);
     ASSERT_NE(record, nullptr);
@@ -186,19 +187,22 @@ TEST(PluginObjects, ForcedUnloadDestroysTheLibrarysRecordsAndDetachesTheirHolder
     auto manager = scanned();
     SDLLObject* first = nullptr;
     SDLLObject* second = nullptr;
-    manager->createObject("gage", "ZTST", &first);
-    manager->createObject("wobj", "ZTST", &second);
+    std::unique_ptr<CStreamableObject> gauge(manager->createObject("gage", "ZTST", &first));
+    std::unique_ptr<CStreamableObject> object(manager->createObject("wobj", "ZTST", &second));
     SDLLObject* foreign = newDLLObjectRecord(nullptr);
     ASSERT_EQ(SDLLObjectList.count(), 3u);
 
-    static std::vector<SDLLObject*> detached;
-    detached.clear();
-    const DLLRecordDetacher previous = setDLLRecordDetacher([](SDLLObject* record) { detached.push_back(record); });
+    auto* gaugeHost = dynamic_cast<CDLLGauge*>(gauge.get());
+    auto* objectHost = dynamic_cast<CDLLObject*>(object.get());
+    ASSERT_NE(gaugeHost, nullptr);
+    ASSERT_NE(objectHost, nullptr);
+    EXPECT_EQ(gaugeHost->binding().record(), first);
+    EXPECT_EQ(objectHost->binding().record(), second);
     folder.clearCalls();
     manager->deleteAllFiles();
-    setDLLRecordDetacher(previous);
 
-    EXPECT_EQ(detached, (std::vector<SDLLObject*>{first, second}));
+    EXPECT_EQ(gaugeHost->binding().record(), nullptr);
+    EXPECT_EQ(objectHost->binding().record(), nullptr);
     EXPECT_EQ(folder.calls(),
               (Lines{"registrant DLLDestroyObject", "registrant DLLDestroyObject", "registrant DLLKill"}));
     ASSERT_EQ(SDLLObjectList.count(), 1u);

@@ -12,6 +12,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/worldobject.h"
 #include "sdk/dllmanager.h"
+#include "sdk/wrappers.h"
 #include "sdk/hostapi.h"
 #include "sdk/include/zylsdk_entries.h"
 #include "sdk/wrappers.h"
@@ -64,9 +65,7 @@ CWorldObject* worldObjectOfRecord(const SDLLObject* record) {
 
 // The holder of a record (its wrapper) forgets it before the record goes.
 void detachRecordFromHolder(SDLLObject* record) {
-    const DLLRecordDetacher detacher = setDLLRecordDetacher(nullptr);
-    setDLLRecordDetacher(detacher);
-    if (detacher) detacher(record);
+    dropPluginBinding(record);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "sdk/dllmanager.h"
 #include "sdk/testing/hostapi_testing.h"
 #include "support/tag.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(RecordEntriesTest, RegistrationsAreAppendedInCallOrder) {
 }
 
 TEST_F(RecordEntriesTest, AnObjectByTagIsFoundByItsRecordAndABuiltInOneIsNotKept) {
-    const PluginObjectFactory previous = setPluginObjectFactory(makePluginObjectForTest);
+    const PluginObjectFactory previous = usePluginObjectFactory(makePluginObjectForTest);
     const auto create = entry<ZylCreateObjectByTagFn>(kHostCreateObjectByTag);
     SDLLObject* record = create(recordTag("wobj"), recordTag("plug"));
     EXPECT_EQ(record, factoryRecord);
@@ -93,7 +94,7 @@ TEST_F(RecordEntriesTest, AnObjectByTagIsFoundByItsRecordAndABuiltInOneIsNotKept
     // checker sees what it would keep).
     EXPECT_EQ(create(recordTag("wobj"), recordTag("tmdl")), nullptr);
     EXPECT_EQ(create(recordTag("wobj"), recordTag("none")), nullptr);
-    setPluginObjectFactory(previous);
+    usePluginObjectFactory(previous);
     if (record) delete reinterpret_cast<CModelObject*>(record->object);
 }
 

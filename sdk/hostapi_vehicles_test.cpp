@@ -36,7 +36,6 @@ CVehiclePart* makeTestSystems(std::uint32_t tag, CVehicle&) {
 class VehicleEntriesTest : public HostApiSituationTest {
 protected:
     void TearDown() override {
-        setVehiclePartMaker(previousMaker_);
         HostApiSituationTest::TearDown();
     }
     SDLLObjectRef refOf(const CWorldObject* object) const {
@@ -59,7 +58,7 @@ protected:
         return part->systems;
     }
 
-    VehiclePartMaker previousMaker_ = setVehiclePartMaker(&makeTestSystems);
+    ScopedVehiclePartMaker parts_{&makeTestSystems};
 };
 
 TEST_F(VehicleEntriesTest, GetObjectFindsTheFirstModelObjectOfTheNameInListOrder) {

@@ -530,8 +530,6 @@ TEST_F(PluginObjectTest, GaugeHelpShowsItsOwnTextThenThePluginsLinesCutToTheirBu
 TEST(PluginUnload, GaugeOutlivingItsLibraryActsUnbound) {
     plugintest::PluginFolder folder;
     folder.add("registrant");
-    const DLLHostObjectMaker previousMaker = setDLLHostObjectMaker(&makeDLLHostObject);
-    const DLLRecordDetacher previousDetacher = setDLLRecordDetacher(&dropPluginBinding);
     auto manager = std::make_unique<CDLLManager>();
     manager->scanPlugins(true);
     SDLLObject* record = nullptr;
@@ -550,8 +548,6 @@ TEST(PluginUnload, GaugeOutlivingItsLibraryActsUnbound) {
     object.reset();
     EXPECT_EQ(folder.callsStartingWith("registrant DLLDestroyObject").size(), 1u)
         << "destroyed once, by the unload, never again by the gauge";
-    setDLLRecordDetacher(previousDetacher);
-    setDLLHostObjectMaker(previousMaker);
 }
 
 }  // namespace

@@ -385,12 +385,12 @@ void CEditorTools::closeWindow() {
 
 namespace {
 // Copies between the program's own rows and the renderer's locked surface: toLocked false
-// takes the picture from the surface.
+// takes the picture from the surface. The picture is read, so the frame itself is locked.
 void copyRendererFrame(bool toLocked) {
     if (!rendererActive || !rowTable[0]) return;
     const int rows = std::min(ySize, kMaxRows);
     std::copy(rowTable, rowTable + rows, unlockedRows);
-    if (CMini3D::lockFrame() == 0) return;
+    if (lockScreenFrameForCapture() == 0) return;
     const auto rowBytes = static_cast<std::size_t>(frameRowBytes());
     for (int y = 0; y < rows; ++y) {
         if (!rowTable[y] || !unlockedRows[y] || rowTable[y] == unlockedRows[y]) continue;

@@ -27,24 +27,6 @@
 
 namespace {
 
-// Solid 4 x 7 glyphs for '!'..'~', one column apart, a marker row above and below.
-std::string edFontPixels(int& width) {
-    constexpr int glyphs = 126 - 33 + 1;
-    width = glyphs * 5;
-    std::string raw;
-    for (int x = 0; x < width; ++x) raw += static_cast<char>(x % 5 == 4 ? 255 : 2);
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < width; ++x) raw += static_cast<char>(x % 5 == 4 ? 255 : 100);
-    raw += std::string(static_cast<std::size_t>(width), '\x02');
-    return raw;
-}
-
-// A display whose every present runs the test's script for the next pass: the user's input.
-class CScriptedDisplay : public edtesting::CScriptScreen {
-public:
-    std::uint32_t rgb(int x, int y) const { return at(x, y) & 0xFFFFFF; }
-};
-
 // The message a call stops with, empty when it returns.
 std::string fatalOf(const std::function<void()>& call) {
     try {
@@ -58,42 +40,15 @@ std::string fatalOf(const std::function<void()>& call) {
 
 void resetInput() { edtesting::clearToolkitInput(); }
 
-// A 640 x 480 32-bit frame presented to a scripted display, and the toolkit's font.
-struct EdToolsTest : ::testing::Test {
-    CScriptedDisplay display;  // outlives the video state, which releases it
-    ScopedDrawState draw;
-    ScopedVideoState video;
+// The scripted toolkit over a painted scene; fatal errors become exceptions.
+struct EdToolsTest : edtesting::ScriptedToolkit {
+    edtesting::CScriptScreen& display = screen;
     ScopedFatalCatcher fatal;
-    std::unique_ptr<ScopedSurfaceFont> font;
-    CBitFont* savedFont = gEdFont;
-    int savedActive = appActive, savedInactive = appInactive, savedWait = waitWhileInactive,
-        savedQuit = quitRequested, savedMask = keyScanMask;
+    int savedMask = keyScanMask;
 
     EdToolsTest() {
-        appActive = 1;
-        appInactive = 0;
-        waitWhileInactive = 0;
-        quitRequested = 0;
-        installScreenHooks();
-        setVideoDisplay(&display);
-        initVideoMemory();
-        EXPECT_EQ(setScreenResolution(640, 480, 32), 1);
-        int width = 0;
-        const std::string pixels = edFontPixels(width);
-        font = std::make_unique<ScopedSurfaceFont>("edfont", pixels, width, 9, 33, 126, 1);
-        EXPECT_TRUE(font->loaded);
-        gEdFont = &font->font;
-        resetInput();
         paintScene();
         display.presents = 0;
-    }
-    ~EdToolsTest() override {
-        while (gEdTools->windowCount() > 0) gEdTools->popWindow();
-        gEdFont = savedFont;
-        font.reset();
-        resetInput();
-        appActive = savedActive, appInactive = savedInactive, waitWhileInactive = savedWait;
-        quitRequested = savedQuit, keyScanMask = savedMask;
     }
 
     static void paintScene() {

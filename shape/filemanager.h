@@ -190,23 +190,39 @@ private:
     bool askTileRectangle(std::int32_t (&corners)[4]);
 };
 
-// What the menu reaches above the content tools. The shell fills them; until then the menu
-// switches nothing and no aircraft or scenery models can be gathered.
-struct SFileManagerServices {
+// What the menu reaches above the content tools. The shell fills it; until then the menu
+// switches nothing, no aircraft or scenery models can be gathered and the terrain jobs are not
+// there.
+class CFileManagerWorld {
+public:
+    virtual ~CFileManagerWorld() = default;
+
     // Entering the menu: control-event queueing and the desktop off; leaving: both back on.
-    void (*enterMenu)() = nullptr;
-    void (*leaveMenu)() = nullptr;
+    virtual void enterMenu() {}
+    virtual void leaveMenu() {}
     // The files one aircraft description uses, its vehicle made and prepared; false when the
     // description cannot be loaded.
-    bool (*listAircraftFiles)(const char* nfoPath, std::vector<std::string>& files) = nullptr;
+    virtual bool listAircraftFiles(const char* nfoPath, std::vector<std::string>& files) {
+        (void)nfoPath, (void)files;
+        return false;
+    }
     // The files the model objects (no vehicles) of one scenery file use.
-    void (*listSceneryModelFiles)(const char* sceneryPath, std::vector<std::string>& files) = nullptr;
-    // The terrain jobs over a rectangle of globe tiles (lower left x, z, upper right x, z).
-    void (*processCoastlines)(int x0, int z0, int x1, int z1) = nullptr;
-    void (*reconcileTileTypes)(int x0, int z0, int x1, int z1) = nullptr;
+    virtual void listSceneryModelFiles(const char* sceneryPath, std::vector<std::string>& files) {
+        (void)sceneryPath, (void)files;
+    }
+    // The terrain jobs over a rectangle of globe tiles (lower left x, z, upper right x, z);
+    // false when there is no such job.
+    virtual bool processCoastlines(int x0, int z0, int x1, int z1) {
+        (void)x0, (void)z0, (void)x1, (void)z1;
+        return false;
+    }
+    virtual bool reconcileTileTypes(int x0, int z0, int x1, int z1) {
+        (void)x0, (void)z0, (void)x1, (void)z1;
+        return false;
+    }
 };
-// Null restores the silent default. Returns the previous services.
-const SFileManagerServices* setFileManagerServices(const SFileManagerServices* services);
+// Returns the previous world; null puts the silent one back.
+CFileManagerWorld* setFileManagerWorld(CFileManagerWorld* world);
 // The network pod share the menu hands the version-control tools.
 extern char fileManagerPodShare[256];
 

@@ -22,13 +22,15 @@
 #include "shape/strlist.h"
 #include "engine/bitfont.h"
 #include "wincore/winmain.h"
+#include "support/seamslot.h"
 
 char fileManagerPodShare[256] = {};
 
 namespace {
 
-const SFileManagerServices silentServices;
-const SFileManagerServices* services = &silentServices;
+SeamSlot<CFileManagerWorld> menuWorldSlot;
+
+CFileManagerWorld& menuWorld() { return menuWorldSlot.get(); }
 
 struct SMenuRow {
     int row;
@@ -126,14 +128,10 @@ void drawMenu() {
 
 }  // namespace
 
-const SFileManagerServices* setFileManagerServices(const SFileManagerServices* given) {
-    const SFileManagerServices* previous = services == &silentServices ? nullptr : services;
-    services = given ? given : &silentServices;
-    return previous;
-}
+CFileManagerWorld* setFileManagerWorld(CFileManagerWorld* given) { return menuWorldSlot.install(given); }
 
 void CZylFileManager::runMenu() {
-    if (services->enterMenu) services->enterMenu();
+    menuWorld().enterMenu();
     setVersionControlDirectory(fileManagerPodShare);
     for (;;) {
         drawMenu();
@@ -145,7 +143,7 @@ void CZylFileManager::runMenu() {
         if (key == 0 || !runMenuCommand(key)) break;
     }
     flushKeyboard();
-    if (services->leaveMenu) services->leaveMenu();
+    menuWorld().leaveMenu();
 }
 
 bool CZylFileManager::runMenuCommand(int key) {
@@ -171,11 +169,10 @@ bool CZylFileManager::runMenuCommand(int key) {
     case 'F': {
         std::int32_t c[4];
         if (!askTileRectangle(c)) break;
-        if (!services->processCoastlines) {
+        if (!menuWorld().processCoastlines(c[0], c[1], c[2], c[3])) {
             screens.showError("Not yet implemented");
             break;
         }
-        services->processCoastlines(c[0], c[1], c[2], c[3]);
         screens.showMessage("Coastlines processed successfully!");
         break;
     }
@@ -246,8 +243,7 @@ void CZylFileManager::collectSceneryDataFiles(const char* folder, std::vector<st
 
 void CZylFileManager::collectSceneryModelFiles(const char* folder, std::vector<std::string>& out) {
     walkFolder(folder, 0, [&](const std::string& path, const std::string& name) {
-        if (hasExtension(name, kSceneryExtensions) && services->listSceneryModelFiles)
-            services->listSceneryModelFiles(path.c_str(), out);
+        if (hasExtension(name, kSceneryExtensions)) menuWorld().listSceneryModelFiles(path.c_str(), out);
     });
 }
 
@@ -356,7 +352,7 @@ bool CZylFileManager::addAircraftFiles(std::vector<std::string>& files) {
     std::snprintf(status, sizeof status, "Determining aircraft files for %s...", nfo);
     screens.showStatus(status);
     std::vector<std::string> own;
-    if (!services->listAircraftFiles || !services->listAircraftFiles(nfo, own)) return false;
+    if (!menuWorld().listAircraftFiles(nfo, own)) return false;
     sortedUnique(own);
     files.insert(files.end(), own.begin(), own.end());
     return true;
@@ -437,10 +433,9 @@ bool CZylFileManager::askTileRectangle(std::int32_t (&corners)[4]) {
 void CZylFileManager::reconcileTileTypes() {
     std::int32_t c[4];
     if (!askTileRectangle(c)) return;
-    if (!services->reconcileTileTypes) {
+    if (!menuWorld().reconcileTileTypes(c[0], c[1], c[2], c[3])) {
         fileManagerScreens().showError("Not yet implemented");
         return;
     }
-    services->reconcileTileTypes(c[0], c[1], c[2], c[3]);
     fileManagerScreens().showMessage("USGS/Coastline recon completed!");
 }

@@ -26,17 +26,18 @@ bool listFakeAircraft(const char* nfo, std::vector<std::string>& files) {
 }
 
 // The fake aircraft for the life of the object.
-struct ScopedAircraft {
-    SFileManagerServices services;
-    const SFileManagerServices* previous;
+struct ScopedAircraft : CFileManagerWorld {
+    CFileManagerWorld* previous;
     explicit ScopedAircraft(std::map<std::string, std::vector<std::string>> files) {
         aircraftFiles = std::move(files);
-        services.listAircraftFiles = listFakeAircraft;
-        previous = setFileManagerServices(&services);
+        previous = setFileManagerWorld(this);
     }
-    ~ScopedAircraft() {
-        setFileManagerServices(previous);
+    ~ScopedAircraft() override {
+        setFileManagerWorld(previous);
         aircraftFiles.clear();
+    }
+    bool listAircraftFiles(const char* nfo, std::vector<std::string>& files) override {
+        return listFakeAircraft(nfo, files);
     }
 };
 

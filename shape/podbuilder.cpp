@@ -110,139 +110,198 @@ void showFormatted(void (CFileManagerScreens::*show)(const char*), const char* f
     (fileManagerScreens().*show)(message);
 }
 
-}  // namespace
+std::string upperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
-void fileManager::setSourceFromDisk(int fromDisk) const { podBuildSettings.sourceFromDisk = fromDisk; }
+// Copies text into a fixed buffer, cut to fit.
+template <std::size_t N>
+void copyBounded(char (&out)[N], const char* text) {
+    std::snprintf(out, N, "%.*s", static_cast<int>(N - 1), text);
+}
 
-void fileManager::buildPod(const char* podPathArg, const char* volumeArg, int deleteSources, int unattendedBuild) {
-    CFileManagerScreens& screens = fileManagerScreens();
-    SPodBuildSettings& settings = podBuildSettings;
+// What the build asks before it starts: the header size of the version, the pod and the volume
+// name, who builds it and when. Nothing is written until all of it is known.
+struct SPodBuildStart {
+    std::vector<unsigned char> header;
+    bool pod3 = false;
+    char podPath[260] = {};
+    char volume[256] = {};
+    bool keepAudit = false;
+    std::int32_t buildTime = 0;
+    const char* user = "";
+};
 
-    // 1. the header
+// 1. the header of the settings' version; false (with the error shown) for another version.
+bool chooseHeader(const SPodBuildSettings& settings, SPodBuildStart& start) {
     std::size_t headerSize = 0;
     if (settings.podVersion == kPodVersion2)
         headerSize = kPod2HeaderSize;
     else if (settings.podVersion == kPodVersion3)
         headerSize = kPod3HeaderSize;
     else {
-        screens.showError("Can't build POD of this version");
-        return;
+        fileManagerScreens().showError("Can't build POD of this version");
+        return false;
     }
-    std::vector<unsigned char> header(headerSize, 0);
-    const bool pod3 = settings.podVersion == kPodVersion3;
+    start.header.assign(headerSize, 0);
+    start.pod3 = settings.podVersion == kPodVersion3;
+    return true;
+}
 
-    // 2. the file list
-    screens.showStatus("Building file list...");
-    readFileList();
-    if (fileList.empty()) {
-        screens.showError("No files!!");
-        return;
-    }
-
-    // 3. the pod path
-    char podPath[260] = {};
-    if (podPathArg && *podPathArg)
-        std::snprintf(podPath, sizeof podPath, "%.*s", static_cast<int>(sizeof podPath - 1), podPathArg);
+// 3. the pod path: the caller's, the settings', else asked; a read-only pod is refused.
+bool choosePodPath(const char* given, const SPodBuildSettings& settings, SPodBuildStart& start) {
+    char(&podPath)[260] = start.podPath;
+    if (given && *given)
+        copyBounded(podPath, given);
     else if (settings.podFileName[0])
-        std::snprintf(podPath, sizeof podPath, "%.*s", static_cast<int>(sizeof podPath - 1), settings.podFileName);
-    else if (!screens.askFileName("Enter name of .POD to build", nullptr, podPath, sizeof podPath, "pod") || !podPath[0])
-        return;
-    {
-        std::string disk;
-        platform::FileStatus status;
-        if (platform::findFile(podPath, disk, status) && status.isFile && status.readOnly) {
-            showFormatted(&CFileManagerScreens::showError, "%s exists and is read only.  Cannot build POD.", podPath);
-            return;
-        }
+        copyBounded(podPath, settings.podFileName);
+    else if (!fileManagerScreens().askFileName("Enter name of .POD to build", nullptr, podPath, sizeof podPath,
+                                               "pod") ||
+             !podPath[0])
+        return false;
+    std::string disk;
+    platform::FileStatus status;
+    if (platform::findFile(podPath, disk, status) && status.isFile && status.readOnly) {
+        showFormatted(&CFileManagerScreens::showError, "%s exists and is read only.  Cannot build POD.", podPath);
+        return false;
     }
+    return true;
+}
 
-    // 4. the volume name
-    char volume[256] = {};
-    if (volumeArg)
-        std::snprintf(volume, sizeof volume, "%.*s", static_cast<int>(sizeof volume - 1), volumeArg);
+// 4. the volume name: the caller's, the settings', else asked; into the header.
+bool chooseVolume(const char* given, const SPodBuildSettings& settings, SPodBuildStart& start) {
+    if (given)
+        copyBounded(start.volume, given);
     else if (settings.volumeName[0])
-        std::snprintf(volume, sizeof volume, "%.*s", static_cast<int>(sizeof volume - 1), settings.volumeName);
-    else if (!screens.inputString("Enter volume name", volume, 255))
-        return;
-    putField(header.data() + 8, 80, volume);
+        copyBounded(start.volume, settings.volumeName);
+    else if (!fileManagerScreens().inputString("Enter volume name", start.volume, 255))
+        return false;
+    putField(start.header.data() + 8, 80, start.volume);
+    return true;
+}
 
-    // 5. who and when
-    const bool keepAudit = settings.auditTrailMode != auditDiscardAll;
-    if (keepAudit && !ensureUserName()) return;
-    const auto buildTime = static_cast<std::int32_t>(std::time(nullptr));
-    const char* user = fileManagerUserName;
+// Steps 6 to 16: reads the old pod, writes the new one beside it and renames it over the old
+// one once complete. A failed build removes its temporary file; the old pod stays open until
+// the build object goes, as the progress window does until the members are copied.
+class CPodWriter {
+public:
+    CPodWriter(SPodBuildSettings& settings, SPodBuildStart& start) : settings_(settings), start_(start) {}
+    CPodWriter(const CPodWriter&) = delete;
+    CPodWriter& operator=(const CPodWriter&) = delete;
+    ~CPodWriter() {
+        closeProgress();
+        if (out_) std::fclose(out_);
+        if (failed_) std::remove(temporary_.c_str());
+    }
 
-    SSettingsReset resetAtEnd;
-    CAuditList audit;
-    int added = 0, removed = 0, changed = 0;
+    void readOldPod(const std::vector<std::string>& fileList);
+    void planDirectory(const std::vector<std::string>& fileList);
+    bool checkPlan(std::size_t fileCount);
+    bool createFile();
+    bool copyMembers(int deleteSources);
+    bool writeTables();
+    bool writeHeader();
+    void formatReport(char (&report)[1024]) const;
+    bool finish();
 
-    // 6. the old pod, read whole into memory before anything is written
-    CPodFile old;
-    bool haveOld = false;
-    std::vector<SOldMember> oldMembers;
+private:
+    bool writeError() const {
+        showFormatted(&CFileManagerScreens::showError, "Error writing %s", start_.podPath);
+        return false;
+    }
+    void closeProgress() {
+        if (progressOpen_) fileManagerScreens().closeWindow();
+        progressOpen_ = false;
+    }
+    // One member copied into the new file at its offset, its checksum taken on the way.
+    bool copyMember(SBuildMember& m, std::vector<unsigned char>& block, std::uint64_t& copied, int deleteSources);
+    // The member's audit record against the old pod: added, changed or neither.
+    void auditMember(const SBuildMember& m);
+    void buildTables();
+
+    SPodBuildSettings& settings_;
+    SPodBuildStart& start_;
+    CAuditList audit_;
+    int added_ = 0, removed_ = 0, changed_ = 0;
+    CPodFile old_;
+    bool haveOld_ = false;
+    std::vector<SOldMember> oldMembers_;
+    std::vector<SBuildMember> members_;
+    std::vector<char> names_;
+    std::uint64_t directorySize_ = 0;
+    std::uint64_t nextData_ = 0;
+    std::vector<std::string> missing_;
+    std::uint64_t dataBytes_ = 0;
+    std::string target_;
+    std::string temporary_;
+    std::FILE* out_ = nullptr;
+    bool failed_ = false;
+    bool progressOpen_ = false;
+    std::vector<unsigned char> directory_, dependencies_, audits_;
+    std::uint64_t directoryOffset_ = 0, auditOffset_ = 0, totalSize_ = 0;
+};
+
+// 6. the old pod, read whole into memory before anything is written
+void CPodWriter::readOldPod(const std::vector<std::string>& fileList) {
+    CFileManagerScreens& screens = fileManagerScreens();
     {
         std::string disk;
         platform::FileStatus status;
-        haveOld = platform::findFile(podPath, disk, status) && status.isFile && old.openPodFile(podPath);
+        haveOld_ =
+            platform::findFile(start_.podPath, disk, status) && status.isFile && old_.openPodFile(start_.podPath);
     }
-    if (haveOld) {
-        if (settings.auditTrailMode == auditNormal) {
-            for (int i = 0; i < old.auditCount; ++i) {
-                SPodAuditRecord r;
-                old.getAuditRecord(r, i);
-                AuditBytes bytes{};
-                std::memcpy(bytes.data(), r.userName, 32);
-                putLE(bytes.data() + 32, static_cast<std::uint32_t>(r.time));
-                putLE(bytes.data() + 36, static_cast<std::uint32_t>(r.action));
-                // the text zero-filled after its NUL, the four numbers after it as they were
-                const std::size_t textLength = strnlen(r.text, 256);
-                std::memcpy(bytes.data() + 40, r.text, textLength);
-                std::memcpy(bytes.data() + 296, r.text + 256, 16);
-                audit.append(bytes);
-            }
-        }
-        if (keepAudit && settings.comment[0])
-            audit.add(user, buildTime, podAuditComment, settings.comment, 0, 0, 0, 0);
-        if (old.version == kPodVersion1)
-            screens.showStatus("Upgrading version 1 Pod...Computing individual file CRCs");
-        for (int i = 0; i < old.entryCount; ++i) {
-            const SPodEntry& e = old.entries[static_cast<std::size_t>(i)];
-            const std::uint32_t crc = old.version == kPodVersion1 ? old.computeOneFileCRC(i) : e.crc;
-            oldMembers.push_back({e.name, e.time, e.size, crc});
-        }
-        screens.showStatus("Generating audit records for deleted files...");
-        std::unordered_set<std::string> listed;
-        for (const std::string& line : fileList) {
-            std::string n = nameOfLine(line);
-            for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            listed.insert(n);
-        }
-        for (const SOldMember& m : oldMembers) {
-            std::string upper = m.name;
-            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (listed.count(upper)) continue;
-            if (keepAudit) audit.add(user, buildTime, podAuditRemove, m.name.c_str(), m.time, m.size, 0, 0);
-            ++removed;
-        }
-    } else if (keepAudit && settings.comment[0]) {
-        audit.add(user, buildTime, podAuditComment, settings.comment, 0, 0, 0, 0);
+    if (!haveOld_) {
+        if (start_.keepAudit && settings_.comment[0])
+            audit_.add(start_.user, start_.buildTime, podAuditComment, settings_.comment, 0, 0, 0, 0);
+        return;
     }
+    if (settings_.auditTrailMode == auditNormal) {
+        for (int i = 0; i < old_.auditCount; ++i) {
+            SPodAuditRecord r;
+            old_.getAuditRecord(r, i);
+            AuditBytes bytes{};
+            std::memcpy(bytes.data(), r.userName, 32);
+            putLE(bytes.data() + 32, static_cast<std::uint32_t>(r.time));
+            putLE(bytes.data() + 36, static_cast<std::uint32_t>(r.action));
+            // the text zero-filled after its NUL, the four numbers after it as they were
+            const std::size_t textLength = strnlen(r.text, 256);
+            std::memcpy(bytes.data() + 40, r.text, textLength);
+            std::memcpy(bytes.data() + 296, r.text + 256, 16);
+            audit_.append(bytes);
+        }
+    }
+    if (start_.keepAudit && settings_.comment[0])
+        audit_.add(start_.user, start_.buildTime, podAuditComment, settings_.comment, 0, 0, 0, 0);
+    if (old_.version == kPodVersion1) screens.showStatus("Upgrading version 1 Pod...Computing individual file CRCs");
+    for (int i = 0; i < old_.entryCount; ++i) {
+        const SPodEntry& e = old_.entries[static_cast<std::size_t>(i)];
+        const std::uint32_t crc = old_.version == kPodVersion1 ? old_.computeOneFileCRC(i) : e.crc;
+        oldMembers_.push_back({e.name, e.time, e.size, crc});
+    }
+    screens.showStatus("Generating audit records for deleted files...");
+    std::unordered_set<std::string> listed;
+    for (const std::string& line : fileList) listed.insert(upperCase(nameOfLine(line)));
+    for (const SOldMember& m : oldMembers_) {
+        if (listed.count(upperCase(m.name))) continue;
+        if (start_.keepAudit)
+            audit_.add(start_.user, start_.buildTime, podAuditRemove, m.name.c_str(), m.time, m.size, 0, 0);
+        ++removed_;
+    }
+}
 
-    // 7. the directory
-    std::vector<SBuildMember> members(fileList.size());
-    std::vector<char> names;
-    screens.showStatus("Checking files...");
-    std::uint64_t directorySize = 0;
-    for (const std::string& line : fileList) directorySize += kDirectoryEntrySize + nameOfLine(line).size() + 1;
-    std::uint64_t nextData = pod3 ? headerSize : headerSize + directorySize;
-    std::vector<std::string> missing;
-    std::uint64_t dataBytes = 0;
+// 7. the directory: each member's name, size, time and offset; the missing ones noted
+void CPodWriter::planDirectory(const std::vector<std::string>& fileList) {
+    members_.resize(fileList.size());
+    fileManagerScreens().showStatus("Checking files...");
+    for (const std::string& line : fileList) directorySize_ += kDirectoryEntrySize + nameOfLine(line).size() + 1;
+    nextData_ = start_.pod3 ? start_.header.size() : start_.header.size() + directorySize_;
     for (std::size_t i = 0; i < fileList.size(); ++i) {
-        SBuildMember& m = members[i];
+        SBuildMember& m = members_[i];
         m.name = nameOfLine(fileList[i]);
         std::int64_t size = -1;
         std::int32_t time = 0;
-        if (settings.sourceFromDisk) {
+        if (settings_.sourceFromDisk) {
             platform::FileStatus status;
             if (platform::findFile(m.name.c_str(), m.disk, status) && status.isFile) {
                 size = status.size;
@@ -256,38 +315,47 @@ void fileManager::buildPod(const char* podPathArg, const char* volumeArg, int de
             }
         }
         if (size < 0 || size > static_cast<std::int64_t>(kLargestPod)) {
-            missing.push_back(m.name);
+            missing_.push_back(m.name);
             continue;
         }
-        m.nameOffset = static_cast<std::uint32_t>(names.size());
-        names.insert(names.end(), m.name.begin(), m.name.end());
-        names.push_back(0);
+        m.nameOffset = static_cast<std::uint32_t>(names_.size());
+        names_.insert(names_.end(), m.name.begin(), m.name.end());
+        names_.push_back(0);
         m.size = static_cast<std::uint32_t>(size);
-        m.offset = static_cast<std::uint32_t>(nextData);
+        m.offset = static_cast<std::uint32_t>(nextData_);
         m.time = time;
-        nextData += static_cast<std::uint64_t>(size);
-        dataBytes += static_cast<std::uint64_t>(size);
+        nextData_ += static_cast<std::uint64_t>(size);
+        dataBytes_ += static_cast<std::uint64_t>(size);
     }
+}
 
-    // 8. everything must be there
-    if (!missing.empty()) {
+// 8. everything must be there, and the pod below 4 GB
+bool CPodWriter::checkPlan(std::size_t fileCount) {
+    if (!missing_.empty()) {
         CPickList list;
-        for (const std::string& n : missing) list.add(n.c_str());
+        for (const std::string& n : missing_) list.add(n.c_str());
         char title[1024];
-        std::snprintf(title, sizeof title,
-                      "Couldn't build %s because the following files don't exist on the hard disk", podPath);
-        screens.pick(list, title, 0, 0);
-        return;
+        std::snprintf(title, sizeof title, "Couldn't build %s because the following files don't exist on the hard disk",
+                      start_.podPath);
+        fileManagerScreens().pick(list, title, 0, 0);
+        return false;
     }
-    const std::uint64_t totalPlanned = nextData + (pod3 ? directorySize : 0) +
-                                       (pod3 ? std::uint64_t{kPodDependencyRecordSize} * settings.dependencyCount : 0) +
-                                       std::uint64_t{kPodAuditRecordSize} * (audit.count() + fileList.size());
+    const bool pod3 = start_.pod3;
+    const std::uint64_t totalPlanned =
+        nextData_ + (pod3 ? directorySize_ : 0) +
+        (pod3 ? std::uint64_t{kPodDependencyRecordSize} * settings_.dependencyCount : 0) +
+        std::uint64_t{kPodAuditRecordSize} * (audit_.count() + fileCount);
     if (totalPlanned > kLargestPod) {
-        showFormatted(&CFileManagerScreens::showError, "%s would be larger than 4 GB.  Cannot build POD.", podPath);
-        return;
+        showFormatted(&CFileManagerScreens::showError, "%s would be larger than 4 GB.  Cannot build POD.",
+                      start_.podPath);
+        return false;
     }
+    return true;
+}
 
-    // 9. the new file: a temporary beside the pod, renamed over it once complete
+// 9. the new file: a temporary beside the pod, renamed over it once complete
+bool CPodWriter::createFile() {
+    const char* podPath = start_.podPath;
     showFormatted(&CFileManagerScreens::showStatus, "Creating %s...", podPath);
     closeCachedFileHandles();
     {
@@ -295,221 +363,252 @@ void fileManager::buildPod(const char* podPathArg, const char* volumeArg, int de
         folderOfPath(podPath, folder);
         if (folder[0]) createFolders(folder);
     }
-    std::string target;
-    if (!platform::resolvePath(podPath, target) || !platform::replacesInsideFolder(target)) {
+    if (!platform::resolvePath(podPath, target_) || !platform::replacesInsideFolder(target_)) {
         showFormatted(&CFileManagerScreens::showError, "Can't create %s", podPath);
-        return;
+        return false;
     }
-    const std::string temporary = target + "." + std::to_string(getpid()) + ".building";
-    std::FILE* out = std::fopen(temporary.c_str(), "w+b");
-    if (!out) {
+    temporary_ = target_ + "." + std::to_string(getpid()) + ".building";
+    out_ = std::fopen(temporary_.c_str(), "w+b");
+    if (!out_) {
         showFormatted(&CFileManagerScreens::showError, "Can't create %s", podPath);
-        return;
+        return false;
     }
-    bool failed = true;
-    struct SCloser {
-        std::FILE*& file;
-        const std::string& path;
-        bool& failed;
-        ~SCloser() {
-            if (file) std::fclose(file);
-            if (failed) std::remove(path.c_str());
-        }
-    } closer{out, temporary, failed};
-
+    failed_ = true;
     char progressTitle[512];
     std::snprintf(progressTitle, sizeof progressTitle, "Building %s...", podPath);
-    screens.openPercentageWindow(progressTitle);
-    struct SProgressCloser {
-        bool open = true;
-        void close() {
-            if (open) fileManagerScreens().closeWindow();
-            open = false;
-        }
-        ~SProgressCloser() { close(); }
-    } progress;
+    fileManagerScreens().openPercentageWindow(progressTitle);
+    progressOpen_ = true;
+    return true;
+}
 
-    // 10. the members
+bool CPodWriter::copyMember(SBuildMember& m, std::vector<unsigned char>& block, std::uint64_t& copied,
+                            int deleteSources) {
+    if (fseeko(out_, static_cast<off_t>(m.offset), SEEK_SET) != 0) return writeError();
+    std::FILE* in = nullptr;
+    if (settings_.sourceFromDisk) {
+        in = platform::openDataFile(m.disk, "rb");
+    } else {
+        in = platform::openResolved(m.info.path, "rb");
+        if (in && m.info.offset != 0 && std::fseek(in, m.info.offset, SEEK_SET) != 0) {
+            std::fclose(in);
+            in = nullptr;
+        }
+    }
+    if (!in) {
+        showFormatted(&CFileManagerScreens::showError, "Can't open %s", m.name.c_str());
+        return false;
+    }
+    std::uint32_t crc = kCrcStart;
+    for (std::uint64_t left = m.size; left > 0;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kCopyBlock));
+        if (std::fread(block.data(), 1, want, in) != want) {
+            std::fclose(in);
+            showFormatted(&CFileManagerScreens::showError, "Error reading %s", m.name.c_str());
+            return false;
+        }
+        crc = updateCRC(crc, block.data(), want);
+        if (!writeAll(out_, block.data(), want)) {
+            std::fclose(in);
+            return writeError();
+        }
+        left -= want;
+        copied += want;
+    }
+    std::fclose(in);
+    m.crc = crc;
+    if (settings_.sourceFromDisk && deleteSources) std::remove(m.disk.c_str());
+    return true;
+}
+
+void CPodWriter::auditMember(const SBuildMember& m) {
+    const int at = haveOld_ ? old_.findEntry(m.name.c_str()) : -1;
+    if (at < 0) {
+        if (start_.keepAudit)
+            audit_.add(start_.user, start_.buildTime, podAuditAdd, m.name.c_str(), 0, 0, m.time,
+                       static_cast<std::int32_t>(m.size));
+        ++added_;
+    } else if (oldMembers_[static_cast<std::size_t>(at)].crc != m.crc) {
+        const SOldMember& o = oldMembers_[static_cast<std::size_t>(at)];
+        if (start_.keepAudit)
+            audit_.add(start_.user, start_.buildTime, podAuditChange, m.name.c_str(), o.time, o.size, m.time,
+                       static_cast<std::int32_t>(m.size));
+        ++changed_;
+    }
+}
+
+// 10. the members
+bool CPodWriter::copyMembers(int deleteSources) {
+    CFileManagerScreens& screens = fileManagerScreens();
     std::uint64_t copied = 0;
     std::vector<unsigned char> block(kCopyBlock);
-    for (SBuildMember& m : members) {
-        screens.updatePercentageWindow(static_cast<std::int64_t>(copied), static_cast<std::int64_t>(dataBytes));
-        if (fseeko(out, static_cast<off_t>(m.offset), SEEK_SET) != 0) {
-            showFormatted(&CFileManagerScreens::showError, "Error writing %s", podPath);
-            return;
-        }
-        std::FILE* in = nullptr;
-        if (settings.sourceFromDisk) {
-            in = platform::openDataFile(m.disk, "rb");
-        } else {
-            in = platform::openResolved(m.info.path, "rb");
-            if (in && m.info.offset != 0 && std::fseek(in, m.info.offset, SEEK_SET) != 0) {
-                std::fclose(in);
-                in = nullptr;
-            }
-        }
-        if (!in) {
-            showFormatted(&CFileManagerScreens::showError, "Can't open %s", m.name.c_str());
-            return;
-        }
-        std::uint32_t crc = kCrcStart;
-        for (std::uint64_t left = m.size; left > 0;) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kCopyBlock));
-            if (std::fread(block.data(), 1, want, in) != want) {
-                std::fclose(in);
-                showFormatted(&CFileManagerScreens::showError, "Error reading %s", m.name.c_str());
-                return;
-            }
-            crc = updateCRC(crc, block.data(), want);
-            if (!writeAll(out, block.data(), want)) {
-                std::fclose(in);
-                showFormatted(&CFileManagerScreens::showError, "Error writing %s", podPath);
-                return;
-            }
-            left -= want;
-            copied += want;
-        }
-        std::fclose(in);
-        m.crc = crc;
-        if (settings.sourceFromDisk && deleteSources) std::remove(m.disk.c_str());
-        const int at = haveOld ? old.findEntry(m.name.c_str()) : -1;
-        if (at < 0) {
-            if (keepAudit)
-                audit.add(user, buildTime, podAuditAdd, m.name.c_str(), 0, 0, m.time, static_cast<std::int32_t>(m.size));
-            ++added;
-        } else if (oldMembers[static_cast<std::size_t>(at)].crc != crc) {
-            const SOldMember& o = oldMembers[static_cast<std::size_t>(at)];
-            if (keepAudit)
-                audit.add(user, buildTime, podAuditChange, m.name.c_str(), o.time, o.size, m.time,
-                          static_cast<std::int32_t>(m.size));
-            ++changed;
-        }
+    for (SBuildMember& m : members_) {
+        screens.updatePercentageWindow(static_cast<std::int64_t>(copied), static_cast<std::int64_t>(dataBytes_));
+        if (!copyMember(m, block, copied, deleteSources)) return false;
+        auditMember(m);
     }
-    screens.updatePercentageWindow(static_cast<std::int64_t>(copied), static_cast<std::int64_t>(dataBytes));
-    progress.close();
+    screens.updatePercentageWindow(static_cast<std::int64_t>(copied), static_cast<std::int64_t>(dataBytes_));
+    closeProgress();
+    return true;
+}
 
-    // the directory and the name table, as written
-    std::vector<unsigned char> directory(members.size() * kDirectoryEntrySize + names.size());
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        unsigned char* e = directory.data() + i * kDirectoryEntrySize;
-        putLE(e, members[i].nameOffset);
-        putLE(e + 4, members[i].size);
-        putLE(e + 8, members[i].offset);
-        putLE(e + 12, static_cast<std::uint32_t>(members[i].time));
-        putLE(e + 16, members[i].crc);
+// the directory and the name table, the dependencies and the audit records, as written
+void CPodWriter::buildTables() {
+    directory_.assign(members_.size() * kDirectoryEntrySize + names_.size(), 0);
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        unsigned char* e = directory_.data() + i * kDirectoryEntrySize;
+        putLE(e, members_[i].nameOffset);
+        putLE(e + 4, members_[i].size);
+        putLE(e + 8, members_[i].offset);
+        putLE(e + 12, static_cast<std::uint32_t>(members_[i].time));
+        putLE(e + 16, members_[i].crc);
     }
-    if (!names.empty()) std::memcpy(directory.data() + members.size() * kDirectoryEntrySize, names.data(), names.size());
-    std::vector<unsigned char> dependencies;
-    if (pod3)
-        for (int i = 0; i < settings.dependencyCount; ++i)
-            dependencies.insert(dependencies.end(), settings.dependencies[i],
-                                settings.dependencies[i] + kPodDependencyRecordSize);
-    std::vector<unsigned char> audits;
-    for (const AuditBytes& r : audit.records()) audits.insert(audits.end(), r.begin(), r.end());
+    if (!names_.empty())
+        std::memcpy(directory_.data() + members_.size() * kDirectoryEntrySize, names_.data(), names_.size());
+    if (start_.pod3)
+        for (int i = 0; i < settings_.dependencyCount; ++i)
+            dependencies_.insert(dependencies_.end(), settings_.dependencies[i],
+                                 settings_.dependencies[i] + kPodDependencyRecordSize);
+    for (const AuditBytes& r : audit_.records()) audits_.insert(audits_.end(), r.begin(), r.end());
+}
 
+bool CPodWriter::writeTables() {
+    buildTables();
     // 11. POD3: directory, names and dependencies after the data
-    if (fseeko(out, 0, SEEK_END) != 0) {
-        showFormatted(&CFileManagerScreens::showError, "Error writing %s", podPath);
-        return;
-    }
-    const auto directoryOffset = static_cast<std::uint64_t>(ftello(out));
-    if (pod3 && (!writeAll(out, directory.data(), directory.size()) ||
-                 !writeAll(out, dependencies.data(), dependencies.size()))) {
-        showFormatted(&CFileManagerScreens::showError, "Error writing %s", podPath);
-        return;
-    }
+    if (fseeko(out_, 0, SEEK_END) != 0) return writeError();
+    directoryOffset_ = static_cast<std::uint64_t>(ftello(out_));
+    if (start_.pod3 && (!writeAll(out_, directory_.data(), directory_.size()) ||
+                        !writeAll(out_, dependencies_.data(), dependencies_.size())))
+        return writeError();
     // 12. the audit records
-    const auto auditOffset = static_cast<std::uint64_t>(ftello(out));
-    if (std::ferror(out) || !writeAll(out, audits.data(), audits.size()) || std::fflush(out) != 0) {
-        showFormatted(&CFileManagerScreens::showError, "Error writing %s", podPath);
-        return;
-    }
-    const auto totalSize = static_cast<std::uint64_t>(ftello(out));
+    auditOffset_ = static_cast<std::uint64_t>(ftello(out_));
+    if (std::ferror(out_) || !writeAll(out_, audits_.data(), audits_.size()) || std::fflush(out_) != 0)
+        return writeError();
+    totalSize_ = static_cast<std::uint64_t>(ftello(out_));
+    return true;
+}
 
-    const auto memberCount = static_cast<std::uint32_t>(members.size());
-    const auto auditCount = static_cast<std::uint32_t>(audit.count());
-    if (!pod3) {
+bool CPodWriter::writeHeader() {
+    std::vector<unsigned char>& header = start_.header;
+    const auto memberCount = static_cast<std::uint32_t>(members_.size());
+    const auto auditCount = static_cast<std::uint32_t>(audit_.count());
+    if (!start_.pod3) {
         // 13. POD2: header, directory and names in the space the data left free
         std::memcpy(header.data(), "POD2", 4);
         putLE(header.data() + 88, memberCount);
         putLE(header.data() + 92, auditCount);
-        if (std::fseek(out, 0, SEEK_SET) != 0 || !writeAll(out, header.data(), header.size()) ||
-            !writeAll(out, directory.data(), directory.size()) || std::fflush(out) != 0) {
-            showFormatted(&CFileManagerScreens::showError, "Error writing %s", podPath);
-            return;
-        }
-    } else {
-        // 14. POD3 header
-        if (directoryOffset + directory.size() + dependencies.size() != auditOffset ||
-            auditOffset + audits.size() != totalSize) {
-            GTFO("Hell froze");
-            return;
-        }
-        std::memcpy(header.data(), "POD3", 4);
-        putLE(header.data() + 88, memberCount);
-        putLE(header.data() + 92, auditCount);
-        putLE(header.data() + 96, static_cast<std::uint32_t>(settings.revision));
-        putLE(header.data() + 100, static_cast<std::uint32_t>(settings.mountPriority));
-        putField(header.data() + 104, 80, settings.company);
-        putField(header.data() + 184, 80, settings.copyright);
-        putLE(header.data() + 264, static_cast<std::uint32_t>(directoryOffset));
-        putLE(header.data() + 268, updateCRC(kCrcStart, directory.data(), directory.size()));
-        putLE(header.data() + 272, static_cast<std::uint32_t>(names.size()));
-        putLE(header.data() + 276, static_cast<std::uint32_t>(pod3 ? settings.dependencyCount : 0));
-        putLE(header.data() + 280, updateCRC(kCrcStart, dependencies.data(), dependencies.size()));
-        putLE(header.data() + 284, updateCRC(kCrcStart, audits.data(), audits.size()));
-        putLE(header.data() + 4, updateCRC(kCrcStart, header.data() + 8, kPod3HeaderSize - 8));
-        if (std::fseek(out, 0, SEEK_SET) != 0 || !writeAll(out, header.data(), header.size()) ||
-            std::fflush(out) != 0) {
-            showFormatted(&CFileManagerScreens::showError, "Error writing %s", podPath);
-            return;
-        }
+        if (std::fseek(out_, 0, SEEK_SET) != 0 || !writeAll(out_, header.data(), header.size()) ||
+            !writeAll(out_, directory_.data(), directory_.size()) || std::fflush(out_) != 0)
+            return writeError();
+        return true;
     }
+    // 14. POD3 header
+    if (directoryOffset_ + directory_.size() + dependencies_.size() != auditOffset_ ||
+        auditOffset_ + audits_.size() != totalSize_) {
+        GTFO("Hell froze");
+        return false;
+    }
+    std::memcpy(header.data(), "POD3", 4);
+    putLE(header.data() + 88, memberCount);
+    putLE(header.data() + 92, auditCount);
+    putLE(header.data() + 96, static_cast<std::uint32_t>(settings_.revision));
+    putLE(header.data() + 100, static_cast<std::uint32_t>(settings_.mountPriority));
+    putField(header.data() + 104, 80, settings_.company);
+    putField(header.data() + 184, 80, settings_.copyright);
+    putLE(header.data() + 264, static_cast<std::uint32_t>(directoryOffset_));
+    putLE(header.data() + 268, updateCRC(kCrcStart, directory_.data(), directory_.size()));
+    putLE(header.data() + 272, static_cast<std::uint32_t>(names_.size()));
+    putLE(header.data() + 276, static_cast<std::uint32_t>(settings_.dependencyCount));
+    putLE(header.data() + 280, updateCRC(kCrcStart, dependencies_.data(), dependencies_.size()));
+    putLE(header.data() + 284, updateCRC(kCrcStart, audits_.data(), audits_.size()));
+    putLE(header.data() + 4, updateCRC(kCrcStart, header.data() + 8, kPod3HeaderSize - 8));
+    if (std::fseek(out_, 0, SEEK_SET) != 0 || !writeAll(out_, header.data(), header.size()) || std::fflush(out_) != 0)
+        return writeError();
+    return true;
+}
 
-    // 15. the report
-    char report[1024];
+// 15. the report
+void CPodWriter::formatReport(char (&report)[1024]) const {
     std::snprintf(report, sizeof report,
                   "Successfully built %s\n\n%d files totaling %d bytes\n\n%d files added\n%d files removed\n%d files "
                   "changed\n\nTotal pod size %d bytes",
-                  podPath, static_cast<int>(memberCount), static_cast<int>(dataBytes), added, removed, changed,
-                  static_cast<int>(totalSize));
-    clearFileList();
+                  start_.podPath, static_cast<int>(members_.size()), static_cast<int>(dataBytes_), added_, removed_,
+                  changed_, static_cast<int>(totalSize_));
+}
 
-    // 16. POD2: the whole-file checksum, written last
-    if (!pod3) {
-        showFormatted(&CFileManagerScreens::showStatus, "Computing CRC over entire pod: %s...", podPath);
+// 16. POD2: the whole-file checksum, written last; then the temporary becomes the pod
+bool CPodWriter::finish() {
+    if (!start_.pod3) {
+        showFormatted(&CFileManagerScreens::showStatus, "Computing CRC over entire pod: %s...", start_.podPath);
         unsigned char crc[4];
-        putLE(crc, crcOfFileRange(out, 8, totalSize - 8));
-        if (std::fseek(out, 4, SEEK_SET) != 0 || !writeAll(out, crc, 4) || std::fflush(out) != 0) {
-            showFormatted(&CFileManagerScreens::showError, "Error writing %s", podPath);
-            return;
-        }
+        putLE(crc, crcOfFileRange(out_, 8, totalSize_ - 8));
+        if (std::fseek(out_, 4, SEEK_SET) != 0 || !writeAll(out_, crc, 4) || std::fflush(out_) != 0)
+            return writeError();
     }
-    const bool closed = std::fclose(out) == 0;
-    out = nullptr;
-    if (!closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        showFormatted(&CFileManagerScreens::showError, "Error writing %s", podPath);
-        return;
-    }
-    failed = false;
+    const bool closed = std::fclose(out_) == 0;
+    out_ = nullptr;
+    if (!closed || std::rename(temporary_.c_str(), target_.c_str()) != 0) return writeError();
+    failed_ = false;
+    return true;
+}
 
-    // 17, 18
-    remountAllPods();
-    if (unattendedBuild) return;
+// 18. what the user may do with the new pod, until OK or Esc
+void offerBuiltPod(fileManager& manager, const char* podPath, const char* report) {
     for (;;) {
         CPickList list;
         list.add("Catalog the pod");
         list.add("View audit trail");
         list.add("Verify CRC");
         list.add("OK");
-        const int row = screens.pick(list, report, 3, 0);
+        const int row = fileManagerScreens().pick(list, report, 3, 0);
         if (row == 0)
-            catalogPod(podPath);
+            manager.catalogPod(podPath);
         else if (row == 1)
-            viewAuditTrail(podPath);
+            manager.viewAuditTrail(podPath);
         else if (row == 2)
-            verifyPodCRC(podPath);
+            manager.verifyPodCRC(podPath);
         else
             break;
     }
+}
+
+}  // namespace
+
+void fileManager::setSourceFromDisk(int fromDisk) const { podBuildSettings.sourceFromDisk = fromDisk; }
+
+void fileManager::buildPod(const char* podPathArg, const char* volumeArg, int deleteSources, int unattendedBuild) {
+    SPodBuildSettings& settings = podBuildSettings;
+    SPodBuildStart start;
+    if (!chooseHeader(settings, start)) return;
+
+    // 2. the file list
+    fileManagerScreens().showStatus("Building file list...");
+    readFileList();
+    if (fileList.empty()) {
+        fileManagerScreens().showError("No files!!");
+        return;
+    }
+    if (!choosePodPath(podPathArg, settings, start) || !chooseVolume(volumeArg, settings, start)) return;
+
+    // 5. who and when
+    start.keepAudit = settings.auditTrailMode != auditDiscardAll;
+    if (start.keepAudit && !ensureUserName()) return;
+    start.buildTime = static_cast<std::int32_t>(std::time(nullptr));
+    start.user = fileManagerUserName;
+
+    SSettingsReset resetAtEnd;
+    CPodWriter writer(settings, start);
+    writer.readOldPod(fileList);
+    writer.planDirectory(fileList);
+    if (!writer.checkPlan(fileList.size()) || !writer.createFile() || !writer.copyMembers(deleteSources) ||
+        !writer.writeTables() || !writer.writeHeader())
+        return;
+    char report[1024];
+    writer.formatReport(report);
+    clearFileList();
+    if (!writer.finish()) return;
+
+    // 17, 18
+    remountAllPods();
+    if (unattendedBuild) return;
+    offerBuiltPod(*this, start.podPath, report);
 }

@@ -7,6 +7,7 @@
 
 #include "core/models/edmesh.h"
 #include "core/models/material.h"
+#include "core/models/modelworld.h"
 #include "core/models/multipartmodel.h"
 #include "core/models/simplemodel.h"
 #include "core/models/simplepart.h"
@@ -22,6 +23,12 @@ namespace {
 // The user answers every pick list and entry box with Esc.
 struct ShapeToolsFixture : edtesting::ScriptedToolkit {
     CShapeModelTools tools;
+    struct ToolsWorld : CModelWorld {
+        explicit ToolsWorld(IModelTools& tools) : shapeTools(tools) {}
+        IModelTools* tools() override { return &shapeTools; }
+        IModelTools& shapeTools;
+    } world{tools};
+    CModelWorld* previousWorld = nullptr;
     ShapeToolsFixture() {
         screen.onPresent = [](int) {
             keyDown[1] = 1;
@@ -29,10 +36,10 @@ struct ShapeToolsFixture : edtesting::ScriptedToolkit {
         };
         clearDesignerModel();
         resetCramList();
-        setModelTools(&tools);
+        previousWorld = setModelWorld(&world);
     }
     ~ShapeToolsFixture() override {
-        setModelTools(nullptr);
+        setModelWorld(previousWorld);
         clearDesignerModel();
         resetCramList();
         setCramSourceExtension(nullptr);

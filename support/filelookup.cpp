@@ -12,7 +12,7 @@ namespace {
 constexpr int kMaxHooks = 5;
 GetFileInfoHook hooks[kMaxHooks];
 int hookCount = 0;
-PathJoiner currentJoiner = nullptr;
+bool keepFolders = false;
 
 void copyCut(char (&out)[256], const char* text) { std::snprintf(out, sizeof out, "%s", text); }
 
@@ -46,7 +46,7 @@ void createFolderLevels(const char* folder) {
 
 }  // namespace
 
-void setPathJoiner(PathJoiner joiner) { currentJoiner = joiner; }
+void keepFoldersInJoinedPaths(bool keep) { keepFolders = keep; }
 
 bool joinPathKeepingFolders(const char* folder, const char* name, char (&out)[256]) {
     if (name && std::strchr(name, '\\')) return copyWhole(out, std::snprintf(out, sizeof out, "%s", name));
@@ -54,7 +54,7 @@ bool joinPathKeepingFolders(const char* folder, const char* name, char (&out)[25
 }
 
 bool joinPath(const char* folder, const char* name, char (&out)[256]) {
-    return (currentJoiner ? currentJoiner : defaultJoiner)(folder, name, out);
+    return (keepFolders ? joinPathKeepingFolders : defaultJoiner)(folder, name, out);
 }
 
 void addGetFileInfoHook(GetFileInfoHook hook) {
@@ -113,8 +113,9 @@ std::FILE* openFileInFolder(const char* folder, const char* name, const char* mo
     if (!mode || !joinPath(folder, name, info.name)) return nullptr;
     std::string disk;
     if (writesFile(mode)) {
-        if (createsFile(mode) ? !diskPathForWriting(folder, name, disk) : !platform::resolvePath(info.name, disk))
-            return nullptr;
+        // The open itself keeps what it makes or cuts inside the program folder.
+        if (createsFile(mode)) createFolderLevels(folder);
+        if (!platform::resolvePath(info.name, disk)) return nullptr;
         std::FILE* file = platform::openDataFile(disk, mode);
         return std::strpbrk(mode, "bB") ? file : platform::openTextForWriting(file, mode);
     }

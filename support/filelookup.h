@@ -19,12 +19,11 @@ struct SFileInfo {
 };
 
 using GetFileInfoHook = int (*)(SFileInfo& info);
-// A joiner returns false, with `out` empty, when the joined path does not fit: a path cut
+// From start-up on joinPath keeps a name that holds a backslash (joinPathKeepingFolders);
+// before, and after false, it always joins the folder.
+void keepFoldersInJoinedPaths(bool keep);
+// A join returns false, with `out` empty, when the joined path does not fit: a path cut
 // short would name another file.
-using PathJoiner = bool (*)(const char* folder, const char* name, char (&out)[256]);
-
-void setPathJoiner(PathJoiner joiner);
-// The joiner installed from start-up on: also keeps a name that holds a backslash.
 bool joinPathKeepingFolders(const char* folder, const char* name, char (&out)[256]);
 bool joinPath(const char* folder, const char* name, char (&out)[256]);  // through the current joiner
 

@@ -19,7 +19,7 @@ constexpr std::size_t kBoxTextSize = kMessageSize + 512;
 
 bool inProgress = false;
 char message[kMessageSize];
-FatalHandler fatalHandler = nullptr;
+CFatalHandler* fatalHandler = nullptr;
 
 // The file name without its folders; the build may name sources with either separator.
 const char* baseName(const char* path) {
@@ -30,12 +30,10 @@ const char* baseName(const char* path) {
     return name;
 }
 
-void defaultFatalHandler(const char* text, const char*, int) { fatalMessageBox(text, true); }
-
 }  // namespace
 
-FatalHandler setFatalHandler(FatalHandler handler) {
-    FatalHandler previous = fatalHandler;
+CFatalHandler* setFatalHandler(CFatalHandler* handler) {
+    CFatalHandler* const previous = fatalHandler;
     fatalHandler = handler;
     return previous;
 }
@@ -87,5 +85,8 @@ void gtfo(const char* format, ...) {
         std::fclose(log);
     }
 
-    (fatalHandler ? fatalHandler : defaultFatalHandler)(message, gtfoFile, gtfoLine);
+    if (fatalHandler)
+        fatalHandler->fatal(message, gtfoFile, gtfoLine);
+    else
+        fatalMessageBox(message, true);
 }

@@ -17,8 +17,13 @@ void gtfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The last step of gtfo: shows the message and ends the process. Tests replace it (for
 // instance with one that throws) to check fatal paths; `file` is the name without folders.
-using FatalHandler = void (*)(const char* message, const char* file, int line);
-FatalHandler setFatalHandler(FatalHandler handler);  // null restores the default
+class CFatalHandler {
+public:
+    virtual ~CFatalHandler() = default;
+    virtual void fatal(const char* message, const char* file, int line) = 0;
+};
+// Returns the previous handler; null restores the default.
+CFatalHandler* setFatalHandler(CFatalHandler* handler);
 // Breaks into an attached debugger (and returns), else shows the box when asked and exits 1.
 void fatalMessageBox(const char* message, bool showBox);
 

@@ -9,6 +9,7 @@
 
 #include "support/testing/fatal_testing.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void faultAgain(const char*, const char*, int) { GTFO("second"); }
 TEST_F(GtfoTest, AFaultWhileReportingIsRecursiveAndExitsWithThree) {
     EXPECT_EXIT(
         {
-            setFatalHandler(faultAgain);
+            useFatalHandler(faultAgain);
             GTFO("first");
         },
         ::testing::ExitedWithCode(3), "abnormal program termination");

@@ -18,6 +18,7 @@
 #include "platform/codepage.h"
 #include "support/testing/fuzz_testing.h"
 #include "support/translate.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void checkLookupOrder(const std::vector<std::string>& texts) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("translate_fuzz");
-    setFatalHandler(&throwFatal);
+    useFatalHandler(&throwFatal);
     return 0;
 }
 

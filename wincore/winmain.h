@@ -57,8 +57,8 @@ void addWindowsMessageHook(MessageHook hook);
 bool removeWindowsMessageHook(MessageHook hook);
 bool isWindowsMessageHookInstalled(MessageHook hook);
 
-// What regaining the foreground does to the keyboard: the 2D layer's flushKeyboard once it
-// is installed, until then only the key tables and the typed-key ring are emptied.
+// What regaining the foreground does to the keyboard: the 2D layer's flushKeyboard once init2d
+// installs it, until then only the key tables and the typed-key ring are emptied.
 using KeyboardFlush = void (*)();
 void setKeyboardFlush(KeyboardFlush flush);  // null restores the plain clearing
 void clearMouseButtons();

@@ -12,11 +12,14 @@
 #include "app/partmakers.h"
 #include "app/registrations.h"
 #include "core/input/testing/input_testing.h"
+#include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/testing/situation_testing.h"
+#include "core/terrain/terrainworld.h"
 #include "core/weather/testing/star_testing.h"
+#include "support/testing/scoped_seam.h"
 #include "wincore/testing/joystick_manager.h"
 
 // Copies the named folders of the built program into the current folder.
@@ -30,6 +33,22 @@ inline void copyProgramFolders(const std::vector<const char*>& folders) {
 inline void flyDefaultSituation() {
     situation->resetWorld(true);
     situation->loadSituationFile("default", nullptr);
+}
+
+// The globe's refresh loads the navigation data around the eye (the program's world loads it
+// around the user's vehicle).
+class CEyeNavigationArea : public CTerrainWorld {
+public:
+    void loadNavigationArea(const SPosition& eye) override {
+        if (gDBCache) gDBCache->loadAround(eye);
+    }
+};
+
+// The program's default situation with the navigation data loaded around the eye.
+inline void flyDefaultSituationWithNavigation() {
+    CEyeNavigationArea area;
+    const ScopedSeam<CTerrainWorld> seam(setTerrainWorld, &area);
+    flyDefaultSituation();
 }
 
 // The situation's first object of class T, or null.

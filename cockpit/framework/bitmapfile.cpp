@@ -11,6 +11,7 @@
 #include "engine/blit.h"
 #include "engine/framebuffer.h"
 #include "engine/packedbitmap.h"
+#include "engine/renderer.h"
 #include "support/gtfo.h"
 
 std::uint8_t* readBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size) {
@@ -159,6 +160,8 @@ void solid(const SInterior& in, int x, int y, int c) {
 // The pixel keeps weight w of its colour and takes 1 - w of palette colour c.
 void blend(const SInterior& in, int x, int y, int c, float w) {
     if (!touchable(in, x, y)) return;
+    // Over the scene the pixel is the frame's to mix with, as its 2D layer is drawn.
+    if (bitsPerPixel == 32 && mixFramePixel(x, y, bitmapColorTable32[c], w)) return;
     std::uint8_t* row = rowTable[y];
     std::uint32_t old[3], add[3], out[3];
     if (bitsPerPixel == 8) {

@@ -1,6 +1,6 @@
 // Raw bitmaps of the art folder, the edge-list files (".AAI") that carry the outlines of
 // panel and gauge art, and the anti-aliased edge and line routines that use them. The
-// packed bitmaps below reach the reader and the edge routine through setPackedBitmapServices.
+// packed bitmaps below reach the reader and the edge routine through the engine world.
 #pragma once
 #include <cstdint>
 

@@ -16,6 +16,8 @@
 #include "engine/testing/pbm_files.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
+#include "engine/engineworld.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -282,16 +284,18 @@ TEST(AntialiasedLine, SetsItsEndsAndBlendsBothSidesBetween) {
 }
 
 // The packed bitmaps' edge drawing as start-up installs it.
-class ScopedPanelEdgeServices {
+class ScopedPanelEdgeServices : CEngineWorld {
 public:
-    ScopedPanelEdgeServices() { setPackedBitmapServices(&services_); }
-    ~ScopedPanelEdgeServices() { setPackedBitmapServices(nullptr); }
-    ScopedPanelEdgeServices(const ScopedPanelEdgeServices&) = delete;
-    ScopedPanelEdgeServices& operator=(const ScopedPanelEdgeServices&) = delete;
+    ScopedPanelEdgeServices() : seam_(setEngineWorld, this) {}
+    std::uint8_t* readBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size) override {
+        return ::readBitmapFile(name, buffer, size);
+    }
+    void drawAntialiasedEdge(int x0, int y0, int x1, int y1, int c0, int c1, int flag) override {
+        ::drawAntialiasedEdge(x0, y0, x1, y1, c0, c1, flag);
+    }
 
 private:
-    static const std::uint8_t* noMaskHere(const void*, int, int) { return nullptr; }
-    SPackedBitmapServices services_{readBitmapFile, drawAntialiasedEdge, noMaskHere};
+    const ScopedSeam<CEngineWorld> seam_;
 };
 
 // At 16 bits the edge colours come from the bitmap's own palette, and the palette in force

@@ -28,11 +28,12 @@
 #include "support/tag.h"
 
 std::int32_t cockpitToolTipShown = 0;
+int mouseScrollingEnabled = 1;
+int autoStretchMainWindow = 1;
+int forceFullWidthMainWindow = 0;
+int useIFRPanels = 0;
 
 namespace {
-
-SCockpitSettings defaultCockpitSettings() { return {}; }
-CockpitSettingsSource cockpitSettingsSource = &defaultCockpitSettings;
 
 constexpr std::uint32_t kPanelLightKey = makeTag("acpl");
 
@@ -83,11 +84,6 @@ float daylightLevel() {
 }
 
 }  // namespace
-
-void setCockpitSettingsSource(CockpitSettingsSource source) {
-    cockpitSettingsSource = source ? source : &defaultCockpitSettings;
-}
-SCockpitSettings cockpitSettings() { return cockpitSettingsSource(); }
 
 CGaugeList::CGaugeList(bool referencesOnly) : DSTypedList(referencesOnly) {}
 CGaugeList::~CGaugeList() = default;
@@ -207,7 +203,6 @@ int CCockpit::handleTag(const char* tagText, CStream& stream) {
 
 void CCockpit::loadPanelFile(const char* baseName) {
     const bool day = dayPhaseNow() == 1;
-    const SCockpitSettings settings = cockpitSettings();
     nightPanel = 0;
     otherPhaseMissing = false;
     StringSB base;
@@ -221,7 +216,7 @@ void CCockpit::loadPanelFile(const char* baseName) {
     SCandidate candidates[8];
     int count = 0;
     candidates[count++] = {nullptr, 0};
-    if (settings.useIFRPanels) {
+    if (useIFRPanels) {
         if (!day) candidates[count++] = {".IFN", 1};
         candidates[count++] = {".IFR", 0};
     }
@@ -473,8 +468,7 @@ void CCockpit::scrollBy(int dx, int dy) {
 int CCockpit::setupView() {
     if (!shown) return 0;
     CCamera::currentZoom = 0xA000;
-    const SCockpitSettings settings = cockpitSettings();
-    if (!settings.autoStretchMainWindow) return 1;
+    if (!autoStretchMainWindow) return 1;
     if (!panelBitmap) return 1;
     // The main window is the screen.
     const int w = xSize, h = ySize;
@@ -517,12 +511,11 @@ void CCockpit::update() {
         otherPhaseMissing = otherPhaseWanted();
     }
     if (scrolling) {
-        const SCockpitSettings settings = cockpitSettings();
-        const int w = xSize, h = ySize;
+            const int w = xSize, h = ySize;
         const int mx = situation ? situation->mouseX : 0;
         const int my = situation ? situation->mouseY : 0;
         const bool allowed = !overDividerHandle(mx, my);
-        if (settings.mouseScrollingEnabled) {
+        if (mouseScrollingEnabled) {
             if (allowed && !arrowActive && pointerShown() && !situation->isMouseCaptured() && scrollSpeedX == 0 &&
                 scrollSpeedY == 0 && shown) {
                 const double seconds = frameStep / 65536.0;
@@ -745,7 +738,7 @@ void CCockpit::switchDayNight() {
     const char* dot = std::strrchr(text, '.');
     if (!dot) return;
     const StringSB stem = panelStem(name);
-    const bool ifr = cockpitSettings().useIFRPanels != 0;
+    const bool ifr = useIFRPanels != 0;
     StringSB next;
     // The search always takes the screen-height variant first: from it no night file is ever
     // reached, and trying would read the panel again every frame.

@@ -34,22 +34,11 @@ public:
     using DSTypedIter::DSTypedIter;
 };
 
-// ---- the [Cockpit] settings the panels read; the program fills them from the settings file ----
-struct SCockpitSettings {
-    std::int32_t mouseScrollingEnabled = 1;
-    std::int32_t autoStretchMainWindow = 1;
-    std::int32_t forceFullWidthMainWindow = 0;
-    std::int32_t useIFRPanels = 0;
-};
-using CockpitSettingsSource = SCockpitSettings (*)();
-// Null puts the defaults back.
-void setCockpitSettingsSource(CockpitSettingsSource source);
-SCockpitSettings cockpitSettings();
-
-// Opens a gauge's copy in a window of its own (Shift and a press on the hover gauge); the
-// opener takes the copy. Until the program sets one the copy is dropped.
-using CockpitWindowOpener = void (*)(CVehicle* vehicle, CGauge* copy, CPackedBitmap* panelArt, int flag);
-void setCockpitWindowOpener(CockpitWindowOpener opener);
+// ---- the [Cockpit] settings of the panels ----
+extern int mouseScrollingEnabled;
+extern int autoStretchMainWindow;
+extern int forceFullWidthMainWindow;
+extern int useIFRPanels;
 
 class CCockpit : public CStreamableObject, public CEventHandler {
 public:

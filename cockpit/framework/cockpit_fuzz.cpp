@@ -14,6 +14,7 @@
 #include "engine/testing/pbm_files.h"
 #include "support/tag.h"
 #include "support/testing/fuzz_testing.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (int x = 0; x < 400; ++x) art[0][x] = -1;
     pbmfiles::writePbm("art/fuzzpanel.pbm", art);
     mapFrameBuffer(fuzzFrame.data(), 320, 240, 8, 0);
-    setPluginObjectFactory(&makeFuzzPanelGauge);
+    usePluginObjectFactory(&makeFuzzPanelGauge);
     return 0;
 }
 

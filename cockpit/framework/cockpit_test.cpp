@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cockpit/framework/cockpitlight.h"
+#include "cockpit/framework/cockpitwindow.h"
 #include "cockpit/framework/gauge.h"
 #include "core/base/framestep.h"
 #include "core/input/mouse.h"
@@ -22,8 +23,11 @@
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "ui/toolkit/testing/ui_frame.h"
 #include "support/testing/file_info_hooks.h"
+#include "support/testing/scoped_value.h"
 #include "wincore/winmain.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -105,17 +109,13 @@ private:
     bool savedImage_;
 };
 
-SCockpitSettings testSettings;
-SCockpitSettings readTestSettings() { return testSettings; }
 
 // A frame of the given size and depth, a folder of our own with the divider and arrow art,
 // the probe gauge made by tag, and the settings of the test.
 class CockpitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousFactory_ = setPluginObjectFactory(&makeProbeGauge);
-        setCockpitSettingsSource(&readTestSettings);
-        testSettings = {};
+        previousFactory_ = usePluginObjectFactory(&makeProbeGauge);
         PanelProbeGauge::made = 0;
         savedStep_ = frameStep;
         savedZoom_ = CCamera::currentZoom;
@@ -131,9 +131,7 @@ protected:
         frameStep = savedStep_;
         CCamera::currentZoom = savedZoom_;
         cockpitToolTipShown = 0;
-        setCockpitSettingsSource(nullptr);
-        setCockpitWindowOpener(nullptr);
-        setPluginObjectFactory(previousFactory_);
+        usePluginObjectFactory(previousFactory_);
         if (isFrameBufferMapped()) unmapFrameBuffer();
     }
     void screen(int width, int height, int bits) {
@@ -159,6 +157,9 @@ protected:
     PluginObjectFactory previousFactory_ = nullptr;
     std::int32_t savedStep_ = 0;
     std::int32_t savedZoom_ = 0;
+    // The [Cockpit] settings at their defaults.
+    const ScopedValue<int> scrolling_{mouseScrollingEnabled, 1}, stretch_{autoStretchMainWindow, 1},
+        fullWidth_{forceFullWidthMainWindow, 0}, ifrPanels_{useIFRPanels, 0};
 };
 
 // ---- the panel file ------------------------------------------------------------------------
@@ -206,7 +207,7 @@ TEST_F(CockpitTest, ThePanelFileIsChosenByHeightThenIfrThenVfrThenPnl) {
         for (const char* file : c.files) writePanel(file, "<isiz>\n50\n40\n");
         screen(640, c.rows, 8);
         world.dayPhase = c.night ? 0 : 1;
-        testSettings.useIFRPanels = c.useIFR;
+        useIFRPanels = c.useIFR;
         CCockpit cockpit;
         cockpit.setIdentity(c.baseName, "frnt");
         cockpit.activate();
@@ -452,7 +453,7 @@ TEST_F(CockpitTest, PressesReachTheFirstClickableGaugeInPanelCoordinates) {
 }
 
 TEST_F(CockpitTest, CtrlDragMovesOnlyScrollingPanels) {
-    testSettings.mouseScrollingEnabled = 0;
+    mouseScrollingEnabled = 0;
     for (int scrolling : {1, 0}) {
         SCOPED_TRACE(scrolling);
         writePanel("zylt.PNL", std::string(scrolling ? "<scrl>\n" : "") +
@@ -477,13 +478,17 @@ TEST_F(CockpitTest, CtrlDragMovesOnlyScrollingPanels) {
     }
 }
 
-std::vector<CGauge*> openedWindows;
-void recordOpenedWindow(CVehicle*, CGauge* copy, CPackedBitmap*, int) { openedWindows.push_back(copy); }
+// The gauge windows the presses opened on the desktop.
+std::vector<CCockpitWindow*> openedWindows() {
+    std::vector<CCockpitWindow*> windows;
+    for (CComponent* child : desktop->children())
+        if (auto* window = dynamic_cast<CCockpitWindow*>(child)) windows.push_back(window);
+    return windows;
+}
 
 TEST_F(CockpitTest, ShiftOnTheHoverGaugeOpensOneWindowAPress) {
     writePanel("zylt.PNL", gauge("aaaa", 100, 50, 20, 20) + gauge("bbbb", 200, 50, 20, 20));
-    setCockpitWindowOpener(&recordOpenedWindow);
-    openedWindows.clear();
+    const ScopedDesktop windows(640, 480);
     CCockpit cockpit;
     cockpit.setIdentity("zylt.PNL", "frnt");
     cockpit.activate();
@@ -494,28 +499,27 @@ TEST_F(CockpitTest, ShiftOnTheHoverGaugeOpensOneWindowAPress) {
 
     // A first press makes the gauge the hover gauge and opens nothing.
     cockpit.mouseDown(105, 55, 1, capture);
-    EXPECT_EQ(openedWindows.size(), 0u);
+    EXPECT_EQ(openedWindows().size(), 0u);
     for (int frame = 0; frame < 5; ++frame) cockpit.mouseHeld(105, 55, 1);
     cockpit.mouseUp(105, 55, 1);
     // Pressed again while hovered: one window for the press, none for the frames it is held.
     cockpit.mouseDown(105, 55, 1, capture);
     for (int frame = 0; frame < 5; ++frame) cockpit.mouseHeld(105, 55, 1);
     cockpit.mouseUp(105, 55, 1);
-    EXPECT_EQ(openedWindows.size(), 1u);
+    EXPECT_EQ(openedWindows().size(), 1u);
     cockpit.mouseDown(105, 55, 1, capture);
-    EXPECT_EQ(openedWindows.size(), 2u);
+    EXPECT_EQ(openedWindows().size(), 2u);
     // Without Shift, over a gauge that cannot pop out, or moved onto first and pressed.
     keyDown[42] = 0;
     cockpit.mouseDown(105, 55, 1, capture);
     keyDown[42] = 1;
     cockpit.mouseMove(205, 55);
     cockpit.mouseDown(205, 55, 1, capture);
-    EXPECT_EQ(openedWindows.size(), 2u);
+    EXPECT_EQ(openedWindows().size(), 2u);
     cockpit.mouseMove(105, 55);
     cockpit.mouseDown(105, 55, 1, capture);
-    EXPECT_EQ(openedWindows.size(), 3u);
-    for (CGauge* copy : openedWindows) delete copy;
-    openedWindows.clear();
+    EXPECT_EQ(openedWindows().size(), 3u);
+    for (CCockpitWindow* window : openedWindows()) delete window;
 }
 
 // ---- brightness and lights -------------------------------------------------------------------
@@ -638,7 +642,7 @@ CStreamableObject* makeHelpProbe(std::uint32_t category, std::uint32_t classTag)
 }
 
 TEST_F(CockpitTest, TheMiniPanelShowsHelpOnlyWhileTheMouseStaysOnTheGauge) {
-    setPluginObjectFactory(&makeHelpProbe);
+    usePluginObjectFactory(&makeHelpProbe);
     writePanel("zylt.PNL", gauge("aaaa", 5, 5, 10, 10));
     PointerSituation pointer;
     CSituation& world = pointer.world;
@@ -872,12 +876,12 @@ TEST_F(CockpitTest, DayAndNightSwitchThePanelFileAndKeepItsBrightness) {
     CSituation world;
     CSituation* previous = situation;
     situation = &world;
-    testSettings.mouseScrollingEnabled = 0;
+    mouseScrollingEnabled = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::filesystem::remove_all(folder_ / "data");
         for (const auto& [file, body] : c.files) writePanel(file, layout + body + gauge("aaaa", 10, 10, 5, 5));
-        testSettings.useIFRPanels = c.useIFR;
+        useIFRPanels = c.useIFR;
         world.dayPhase = 1;
         CCockpit cockpit;
         cockpit.setIdentity("zylt.PNL", "frnt");
@@ -950,7 +954,7 @@ TEST_F(CockpitTest, ThePanelListsItsDayFilesWithTheArtEachNames) {
 // ---- centring on a gauge --------------------------------------------------------------------------
 
 TEST_F(CockpitTest, CentringOnAGaugeScrollsItIntoViewOnlyOnScrollingPanels) {
-    testSettings.mouseScrollingEnabled = 0;
+    mouseScrollingEnabled = 0;
     struct Case {
         const char* label;
         bool scrolls;
@@ -1051,7 +1055,7 @@ TEST_F(CockpitTest, TheGaugeAPressCapturedGetsTheHeldFramesAndTheReleaseWherever
 }
 
 TEST_F(CockpitTest, OnlyAPressOnADividerHandleMovesTheDivider) {
-    testSettings.mouseScrollingEnabled = 0;
+    mouseScrollingEnabled = 0;
     writePanel("zylt.PNL",
                "<scrl>\n<isiz>\n640\n480\n<3Dxy>\n0\n300\n<3Dsz>\n640\n100\n" + gauge("aaaa", 100, 50, 20, 20));
     struct Case {

@@ -9,14 +9,12 @@
 #include "core/input/mouse.h"
 #include "core/models/keystate.h"
 #include "core/sim/situation.h"
+#include "cockpit/framework/cockpitwindow.h"
 #include "engine/drawsurface.h"
 #include "engine/framebuffer.h"
 #include "engine/packedbitmap.h"
 
 namespace {
-
-void dropCockpitWindowCopy(CVehicle*, CGauge* copy, CPackedBitmap*, int) { delete copy; }
-CockpitWindowOpener cockpitWindowOpener = &dropCockpitWindowCopy;
 
 bool cockpitShiftDown() { return keyState && (keyState->isDown(42) || keyState->isDown(54)); }
 
@@ -46,10 +44,6 @@ void setSurfaceColourWord(std::uint32_t colour) {
 }
 
 }  // namespace
-
-void setCockpitWindowOpener(CockpitWindowOpener opener) {
-    cockpitWindowOpener = opener ? opener : &dropCockpitWindowCopy;
-}
 
 bool CCockpit::pointerShown() {
     return situation && situation->mouseDevice && situation->mouseDevice->hasCursorImage();
@@ -286,7 +280,7 @@ int CCockpit::mouseDown(int x, int y, int buttons, CEventHandler*& capture) {
     if (gauge == hoverGauge) {
         hoverTime += frameStep;
         if (cockpitShiftDown() && gauge->canPopOut() && !noScrollOffset)
-            if (CGauge* copy = gauge->clone()) cockpitWindowOpener(vehicle, copy, panelBitmap, 1);
+            if (CGauge* copy = gauge->clone()) openCockpitWindow(vehicle, copy, panelBitmap, 1);
     } else {
         hoverGauge = gauge;
         hoverTime = 0x10000;

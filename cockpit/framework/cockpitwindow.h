@@ -48,5 +48,6 @@ private:
     void followWindow();
 };
 
-// The opener the panels call for a Shift-click on a gauge: a new window for the copy.
+// What Shift and a press on the hover gauge do: a new window for the gauge's copy, which it
+// takes.
 void openCockpitWindow(CVehicle* vehicle, CGauge* copy, CPackedBitmap* panelArt, int flag);

@@ -17,6 +17,7 @@
 #include "support/tag.h"
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -59,6 +60,14 @@ void readCockpitWindowPlace(const char*, const char* key, int* value) {
     if (found != storedCockpitWindowPlaces().end()) *value = found->second;
 }
 
+// The placements read from the stored ones; nothing is written.
+struct CReadOnlyPlaces final : CWindowPlaceStore {
+    void readInt(const char* section, const char* key, int* value) override {
+        readCockpitWindowPlace(section, key, value);
+    }
+    void writeInt(const char*, const char*, const int*) override {}
+} readOnlyPlaces;
+
 const char* const kCockpitWindowMiniPanel =
     "<bgno>\n<panl>\nmpart.pbm\n"
     "<gage>\nwprb\n<bgno>\n<unid>\nprb1\n<size>\n5\n6\n20\n10\n<endo>\n"
@@ -72,13 +81,13 @@ protected:
                               std::filesystem::copy_options::recursive, ignored);
         for (const char* name : {"art/divileft.pbm", "art/divirght.pbm"})
             pbmfiles::writePbm(name, pbmfiles::solid(8, 10, 3));
-        previousFactory_ = setPluginObjectFactory(&makeWindowProbe);
+        previousFactory_ = usePluginObjectFactory(&makeWindowProbe);
         storedCockpitWindowPlaces().clear();
-        setWindowSettingsAccess(&readCockpitWindowPlace, nullptr);
+        setWindowPlaceStore(&readOnlyPlaces);
     }
     ~CockpitWindowTest() override {
-        setWindowSettingsAccess(nullptr, nullptr);
-        setPluginObjectFactory(previousFactory_);
+        setWindowPlaceStore(nullptr);
+        usePluginObjectFactory(previousFactory_);
     }
     static void writeMiniPanel(const char* path) {
         pbmfiles::writePbm("art/mpart.pbm", pbmfiles::solid(40, 30, 2));

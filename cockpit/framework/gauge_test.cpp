@@ -10,6 +10,7 @@
 
 #include "cockpit/framework/gaugeunits.h"
 #include "cockpit/framework/testing/offering_vehicle.h"
+#include "cockpit/framework/testing/unit_preferences.h"
 #include "core/base/table.h"
 #include "core/base/testing/streamtext.h"
 #include "core/input/testing/input_testing.h"
@@ -420,11 +421,6 @@ SUnitPreferences celsiusAndMetres() {
     return p;
 }
 
-class ScopedUnitPreferences {
-public:
-    explicit ScopedUnitPreferences(UnitPreferencesSource source) { setUnitPreferencesSource(source); }
-    ~ScopedUnitPreferences() { setUnitPreferencesSource(nullptr); }
-};
 
 }  // namespace
 
@@ -449,7 +445,7 @@ TEST(GaugeHelp, TheValueTextFollowsUnitAndFormat) {
         {6, "%.1f", 10.0, false, "2.6 gal"},
     };
     for (const auto& c : cases) {
-        ScopedUnitPreferences preferences(c.metric ? &celsiusAndMetres : nullptr);
+        ScopedUnitPreferences preferences(c.metric ? celsiusAndMetres() : SUnitPreferences{});
         CProbeGauge gauge;
         gauge.unit = c.unit;
         gauge.displayFormat = c.format;
@@ -466,7 +462,7 @@ TEST(GaugeHelp, AConvertedValueCarriesTheSuffixOfTheUnitItIsShownIn) {
     celsius.value = 100.0;
     EXPECT_EQ(celsius.helpValueText(), "212\xAF F");  // Fahrenheit is the default preference
 
-    ScopedUnitPreferences metric(&celsiusAndMetres);
+    ScopedUnitPreferences metric(celsiusAndMetres());
     CProbeGauge fahrenheit;
     fahrenheit.unit = 7;
     fahrenheit.displayFormat = "%.0f";

@@ -4,6 +4,13 @@
 
 #include "support/gtfo.h"
 
+int unitsFeet = 1;
+int unitsVolume = 5;
+int unitsTemp = 7;
+int unitsPressure = 19;
+int unitsSpeed = 13;
+int unitsInch = 3;
+
 namespace {
 
 enum EUnitKind { kKindNone, kKindDistance, kKindVolume, kKindTemperature, kKindSpeed, kKindPressure, kKindPlain };
@@ -58,10 +65,6 @@ double applyFactors(double value, const double (&factors)[3]) {
     return value;
 }
 
-SUnitPreferences defaultUnitPreferences() { return {}; }
-
-UnitPreferencesSource unitPreferencesSource = &defaultUnitPreferences;
-
 bool isFloatingConversion(char c) { return std::strchr("fFeEgGaA", c) != nullptr && c != 0; }
 
 }  // namespace
@@ -82,29 +85,24 @@ double convertUnits(double value, std::int32_t from, std::int32_t to) {
     return applyFactors(applyFactors(value, kUnitFactors[from].toBase), kUnitFactors[to].fromBase);
 }
 
-void setUnitPreferencesSource(UnitPreferencesSource source) {
-    unitPreferencesSource = source ? source : &defaultUnitPreferences;
-}
-
 std::int32_t preferredUnitCode(std::int32_t code) {
-    const SUnitPreferences preferences = unitPreferencesSource();
     switch (unitKind(code)) {
         case kKindDistance:
-            return preferences.distance;
+            return unitsFeet;
         case kKindVolume:
-            return preferences.volume;
+            return unitsVolume;
         case kKindTemperature:
-            return preferences.temperature;
+            return unitsTemp;
         case kKindSpeed:
-            return preferences.speed;
+            return unitsSpeed;
         case kKindPressure:
-            return preferences.pressure;
+            return unitsPressure;
         default:
             return code;
     }
 }
 
-std::int32_t preferredSmallLengthCode() { return unitPreferencesSource().smallLength; }
+std::int32_t preferredSmallLengthCode() { return unitsInch; }
 
 bool isSafeValueFormat(const char* format) {
     if (!format) return false;

@@ -17,18 +17,13 @@ double convertUnits(double value, std::int32_t from, std::int32_t to);
 
 // The user's preferred unit of each kind (the SIM settings unitsFeet, unitsVolume, unitsTemp,
 // unitsPressure and unitsSpeed), and of small lengths such as a vacuum in inches of mercury
-// (unitsInch). The program installs its settings; until then, and with null, the settings'
-// defaults hold.
-struct SUnitPreferences {
-    std::int32_t distance = 1;
-    std::int32_t volume = 5;
-    std::int32_t temperature = 7;
-    std::int32_t pressure = 19;
-    std::int32_t speed = 13;
-    std::int32_t smallLength = 3;
-};
-using UnitPreferencesSource = SUnitPreferences (*)();
-void setUnitPreferencesSource(UnitPreferencesSource source);
+// (unitsInch).
+extern int unitsFeet;
+extern int unitsVolume;
+extern int unitsTemp;
+extern int unitsPressure;
+extern int unitsSpeed;
+extern int unitsInch;
 
 // The preferred code of the code's kind; the code itself for a code of no kind, 25 and 26.
 std::int32_t preferredUnitCode(std::int32_t code);

@@ -8,6 +8,7 @@
 #include "core/input/cursor.h"
 #include "core/math/units.h"
 #include "core/object/registry.h"
+#include "support/clone.h"
 #include "support/tag.h"
 #include "support/translate.h"
 
@@ -91,7 +92,7 @@ void CAirspeedGauge::setBrightness(float level) {
     knob.setBrightness(level);
 }
 
-CGauge* CAirspeedGauge::clone() const { return new CAirspeedGauge(*this); }
+CGauge* CAirspeedGauge::clone() const { return cloneOf(*this); }
 
 void CAirspeedGauge::drawNeedles() {
     if (hasMaximumSpeedNeedle()) {

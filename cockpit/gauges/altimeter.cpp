@@ -14,6 +14,7 @@
 #include "core/object/registry.h"
 #include "engine/bitfont.h"
 #include "engine/framebuffer.h"
+#include "support/clone.h"
 #include "support/tag.h"
 #include "support/translate.h"
 #include "ui/toolkit/uifonts.h"
@@ -74,63 +75,6 @@ void addAltimeterCursorFiles(CMouseCursor* cursor, StringList& list) {
     if (cursor) cursor->addDependencies(list);
 }
 
-// The tags both dials read alike; the bitmap gauge's and the base tags after them.
-template <typename Altimeter>
-int handleAltimeterTag(Altimeter& gauge, const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("ndl1"):
-            gauge.hundreds.readFrom(stream, 1);
-            return CStreamableObject::kHandled;
-        case makeTag("kmsg"):
-            gauge.readMessage(&stream, &gauge.settingMessage);
-            return CStreamableObject::kHandled;
-        case makeTag("knob"):
-            gauge.knob.readFrom(stream, 1);
-            return CStreamableObject::kHandled;
-        case makeTag("koll"):
-            gauge.window.readFrom(stream, 1);
-            return CStreamableObject::kHandled;
-        case makeTag("psiz"):
-            stream.readInt(gauge.spareWidth);
-            stream.readInt(gauge.spareHeight);
-            return CStreamableObject::kHandled;
-        default:
-            return gauge.CBitmapGauge::handleTag(tagText, stream);
-    }
-}
-
-// What both dials do alike, on their own members.
-template <typename Altimeter>
-int pressAltimeterKnob(Altimeter& gauge, std::int32_t px, std::int32_t py, std::int32_t buttons,
-                       CEventHandler** target) {
-    if (!gauge.knob.contains(px, py)) return 0;
-    turnKollsmanKnob(gauge.knob, gauge.settingMessage, gauge.knobTime, buttons);
-    if (target) *target = &gauge;
-    return 1;
-}
-
-template <typename Altimeter>
-int altimeterCursor(Altimeter& gauge, std::int32_t px, std::int32_t py) {
-    if (gauge.knob.contains(px, py)) return gauge.knob.setCursor(&gauge);
-    return gauge.CGauge::setCursor(px, py);
-}
-
-// Over the knob its help and the setting; elsewhere the altitude, with the setting first over
-// the window.
-template <typename Altimeter>
-void showAltimeterHelp(Altimeter& gauge, std::int32_t px, std::int32_t py) {
-    if (gauge.knob.contains(px, py)) {
-        StringSB knobHelp;
-        if (gauge.knob.showHelp(knobHelp)) gauge.drawHelpBox(knobHelp.text(), nullptr, nullptr, nullptr, -1);
-        gauge.drawKollsmanBox();
-        return;
-    }
-    char line[96];
-    altitudeHelpLine(gauge.value, line);
-    if (gauge.window.contains(px, py)) gauge.drawKollsmanBox();
-    gauge.drawHelpBox(gauge.helpText.text(), line, nullptr, nullptr, -1);
-}
-
 // The setting in the tiny font at the window's corner, in a grey that follows the gauge's
 // light; nothing until the setting's subsystem has answered.
 void printKollsmanSetting(const CGauge& gauge, EventMessage& setting, const CClickArea& window) {
@@ -162,25 +106,84 @@ void turnKollsmanKnob(CClickArea& knob, EventMessage& setting, std::int32_t& hel
     }
 }
 
-// ---- the three-pointer dial ----
+// ---- what both dials share ----
 
-CAltimeterGauge::CAltimeterGauge() { settingMessage.receiver = this; }
+CKollsmanAltimeter::CKollsmanAltimeter() { settingMessage.receiver = this; }
 
-CAltimeterGauge::CAltimeterGauge(const CAltimeterGauge& other)
+CKollsmanAltimeter::CKollsmanAltimeter(const CKollsmanAltimeter& other)
     : CBitmapGauge(other),
       spareWidth(other.spareWidth),
       spareHeight(other.spareHeight),
       hundreds(other.hundreds),
+      window(other.window),
+      knob(other.knob),
+      settingMessage(other.settingMessage) {
+    settingMessage.receiver = this;
+}
+
+int CKollsmanAltimeter::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("ndl1"):
+            hundreds.readFrom(stream, 1);
+            return kHandled;
+        case makeTag("kmsg"):
+            readMessage(&stream, &settingMessage);
+            return kHandled;
+        case makeTag("knob"):
+            knob.readFrom(stream, 1);
+            return kHandled;
+        case makeTag("koll"):
+            window.readFrom(stream, 1);
+            return kHandled;
+        case makeTag("psiz"):
+            stream.readInt(spareWidth);
+            stream.readInt(spareHeight);
+            return kHandled;
+        default:
+            return CBitmapGauge::handleTag(tagText, stream);
+    }
+}
+
+void CKollsmanAltimeter::fetchValue() {
+    CGauge::fetchValue();
+    settingMessage.sendAction(kMessageGetData);
+}
+
+int CKollsmanAltimeter::mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) {
+    if (!knob.contains(px, py)) return 0;
+    turnKollsmanKnob(knob, settingMessage, knobTime, buttons);
+    if (target) *target = this;
+    return 1;
+}
+
+int CKollsmanAltimeter::setCursor(std::int32_t px, std::int32_t py) {
+    if (knob.contains(px, py)) return knob.setCursor(this);
+    return CGauge::setCursor(px, py);
+}
+
+void CKollsmanAltimeter::showHelp(std::int32_t px, std::int32_t py) {
+    if (knob.contains(px, py)) {
+        StringSB knobHelp;
+        if (knob.showHelp(knobHelp)) drawHelpBox(knobHelp.text(), nullptr, nullptr, nullptr, -1);
+        drawKollsmanBox();
+        return;
+    }
+    char line[96];
+    altitudeHelpLine(value, line);
+    if (window.contains(px, py)) drawKollsmanBox();
+    drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
+}
+
+// ---- the three-pointer dial ----
+
+CAltimeterGauge::CAltimeterGauge(const CAltimeterGauge& other)
+    : CKollsmanAltimeter(other),
       thousands(other.thousands),
       tenThousands(other.tenThousands),
       rightCursorName(other.rightCursorName),
       leftCursorName(other.leftCursorName),
-      window(other.window),
-      knob(other.knob),
-      settingMessage(other.settingMessage),
       boxX(other.boxX),
       boxY(other.boxY) {
-    settingMessage.receiver = this;
     readFinished();
 }
 
@@ -205,7 +208,7 @@ int CAltimeterGauge::handleTag(const char* tagText, CStream& stream) {
             stream.readString(rightCursorName);
             return kHandled;
         default:
-            return handleAltimeterTag(*this, tagText, stream);
+            return CKollsmanAltimeter::handleTag(tagText, stream);
     }
 }
 
@@ -221,11 +224,6 @@ void CAltimeterGauge::readFinished() {
         boxY = height / 2;
     }
     setPosition(x, y);
-}
-
-void CAltimeterGauge::fetchValue() {
-    CGauge::fetchValue();
-    settingMessage.sendAction(kMessageGetData);
 }
 
 void CAltimeterGauge::connect(CVehicle* newVehicle, CCockpit* newPanel) {
@@ -260,15 +258,13 @@ void CAltimeterGauge::setDrawOffset(std::int32_t dx, std::int32_t dy) {
     for (CNeedleGauge* needle : members_) needle->setDrawOffset(dx, dy);
 }
 
-int CAltimeterGauge::setCursor(std::int32_t px, std::int32_t py) { return altimeterCursor(*this, px, py); }
-
 void CAltimeterGauge::setBrightness(float level) {
     CBitmapGauge::setBrightness(level);
     for (CNeedleGauge* needle : members_) needle->setBrightness(level);
     knob.setBrightness(level);
 }
 
-CGauge* CAltimeterGauge::clone() const { return new CAltimeterGauge(*this); }
+CGauge* CAltimeterGauge::clone() const { return cloneOf(*this); }
 
 void CAltimeterGauge::updateNeedles() {
     previousValue = value;
@@ -299,24 +295,10 @@ void CAltimeterGauge::drawKollsmanBox() {
     });
 }
 
-int CAltimeterGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) {
-    return pressAltimeterKnob(*this, px, py, buttons, target);
-}
-
-void CAltimeterGauge::showHelp(std::int32_t px, std::int32_t py) { showAltimeterHelp(*this, px, py); }
-
 // ---- the drum dial ----
 
-CRollingAltimeterGauge::CRollingAltimeterGauge() { settingMessage.receiver = this; }
-
 CRollingAltimeterGauge::CRollingAltimeterGauge(const CRollingAltimeterGauge& other)
-    : CBitmapGauge(other),
-      spareWidth(other.spareWidth),
-      spareHeight(other.spareHeight),
-      hundreds(other.hundreds),
-      window(other.window),
-      knob(other.knob),
-      settingMessage(other.settingMessage),
+    : CKollsmanAltimeter(other),
       zeroStripName(other.zeroStripName),
       digitStripName(other.digitStripName),
       tenThousandsStripName(other.tenThousandsStripName),
@@ -324,7 +306,6 @@ CRollingAltimeterGauge::CRollingAltimeterGauge(const CRollingAltimeterGauge& oth
       stripWidth(other.stripWidth),
       digitHeight(other.digitHeight) {
     for (int i = 0; i < kDrumCount; ++i) drumX[i] = other.drumX[i];
-    settingMessage.receiver = this;
     readFinished();
 }
 
@@ -352,7 +333,7 @@ int CRollingAltimeterGauge::handleTag(const char* tagText, CStream& stream) {
             stream.readString(tenThousandsStripName);
             return kHandled;
         default:
-            return handleAltimeterTag(*this, tagText, stream);
+            return CKollsmanAltimeter::handleTag(tagText, stream);
     }
 }
 
@@ -368,11 +349,6 @@ void CRollingAltimeterGauge::readFinished() {
     hundreds.attachToParent(this);
     window.setOffset(x, y);
     knob.setOffset(x, y);
-}
-
-void CRollingAltimeterGauge::fetchValue() {
-    CGauge::fetchValue();
-    settingMessage.sendAction(kMessageGetData);
 }
 
 void CRollingAltimeterGauge::connect(CVehicle* newVehicle, CCockpit* newPanel) {
@@ -405,8 +381,6 @@ void CRollingAltimeterGauge::setDrawOffset(std::int32_t dx, std::int32_t dy) {
     hundreds.setDrawOffset(dx, dy);
 }
 
-int CRollingAltimeterGauge::setCursor(std::int32_t px, std::int32_t py) { return altimeterCursor(*this, px, py); }
-
 void CRollingAltimeterGauge::setBrightness(float level) {
     CBitmapGauge::setBrightness(level);
     const float lit = getBrightness();
@@ -416,7 +390,7 @@ void CRollingAltimeterGauge::setBrightness(float level) {
         if (!strip->isEmpty()) strip->setBrightness(lit);
 }
 
-CGauge* CRollingAltimeterGauge::clone() const { return new CRollingAltimeterGauge(*this); }
+CGauge* CRollingAltimeterGauge::clone() const { return cloneOf(*this); }
 
 void CRollingAltimeterGauge::updateNeedles() {
     previousValue = value;
@@ -472,9 +446,3 @@ void CRollingAltimeterGauge::drawKollsmanBox() {
         box.bottom = box.top + lineHeight + 2;
     });
 }
-
-int CRollingAltimeterGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) {
-    return pressAltimeterKnob(*this, px, py, buttons, target);
-}
-
-void CRollingAltimeterGauge::showHelp(std::int32_t px, std::int32_t py) { showAltimeterHelp(*this, px, py); }

@@ -23,90 +23,103 @@ inline constexpr std::int32_t kKollsmanKnobInterval = 4096;
 // right up) when the setting's subsystem has answered. The time is kept between presses.
 void turnKollsmanKnob(CClickArea& knob, EventMessage& setting, std::int32_t& heldTime, std::int32_t buttons);
 
-class CAltimeterGauge : public CBitmapGauge {
+// What both dials share: the hundreds needle, the setting's window and knob, the setting
+// message and the knob's held time; the tags both read, the knob's press, the cursor over it
+// and the help.
+class CKollsmanAltimeter : public CBitmapGauge {
+public:
+    CKollsmanAltimeter& operator=(const CKollsmanAltimeter&) = delete;
+
+    // 'ndl1', 'kmsg', 'knob', 'koll' and 'psiz'; the bitmap gauge's tags after them.
+    int handleTag(const char* tagText, CStream& stream) override;
+    // Over the knob its help and the setting; elsewhere the altitude, with the setting first
+    // over the window.
+    void showHelp(std::int32_t px, std::int32_t py) override;
+    void fetchValue() override;
+    int setCursor(std::int32_t px, std::int32_t py) override;
+    bool canPopOut() const override { return true; }
+    int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
+
+    // ---- its own operations, in order ----
+    // Fetches the altitude and hands each needle its share.
+    virtual void updateNeedles() = 0;
+    // The barometric setting in a framed box beside the gauge.
+    virtual void drawKollsmanBox() = 0;
+
+    std::int32_t spareWidth = 0, spareHeight = 0;  // 'psiz': kept, never drawn from
+    CNeedleGauge hundreds;                         // the altitude modulo 1,000 ft
+    CClickArea window;                             // 'koll': where the setting shows
+    CClickArea knob{"knob"};
+    EventMessage settingMessage;  // its real value is the barometric setting
+    std::int32_t knobTime = 0;    // 1/65,536 s held, kept between presses
+
+protected:
+    CKollsmanAltimeter();
+    // The settings, the needle, the areas and the setting message, which the copy sends; the
+    // knob's held time starts again.
+    CKollsmanAltimeter(const CKollsmanAltimeter& other);
+};
+
+class CAltimeterGauge : public CKollsmanAltimeter {
 public:
     static const SClassInfo classRecord;
 
-    CAltimeterGauge();
+    CAltimeterGauge() = default;
     // Every setting, needle, area and position; the setting message is sent by the copy.
     CAltimeterGauge(const CAltimeterGauge& other);
-    CAltimeterGauge& operator=(const CAltimeterGauge&) = delete;
 
     ~CAltimeterGauge() override;
     void readFinished() override;
     int handleTag(const char* tagText, CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
-    void showHelp(std::int32_t px, std::int32_t py) override;
-    void fetchValue() override;
     void connect(CVehicle* newVehicle, CCockpit* newPanel) override;
     void findArtFiles(StringList& list) override;
     void findExtraFiles(StringList& list) override;
     void findSharedFiles(StringList& list) override;
     void setPosition(std::int32_t newX, std::int32_t newY) override;
     void setDrawOffset(std::int32_t dx, std::int32_t dy) override;
-    int setCursor(std::int32_t px, std::int32_t py) override;
     void setBrightness(float level) override;
     CGauge* clone() const override;
-    bool canPopOut() const override { return true; }
     void drawNeedles() override;
-    int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
+    void updateNeedles() override;
+    void drawKollsmanBox() override;
 
-    // ---- its own operations, in order ----
-    // Fetches the altitude and hands each needle its share.
-    virtual void updateNeedles();
-    // The barometric setting in a framed box beside the gauge.
-    virtual void drawKollsmanBox();
-
-    std::int32_t spareWidth = 0, spareHeight = 0;  // 'psiz': kept, never drawn from
-    CNeedleGauge hundreds;                         // the altitude modulo 1,000 ft
-    CNeedleGauge thousands;                        // the altitude modulo 10,000 ft
-    CNeedleGauge tenThousands;                     // the altitude / 10,000
-    CMouseCursor* rightCursor = nullptr;           // the cursor manager's
+    CNeedleGauge thousands;               // the altitude modulo 10,000 ft
+    CNeedleGauge tenThousands;            // the altitude / 10,000
+    CMouseCursor* rightCursor = nullptr;  // the cursor manager's
     StringSB rightCursorName;
     CMouseCursor* leftCursor = nullptr;
     StringSB leftCursorName;
-    CClickArea window;  // 'koll': the setting window on the dial
-    CClickArea knob{"knob"};
-    EventMessage settingMessage;      // its real value is the barometric setting
     std::int32_t boxX = 0, boxY = 0;  // 'kpxy'
-    std::int32_t knobTime = 0;        // 1/65,536 s held, kept between presses
 
 private:
     // The three needles, drawn in this order: the hundreds lie on top.
     CNeedleGauge* members_[3] = {&tenThousands, &thousands, &hundreds};
 };
 
-class CRollingAltimeterGauge : public CBitmapGauge {
+class CRollingAltimeterGauge : public CKollsmanAltimeter {
 public:
     static const SClassInfo classRecord;
 
-    CRollingAltimeterGauge();
+    CRollingAltimeterGauge() = default;
     // Every setting, the needle, areas, strip names and positions; the copy loads its strips.
     CRollingAltimeterGauge(const CRollingAltimeterGauge& other);
-    CRollingAltimeterGauge& operator=(const CRollingAltimeterGauge&) = delete;
 
     ~CRollingAltimeterGauge() override;
     void readFinished() override;
     int handleTag(const char* tagText, CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
-    void showHelp(std::int32_t px, std::int32_t py) override;
-    void fetchValue() override;
     void connect(CVehicle* newVehicle, CCockpit* newPanel) override;
     void findArtFiles(StringList& list) override;
     void findExtraFiles(StringList& list) override;
     void findSharedFiles(StringList& list) override;
     void setPosition(std::int32_t newX, std::int32_t newY) override;
     void setDrawOffset(std::int32_t dx, std::int32_t dy) override;
-    int setCursor(std::int32_t px, std::int32_t py) override;
     void setBrightness(float level) override;
     CGauge* clone() const override;
-    bool canPopOut() const override { return true; }
     void drawNeedles() override;
-    int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
-
-    // ---- its own operations, in order ----
-    virtual void updateNeedles();
-    virtual void drawKollsmanBox();
+    void updateNeedles() override;
+    void drawKollsmanBox() override;
 
     static constexpr int kDrumCount = 5;
     // Where each drum's window starts in its strip, in pixels for digit cells of cellHeight
@@ -116,11 +129,6 @@ public:
     // every drum between them and the hundreds stands at its 9.
     static void drumOffsets(double altitude, double cellHeight, double (&offsets)[kDrumCount]);
 
-    std::int32_t spareWidth = 0, spareHeight = 0;  // 'psiz'
-    CNeedleGauge hundreds;
-    CClickArea window;  // 'koll': where the setting is printed
-    CClickArea knob{"knob"};
-    EventMessage settingMessage;
     CPackedBitmap zeroStrip;  // 'zdig': the two right-hand drums
     StringSB zeroStripName;
     CPackedBitmap digitStrip;  // 'ndig': the thousands and hundreds drums
@@ -130,7 +138,6 @@ public:
     std::int32_t drumX[kDrumCount] = {};           // 'digx', from the gauge position
     std::int32_t drumY = 0;                        // 'digy'
     std::int32_t stripWidth = 0, digitHeight = 0;  // 'dsiz'
-    std::int32_t knobTime = 0;
 
 private:
     void loadStrips();

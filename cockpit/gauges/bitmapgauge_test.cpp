@@ -14,6 +14,8 @@
 #include "core/radio/byteimage.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
+#include "engine/engineworld.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -140,7 +142,6 @@ private:
 class LitBitmapGaugeTest : public ::testing::Test {
 protected:
     LitBitmapGaugeTest() {
-        setPackedBitmapServices(&services_);
         world_.world().ambientLevel = 0.5f;  // dusk
         for (const char* name : {"divileft.pbm", "divirght.pbm"})
             pbmfiles::writePbm(std::string("art/") + name, pbmfiles::solid(8, 10, 3));
@@ -153,7 +154,6 @@ protected:
         setClipWindow(0, 0, 39, 39);
         panel_ = std::make_unique<CLitTestPanel>();  // reads the divider art
     }
-    ~LitBitmapGaugeTest() override { setPackedBitmapServices(nullptr); }
     std::unique_ptr<CBitmapGauge> litGauge(const std::string& overlayOffset) {
         auto gauge = gaugeFromBody<CBitmapGauge>(
             "<size>\n10\n10\n8\n8\n<lite>\nflod\n<mask>\nmask.raw\n<bmap>\nface.pbm\n0\n0\n"
@@ -168,7 +168,19 @@ protected:
         return box.right < 0 ? 0 : box.right - box.left + 1;
     }
 
-    SPackedBitmapServices services_{readBitmapFile, drawAntialiasedEdge, byteImageAddress};
+    // The packed bitmaps read art, draw edges and read masks as start-up has them do.
+    struct PanelArt : CEngineWorld {
+        std::uint8_t* readBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size) override {
+            return ::readBitmapFile(name, buffer, size);
+        }
+        void drawAntialiasedEdge(int x0, int y0, int x1, int y1, int c0, int c1, int flag) override {
+            ::drawAntialiasedEdge(x0, y0, x1, y1, c0, c1, flag);
+        }
+        const std::uint8_t* byteImageAddress(const void* image, int x, int y) override {
+            return ::byteImageAddress(image, x, y);
+        }
+    } panelArt_;
+    const ScopedSeam<CEngineWorld> seam_{setEngineWorld, &panelArt_};
     ScopedCockpitWorld world_;
     ScopedGaugeArt art_;
     ScopedDrawState state_;

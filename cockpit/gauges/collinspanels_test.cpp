@@ -21,6 +21,7 @@
 #include "engine/testing/draw_state.h"
 #include "wincore/testing/window_state.h"
 #include "wincore/winmain.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -506,8 +507,8 @@ CStreamableObject* makeCollinsGauge(std::uint32_t category, std::uint32_t classT
 
 class ScopedCollinsFactory {
 public:
-    ScopedCollinsFactory() : previous_(setPluginObjectFactory(&makeCollinsGauge)) {}
-    ~ScopedCollinsFactory() { setPluginObjectFactory(previous_); }
+    ScopedCollinsFactory() : previous_(usePluginObjectFactory(&makeCollinsGauge)) {}
+    ~ScopedCollinsFactory() { usePluginObjectFactory(previous_); }
     ScopedCollinsFactory(const ScopedCollinsFactory&) = delete;
     ScopedCollinsFactory& operator=(const ScopedCollinsFactory&) = delete;
 

@@ -9,6 +9,7 @@
 #include "core/object/registry.h"
 #include "core/sim/situation.h"
 #include "core/subsystems/dependent.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CDigitalNeedleGauge::classRecord("CDigitalNeedleGauge", makeTag("dned"),
@@ -116,7 +117,7 @@ void CDigitalNeedleGauge::drawNeedles() {
     if (pivotPlaced) shown->draw(px, py, angle);
 }
 
-CGauge* CDigitalNeedleGauge::clone() const { return new CDigitalNeedleGauge(*this); }
+CGauge* CDigitalNeedleGauge::clone() const { return cloneOf(*this); }
 
 void CDigitalNeedleGauge::findArtFiles(StringList& list) {
     CNeedleGauge::findArtFiles(list);

@@ -12,6 +12,7 @@
 #include "cockpit/gauges/needlegauge.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 #include "engine/packedbitmap.h"
+#include "support/clone.h"
 #include "support/stringsb.h"
 
 class CNeedle;
@@ -22,7 +23,7 @@ class CNeedle;
     public:                                                                   \
         static const SClassInfo classRecord;                                  \
         const SClassInfo* classInfo() const override { return &classRecord; } \
-        CGauge* clone() const override { return new ClassName(*this); }       \
+        CGauge* clone() const override { return cloneOf(*this); }             \
         void showHelp(std::int32_t x, std::int32_t y) override;               \
     }
 
@@ -45,7 +46,7 @@ class CFuelGauge : public CNeedleGauge {
 public:
     static const SClassInfo classRecord;
     const SClassInfo* classInfo() const override { return &classRecord; }
-    CGauge* clone() const override { return new CFuelGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     void showHelp(std::int32_t x, std::int32_t y) override;
 
     // Gallons: asked of the gauge's remembered subsystem on a copy of its message; without one,
@@ -73,7 +74,7 @@ public:
     void setPosition(std::int32_t newX, std::int32_t newY) override;
     void setDrawOffset(std::int32_t dx, std::int32_t dy) override;
     void setBrightness(float level) override;
-    CGauge* clone() const override { return new CTachometerGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     // The counter first, so the needle lies over it.
     void drawNeedles() override;
 
@@ -84,7 +85,7 @@ class CDualTachometerGauge : public CTwoNeedleGauge {
 public:
     static const SClassInfo classRecord;
     const SClassInfo* classInfo() const override { return &classRecord; }
-    CGauge* clone() const override { return new CDualTachometerGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
 };
 
 // A needle gauge with a second pointer marking a reference temperature, which a knob on the
@@ -106,7 +107,7 @@ public:
     void showHelp(std::int32_t x, std::int32_t y) override;
     void findArtFiles(StringList& list) override;
     void setBrightness(float level) override;
-    CGauge* clone() const override { return new CExhaustGasTempGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     // The reference pointer, then the needle over it.
     void drawNeedles() override;
     // The overlay, then the knob.
@@ -146,7 +147,7 @@ public:
     const SClassInfo* classInfo() const override { return &classRecord; }
     void findArtFiles(StringList& list) override;
     void setBrightness(float level) override;
-    CGauge* clone() const override { return new CBasicExhaustTempGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     void drawNeedles() override;
 
     CPackedBitmap plate;

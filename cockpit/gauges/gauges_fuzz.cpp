@@ -35,7 +35,13 @@
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
-#include "cockpit/gauges/kingheads.h"
+#include "cockpit/gauges/kingadf.h"
+#include "cockpit/gauges/kingaudio.h"
+#include "cockpit/gauges/kingautopilots.h"
+#include "cockpit/gauges/kinggps.h"
+#include "cockpit/gauges/kingnavcomm.h"
+#include "cockpit/gauges/kingradios.h"
+#include "cockpit/gauges/kingtransponders.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/needle.h"
@@ -59,6 +65,7 @@
 #include "support/stringsb.h"
 #include "support/tag.h"
 #include "support/testing/fuzz_testing.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -229,7 +236,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (int i = 0; i < 768; ++i) palette[i] = static_cast<std::uint8_t>(i * 7);
     for (const char* name : {"art/fzpanel.ACT", "art/fzface.ACT", "art/fzframes.ACT", "art/fzneedle.ACT"})
         pbmfiles::writeAct(name, palette);
-    setPluginObjectFactory(&makeFuzzedGauge);
+    usePluginObjectFactory(&makeFuzzedGauge);
     situation = new CSituation;
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "core/radio/commradio.h"
 #include "core/radio/navradio.h"
 #include "core/radio/vehicleradios.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 class CBitFont;
@@ -151,7 +152,7 @@ public:
     CGenericCommRadioGauge(const CGenericCommRadioGauge&) = default;
 
     const SClassInfo* classInfo() const override { return &classRecord; }
-    CGauge* clone() const override { return new CGenericCommRadioGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     // 'ca05' toggles the fine step.
     void doubleClick(CClickArea* area) override;
 
@@ -168,7 +169,7 @@ public:
     CGenericNavRadioGauge(const CGenericNavRadioGauge&) = default;
 
     const SClassInfo* classInfo() const override { return &classRecord; }
-    CGauge* clone() const override { return new CGenericNavRadioGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     void doubleClick(CClickArea*) override {}
 
 protected:

@@ -12,6 +12,8 @@
 #include "engine/testing/draw_state.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
+#include "core/sim/situationworld.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -191,15 +193,17 @@ TEST(NeedleManager, TheSituationMakesTheNeedlesBeforeThePicturesAndDeletesThem) 
     CPackedBitmapManager* previousPictures = packedBitmapManager;
     needleManager = nullptr;
     packedBitmapManager = nullptr;
-    const SNeedleStoreHooks hooks = {makeNeedlesAndLook, deleteNeedleManager};
-    setNeedleStoreHooks(&hooks);
+    struct NeedleWorld : CSituationWorld {
+        bool makeNeedleStore() override { return makeNeedlesAndLook(); }
+        void releaseNeedleStore() override { deleteNeedleManager(); }
+    } needles;
     {
+        const ScopedSeam<CSituationWorld> seam(setSituationWorld, &needles);
         ScopedCockpitWorld world;
         EXPECT_NE(needleManager, nullptr);
         EXPECT_FALSE(picturesBeforeNeedles);
     }
     EXPECT_EQ(needleManager, nullptr);
-    setNeedleStoreHooks(nullptr);
     needleManager = previous;
     packedBitmapManager = previousPictures;
 }

@@ -13,6 +13,7 @@
 #include "core/models/modelmanager.h"
 #include "core/object/registry.h"
 #include "engine/fixmatrix.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CNeedleGauge::classRecord("CNeedleGauge", makeTag("need"), &newObject<CNeedleGauge>,
@@ -205,7 +206,7 @@ void CNeedleGauge::drawModel() {
     pop3DWindow();
 }
 
-CGauge* CNeedleGauge::clone() const { return new CNeedleGauge(*this); }
+CGauge* CNeedleGauge::clone() const { return cloneOf(*this); }
 
 void CNeedleGauge::findArtFiles(StringList& list) {
     CBitmapGauge::findArtFiles(list);

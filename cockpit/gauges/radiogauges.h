@@ -19,6 +19,7 @@
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/gauges/bitmapgauge.h"
 #include "engine/packedbitmap.h"
+#include "support/clone.h"
 #include "support/stringsb.h"
 
 class CCommRadio;
@@ -60,7 +61,7 @@ public:
     int setCursor(std::int32_t px, std::int32_t py) override;
     int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
     int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
-    CGauge* clone() const override { return new CNavRadioGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
 
     // ---- own operations ----
     // Keeps the radio when it is a navigation receiver (signature 'navi'), else none.
@@ -97,7 +98,7 @@ public:
     void drawNeedles() override;
     int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
     int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
-    CGauge* clone() const override { return new CCommRadioGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
 
     // The radio, when it is there and active.
     CCommRadio* activeRadio() const;

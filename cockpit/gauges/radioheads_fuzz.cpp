@@ -35,6 +35,7 @@
 #include "support/stringsb.h"
 #include "support/tag.h"
 #include "support/testing/fuzz_testing.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     for (const char* id : {"com1", "nav1", "rnv1"})
         if (CRadio* radio = findRadioByTag(fuzzAircraft, makeTag(id), 1)) radio->setActive(1);
-    setPluginObjectFactory(&makeFuzzedRadioHead);
+    usePluginObjectFactory(&makeFuzzedRadioHead);
     return 0;
 }
 

@@ -1,9 +1,10 @@
 #include "cockpit/gauges/suction.h"
 
 #include "core/object/registry.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CSuctionGauge::classRecord("CSuctionGauge", makeTag("suct"), &newObject<CSuctionGauge>,
                                             &CNeedleGauge::classRecord, 0);
 
-CGauge* CSuctionGauge::clone() const { return new CSuctionGauge(*this); }
+CGauge* CSuctionGauge::clone() const { return cloneOf(*this); }

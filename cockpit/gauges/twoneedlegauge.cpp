@@ -5,6 +5,7 @@
 #include "cockpit/framework/gaugeunits.h"
 #include "core/base/stream.h"
 #include "core/object/registry.h"
+#include "support/clone.h"
 #include "support/tag.h"
 #include "support/translate.h"
 
@@ -56,7 +57,7 @@ void CTwoNeedleGauge::attachMembers() {
     for (int i = 0; i < memberCount_; ++i) members_[i]->attachToParent(this);
 }
 
-CGauge* CTwoNeedleGauge::clone() const { return new CTwoNeedleGauge(*this); }
+CGauge* CTwoNeedleGauge::clone() const { return cloneOf(*this); }
 
 // ---- the panel file ----
 
@@ -162,4 +163,4 @@ CThreeNeedleGauge::CThreeNeedleGauge(const CThreeNeedleGauge& other) : CTwoNeedl
     needle3.attachToParent(this);
 }
 
-CGauge* CThreeNeedleGauge::clone() const { return new CThreeNeedleGauge(*this); }
+CGauge* CThreeNeedleGauge::clone() const { return cloneOf(*this); }

@@ -10,6 +10,7 @@
 #include "core/input/cursor.h"
 #include "core/math/units.h"
 #include "core/object/registry.h"
+#include "support/clone.h"
 #include "support/tag.h"
 #include "support/translate.h"
 
@@ -91,7 +92,7 @@ void CVerticalSpeedGauge::setBrightness(float level) {
     if (knob.frameCount() > 0) knob.setBrightness(level);
 }
 
-CGauge* CVerticalSpeedGauge::clone() const { return new CVerticalSpeedGauge(*this); }
+CGauge* CVerticalSpeedGauge::clone() const { return cloneOf(*this); }
 
 // An angle the set has no frame for (a table may map the marker anywhere, a whole turn down
 // gives 360) draws no marker rather than reading past the set.

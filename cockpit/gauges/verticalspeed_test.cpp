@@ -8,6 +8,7 @@
 
 #include "cockpit/framework/gaugeunits.h"
 #include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/framework/testing/unit_preferences.h"
 #include "cockpit/gauges/testing/flight_values.h"
 #include "cockpit/gauges/testing/gauge_values.h"
 #include "core/base/framestep.h"
@@ -137,9 +138,10 @@ TEST_F(VerticalSpeedTest, HelpShowsTheClimbRateOrTheMarkerInTheUsersUnit) {
     gauge->fetchNeedleValue();
     gauge->showHelp(30, 40);
     gauge->showHelp(15, 25);
-    setUnitPreferencesSource(&verticalSpeedInMetres);
-    gauge->showHelp(30, 40);
-    setUnitPreferencesSource(nullptr);
+    {
+        const ScopedUnitPreferences units(verticalSpeedInMetres());
+        gauge->showHelp(30, 40);
+    }
     EXPECT_EQ(gauge->lines, (std::vector<std::string>{"Vertical speed|-500 ft/min", "Selected|700 ft/min",
                                                       "Vertical speed|-152 m/min"}));
 }

@@ -8,6 +8,7 @@
 
 #include "cockpit/framework/clickarea.h"
 #include "cockpit/framework/gauge.h"
+#include "support/clone.h"
 
 class CWeatherRadar;
 
@@ -48,7 +49,7 @@ public:
     void findArtFiles(StringList& list) override;
     int setCursor(std::int32_t px, std::int32_t py) override;
     void setBrightness(float level) override;
-    CGauge* clone() const override { return new CWeatherRadarGauge(*this); }
+    CGauge* clone() const override { return cloneOf(*this); }
     bool canPopOut() const override { return true; }
     void drawNeedles() override;
     // The held tilt and brightness knobs step at once, then every 1/8 s.

@@ -7,6 +7,7 @@
 #include "core/object/registry.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/sim/simobject.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 namespace {
@@ -80,11 +81,7 @@ CCollinsAD& CCollinsAD::operator=(const CCollinsAD& other) {
     return *this;
 }
 
-CDependent* CCollinsAD::clone() const {
-    auto* copy = new CCollinsAD;
-    *copy = *this;
-    return copy;
-}
+CDependent* CCollinsAD::clone() const { return cloneOf(*this); }
 
 void CCollinsAD::activate() {
     CGlassDisplay::activate();

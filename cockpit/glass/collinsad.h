@@ -14,7 +14,7 @@ public:
     static const SClassInfo classRecord;
 
     CCollinsAD();
-    CCollinsAD(const CCollinsAD&) = delete;
+    CCollinsAD(const CCollinsAD& other) : CCollinsAD() { *this = other; }
     CCollinsAD& operator=(const CCollinsAD& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

@@ -12,6 +12,7 @@
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/vehicle.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 namespace {
@@ -62,11 +63,7 @@ CCollinsMND& CCollinsMND::operator=(const CCollinsMND& other) {
     return *this;
 }
 
-CDependent* CCollinsMND::clone() const {
-    auto* copy = new CCollinsMND;
-    *copy = *this;
-    return copy;
-}
+CDependent* CCollinsMND::clone() const { return cloneOf(*this); }
 
 int CCollinsMND::handleTag(const char* tagText, CStream& stream) {
     constexpr unsigned accepted = (1u << kPanelLink) | (1u << kGyroLink) | (1u << kCourseSelectorLink);

@@ -22,6 +22,7 @@ public:
     enum EReceiver : std::int32_t { kNav1 = 0, kNav2 = 1, kAdf1 = 2, kAdf2 = 3 };
 
     CCollinsMND();
+    CCollinsMND(const CCollinsMND& other) : CCollinsMND() { *this = other; }
     CCollinsMND& operator=(const CCollinsMND& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

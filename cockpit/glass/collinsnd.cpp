@@ -12,7 +12,6 @@
 #include "core/navdb/navaid.h"
 #include "core/object/registry.h"
 #include "core/radio/autopilotpanel.h"
-#include "ui/gps/kln89gps.h"
 #include "core/radio/navindication.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
@@ -20,7 +19,9 @@
 #include "core/sim/vehicle.h"
 #include "core/subsystems/navigationgage.h"
 #include "core/subsystems/weatherradar.h"
+#include "support/clone.h"
 #include "support/tag.h"
+#include "ui/gps/kln89gps.h"
 
 namespace {
 
@@ -59,11 +60,7 @@ CCollinsND& CCollinsND::operator=(const CCollinsND& other) {
     return *this;
 }
 
-CDependent* CCollinsND::clone() const {
-    auto* copy = new CCollinsND;
-    *copy = *this;
-    return copy;
-}
+CDependent* CCollinsND::clone() const { return cloneOf(*this); }
 
 int CCollinsND::handleTag(const char* tagText, CStream& stream) {
     constexpr unsigned accepted = (1u << kLinkCount) - 1;

@@ -23,6 +23,7 @@ public:
     enum EDeviationType : std::int32_t { kLinear = 0, kAngular = 1, kCrossTrack = 2 };
 
     CCollinsND();
+    CCollinsND(const CCollinsND& other) : CCollinsND() { *this = other; }
     CCollinsND& operator=(const CCollinsND& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

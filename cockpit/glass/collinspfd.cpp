@@ -14,6 +14,7 @@
 #include "core/sim/vehicle.h"
 #include "core/subsystems/monitors.h"
 #include "platform/paths.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 namespace {
@@ -75,11 +76,7 @@ CCollinsPFD& CCollinsPFD::operator=(const CCollinsPFD& other) {
     return *this;
 }
 
-CDependent* CCollinsPFD::clone() const {
-    auto* copy = new CCollinsPFD(classTag());
-    *copy = *this;
-    return copy;
-}
+CDependent* CCollinsPFD::clone() const { return cloneOf(*this); }
 
 void CCollinsPFD::reset() {
     angleOfAttackShown_ = 0;

@@ -57,7 +57,7 @@ public:
     CCollinsPFD();
     explicit CCollinsPFD(std::uint32_t classTag);
     ~CCollinsPFD() override;
-    CCollinsPFD(const CCollinsPFD&) = delete;
+    CCollinsPFD(const CCollinsPFD& other) : CCollinsPFD(other.classTag()) { *this = other; }
     CCollinsPFD& operator=(const CCollinsPFD& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

@@ -6,6 +6,7 @@
 #include "core/object/registry.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/sim/simobject.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 namespace {
@@ -46,11 +47,7 @@ CGlassDisplay& CGlassDisplay::operator=(const CGlassDisplay& other) {
     return *this;
 }
 
-CDependent* CGlassDisplay::clone() const {
-    auto* copy = new CGlassDisplay(makeTag("dpnd"));
-    *copy = *this;
-    return copy;
-}
+CDependent* CGlassDisplay::clone() const { return cloneOf(*this); }
 
 int CGlassDisplay::handleTag(const char* tagText, CStream& stream) {
     const std::uint32_t tag = makeTag(tagText);

@@ -22,7 +22,7 @@ public:
 
     explicit CGlassDisplay(std::uint32_t classTag);
     ~CGlassDisplay() override;
-    CGlassDisplay(const CGlassDisplay&) = delete;
+    CGlassDisplay(const CGlassDisplay& other) : CGlassDisplay(makeTag("dpnd")) { *this = other; }
     CGlassDisplay& operator=(const CGlassDisplay& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

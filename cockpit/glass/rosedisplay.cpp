@@ -11,6 +11,7 @@
 #include "core/sim/vehicle.h"
 #include "core/subsystems/navigationgage.h"
 #include "core/subsystems/weatherradar.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 namespace {
@@ -69,11 +70,7 @@ CHawkerCompassRoseDisplay& CHawkerCompassRoseDisplay::operator=(const CHawkerCom
     return *this;
 }
 
-CDependent* CHawkerCompassRoseDisplay::clone() const {
-    auto* copy = new CHawkerCompassRoseDisplay(makeTag("dpnd"));
-    *copy = *this;
-    return copy;
-}
+CDependent* CHawkerCompassRoseDisplay::clone() const { return cloneOf(*this); }
 
 int CHawkerCompassRoseDisplay::readLink(std::uint32_t tag, CStream& stream, unsigned accepted) {
     for (int i = 0; i < kLinkCount; ++i) {

@@ -35,6 +35,9 @@ public:
 
     explicit CHawkerCompassRoseDisplay(std::uint32_t classTag);
     ~CHawkerCompassRoseDisplay() override;
+    CHawkerCompassRoseDisplay(const CHawkerCompassRoseDisplay& other) : CHawkerCompassRoseDisplay(makeTag("dpnd")) {
+        *this = other;
+    }
     CHawkerCompassRoseDisplay& operator=(const CHawkerCompassRoseDisplay& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

@@ -60,11 +60,12 @@ int lightListOf(int colour) {
     }
 }
 
+float runwayLightDistanceFadeMinFeet = 12152.0f;
+float runwayLightDistanceFadeMaxFeet = 30380.0f;
+float runwayLightDistanceFadeMaxRatio = 0.75f;
+float runwayLightFogPenetration = 1000.0f;
+
 namespace {
-
-SRunwayLightSettings settings;
-
-float settingOr(const float* value, float fallback) { return value ? *value : fallback; }
 
 STextureRef lightTexture(const char* name) {
     STextureRef ref;
@@ -78,7 +79,7 @@ STextureRef lightTextures[kLightListCount] = {lightTexture("redlite.raw"), light
 
 int lightAlpha(float depth) {
     const float fs = CMini3D::fogStart, fe = CMini3D::fogEnd;
-    const float pen = settingOr(settings.fogPenetration, 1000.0f);
+    const float pen = runwayLightFogPenetration;
     float f;
     if (depth <= fs)
         f = 0;
@@ -86,9 +87,9 @@ int lightAlpha(float depth) {
         f = 1;
     else
         f = (depth - fs) / (fe + pen - fs);
-    const float dmin = settingOr(settings.fadeMinFeet, 12152.0f);
-    const float dmax = settingOr(settings.fadeMaxFeet, 30380.0f);
-    const float ratio = std::clamp(settingOr(settings.fadeMaxRatio, 0.75f), 0.0f, 1.0f);
+    const float dmin = runwayLightDistanceFadeMinFeet;
+    const float dmax = runwayLightDistanceFadeMaxFeet;
+    const float ratio = std::clamp(runwayLightDistanceFadeMaxRatio, 0.0f, 1.0f);
     float g;
     if (depth < dmin)
         g = 0;
@@ -108,8 +109,6 @@ int pointSize(float depth, float intensity, int reach, int largest, float nearDe
 }
 
 }  // namespace
-
-void setRunwayLightSettings(const SRunwayLightSettings& values) { settings = values; }
 
 // ---- batch ----
 

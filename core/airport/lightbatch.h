@@ -23,14 +23,11 @@ bool lightListsFull();
 // any other value is fatal.
 int lightListOf(int colour);
 
-// The distance-fade and fog settings lights read; null fields keep the defaults.
-struct SRunwayLightSettings {
-    const float* fadeMinFeet = nullptr;     // 12152
-    const float* fadeMaxFeet = nullptr;     // 30380
-    const float* fadeMaxRatio = nullptr;    // 0.75, clamped to 0..1
-    const float* fogPenetration = nullptr;  // 1000
-};
-void setRunwayLightSettings(const SRunwayLightSettings& settings);
+// The distance-fade and fog settings lights read (section Graphics), in feet.
+extern float runwayLightDistanceFadeMinFeet;
+extern float runwayLightDistanceFadeMaxFeet;
+extern float runwayLightDistanceFadeMaxRatio;  // a fraction, clamped to 0..1 where read
+extern float runwayLightFogPenetration;
 
 struct SLightBatch {
     void reset();

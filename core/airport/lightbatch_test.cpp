@@ -11,6 +11,7 @@
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -157,16 +158,8 @@ TEST_F(LightBatchTest, AListHoldsHalfItsTriangleLimitInLights) {
 
 TEST_F(LightBatchTest, AlphaFadesWithFogAndDistance) {
     lookAlongZ(0, 0, 0);
-    const float fadeMin = 12152, fadeMax = 30380, ratio = 0.75f, penetration = 1000;
-    SRunwayLightSettings s;
-    s.fadeMinFeet = &fadeMin;
-    s.fadeMaxFeet = &fadeMax;
-    s.fadeMaxRatio = &ratio;
-    s.fogPenetration = &penetration;
-    setRunwayLightSettings(s);
-    struct Restore {
-        ~Restore() { setRunwayLightSettings({}); }
-    } restore;
+    const ScopedValue<float> fadeMin(runwayLightDistanceFadeMinFeet, 12152), fadeMax(runwayLightDistanceFadeMaxFeet, 30380),
+        ratio(runwayLightDistanceFadeMaxRatio, 0.75f), penetration(runwayLightFogPenetration, 1000);
     const struct {
         float fogStart, fogEnd, depth;
         unsigned alpha;

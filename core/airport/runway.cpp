@@ -13,10 +13,12 @@
 #include "support/gtfo.h"
 #include "support/tag.h"
 
+float lightIntensityStandard = 0.5f;
+
 namespace {
 
-RunwayILSCollector ilsCollector = nullptr;
-const float* standardIntensity = nullptr;
+CAirportWorld defaultAirportWorld;
+CAirportWorld* installedAirportWorld = nullptr;
 
 constexpr double kDegToRad = M_PI / 180.0;
 
@@ -92,8 +94,13 @@ double parseDms(const char* text, char positive) {
 
 }  // namespace
 
-void setRunwayILSCollector(RunwayILSCollector collector) { ilsCollector = collector; }
-void setStandardLightIntensity(const float* setting) { standardIntensity = setting; }
+CAirportWorld* setAirportWorld(CAirportWorld* world) {
+    CAirportWorld* const previous = installedAirportWorld;
+    installedAirportWorld = world;
+    return previous;
+}
+
+CAirportWorld& airportWorld() { return installedAirportWorld ? *installedAirportWorld : defaultAirportWorld; }
 
 double parseRunwayLatitude(const char* text) { return parseDms(text, 'N'); }
 double parseRunwayLongitude(const char* text) { return parseDms(text, 'E'); }
@@ -214,7 +221,7 @@ float CRunwayEndData::approachLightLength() const {
 // ---------------------------------------------------------------------------------------
 
 CRunway::CRunway(CAirport* owner) : airport(owner) {
-    if (standardIntensity) lightIntensity = *standardIntensity;
+    lightIntensity = lightIntensityStandard;
     if (runwaySurfaceList && runwaySurfaceList->surfaceCount == 0) runwaySurfaceList->load();
 }
 
@@ -347,7 +354,7 @@ void CRunway::findILS(CRunwayEndData& end) {
         end.glidePathAngle = ils->glideSlopeAngle > 0.0 ? static_cast<float>(ils->glideSlopeAngle) : 3.0f;
     };
     CILSList found(true);
-    const int count = ilsCollector ? ilsCollector(airportKey.text(), end.id.text(), found) : 0;
+    const int count = airportWorld().collectRunwayILS(airportKey.text(), end.id.text(), found);
     if (count != 0) {
         CILSIter walk(&found);
         while (!walk.isDone()) {

@@ -207,10 +207,20 @@ void parseSurfaceText(const char* text, std::int32_t& type, std::int32_t& condit
 double parseRunwayLatitude(const char* text);
 double parseRunwayLongitude(const char* text);
 
-// The loaded ILS of an airport's runway end, retained into the list; the count added. Until
-// the navigation-data manager answers, none are loaded and the database is asked.
-using RunwayILSCollector = int (*)(const char* airportKey, const char* endId, CILSList& out);
-void setRunwayILSCollector(RunwayILSCollector collector);
+// What the runways ask above the airports: the loaded ILS of an airport's runway end, retained
+// into the list, the count added (the navigation-data manager's). The program fills it; this
+// default loads none, so the database is asked.
+class CAirportWorld {
+public:
+    virtual ~CAirportWorld() = default;
+    virtual int collectRunwayILS(const char* airportKey, const char* endId, CILSList& out) {
+        (void)airportKey, (void)endId, (void)out;
+        return 0;
+    }
+};
+// Returns the previous world; null puts the default back.
+CAirportWorld* setAirportWorld(CAirportWorld* world);
+CAirportWorld& airportWorld();
 
-// The standard light intensity setting runways start with; null keeps 0.5.
-void setStandardLightIntensity(const float* setting);
+// The standard light intensity runways start with (section Graphics, lightIntensityStandard).
+extern float lightIntensityStandard;

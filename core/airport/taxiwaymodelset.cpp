@@ -178,7 +178,7 @@ void CTaxiwayModelSet::fillVisibility(char (&visible)[kMaxTiles], double range) 
     std::fill(std::begin(visible), std::end(visible), 0);
     if (tilesX <= 0 || tilesZ <= 0 || !(feetPerTile > 0.0f)) return;
     const SVector eye = eyeInSetFrame();
-    const double cutoff = std::max<double>(kNearestCutoff, taxiwaysettings::lightDistance());
+    const double cutoff = std::max<double>(kNearestCutoff, viewableTaxiwayLightDistance);
     if (std::trunc(std::fabs(eye.x)) > cutoff || std::trunc(std::fabs(eye.z)) > cutoff) return;
     const float d = static_cast<float>(range);
     const float corners[4][3] = {{-d, -d, d}, {d, -d, d}, {d, d, d}, {d, d, -d}};
@@ -208,15 +208,15 @@ void CTaxiwayModelSet::fillVisibility(char (&visible)[kMaxTiles], double range) 
 }
 
 void CTaxiwayModelSet::updateVisibility() {
-    fillVisibility(pavementVisible, taxiwaysettings::limitPavementDistance() ? taxiwaysettings::pavementDistance() : kFarPavement);
-    fillVisibility(lightsVisible, taxiwaysettings::lightDistance());
+    fillVisibility(pavementVisible, limitTaxiwayPavementDistance ? viewableTaxiwayPavementDistance : kFarPavement);
+    fillVisibility(lightsVisible, viewableTaxiwayLightDistance);
 }
 
 void CTaxiwayModelSet::drawPavement() {
     const SVector eye = eyeInSetFrame();
-    const double reach = std::max<double>(kNearestCutoff, taxiwaysettings::pavementDistance());
+    const double reach = std::max<double>(kNearestCutoff, viewableTaxiwayPavementDistance);
     if (!(std::fabs(eye.x) < reach && std::fabs(eye.z) < reach)) return;
-    if (!(eye.y < std::max(5000.0f, taxiwaysettings::height()))) return;
+    if (!(eye.y < std::max(5000.0f, viewableTaxiwayHeight))) return;
     setMini3DDestBlend(0);
     CMini3D::setZBufferMode(0);
     CMini3D::enableFog();
@@ -233,7 +233,7 @@ void CTaxiwayModelSet::drawPavement() {
 }
 
 void CTaxiwayModelSet::drawEdgeMarkings() {
-    if (eyeInSetFrame().y >= taxiwaysettings::height()) return;
+    if (eyeInSetFrame().y >= viewableTaxiwayHeight) return;
     setMini3DDestBlend(0);
     CMini3D::setZBufferMode(0);
     CMini3D::enableFog();
@@ -244,7 +244,7 @@ void CTaxiwayModelSet::drawEdgeMarkings() {
 }
 
 void CTaxiwayModelSet::drawCentrelineMarkings() {
-    if (eyeInSetFrame().y >= taxiwaysettings::height()) return;
+    if (eyeInSetFrame().y >= viewableTaxiwayHeight) return;
     setMini3DDestBlend(0);
     CMini3D::setZBufferMode(0);
     CMini3D::enableFog();
@@ -255,7 +255,7 @@ void CTaxiwayModelSet::drawCentrelineMarkings() {
 }
 
 void CTaxiwayModelSet::drawLights() {
-    if (eyeInSetFrame().y >= taxiwaysettings::height()) return;
+    if (eyeInSetFrame().y >= viewableTaxiwayHeight) return;
     taxiwayLightBatch.reset();
     for (int i = 0; i < kMaxTiles; ++i)
         if (lightsVisible[i] && tiles[i]) drawTaxiwayTileLights(*tiles[i]);

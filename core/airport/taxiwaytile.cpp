@@ -13,14 +13,15 @@
 #include "support/gtfo.h"
 #include "support/tag.h"
 
+int taxiwayTileRepeat = 4;
+float viewableTaxiwayMarkingDistance = 3000.0f;
+float viewableTaxiwayHeight = 1000.0f;
+float viewableTaxiwayPavementDistance = 2000.0f;
+int limitTaxiwayPavementDistance = 0;
+float viewableTaxiwayLightDistance = 2000.0f;
+float lightIntensityTaxiway = 0.125f;
+
 namespace {
-
-STaxiwaySettings tileSettings;
-
-template <class T>
-T settingOr(const T* value, T fallback) {
-    return value ? *value : fallback;
-}
 
 constexpr std::uint32_t kPavementColour = 0x3F800000u;  // 1.0f: read as a plain vertex, an upward normal
 constexpr std::uint32_t kMarkingColour = 0xFF7F7F7Fu;
@@ -70,17 +71,6 @@ SGrowableTriangleList& fadedList() {
 }
 
 }  // namespace
-
-void setTaxiwaySettings(const STaxiwaySettings& settings) { tileSettings = settings; }
-namespace taxiwaysettings {
-int tileRepeat() { return settingOr(tileSettings.tileRepeat, 4); }
-float markingDistance() { return settingOr(tileSettings.markingDistance, 3000.0f); }
-float height() { return settingOr(tileSettings.height, 1000.0f); }
-float pavementDistance() { return settingOr(tileSettings.pavementDistance, 2000.0f); }
-int limitPavementDistance() { return settingOr(tileSettings.limitPavementDistance, 0); }
-float lightDistance() { return settingOr(tileSettings.lightDistance, 2000.0f); }
-float lightIntensity() { return settingOr(tileSettings.lightIntensity, 0.125f); }
-}  // namespace taxiwaysettings
 
 void STaxiwayBlock::release() {
     std::free(words);
@@ -245,7 +235,7 @@ void CTaxiwayTile::ConvertMRGL2Mini3D(STaxiwayBlock& block, SGrowableTriangleLis
 void CTaxiwayTile::convert(STaxiwayBlock& block, SGrowableTriangleList& list, bool pavement, const SVector& lowerLeft,
                            float feetPerTile) {
     list.vertexCount = list.triangleCount = 0;
-    const float repeat = static_cast<float>(taxiwaysettings::tileRepeat());
+    const float repeat = static_cast<float>(taxiwayTileRepeat);
     const float left = feetPerTile * static_cast<float>(cellX) + static_cast<float>(lowerLeft.x);
     const float bottom = feetPerTile * static_cast<float>(cellZ) + static_cast<float>(lowerLeft.z);
     const std::int32_t* w = block.words;
@@ -286,8 +276,8 @@ void CTaxiwayTile::drawFaded(SGrowableTriangleList& list) {
     const std::uint32_t rgb = grey << 16 | grey << 8 | grey;
     SVector eye;
     CMini3D::getTranslation(eye);
-    const float far = taxiwaysettings::markingDistance();
-    const float height = taxiwaysettings::height();
+    const float far = viewableTaxiwayMarkingDistance;
+    const float height = viewableTaxiwayHeight;
     const float heightFactor = height > eye.y ? static_cast<float>(1.0 - eye.y / height) : 1.0f;
     for (int t = 0; t < list.triangleCount; ++t) {
         const std::uint16_t* tri = list.triangles + 3 * t;
@@ -327,11 +317,11 @@ SLightBatch taxiwayLightBatch;
 float taxiwayLightFade(double x, double z, float intensity) {
     SVector eye;
     CMini3D::getTranslation(eye);
-    const double height = taxiwaysettings::height();
+    const double height = viewableTaxiwayHeight;
     if (eye.y > height) return 0.0f;
     double f = eye.y == 0.0 ? 1.0 : 1.0 - eye.y / height;
     const double dx = eye.x - x, dz = eye.z - z;
-    const double reach = taxiwaysettings::lightDistance();
+    const double reach = viewableTaxiwayLightDistance;
     const double m = intensity;
     f *= m - m * (dx * dx + dz * dz) / (reach * reach);
     if (!(f > 0.0)) f = 0.0;
@@ -339,7 +329,7 @@ float taxiwayLightFade(double x, double z, float intensity) {
 }
 
 void CTaxiwayLightLine::draw() {
-    const float intensity = taxiwaysettings::lightIntensity();
+    const float intensity = lightIntensityTaxiway;
     // A faded light still hides the next one drawn over it.
     walkLights([this, intensity](const SClipVertex& v, int size, int c) {
         if (taxiwayLightFade(lightPos[0], lightPos[2], intensity) > 0.05f)
@@ -351,7 +341,7 @@ void CTaxiwayLightLine::draw() {
 int CTaxiwayLightLine::lightSize() {
     const double depth = eyePos[2];
     const double n = depth == 0 ? 6.0 : std::floor(std::min(10000.0 / depth, 6.0));
-    int size = static_cast<int>(n * taxiwaysettings::lightIntensity() + 0.5);
+    int size = static_cast<int>(n * lightIntensityTaxiway + 0.5);
     if (depth < 36960.0 && size < 1) size = 1;
     return size;
 }
@@ -359,7 +349,7 @@ int CTaxiwayLightLine::lightSize() {
 void drawTaxiwayTileLights(const CTaxiwayTile& tile) {
     const STaxiwayBlock& block = tile.lightBlock;
     if (!block) return;
-    const float intensity = taxiwaysettings::lightIntensity();
+    const float intensity = lightIntensityTaxiway;
     std::int32_t at = 0;
     while (block.bytes - at >= 4) {
         const std::int32_t type = wordAt(block.words, at);

@@ -10,27 +10,14 @@
 #include "core/math/vector.h"
 #include "engine/growablelist.h"
 
-// The Graphics settings the taxiways read; null fields keep the defaults.
-struct STaxiwaySettings {
-    const int* tileRepeat = nullptr;                // taxiwayTileRepeat, 4
-    const float* markingDistance = nullptr;         // viewableTaxiwayMarkingDistance, 3000 ft
-    const float* height = nullptr;                  // viewableTaxiwayHeight, 1000 ft
-    const float* pavementDistance = nullptr;        // viewableTaxiwayPavementDistance, 2000 ft
-    const int* limitPavementDistance = nullptr;     // limitTaxiwayPavementDistance, 0
-    const float* lightDistance = nullptr;           // viewableTaxiwayLightDistance, 2000 ft
-    const float* lightIntensity = nullptr;          // lightIntensityTaxiway, 0.125
-};
-void setTaxiwaySettings(const STaxiwaySettings& settings);
-// The values in force.
-namespace taxiwaysettings {
-int tileRepeat();
-float markingDistance();
-float height();
-float pavementDistance();
-int limitPavementDistance();
-float lightDistance();
-float lightIntensity();
-}  // namespace taxiwaysettings
+// The Graphics settings the taxiways read; distances and heights in feet.
+extern int taxiwayTileRepeat;
+extern float viewableTaxiwayMarkingDistance;
+extern float viewableTaxiwayHeight;
+extern float viewableTaxiwayPavementDistance;
+extern int limitTaxiwayPavementDistance;
+extern float viewableTaxiwayLightDistance;
+extern float lightIntensityTaxiway;
 
 // A block of bytes as read from a tile's tag; zero-padded by one word past its count.
 struct STaxiwayBlock {

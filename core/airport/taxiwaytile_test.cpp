@@ -14,6 +14,7 @@
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_value.h"
 
 using airporttesting::lookAlongZ;
 using namespace taxiwaytesting;
@@ -308,13 +309,9 @@ TEST_F(TaxiwayTileTest, LineLightsShrinkWithDepthButStayVisibleNear) {
     } cases[] = {{0, 0.125f, 1},    {1000, 0.125f, 1}, {1000, 1.0f, 6},  {2500, 1.0f, 4},
                  {30000, 0.125f, 1}, {40000, 0.125f, 0}, {1000, 0.5f, 3}};
     for (const auto& c : cases) {
-        const float intensity = c.intensity;
-        STaxiwaySettings settings;
-        settings.lightIntensity = &intensity;
-        setTaxiwaySettings(settings);
+        const ScopedValue<float> intensity(lightIntensityTaxiway, c.intensity);
         CTaxiwayLightLine line(0, 0, 0, 0, 10, 4);
         line.eyePos[2] = c.depth;
         EXPECT_EQ(line.lightSize(), c.size) << c.depth << " " << c.intensity;
-        setTaxiwaySettings({});
     }
 }

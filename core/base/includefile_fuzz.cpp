@@ -18,6 +18,7 @@
 #include "support/stringsb.h"
 #include "support/tag.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::create_symlink("../../secret.txt", "program/world/out.txt");
     std::filesystem::create_symlink(std::filesystem::absolute("secret.txt"), "program/world/far.txt");
     if (chdir("program") != 0) std::abort();
-    setFatalHandler(&throwFatal);
+    useFatalHandler(&throwFatal);
     return 0;
 }
 

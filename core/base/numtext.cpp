@@ -104,6 +104,31 @@ std::int32_t textToInt(const char* text, const char** end) {
     return static_cast<std::int32_t>(value);
 }
 
+double outOfRangeMagnitude(const char* p, const char* end) {
+    // On which side of 1 the number lies, from its digits and exponent.
+    const char* q = p;
+    long magnitude = 0;
+    bool seenNonZero = false;
+    for (; isDigit(*q); ++q)
+        if (seenNonZero || *q != '0') {
+            seenNonZero = true;
+            ++magnitude;
+        }
+    if (*q == '.') {
+        for (++q; isDigit(*q); ++q) {
+            if (seenNonZero) break;
+            if (*q != '0') {
+                seenNonZero = true;
+                break;
+            }
+            --magnitude;
+        }
+    }
+    while (q < end && *q != 'e' && *q != 'E') ++q;
+    if (q < end) magnitude += textToInt(q + 1);
+    return magnitude > 0 ? HUGE_VAL : 0.0;
+}
+
 namespace {
 
 // Powers of ten a double holds exactly.
@@ -120,31 +145,7 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
         if (end) *end = text;
         return 0.0;
     }
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: find on which side of 1 the number lies from
-        // its digits and exponent.
-        const char* q = p;
-        long magnitude = 0;
-        bool seenNonZero = false;
-        for (; isDigit(*q); ++q)
-            if (seenNonZero || *q != '0') {
-                seenNonZero = true;
-                ++magnitude;
-            }
-        if (*q == '.') {
-            for (++q; isDigit(*q); ++q) {
-                if (seenNonZero) break;
-                if (*q != '0') {
-                    seenNonZero = true;
-                    break;
-                }
-                --magnitude;
-            }
-        }
-        while (q < result.ptr && *q != 'e' && *q != 'E') ++q;
-        if (q < result.ptr) magnitude += textToInt(q + 1);
-        value = magnitude > 0 ? HUGE_VAL : 0.0;
-    }
+    if (result.ec == std::errc::result_out_of_range) value = outOfRangeMagnitude(p, result.ptr);
     if (end) *end = result.ptr;
     return negative ? -value : value;
 }

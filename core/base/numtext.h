@@ -14,6 +14,9 @@ double textToDouble(const char* text, const char** end = nullptr);
 // The same for a text in a buffer that may be read up to `readable` (past the text's NUL),
 // which lets the digits be scanned several at a time.
 double textToDouble(const char* text, const char* readable, const char** end);
+// The value of a decimal number from p to end (its exponent included) too large or too small
+// for a double: infinity when it lies above 1, else 0.
+double outOfRangeMagnitude(const char* p, const char* end);
 
 // The value rounded to 31 significant digits: fixed notation for decimal exponents from -1 to
 // 30, else a mantissa, 'e', a sign and three exponent digits. Trailing zeros of the fraction

@@ -39,29 +39,7 @@ double referenceDouble(const char* text, const char** end) {
         *end = text;
         return 0.0;
     }
-    if (result.ec == std::errc::result_out_of_range) {
-        const char* q = p;
-        long magnitude = 0;
-        bool seenNonZero = false;
-        for (; isDigit(*q); ++q)
-            if (seenNonZero || *q != '0') {
-                seenNonZero = true;
-                ++magnitude;
-            }
-        if (*q == '.') {
-            for (++q; isDigit(*q); ++q) {
-                if (seenNonZero) break;
-                if (*q != '0') {
-                    seenNonZero = true;
-                    break;
-                }
-                --magnitude;
-            }
-        }
-        while (q < result.ptr && *q != 'e' && *q != 'E') ++q;
-        if (q < result.ptr) magnitude += textToInt(q + 1);
-        value = magnitude > 0 ? HUGE_VAL : 0.0;
-    }
+    if (result.ec == std::errc::result_out_of_range) value = outOfRangeMagnitude(p, result.ptr);
     *end = result.ptr;
     return negative ? -value : value;
 }

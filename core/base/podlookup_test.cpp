@@ -91,7 +91,7 @@ TEST_F(FileLookup, WritingCreatesEveryFolderLevel) {
     // Only the folder given is made: folders inside the name must exist already.
     EXPECT_EQ(openFileInFolder("", "new\\file.txt", "wt"), nullptr);
     EXPECT_FALSE(std::filesystem::exists("new"));
-    setPathJoiner(joinPathKeepingFolders);
+    keepFoldersInJoinedPaths(true);
     EXPECT_EQ(openFileInFolder("made", "inner\\file.txt", "wb"), nullptr);
     EXPECT_TRUE(std::filesystem::is_directory("made"));
     EXPECT_FALSE(std::filesystem::exists("inner"));
@@ -116,10 +116,10 @@ TEST_F(FileLookup, JoinersAndOpenPodFileStream) {
     EXPECT_STREQ(out, "art\\sub\\x.pbm");
     joinPath("", "x.pbm", out);
     EXPECT_STREQ(out, "x.pbm");
-    setPathJoiner(joinPathKeepingFolders);
+    keepFoldersInJoinedPaths(true);
     joinPath("art", "sub\\x.pbm", out);
     EXPECT_STREQ(out, "sub\\x.pbm");
-    setPathJoiner(nullptr);
+    keepFoldersInJoinedPaths(false);
 
     dir.write("sub/x.txt", "in sub");
     std::FILE* f = openPodFileStream("elsewhere", "sub\\x.txt", "rb");  // the folder is ignored

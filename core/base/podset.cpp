@@ -549,13 +549,14 @@ int searchPodFilesFirst = 1;
 int searchOtherDrives = 0;
 
 namespace {
-SceneryAreaReader sceneryAreaReader = nullptr;
-LanguageIdLister languageIdLister = nullptr;
+CPodWorld* podWorld = nullptr;
 }  // namespace
 
-void setSceneryAreaReader(SceneryAreaReader reader) { sceneryAreaReader = reader; }
-
-void setLanguageIdLister(LanguageIdLister lister) { languageIdLister = lister; }
+CPodWorld* setPodWorld(CPodWorld* world) {
+    CPodWorld* const previous = podWorld;
+    podWorld = world;
+    return previous;
+}
 
 void CZylPod::mountStartupPods() {
     forEachListedPod("override.ini", [this](const char* path) { mountIfPresent(path, false); });
@@ -565,7 +566,7 @@ void CZylPod::mountStartupPods() {
     } else {
         for (const BuiltInPod& pod : kPodsBeforeLanguages) mountIfPresent(pod.path, pod.required);
         StringList languages;
-        if (languageIdLister) languageIdLister(languages);
+        if (podWorld) podWorld->listLanguageIds(languages);
         for (std::uint32_t i = 1; i <= languages.count(); ++i) {
             StringSB path("system\\<<1>>.pod");
             path.fill(*languages.at(i));
@@ -594,7 +595,7 @@ void CZylPod::mountStartupPods() {
 }
 
 void CZylPod::loadSceneryFiles() {
-    if (!sceneryAreaReader) return;
+    if (!podWorld) return;
     StringList names;
     listPodFiles("SCENERY", "SCF", names, "");
     if (searchOtherDrives) {
@@ -605,7 +606,7 @@ void CZylPod::loadSceneryFiles() {
     for (std::uint32_t i = 1; i <= names.count(); ++i) {
         const char* path = names.at(i)->text();
         CPodFileStream stream("", path, "rb", nullptr, CStream::kTextMode);
-        if (stream.isOpen()) sceneryAreaReader(*this, path, stream);
+        if (stream.isOpen()) podWorld->readSceneryArea(*this, path, stream);
     }
 }
 

@@ -107,14 +107,20 @@ public:
 };
 
 // Scenery areas and the language list belong to higher layers (the terrain, the language
-// window); start-up installs how they are read. Without a reader no scenery area is read;
-// without a lister no language pod is mounted.
+// window); start-up installs the world that reads them. Without one no scenery area is read
+// and no language pod is mounted.
 class CStream;
-using SceneryAreaReader = void (*)(CZylPod& pods, const char* path, CStream& stream);
-void setSceneryAreaReader(SceneryAreaReader reader);
-// Appends the id of every language on offer; each names its pod "system\<id>.pod".
-using LanguageIdLister = void (*)(StringList& ids);
-void setLanguageIdLister(LanguageIdLister lister);
+class CPodWorld {
+public:
+    virtual ~CPodWorld() = default;
+    virtual void readSceneryArea(CZylPod& pods, const char* path, CStream& stream) {
+        (void)pods, (void)path, (void)stream;
+    }
+    // Appends the id of every language on offer; each names its pod "system\<id>.pod".
+    virtual void listLanguageIds(StringList& ids) { (void)ids; }
+};
+// Returns the previous world; null for none.
+CPodWorld* setPodWorld(CPodWorld* world);
 
 // The program's pod set: created before start-up, destroyed at exit; null outside that time.
 extern CZylPod* podSet;

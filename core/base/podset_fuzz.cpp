@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::create_directories("gtfo.txt");
     // The start-up goes on past a fatal report (a required pod missing): thrown through it,
     // the report left the list it was reading open, a file for every such input.
-    setFatalHandler(&fuzztesting::countFatal);
+    useFatalHandler(&fuzztesting::countFatal);
     return 0;
 }
 

@@ -217,7 +217,10 @@ TEST_F(StartupPods, WithoutSystemIniTheBuiltInListIsMountedInItsOrder) {
     writePod("system/patch.pod", {{"patch", "p"}});
     writePod("system/coast.pod", {{"coast", "c"}});
     writePod("system/fr.pod", {{"fr", "f"}});
-    setLanguageIdLister([](StringList& ids) { ids.append(new StringSB("fr")); });
+    struct French : CPodWorld {
+        void listLanguageIds(StringList& ids) override { ids.append(new StringSB("fr")); }
+    } french;
+    CPodWorld* const previous = setPodWorld(&french);
     writePod("aircraft/c172/c172.pod", {{"plane", "a"}});
     dir.write("Automount/z.epd", "");
     ASSERT_TRUE(podtesting::writeBytes(dir / "Automount/z.epd", podtesting::buildEpd({})));
@@ -226,7 +229,7 @@ TEST_F(StartupPods, WithoutSystemIniTheBuiltInListIsMountedInItsOrder) {
     writePod("extra.pod", {{"extra", "e"}});
     dir.write("system/pod.ini", "extra.pod\n");
     mountStartupPodSet();
-    setLanguageIdLister(nullptr);
+    setPodWorld(previous);
 
     EXPECT_EQ(mountedPaths(), (std::vector<std::string>{"override.pod",         "system\\patch.pod",
                                                         "system\\startup.pod",  "system\\ui.pod",

@@ -31,6 +31,7 @@
 #include "support/charstream.h"
 #include "support/stringsb.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ const std::string kNeighbour = "<bgno>\r\n<int_>\r\n77\r\n<endo>\r\n";
 struct Fixture {
     Fixture() {
         fuzztesting::enterWorkFolder("stream_fuzz");
-        setFatalHandler(&throwFatal);
+        useFatalHandler(&throwFatal);
         podSet = &pods;
         addGetFileInfoHook(podFileInfoHook);
         addGetFileInfoHook(diskFileInfoHook);

@@ -4,14 +4,10 @@
 #include <new>
 
 #include "core/base/stream.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 namespace {
-
-template <class T>
-T* cloneOf(const T* p) {
-    return p ? p->clone() : nullptr;
-}
 
 template <class T>
 void replaceAndRead(T*& slot, CStream& stream) {
@@ -38,10 +34,10 @@ CAeroCf& CAeroCf::operator=(const CAeroCf& other) {
     release();
     slope1 = other.slope1;
     slope2 = other.slope2;
-    table1 = cloneOf(other.table1);
-    table2 = cloneOf(other.table2);
-    poly1 = cloneOf(other.poly1);
-    poly2 = cloneOf(other.poly2);
+    table1 = cloneOrNull(other.table1);
+    table2 = cloneOrNull(other.table2);
+    poly1 = cloneOrNull(other.poly1);
+    poly2 = cloneOrNull(other.poly2);
     hasSet2 = other.hasSet2;
     blend = other.blend;
     kind = other.kind;
@@ -148,7 +144,7 @@ CAirfoil& CAirfoil::operator=(const CAirfoil& other) {
     for (auto [mine, theirs] : {std::pair{&liftMach, other.liftMach}, std::pair{&dragMach, other.dragMach},
                                 std::pair{&momentMach, other.momentMach}}) {
         delete *mine;
-        *mine = cloneOf(theirs);
+        *mine = cloneOrNull(theirs);
     }
     maxLift = other.maxLift;
     minLift = other.minLift;

@@ -11,6 +11,7 @@
 #include "core/flight/aerocf.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using fuzztesting::throwFatal;
 
 const bool installed = [] {
     fuzztesting::enterWorkFolder("aerocf_fuzz");
-    setFatalHandler(&throwFatal);
+    useFatalHandler(&throwFatal);
     return true;
 }();
 

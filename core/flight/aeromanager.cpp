@@ -6,6 +6,7 @@
 
 #include "core/base/includefile.h"
 #include "core/base/stream.h"
+#include "core/flight/airvehicle.h"
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
 #include "core/math/units.h"
@@ -26,15 +27,7 @@ void decay(float& value, float rate, float dt) {
         value += dt * rate * (0.0f - value);
 }
 
-AeroManagerFinder aeroManagerFinder = nullptr;
-
 }  // namespace
-
-AeroManagerFinder setAeroManagerFinder(AeroManagerFinder finder) {
-    AeroManagerFinder previous = aeroManagerFinder;
-    aeroManagerFinder = finder;
-    return previous;
-}
 
 // ---- the base ----
 
@@ -353,12 +346,12 @@ SVector CAeroBaseManager::aeroReference() const {
 }
 
 void CAeroBaseManager::applyLoadDamage(float value) {
-    if (*wingSettings().ignoreWingDamage) return;
+    if (ignoreWingDamage) return;
     for (CAeroBase* e : elements) e->damage.consumeHours(value * e->loadDamageFactor);
 }
 
 void CAeroBaseManager::breakElements(int side) {
-    if (*wingSettings().ignoreWingDamage) return;
+    if (ignoreWingDamage) return;
     for (CAeroBase* e : elements) {
         const double x = e->bodyPosition.x;
         if ((side == -1 && x < 0.0) || (side == 1 && x > 0.0) || (side != -1 && side != 1))
@@ -383,7 +376,7 @@ double CAeroBaseManager::totalDamage() const {
 }
 
 bool CAeroBaseManager::damageTracked() const {
-    if (*wingSettings().ignoreWingDamage) return false;
+    if (ignoreWingDamage) return false;
     for (const CAeroBase* e : elements)
         if (e->damage.enabled && e->damage.ratedLife.hours() > 0.0) return true;
     return false;
@@ -401,7 +394,7 @@ int CAeroBaseManager::stepTurbulence(float gust, float rate, float dt) {
         else
             chosen = item(1);
     }
-    const bool ignore = *wingSettings().ignoreTurbulence != 0;
+    const bool ignore = ignoreTurbulence != 0;
     for (CAeroBase* e : elements) {
         if (e == chosen) {
             e->frameId = frameId;
@@ -574,7 +567,7 @@ int CWingSubsystem::handleTag(const char* tagText, CStream& stream) {
 
 void CWingSubsystem::connect() {
     CDependent::connect();
-    if (owner() && aeroManagerFinder) sectionManager = aeroManagerFinder(owner());
+    if (owner()) sectionManager = airVehicleAeroModel(owner());
 }
 
 CDependent* CWingSubsystem::clone() const {

@@ -158,6 +158,3 @@ public:
     CAeroBaseManager* sectionManager = nullptr;
 };
 
-// How a wing subsystem finds its vehicle's aero manager; the air vehicle installs it.
-using AeroManagerFinder = CAeroBaseManager* (*)(CSimulatedObject* vehicle);
-AeroManagerFinder setAeroManagerFinder(AeroManagerFinder finder);

@@ -13,6 +13,8 @@
 #include "core/object/alerthook.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
+#include "core/object/testing/object_world.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -41,8 +43,8 @@ public:
 
 const bool installed = [] {
     fuzztesting::enterWorkFolder("aeromanager_fuzz");
-    setFatalHandler(&throwFatal);
-    setAlertFunction(&quietAlert);
+    useFatalHandler(&throwFatal);
+    useAlertFunction(&quietAlert);
     return true;
 }();
 

@@ -13,6 +13,8 @@
 #include "core/object/alerthook.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
+#include "core/object/testing/object_world.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -38,8 +40,8 @@ public:
 
 const bool installed = [] {
     fuzztesting::enterWorkFolder("aeropart_fuzz");
-    setFatalHandler(&throwFatal);
-    setAlertFunction(&quietAlert);
+    useFatalHandler(&throwFatal);
+    useAlertFunction(&quietAlert);
     return true;
 }();
 

@@ -7,6 +7,7 @@
 #include "core/base/table.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/aeropart.h"
+#include "core/flight/controlaccess.h"
 #include "core/flight/gear.h"
 #include "core/input/controls.h"
 #include "core/input/joycontrol.h"
@@ -22,14 +23,14 @@
 
 namespace {
 
-CAeroControlAccess defaultAccess;
+CProgramControlAccess programAccess;
 CAeroControlAccess* installedAccess = nullptr;
 
 constexpr double kNoFlowSpeed = 10.0;  // ft/s
 
 }  // namespace
 
-CAeroControlAccess& aeroControlAccess() { return installedAccess ? *installedAccess : defaultAccess; }
+CAeroControlAccess& aeroControlAccess() { return installedAccess ? *installedAccess : programAccess; }
 
 CAeroControlAccess* setAeroControlAccess(CAeroControlAccess* access) {
     CAeroControlAccess* previous = installedAccess;
@@ -272,7 +273,7 @@ void CAirplane::Prepare() {
     for (CTable* table : {pitchDampingTable_, rollFromBankTable_, autoRudderTable_})
         if (table) table->prepare();
     bindAeroModel();
-    if (controlMixer_) controlMixer_->setRudderToAileron(*airVehicleSettings().slaveRudderToAileron == 1);
+    if (controlMixer_) controlMixer_->setRudderToAileron(slaveRudderToAileron == 1);
     // The systems have handed their controls over by now.
     if (airplaneControl_) airplaneControl_->afterPrepare();
 }
@@ -283,7 +284,6 @@ double CAirplane::trackHeading() const {
 
 void CAirplane::applyAxes(const float* axes) {
     CAeroControlAccess& access = aeroControlAccess();
-    const SAirVehicleSettings& settings = airVehicleSettings();
     CSubsystem* steering = controls_[CAeroControlAccess::kSteering];
     auto apply = [&access](CSubsystem* control, float value) {
         if (value == kUnassigned)
@@ -293,12 +293,12 @@ void CAirplane::applyAxes(const float* axes) {
     };
     const float aileronAxis = axes[0];
     apply(controls_[CAeroControlAccess::kAileron], aileronAxis);
-    if (aileronAxis != kUnassigned && *settings.aileronSteer) access.setFromAxis(steering, -aileronAxis);
+    if (aileronAxis != kUnassigned && aileronSteer) access.setFromAxis(steering, -aileronAxis);
     const float elevatorAxis = axes[1];
     apply(controls_[CAeroControlAccess::kElevator], elevatorAxis == kUnassigned ? kUnassigned : -elevatorAxis);
     const float rudderAxis = axes[2];
     apply(controls_[CAeroControlAccess::kRudder], rudderAxis == kUnassigned ? kUnassigned : -rudderAxis);
-    if (rudderAxis != kUnassigned && *settings.rudderSteer) access.setFromAxis(steering, -rudderAxis);
+    if (rudderAxis != kUnassigned && rudderSteer) access.setFromAxis(steering, -rudderAxis);
     CSubsystem* brake = controls_[CAeroControlAccess::kBrake];
     for (const auto& [index, side] : {std::pair{4, 1}, std::pair{5, -1}}) {
         if (axes[index] == kUnassigned)
@@ -316,8 +316,18 @@ void CAirplane::readControls() {
         controlEventManager->readAxes(aircraftAxes);
         applyAxes(aircraftAxes.values());
     }
-    if (auto* engines = dynamic_cast<CEngineManager*>(engineManager_)) engines->updateControls();
+    if (CEngineManager* manager = engines()) manager->updateControls();
     updateControlLoading();
+}
+
+CEngineManager* CAirplane::engines() {
+    if (!engineManager_) return nullptr;
+    if (engineManager_ != enginesPart_ || typeid(*engineManager_) != *enginesClass_) {
+        enginesPart_ = engineManager_;
+        enginesClass_ = &typeid(*engineManager_);
+        engines_ = dynamic_cast<CEngineManager*>(engineManager_);
+    }
+    return engines_;
 }
 
 void CAirplane::updateControlLoading() {
@@ -357,9 +367,6 @@ void CAirplane::subStepHook() {
 }
 
 void CAirplane::updateAutoRudder() {
-    const SAirVehicleSettings& settings = airVehicleSettings();
-    int& rudderSteer = *settings.rudderSteer;
-    int& aileronSteer = *settings.aileronSteer;
     if (lastRudderSteer_ == -2) {
         lastRudderSteer_ = rudderSteer;
         lastAileronSteer_ = aileronSteer;
@@ -368,11 +375,11 @@ void CAirplane::updateAutoRudder() {
         aileronSteer = !rudderSteer;
     } else if (aileronSteer != lastAileronSteer_) {
         rudderSteer = !aileronSteer;
-        if (controlMixer_ && *settings.slaveRudderToAileron == -1) controlMixer_->setRudderToAileron(aileronSteer);
+        if (controlMixer_ && slaveRudderToAileron == -1) controlMixer_->setRudderToAileron(aileronSteer);
     }
     lastRudderSteer_ = rudderSteer;
     lastAileronSteer_ = aileronSteer;
-    const int slave = *settings.slaveRudderToAileron;
+    const int slave = slaveRudderToAileron;
     coordination_ = slave == 1 ? 1 : (slave == 0 ? 0 : aileronSteer);
     CSubsystem* rudderControl = controls_[CAeroControlAccess::kRudder];
     if (coordination_ && autoRudderTable_ && rudderControl)
@@ -403,9 +410,9 @@ void CAirplane::updateAirData() {
 }
 
 void CAirplane::addEngineForces() {
-    if (auto* engines = dynamic_cast<CEngineManager*>(engineManager_)) {
-        forceTotal_ = forceTotal_ + engines->getForceSum();
-        momentTotal_ = momentTotal_ + engines->getMomentSum();
+    if (CEngineManager* manager = engines()) {
+        forceTotal_ = forceTotal_ + manager->getForceSum();
+        momentTotal_ = momentTotal_ + manager->getMomentSum();
     }
 }
 

@@ -6,21 +6,24 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 
 #include "core/base/framestep.h"
 #include "core/flight/airvehicle.h"
 #include "core/sim/vehicleparts.h"
 
 class CControlMixerLink;
+class CEngineManager;
 class CController;
 class CSubsystem;
 class CTable;
 
-// What the airplane does with its control subsystems. The control classes sit beside the
-// airplane's parts; the program installs the access that knows them. The default knows no
-// subsystem: every position reads 0 and every command is dropped.
 // Section SIM: the wheel-brake keys also step the air brake above 30 knots.
 extern int coupleAirbrakeToBrake;
+
+// What the airplane does with its control subsystems: the program's access
+// (`CProgramControlAccess`) knows their classes. A test may put an access of its own; this
+// base knows no subsystem: every position reads 0 and every command is dropped.
 
 class CAeroControlAccess {
 public:
@@ -65,7 +68,7 @@ public:
     virtual void setTuning(CSubsystem*, std::uint32_t, double) {}
 };
 CAeroControlAccess& aeroControlAccess();
-// Null puts the default back; returns the previous access (null for the default).
+// A test's access; null puts the program's back. Returns the previous one (null for the program's).
 CAeroControlAccess* setAeroControlAccess(CAeroControlAccess* access);
 
 // The airplane's autopilot command set, as the airplane drives it. The set lives above the
@@ -179,6 +182,9 @@ public:
     CController* controller(int role) const;
 
 protected:
+    // The engine manager as its class, cast again only when the part or its class changes
+    // (the controls and the forces ask every step).
+    CEngineManager* engines();
     // A repeat group's held time: true once more than 0.125 s of it built up.
     bool repeatDue(int group);
     void coupleAirBrake();
@@ -186,6 +192,9 @@ protected:
     void releaseCommandKeys();
     void stepControl(int role, bool up);
     SKeyRepeat keyRepeat_[6];
+    CVehiclePart* enginesPart_ = nullptr;
+    const std::type_info* enginesClass_ = nullptr;
+    CEngineManager* engines_ = nullptr;
     std::int64_t keyClock_ = 0;  // frame steps read so far, 1/65,536 s: the key repeat's clock
 
     // The airplane's own force step after the automatic rudder, with `aerodynamics` giving the

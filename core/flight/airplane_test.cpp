@@ -29,7 +29,10 @@
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
+#include "core/systems/ports.h"
 #include "support/tag.h"
+#include "support/testing/scoped_seam.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -76,14 +79,12 @@ const char* kOneSection =
 
 class ScopedWingDamage {
 public:
-    ScopedWingDamage() {
-        static const int off = 0, on = 1;
-        static const SWingSettings settings{&on, &off, &on};
-        bindWingSettings(&settings);
-    }
-    ~ScopedWingDamage() { bindWingSettings(nullptr); }
+    ScopedWingDamage() = default;
     ScopedWingDamage(const ScopedWingDamage&) = delete;
     ScopedWingDamage& operator=(const ScopedWingDamage&) = delete;
+
+private:
+    ScopedValue<int> ice_{ignoreWingIce, 1}, damage_{ignoreWingDamage, 0}, turbulence_{ignoreTurbulence, 1};
 };
 
 TEST(AirVehicle, OnlyASpeedAboveTheLimitIsCutAndFailsAWingByTheHeightsFirstDecimal) {
@@ -279,23 +280,14 @@ public:
     }
 };
 
-class ScopedAccess {
-public:
-    explicit ScopedAccess(CAeroControlAccess* a) : previous_(setAeroControlAccess(a)) {}
-    ~ScopedAccess() { setAeroControlAccess(previous_); }
-    ScopedAccess(const ScopedAccess&) = delete;
-    ScopedAccess& operator=(const ScopedAccess&) = delete;
-
-private:
-    CAeroControlAccess* previous_;
-};
+using ScopedAccess = ScopedSeam<CAeroControlAccess>;
 
 // A stand-in subsystem pointer whose role the recording access reads from its value.
 CSubsystem* fakeControl(int role) { return reinterpret_cast<CSubsystem*>(static_cast<std::intptr_t>(role + 1)); }
 
 TEST(Airplane, AnAxisOfExactly10000ReleasesAndElevatorAndRudderTakeMinusTheValue) {
     RecordingAccess access;
-    ScopedAccess scoped(&access);
+    ScopedAccess scoped(setAeroControlAccess, &access);
     CAirplane plane;
     using R = CAeroControlAccess;
     for (int role : {R::kAileron, R::kElevator, R::kRudder, R::kElevatorTrim, R::kBrake, R::kSteering})
@@ -320,7 +312,6 @@ TEST(Airplane, AnAxisOfExactly10000ReleasesAndElevatorAndRudderTakeMinusTheValue
 // The program's access names a subsystem's role by its class or by its light designation;
 // a subsystem of no role is not kept.
 TEST(Airplane, EverySubsystemOfferedIsKeptInTheSlotOfItsRole) {
-    ScopedProgramControlAccess access;
     CAirplane plane;
     CElevatorControl elevator;
     CStallWarning stall;
@@ -370,7 +361,6 @@ public:
 };
 
 TEST(Airplane, AToeBrakeBrakesItsSideAndASteeringControlTakesTheNoseWheelFromTheRudder) {
-    ScopedProgramControlAccess access;
     ScopedTestVehicleLink link;
     CTestBrakes wheelBrakes;
     link.wheelBrakeMover = &wheelBrakes;
@@ -397,9 +387,8 @@ TEST(Airplane, AToeBrakeBrakesItsSideAndASteeringControlTakesTheNoseWheelFromThe
 }
 
 TEST(Airplane, TheSteerSettingsExcludeEachOtherByWhichChanged) {
-    int limit = 1, icing = 2, slave = -1, rudderSteer = 1, aileronSteer = 0;
-    const SAirVehicleSettings settings{&limit, &icing, &slave, &rudderSteer, &aileronSteer};
-    bindAirVehicleSettings(&settings);
+    const ScopedValue<int> limit(limitAirspeed, 1), icing(enableIcingMessage, 2), slave(slaveRudderToAileron, -1),
+        rudder(rudderSteer, 1), aileron(aileronSteer, 0);
     CAirplane plane;
     plane.updateAutoRudder();
     aileronSteer = 1;
@@ -408,7 +397,6 @@ TEST(Airplane, TheSteerSettingsExcludeEachOtherByWhichChanged) {
     rudderSteer = 1;
     plane.updateAutoRudder();
     EXPECT_EQ(aileronSteer, 0);
-    bindAirVehicleSettings(nullptr);
 }
 
 // The mixer's rudder-to-aileron coupling: set by preparing only when the setting is 1; with
@@ -421,9 +409,8 @@ TEST(Airplane, TheMixerCouplesTheRudderByTheSlaveSettingAndTheAileronSteer) {
         }
     };
     for (int slave : {1, 0, -1}) {
-        int limit = 1, icing = 2, rudderSteer = 1, aileronSteer = 0;
-        const SAirVehicleSettings settings{&limit, &icing, &slave, &rudderSteer, &aileronSteer};
-        bindAirVehicleSettings(&settings);
+        const ScopedValue<int> limit(limitAirspeed, 1), icing(enableIcingMessage, 2), coupling(slaveRudderToAileron, slave),
+            rudder(rudderSteer, 1), aileron(aileronSteer, 0);
         Mixed plane;
         CControlMixerManager* mixer = plane.mixer();
         plane.Prepare();
@@ -432,7 +419,6 @@ TEST(Airplane, TheMixerCouplesTheRudderByTheSlaveSettingAndTheAileronSteer) {
         aileronSteer = 1;
         plane.updateAutoRudder();
         EXPECT_EQ(mixer->rudderToAileron(), slave == 0 ? 0 : 1) << slave;
-        bindAirVehicleSettings(nullptr);
     }
 }
 
@@ -698,7 +684,7 @@ TEST(Airplane, WarningReadsComeFromTheirSubsystemsAndAreZeroWithout) {
         bool off = false;
     };
     WarningAccess access;
-    ScopedAccess scoped(&access);
+    ScopedAccess scoped(setAeroControlAccess, &access);
     float level = -1.0f, gear = -1.0f;
     CAirplane bare;
     EXPECT_FALSE(bare.stallWarningLevel(level));

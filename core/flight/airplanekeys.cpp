@@ -155,9 +155,8 @@ void CAirplane::cycleSimFrameRate() {
 bool CAirplane::airplaneKey(std::uint32_t command) {
     if (const SAirplaneStepKey* step = findStepKey(command)) {
         if (!repeatDue(step->group)) return true;
-        const SAirVehicleSettings& settings = airVehicleSettings();
-        const bool steers = (step->role == R::kAileron && *settings.aileronSteer) ||
-                            (step->role == R::kRudder && *settings.rudderSteer);
+        const bool steers = (step->role == R::kAileron && aileronSteer) ||
+                            (step->role == R::kRudder && rudderSteer);
         stepControl(step->role, step->up);
         // The steering turns right downwards: the aileron right and the rudder left step it
         // the other way from their own controls.

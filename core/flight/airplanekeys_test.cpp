@@ -5,7 +5,6 @@
 
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"
-#include "core/flight/controlaccess.h"
 #include "core/sim/simobject.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/subsystems/aerocontrol.h"
@@ -19,7 +18,6 @@ namespace {
 // The airplane's keys at a steady 60 frames a second.
 class AirplaneKeys : public ::testing::Test {
 protected:
-    ScopedProgramControlAccess access_;
     std::int32_t previousStep_ = frameStep;
     CAirplane plane_;
     void SetUp() override { frameStep = 65536 / 60; }

@@ -14,6 +14,7 @@
 #include "core/propulsion/rotormanager.h"
 #include "core/models/camera.h"
 #include "core/sim/flightevents.h"
+#include "core/systems/ports.h"
 #include "core/weather/objweather.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
@@ -21,16 +22,12 @@
 #include "support/translate.h"
 #include "wincore/forceeffect.h"
 
-namespace {
+int limitAirspeed = 1;
+int slaveRudderToAileron = -1;
+int rudderSteer = 1;
+int aileronSteer = 0;
 
-int defaultLimitAirspeed = 1;
-int defaultEnableIcingMessage = 2;
-int defaultSlaveRudderToAileron = -1;
-int defaultRudderSteer = 1;
-int defaultAileronSteer = 0;
-const SAirVehicleSettings kDefaults{&defaultLimitAirspeed, &defaultEnableIcingMessage, &defaultSlaveRudderToAileron,
-                                    &defaultRudderSteer, &defaultAileronSteer};
-const SAirVehicleSettings* boundSettings = &kDefaults;
+namespace {
 
 void postEvent(const char* text, std::int32_t flags, CWorldObject* object, const char* code) {
     postFlightEvent(translateText(text), flags, object, makeTag(code), 5);
@@ -42,9 +39,6 @@ CAeroBaseManager* airVehicleAeroModel(CSimulatedObject* vehicle) {
     auto* air = dynamic_cast<CAirVehicle*>(vehicle);
     return air ? air->getAeroModel() : nullptr;
 }
-
-void bindAirVehicleSettings(const SAirVehicleSettings* settings) { boundSettings = settings ? settings : &kDefaults; }
-const SAirVehicleSettings& airVehicleSettings() { return *boundSettings; }
 
 CAirVehicle::CAirVehicle(const char* type) : CVehicle(type) { vehicleFlags_ |= kAirVehicleFlag; }
 
@@ -437,7 +431,7 @@ void CAirVehicle::stepTurbulence() {
     if (!aeroModel_) return;
     const auto dt = static_cast<float>(subStep_);
     turbulenceTimer_ -= dt;
-    if (*wingSettings().ignoreTurbulence || isOnGround() || cgPosition_.altitude > turbulenceCeiling_) {
+    if (ignoreTurbulence || isOnGround() || cgPosition_.altitude > turbulenceCeiling_) {
         aeroModel_->stepTurbulence(0.0f, 0.0f, dt);
     } else if (turbulenceTimer_ >= 0.0f) {
         aeroModel_->stepTurbulence(0.0f, turbulenceDecay_, dt);
@@ -452,7 +446,7 @@ void CAirVehicle::stepTurbulence() {
 
 void CAirVehicle::airVehicleForces() {
     // Without a never-exceed speed there is no limit: a limit of 0 would stop the vehicle dead.
-    if (*airVehicleSettings().limitAirspeed && neverExceedSpeed_ > 0.0f) limitAirspeed();
+    if (::limitAirspeed && neverExceedSpeed_ > 0.0f) limitAirspeed();
     loadFactorDamage();
     CVehicle::computeForces();
     vneDynamicPressureRatio_ =
@@ -478,7 +472,7 @@ void CAirVehicle::updateIcing() {
         aeroModel_->setIce(iceAccumulation_);
     }
     iceWarningValue_ = static_cast<std::int32_t>(iceAccumulation_ * 10.0f) * 10;
-    if (*airVehicleSettings().enableIcingMessage == 2 && iceWarningValue_ != iceWarningLast_) {
+    if (enableIcingMessage == 2 && iceWarningValue_ != iceWarningLast_) {
         iceWarningLast_ = iceWarningValue_;
         StringSB text(translateText("Warning: Wing ice accumulation "));
         char number[16];

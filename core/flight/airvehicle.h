@@ -19,17 +19,13 @@ class CAeroBase;
 class CForceEffect;
 class CSuspensionManager;
 
-// The switches of section SIM the air vehicles read live. Unbound, each is its default:
-// limitAirspeed 1, enableIcingMessage 2, slaveRudderToAileron -1, rudderSteer 1, aileronSteer 0.
-struct SAirVehicleSettings {
-    int* limitAirspeed;
-    int* enableIcingMessage;
-    int* slaveRudderToAileron;
-    int* rudderSteer;
-    int* aileronSteer;
-};
-void bindAirVehicleSettings(const SAirVehicleSettings* settings);  // null restores the defaults
-const SAirVehicleSettings& airVehicleSettings();
+// The switches of section SIM the air vehicles read (and enableIcingMessage, which lives with
+// the ports): the speed limit, the rudder's coupling to the aileron (-1 as the steering keys
+// choose) and whether the rudder or the aileron steers the nose wheel.
+extern int limitAirspeed;
+extern int slaveRudderToAileron;
+extern int rudderSteer;
+extern int aileronSteer;
 // The aero model of an air vehicle, none for any other object: what wing subsystems look up.
 CAeroBaseManager* airVehicleAeroModel(CSimulatedObject* vehicle);
 

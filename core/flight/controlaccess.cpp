@@ -6,12 +6,22 @@
 #include "core/subsystems/gearcontrol.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/steeringcontrol.h"
+#include "support/tag.h"
 
 namespace {
 CController* controller(CSubsystem* subsystem) { return dynamic_cast<CController*>(subsystem); }
+
+// The autopilot panel's class lies above the airplane: its class record names it.
+bool isAutopilotPanel(const CSubsystem* subsystem) {
+    for (const SClassInfo* c = subsystem->classInfo(); c; c = c->parent)
+        if (c->tag == makeTag("appl")) return true;
+    return false;
+}
 }  // namespace
 
 int CProgramControlAccess::role(CSubsystem* s) {
+    // The panel at unit 1 goes in the airplane's panel slot; any other plays no role.
+    if (s && isAutopilotPanel(s)) return s->unitNumber() == 1 ? kAutopilotPanel : kNone;
     if (dynamic_cast<CRudderControl*>(s)) return kRudder;
     if (dynamic_cast<CAileronControl*>(s)) return kAileron;
     if (dynamic_cast<CElevatorControl*>(s)) return kElevator;

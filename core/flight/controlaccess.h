@@ -1,5 +1,5 @@
-// The airplane's access to its control subsystems: which role each control plays, its
-// deflection in degrees, and the axis, centring and automatic-rudder commands.
+// The airplane's access to its control subsystems: which role each control plays (the autopilot
+// panel's too), its deflection in degrees, and the axis, centring and automatic-rudder commands.
 #pragma once
 
 #include "core/flight/airplane.h"
@@ -20,17 +20,4 @@ public:
     double level(CSubsystem* subsystem) override;
     bool isOff(CSubsystem* subsystem) override;
     std::int32_t stateWord(CSubsystem* subsystem) override;
-};
-
-// While alive, the airplane reaches its controls through this access.
-class ScopedProgramControlAccess {
-public:
-    ScopedProgramControlAccess() : previous_(setAeroControlAccess(&access_)) {}
-    ~ScopedProgramControlAccess() { setAeroControlAccess(previous_); }
-    ScopedProgramControlAccess(const ScopedProgramControlAccess&) = delete;
-    ScopedProgramControlAccess& operator=(const ScopedProgramControlAccess&) = delete;
-
-private:
-    CProgramControlAccess access_;
-    CAeroControlAccess* previous_;
 };

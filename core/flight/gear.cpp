@@ -9,6 +9,7 @@
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/vehicle.h"
+#include "support/clone.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/translate.h"
@@ -43,11 +44,7 @@ CMovePart& CMovePart::operator=(const CMovePart& other) {
     return *this;
 }
 
-CMovePart* CMovePart::clone() const {
-    auto* copy = new CMovePart;
-    *copy = *this;
-    return copy;
-}
+CMovePart* CMovePart::clone() const { return cloneOf(*this); }
 
 int CMovePart::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -174,11 +171,7 @@ CGear& CGear::operator=(const CGear& other) {
     return *this;
 }
 
-CGear* CGear::clone() const {
-    auto* copy = new CGear;
-    *copy = *this;
-    return copy;
-}
+CGear* CGear::clone() const { return cloneOf(*this); }
 
 int CGear::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -327,11 +320,7 @@ CGearManager& CGearManager::operator=(const CGearManager& other) {
     return *this;
 }
 
-CVehiclePart* CGearManager::clone() const {
-    auto* copy = new CGearManager;
-    *copy = *this;
-    return copy;
-}
+CVehiclePart* CGearManager::clone() const { return cloneOf(*this); }
 
 void CGearManager::setVehicle(CVehicle* v) {
     vehicle = v;

@@ -20,7 +20,7 @@ class CVehicle;
 class CMovePart : public CStreamableObject {
 public:
     CMovePart() = default;
-    CMovePart(const CMovePart&) = delete;
+    CMovePart(const CMovePart& other) : CMovePart() { *this = other; }
     CMovePart& operator=(const CMovePart& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -51,7 +51,7 @@ public:
 
     CGear() = default;
     ~CGear() override;
-    CGear(const CGear&) = delete;
+    CGear(const CGear& other) : CGear() { *this = other; }
     CGear& operator=(const CGear& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -92,7 +92,7 @@ public:
 
     CGearManager() = default;
     ~CGearManager() override;
-    CGearManager(const CGearManager&) = delete;
+    CGearManager(const CGearManager& other) : CGearManager() { *this = other; }
     CGearManager& operator=(const CGearManager& other);
 
     int handleTag(const char* tagText, CStream& stream) override;

@@ -12,6 +12,8 @@
 #include "core/sim/vehicle.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
+#include "core/object/testing/object_world.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -22,8 +24,8 @@ void quietAlert(const char*) {}
 
 const bool installed = [] {
     fuzztesting::enterWorkFolder("gear_fuzz");
-    setFatalHandler(&throwFatal);
-    setAlertFunction(&quietAlert);
+    useFatalHandler(&throwFatal);
+    useAlertFunction(&quietAlert);
     return true;
 }();
 

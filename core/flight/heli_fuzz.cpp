@@ -13,6 +13,7 @@
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using fuzztesting::throwFatal;
 
 const bool installed = [] {
     fuzztesting::enterWorkFolder("heli_fuzz");
-    setFatalHandler(&throwFatal);
+    useFatalHandler(&throwFatal);
     return true;
 }();
 

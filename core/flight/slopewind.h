@@ -7,6 +7,7 @@
 
 #include "core/math/vector.h"
 #include "core/sim/vehicleparts.h"
+#include "support/clone.h"
 
 class CDebugTextTarget;
 class CTable;
@@ -32,7 +33,7 @@ public:
 
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream&) override {}
-    CSlopeWind* clone() const override { return new CSlopeWind(*this); }
+    CSlopeWind* clone() const override { return cloneOf(*this); }
     // Every present table not yet prepared.
     void prepare() override;
     bool slopeWind(const SSlopeWindInput& input, SVector& out) override;

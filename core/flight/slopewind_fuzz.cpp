@@ -10,6 +10,7 @@
 #include "core/math/simutil.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using fuzztesting::throwFatal;
 
 const bool installed = [] {
     fuzztesting::enterWorkFolder("slopewind_fuzz");
-    setFatalHandler(&throwFatal);
+    useFatalHandler(&throwFatal);
     return true;
 }();
 

@@ -15,6 +15,8 @@
 #include "core/sim/vehicle.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
+#include "core/object/testing/object_world.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -25,8 +27,8 @@ void quietAlert(const char*) {}
 
 const bool installed = [] {
     fuzztesting::enterWorkFolder("suspension_fuzz");
-    setFatalHandler(&throwFatal);
-    setAlertFunction(&quietAlert);
+    useFatalHandler(&throwFatal);
+    useAlertFunction(&quietAlert);
     return true;
 }();
 

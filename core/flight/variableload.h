@@ -10,6 +10,7 @@
 #include "core/base/streamable.h"
 #include "core/math/vector.h"
 #include "core/sim/vehicleparts.h"
+#include "support/clone.h"
 #include "support/stringsb.h"
 
 class CVariableLoad : public CStreamableObject {
@@ -19,7 +20,7 @@ public:
     void readFinished() override { afterRead(); }
     // Normalises the limits and the load; returns the empty flag.
     virtual int afterRead();
-    virtual CVariableLoad* clone() const { return new CVariableLoad(*this); }
+    virtual CVariableLoad* clone() const { return cloneOf(*this); }
     virtual std::int32_t highLimit() const { return upperLimit; }
     virtual std::int32_t lowLimit() const { return lowerLimit; }
     // 0 when refused.
@@ -44,7 +45,7 @@ public:
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     void readFinished() override;
-    virtual CVariableLoadSection* clone() const { return new CVariableLoadSection(*this); }
+    virtual CVariableLoadSection* clone() const { return cloneOf(*this); }
 
     StringSB name;
     SVector position;

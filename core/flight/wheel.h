@@ -89,11 +89,11 @@ struct SVisualEffect {
     float parameter = -1.0f;
     std::int32_t surface = 0;
     std::int32_t values[4] = {};
-    // Places the effect and starts (1) or stops (0) it through the installed hook.
+    // Places the effect and starts (1) or stops (0) it as particles (`showWheelEffect`).
     void trigger(const SPosition& at, int on);
 };
-// The particle side installs the hook that shows effects; none shows nothing. Returns the
-// previous hook.
+// Tests watch the effects through a hook of their own; none shows them as particles. Returns
+// the previous hook.
 using VisualEffectHook = void (*)(const SVisualEffect& effect, int on);
 VisualEffectHook setVisualEffectHook(VisualEffectHook hook);
 
@@ -157,7 +157,14 @@ public:
     void bindModel(CModelManager* model);
     // One line of the wheel's debug file ("Wheel<index>.out").
     void writeDebugFile(double time);
-    double damageLevel(Damage which) const;
+    // The record's wear, 0 for one without a life (read several times a sub-step).
+    double damageLevel(Damage which) const {
+        if (CDamageData::crashState) return 1.0;
+        const CDamageData& d = damage[which];
+        const double rated = d.ratedLife.hours();
+        if (!(rated > 0.0)) return 0.0;
+        return 1.0 - d.lifeLeft.hours() / rated;  // wearFraction, the crash state already read
+    }
     bool isBlown() const { return damageLevel(kTyre) > 0.99; }
     // The retraction ratio: 1 down, 0 up.
     double gearRatio() const;

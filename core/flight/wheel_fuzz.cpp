@@ -16,6 +16,8 @@
 #include "platform/testing/fuzz_folder.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
+#include "core/object/testing/object_world.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -32,8 +34,8 @@ public:
 const bool installed = [] {
     // A description may ask for the wheels' debug files: they go in a folder of the run's own.
     fuzztesting::enterWorkFolder("wheel_fuzz");
-    setFatalHandler(&throwFatal);
-    setAlertFunction(&quietAlert);
+    useFatalHandler(&throwFatal);
+    useAlertFunction(&quietAlert);
     return true;
 }();
 

@@ -1,5 +1,5 @@
 // The wheels' visual effects (touchdown, roll, skid, scrape, blowout) shown as particle
-// generators at the contact point. The composition root installs it as the wheels' hook.
+// generators at the contact point: what a wheel's effect record shows when it triggers.
 #pragma once
 
 struct SVisualEffect;

@@ -8,8 +8,13 @@
 #include "core/math/simutil.h"
 #include "core/math/units.h"
 #include "core/models/keyedparts.h"
+#include "support/clone.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
+
+int ignoreWingIce = 1;
+int ignoreWingDamage = 1;
+int ignoreTurbulence = 1;
 
 namespace {
 
@@ -18,17 +23,11 @@ constexpr double kHalfPi = kWingPi / 2.0;
 constexpr double kDegree = kWingPi / 180.0;
 constexpr double kWingKnotsPerFps = 0.5920663114268798;
 
-const int kOn = 1;
-const SWingSettings kWingDefaults{&kOn, &kOn, &kOn};
-const SWingSettings* boundWingSettings = &kWingDefaults;
-
 float foldAngle(float a) {
     if (a > kHalfPi) return static_cast<float>(kWingPi - a);
     if (a < -kHalfPi) return static_cast<float>(-a - kWingPi);
     return a;
 }
-
-CTable* cloneTable(const CTable* table) { return table ? table->clone() : nullptr; }
 
 void prepareTable(CTable* table) {
     if (table && !table->isPrepared()) table->prepare();
@@ -41,9 +40,6 @@ void readNestedTable(CTable*& table, CStream& stream) {
 }
 
 }  // namespace
-
-void bindWingSettings(const SWingSettings* settings) { boundWingSettings = settings ? settings : &kWingDefaults; }
-const SWingSettings& wingSettings() { return *boundWingSettings; }
 
 // ---- the base ----
 
@@ -78,7 +74,7 @@ CAeroBase& CAeroBase::operator=(const CAeroBase& o) {
     for (auto [mine, theirs] :
          {std::pair{&liftMach, o.liftMach}, {&dragMach, o.dragMach}, {&momentMach, o.momentMach}}) {
         delete *mine;
-        *mine = cloneTable(theirs);
+        *mine = cloneOrNull(theirs);
     }
     cgOffset = o.cgOffset;
     bodyPosition = o.bodyPosition;
@@ -278,7 +274,7 @@ void CAeroBase::finishCoefficients(float h, float machNumber) {
         lastGroundEffect = g;
         liftCoef *= g;
     }
-    if (!*wingSettings().ignoreWingIce && ice > 0.0f) dragCoef += ice * iceDragFactor;
+    if (!ignoreWingIce && ice > 0.0f) dragCoef += ice * iceDragFactor;
     liftCoef *= liftEfficiency;
     dragCoef *= dragEfficiency;
     momentCoef *= momentEfficiency;
@@ -328,7 +324,7 @@ CAeroCenter& CAeroCenter::operator=(const CAeroCenter& o) {
     spoilerDrag = o.spoilerDrag;
     spoilerMoment = o.spoilerMoment;
     delete flapSpeedTable;
-    flapSpeedTable = cloneTable(o.flapSpeedTable);
+    flapSpeedTable = cloneOrNull(o.flapSpeedTable);
     hingeMoment = o.hingeMoment;
     hingeFactor = o.hingeFactor;
     flapDeflection = o.flapDeflection;
@@ -436,11 +432,7 @@ float CAeroCenter::maxLiftCoefficient() {
     return m * liftEfficiency;
 }
 
-CAeroBase* CAeroCenter::clone() const {
-    auto* copy = new CAeroCenter;
-    *copy = *this;
-    return copy;
-}
+CAeroBase* CAeroCenter::clone() const { return cloneOf(*this); }
 
 // ---- movable surfaces ----
 
@@ -464,7 +456,7 @@ CMovableAeroSurface& CMovableAeroSurface::operator=(const CMovableAeroSurface& o
     delete keyedParts;
     keyedParts = o.keyedParts ? o.keyedParts->clone() : nullptr;
     delete speedTable;
-    speedTable = cloneTable(o.speedTable);
+    speedTable = cloneOrNull(o.speedTable);
     return *this;
 }
 
@@ -504,11 +496,7 @@ int CMovableAeroSurface::handleTag(const char* tagText, CStream& stream) {
     }
 }
 
-CMovableAeroSurface* CMovableAeroSurface::clone() const {
-    auto* copy = new CMovableAeroSurface;
-    *copy = *this;
-    return copy;
-}
+CMovableAeroSurface* CMovableAeroSurface::clone() const { return cloneOf(*this); }
 
 float CMovableAeroSurface::deflection() {
     float d = mixer ? static_cast<float>(mixer->rawValue(channel) * kDegree) : 0.0f;
@@ -641,11 +629,7 @@ float CWingSection::maxLiftCoefficient() {
     return m * liftEfficiency;
 }
 
-CAeroBase* CWingSection::clone() const {
-    auto* copy = new CWingSection;
-    *copy = *this;
-    return copy;
-}
+CAeroBase* CWingSection::clone() const { return cloneOf(*this); }
 
 void CWingSection::animateSurfaces() {
     for (CMovableAeroSurface* s : surfaces())

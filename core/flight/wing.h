@@ -22,15 +22,10 @@ class CDebugTextTarget;
 class CKeyedPartManager;
 class CModelManager;
 
-// The wing's switches of section SIM: ice, damage and turbulence ignored. The program binds
-// its settings; until then all three are on.
-struct SWingSettings {
-    const int* ignoreWingIce;
-    const int* ignoreWingDamage;
-    const int* ignoreTurbulence;
-};
-void bindWingSettings(const SWingSettings* settings);  // null restores the defaults
-const SWingSettings& wingSettings();
+// The wing's switches of section SIM: ice, damage and turbulence ignored.
+extern int ignoreWingIce;
+extern int ignoreWingDamage;
+extern int ignoreTurbulence;
 
 // The control mixer as the movable surfaces read it: channels by 1-based index.
 class CControlMixerLink {
@@ -175,7 +170,7 @@ protected:
 class CAeroCenter : public CAeroBase {
 public:
     CAeroCenter() = default;
-    CAeroCenter(const CAeroCenter&) = delete;
+    CAeroCenter(const CAeroCenter& other) : CAeroCenter() { *this = other; }
     CAeroCenter& operator=(const CAeroCenter& other);
     ~CAeroCenter() override;
 
@@ -202,7 +197,7 @@ public:
 class CMovableAeroSurface : public CStreamableObject {
 public:
     CMovableAeroSurface() = default;
-    CMovableAeroSurface(const CMovableAeroSurface&) = delete;
+    CMovableAeroSurface(const CMovableAeroSurface& other) : CMovableAeroSurface() { *this = other; }
     CMovableAeroSurface& operator=(const CMovableAeroSurface& other);
     ~CMovableAeroSurface() override;
 
@@ -230,7 +225,7 @@ public:
 class CWingSection : public CAeroBase {
 public:
     CWingSection() = default;
-    CWingSection(const CWingSection&) = delete;
+    CWingSection(const CWingSection& other) : CWingSection() { *this = other; }
     CWingSection& operator=(const CWingSection& other);
     ~CWingSection() override;
 

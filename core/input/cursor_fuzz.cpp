@@ -11,6 +11,7 @@
 #include "support/gtfo.h"
 #include "core/base/stream.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The cursor file goes to "data" of a folder of its own.
     fuzztesting::enterWorkFolder("cursor_fuzz");
     std::filesystem::create_directories("data");
-    setFatalHandler(&throwFatal);
+    useFatalHandler(&throwFatal);
     return 0;
 }
 

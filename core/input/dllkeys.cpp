@@ -1,20 +1,16 @@
-// Least form until the plug-in host lands: no plug-in is loaded.
 #include "core/input/dllkeys.h"
 
+#include "core/input/inputplugins.h"
+#include "support/seamslot.h"
+
 namespace {
-DllKeyPressedHook pressedHook = nullptr;
-DllKeyInterceptHook interceptHook = nullptr;
+SeamSlot<CInputPlugins> inputPluginsSlot;
 }  // namespace
 
-void setDllKeyHooks(DllKeyPressedHook pressed, DllKeyInterceptHook intercept) {
-    pressedHook = pressed;
-    interceptHook = intercept;
-}
+CInputPlugins* setInputPlugins(CInputPlugins* plugins) { return inputPluginsSlot.install(plugins); }
 
-void dllKeyPressed(std::uint32_t code, std::uint32_t modifiers) {
-    if (pressedHook) pressedHook(code, modifiers);
-}
+CInputPlugins& inputPlugins() { return inputPluginsSlot.get(); }
 
-int dllKeyIntercept(std::uint32_t code, std::uint32_t modifiers) {
-    return interceptHook ? interceptHook(code, modifiers) : 0;
-}
+void dllKeyPressed(std::uint32_t code, std::uint32_t modifiers) { inputPlugins().keyPressed(code, modifiers); }
+
+int dllKeyIntercept(std::uint32_t code, std::uint32_t modifiers) { return inputPlugins().keyIntercept(code, modifiers); }

@@ -3,12 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// Offers the press to every plug-in.
+// Offers the press to every plug-in (`CInputPlugins`).
 void dllKeyPressed(std::uint32_t code, std::uint32_t modifiers);
 // Non-zero when a plug-in takes the key.
 int dllKeyIntercept(std::uint32_t code, std::uint32_t modifiers);
-
-// Until the plug-in host is built no plug-in is loaded; these stand in for its answers.
-using DllKeyPressedHook = void (*)(std::uint32_t code, std::uint32_t modifiers);
-using DllKeyInterceptHook = int (*)(std::uint32_t code, std::uint32_t modifiers);
-void setDllKeyHooks(DllKeyPressedHook pressed, DllKeyInterceptHook intercept);

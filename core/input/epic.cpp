@@ -5,6 +5,7 @@
 
 #include "support/translate.h"
 #include "wincore/winmain.h"
+#include "core/input/inputplugins.h"
 
 EpicOpenDeviceFn epicOpenDevice = nullptr;
 EpicCloseDeviceFn epicCloseDevice = nullptr;
@@ -23,7 +24,6 @@ namespace {
 
 const SEpicLibraryLoader kProgramFolderLoader = {&loadLibrary, &getProcAddress};
 const SEpicLibraryLoader* libraryLoader = &kProgramFolderLoader;
-EpicEventHandler eventHandler = nullptr;
 
 // A card whose library never says "no more events" must not stall the frame.
 constexpr int kMostEventsPerPoll = 4096;
@@ -42,7 +42,6 @@ bool cardOpen() { return currentEpicInterface && currentEpicInterface->open; }
 }  // namespace
 
 void setEpicLibraryLoader(const SEpicLibraryLoader* loader) { libraryLoader = loader ? loader : &kProgramFolderLoader; }
-void setEpicEventHandler(EpicEventHandler handler) { eventHandler = handler; }
 
 void SEPICAxis::print(std::FILE* file) {
     SAxis::print(file);
@@ -115,7 +114,7 @@ bool SEPICDevice::poll() {
             SEPICButton* button = buttonNumbered(number);
             if (!button) continue;
             button->update(value);
-            if (eventHandler) eventHandler(type, event + 2, 6);
+            inputPlugins().epicEvent(type, event + 2, 6);
             std::memset(event, 0, sizeof event);
         }
     }

@@ -41,9 +41,7 @@ struct SEpicLibraryLoader {
 };
 void setEpicLibraryLoader(const SEpicLibraryLoader* loader);  // null: the program folder's library
 
-// Where card events go for the plug-ins: the event type and the bytes from byte 2 on.
-using EpicEventHandler = void (*)(std::uint8_t type, const std::uint8_t* data, int length);
-void setEpicEventHandler(EpicEventHandler handler);
+// Card events go to the plug-ins (`CInputPlugins::epicEvent`).
 
 class SEPICElement {
 public:

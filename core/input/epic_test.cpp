@@ -1,5 +1,6 @@
 #include "wincore/testing/joystick_manager.h"
 #include "core/input/epic.h"
+#include "core/input/inputplugins.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ protected:
         card = FakeCard{};
         offered.clear();
         setEpicLibraryLoader(&kFake);
-        setEpicEventHandler(&offer);
+        previousPlugins_ = setInputPlugins(&plugins_);
     }
     void TearDown() override {
         if (CEPICInterface* epic = currentEpicInterface) {
@@ -124,11 +125,15 @@ protected:
             delete epic;  // clears currentEpicInterface
         }
         setEpicLibraryLoader(nullptr);
-        setEpicEventHandler(nullptr);
+        setInputPlugins(previousPlugins_);
         Joystick::joystickManager->removeInterface(&directInput);
     }
 
     Joystick::CJoyInterface directInput{"DirectInput"};
+    struct OfferedPlugins : CInputPlugins {
+        void epicEvent(std::uint8_t type, const std::uint8_t* data, int length) override { offer(type, data, length); }
+    } plugins_;
+    CInputPlugins* previousPlugins_ = nullptr;
 
     SEPICDevice* device() const {
         return currentEpicInterface ? static_cast<SEPICDevice*>(currentEpicInterface->devices) : nullptr;

@@ -10,6 +10,7 @@
 #include "core/input/keys.h"
 #include "core/input/testing/input_testing.h"
 #include "wincore/winmain.h"
+#include "core/input/inputplugins.h"
 
 namespace {
 
@@ -31,8 +32,12 @@ int hear(CEventHandler*, SCallbackItem*, std::intptr_t) {
 
 std::vector<std::uint32_t> offeredKeys;
 std::uint32_t interceptCode = 0;
-void pressed(std::uint32_t code, std::uint32_t modifiers) { offeredKeys.push_back(modifiers << 16 | code); }
-int intercept(std::uint32_t code, std::uint32_t) { return code == interceptCode ? 1 : 0; }
+struct RecordingPlugins : CInputPlugins {
+    void keyPressed(std::uint32_t code, std::uint32_t modifiers) override {
+        offeredKeys.push_back(modifiers << 16 | code);
+    }
+    int keyIntercept(std::uint32_t code, std::uint32_t) override { return code == interceptCode ? 1 : 0; }
+} recordingPlugins;
 
 // The keyboard hook, the window's globals and the input singletons are the test's own and
 // put back afterwards.
@@ -50,7 +55,7 @@ protected:
         heard.clear();
         offeredKeys.clear();
         interceptCode = 0;
-        setDllKeyHooks(pressed, intercept);
+        setInputPlugins(&recordingPlugins);
         target.setTarget(&handler);
         target.bindNewKey(makeTag("KEYS"), hear, keyclass::anyKey);
         target.setActive(&target);

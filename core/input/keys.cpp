@@ -306,7 +306,9 @@ std::string keysHeld(const CZylKeyManager& manager) {
 
 }  // namespace
 
-CZylKeyManager::CZylKeyManager() : fileName_("system\\default.key") {}
+CZylKeyManager::CZylKeyManager() : CZylKeyManager("system\\default.key") {}
+
+CZylKeyManager::CZylKeyManager(const char* fileName) : fileName_(fileName) {}
 
 int CZylKeyManager::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {

@@ -97,6 +97,8 @@ public:
     static constexpr std::int32_t kVersion = 276;
 
     CZylKeyManager();
+    // Loading and saving that key file unless told another.
+    explicit CZylKeyManager(const char* fileName);
 
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;

@@ -18,6 +18,7 @@
 #include "support/gtfo.h"
 #include "core/input/keys.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void checkSame(const CZylKeyManager& a, const CZylKeyManager& b) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("keys_fuzz");
     mkdir("system", 0755);
-    setFatalHandler(&throwFatal);
+    useFatalHandler(&throwFatal);
     return 0;
 }
 

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "core/math/simutil.h"
 #include "support/stringsb.h"
@@ -20,14 +22,14 @@ double reduceForStepping(double value) {
 }
 }  // namespace
 
-double wrapLongitudeArcsec(double value) {
+double wrapFarLongitudeArcsec(double value) {
     if (value > kStoreLimit || value < -kStoreLimit || std::isnan(value)) return 222.0;
     while (value > kTurn) value -= kTurn;
     while (value < 0.0) value += kTurn;
     return value;
 }
 
-double wrapLongitude(double value) {
+double wrapFarLongitude(double value) {
     value = reduceForStepping(value);
     while (value > kHalfTurn) value -= kTurn;
     while (value < -kHalfTurn) value += kTurn;
@@ -39,11 +41,6 @@ double wrapLongitudeArcsecPositive(double value) {
     while (value > kTurn) value -= kTurn;
     while (value < 0.0) value += kTurn;
     return value;
-}
-
-SLongitude& SLongitude::operator=(double arcsec) {
-    value = wrapLongitudeArcsec(arcsec);
-    return *this;
 }
 
 SPosition makePosition(double latitude, double longitude, double altitude) {
@@ -74,15 +71,21 @@ void SPosition::setFromText(const StringSB& latitudeText, const StringSB& longit
 }
 
 namespace {
-double noMagneticVariation(const SPosition&) { return 0.0; }
-MagneticVariationSource magneticVariationSource = noMagneticVariation;
+CNavigationWorld defaultNavigationWorld;
+CNavigationWorld* installedNavigationWorld = nullptr;
 }  // namespace
 
-void setMagneticVariationSource(MagneticVariationSource source) {
-    magneticVariationSource = source ? source : noMagneticVariation;
+CNavigationWorld* setNavigationWorld(CNavigationWorld* world) {
+    CNavigationWorld* const previous = installedNavigationWorld;
+    installedNavigationWorld = world;
+    return previous;
 }
 
-double SPosition::magneticVariation() const { return magneticVariationSource(*this); }
+CNavigationWorld& navigationWorld() {
+    return installedNavigationWorld ? *installedNavigationWorld : defaultNavigationWorld;
+}
+
+double SPosition::magneticVariation() const { return navigationWorld().magneticVariation(*this); }
 
 double greatCircleDistance(const SPosition& a, const SPosition& b) {
     if (a.equals(b)) return 0.0;
@@ -168,11 +171,31 @@ SPolar SPosition::polarTo(const SPosition& other) const {
     return {safeSqrt(dh * dh + g * g), -mathAtan(dh / g), courseForDistance(*this, other, d)};
 }
 
+double latitudeCosine(double latitude) {
+    struct Entry {
+        double latitude, cosine;
+    };
+    thread_local Entry cache[64] = {};
+    thread_local bool filled = false;
+    if (!filled) {
+        for (Entry& e : cache) e.latitude = std::numeric_limits<double>::quiet_NaN();  // matches nothing
+        filled = true;
+    }
+    std::uint64_t bits;
+    std::memcpy(&bits, &latitude, sizeof bits);
+    Entry& e = cache[(bits ^ (bits >> 17) ^ (bits >> 31)) & 63];
+    if (e.latitude != latitude) {
+        e.latitude = latitude;
+        e.cosine = std::cos(std::fabs(latitude) * RADIANS_PER_ARCSEC);
+    }
+    return e.cosine;
+}
+
 SVector subtractPosition(const SPosition& a, const SPosition& b) {
     SVector v;
     v.z = (a.latitude - b.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
     v.x = wrapLongitude(a.longitude.value - b.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 *
-          std::cos(std::fabs(b.latitude) * RADIANS_PER_ARCSEC);
+          latitudeCosine(b.latitude);
     v.y = a.altitude - b.altitude;
     return v;
 }
@@ -181,7 +204,7 @@ SPosition addVector(const SPosition& p, const SVector& v) {
     SPosition r;
     r.latitude = p.latitude + v.z * 3600.0 * LATITUDE_DEGREES_PER_FOOT;
     const SLongitude offset =
-        LONGITUDE_DEGREES_PER_FOOT * (v.x / std::cos(std::fabs(p.latitude) * RADIANS_PER_ARCSEC)) * 3600.0;
+        LONGITUDE_DEGREES_PER_FOOT * (v.x / latitudeCosine(p.latitude)) * 3600.0;
     r.longitude = p.longitude.value + offset.value;
     r.altitude = p.altitude + v.y;
     r.reserved = 0;
@@ -192,7 +215,7 @@ SPosition SPosition::subtractVector(const SVector& v) const {
     SPosition r;
     r.latitude = latitude - v.z * 3600.0 * LATITUDE_DEGREES_PER_FOOT;
     r.longitude = longitude.value -
-                  LONGITUDE_DEGREES_PER_FOOT * (v.x / std::cos(std::fabs(latitude) * RADIANS_PER_ARCSEC)) * 3600.0;
+                  LONGITUDE_DEGREES_PER_FOOT * (v.x / latitudeCosine(latitude)) * 3600.0;
     r.altitude = altitude - v.y;
     r.reserved = 0;
     return r;

@@ -8,6 +8,7 @@
 #include "core/math/polar.h"
 #include "core/math/vector.h"
 
+class CQelTime;
 class StringSB;
 
 // A longitude that keeps itself in [0, 1,296,000] on every store. Beyond 180 turns, or not a
@@ -17,7 +18,7 @@ struct SLongitude {
 
     SLongitude() = default;
     SLongitude(double arcsec) { *this = arcsec; }
-    SLongitude& operator=(double arcsec);
+    inline SLongitude& operator=(double arcsec);
     operator double() const { return value; }
 
     SLongitude add(const SLongitude& other) const { return SLongitude(value + other.value); }
@@ -25,8 +26,21 @@ struct SLongitude {
     void normalize() { *this = value; }
 };
 
-double wrapLongitudeArcsec(double value);          // the store rule
-double wrapLongitude(double value);                // a signed difference into [-648,000, 648,000]
+// The wraps of values outside the ranges they keep as they are.
+double wrapFarLongitudeArcsec(double value);
+double wrapFarLongitude(double value);
+// The store rule.
+inline double wrapLongitudeArcsec(double value) {
+    return value >= 0.0 && value <= 1296000.0 ? value : wrapFarLongitudeArcsec(value);
+}
+// A signed difference into [-648,000, 648,000].
+inline double wrapLongitude(double value) {
+    return value >= -648000.0 && value <= 648000.0 ? value : wrapFarLongitude(value);
+}
+inline SLongitude& SLongitude::operator=(double arcsec) {
+    value = wrapLongitudeArcsec(arcsec);
+    return *this;
+}
 double wrapLongitudeArcsecPositive(double value);  // into [0, 1,296,000], without the 222 guard
 
 struct SPosition {
@@ -61,6 +75,9 @@ SPosition makePosition(double latitude, double longitude, double altitude);
 void copyPosition(SPosition& target, const SPosition& source);
 
 double greatCircleDistance(const SPosition& a, const SPosition& b);  // feet
+// cos(|latitude|) of a latitude in arc-seconds: the east-west scale of a foot there. The last
+// few latitudes asked for are remembered (an airframe's points share the centre's).
+double latitudeCosine(double latitude);
 SVector subtractPosition(const SPosition& a, const SPosition& b);    // from b to a, in b's frame
 SPosition addVector(const SPosition& position, const SVector& v);
 bool isInsideBox(const SPosition& p, const SPosition& southWest, const SPosition& northEast);
@@ -75,7 +92,24 @@ double parseLongitude(const char* text);
 // Tokens: degrees, minutes, decimal seconds and an optional "S" or "W".
 double parseArcSeconds(const StringSB& text);
 
-// The magnetic model that SPosition::magneticVariation forwards to: the navigation database's
-// getMagneticVariation, installed at start-up. Without one the variation is 0.
-using MagneticVariationSource = double (*)(const SPosition& position);
-void setMagneticVariationSource(MagneticVariationSource source);  // null: none
+// What the positions' magnetic variation reaches above the math: the navigation database's
+// magnetic model, which SPosition::magneticVariation forwards to, and the date the model is
+// evaluated on, the situation's. The program fills it; this default knows neither: the
+// variation is 0 and there is no date (the model keeps its own epoch).
+class CNavigationWorld {
+public:
+    virtual ~CNavigationWorld() = default;
+    // Degrees east positive.
+    virtual double magneticVariation(const SPosition& position) {
+        (void)position;
+        return 0.0;
+    }
+    // False without a date.
+    virtual bool magneticDate(CQelTime& date) {
+        (void)date;
+        return false;
+    }
+};
+// Returns the previous world; null puts the default back.
+CNavigationWorld* setNavigationWorld(CNavigationWorld* world);
+CNavigationWorld& navigationWorld();

@@ -178,20 +178,14 @@ void CAircraftModel::envMapChildren(int parent) {
     }
 }
 
-namespace {
-
-const int* environmentMapSetting = nullptr;
-
-}  // namespace
-
-void setEnvironmentMapSetting(const int* flag) { environmentMapSetting = flag; }
+int environmentMap = 0;
 
 void CAircraftModel::draw() {
     if (!suppressExterior_) {
         drawChildren(-1, 0);
         drawChildren(-1, 1);
         setMini3DDestBlend(0);
-        if (environmentMapSetting && *environmentMapSetting) {
+        if (environmentMap) {
             static STextureRef clouds = [] {
                 STextureRef ref;
                 std::snprintf(ref.name, sizeof ref.name, "%s", "CLOUDENV.RAW");

@@ -14,9 +14,9 @@ class CStream;
 
 using AircraftDrawCallback = void (*)(void* argument);
 
-// The settings flag that adds the environment pass ("CLOUDENV.RAW" at half alpha) to every
-// draw; the program points it at its setting. Without one there is no such pass.
-void setEnvironmentMapSetting(const int* flag);
+// The Graphics setting environmentMap: nonzero adds the environment pass ("CLOUDENV.RAW" at
+// half alpha) to every draw.
+extern int environmentMap;
 
 class CAircraftModel {
 public:

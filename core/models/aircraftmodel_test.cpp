@@ -12,6 +12,7 @@
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -238,8 +239,8 @@ TEST_F(AircraftModel, TheEnvironmentSettingAddsAHalfAlphaCloudPassOverTheVisible
         return nullptr;
     };
     setTextureCache(&cache);
-    int setting = 0;
-    setEnvironmentMapSetting(&setting);
+    const ScopedValue<int> kept(environmentMap, 0);
+    int& setting = environmentMap;
     CAircraftModel model;
     build(model, {-1, 0, -1, 2});  // A > B; C (hidden) > D
     model.setPartVisibility(2, 0.0f);
@@ -270,7 +271,6 @@ TEST_F(AircraftModel, TheEnvironmentSettingAddsAHalfAlphaCloudPassOverTheVisible
         EXPECT_EQ(boundTextures, pass ? std::vector<std::string>{"CLOUDENV.RAW"} : std::vector<std::string>{});
         EXPECT_EQ(CMini3D::alpha, 1.0f);
     }
-    setEnvironmentMapSetting(nullptr);
     setTextureCache(previousCache);
 }
 

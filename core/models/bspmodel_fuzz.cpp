@@ -18,6 +18,7 @@
 #include "engine/testing/mrgl_builder.h"
 #include "engine/texturecache.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 1 << 20) return 0;
     std::vector<char> bytes(data, data + size);
     CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "none", 0, CStream::kBinaryMode);
-    setFatalHandler(&fuzztesting::countFatal);
+    useFatalHandler(&fuzztesting::countFatal);
     const int fatal = fuzztesting::fatalReports;
     auto model = std::make_unique<CBSPModel>();
     model->read(stream);
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (model->hasNormals() && model->normalCount() < model->vertexCount()) __builtin_trap();
     StringList textures;
     model->collectTextureNames(textures);
-    setFatalHandler(&throwBspDrawFatal);
+    useFatalHandler(&throwBspDrawFatal);
     drawBspOnce(*model, 256);
     std::unique_ptr<CModel> copy(model->clone());
     drawBspOnce(static_cast<CBSPModel&>(*copy), -4096);

@@ -18,6 +18,7 @@
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -51,12 +52,12 @@ struct BspFatalLog {
         messages.emplace_back(message);
         resetGtfoForTests();
     }
-    BspFatalLog() : previous_(setFatalHandler(&keep)), here_(folder_.path()) {
+    BspFatalLog() : previous_(useFatalHandler(&keep)), here_(folder_.path()) {
         messages.clear();
         resetGtfoForTests();
     }
     ~BspFatalLog() {
-        setFatalHandler(previous_);
+        useFatalHandler(previous_);
         resetGtfoForTests();
     }
     BspFatalLog(const BspFatalLog&) = delete;

@@ -15,20 +15,24 @@
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/translate.h"
+#include "core/models/cameraworld.h"
+#include "support/seamslot.h"
 
 namespace {
 
-SCameraServices services;
+const SCameraServices noCameraServices;
+SeamSlot<CCameraWorld> cameraWorldSlot;
 
 }  // namespace
 
-SCameraServices setCameraServices(const SCameraServices& next) {
-    const SCameraServices previous = services;
-    services = next;
-    return previous;
-}
+CCameraWorld* setCameraWorld(CCameraWorld* world) { return cameraWorldSlot.install(world); }
 
-const SCameraServices& cameraServices() { return services; }
+CCameraWorld& cameraWorld() { return cameraWorldSlot.get(); }
+
+const SCameraServices& cameraServices() {
+    const SCameraServices* services = cameraWorld().cameras();
+    return services ? *services : noCameraServices;
+}
 
 std::int32_t zoomInStep(std::int32_t zoom, std::int32_t minimum) {
     if (zoom > minimum) zoom -= zoom > 4096 ? 4096 : 1024;
@@ -64,7 +68,7 @@ CCamera::CCamera() : type_(makeTag("none")) { ++existingCameraCount; }
 CCamera::CCamera(std::uint32_t type, bool interior) : type_(type), interior_(interior) { ++existingCameraCount; }
 
 CCamera::~CCamera() {
-    if (services.bindKeys) services.bindKeys(this, CCameraManager::kKeysForget);
+    if (cameraServices().bindKeys) cameraServices().bindKeys(this, CCameraManager::kKeysForget);
     std::vector<CCamera*>& list = cameraList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (currentCamera == this) currentCamera = nullptr;
@@ -85,16 +89,16 @@ void CCamera::release() {
 }
 
 void CCamera::pollViewKeys() {
-    if (!services.keyHeld) return;
+    if (!cameraServices().keyHeld) return;
     const std::int32_t step = frameStep / 2;
-    if (services.keyHeld(makeTag("vvup"))) viewPitchOffset = std::min(viewPitchOffset + step, 0x4000);
-    if (services.keyHeld(makeTag("vvdn"))) viewPitchOffset = std::max(viewPitchOffset - step, -0x4000);
-    if (services.keyHeld(makeTag("vvrt"))) viewHeadingOffset = std::min(viewHeadingOffset + step, 0x4000);
-    if (services.keyHeld(makeTag("vvlt"))) viewHeadingOffset = std::max(viewHeadingOffset - step, -0x4000);
+    if (cameraServices().keyHeld(makeTag("vvup"))) viewPitchOffset = std::min(viewPitchOffset + step, 0x4000);
+    if (cameraServices().keyHeld(makeTag("vvdn"))) viewPitchOffset = std::max(viewPitchOffset - step, -0x4000);
+    if (cameraServices().keyHeld(makeTag("vvrt"))) viewHeadingOffset = std::min(viewHeadingOffset + step, 0x4000);
+    if (cameraServices().keyHeld(makeTag("vvlt"))) viewHeadingOffset = std::max(viewHeadingOffset - step, -0x4000);
 }
 
 void CCamera::setActive(bool on) {
-    if (services.bindKeys) services.bindKeys(this, on ? CCameraManager::kKeysOn : CCameraManager::kKeysOff);
+    if (cameraServices().bindKeys) cameraServices().bindKeys(this, on ? CCameraManager::kKeysOn : CCameraManager::kKeysOff);
     if (on) {
         flags_ |= 1;
         announce();
@@ -129,10 +133,10 @@ void CCamera::applyZoom() {
 }
 
 void CCamera::rebindKeys() {
-    if (services.bindKeys) services.bindKeys(this, CCameraManager::kKeysOff);
+    if (cameraServices().bindKeys) cameraServices().bindKeys(this, CCameraManager::kKeysOff);
     unbindKeys();
     bindKeys();
-    if (isActive() && services.bindKeys) services.bindKeys(this, CCameraManager::kKeysOn);
+    if (isActive() && cameraServices().bindKeys) cameraServices().bindKeys(this, CCameraManager::kKeysOn);
 }
 
 void CCamera::assign(const CCamera& other) {
@@ -161,9 +165,9 @@ std::int32_t CCamera::getMaxZoom() const { return maxCameraZoom; }
 
 void CCamera::refreshBindings() {
     // Active bindings are attached again so the change takes effect at once.
-    if (isActive() && services.bindKeys) {
-        services.bindKeys(this, CCameraManager::kKeysOff);
-        services.bindKeys(this, CCameraManager::kKeysOn);
+    if (isActive() && cameraServices().bindKeys) {
+        cameraServices().bindKeys(this, CCameraManager::kKeysOff);
+        cameraServices().bindKeys(this, CCameraManager::kKeysOn);
     }
 }
 
@@ -189,10 +193,10 @@ void CCamera::unbindPluginKeyCode(std::uint32_t keyCode, std::uint32_t modifiers
 }
 
 void CCamera::onPluginKey(std::uint32_t id, std::intptr_t userData) {
-    if (!services.pluginKey) return;
+    if (!cameraServices().pluginKey) return;
     for (const SPluginKey& k : pluginKeys_)
         if (k.id == id && k.userData == userData) {
-            services.pluginKey(k.byCode ? 0 : id, k.byCode ? id : 0, 0, userData);
+            cameraServices().pluginKey(k.byCode ? 0 : id, k.byCode ? id : 0, 0, userData);
             return;
         }
 }
@@ -216,7 +220,7 @@ void CCamera::onKey(std::uint32_t tag) {
 }
 
 void CCamera::announceName(const char* name) {
-    if (services.announce) services.announce(translateText(name), 2);
+    if (cameraServices().announce) cameraServices().announce(translateText(name), 2);
 }
 
 void CCamera::setView(double pitch, double bank, double heading) {
@@ -259,9 +263,9 @@ void CCamera::setView(double pitch, double bank, double heading) {
         velocity = SVector{moved.x / seconds, moved.y / seconds, moved.z / seconds};
     }
     previousEye_ = eye_;
-    if (!secondView_ && services.isCameraObject && services.isCameraObject(target_) && services.updateListener)
-        services.updateListener(this, eye_, orientation, velocity, target_);
-    if (services.setViewer) services.setViewer(eye_);
+    if (!secondView_ && cameraServices().isCameraObject && cameraServices().isCameraObject(target_) && cameraServices().updateListener)
+        cameraServices().updateListener(this, eye_, orientation, velocity, target_);
+    if (cameraServices().setViewer) cameraServices().setViewer(eye_);
 }
 
 CCamera* findCameraByType(std::uint32_t type) {
@@ -295,7 +299,7 @@ CCamera* CreateCamera(std::uint32_t type) {
 // ---- the camera manager ----
 
 CCameraManager::~CCameraManager() {
-    if (services.managerKeys) services.managerKeys(this, kKeysForget);
+    if (cameraServices().managerKeys) cameraServices().managerKeys(this, kKeysForget);
     for (CCamera* camera : cameras_) camera->release();
     cameras_.clear();
 }
@@ -378,7 +382,7 @@ CCamera* CCameraManager::findCamera(std::uint32_t type) const {
 
 int CCameraManager::isCurrentViewInterior() const {
     if (!current_) {
-        if (services.currentObjectNeedsView && services.currentObjectNeedsView()) GTFO("No current view set");
+        if (cameraServices().currentObjectNeedsView && cameraServices().currentObjectNeedsView()) GTFO("No current view set");
         return 0;
     }
     return current_->isInteriorView();
@@ -401,7 +405,7 @@ bool CCameraManager::selectCamera(bool activate) {
         current_ = cursorCamera();
         if (before && before != current_) before->setActive(false);
     }
-    if (services.managerKeys) services.managerKeys(this, activate ? kKeysOn : kKeysOff);
+    if (cameraServices().managerKeys) cameraServices().managerKeys(this, activate ? kKeysOn : kKeysOff);
     active_ = activate ? 1 : 0;
     if (current_) current_->setActive(activate);
     rebindKeys();
@@ -494,7 +498,7 @@ void CCameraManager::setCockpitManager(CCockpitView* manager) {
 void CCameraManager::defineUserCamera(int index) {
     if (!current_ || index < 0 || index > 7) return;
     current_->saveUserView(userCamera(index));
-    if (services.announce) services.announce(translateText("Camera Defined"), 0x20000);
+    if (cameraServices().announce) cameraServices().announce(translateText("Camera Defined"), 0x20000);
 }
 
 void CCameraManager::selectUserCamera(int index) {
@@ -515,12 +519,12 @@ void CCameraManager::selectUserCamera(int index) {
 
 void CCameraManager::rebindKeys() {
     if (current_) current_->rebindKeys();
-    if (services.managerKeys) services.managerKeys(this, kKeysOff);
+    if (cameraServices().managerKeys) cameraServices().managerKeys(this, kKeysOff);
     if (current_) current_->setActive(false);
     unbindKeys();
     bindKeys();
     if (active_) {
-        if (services.managerKeys) services.managerKeys(this, kKeysOn);
+        if (cameraServices().managerKeys) cameraServices().managerKeys(this, kKeysOn);
         if (current_) current_->setActive(true);
     }
 }
@@ -537,7 +541,7 @@ void CCameraManager::onCameraKey(std::uint32_t type) {
     if (!hasCamera(type)) return;
     selectCameraByTag(type);
     selectCamera(true);
-    if (services.cameraChanged) services.cameraChanged();
+    if (cameraServices().cameraChanged) cameraServices().cameraChanged();
 }
 
 void CCameraManager::addFileNames(StringList& list) {

@@ -13,6 +13,7 @@
 #include "core/math/position.h"
 #include "core/math/vector.h"
 #include "core/object/eventhdl.h"
+#include "support/clone.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
 
@@ -22,8 +23,8 @@ class CCameraManager;
 class CCameraPos;
 class CCockpitView;
 
-// What the cameras reach above them; every answer is "no" and every call does nothing until
-// the program sets them.
+// What the cameras reach above them, the camera world's first record (cameraworld.h); every
+// answer is "no" and every call does nothing until the program fills it.
 struct SCameraServices {
     // Whether the virtual-view key of the tag is held.
     bool (*keyHeld)(std::uint32_t tag) = nullptr;
@@ -49,8 +50,7 @@ struct SCameraServices {
     // Whether the current object has gestalt bit 128.
     bool (*currentObjectNeedsView)() = nullptr;
 };
-SCameraServices setCameraServices(const SCameraServices& services);  // the previous ones
-const SCameraServices& cameraServices();
+const SCameraServices& cameraServices();  // the camera world's, else the empty record
 
 // Angle units: 65,536 per turn.
 constexpr double kCameraPi = 3.1415926535898;
@@ -335,7 +335,7 @@ private:
 class CChaseCamData : public CStreamableObject {
 public:
     int handleTag(const char* tagText, CStream& stream) override;
-    CChaseCamData* clone() const { return new CChaseCamData(*this); }
+    CChaseCamData* clone() const { return cloneOf(*this); }
     // One step of dt seconds: the acceleration input, seen from the heading, swings the offsets;
     // the washout brings them back.
     void step(double dt);

@@ -23,6 +23,7 @@
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "core/models/testing/camera_services.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ std::uint32_t heldKey = 0;
 TEST_F(Cameras, HeldViewKeysMoveTheOffsetsByHalfTheStepUpToAQuarterTurn) {
     SCameraServices services;
     services.keyHeld = [](std::uint32_t tag) { return tag == heldKey; };
-    const SCameraServices previous = setCameraServices(services);
+    const SCameraServices previous = useCameraServices(services);
     TestSpot camera;
     CCamera::viewPitchOffset = CCamera::viewHeadingOffset = 0;
     heldKey = makeTag("vvup");
@@ -185,7 +186,7 @@ TEST_F(Cameras, HeldViewKeysMoveTheOffsetsByHalfTheStepUpToAQuarterTurn) {
     heldKey = makeTag("vvlt");
     camera.pollViewKeys();
     EXPECT_EQ(CCamera::viewHeadingOffset, -0x4000);
-    setCameraServices(previous);
+    useCameraServices(previous);
     CCamera::viewPitchOffset = CCamera::viewHeadingOffset = 0;
 }
 
@@ -202,7 +203,7 @@ TEST_F(Cameras, OnlyTheCameraObjectsViewFeedsTheListener) {
         ++ListenerLog::calls;
         ListenerLog::velocity = v;
     };
-    const SCameraServices previous = setCameraServices(services);
+    const SCameraServices previous = useCameraServices(services);
     ListenerLog::calls = 0;
     auto* viewed = reinterpret_cast<CWorldObject*>(0x1000);
     auto* other = reinterpret_cast<CWorldObject*>(0x2000);
@@ -235,7 +236,7 @@ TEST_F(Cameras, OnlyTheCameraObjectsViewFeedsTheListener) {
     windowCamera.update(viewed);
     windowCamera.setView(0.0, 0.0, 0.0);
     EXPECT_EQ(ListenerLog::calls, 2);
-    setCameraServices(previous);
+    useCameraServices(previous);
 }
 
 struct ViewLog {
@@ -261,7 +262,7 @@ TEST_F(Cameras, TheViewLooksAlongTheCameraTurnedByTheVirtualViewWithinItsOwnFram
     services.updateListener = [](CCamera*, const SPosition&, const SPolar& orientation, const SVector&, CWorldObject*) {
         ViewLog::orientation = orientation;
     };
-    const SCameraServices previous = setCameraServices(services);
+    const SCameraServices previous = useCameraServices(services);
     CMini3D::resetState();
     CMini3D::setViewport(0, 0, 639, 479);
     ViewLog::target = reinterpret_cast<CWorldObject*>(0x1000);
@@ -336,7 +337,7 @@ TEST_F(Cameras, TheViewLooksAlongTheCameraTurnedByTheVirtualViewWithinItsOwnFram
     }
     CCamera::viewPitchOffset = CCamera::viewHeadingOffset = 0;
     CMini3D::resetState();
-    setCameraServices(previous);
+    useCameraServices(previous);
 }
 
 // ---- the manager ----
@@ -678,7 +679,7 @@ struct AnnounceLog {
 TEST_F(Cameras, NamesAreFlightEventsAndADefinedCameraIsASituationMessage) {
     SCameraServices services;
     services.announce = [](const char* text, std::int32_t flags) { AnnounceLog::seen.emplace_back(text, flags); };
-    const SCameraServices previous = setCameraServices(services);
+    const SCameraServices previous = useCameraServices(services);
     AnnounceLog::seen.clear();
     CCamera::announceName("Spot Camera");
     CCameraManager m;
@@ -689,7 +690,7 @@ TEST_F(Cameras, NamesAreFlightEventsAndADefinedCameraIsASituationMessage) {
                                                                         {"Camera Defined", 0x20000}};
     EXPECT_EQ(AnnounceLog::seen, expected);
     userCamera(1) = CCameraPos();
-    setCameraServices(previous);
+    useCameraServices(previous);
 }
 
 TEST_F(Cameras, TheWelcomeCameraIsNeverChosenByCycling) {
@@ -718,7 +719,7 @@ TEST(PluginCamera, KeysByTagOrByCodeAndModifiersReachThePlugin) {
         PluginLog::seen.push_back(tag ? tag : code);
         PluginLog::seen.push_back(static_cast<std::uint32_t>(data));
     };
-    const SCameraServices previous = setCameraServices(services);
+    const SCameraServices previous = useCameraServices(services);
     PluginLog::seen.clear();
     CCamera camera(makeTag("plgc"), true);
     EXPECT_TRUE(camera.isInterior());
@@ -732,7 +733,7 @@ TEST(PluginCamera, KeysByTagOrByCodeAndModifiersReachThePlugin) {
     camera.unbindPluginKeyCode(0x2345, 3);
     camera.unbindPluginKey(makeTag("plgk"));
     EXPECT_TRUE(camera.pluginKeys().empty());
-    setCameraServices(previous);
+    useCameraServices(previous);
 }
 
 }  // namespace

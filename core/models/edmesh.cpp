@@ -10,6 +10,7 @@
 #include "engine/filefuncs.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
+#include "core/models/modelworld.h"
 
 float CEdMesh::weldTolerance = 0.01f;
 float CEdMesh::normalTolerance = 0.0f;  // cos 90 degrees
@@ -23,11 +24,8 @@ int CEdMesh::cramExtra = 0;
 
 namespace {
 
-void noStatus(const char*) {}
-void (*statusHandler)(const char*) = noStatus;
-
 void showMeshStatus(const char* text) {
-    if (CEdMesh::showStatus) statusHandler(text);
+    if (CEdMesh::showStatus) modelWorld().showMeshStatus(text);
 }
 
 SVector normalized(const SVector& v) {
@@ -43,7 +41,6 @@ constexpr float kUVMatch = 1.0f / 4096;
 
 }  // namespace
 
-void setMeshStatusHandler(void (*show)(const char*)) { statusHandler = show ? show : noStatus; }
 
 void SMeshBox::extend(const SVector& p) {
     minimum = SVector(std::min(minimum.x, p.x), std::min(minimum.y, p.y), std::min(minimum.z, p.z));

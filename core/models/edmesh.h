@@ -133,6 +133,3 @@ private:
     std::vector<SMeshPart> parts_;
 };
 
-// Shows a step's status text while CEdMesh::showStatus is on; start-up points it at the
-// editor tools' status window.
-void setMeshStatusHandler(void (*show)(const char* text));

@@ -8,10 +8,11 @@
 #include "core/terrain/globe.h"
 #include "engine/mini3d.h"
 #include "platform/random.h"
+#include "core/models/cameraworld.h"
 
 namespace {
 
-SExteriorCameraServices exteriorServices;
+const SExteriorCameraServices noExteriorServices;
 
 constexpr double kDegrees = kCameraPi / 180.0;  // one degree in radians
 constexpr double kFeetPerMile = 6076.0;         // the tower's nautical mile
@@ -19,10 +20,10 @@ constexpr double kFeetPerMile = 6076.0;         // the tower's nautical mile
 double secondsOfStep() { return frameStep / 65536.0; }
 
 double groundUnder(const SPosition& position) {
-    return exteriorServices.groundElevation ? exteriorServices.groundElevation(position) : groundAltitudeAt(position);
+    return exteriorCameraServices().groundElevation ? exteriorCameraServices().groundElevation(position) : groundAltitudeAt(position);
 }
 
-bool simulationRunning() { return exteriorServices.simulationRunning && exteriorServices.simulationRunning(); }
+bool simulationRunning() { return exteriorCameraServices().simulationRunning && exteriorCameraServices().simulationRunning(); }
 
 SVector scaledTo(const SVector& v, double length) {
     const double now = v.length();
@@ -32,13 +33,10 @@ SVector scaledTo(const SVector& v, double length) {
 
 }  // namespace
 
-SExteriorCameraServices setExteriorCameraServices(const SExteriorCameraServices& next) {
-    const SExteriorCameraServices previous = exteriorServices;
-    exteriorServices = next;
-    return previous;
+const SExteriorCameraServices& exteriorCameraServices() {
+    const SExteriorCameraServices* services = cameraWorld().exteriorCameras();
+    return services ? *services : noExteriorServices;
 }
-
-const SExteriorCameraServices& exteriorCameraServices() { return exteriorServices; }
 
 std::int32_t spotCamCyclable = 1;
 std::int32_t flyByCamCyclable = 1;
@@ -91,7 +89,7 @@ void CExteriorCam::saveUserView(CCameraPos& record) {
 void CExteriorCam::restoreUserView(const CCameraPos& record) {
     if (record.type != getType() || !record.defined) return;
     placement_ = record.polar;
-    if (exteriorServices.refreshViews) exteriorServices.refreshViews();
+    if (exteriorCameraServices().refreshViews) exteriorCameraServices().refreshViews();
 }
 
 void CExteriorCam::assign(const CCamera& other) {
@@ -110,7 +108,7 @@ bool CExteriorCam::beginFittedUpdate(CWorldObject* target, SCameraTarget& t) {
 }
 
 bool CExteriorCam::describeTarget(CWorldObject* target, SCameraTarget& out) {
-    return target && exteriorServices.describe && exteriorServices.describe(target, out);
+    return target && exteriorCameraServices().describe && exteriorCameraServices().describe(target, out);
 }
 
 void CExteriorCam::fitToTarget(CWorldObject* target) {
@@ -349,27 +347,27 @@ void CTowerCam::placeAtFallback(const SPosition& target) {
 
 void CTowerCam::placeOnTower(const SPosition& target) {
     SPosition reference;
-    CAirport* airport = exteriorServices.nearestAirport ? exteriorServices.nearestAirport(target, reference) : nullptr;
+    CAirport* airport = exteriorCameraServices().nearestAirport ? exteriorCameraServices().nearestAirport(target, reference) : nullptr;
     if (!airport) {
         placeAtFallback(target);
         return;
     }
     eye_ = reference;
     std::vector<STowerObject> towers;
-    if (exteriorServices.towerObjects) exteriorServices.towerObjects(towers);
+    if (exteriorCameraServices().towerObjects) exteriorCameraServices().towerObjects(towers);
     const STowerObject* best = nullptr;
     double bestDistance = 0.0;
     for (const STowerObject& tower : towers) {
         // The north-south distance from the reference point, in whole feet.
         const double northSouth = std::fabs(std::trunc(subtractPosition(tower.position, reference).z));
-        const bool inside = exteriorServices.insideAirport && exteriorServices.insideAirport(airport, tower.position);
+        const bool inside = exteriorCameraServices().insideAirport && exteriorCameraServices().insideAirport(airport, tower.position);
         if (!inside && !(northSouth < kFeetPerMile)) continue;
         if (!best || northSouth < bestDistance) {
             best = &tower;
             bestDistance = northSouth;
         }
     }
-    if (exteriorServices.releaseAirport) exteriorServices.releaseAirport(airport);
+    if (exteriorCameraServices().releaseAirport) exteriorCameraServices().releaseAirport(airport);
     if (!best) {
         placeAtFallback(target);
         return;
@@ -419,7 +417,7 @@ void CEditorCam::update(CWorldObject* target) {
 // ---- intro ----
 
 CIntroCam::~CIntroCam() {
-    if (nearestAirport_ && exteriorServices.releaseAirport) exteriorServices.releaseAirport(nearestAirport_);
+    if (nearestAirport_ && exteriorCameraServices().releaseAirport) exteriorCameraServices().releaseAirport(nearestAirport_);
 }
 
 void CIntroCam::update(CWorldObject* target) {
@@ -435,9 +433,9 @@ void CIntroCam::update(CWorldObject* target) {
         heading = 90.0;
         placement_.pitch = 30.0 * kDegrees;
         placement_.heading = heading * kDegrees;
-        if (exteriorServices.nearestAirport) {
+        if (exteriorCameraServices().nearestAirport) {
             SPosition reference;
-            nearestAirport_ = exteriorServices.nearestAirport(t.position, reference);
+            nearestAirport_ = exteriorCameraServices().nearestAirport(t.position, reference);
         }
     }
     if (accelerating) {

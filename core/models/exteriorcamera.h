@@ -50,8 +50,7 @@ struct SExteriorCameraServices {
     // The situation's refresh of its views.
     void (*refreshViews)() = nullptr;
 };
-SExteriorCameraServices setExteriorCameraServices(const SExteriorCameraServices& services);  // the previous ones
-const SExteriorCameraServices& exteriorCameraServices();
+const SExteriorCameraServices& exteriorCameraServices();  // the camera world's, else the empty record
 
 // Whether cycling through the cameras stops at these families; the camera view window reads
 // the spot, fly-by and tower switches too.

@@ -17,6 +17,7 @@
 #include "engine/mini3d.h"
 #include "platform/random.h"
 #include "support/tag.h"
+#include "core/models/testing/camera_services.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ protected:
         s.releaseAirport = [](CAirport*) { --World::airportsHeld; };
         s.towerObjects = [](std::vector<STowerObject>& out) { out = World::towers; };
         s.refreshViews = [] { ++World::refreshes; };
-        previous_ = setExteriorCameraServices(s);
+        previous_ = useExteriorCameraServices(s);
         for (SCameraTarget& t : World::targets) t = SCameraTarget();
         World::targets[0].position = at(0, 0, 1000);
         World::targets[0].radius = 20.0;
@@ -94,7 +95,7 @@ protected:
         frameStep = 0x10000;
     }
     ~ExteriorCameras() override {
-        setExteriorCameraServices(previous_);
+        useExteriorCameraServices(previous_);
         frameStep = step_;
         CCamera::exteriorCamZoom = exteriorZoom_;
         CCamera::towerCamZoom = towerZoom_;
@@ -687,7 +688,7 @@ TEST_F(ExteriorCameras, NamesAndSwitches) {
         EXPECT_EQ(flags, 2);
         Announced::seen.push_back(text);
     };
-    const SCameraServices previous = setCameraServices(cameras);
+    const SCameraServices previous = useCameraServices(cameras);
     const struct {
         const char* type;
         const char* name;
@@ -719,7 +720,7 @@ TEST_F(ExteriorCameras, NamesAndSwitches) {
     spotCamCyclable = 0;
     EXPECT_EQ(CDemoCam().isCyclable(), 0);
     spotCamCyclable = 1;
-    setCameraServices(previous);
+    useCameraServices(previous);
 }
 
 // The sample airplane's cameras read into these families, the spot first, and its data's

@@ -10,10 +10,11 @@
 #include "engine/renderer.h"
 #include "support/filelookup.h"
 #include "support/tag.h"
+#include "core/models/cameraworld.h"
 
 namespace {
 
-SCockpitCameraServices cockpitServices;
+const SCockpitCameraServices noCockpitServices;
 
 constexpr double kCockpitDegreesToRadians = kCameraPi / 180.0;
 constexpr std::uint32_t kNone = makeTag("NONE");
@@ -27,13 +28,10 @@ CCockpitCam& cockpit(CCamera& camera) { return static_cast<CCockpitCam&>(camera)
 
 }  // namespace
 
-SCockpitCameraServices setCockpitCameraServices(const SCockpitCameraServices& next) {
-    const SCockpitCameraServices previous = cockpitServices;
-    cockpitServices = next;
-    return previous;
+const SCockpitCameraServices& cockpitCameraServices() {
+    const SCockpitCameraServices* services = cameraWorld().cockpitCameras();
+    return services ? *services : noCockpitServices;
 }
-
-const SCockpitCameraServices& cockpitCameraServices() { return cockpitServices; }
 
 // ---- the interior camera ----
 
@@ -180,7 +178,7 @@ void CCockpitCam::selectPanel(std::uint32_t panelId) {
     seatHeading = entry->eyeHeading;
     if (!manager_) return;
     manager_->showPanel(panelId, 1);
-    if (cockpitServices.refreshViews) cockpitServices.refreshViews();
+    if (cockpitCameraServices().refreshViews) cockpitCameraServices().refreshViews();
 }
 
 void CCockpitCam::selectMainPanel() {
@@ -264,7 +262,7 @@ void CCockpitCam::update(CWorldObject* target) {
     CCamera::update(target);
     double pitch = 0.0, bank = 0.0, heading = 0.0;
     const SVector seat{seatPosition.x + lateral, seatPosition.y, seatPosition.z};
-    if (cockpitServices.placement) cockpitServices.placement(target, seat, eye_, pitch, bank, heading);
+    if (cockpitCameraServices().placement) cockpitCameraServices().placement(target, seat, eye_, pitch, bank, heading);
     const double lookPitch = seatPitch + (current_ ? current_->userPitch : 0.0);
     setViewOffsets(radiansTo16(lookPitch), radiansTo16(seatHeading), false);
     setView(pitch, bank, heading);
@@ -323,7 +321,7 @@ void CCockpitCam::bindKeys() {
     bindKey(
         makeTag("chpd"), [](CCamera& c) { cockpit(c).headPitchDown(); }, true);
     panLeftBound_ = true;
-    panLeftKey_ = cockpitServices.boundKeyCode ? cockpitServices.boundKeyCode(makeTag("cplf")) : 0;
+    panLeftKey_ = cockpitCameraServices().boundKeyCode ? cockpitCameraServices().boundKeyCode(makeTag("cplf")) : 0;
 }
 
 void CCockpitCam::unbindKeys() {
@@ -338,18 +336,18 @@ void CCockpitCam::unbindKeys() {
 void CCockpitCam::drawOverlay() {
     const CPackedBitmapSet& set = arrows();
     if (set.count <= 0 || !current_) return;
-    if (!cockpitServices.mainViewNormal || !cockpitServices.mainViewNormal()) return;
-    if (!cockpitServices.isCurrentObject || !cockpitServices.isCurrentObject(target_)) return;
-    if (!cockpitServices.isViewCamera || !cockpitServices.isViewCamera(this)) return;
+    if (!cockpitCameraServices().mainViewNormal || !cockpitCameraServices().mainViewNormal()) return;
+    if (!cockpitCameraServices().isCurrentObject || !cockpitCameraServices().isCurrentObject(target_)) return;
+    if (!cockpitCameraServices().isViewCamera || !cockpitCameraServices().isViewCamera(this)) return;
     if (!panLeftBound_ || panLeftKey_ == 0) return;
-    const std::uint32_t held = cockpitServices.heldModifiers ? cockpitServices.heldModifiers() : 0;
+    const std::uint32_t held = cockpitCameraServices().heldModifiers ? cockpitCameraServices().heldModifiers() : 0;
     if ((panLeftKey_ & kArrowModifiers & held) == 0) return;
 
     const std::int32_t keptClip[4] = {clipLeft, clipTop, clipRight, clipBottom};
     setClipWindow(0, 0, xSize - 1, ySize - 1);
     arrowTimer -= frameStep;
     if (arrowTimer < 0) {
-        if (cockpitServices.drawArrows && cockpitServices.drawArrows()) {
+        if (cockpitCameraServices().drawArrows && cockpitCameraServices().drawArrows()) {
             arrowsShown = !arrowsShown;
             arrowTimer = arrowsShown ? 0x4000 : 0x2000;
         } else {
@@ -405,7 +403,7 @@ void CCockpitCam::restoreUserView(const CCameraPos& record) {
     seatHeading = record.head.eyeHeading;
     seatPosition = record.head.eyePosition;
     if (manager_) manager_->setScrollOffsets(record.head.scrollX, record.head.scrollY);
-    if (cockpitServices.refreshViews) cockpitServices.refreshViews();
+    if (cockpitCameraServices().refreshViews) cockpitCameraServices().refreshViews();
 }
 
 int CCockpitCam::widthIndex() {

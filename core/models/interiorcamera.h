@@ -54,8 +54,7 @@ struct SCockpitCameraServices {
     // The "drawCockpitArrows" setting.
     bool (*drawArrows)() = nullptr;
 };
-SCockpitCameraServices setCockpitCameraServices(const SCockpitCameraServices& services);  // the previous ones
-const SCockpitCameraServices& cockpitCameraServices();
+const SCockpitCameraServices& cockpitCameraServices();  // the camera world's, else the empty record
 
 class CInteriorCam : public CCamera {
 public:

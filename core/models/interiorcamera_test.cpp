@@ -21,6 +21,7 @@
 #include "engine/testing/draw_state.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
+#include "core/models/testing/camera_services.h"
 
 namespace {
 
@@ -59,11 +60,11 @@ public:
 class CockpitTest : public ::testing::Test {
 protected:
     CockpitTest()
-        : services_(setCockpitCameraServices(SCockpitCameraServices())),
-          cameraServices_(setCameraServices(SCameraServices())) {}
+        : services_(useCockpitCameraServices(SCockpitCameraServices())),
+          cameraServices_(useCameraServices(SCameraServices())) {}
     ~CockpitTest() override {
-        setCockpitCameraServices(services_);
-        setCameraServices(cameraServices_);
+        useCockpitCameraServices(services_);
+        useCameraServices(cameraServices_);
         frameStep = step_;
         CCockpitPanelEntry::lastMainUserPitch = lastPitch_;
         CCockpitCam::arrowTimer = timer_;
@@ -197,7 +198,7 @@ TEST_F(CockpitTest, NeighboursSelectTheirPanelsAndNoneOrUnknownChangeNothing) {
     counter = &refreshes;
     SCockpitCameraServices services;
     services.refreshViews = [] { ++*counter; };
-    setCockpitCameraServices(services);
+    useCockpitCameraServices(services);
 
     CCockpitCam camera;
     threePanels(camera);
@@ -313,7 +314,7 @@ TEST_F(CockpitTest, AssignCopiesSeatAndEntriesAndSelectsTheSamePanel) {
 TEST_F(CockpitTest, BindsSeventeenKeysAcknowledgingAllButTheScrollsAndFindsThePanLeftKey) {
     SCockpitCameraServices services;
     services.boundKeyCode = [](std::uint32_t tag) { return tag == makeTag("cplf") ? 0x1004Bu : 0u; };
-    setCockpitCameraServices(services);
+    useCockpitCameraServices(services);
     CCockpitCam camera;
     threePanels(camera);
     camera.bindKeys();
@@ -367,7 +368,7 @@ TEST_F(CockpitTest, ActivationTurnsTheCockpitViewOnAndOffThroughTheManager) {
     keyActions.clear();
     SCameraServices cameras;
     cameras.bindKeys = [](CCamera*, int action) { keyActions.push_back(action); };
-    setCameraServices(cameras);
+    useCameraServices(cameras);
 
     CCockpitCam camera;
     threePanels(camera);
@@ -393,7 +394,7 @@ TEST_F(CockpitTest, ActivationTurnsTheCockpitViewOnAndOffThroughTheManager) {
     EXPECT_EQ(cockpit.calls.back(), "off");
     EXPECT_EQ(camera.cockpitManager(), nullptr);
     cameras.bindKeys = nullptr;
-    setCameraServices(cameras);
+    useCameraServices(cameras);
 }
 
 TEST_F(CockpitTest, TheCameraManagerHandsTheCockpitToItsCockpitCameras) {
@@ -419,7 +420,7 @@ TEST_F(CockpitTest, UpdatePlacesTheEyeAtTheShiftedSeatAndTurnsTheViewByTheSeatLo
         pitch = bank = heading = 0.0;
         return true;
     };
-    setCockpitCameraServices(services);
+    useCockpitCameraServices(services);
     CCockpitCam camera;
     camera.seatPosition = SVector{-0.9, 3.2, 1.6};
     threePanels(camera);
@@ -445,7 +446,7 @@ TEST_F(CockpitTest, AUserViewKeepsPanelSeatAndScroll) {
     counter = &refreshes;
     SCockpitCameraServices services;
     services.refreshViews = [] { ++*counter; };
-    setCockpitCameraServices(services);
+    useCockpitCameraServices(services);
     CCockpitCam camera;
     threePanels(camera);
     RecordingCockpit cockpit;
@@ -568,7 +569,7 @@ protected:
         services.boundKeyCode = [](std::uint32_t) { return 0x1004Bu; };  // ctrl with the key
         services.heldModifiers = [] { return held; };
         services.drawArrows = [] { return arrowsOn; };
-        setCockpitCameraServices(services);
+        useCockpitCameraServices(services);
         held = 0x10000;
         arrowsOn = true;
         addEntry(*camera_, "frnt", "left", "NONE", "top_", "NONE", true);

@@ -11,9 +11,10 @@
 #include "support/gtfo.h"
 #include "support/tag.h"
 
+int debugKeyedParts = 0;
+
 namespace {
 
-const int* keyedPartsDebugSetting = nullptr;
 constexpr std::uint32_t kKeyedModelCode = makeTag("comp");
 
 // The texture info of a part line: one value, then eight.
@@ -30,8 +31,6 @@ float wrapKeyedPartKey(float v) {
 }
 
 }  // namespace
-
-void setKeyedPartsDebugSetting(const int* setting) { keyedPartsDebugSetting = setting; }
 
 // ---- one part ----
 
@@ -107,7 +106,7 @@ void CKeyedPart::assign(const CKeyedPart& other) {
 
 void CKeyedPart::checkName() {
     if (!modelManager) return;
-    if (!keyedPartsDebugSetting || (*keyedPartsDebugSetting & 2) == 0) return;
+    if ((debugKeyedParts & 2) == 0) return;
     // The first part of the model answers 0, as does a manager without a 'comp' model.
     if (modelManager->findPartIndex(name.text(), kKeyedModelCode) > 0) return;
     GTFO("Invalid Part Name: %s", name.text());

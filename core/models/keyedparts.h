@@ -15,9 +15,8 @@ class CKeyframeModelManager;
 class CModelManager;
 class CStream;
 
-// The setting (section SIM, debugKeyedParts) whose bit 1 makes an unknown part name fatal;
-// the program points the parts at it. Unset, names go unchecked.
-void setKeyedPartsDebugSetting(const int* setting);
+// The setting (section SIM, debugKeyedParts) whose bit 1 makes an unknown part name fatal.
+extern int debugKeyedParts;
 
 // Carried with a part from its part line; the keyed parts do not read it.
 struct SPartTextureInfo {

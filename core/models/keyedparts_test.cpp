@@ -11,6 +11,7 @@
 #include "core/models/modelmanager.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -237,21 +238,17 @@ TEST(KeyedParts, NamesAreCheckedOnlyWithTheDebugBit) {
                           {3, "Nose", true},    {1, "Nose", false}, {0, "Nose", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(c.setting));
-        const int setting = c.setting;
-        setKeyedPartsDebugSetting(&setting);
+        const ScopedValue<int> setting(debugKeyedParts, c.setting);
         auto parts = keyedPartsFromLines({c.name});
         parts->setModelManager(&models);
         if (c.fatal)
             EXPECT_FATAL(parts->resolveParts(), std::string("Invalid Part Name: ") + c.name);
         else
             parts->resolveParts();
-        setKeyedPartsDebugSetting(nullptr);
     }
     auto unbound = keyedPartsFromLines({"Nose"});
-    const int on = 2;
-    setKeyedPartsDebugSetting(&on);
+    const ScopedValue<int> on(debugKeyedParts, 2);
     unbound->resolveParts();  // no model manager: nothing to check against
-    setKeyedPartsDebugSetting(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/translate.h"
+#include "core/models/modelworld.h"
 
 CModelList& globalModelList() {
     static CModelList list;
@@ -159,18 +160,8 @@ void CZyl3DModel::draw() {
     multi_->render(0.0f);
 }
 
-namespace {
-PlanarShadowDrawer planarShadowDrawer = nullptr;
-}  // namespace
-
-PlanarShadowDrawer setPlanarShadowDrawer(PlanarShadowDrawer drawer) {
-    const PlanarShadowDrawer previous = planarShadowDrawer;
-    planarShadowDrawer = drawer;
-    return previous;
-}
-
 void CZyl3DModel::drawShadow(const SVector& offset, const SVector& normal) {
-    if (planarShadowDrawer) planarShadowDrawer(this, normal, offset);
+    modelWorld().drawPlanarShadow(this, normal, offset);
 }
 
 void CZyl3DModel::drawSecondPass() {
@@ -247,7 +238,7 @@ void CKeyframeModel::load(const char* fileName) {
 }
 
 void CKeyframeModel::drawShadow(const SVector& offset, const SVector& normal) {
-    if (planarShadowDrawer) planarShadowDrawer(this, normal, offset);
+    modelWorld().drawPlanarShadow(this, normal, offset);
 }
 
 void CKeyframeModel::draw() {

@@ -143,10 +143,6 @@ CModelList& globalModelList();
 // The model of a file by its extension, from the first dot: .bin and .smf make `3dmd`, .arm
 // `artc`, .bsp `bspm`, .acm `keyf`. None for a null or empty name.
 CModel* createModelByExtension(const char* fileName);
-// What the models draw their shadow projection with: the model's triangles projected onto the
-// plane through the point with that normal. Nothing is drawn until the program sets it.
-using PlanarShadowDrawer = void (*)(CModel* model, const SVector& normal, const SVector& point);
-PlanarShadowDrawer setPlanarShadowDrawer(PlanarShadowDrawer drawer);  // the previous one
 
 // The class tag createModelByExtension makes a file's model as; 0 for a null or empty name, and
 // 0 after the fatal report of a name without an extension or with an unknown one.

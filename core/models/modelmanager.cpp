@@ -15,13 +15,13 @@
 #include "core/object/zylinstance.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
+#include "core/models/modelworld.h"
 
 namespace {
 
 constexpr std::uint32_t kComp = makeTag("comp");
 constexpr std::uint32_t kShadow = makeTag("shdw");
 
-SModelManagerServices managerServices;
 std::uint32_t shadowCounter = 0;
 
 // The description files being read, so that a file naming itself (or one that names it) is
@@ -39,12 +39,6 @@ bool modelNamesFile(const CModel* model, const char* file) {
 }
 
 }  // namespace
-
-SModelManagerServices setModelManagerServices(const SModelManagerServices& next) {
-    const SModelManagerServices previous = managerServices;
-    managerServices = next;
-    return previous;
-}
 
 void CModelManagerInfo::collectFileNames(StringList& list) {
     StringSB path("models\\");
@@ -262,7 +256,7 @@ int CModelManager::selectByPixels(std::int32_t pixels) {
     std::int32_t top = 0;
     for (const CModelManagerInfo* entry : entries_)
         if (entry->code == currentCode_ && entry->pixels > top) top = entry->pixels;
-    const bool keepDetail = managerServices.keepsDetail && managerServices.keepsDetail(this);
+    const bool keepDetail = modelWorld().keepsDetail(this);
     CModelManagerInfo* chosen = nullptr;
     std::int64_t best = 10000000;
     for (CModelManagerInfo* entry : entries_) {
@@ -359,7 +353,7 @@ void CModelManager::draw() {
         GTFO("no current model to draw");
         return;
     }
-    if (managerServices.suppressesExterior && managerServices.suppressesExterior(this)) currentModel_->suppressExterior(1);
+    if (modelWorld().suppressesExterior(this)) currentModel_->suppressExterior(1);
     currentModel_->draw();
 }
 

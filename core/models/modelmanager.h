@@ -38,17 +38,6 @@ public:
     std::uint32_t classTag = 0;
 };
 
-// What the managers ask of the objects above them; every answer is false until the program
-// sets them.
-struct SModelManagerServices {
-    // The viewed object exists and this manager is its active one, or it keeps its detail.
-    bool (*keepsDetail)(const CModelManager* manager) = nullptr;
-    // The viewed object is drawn from an interior camera that has no 3D model of its own,
-    // and this manager is its active one.
-    bool (*suppressesExterior)(const CModelManager* manager) = nullptr;
-};
-SModelManagerServices setModelManagerServices(const SModelManagerServices& services);  // the previous ones
-
 class CModelManager : public CStreamableObject {
 public:
     // The most entries (shadow entries too) a description may make, far above any real

@@ -15,6 +15,8 @@
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "core/models/modelworld.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -52,23 +54,15 @@ int modelsNamed(const char* file) {
 constexpr std::uint32_t kComp = makeTag("comp");
 
 // The manager the test names is the viewed object's.
-class ScopedViewedManager {
+class ScopedViewedManager : CModelWorld {
 public:
-    explicit ScopedViewedManager(const CModelManager* manager) {
-        viewed = manager;
-        SModelManagerServices services;
-        services.keepsDetail = [](const CModelManager* m) { return m == viewed; };
-        services.suppressesExterior = [](const CModelManager* m) { return m == viewed; };
-        previous_ = setModelManagerServices(services);
-    }
-    ~ScopedViewedManager() {
-        setModelManagerServices(previous_);
-        viewed = nullptr;
-    }
-    static inline const CModelManager* viewed = nullptr;
+    explicit ScopedViewedManager(const CModelManager* manager) : viewed_(manager), seam_(setModelWorld, this) {}
+    bool keepsDetail(const CModelManager* m) override { return m == viewed_; }
+    bool suppressesExterior(const CModelManager* m) override { return m == viewed_; }
 
 private:
-    SModelManagerServices previous_;
+    const CModelManager* viewed_;
+    const ScopedSeam<CModelWorld> seam_;
 };
 
 struct Levels {

@@ -1,4 +1,5 @@
 #include "core/models/modeltools.h"
+#include "core/models/modelworld.h"
 
 #include <cstdio>
 
@@ -15,9 +16,9 @@ bool IModelTools::cramTextures(const SModelCramParams&, char* errorText) {
 
 namespace {
 IModelTools cancelling;
-IModelTools* current = &cancelling;
 }  // namespace
 
-void setModelTools(IModelTools* tools) { current = tools ? tools : &cancelling; }
-
-IModelTools& modelTools() { return *current; }
+IModelTools& modelTools() {
+    IModelTools* tools = modelWorld().tools();
+    return tools ? *tools : cancelling;
+}

@@ -80,6 +80,5 @@ public:
     virtual void emptyDesignerModel() {}
 };
 
-// Null restores the answer-cancelled tools.
-void setModelTools(IModelTools* tools);
+// The model world's tools (`CModelWorld::tools`), else the answer-cancelled ones.
 IModelTools& modelTools();

@@ -16,6 +16,7 @@
 #include "platform/system.h"
 #include "support/charstream.h"
 #include "support/gtfo.h"
+#include "core/models/modelworld.h"
 
 int simpleModelDepthSort = 0;
 
@@ -28,8 +29,6 @@ float faceKeys[kDepthSortLimit];
 int faceOrder[kDepthSortLimit];
 std::uint16_t sortedFaces[kDepthSortLimit * 3];
 
-void debugWarning(const char* text) { platform::debugOutput(text); }
-void (*showWarning)(const char*) = debugWarning;
 
 int faceUnits(int faces) { return faces * 6 / 32 + 1; }
 
@@ -80,8 +79,6 @@ void freeFrameScratchList() {
     CMini3D::free32(frameScratch);
     frameScratch = nullptr;
 }
-
-void setSimpleModelWarning(void (*show)(const char*)) { showWarning = show ? show : debugWarning; }
 
 void CSimpleModel::freeAll() {
     CMini3D::free32(vertices);
@@ -250,7 +247,7 @@ void CSimpleModel::save(COutStream& out) {
         printStream(out, "%d,%d,%d\n", faces[3 * i], faces[3 * i + 1], faces[3 * i + 2]);
     for (int i = 0; i < vertexCount && frameCount > 0; ++i)
         if (vertices[i].nx == 0 && vertices[i].ny == 0 && vertices[i].nz == 0) {
-            showWarning("Improper vertex normals detected.  (Two-sided face(s)?)  Please fix your model ASAP!");
+            modelWorld().warnSimpleModel("Improper vertex normals detected.  (Two-sided face(s)?)  Please fix your model ASAP!");
             break;
         }
 }

@@ -90,6 +90,3 @@ private:
     int indexedCount_ = 0;
 };
 
-// Shows the warning save gives for vertices without normals; start-up points it at the
-// designer's warning box. Null restores the debug output.
-void setSimpleModelWarning(void (*show)(const char* text));

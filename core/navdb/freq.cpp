@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/math/simutil.h"
+#include "support/clone.h"
 
 namespace {
 
@@ -55,11 +56,7 @@ CFreq& CFreq::operator=(const CFreq& other) {
     return *this;
 }
 
-CFreq* CFreq::clone() const {
-    auto* copy = new CFreq(0.0, 1);
-    *copy = *this;
-    return copy;
-}
+CFreq* CFreq::clone() const { return cloneOf(*this); }
 
 void CFreq::applyDefaults(std::uint32_t spacingMode, std::uint32_t carryOn, std::uint32_t base, std::uint32_t low,
                           std::uint32_t lowFrac, std::uint32_t high, std::uint32_t highFrac) {

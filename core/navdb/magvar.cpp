@@ -37,7 +37,6 @@ struct MagneticModel {
 };
 
 MagneticModel model;
-MagneticDateSource dateSource = nullptr;
 
 void readModel(MagneticModel& m, int maxDegree) {
     m = MagneticModel{};
@@ -220,8 +219,6 @@ void computeGeomagneticField(int entry, int maxDegree, float altitudeKm, float l
     gridVariation = model.gv;
 }
 
-void setMagneticDateSource(MagneticDateSource source) { dateSource = source; }
-
 void resetMagneticModelForTests() { model = MagneticModel{}; }
 
 double getMagneticVariation(const SPosition& position) {
@@ -233,7 +230,7 @@ double getMagneticVariation(const SPosition& position) {
     if (!model.loaded) return 0.0;
     float year = model.epoch;
     CQelTime date;
-    if (dateSource && dateSource(date)) {
+    if (navigationWorld().magneticDate(date)) {
         int month = 0, day = 0, y = 0;
         date.getDate(month, day, y);
         year = static_cast<float>(y) + static_cast<float>(date.dayOfYear()) * (1.0f / 365.0f);

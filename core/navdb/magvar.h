@@ -9,10 +9,8 @@ struct SPosition;
 // without a file the variation is 0.
 double getMagneticVariation(const SPosition& position);
 
-// The date the model is evaluated on: the situation's, installed at start-up. Returns false
-// when there is none, and the model's own epoch is used.
-using MagneticDateSource = bool (*)(CQelTime& date);
-void setMagneticDateSource(MagneticDateSource source);
+// The model is evaluated on the date of `navigationWorld().magneticDate` (position.h), the
+// situation's; without one, on the model's own epoch.
 
 // The published synthesis: entry 0 reads the file, entry 1 computes the field at a geodetic
 // position (km, degrees; longitude as passed) and decimal year.

@@ -9,31 +9,34 @@
 #include "core/base/qeltime.h"
 #include "core/math/position.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
 CQelTime testDate;
-bool testDateSource(CQelTime& date) {
-    date = testDate;
-    return true;
-}
+// The situation's date, as the test sets it.
+class CTestDate : public CNavigationWorld {
+public:
+    bool magneticDate(CQelTime& date) override {
+        date = testDate;
+        return true;
+    }
+};
+CTestDate testDateSource;
 
 // A folder of its own with a coefficient file, the model forgotten before and after.
 class MagneticModel : public ::testing::Test {
 protected:
     MagneticModel() {
         resetMagneticModelForTests();
-        setMagneticDateSource(testDateSource);
         testDate.setDate(1, 1, 2025);
     }
-    ~MagneticModel() override {
-        resetMagneticModelForTests();
-        setMagneticDateSource(nullptr);
-    }
+    ~MagneticModel() override { resetMagneticModelForTests(); }
     void writeModel(const std::string& body) {
         dir.write("DATA/MAGVAR.DAT", "    2025.0  TESTMAG  01/01/2025\n" + body);
     }
 
+    const ScopedSeam<CNavigationWorld> date_{setNavigationWorld, &testDateSource};
     TempFolder dir;
     ScopedCurrentFolder current{dir.path()};
 };
@@ -100,11 +103,10 @@ TEST_F(MagneticModel, NoFileGivesZeroAndWildLinesStoreNothing) {
 TEST(SampleMagneticModel, TheProgramFolderFileGivesAboutTwoAndAHalfEast) {
     resetMagneticModelForTests();
     testDate.setDate(6, 1, 2025);
-    setMagneticDateSource(testDateSource);
+    const ScopedSeam<CNavigationWorld> date(setNavigationWorld, &testDateSource);
     ScopedCurrentFolder here(ZYL_PROGRAM_DIR);
     const double v = getMagneticVariation(at(47.05, 8.15));
     resetMagneticModelForTests();
-    setMagneticDateSource(nullptr);
     EXPECT_NEAR(v, 2.5, 0.2);
 }
 

@@ -5,6 +5,10 @@
 
 #include "core/base/stream.h"
 #include "core/math/angles.h"
+#include "core/math/viewpoint.h"
+#include "engine/fixmatrix.h"
+#include "engine/layer3d.h"
+#include "engine/polyclip.h"
 #include "support/tag.h"
 
 namespace {
@@ -13,24 +17,45 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansPerArcsec = kPi / (180.0 * 3600.0);
 constexpr double kFeetPerArcsec = 364560.0 / 3600.0;
 
-class CSilentSegmentDrawer : public CSegmentDrawer {
+// Palette white: the arrows stand out on any ground.
+constexpr std::int32_t kArrowPaletteIndex = 255;
+
+class CLayerSegmentDrawer : public CSegmentDrawer {
 public:
-    void setModelOrigin(const SPosition&) override {}
-    void pushMatrixDouble(double, double, double) override {}
-    void popMatrix() override {}
-    void setDrawColor() override {}
-    void transformVertex(int, std::int32_t, std::int32_t, std::int32_t) override {}
-    void drawPolygon3D(const int (&)[4]) override {}
+    void setModelOrigin(const SPosition& origin) override { SViewPoint::setModelOrigin(origin); }
+    // The layer takes its angles as pitch, bank, heading.
+    void pushMatrixDouble(double heading, double pitch, double bank) override {
+        ::pushMatrixDouble(pitch, bank, heading, 0.0, 0.0, 0.0);
+    }
+    void popMatrix() override { ::popMatrix(); }
+    void setDrawColor() override {
+        ::setDrawColor(-kArrowPaletteIndex);
+        refreshDrawColor();
+    }
+    void transformVertex(int index, std::int32_t x, std::int32_t y, std::int32_t z) override {
+        const std::int32_t point[3] = {x, y, z};
+        ::transformVertex(index, point);
+    }
+    // An arrow may reach past the view or behind the eye: it is always clipped.
+    void drawPolygon3D(const int (&vertices)[4]) override {
+        const std::int32_t indices[4] = {vertices[0], vertices[1], vertices[2], vertices[3]};
+        needsClipping = 1;
+        ::drawPolygon3D(4, nullptr, indices);
+    }
 };
 
-CSilentSegmentDrawer silentDrawer;
-CSegmentDrawer* segmentDrawer = &silentDrawer;
+CLayerSegmentDrawer layerDrawer;
+CSegmentDrawer* segmentDrawer = &layerDrawer;
 
 std::int32_t fixed256(double feet) { return static_cast<std::int32_t>(feet * 256.0); }
 
 }  // namespace
 
-void setSegmentDrawer(CSegmentDrawer* drawer) { segmentDrawer = drawer ? drawer : &silentDrawer; }
+CSegmentDrawer* setSegmentDrawer(CSegmentDrawer* drawer) {
+    CSegmentDrawer* const previous = segmentDrawer == &layerDrawer ? nullptr : segmentDrawer;
+    segmentDrawer = drawer ? drawer : &layerDrawer;
+    return previous;
+}
 
 // ---- segment ----
 

@@ -9,8 +9,8 @@
 #include "core/math/position.h"
 #include "support/dslist.h"
 
-// What drawArrows draws through: the software 3D layer's calls, filled in by start-up. The
-// default draws nothing.
+// What drawArrows draws through: the software 3D layer's calls, unless a test puts a drawer of
+// its own.
 class CSegmentDrawer {
 public:
     virtual ~CSegmentDrawer() = default;
@@ -24,7 +24,8 @@ public:
     // A four-sided polygon over four of the six vertices just transformed.
     virtual void drawPolygon3D(const int (&vertices)[4]) = 0;
 };
-void setSegmentDrawer(CSegmentDrawer* drawer);  // null restores the silent one
+// Null puts the layer's back; returns the previous drawer (null for the layer's).
+CSegmentDrawer* setSegmentDrawer(CSegmentDrawer* drawer);
 
 class CSegment : public CStreamableObject {
 public:

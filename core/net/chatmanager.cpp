@@ -7,15 +7,13 @@
 #include "core/navdb/freq.h"
 #include "core/net/netlines.h"
 #include "core/net/network.h"
+#include "core/net/networld.h"
 #include "support/translate.h"
 
 CChatManager* chatManager = nullptr;
 bool chatManagerAlive = false;
 
 namespace {
-
-void noChatRequest(std::uint32_t, std::uint16_t, const char*) {}
-ChatRequestOpener chatRequestOpener = &noChatRequest;
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
@@ -49,12 +47,6 @@ bool stillRegistered(const CChatClientList& clients, CChatClient* client) {
 }
 
 }  // namespace
-
-ChatRequestOpener setChatRequestOpener(ChatRequestOpener opener) {
-    const ChatRequestOpener previous = chatRequestOpener == &noChatRequest ? nullptr : chatRequestOpener;
-    chatRequestOpener = opener ? opener : &noChatRequest;
-    return previous;
-}
 
 void CZylNetwork::formatVoiceChannel(double mhz, char* buffer, std::size_t size) {
     if (!buffer || size == 0) return;
@@ -158,7 +150,7 @@ void CChatManager::receiveChat(const char* text, std::uint32_t ip, std::uint16_t
     for (const SKeyword& k : kKeywords) {
         if (std::strcmp(text, k.keyword) != 0) continue;
         if (!k.notice) {
-            chatRequestOpener(ip, port, nick);
+            netWorld().openChatRequest(ip, port, nick);
             return;
         }
         StringSB notice(translateText(k.notice));

@@ -96,11 +96,6 @@ private:
 extern CChatManager* chatManager;
 extern bool chatManagerAlive;
 
-// Opens the incoming request dialog for a peer; the chat windows fill it. Until then a request
-// opens nothing. Returns the previous opener.
-using ChatRequestOpener = void (*)(std::uint32_t ip, std::uint16_t port, const char* nick);
-ChatRequestOpener setChatRequestOpener(ChatRequestOpener opener);
-
 // The manager is made with the network client and goes before it.
 void startChatManager();
 void stopChatManager();

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/net/network.h"
+#include "core/net/networld.h"
 #include "core/net/testing/fake_transport.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -36,19 +38,19 @@ std::string chatNodeText(const SNetAddress& a) {
 
 class ChatManagerTest : public ::testing::Test {
 protected:
+    // The requests the hub asks the world to open.
+    class CRequestRecorder : public CNetWorld {
+    public:
+        void openChatRequest(std::uint32_t ip, std::uint16_t port, const char* nick) override {
+            requests().push_back(chatNodeText(SNetAddress{ip, port}) + " " + nick);
+        }
+    };
     void SetUp() override {
-        previousOpener_ = setChatRequestOpener(&recordRequest);
         requests().clear();
         manager_ = new CChatManager;
     }
-    void TearDown() override {
-        delete manager_;
-        setChatRequestOpener(previousOpener_);
-    }
+    void TearDown() override { delete manager_; }
 
-    static void recordRequest(std::uint32_t ip, std::uint16_t port, const char* nick) {
-        requests().push_back(chatNodeText(SNetAddress{ip, port}) + " " + nick);
-    }
     static std::vector<std::string>& requests() {
         static std::vector<std::string> list;
         return list;
@@ -62,7 +64,8 @@ protected:
     CChatManager* manager_ = nullptr;
 
 private:
-    ChatRequestOpener previousOpener_ = nullptr;
+    CRequestRecorder recorder_;
+    const ScopedSeam<CNetWorld> world_{setNetWorld, &recorder_};
 };
 
 TEST(VoiceChannel, AFrequencyNamesItsChannelToTheKilohertz) {

@@ -1,6 +1,7 @@
 // What the program's client asks of the world it replicates: the user's vehicle, the vehicles
-// made for other pilots, and the weather that takes downloaded METARs. The program fills it
-// with the situation; until then there is no world (no vehicle, nothing made, nothing loaded).
+// made for other pilots, and the weather that takes downloaded METARs; and what the chat hub
+// opens for a peer's request. The program fills it with the situation and the chat windows;
+// until then there is no world (no vehicle, nothing made, nothing loaded, nothing opened).
 #pragma once
 #include <cstdint>
 
@@ -52,6 +53,10 @@ public:
     virtual void removeNetworkedObjects() {}
     // The weather's observations replaced by the METAR file's.
     virtual void loadMetarFile(const char* fileName) { (void)fileName; }
+    // The incoming request dialog for a peer who asks to chat.
+    virtual void openChatRequest(std::uint32_t ip, std::uint16_t port, const char* nick) {
+        (void)ip, (void)port, (void)nick;
+    }
 };
 
 // Returns the previous world; null puts the silent one back.

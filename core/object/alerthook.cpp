@@ -2,18 +2,17 @@
 
 #include <cstdio>
 
+#include "core/object/objectworld.h"
+#include "support/seamslot.h"
+
 namespace {
-
-void alertToStandardError(const char* text) { std::fprintf(stderr, "%s\n", text); }
-
-AlertFunction alertFunction = alertToStandardError;
-
+SeamSlot<CObjectWorld> objectWorldSlot;
 }  // namespace
 
-AlertFunction setAlertFunction(AlertFunction function) {
-    AlertFunction previous = alertFunction;
-    alertFunction = function ? function : alertToStandardError;
-    return previous;
-}
+void CObjectWorld::showAlert(const char* text) { std::fprintf(stderr, "%s\n", text); }
 
-void showAlert(const char* text) { alertFunction(text ? text : ""); }
+CObjectWorld* setObjectWorld(CObjectWorld* world) { return objectWorldSlot.install(world); }
+
+CObjectWorld& objectWorld() { return objectWorldSlot.get(); }
+
+void showAlert(const char* text) { objectWorld().showAlert(text ? text : ""); }

@@ -13,6 +13,7 @@
 #include "core/object/eventhdl.h"
 #include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -47,13 +48,13 @@ class EventMessageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousSetting_ = logEventMessageErrors;
-        previousAlert_ = setAlertFunction(recordAlert);
+        previousAlert_ = useAlertFunction(recordAlert);
         alerts.clear();
         closeEventMessageLog();
     }
     void TearDown() override {
         logEventMessageErrors = previousSetting_;
-        setAlertFunction(previousAlert_);
+        useAlertFunction(previousAlert_);
         closeEventMessageLog();
     }
 

@@ -3,21 +3,10 @@
 #include "core/base/stream.h"
 #include "core/base/streamable.h"
 #include "core/object/eventhdl.h"
-
-namespace {
-
-PluginObjectFactory pluginFactory = nullptr;
-
-}  // namespace
-
-PluginObjectFactory setPluginObjectFactory(PluginObjectFactory factory) {
-    PluginObjectFactory previous = pluginFactory;
-    pluginFactory = factory;
-    return previous;
-}
+#include "core/object/objectworld.h"
 
 CStreamableObject* createPluginObject(std::uint32_t category, std::uint32_t classTag) {
-    return pluginFactory ? pluginFactory(category, classTag) : nullptr;
+    return objectWorld().createPluginObject(category, classTag);
 }
 
 CInstanceReference::CInstanceReference(std::uint32_t category, std::uint32_t classTag, InstanceCreator creator,

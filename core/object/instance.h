@@ -17,10 +17,8 @@ class CStreamableObject;
 using InstanceCreator = CStreamableObject* (*)();
 using InitKillFunction = void (*)();
 
-// Creates an object of a class that a plug-in library registered under the pair; null when
-// none did. The plug-in host installs it; until then unknown pairs create nothing.
-using PluginObjectFactory = CStreamableObject* (*)(std::uint32_t category, std::uint32_t classTag);
-PluginObjectFactory setPluginObjectFactory(PluginObjectFactory factory);  // returns the previous one
+// Creates an object of a class that a plug-in library registered under the pair, through the
+// object world (`CObjectWorld::createPluginObject`); null when none did.
 CStreamableObject* createPluginObject(std::uint32_t category, std::uint32_t classTag);
 
 // One registration.

@@ -15,6 +15,7 @@
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "platform/testing/temp_folder.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -39,9 +40,9 @@ struct PluginProbe {
     }
     PluginProbe() {
         asked.clear();
-        previous = setPluginObjectFactory(answer);
+        previous = usePluginObjectFactory(answer);
     }
-    ~PluginProbe() { setPluginObjectFactory(previous); }
+    ~PluginProbe() { usePluginObjectFactory(previous); }
     PluginObjectFactory previous;
 };
 

@@ -1,17 +1,7 @@
 #include "core/object/registry.h"
 
-namespace {
+#include "core/object/objectworld.h"
 
-std::span<const SRegistrationRow> rows;
-std::span<const InitKillFunction> initFunctions;
+std::span<const SRegistrationRow> builtInRegistrations() { return objectWorld().builtInRegistrations(); }
 
-}  // namespace
-
-void setBuiltInRegistrations(std::span<const SRegistrationRow> table, std::span<const InitKillFunction> resets) {
-    rows = table;
-    initFunctions = resets;
-}
-
-std::span<const SRegistrationRow> builtInRegistrations() { return rows; }
-
-std::span<const InitKillFunction> builtInInitFunctions() { return initFunctions; }
+std::span<const InitKillFunction> builtInInitFunctions() { return objectWorld().builtInInitFunctions(); }

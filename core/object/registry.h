@@ -57,8 +57,8 @@ CStreamableObject* pendingCreator() {
     return nullptr;
 }
 
-// The built-in rows and the init functions that CZylInstance registers when it is made.
-// Start-up installs the program's table; until then (and in tests) the registry starts empty.
-void setBuiltInRegistrations(std::span<const SRegistrationRow> rows, std::span<const InitKillFunction> resets);
+// The built-in rows and the init functions that CZylInstance registers when it is made: the
+// object world's (`CObjectWorld`); until start-up fills it (and in tests) the registry starts
+// empty.
 std::span<const SRegistrationRow> builtInRegistrations();
 std::span<const InitKillFunction> builtInInitFunctions();

@@ -6,13 +6,14 @@
 
 #include "core/base/includefile.h"
 #include "core/base/stream.h"
+#include "core/base/tagmembers.h"
 #include "core/math/position.h"
 #include "core/math/simutil.h"
 #include "core/models/keyedparts.h"
 #include "core/models/modelmanager.h"
 #include "core/propulsion/propeller.h"
-#include "core/subsystems/subsystem.h"
 #include "core/sim/flightevents.h"
+#include "core/subsystems/subsystem.h"
 #include "core/weather/air.h"
 #include "core/weather/contrail.h"
 #include "platform/paths.h"
@@ -108,6 +109,41 @@ void CEngine::readDescriptionFile(CStream& stream) {
 }
 
 int CEngine::handleTag(const char* tagText, CStream& stream) {
+    static constexpr STagMember<CEngine, float> kFloats[] = {{"drpm", &CEngine::rpm},
+                                                             {"thro", &CEngine::throttle},
+                                                             {"irpm", &CEngine::idleRpm},
+                                                             {"mrpm", &CEngine::maxRpm},
+                                                             {"rrpm", &CEngine::maxRpm},
+                                                             {"srpm", &CEngine::starterRpm},
+                                                             {"rbhp", &CEngine::ratedPower},
+                                                             {"nGt_", &CEngine::negativeGRate},
+                                                             {"cowT", &CEngine::cowlCooling},
+                                                             {"cowD", &CEngine::cowlDrag},
+                                                             {"%tco", &CEngine::throttleCutoffGate},
+                                                             {"%tmx", &CEngine::throttleMaxGate},
+                                                             {"beta", &CEngine::betaBoundary},
+                                                             {"btLo", &CEngine::betaLow},
+                                                             {"btMd", &CEngine::betaMid},
+                                                             {"btHi", &CEngine::betaHigh},
+                                                             {"p_XL", &CEngine::pxl},
+                                                             {"revL", &CEngine::reverserLimit},
+                                                             {"conT", &CEngine::contrailTemperature},
+                                                             {"outD", &CEngine::outDrag},
+                                                             {"unfD", &CEngine::unfeatheredDrag}};
+    static constexpr STagMember<CEngine, std::int32_t> kInts[] = {
+        {"stat", &CEngine::status},           {"ignr", &CEngine::igniters},     {"btaE", &CEngine::betaActive},
+        {"_tco", &CEngine::cutoffGateOpen},   {"_tmx", &CEngine::maxGateOpen},  {"crit", &CEngine::critical},
+        {"conE", &CEngine::contrailsEnabled}, {"spin", &CEngine::propellerSpin}};
+    static constexpr STagMember<CEngine, SVector> kVectors[] = {{"tAxi", &CEngine::thrustAxis},
+                                                                {"iAxi", &CEngine::inletAxis},
+                                                                {"bPos", &CEngine::bodyPosition},
+                                                                {"mPos", &CEngine::modelPosition}};
+    static constexpr STagMember<CEngine, StringSB> kStrings[] = {{"unId", &CEngine::name},
+                                                                 {"pnam", &CEngine::propellerPartName}};
+    static constexpr STagMember<CEngine, std::int32_t> kFlags[] = {
+        {"nSim", &CEngine::notSimulated}, {"igni", &CEngine::ignitionOn},        {"sttr", &CEngine::starterOn},
+        {"fire", &CEngine::fireEnabled},  {"extr", &CEngine::extinguisherArmed}, {"extg", &CEngine::extinguishing},
+        {"alrm", &CEngine::fireAlarm}};
     const std::uint32_t tag = makeTag(tagText);
     for (int i = 0; i < kGovernors; ++i) {
         if (tag == makeTag(kGovernorTags[i])) {
@@ -116,98 +152,14 @@ int CEngine::handleTag(const char* tagText, CStream& stream) {
         }
     }
     StringSB word;
+    if (readTagMember(stream, tag, *this, kFloats) || readTagMember(stream, tag, *this, kInts) ||
+        readTagMember(stream, tag, *this, kVectors) || readTagMember(stream, tag, *this, kStrings) ||
+        setTagFlag(tag, *this, kFlags))
+        return kHandled;
     switch (tag) {
-        case makeTag("unId"):
-            stream.readString(name);
-            return kHandled;
-        case makeTag("nSim"):
-            notSimulated = 1;
-            return kHandled;
-        case makeTag("tAxi"):
-            stream.readVector(thrustAxis);
-            return kHandled;
-        case makeTag("iAxi"):
-            stream.readVector(inletAxis);
-            return kHandled;
-        case makeTag("drpm"):
-            stream.readFloat(rpm);
-            return kHandled;
-        case makeTag("thro"):
-            stream.readFloat(throttle);
-            return kHandled;
-        case makeTag("igni"):
-            ignitionOn = 1;
-            return kHandled;
-        case makeTag("sttr"):
-            starterOn = 1;
-            return kHandled;
-        case makeTag("irpm"):
-            stream.readFloat(idleRpm);
-            return kHandled;
-        case makeTag("mrpm"):
-        case makeTag("rrpm"):
-            stream.readFloat(maxRpm);
-            return kHandled;
-        case makeTag("srpm"):
-            stream.readFloat(starterRpm);
-            return kHandled;
-        case makeTag("rbhp"):
-            stream.readFloat(ratedPower);
-            return kHandled;
-        case makeTag("bPos"):
-            stream.readVector(bodyPosition);
-            return kHandled;
-        case makeTag("mPos"):
-            stream.readVector(modelPosition);
-            return kHandled;
-        case makeTag("nGt_"):
-            stream.readFloat(negativeGRate);
-            return kHandled;
-        case makeTag("stat"):
-            stream.readInt(status);
-            return kHandled;
         case makeTag("file"):
         case makeTag("ngnf"):
             readDescriptionFile(stream);
-            return kHandled;
-        case makeTag("fire"):
-            fireEnabled = 1;
-            return kHandled;
-        case makeTag("extr"):
-            extinguisherArmed = 1;
-            return kHandled;
-        case makeTag("extg"):
-            extinguishing = 1;
-            return kHandled;
-        case makeTag("alrm"):
-            fireAlarm = 1;
-            return kHandled;
-        case makeTag("ignr"):
-            stream.readLong(igniters);
-            return kHandled;
-        case makeTag("cowT"):
-            stream.readFloat(cowlCooling);
-            return kHandled;
-        case makeTag("cowD"):
-            stream.readFloat(cowlDrag);
-            return kHandled;
-        case makeTag("btaE"):
-            stream.readInt(betaActive);
-            return kHandled;
-        case makeTag("%tco"):
-            stream.readFloat(throttleCutoffGate);
-            return kHandled;
-        case makeTag("%tmx"):
-            stream.readFloat(throttleMaxGate);
-            return kHandled;
-        case makeTag("_tco"):
-            stream.readInt(cutoffGateOpen);
-            return kHandled;
-        case makeTag("_tmx"):
-            stream.readInt(maxGateOpen);
-            return kHandled;
-        case makeTag("crit"):
-            stream.readInt(critical);
             return kHandled;
         case makeTag("purp"):
             stream.readString(word);
@@ -254,32 +206,8 @@ int CEngine::handleTag(const char* tagText, CStream& stream) {
             fuelData = new (std::nothrow) CEngineFuelDataSet;
             if (fuelData) fuelData->readFrom(stream, 1);
             return kHandled;
-        case makeTag("beta"):
-            stream.readFloat(betaBoundary);
-            return kHandled;
-        case makeTag("btLo"):
-            stream.readFloat(betaLow);
-            return kHandled;
-        case makeTag("btMd"):
-            stream.readFloat(betaMid);
-            return kHandled;
-        case makeTag("btHi"):
-            stream.readFloat(betaHigh);
-            return kHandled;
-        case makeTag("p_XL"):
-            stream.readFloat(pxl);
-            return kHandled;
-        case makeTag("revL"):
-            stream.readFloat(reverserLimit);
-            return kHandled;
         case makeTag("dmge"):
             wear.readFrom(stream, 1);
-            return kHandled;
-        case makeTag("conT"):
-            stream.readFloat(contrailTemperature);
-            return kHandled;
-        case makeTag("conE"):
-            stream.readInt(contrailsEnabled);
             return kHandled;
         case makeTag("prop"):
             if (!propeller) propeller = new (std::nothrow) CPropeller;
@@ -288,18 +216,6 @@ int CEngine::handleTag(const char* tagText, CStream& stream) {
                 return kHandled;
             }
             propeller->readFrom(stream, 1);
-            return kHandled;
-        case makeTag("spin"):
-            stream.readInt(propellerSpin);
-            return kHandled;
-        case makeTag("pnam"):
-            stream.readString(propellerPartName);
-            return kHandled;
-        case makeTag("outD"):
-            stream.readFloat(outDrag);
-            return kHandled;
-        case makeTag("unfD"):
-            stream.readFloat(unfeatheredDrag);
             return kHandled;
         default:
             return CStreamableObject::handleTag(tagText, stream);
@@ -492,7 +408,7 @@ void CEngine::attachFuelTap(CEngineFuelTap* tap) {
 }
 
 void CEngine::postUpdate() {
-    wear.enabled = !*propulsionSettings().ignoreEngineDamage;
+    wear.enabled = !ignoreEngineDamage;
     if (contrail && vehicle && purpose == THRUST) {
         const double celsius = (getAirTemperature() - 459.67 - 32.0) * 5.0 / 9.0;
         if (celsius < contrailTemperature && status == RUNNING) {
@@ -511,8 +427,8 @@ void CEngine::postUpdate() {
     animateCowlParts();
 }
 
-void CEngine::registerDraw() {
-    if (contrail && contrail->liveSegments() > 0 && vehicle) contrail->queueDraw();
+void CEngine::registerDraw(CEffectDisplayList& list) {
+    if (contrail && contrail->liveSegments() > 0 && vehicle) contrail->queueDraw(list);
 }
 
 void CEngine::unlockThrottle() {
@@ -584,14 +500,14 @@ int CEngine::setRunningAt(float fraction) {
 }
 
 double CEngine::fuelGradeFactor(bool powerFactor, double missing) {
-    if (!fuelData || fuelData->isEmpty() || !fuelTap || *propulsionSettings().ignoreFuelGrade) return 1.0;
+    if (!fuelData || fuelData->isEmpty() || !fuelTap || ignoreFuelGrade) return 1.0;
     const CEngineFuelData* e = fuelData->findGrade(fuelTap->fuelGrade());
     if (!e) return missing;
     return powerFactor ? e->powerFactor : e->wearFactor;
 }
 
 void CEngine::updateDamage() {
-    if (*propulsionSettings().ignoreEngineDamage || status != RUNNING) return;
+    if (ignoreEngineDamage || status != RUNNING) return;
     wear.consumeSeconds(static_cast<float>(fuelGradeFactor(false, 1.0) * timeStep));
 }
 
@@ -656,7 +572,7 @@ bool CEngine::hasFuel() {
         return true;
     }
     if (!fuelTap) return fuelSource ? fuelSource->sourceHasFuel() : true;
-    if (*propulsionSettings().ignoreFuelGrade) return fuelTap->hasFuel();
+    if (ignoreFuelGrade) return fuelTap->hasFuel();
     if (!fuelTap->hasFuel()) return false;
     if (!fuelData || fuelData->isEmpty()) return true;
     return fuelData->findGrade(fuelTap->fuelGrade()) != nullptr;
@@ -682,7 +598,7 @@ void CEngine::setGovernorRange(int v) {
 double CEngine::getRotorGovernorValue() const { return governors[OTHER - 1] ? governors[OTHER - 1]->feedback : 0.0; }
 
 void CEngine::applyWearHours(float hours) {
-    if (*propulsionSettings().ignoreEngineDamage) return;
+    if (ignoreEngineDamage) return;
     wear.consumeHours(hours);
 }
 

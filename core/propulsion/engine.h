@@ -20,6 +20,7 @@
 class CAir;
 class CContrail;
 class CDebugTextTarget;
+class CEffectDisplayList;
 class CKeyedPartManager;
 class CModelManager;
 class CPropeller;
@@ -50,7 +51,8 @@ public:
     virtual void attachFuelTap(CEngineFuelTap* tap);
     virtual void updateModel() {}
     virtual void postUpdate();
-    virtual void registerDraw();
+    // The contrail, while it lives, on the display list the drawing hands down.
+    virtual void registerDraw(CEffectDisplayList& list);
     virtual void unlockThrottle();
     virtual void lockThrottle();
     virtual void printDebugInfo(CDebugTextTarget& display);

@@ -13,9 +13,11 @@
 #include "core/propulsion/testing/fakevehicle.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/weather/cloudlayer.h"
+#include "core/weather/testing/effect_list.h"
 #include "core/weather/contrail.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -91,9 +93,7 @@ TEST(Engine, StoppedEngineDragsBackward) {
 }
 
 TEST(Engine, FuelGradesDecideWhetherTheTapFeedsTheEngine) {
-    int ignore = 0, zero = 0, one = 1, two = 2;
-    SPropulsionSettings s{&zero, &ignore, &one, &one, &one, &one, &two, &one};
-    const SPropulsionSettings previous = bindPropulsionSettings(&s);
+    const ScopedValue<int> grades(ignoreFuelGrade, 0), damage(ignoreEngineDamage, 0);
     CEngine e("engX");
     Tap tap;
     tap.grade = parseFuelGrade("JET_A");
@@ -108,7 +108,6 @@ TEST(Engine, FuelGradesDecideWhetherTheTapFeedsTheEngine) {
     e.assumeFuel = 1;
     EXPECT_TRUE(e.hasFuel());
     EXPECT_FALSE(e.hasFuel());
-    bindPropulsionSettings(&previous);
 }
 
 TEST(Engine, SavedStateWritesN1AndReadsGovernorsIntoTheDescribedOnes) {
@@ -269,20 +268,10 @@ TEST(Engine, RunningInColdAirLeavesAContrail) {
     EXPECT_FLOAT_EQ(e.getContrail()->newest()->age, 3.0f) << "still aging";
 
     // The draw hook lists the trail on the display list at its newest segment.
-    static int listed = 0;
-    static const SCloudWorld world = [] {
-        SCloudWorld w;
-        w.addDisplayObject = [](EffectDrawFunction, void*, const SPosition&, int value) {
-            listed += value == 128;
-            return true;
-        };
-        return w;
-    }();
-    listed = 0;
-    setCloudWorld(&world);
-    e.registerDraw();
-    setCloudWorld(nullptr);
-    EXPECT_EQ(listed, 1);
+    CRecordingEffectList list;
+    e.registerDraw(list);
+    ASSERT_EQ(list.objects.size(), 1u);
+    EXPECT_EQ(list.objects[0].value, 128);
 
     // A copied engine's trail is its own: the original's dying leaves it whole.
     CEngine copy("engX");

@@ -586,8 +586,8 @@ void CEngineManager::updateEngines(float dt) {
 void CEngineManager::postUpdateAll() {
     for (CEngine* e : engines) e->postUpdate();
 }
-void CEngineManager::registerDrawAll() {
-    for (CEngine* e : engines) e->registerDraw();
+void CEngineManager::registerDrawAll(CEffectDisplayList& list) {
+    for (CEngine* e : engines) e->registerDraw(list);
 }
 void CEngineManager::unlockAllThrottles() {
     for (CEngine* e : engines) e->unlockThrottle();

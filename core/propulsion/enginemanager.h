@@ -17,6 +17,7 @@
 #include "support/stringsb.h"
 
 class CControlManager;
+class CEffectDisplayList;
 
 class CEngineControlSet : public CStreamableObject {
 public:
@@ -110,7 +111,7 @@ public:
     void attachEngineFuelTap(std::int32_t n, CEngineFuelTap* tap) override;
     virtual void updateEngines(float dt);
     virtual void postUpdateAll();
-    virtual void registerDrawAll();
+    virtual void registerDrawAll(CEffectDisplayList& list);
     virtual void markControlSetsDirty() { controlSetsDirty = 1; }
     virtual void setKeysActive(bool on);
     virtual void bindKeys();

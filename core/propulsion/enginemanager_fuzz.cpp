@@ -23,6 +23,8 @@
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/testing/fuzz_testing.h"
+#include "core/object/testing/object_world.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -45,8 +47,8 @@ CZylInstance registry;
 
 const bool installed = [] {
     fuzztesting::enterWorkFolder("enginemanager_fuzz");
-    setFatalHandler(&throwFatal);
-    setAlertFunction(&quietAlert);
+    useFatalHandler(&throwFatal);
+    useAlertFunction(&quietAlert);
     registry.registerClass(category::engn, makeTag("engP"), &newObject<CPlaneEngine>);
     registry.registerClass(category::engn, makeTag("engC"), &newObject<CCarEngine>);
     registry.registerClass(category::engn, makeTag("Tprp"), &newObject<CTurbopropEngine>);

@@ -22,6 +22,7 @@
 #include "core/sim/vehicle.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -150,14 +151,14 @@ TEST_F(EngineManagerTest, SavedStateWritesEveryEngineAndSkipsAnUnmatchedOne) {
     EXPECT_NE(saved.find("<engn>\nengP A\n"), std::string::npos) << saved;
 
     alerts.clear();
-    AlertFunction previous = setAlertFunction(recordAlert);
+    AlertFunction previous = useAlertFunction(recordAlert);
     TestManager restored;
     readFromText(restored, "<bgno>\n<engn>\nengP A\n<bgno>\n<endo>\n<engn>\nengP B\n<bgno>\n<endo>\n<endo>\n");
     readFromText(restored,
                  "<bgno>\n<engn>\nengP Missing\n<bgno>\n<thro>\n1\n<endo>\n<engn>\nengP B\n<bgno>\n<stat>\n2\n"
                  "<endo>\n<endo>\n",
                  "levl");
-    setAlertFunction(previous);
+    useAlertFunction(previous);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], "Unable to match engines\nSave Game Invalid");
     EXPECT_EQ(restored.getEngineCount(), 2);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/base/stream.h"
+#include "core/base/tagmembers.h"
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
 #include "core/math/units.h"
@@ -13,11 +14,7 @@
 
 namespace {
 
-struct SJetFloatTag {
-    const char* tag;
-    float CJetEngine::*field;
-};
-constexpr SJetFloatTag kJetFloatTags[] = {
+constexpr STagMember<CJetEngine, float> kJetFloatTags[] = {
     {"_PcD", &CJetEngine::designPressureRatio},
     {"_PdD", &CJetEngine::designDiffuserRatio},
     {"_PbD", &CJetEngine::designBurnerRatio},
@@ -76,12 +73,7 @@ CJetEngine::~CJetEngine() {
 
 int CJetEngine::handleTag(const char* tagText, CStream& stream) {
     const std::uint32_t tag = makeTag(tagText);
-    for (const SJetFloatTag& t : kJetFloatTags) {
-        if (tag == makeTag(t.tag)) {
-            stream.readFloat(this->*t.field);
-            return kHandled;
-        }
-    }
+    if (readTagMember(stream, tag, *this, kJetFloatTags)) return kHandled;
     for (const SJetTableTag& t : kJetTables) {
         if (tag == makeTag(t.tag)) {
             readTable(this->*t.table, stream, t.name);
@@ -169,7 +161,7 @@ void CJetEngine::copyFrom(const CEngine& otherBase) {
     CEngine::copyFrom(otherBase);
     const auto* o = dynamic_cast<const CJetEngine*>(&otherBase);
     if (!o) return;
-    for (const SJetFloatTag& t : kJetFloatTags) this->*t.field = o->*t.field;
+    for (const auto& t : kJetFloatTags) this->*t.member = o->*t.member;
     itt = o->itt;
     cycleHeatingValue = o->cycleHeatingValue;
     compressorExponent = o->compressorExponent;
@@ -288,7 +280,7 @@ void CJetEngine::consumeFuel() {
 }
 
 void CJetEngine::updateDamage() {
-    if (*propulsionSettings().ignoreEngineDamage) return;
+    if (ignoreEngineDamage) return;
     if (isRunningNow()) wear.consumeSeconds(static_cast<float>(fuelGradeFactor(false, 1.0) * timeStep));
     if (ittDamageTable) wear.consumeSeconds(static_cast<float>(ittDamageTable->lookup(itt) * timeStep));
     if (n2DamageTable) wear.consumeSeconds(static_cast<float>(n2DamageTable->lookup(getN2()) * timeStep));

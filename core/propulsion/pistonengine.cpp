@@ -373,7 +373,7 @@ void CPlaneEngine::postUpdate() {
 }
 
 void CPlaneEngine::updateDamage() {
-    if (*propulsionSettings().ignoreEngineDamage) return;
+    if (ignoreEngineDamage) return;
     if (status == RUNNING) CEngine::updateDamage();
     if (tableChtDamage) wear.consumeSeconds(static_cast<float>(tableChtDamage->lookup(cht) * timeStep));
     if (tableRpmDamage) wear.consumeSeconds(static_cast<float>(tableRpmDamage->lookup(rpm) * timeStep));

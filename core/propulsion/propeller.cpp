@@ -14,8 +14,11 @@
 #include "core/models/modelmanager.h"
 #include "core/propulsion/propenv.h"
 #include "core/sim/flightevents.h"
+#include "core/subsystems/aerocontrol.h"
+#include "core/systems/ports.h"
 #include "core/weather/air.h"
 #include "platform/paths.h"
+#include "support/clone.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -41,8 +44,6 @@ void replaceTable(CTable*& table, CStream& stream) {
     }
     table->readFrom(stream, 1);
 }
-
-CTable* cloneOf(const CTable* table) { return table ? table->clone() : nullptr; }
 
 double clampDouble(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -254,7 +255,7 @@ CPropeller& CPropeller::operator=(const CPropeller& other) {
           std::pair{&tangentialLossTable, other.tangentialLossTable}, std::pair{&inflowTable, other.inflowTable},
           std::pair{&torqueFadeTable, other.torqueFadeTable}}) {
         delete *mine;
-        *mine = cloneOf(theirs);
+        *mine = cloneOrNull(theirs);
     }
     bladeControl = other.bladeControl;
     modelAngle = other.modelAngle;
@@ -446,15 +447,14 @@ void CPropeller::update() {
     if (std::isnan(torque)) postFlightEvent(translateText("Prop Torque is NaN"), 0x20002, nullptr, nan, 5);
 
     thrustVector = axis * thrust;
-    const SPropulsionSettings& settings = propulsionSettings();
     const double speed = airspeed.length();
-    if (speed > 10.0 && !*settings.noPfactor && pFactorGain > 0.0) {
+    if (speed > 10.0 && !noPfactor && pFactorGain > 0.0) {
         const SVector t = crossProduct(airspeed, thrustVector) * ((spin >= 0 ? -1.0 : 1.0) / speed * pFactorGain);
         thrustVector = thrustVector + t;
         thrustVector.setLength(std::fabs(thrust));
     }
     torqueVector = SVector{};
-    if (!*settings.noPropTorque && torqueGain > 0.0) {
+    if (!noPropTorque && torqueGain > 0.0) {
         double h = torque;
         if (torqueFadeTable) h *= torqueFadeTable->lookup(speed * 0.5920663114268798);
         h *= torqueGain;
@@ -465,8 +465,7 @@ void CPropeller::update() {
 }
 
 void CPropeller::stepIce() {
-    const SPropulsionSettings& settings = propulsionSettings();
-    if (*settings.ignorePropIce) {
+    if (ignorePropIce) {
         ice = 0.0;
         return;
     }
@@ -476,7 +475,7 @@ void CPropeller::stepIce() {
         rateLimitPlainDouble(0.0, deIceOn ? 10.0 * iceRate : iceRate, &ice, stepTime);
     }
     icePercent = truncSaturatedInt(ice * 10.0) * 10;
-    if (*settings.enableIcingMessage == 2 && icePercent != lastIcePercent) {
+    if (enableIcingMessage == 2 && icePercent != lastIcePercent) {
         lastIcePercent = icePercent;
         char text[128];
         std::snprintf(text, sizeof text, "%s%d%%", translateText("Warning: Propeller ice accumulation "), icePercent);
@@ -499,8 +498,7 @@ void CPropeller::stepBladeAngle() {
 }
 
 void CPropeller::animate(float dt) {
-    const SPropulsionSettings& settings = propulsionSettings();
-    damageEnabled = !*settings.ignorePropDamage;
+    damageEnabled = !ignorePropDamage;
     if (keyframeModelManager) {
         const float turns = static_cast<float>(rpm * dt / 60.0);
         bladePhase += static_cast<float>(spin) * turns;
@@ -519,7 +517,7 @@ void CPropeller::animate(float dt) {
             }
             p -= std::trunc(p);
             if (p < 0.0f) p += 1.0f;
-            if (*settings.rotorVisualMethod == 0) p = bladePhase;
+            if (rotorVisualMethod == 0) p = bladePhase;
             rotatingParts->setKeyValue(p);
         }
         float alpha = 1.0f;

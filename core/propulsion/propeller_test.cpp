@@ -13,7 +13,10 @@
 #include "core/models/modelmanager.h"
 #include "core/propulsion/propenv.h"
 #include "core/sim/testing/flightevents_testing.h"
+#include "core/subsystems/aerocontrol.h"
+#include "core/systems/ports.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -27,17 +30,17 @@ public:
 // Puts the settings back when the test ends.
 class ScopedSettings {
 public:
-    ScopedSettings() : previous_(bindPropulsionSettings(nullptr)) {}
-    ~ScopedSettings() { bindPropulsionSettings(&previous_); }
-    int noPfactor = 0, noPropTorque = 0, ignorePropIce = 0, enableIcingMessage = 2, ignoreOther = 1, zero = 0;
+    // P-factor, reaction torque and propeller ice on, the icing messages shown, the rest off.
     void install() {
-        SPropulsionSettings s{&zero,      &ignoreOther,  &ignorePropIce,      &ignoreOther,
-                              &noPfactor, &noPropTorque, &enableIcingMessage, &ignoreOther};
-        bindPropulsionSettings(&s);
+        noPfactor = noPropTorque = ignorePropIce = 0;
+        enableIcingMessage = 2;
+        ignoreFuelGrade = ignorePropDamage = rotorVisualMethod = 1;
+        ignoreEngineDamage = 0;
     }
 
 private:
-    SPropulsionSettings previous_;
+    ScopedValue<int> pFactor_{noPfactor}, torque_{noPropTorque}, ice_{ignorePropIce}, icing_{enableIcingMessage},
+        grades_{ignoreFuelGrade}, damage_{ignorePropDamage}, visual_{rotorVisualMethod}, engine_{ignoreEngineDamage};
 };
 
 std::unique_ptr<CPropeller> flatPropeller() {

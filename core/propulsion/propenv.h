@@ -1,5 +1,5 @@
 // What engines and propellers reach outside themselves: the SIM settings that switch their
-// terms (bound to the program's settings at start-up) and the vehicle that carries them.
+// terms and the vehicle that carries them.
 #pragma once
 
 #include "core/math/position.h"
@@ -8,21 +8,15 @@
 class CAir;
 class CModelManager;
 
-struct SPropulsionSettings {
-    const int* ignoreEngineDamage;
-    const int* ignoreFuelGrade;
-    const int* ignorePropIce;
-    const int* ignorePropDamage;
-    const int* noPfactor;
-    const int* noPropTorque;
-    const int* enableIcingMessage;
-    const int* rotorVisualMethod;
-};
-
-// The settings the engines read; until bound, each has its default.
-const SPropulsionSettings& propulsionSettings();
-// Binds the settings to the program's globals; null restores the defaults. Returns the previous binding.
-SPropulsionSettings bindPropulsionSettings(const SPropulsionSettings* settings);
+// The SIM switches of the engines and propellers; "on" is non-zero. The propellers also read
+// noPfactor and noPropTorque (core/subsystems/aerocontrol.h) and enableIcingMessage
+// (core/systems/ports.h). rotorVisualMethod 0 turns the propellers' and rotors' parts with the
+// true blade position.
+extern int ignoreEngineDamage;
+extern int ignoreFuelGrade;
+extern int ignorePropIce;
+extern int ignorePropDamage;
+extern int rotorVisualMethod;
 
 // Truncation toward zero that stays defined for values from data out of the int range:
 // NaN gives 0, the ends of the range hold.

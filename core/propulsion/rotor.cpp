@@ -7,6 +7,7 @@
 
 #include "core/base/includefile.h"
 #include "core/base/stream.h"
+#include "core/base/tagmembers.h"
 #include "core/input/mixer.h"
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
@@ -14,25 +15,32 @@
 #include "core/models/modelmanager.h"
 #include "core/propulsion/propenv.h"
 #include "core/sim/flightevents.h"
+#include "core/systems/ports.h"
 #include "core/weather/washeffect.h"
+#include "support/clone.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/translate.h"
+
+int noRotorTorque = 1;
+int noRotorSideForce = 1;
+int noRotorTranslationalLift = 1;
+int noRotorTranslationalRoll = 1;
+int noRotorDensityEffects = 1;
+int noRotorGyroEffects = 0;
+int noRotorSettlingEffect = 0;
+int noRotorGroundEffect = 0;
+int rotorDamperAdjust = 0;
+int rotorHoverAdjust = 0;
+int ignoreRotorIcing = 1;
+int ignoreRotorDamage = 1;
 
 namespace {
 
 constexpr double kRotorDegToRad = std::numbers::pi / 180.0;
 // A debug dump: however wide the pitch range a description gives, the file stays short.
 constexpr int kMaxRotorSweepLines = 2000;
-
-const int kRotorZero = 0;
-const int kRotorOne = 1;
-const int kRotorTwo = 2;
-const SRotorSettings kRotorDefaults{&kRotorOne,  &kRotorOne,  &kRotorOne,  &kRotorOne, &kRotorOne,
-                                    &kRotorZero, &kRotorZero, &kRotorZero, &kRotorZero, &kRotorZero,
-                                    &kRotorOne,  &kRotorTwo,  &kRotorOne};
-SRotorSettings boundRotorSettings = kRotorDefaults;
 
 // unit(v), a zero vector staying zero.
 SVector rotorUnit(const SVector& v) {
@@ -68,22 +76,11 @@ void readRotorPartsLine(CKeyedPartManager*& parts, CStream& stream, const char* 
     if (CKeyedPartManager* p = ensureRotorParts(parts, failure)) p->readPartList(line);
 }
 
-CTable* cloneRotorTable(const CTable* table) { return table ? table->clone() : nullptr; }
-CKeyedPartManager* cloneRotorParts(const CKeyedPartManager* parts) { return parts ? parts->clone() : nullptr; }
-
 void prepareRotorTable(CTable* table) {
     if (table && !table->isPrepared()) table->prepare();
 }
 
 }  // namespace
-
-const SRotorSettings& rotorSettings() { return boundRotorSettings; }
-
-SRotorSettings bindRotorSettings(const SRotorSettings* settings) {
-    const SRotorSettings previous = boundRotorSettings;
-    boundRotorSettings = settings ? *settings : kRotorDefaults;
-    return previous;
-}
 
 // ---- the control channel ----
 
@@ -111,7 +108,7 @@ CRotorControl& CRotorControl::operator=(const CRotorControl& other) {
     channel = other.channel;
     mixer = other.mixer;
     delete parts;
-    parts = cloneRotorParts(other.parts);
+    parts = cloneOrNull(other.parts);
     return *this;
 }
 
@@ -158,57 +155,40 @@ void CRotor::readControl(CRotorControl*& slot, CStream& stream, const char* fail
 void CRotor::readFile(CStream& stream) { readIncludedFile(*this, stream, file, includeDepth_); }
 
 int CRotor::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("bPos"):
-            stream.readVector(bPos);
-            return kHandled;
-        case makeTag("bAng"):
-            stream.readVector(bAng);
-            return kHandled;
-        case makeTag("blad"):
-            stream.readInt(blad);
-            return kHandled;
-        case makeTag("spin"):
-            stream.readInt(spin);
-            return kHandled;
-        case makeTag("cord"):
-            stream.readFloat(cord);
-            return kHandled;
-        case makeTag("diam"):
-            stream.readFloat(diam);
-            return kHandled;
-        case makeTag("gear"):
-            stream.readFloat(gear);
-            return kHandled;
-        case makeTag("inrt"):
-            stream.readFloat(inrt);
-            return kHandled;
-        case makeTag("vrsn"):
-            stream.readInt(vrsn);
-            return kHandled;
+    static constexpr STagMember<CRotor, float> kFloats[] = {
+        {"cord", &CRotor::cord}, {"diam", &CRotor::diam}, {"gear", &CRotor::gear}, {"inrt", &CRotor::inrt},
+        {"mnbp", &CRotor::mnbp}, {"mxbp", &CRotor::mxbp}, {"trmp", &CRotor::trmp}, {"cycp", &CRotor::cycp},
+        {"cycr", &CRotor::cycr}, {"mnbr", &CRotor::mnbr}, {"mxbr", &CRotor::mxbr}, {"cntr", &CRotor::cntr},
+        {"facT", &CRotor::facT}, {"facQ", &CRotor::facQ}, {"qbrk", &CRotor::qbrk}, {"gyro", &CRotor::gyro},
+        {"snsd", &CRotor::snsd}, {"snsh", &CRotor::snsh}, {"mnTh", &CRotor::mnTh}, {"mxTh", &CRotor::mxTh},
+        {"dmpT", &CRotor::dmpT}, {"irps", &CRotor::irps}, {"iceR", &CRotor::iceR}, {"idcf", &CRotor::idcf},
+        {"blur", &CRotor::blur}, {"eyer", &CRotor::eyer}, {"fadF", &CRotor::fadF}, {"irot", &CRotor::irot}};
+    static constexpr STagMember<CRotor, std::int32_t> kInts[] = {
+        {"blad", &CRotor::blad}, {"spin", &CRotor::spin}, {"vrsn", &CRotor::vrsn}};
+    static constexpr STagMember<CRotor, SVector> kVectors[] = {
+        {"bPos", &CRotor::bPos}, {"bAng", &CRotor::bAng}, {"aroQ", &CRotor::aroQ}, {"damp", &CRotor::damp}};
+    static constexpr STagMember<CRotor, std::int32_t> kFlags[] = {{"conQ", &CRotor::conQ}};
+    static constexpr STagMember<CRotor, CTable*> kTables[] = {
+        {"lift", &CRotor::lift}, {"drag", &CRotor::drag}, {"tAOA", &CRotor::tAOA}, {"qAOA", &CRotor::qAOA},
+        {"CvsL", &CRotor::CvsL}, {"mech", &CRotor::mech}, {"tftv", &CRotor::tftv}, {"nftv", &CRotor::nftv},
+        {"pmtv", &CRotor::pmtv}, {"rmtv", &CRotor::rmtv}};
+    static constexpr STagMember<CRotor, CKeyedPartManager*> kPartLists[] = {
+        {"prtR", &CRotor::prtR}, {"prtB", &CRotor::prtB}, {"prtC", &CRotor::prtC}};
+    const std::uint32_t tag = makeTag(tagText);
+    if (readTagMember(stream, tag, *this, kFloats) || readTagMember(stream, tag, *this, kInts) ||
+        readTagMember(stream, tag, *this, kVectors) || setTagFlag(tag, *this, kFlags))
+        return kHandled;
+    if (CTable** member = tagMember(*this, tag, kTables)) {
+        replaceRotorTable(*member, stream, tagText);
+        return kHandled;
+    }
+    if (CKeyedPartManager** member = tagMember(*this, tag, kPartLists)) {
+        readRotorPartsLine(*member, stream, "Unable to allocate Part Manager");
+        return kHandled;
+    }
+    switch (tag) {
         case makeTag("file"):
             readFile(stream);
-            return kHandled;
-        case makeTag("mnbp"):
-            stream.readFloat(mnbp);
-            return kHandled;
-        case makeTag("mxbp"):
-            stream.readFloat(mxbp);
-            return kHandled;
-        case makeTag("trmp"):
-            stream.readFloat(trmp);
-            return kHandled;
-        case makeTag("cycp"):
-            stream.readFloat(cycp);
-            return kHandled;
-        case makeTag("cycr"):
-            stream.readFloat(cycr);
-            return kHandled;
-        case makeTag("mnbr"):
-            stream.readFloat(mnbr);
-            return kHandled;
-        case makeTag("mxbr"):
-            stream.readFloat(mxbr);
             return kHandled;
         case makeTag("latC"):
             readControl(latC, stream, "Rotor: Unable to allocate Lateral Cyclic Control");
@@ -228,67 +208,10 @@ int CRotor::handleTag(const char* tagText, CStream& stream) {
         case makeTag("colt"):
             readControl(colt, stream, "Rotor: Unable to allocate Collective Trim Control");
             return kHandled;
-        case makeTag("cntr"):
-            stream.readFloat(cntr);
-            return kHandled;
-        case makeTag("lift"):
-            replaceRotorTable(lift, stream, tagText);
-            return kHandled;
-        case makeTag("drag"):
-            replaceRotorTable(drag, stream, tagText);
-            return kHandled;
-        case makeTag("tAOA"):
-            replaceRotorTable(tAOA, stream, tagText);
-            return kHandled;
-        case makeTag("qAOA"):
-            replaceRotorTable(qAOA, stream, tagText);
-            return kHandled;
-        case makeTag("CvsL"):
-            replaceRotorTable(CvsL, stream, tagText);
-            return kHandled;
-        case makeTag("mech"):
-            replaceRotorTable(mech, stream, tagText);
-            return kHandled;
-        case makeTag("tftv"):
-            replaceRotorTable(tftv, stream, tagText);
-            return kHandled;
-        case makeTag("nftv"):
-            replaceRotorTable(nftv, stream, tagText);
-            return kHandled;
-        case makeTag("pmtv"):
-            replaceRotorTable(pmtv, stream, tagText);
-            return kHandled;
-        case makeTag("rmtv"):
-            replaceRotorTable(rmtv, stream, tagText);
-            return kHandled;
-        case makeTag("facT"):
-            stream.readFloat(facT);
-            return kHandled;
-        case makeTag("facQ"):
-            stream.readFloat(facQ);
-            return kHandled;
         case makeTag("%brk"):
             stream.readFloat(brake);
             // NaN falls to 0 with the rest of the values below the range.
             brake = brake > 1.0f ? 1.0f : (brake > 0.0f ? brake : 0.0f);
-            return kHandled;
-        case makeTag("qbrk"):
-            stream.readFloat(qbrk);
-            return kHandled;
-        case makeTag("aroQ"):
-            stream.readVector(aroQ);
-            return kHandled;
-        case makeTag("damp"):
-            stream.readVector(damp);
-            return kHandled;
-        case makeTag("gyro"):
-            stream.readFloat(gyro);
-            return kHandled;
-        case makeTag("snsd"):
-            stream.readFloat(snsd);
-            return kHandled;
-        case makeTag("snsh"):
-            stream.readFloat(snsh);
             return kHandled;
         case makeTag("geft"):
             stream.readFloat(geft[0]);
@@ -298,38 +221,8 @@ int CRotor::handleTag(const char* tagText, CStream& stream) {
             stream.readFloat(setl[0]);
             stream.readFloat(setl[1]);
             return kHandled;
-        case makeTag("conQ"):
-            conQ = 1;
-            return kHandled;
-        case makeTag("mnTh"):
-            stream.readFloat(mnTh);
-            return kHandled;
-        case makeTag("mxTh"):
-            stream.readFloat(mxTh);
-            return kHandled;
-        case makeTag("dmpT"):
-            stream.readFloat(dmpT);
-            return kHandled;
-        case makeTag("irps"):
-            stream.readFloat(irps);
-            return kHandled;
-        case makeTag("iceR"):
-            stream.readFloat(iceR);
-            return kHandled;
-        case makeTag("idcf"):
-            stream.readFloat(idcf);
-            return kHandled;
         case makeTag("dmge"):
             dmge.readFrom(stream, 1);
-            return kHandled;
-        case makeTag("prtR"):
-            readRotorPartsLine(prtR, stream, "Unable to allocate Part Manager");
-            return kHandled;
-        case makeTag("prtB"):
-            readRotorPartsLine(prtB, stream, "Unable to allocate Part Manager");
-            return kHandled;
-        case makeTag("prtC"):
-            readRotorPartsLine(prtC, stream, "Unable to allocate Part Manager");
             return kHandled;
         case makeTag("revR"):
         case makeTag("revB"):
@@ -338,21 +231,9 @@ int CRotor::handleTag(const char* tagText, CStream& stream) {
             if (CKeyedPartManager* p = ensureRotorParts(parts, "Unable to allocate Part Manager")) p->setInverted(1);
             return kHandled;
         }
-        case makeTag("blur"):
-            stream.readFloat(blur);
-            return kHandled;
-        case makeTag("eyer"):
-            stream.readFloat(eyer);
-            return kHandled;
-        case makeTag("fadF"):
-            stream.readFloat(fadF);
-            return kHandled;
         case makeTag("blrR"):
             stream.readFloat(blrR[0]);
             stream.readFloat(blrR[1]);
-            return kHandled;
-        case makeTag("irot"):
-            stream.readFloat(irot);
             return kHandled;
         default:
             return CStreamableObject::handleTag(tagText, stream);
@@ -408,7 +289,7 @@ void showRotorParts(CKeyedPartManager* parts, CModelManager* manager) {
 }  // namespace
 
 void CRotor::animate(float frameTime) {
-    dmge.enabled = *rotorSettings().ignoreRotorDamage ? 0 : 1;
+    dmge.enabled = ignoreRotorDamage ? 0 : 1;
     const double revs = irps / (2.0 * std::numbers::pi) * frameTime;
     azimuth = wrapRotorTurn(azimuth + spin * revs);
     // A frame of no time shows no turn (the step per eye sample would divide by 0).
@@ -419,7 +300,7 @@ void CRotor::animate(float frameTime) {
         if (!prtR->isEmpty() && revs > 0.0001) {
             const double rate = apparentStep >= blur ? blrR[1] : blrR[0];
             irot = wrapRotorTurn(prtR->keyValue() + frameTime * rate * spin);
-            if (*propulsionSettings().rotorVisualMethod == 0) irot = azimuth;
+            if (rotorVisualMethod == 0) irot = azimuth;
         }
         prtR->setKeyValue(irot);
     }
@@ -439,7 +320,7 @@ void CRotor::animate(float frameTime) {
     };
     if (prtB) {
         const std::uint32_t n = prtB->getCount();
-        const bool simplified = *rotorSettings().noRotorTorque && conQ;
+        const bool simplified = noRotorTorque && conQ;
         const double base = mnbp + rotorPlainValue(coll) * (mxbp - mnbp) + rotorSignedValue(colt) * trmp;
         const double range = (mxbp - mnbp) + 2.0 * cycp;
         for (std::uint32_t i = 1; i <= n; ++i) {
@@ -501,7 +382,7 @@ CRotor& CRotor::operator=(const CRotor& o) {
                                 std::pair{&tftv, o.tftv}, std::pair{&nftv, o.nftv}, std::pair{&pmtv, o.pmtv},
                                 std::pair{&rmtv, o.rmtv}}) {
         delete *mine;
-        *mine = cloneRotorTable(theirs);
+        *mine = cloneOrNull(theirs);
     }
     bladeArea = o.bladeArea;
     radius = o.radius;
@@ -543,7 +424,7 @@ CRotor& CRotor::operator=(const CRotor& o) {
     cntr = o.cntr;
     for (auto [mine, theirs] : {std::pair{&prtR, o.prtR}, std::pair{&prtB, o.prtB}, std::pair{&prtC, o.prtC}}) {
         delete *mine;
-        *mine = cloneRotorParts(theirs);
+        *mine = cloneOrNull(theirs);
     }
     damp = o.damp;
     aroQ = o.aroQ;
@@ -666,7 +547,7 @@ void CRotor::setMotion(const SVector& airVelocityWorld, const SVector& airVeloci
     airDirection = rotorUnit(airVelocityWorld);
     hubAirVelocity = airVelocityBody + crossProduct(rates, bPos);
     bodyRates = rates;
-    if (!*rotorSettings().noRotorGyroEffects && gyro != 0.0f)
+    if (!noRotorGyroEffects && gyro != 0.0f)
         gyroMoment = crossProduct(rates * inrt, shaftAxis * static_cast<double>(spin)) * gyro;
     else
         gyroMoment = SVector{};
@@ -744,7 +625,6 @@ SVector CRotor::settlingForce() const {
 }
 
 void CRotor::computeForces() {
-    const SRotorSettings& settings = rotorSettings();
     const double omega = irps;
     updateShaftAxis();
     bladeState.speed = irps;
@@ -762,7 +642,7 @@ void CRotor::computeForces() {
     if (mech) torque += static_cast<float>(mech->lookup(rpm));
     if (omega > 0.0) torque += qbrk * brake;
 
-    if (*settings.noRotorTorque && conQ) {
+    if (noRotorTorque && conQ) {
         thrust = static_cast<float>(getPercentRpm() * (mnTh + rotorPlainValue(coll) * (mxTh - mnTh)) * 0.01 -
                                     hubAirVelocity.dot(shaftAxis) * dmpT);
         torque = 0.0f;
@@ -770,7 +650,7 @@ void CRotor::computeForces() {
 
     force = shaftAxis * thrust;
 
-    if (!*settings.noRotorGroundEffect && geft[0] != 0.0f) {
+    if (!noRotorGroundEffect && geft[0] != 0.0f) {
         const double h = heightAboveGround + bPos.y;
         if (h < geft[1] && thrust > 0.0f) {
             double r = h / geft[1];
@@ -779,41 +659,40 @@ void CRotor::computeForces() {
         }
     }
 
-    if (!*settings.noRotorSettlingEffect && setl[0] != 0.0f) force = force + (settlingForce());
+    if (!noRotorSettlingEffect && setl[0] != 0.0f) force = force + (settlingForce());
 
     moment = crossProduct(bPos, force);
-    if (*settings.noRotorSideForce && conQ) force = SVector{};
+    if (noRotorSideForce && conQ) force = SVector{};
 
-    if (!*settings.noRotorTorque) {
+    if (!noRotorTorque) {
         if (spin > 0)
             moment = moment + (shaftAxis * -static_cast<double>(torque));
         else if (spin < 0)
             moment = moment + (shaftAxis * static_cast<double>(torque));
     }
-    if (!*settings.noRotorGyroEffects && gyro != 0.0f) moment = moment + (gyroMoment);
+    if (!noRotorGyroEffects && gyro != 0.0f) moment = moment + (gyroMoment);
 
     axialVelocity = shaftAxis * hubAirVelocity.dot(shaftAxis);
     inPlaneVelocity = hubAirVelocity - axialVelocity;
     const double qt = inPlaneVelocity.lengthSquared() * density * 0.5;
     const SVector nA = rotorUnit(axialVelocity);
     const SVector nP = rotorUnit(inPlaneVelocity);
-    if (nftv && !*settings.noRotorTranslationalLift) force = force + (nA * nftv->lookup(qt));
-    if (tftv) force = force + (nP * (tftv->lookup(qt) * (1.0 + *settings.rotorHoverAdjust * snsh * 0.01)));
+    if (nftv && !noRotorTranslationalLift) force = force + (nA * nftv->lookup(qt));
+    if (tftv) force = force + (nP * (tftv->lookup(qt) * (1.0 + rotorHoverAdjust * snsh * 0.01)));
     if (pmtv) moment = moment + (crossProduct(nP, nA) * pmtv->lookup(qt));
-    if (rmtv && !*settings.noRotorTranslationalRoll) moment = moment + (nP * rmtv->lookup(qt));
+    if (rmtv && !noRotorTranslationalRoll) moment = moment + (nP * rmtv->lookup(qt));
 
     const double tip = radius * omega;
     const double q = tip * tip * bladeArea * density * 0.5;
     moment = moment + (orientation.transform(cyclicMomentAxis * q));
     moment = moment - rotorComponentProduct(
-        bodyRates, orientation.transform(damp * (q * (1.0 + *settings.rotorDamperAdjust * snsd * 0.01))));
+        bodyRates, orientation.transform(damp * (q * (1.0 + rotorDamperAdjust * snsd * 0.01))));
 
     updateIce();
 }
 
 void CRotor::updateIce() {
-    const SRotorSettings& settings = rotorSettings();
-    if (*settings.ignoreRotorIcing) {
+    if (ignoreRotorIcing) {
         ice = 0.0f;
         return;
     }
@@ -823,7 +702,7 @@ void CRotor::updateIce() {
         rateLimitPlain(0.0f, deiceOn ? 10.0f * iceR : iceR, &ice, timeStep);
     }
     icePercent = truncSaturatedInt(ice * 10.0) * 10;
-    if (*settings.enableIcingMessage == 2 && icePercent != lastIcePercent) {
+    if (enableIcingMessage == 2 && icePercent != lastIcePercent) {
         lastIcePercent = icePercent;
         char text[128];
         std::snprintf(text, sizeof text, "%s%d%%", translateText("Warning: Rotor ice accumulation "), icePercent);

@@ -20,25 +20,19 @@ class CKeyedPartManager;
 class CModelManager;
 class StringList;
 
-// The SIM switches of the rotor terms; "on" is non-zero. Unbound, each has its default.
-struct SRotorSettings {
-    const int* noRotorTorque;             // 1
-    const int* noRotorSideForce;          // 1
-    const int* noRotorTranslationalLift;  // 1
-    const int* noRotorTranslationalRoll;  // 1
-    const int* noRotorDensityEffects;     // 1
-    const int* noRotorGyroEffects;        // 0
-    const int* noRotorSettlingEffect;     // 0
-    const int* noRotorGroundEffect;       // 0
-    const int* rotorDamperAdjust;         // 0 (percent)
-    const int* rotorHoverAdjust;          // 0 (percent)
-    const int* ignoreRotorIcing;          // 1
-    const int* enableIcingMessage;        // 2
-    const int* ignoreRotorDamage;         // 1
-};
-const SRotorSettings& rotorSettings();
-// Binds the settings to the program's globals; null restores the defaults. Returns the previous binding.
-SRotorSettings bindRotorSettings(const SRotorSettings* settings);
+// The SIM switches of the rotor terms; "on" is non-zero.
+extern int noRotorTorque;
+extern int noRotorSideForce;
+extern int noRotorTranslationalLift;
+extern int noRotorTranslationalRoll;
+extern int noRotorDensityEffects;
+extern int noRotorGyroEffects;
+extern int noRotorSettlingEffect;
+extern int noRotorGroundEffect;
+extern int rotorDamperAdjust;  // percent
+extern int rotorHoverAdjust;   // percent
+extern int ignoreRotorIcing;
+extern int ignoreRotorDamage;
 
 inline constexpr double kRotorSeaLevelDensity = 0.002377;
 

@@ -20,9 +20,12 @@
 #include "core/math/simutil.h"
 #include "core/propulsion/rotormanager.h"
 #include "core/sim/testing/flightevents_testing.h"
-#include "core/weather/testing/cloud_world.h"
+#include "core/systems/ports.h"
+#include "core/weather/weatherworld.h"
 #include "core/weather/washeffect.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -30,23 +33,28 @@ namespace {
 // Every switch of the rotor terms, owned by the test and put back when it ends.
 class ScopedRotorSettings {
 public:
-    ScopedRotorSettings() : previous_(bindRotorSettings(nullptr)) { install(); }
-    ~ScopedRotorSettings() { bindRotorSettings(&previous_); }
+    ScopedRotorSettings() {
+        noTorque = noSideForce = noTranslationalLift = noTranslationalRoll = noDensity = 1;
+        noGyro = noSettling = noGroundEffect = damperAdjust = hoverAdjust = 0;
+        ignoreIcing = ignoreDamage = 1;
+        icingMessage = 2;
+    }
     ScopedRotorSettings(const ScopedRotorSettings&) = delete;
     ScopedRotorSettings& operator=(const ScopedRotorSettings&) = delete;
-    void install() {
-        const SRotorSettings s{&noTorque,      &noSideForce,    &noTranslationalLift, &noTranslationalRoll,
-                               &noDensity,     &noGyro,         &noSettling,          &noGroundEffect,
-                               &damperAdjust,  &hoverAdjust,    &ignoreIcing,         &icingMessage,
-                               &ignoreDamage};
-        bindRotorSettings(&s);
-    }
-    int noTorque = 1, noSideForce = 1, noTranslationalLift = 1, noTranslationalRoll = 1, noDensity = 1, noGyro = 0,
-        noSettling = 0, noGroundEffect = 0, damperAdjust = 0, hoverAdjust = 0, ignoreIcing = 1, icingMessage = 2,
-        ignoreDamage = 1;
 
 private:
-    SRotorSettings previous_;
+    ScopedValue<int> torque_{noRotorTorque}, sideForce_{noRotorSideForce}, lift_{noRotorTranslationalLift},
+        roll_{noRotorTranslationalRoll}, density_{noRotorDensityEffects}, gyro_{noRotorGyroEffects},
+        settling_{noRotorSettlingEffect}, groundEffect_{noRotorGroundEffect}, damper_{rotorDamperAdjust},
+        hover_{rotorHoverAdjust}, icing_{ignoreRotorIcing}, icingMessage_{enableIcingMessage}, damage_{ignoreRotorDamage};
+
+public:
+    // The switches as the test sets them.
+    int &noTorque = noRotorTorque, &noSideForce = noRotorSideForce, &noTranslationalLift = noRotorTranslationalLift,
+        &noTranslationalRoll = noRotorTranslationalRoll, &noDensity = noRotorDensityEffects, &noGyro = noRotorGyroEffects,
+        &noSettling = noRotorSettlingEffect, &noGroundEffect = noRotorGroundEffect, &damperAdjust = rotorDamperAdjust,
+        &hoverAdjust = rotorHoverAdjust, &ignoreIcing = ignoreRotorIcing, &icingMessage = enableIcingMessage,
+        &ignoreDamage = ignoreRotorDamage;
 };
 
 const char* const kFlatTables =
@@ -260,7 +268,6 @@ TEST(Rotor, AntiTorqueRotorFollowsSpeedAndPedalWithNoLoadAndNoSideForce) {
 TEST(Rotor, ReactionTorqueFollowsSpinWhenSwitchedOn) {
     ScopedRotorSettings settings;
     settings.noTorque = 0;
-    settings.install();
     for (int spin : {1, -1, 0}) {
         auto rotor = flatBladeRotor("<spin>\n" + std::to_string(spin) + "\n");
         rotor->irps = 30.0f;
@@ -272,7 +279,6 @@ TEST(Rotor, ReactionTorqueFollowsSpinWhenSwitchedOn) {
 TEST(Rotor, IceAnnouncesEachTenPercentOnce) {
     ScopedRotorSettings settings;
     settings.ignoreIcing = 0;
-    settings.install();
     ScopedFlightEvents events;
     CRotor rotor;
     rotor.icingConditions = 1;
@@ -354,9 +360,8 @@ TEST(Rotor, IncludedFilesAreReadOnlyFromInsideTheProgramFolder) {
 // the true blade position with the visual method 0; the azimuth wraps into a turn either way.
 TEST(Rotor, TheHeadTurnsItsPartsAndTheAzimuthWrapsIntoOneTurn) {
     ScopedRotorSettings settings;
-    const int visualMethodZero = 0;
-    SPropulsionSettings propulsion = bindPropulsionSettings(nullptr);
-    bindPropulsionSettings(&propulsion);
+    const ScopedValue<int> visualMethod(rotorVisualMethod);
+    const int visualMethodAsSet = rotorVisualMethod;
     struct SHeadCase {
         int spin;
         double rpm;
@@ -372,9 +377,7 @@ TEST(Rotor, TheHeadTurnsItsPartsAndTheAzimuthWrapsIntoOneTurn) {
         {1, 150.0, true, 0.25, 0.25, 150.0},
     };
     for (const SHeadCase& c : cases) {
-        SPropulsionSettings chosen = propulsion;
-        if (c.trueTurn) chosen.rotorVisualMethod = &visualMethodZero;
-        bindPropulsionSettings(&chosen);
+        rotorVisualMethod = c.trueTurn ? 0 : visualMethodAsSet;
         auto rotor = flatBladeRotor("<spin>\n" + std::to_string(c.spin) + "\n<prtR>\nhub\n");
         rotor->irps = static_cast<float>(c.rpm * 2.0 * std::numbers::pi / 60.0);
         rotor->animate(0.1f);
@@ -383,14 +386,13 @@ TEST(Rotor, TheHeadTurnsItsPartsAndTheAzimuthWrapsIntoOneTurn) {
         EXPECT_NEAR(rotor->prtR->keyValue(), c.irot, 1e-5) << c.spin << " " << c.rpm;
         EXPECT_NEAR(rotor->apparentStep, c.apparentStep, 1e-3) << c.spin << " " << c.rpm;
     }
-    bindPropulsionSettings(&propulsion);
+    rotorVisualMethod = visualMethodAsSet;
 
     auto stopped = flatBladeRotor("<prtR>\nhub\n");
     stopped->animate(0.0f);
     EXPECT_EQ(stopped->apparentStep, 0.0f) << "a frame of no time";
     EXPECT_EQ(stopped->dmge.enabled, 0) << "rotor damage is ignored by default";
     settings.ignoreDamage = 0;
-    settings.install();
     stopped->animate(0.1f);
     EXPECT_EQ(stopped->dmge.enabled, 1);
 }
@@ -399,9 +401,11 @@ TEST(Rotor, TheHeadTurnsItsPartsAndTheAzimuthWrapsIntoOneTurn) {
 // its diameter wide, showing up to 75 ft above the water.
 TEST(Rotor, ABlurredRotorReportsItsWashUnderTheHub) {
     ScopedRotorSettings settings;
-    SCloudWorld water;
-    water.groundType = [](const SPosition&) { return 8; };
-    ScopedCloudWorld world(water);
+    class CWater : public CWeatherWorld {
+    public:
+        std::int32_t groundType(const SPosition&) override { return 8; }
+    } water;
+    const ScopedSeam<CWeatherWorld> world(setWeatherWorld, &water);
     struct SWashCase {
         double rpm;
         const char* diameter;

@@ -255,7 +255,7 @@ void CRotorManager::setTimeStep(float dt) {
 void CRotorManager::addTorque(float q) { torqueSum += gear != 0.0f ? q * gear : q; }
 
 void CRotorManager::setAirDensity(float rho) {
-    const bool standard = *rotorSettings().noRotorDensityEffects != 0;
+    const bool standard = noRotorDensityEffects != 0;
     for (CRotor* rotor : rotors) rotor->density = standard ? static_cast<float>(kRotorSeaLevelDensity) : rho;
 }
 

@@ -12,6 +12,7 @@
 #include "core/propulsion/rotormanager.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using fuzztesting::throwFatal;
 
 const bool installed = [] {
     fuzztesting::enterWorkFolder("rotormanager_fuzz");
-    setFatalHandler(&throwFatal);
+    useFatalHandler(&throwFatal);
     return true;
 }();
 

@@ -15,6 +15,7 @@
 #include "core/object/alerthook.h"
 #include "core/propulsion/rotor.h"
 #include "support/testing/fatal_testing.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ void recordManagerAlert(const char* text) { managerAlerts.emplace_back(text); }
 
 class ScopedRotorAlerts {
 public:
-    ScopedRotorAlerts() : previous_(setAlertFunction(recordManagerAlert)) { managerAlerts.clear(); }
-    ~ScopedRotorAlerts() { setAlertFunction(previous_); }
+    ScopedRotorAlerts() : previous_(useAlertFunction(recordManagerAlert)) { managerAlerts.clear(); }
+    ~ScopedRotorAlerts() { useAlertFunction(previous_); }
     ScopedRotorAlerts(const ScopedRotorAlerts&) = delete;
     ScopedRotorAlerts& operator=(const ScopedRotorAlerts&) = delete;
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/base/stream.h"
+#include "core/base/tagmembers.h"
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
 #include "core/math/units.h"
@@ -48,11 +49,7 @@ constexpr STableJetTag kTableJetBTables[] = {{"oilP", "oilPressureTable"},
                                              {"d_n2", "tableN2Damage"},
                                              {"dOil", "tableOilDamage"}};
 
-struct STableJetAFloat {
-    const char* tag;
-    float CJet_A_Engine::*field;
-};
-constexpr STableJetAFloat kTableJetAFloats[] = {
+constexpr STagMember<CJet_A_Engine, float> kTableJetAFloats[] = {
     {"iITT", &CJet_A_Engine::itt},           {"iEGT", &CJet_A_Engine::egt},
     {"iABC", &CJet_A_Engine::afterburnerCommand}, {"iABT", &CJet_A_Engine::afterburnerThrust},
     {"i_FT", &CJet_A_Engine::fanThrust},     {"i_n1", &CJet_A_Engine::n1Speed},
@@ -67,11 +64,7 @@ constexpr STableJetAFloat kTableJetAFloats[] = {
     {"pCS1", &CJet_A_Engine::crossLossN1},   {"pCS2", &CJet_A_Engine::crossLossN2},
     {"tIgn", &CJet_A_Engine::ignitionDelay}};
 
-struct STableJetBFloat {
-    const char* tag;
-    float CJet_B_Engine::*field;
-};
-constexpr STableJetBFloat kTableJetBFloats[] = {
+constexpr STagMember<CJet_B_Engine, float> kTableJetBFloats[] = {
     {"iITT", &CJet_B_Engine::itt},          {"iEGT", &CJet_B_Engine::egt},
     {"i_n1", &CJet_B_Engine::n1Speed},      {"i_n2", &CJet_B_Engine::n2Speed},
     {"over", &CJet_B_Engine::overspeedRpm}, {"iABC", &CJet_B_Engine::afterburnerCommand},
@@ -163,12 +156,7 @@ int CJet_A_Engine::handleTag(const char* tagText, CStream& stream) {
             readUnnamedTable(this->*kTableJetASlots[i], stream);
         return kHandled;
     }
-    for (const STableJetAFloat& f : kTableJetAFloats) {
-        if (tag == makeTag(f.tag)) {
-            stream.readFloat(this->*f.field);
-            return kHandled;
-        }
-    }
+    if (readTagMember(stream, tag, *this, kTableJetAFloats)) return kHandled;
     switch (tag) {
         case makeTag("ittU"): {
             StringSB word;
@@ -229,7 +217,7 @@ void CJet_A_Engine::copyFrom(const CEngine& otherBase) {
     CEngine::copyFrom(otherBase);
     const auto* o = dynamic_cast<const CJet_A_Engine*>(&otherBase);
     if (!o) return;
-    for (const STableJetAFloat& f : kTableJetAFloats) this->*f.field = o->*f.field;
+    for (const auto& f : kTableJetAFloats) this->*f.member = o->*f.member;
     ittUnit = o->ittUnit;
     np = o->np;
     combustion = o->combustion;
@@ -471,12 +459,7 @@ int CJet_B_Engine::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         }
     }
-    for (const STableJetBFloat& f : kTableJetBFloats) {
-        if (tag == makeTag(f.tag)) {
-            stream.readFloat(this->*f.field);
-            return kHandled;
-        }
-    }
+    if (readTagMember(stream, tag, *this, kTableJetBFloats)) return kHandled;
     if (tag == makeTag("idls")) {
         stream.readFloat(idleLever);
         return kHandled;
@@ -501,7 +484,7 @@ void CJet_B_Engine::copyFrom(const CEngine& otherBase) {
     CEngine::copyFrom(otherBase);
     const auto* o = dynamic_cast<const CJet_B_Engine*>(&otherBase);
     if (!o) return;
-    for (const STableJetBFloat& f : kTableJetBFloats) this->*f.field = o->*f.field;
+    for (const auto& f : kTableJetBFloats) this->*f.member = o->*f.member;
     np = o->np;
     epr = o->epr;
     rpmStep = o->rpmStep;
@@ -563,7 +546,7 @@ void CJet_B_Engine::postUpdate() {
 }
 
 void CJet_B_Engine::updateDamage() {
-    if (*propulsionSettings().ignoreEngineDamage) return;
+    if (ignoreEngineDamage) return;
     if (isRunningNow()) wear.consumeSeconds(static_cast<float>(fuelGradeFactor(false, 1.0) * timeStep));
     if (ittDamageTable) wear.consumeSeconds(static_cast<float>(ittDamageTable->lookup(itt) * timeStep));
     if (n2DamageTable) wear.consumeSeconds(static_cast<float>(n2DamageTable->lookup(n2Speed) * timeStep));

@@ -32,7 +32,7 @@ void CTurbineAPU::attachSubsystem(CSubsystem* subsystem) {
 bool CTurbineAPU::hasFuel() {
     if (fuelTap) {
         if (!fuelTap->hasFuel()) return false;
-        if (*propulsionSettings().ignoreFuelGrade || !fuelData || fuelData->isEmpty()) return true;
+        if (ignoreFuelGrade || !fuelData || fuelData->isEmpty()) return true;
         return fuelData->findGrade(fuelTap->fuelGrade()) != nullptr;
     }
     return apuFuelSource ? apuFuelSource->hasFuel() != 0 : true;

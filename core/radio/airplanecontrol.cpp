@@ -13,6 +13,7 @@
 #include "core/math/units.h"
 #include "core/object/eventhdl.h"
 #include "core/subsystems/controller.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 namespace {
@@ -85,11 +86,7 @@ CAirplaneControl& CAirplaneControl::operator=(const CAirplaneControl& other) {
     return *this;
 }
 
-CVehiclePart* CAirplaneControl::clone() const {
-    auto* copy = new CAirplaneControl;
-    *copy = *this;
-    return copy;
-}
+CVehiclePart* CAirplaneControl::clone() const { return cloneOf(*this); }
 
 void CAirplaneControl::setVehicle(CVehicle* vehicle) { setAirplane(dynamic_cast<CAirplane*>(vehicle)); }
 

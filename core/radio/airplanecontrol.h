@@ -22,7 +22,7 @@ public:
 
     CAirplaneControl() = default;
     ~CAirplaneControl() override = default;
-    CAirplaneControl(const CAirplaneControl&) = delete;
+    CAirplaneControl(const CAirplaneControl& other) : CAirplaneControl() { *this = other; }
     // Takes the other set's airplane, manager and channels; the manager then flies that airplane.
     CAirplaneControl& operator=(const CAirplaneControl& other);
 

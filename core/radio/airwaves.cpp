@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/radio/vehicleradios.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 
@@ -12,9 +13,7 @@ CListenerList spectrumListeners;
 CRadioTransmissionList spectrumMessages(true);
 std::int32_t nextListenerId = 0;
 
-const int* atcLogSetting = nullptr;
-CSpectrumRadio* noUserCommRadioFound(int) { return nullptr; }
-UserCommRadioFinder userCommRadioFinder = &noUserCommRadioFound;
+UserCommRadioFinder userCommRadioFinder = &findUserCommRadio;
 
 // Distances are compared in single precision, as the range is.
 float spectrumDistanceFeet(const SPosition& a, const SPosition& b) { return static_cast<float>(greatCircleDistance(a, b)); }
@@ -33,7 +32,7 @@ SListener* appendNewListener(CListenerList& list) {
 }  // namespace
 
 void appendATCLog(const char* format, ...) {
-    if (!atcLogSetting || !*atcLogSetting) return;
+    if (!useATCLog) return;
     std::FILE* log = openFileInFolder("", "atclog.txt", "a");
     if (!log) return;
     va_list args;
@@ -43,15 +42,14 @@ void appendATCLog(const char* format, ...) {
     std::fclose(log);
 }
 
+int useATCLog = 0;
 CListenerList& listenerList = spectrumListeners;
 CRadioTransmissionList& transmissionsInProgress = spectrumMessages;
 CFrequencySpectrum* frequencySpectrum = nullptr;
 
-void setATCLogSetting(const int* setting) { atcLogSetting = setting; }
-
 UserCommRadioFinder setUserCommRadioFinder(UserCommRadioFinder finder) {
     const UserCommRadioFinder previous = userCommRadioFinder;
-    userCommRadioFinder = finder ? finder : &noUserCommRadioFound;
+    userCommRadioFinder = finder ? finder : &findUserCommRadio;
     return previous;
 }
 

@@ -101,10 +101,11 @@ extern CFrequencySpectrum* frequencySpectrum;
 void createFrequencySpectrum();
 void deleteFrequencySpectrum();
 
-// Seams, silent until filled. The setting `useATCLog` (section SIM): nonzero writes the trace.
-// The user's current vehicle's communication radio of unit 1 or 2, or none.
-void setATCLogSetting(const int* setting);
+// The setting `useATCLog` (section SIM): nonzero writes the trace.
+extern int useATCLog;
 // One line appended to "atclog.txt", the file opened and closed for it, while the setting is on.
 __attribute__((format(printf, 1, 2))) void appendATCLog(const char* format, ...);
+// The user's current vehicle's communication radio of unit 1 or 2, or none: `findUserCommRadio`
+// unless a test puts a finder of its own (null puts it back).
 using UserCommRadioFinder = CSpectrumRadio* (*)(int unit);
 UserCommRadioFinder setUserCommRadioFinder(UserCommRadioFinder finder);

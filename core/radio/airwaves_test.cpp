@@ -10,6 +10,7 @@
 #include "core/sound/testing/flight_sound_testing.h"
 #include "core/sound/testing/wave_files.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -55,7 +56,6 @@ protected:
         clearFrequencySpectrum();
         resetListenerIds();
         setUserCommRadioFinder(previousFinder_);
-        setATCLogSetting(nullptr);
         spectrumUserCom1 = nullptr;
     }
 
@@ -201,8 +201,8 @@ TEST_F(Spectrum, ListenersMoveAndUnknownIdsChangeNothing) {
 }
 
 TEST_F(Spectrum, TheLogIsWrittenOnlyWhileTheSettingIsOn) {
-    int useLog = 0;
-    setATCLogSetting(&useLog);
+    const ScopedValue<int> kept(useATCLog, 0);
+    int& useLog = useATCLog;
     CNotingSpectrumRadio radio(1);
     const std::int32_t quietId = listenerList.tune("N1", &radio, CFreq(121.5, 1), 0, kSpectrumHere, &radio.incoming);
     EXPECT_FALSE(std::ifstream("atclog.txt").good());

@@ -27,6 +27,8 @@
 #include "support/gtfo.h"
 #include "support/stringsb.h"
 
+int showATCScrollingText = 1;
+
 // Abstract: no creator.
 const SClassInfo CRadio::classRecord("CRadio", makeTag("rdio"), nullptr, &CDependent::classRecord, 0);
 
@@ -36,7 +38,6 @@ CRadioATCLink silentATCLink;
 CRadioATCLink* currentATCLink = &silentATCLink;
 CRadioTextWindows silentTextWindows;
 CRadioTextWindows* currentTextWindows = &silentTextWindows;
-const int* scrollingTextSetting = nullptr;
 
 std::int32_t radioCounter = 0;
 
@@ -68,8 +69,6 @@ CRadioTextWindows* setRadioTextWindows(CRadioTextWindows* windows) {
 }
 CRadioTextWindows& radioTextWindows() { return *currentTextWindows; }
 
-void setScrollingTextSetting(const int* flag) { scrollingTextSetting = flag; }
-bool scrollingTextOn() { return !scrollingTextSetting || *scrollingTextSetting != 0; }
 
 // ---- life ----
 
@@ -604,7 +603,7 @@ void CRadio::showTransmissionText(CRadioTransmission& message) {
         windows.destroy(textWindow_);
         textWindow_ = nullptr;
     }
-    if (!textWindow_ && scrollingTextOn()) textWindow_ = windows.open(message.frequency, *this);
+    if (!textWindow_ && showATCScrollingText != 0) textWindow_ = windows.open(message.frequency, *this);
     if (!textWindow_) return;
     CRadioTransmission shown(message);
     if (message.timer > 0.0f && message.duration != 0.0f) {

@@ -51,8 +51,9 @@ inline constexpr std::uint32_t kMarkers[4] = {kOuterMarker, kMiddleMarker, kInne
 inline constexpr std::uint32_t kHasGlideSlope = 16;
 }  // namespace ilscomponent
 
-// What the radios ask of air traffic control: sites, subscriptions and the ATC window. The
-// default answers none: no site serves any frequency, so no radio subscribes.
+// What the radios ask of the program above them: air traffic control's sites, subscriptions
+// and window, and the radio text window's font. The default answers none: no site serves any
+// frequency, so no radio subscribes, and a text takes no width.
 class CRadioATCLink {
 public:
     virtual ~CRadioATCLink() = default;
@@ -74,6 +75,8 @@ public:
     virtual std::int32_t conversationId(CATCSubscription* /*subscription*/) { return 0; }
     // Queues the open ATC window (`atcw`) for closing.
     virtual void closeATCWindow() {}
+    // The pixel width of a text line in the radio text window's font.
+    virtual int textLineWidth(const char* /*line*/) { return 0; }
 };
 // Returns the previous link; null puts back the silent one.
 CRadioATCLink* setRadioATCLink(CRadioATCLink* link);
@@ -93,9 +96,8 @@ public:
 CRadioTextWindows* setRadioTextWindows(CRadioTextWindows* windows);
 CRadioTextWindows& radioTextWindows();
 
-// The ATC setting showATCScrollingText; unset reads as its default, on.
-void setScrollingTextSetting(const int* flag);
-bool scrollingTextOn();
+// The ATC setting showATCScrollingText: nonzero opens a scrolling text window for a message.
+extern int showATCScrollingText;
 
 class CRadio : public CDependent, public CSender, public CSpectrumRadio {
 public:

@@ -17,6 +17,7 @@
 #include "core/sim/navdatamanager.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -360,11 +361,9 @@ TEST_F(RadioMessages, TheTextStartsWhereTheTimerStandsInTheMessage) {
     EXPECT_EQ(windows.destroyed, 1);
     EXPECT_EQ(windows.frequencies.size(), 2u);
 
-    int off = 0;
-    setScrollingTextSetting(&off);
+    const ScopedValue<int> off(showATCScrollingText, 0);
     CTestRadio quiet;
     quiet.showTransmissionText(elsewhere);
-    setScrollingTextSetting(nullptr);
     EXPECT_EQ(windows.frequencies.size(), 2u) << "the setting off opens no window";
 }
 

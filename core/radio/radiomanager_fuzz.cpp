@@ -24,6 +24,7 @@
 #include "core/radio/vehicleradios.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "support/testing/fuzz_testing.h"
+#include "core/sim/testing/partmaker_testing.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                                             {"adfr", &newObjectAs<CSubsystem, CAutoDirectionFinder>},
                                             {"xpdr", &newObjectAs<CSubsystem, CTransponder>},
                                             {"adio", &newObjectAs<CSubsystem, CAudioPanelRadio>}};
-    setVehiclePartMaker(&makeRadioTestPart);
+    static ScopedVehiclePartMaker parts(&makeRadioTestPart);
     return 0;
 }
 

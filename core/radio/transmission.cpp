@@ -7,26 +7,18 @@
 #include <new>
 
 #include "core/base/stream.h"
+#include "core/radio/radio.h"
 #include "core/sound/soundengine.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
 namespace {
 
-int noRadioTextLineWidth(const char*) { return 0; }
-RadioTextLineWidth radioTextLineWidth = &noRadioTextLineWidth;
-
 int clampedRadioPhraseCount(std::int32_t count) { return std::clamp(count, 0, CRadioTransmission::kMaxPhrases); }
 
 }  // namespace
 
 // ---- reading time ----
-
-RadioTextLineWidth setRadioTextLineWidth(RadioTextLineWidth measure) {
-    const RadioTextLineWidth previous = radioTextLineWidth;
-    radioTextLineWidth = measure ? measure : &noRadioTextLineWidth;
-    return previous;
-}
 
 float readingTimeForWidth(int pixels) {
     // 1.15 as a whole-number ratio: 700 px are 805 px of scrolling, not 804.99.
@@ -45,7 +37,7 @@ float radioTextReadingTime(const char* text) {
         const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(end - p), sizeof line - 1);
         std::memcpy(line, p, length);
         line[length] = 0;
-        widest = std::max(widest, radioTextLineWidth(line));
+        widest = std::max(widest, radioATCLink().textLineWidth(line));
         if (!*end) break;
         p = end + 1;
     }

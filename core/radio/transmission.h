@@ -94,10 +94,7 @@ public:
 };
 
 // How long the radio text window takes to scroll a text by: the pixel width of its widest
-// line, times 1.15 truncated, over the window's 70 pixels a second.
+// line in the window's font (`CRadioATCLink::textLineWidth`), times 1.15 truncated, over the
+// window's 70 pixels a second.
 float radioTextReadingTime(const char* text);
 float readingTimeForWidth(int pixels);
-// The pixel width of a text line in the radio text window's font. The window's subsystem fills
-// it; until then a text takes no width. Null puts the default back; returns the previous one.
-using RadioTextLineWidth = int (*)(const char* line);
-RadioTextLineWidth setRadioTextLineWidth(RadioTextLineWidth measure);

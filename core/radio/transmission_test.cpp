@@ -8,10 +8,12 @@
 
 #include "core/base/stream.h"
 #include "core/base/testing/streamtext.h"
+#include "core/radio/radio.h"
 #include "core/sound/testing/flight_sound_testing.h"
 #include "core/sound/testing/wave_files.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -31,13 +33,9 @@ CRadioTransmission queuedMessage(const char* text, const char* firstPhraseTag = 
 // Every line of the radio text window's font measures its own length in hundreds of pixels.
 int hundredPixelsPerCharacterLine(const char* line) { return 100 * static_cast<int>(std::strlen(line)); }
 
-class ScopedRadioTextLineWidth {
+class CHundredPixelLines : public CRadioATCLink {
 public:
-    explicit ScopedRadioTextLineWidth(RadioTextLineWidth measure) : previous_(setRadioTextLineWidth(measure)) {}
-    ~ScopedRadioTextLineWidth() { setRadioTextLineWidth(previous_); }
-
-private:
-    RadioTextLineWidth previous_;
+    int textLineWidth(const char* line) override { return hundredPixelsPerCharacterLine(line); }
 };
 
 }  // namespace
@@ -101,7 +99,8 @@ TEST(RadioTransmission, LastsAsLongAsItsWavesOrItsTextsScrolling) {
     CScopedFlightSoundEngine engine;  // the wave lengths come from the flight engine
     wavetesting::writeFile("sound/cleared.wav", wavetesting::monoWave(8000, 8, 8000));
     wavetesting::writeFile("sound/runway.wav", wavetesting::monoWave(8000, 16, 4000));
-    ScopedRadioTextLineWidth width(&hundredPixelsPerCharacterLine);
+    CHundredPixelLines font;
+    const ScopedSeam<CRadioATCLink> width(setRadioATCLink, &font);
 
     EXPECT_FLOAT_EQ(readingTimeForWidth(700), 11.5f);  // 700 x 1.15 = 805 px at 70 a second
     const std::string tooLong = std::string(300, 'x') + ".wav runway.wav";

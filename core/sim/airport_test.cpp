@@ -21,6 +21,7 @@
 #include "core/weather/objweather.h"
 #include "core/sim/testing/object_testing.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_value.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -344,13 +345,13 @@ protected:
     ~TaxiwayReach() override {
         SViewPoint::setEye(savedEye_);
         setAirportSurfaceSubmitter(nullptr);
-        setTaxiwaySettings({});
     }
     static void eyeAt(const CAirport& airport, double east, double above) {
         SViewPoint::setEye(addVector(airport.position(), SVector(east, above, 0)));
     }
     ScopedTempCurrentFolder folder_;
     SPosition savedEye_ = SViewPoint::eye;
+    const ScopedValue<float> pavementDistance_{viewableTaxiwayPavementDistance};
 };
 
 // A missing model file leaves the models loaded and empty: the loaded state alone shows the
@@ -368,9 +369,7 @@ TEST_F(TaxiwayReach, ModelsLoadWithinReachAndDropBeyondATimesTwelveTenths) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.pavementDistance << " " << c.east << " " << c.above);
-        STaxiwaySettings settings;
-        settings.pavementDistance = &c.pavementDistance;
-        setTaxiwaySettings(settings);
+        viewableTaxiwayPavementDistance = c.pavementDistance;
         CAirport airport;
         airport.setPosition(makePosition(kLat, kLon, 1480));
         airport.facilityId = "XZVA";

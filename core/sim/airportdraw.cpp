@@ -27,13 +27,14 @@
 SGrowableTriangleList* runwayMeshList = nullptr;
 CModelManager* numeralModelManager = nullptr;
 SPosition runwayViewOrigin;
+float lightIntensityCenterline = 0.5f;
+float lightIntensityTouchdown = 0.5f;
+float lightIntensityALSF = 1.0f;
+float lightIntensityRAIL = 2.0f;
+float lightIntensityREIL = 3.0f;
+float markingTotalFadeOutDistance = 12152.0f;
 
 namespace {
-
-SRunwayDrawSettings settings;
-std::int32_t (*zoomSource)() = nullptr;
-
-float settingOr(const float* value, float fallback) { return value ? *value : fallback; }
 
 // Through the view point while there is a globe (whose eye it is), so both 3D layers take the
 // origin; without one relative to runwayViewOrigin.
@@ -66,14 +67,7 @@ SEye eye() {
     return {e[0], e[1], e[2]};
 }
 
-float intensityStandard() { return settingOr(settings.lightIntensityStandard, 0.5f); }
-float intensityCenterline() { return settingOr(settings.lightIntensityCenterline, 0.5f); }
-float intensityTouchdown() { return settingOr(settings.lightIntensityTouchdown, 0.5f); }
-float intensityALSF() { return settingOr(settings.lightIntensityALSF, 1.0f); }
-float intensityRAIL() { return settingOr(settings.lightIntensityRAIL, 2.0f); }
-float intensityREIL() { return settingOr(settings.lightIntensityREIL, 3.0f); }
-float markingFadeDistance() { return settingOr(settings.markingTotalFadeOutDistance, 12152.0f); }
-std::int32_t cameraZoom() { return zoomSource ? zoomSource() : 65536; }
+std::int32_t cameraZoom() { return CCamera::currentZoom; }
 
 float pilotScaled(const CRunway& runway, float setting) {
     if (!runway.airport || !(runway.airport->lightingSchedule & 8)) return setting;
@@ -130,9 +124,7 @@ void freeRunwayDrawing() {
     numeralModelManager = nullptr;
 }
 
-void setRunwayDrawSettings(const SRunwayDrawSettings& values) { settings = values; }
 void placeModelOrigin(const SPosition& origin) { defaultPlacer(origin); }
-void setCameraZoomSource(std::int32_t (*source)()) { zoomSource = source; }
 std::int32_t currentCameraZoom() { return CCamera::currentZoom; }
 
 bool isGroundBoxOutsideView(float x1, float x2, float z1, float z2) {
@@ -217,7 +209,7 @@ void CRunway::drawInFrame(int pass) {
 void CRunway::drawDistant(int pass) {
     drawFarSurface();
     if (pass != 1 || !lightsOn) return;
-    lightIntensity = runwaydraw::pilotScaled(*this, runwaydraw::intensityStandard());
+    lightIntensity = runwaydraw::pilotScaled(*this, lightIntensityStandard);
     if (lightIntensity <= 0) return;
     for (float z = 0; z < length; z += 200) runwayLightBatch.addPoint(width / 2, 0, z, 7, lightIntensity);
 }
@@ -258,7 +250,7 @@ void CRunway::drawBaseEnd(int pass) {
         drawGlideslopeIndicators(base);
     }
     if (pass == 1 && lightsOn) {
-        lightIntensity = runwaydraw::intensityCenterline();
+        lightIntensity = lightIntensityCenterline;
         if (eitherEndHas(*this, CRunwayEndData::kCenterlineLights)) {
             CCenterlineLights line(this, width / 2 - 1, 50, width / 2 - 1, length - 50, 50);
             line.draw();
@@ -385,8 +377,8 @@ void CAirport::submitForDrawing() {
     SPosition eye;
     SViewPoint::getEye(eye);
     const double distance = subtractPosition(eye, position_).length();
-    const double reach = std::max(15840.0, static_cast<double>(taxiwaysettings::pavementDistance()));
-    const double height = std::max(5000.0, static_cast<double>(taxiwaysettings::height()));
+    const double reach = std::max(15840.0, static_cast<double>(viewableTaxiwayPavementDistance));
+    const double height = std::max(5000.0, static_cast<double>(viewableTaxiwayHeight));
     const double altitude = position_.altitude;
     if (reach > distance && height + altitude > eye.altitude && !taxiwayModels.loaded) loadTaxiwayModels();
     // Dropped only well beyond where they load, so they do not come and go on alternate frames.

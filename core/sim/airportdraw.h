@@ -20,17 +20,14 @@ extern CModelManager* numeralModelManager;
 void createRunwayDrawing();
 void freeRunwayDrawing();
 
-// The settings the runway drawing reads; a null field keeps its default.
-struct SRunwayDrawSettings {
-    const float* lightIntensityStandard = nullptr;       // 0.5
-    const float* lightIntensityCenterline = nullptr;     // 0.5
-    const float* lightIntensityTouchdown = nullptr;      // 0.5
-    const float* lightIntensityALSF = nullptr;           // 1.0
-    const float* lightIntensityRAIL = nullptr;           // 2.0
-    const float* lightIntensityREIL = nullptr;           // 3.0
-    const float* markingTotalFadeOutDistance = nullptr;  // 12152 ft
-};
-void setRunwayDrawSettings(const SRunwayDrawSettings& settings);
+// The settings the runway drawing reads (section Graphics), beside lightIntensityStandard
+// (core/airport/runway.h); the fade distance in feet.
+extern float lightIntensityCenterline;
+extern float lightIntensityTouchdown;
+extern float lightIntensityALSF;
+extern float lightIntensityRAIL;
+extern float lightIntensityREIL;
+extern float markingTotalFadeOutDistance;
 
 // Places the drawing origin at a position: makes it the origin of the current matrix, relative
 // to the globe's eye, or without a globe to `runwayViewOrigin`, the world position the
@@ -38,9 +35,8 @@ void setRunwayDrawSettings(const SRunwayDrawSettings& settings);
 void placeModelOrigin(const SPosition& origin);
 extern SPosition runwayViewOrigin;
 
-// The camera zoom as 16.16 fixed point (65536 = 1) the stripe detail divides by; null gives 1.
-void setCameraZoomSource(std::int32_t (*source)());
-// The cameras' zoom as they publish it (`CCamera::currentZoom`): the source start-up installs.
+// The camera zoom as 16.16 fixed point (65536 = 1) the stripe detail divides by: the cameras'
+// zoom as they publish it (`CCamera::currentZoom`).
 std::int32_t currentCameraZoom();
 
 // True when the four ground points of the box all lie outside one clip plane.

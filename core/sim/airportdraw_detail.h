@@ -18,13 +18,6 @@ struct SEye {
 // The eye in the current frame.
 SEye eye();
 
-float intensityStandard();
-float intensityCenterline();
-float intensityTouchdown();
-float intensityALSF();
-float intensityRAIL();
-float intensityREIL();
-float markingFadeDistance();
 std::int32_t cameraZoom();
 
 // The pilot-controlled level's share of a setting: 0 (nothing), 1/2, 3/4 or all of it.

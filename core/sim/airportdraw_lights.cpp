@@ -77,7 +77,7 @@ void ownFlashers(CRunway& runway, CRunwayEndData& end, int n, float base) {
 
 void CRunway::drawEndLights(CRunwayEndData& end) {
     if (!(end.lights & CRunwayEndData::kEndLights)) return;
-    lightIntensity = runwaydraw::pilotScaled(*this, runwaydraw::intensityStandard());
+    lightIntensity = runwaydraw::pilotScaled(*this, lightIntensityStandard);
     if (lightIntensity <= 0) return;
     const float d = isPrecision(end.markings) ? 80.0f : 60.0f;
     const float i = edgeLightInset, w = width;
@@ -101,7 +101,7 @@ void CRunway::drawEndLights(CRunwayEndData& end) {
 
 void CRunway::drawEdgeLights() {
     if (!((base.lights | recip.lights) & CRunwayEndData::kEdgeLights)) return;
-    lightIntensity = runwaydraw::pilotScaled(*this, runwaydraw::intensityStandard());
+    lightIntensity = runwaydraw::pilotScaled(*this, lightIntensityStandard);
     if (lightIntensity <= 0) return;
     const float i = edgeLightInset;
     const float caution = std::min(length / 2, 2000.0f);
@@ -115,7 +115,7 @@ void CRunway::drawEdgeLights() {
 
 void CRunway::drawTouchdownZoneLights(CRunwayEndData& end) {
     if (!(end.lights & CRunwayEndData::kTouchdownLights)) return;
-    lightIntensity = runwaydraw::pilotScaled(*this, runwaydraw::intensityTouchdown());
+    lightIntensity = runwaydraw::pilotScaled(*this, lightIntensityTouchdown);
     if (lightIntensity <= 0) return;
     const float c = width / 2, ez = eye().z;
     for (float z = thresholdZoneLength + 100; z < 3000 && z < length / 2; z += 200) {
@@ -131,7 +131,7 @@ void CRunway::drawEndIdentifierLights(CRunwayEndData& end) {
     const runwaydraw::SEye e = eye();
     if (e.z >= 0 || phase == lastIdentifierPhase) return;
     lastIdentifierPhase = phase;
-    lightIntensity = runwaydraw::intensityREIL();
+    lightIntensity = lightIntensityREIL;
     thresholdPair(*this, true);
 }
 
@@ -148,7 +148,7 @@ void CRunway::drawFlasherCycle(CRunwayEndData& end) {
         return;
     }
     const float saved = lightIntensity;
-    lightIntensity = runwaydraw::intensityRAIL();
+    lightIntensity = lightIntensityRAIL;
     thresholdPair(*this, true);
     lightIntensity = saved;
 }
@@ -157,7 +157,7 @@ void CRunway::drawApproachLights(CRunwayEndData& end, int code) {
     const runwaydraw::SEye e = eye();
     const float ez = e.z, w = width, c = w / 2;
     if (code == 42) {
-        lightIntensity = runwaydraw::intensityRAIL();
+        lightIntensity = lightIntensityRAIL;
         end.flasherTimer += frameStep;
         if (end.flasherTimer >= 5461) {
             end.flasherTimer %= 5461;
@@ -170,7 +170,7 @@ void CRunway::drawApproachLights(CRunwayEndData& end, int code) {
         return;
     }
     if (ez >= 0) return;
-    const float standard = runwaydraw::intensityStandard(), alsf = runwaydraw::intensityALSF();
+    const float standard = lightIntensityStandard, alsf = lightIntensityALSF;
     lightIntensity = standard;
     switch (code) {
         case 10:
@@ -254,7 +254,7 @@ void CRunway::drawApproachLights(CRunwayEndData& end, int code) {
                 if (ez <= z) largePoint(*this, c, z);
             } else {
                 const float saved = lightIntensity;
-                lightIntensity = runwaydraw::intensityRAIL();
+                lightIntensity = lightIntensityRAIL;
                 thresholdPair(*this, true);
                 lightIntensity = saved;
             }

@@ -22,7 +22,7 @@ using runwaydraw::eye;
 namespace {
 
 std::uint32_t markingColour(float x, float z) {
-    const float f = runwaydraw::markingFadeDistance();
+    const float f = markingTotalFadeOutDistance;
     const float f2 = f * f;
     const int g = static_cast<int>(CMini3D::ambientLight * 255.0f);
     const float share = f2 > 0 ? std::max(0.0f, 1.0f - (x * x + z * z) / f2) : 0.0f;
@@ -403,7 +403,7 @@ void CRunway::DrawID(const char* designator) {
     }
     const float c = width / 2;
     const runwaydraw::SEye e = eye();
-    const float f = runwaydraw::markingFadeDistance();
+    const float f = markingTotalFadeOutDistance;
     markingCursor += 20;
     float z0 = markingCursor;
     const float alpha = 1.0f - (e.x * e.x + (z0 - e.z) * (z0 - e.z)) / (f * f);

@@ -109,6 +109,8 @@ protected:
         CMini3D::ambientLight = 1.0f;
         projScaleX = 319 << 16;
         savedStep_ = frameStep;
+        savedZoom_ = CCamera::currentZoom;
+        CCamera::currentZoom = 65536;  // zoom 1: the stripe detail as the cases below expect
         runway_.length = 10000;
         runway_.width = 150;
         runway_.extentLeft = -75;
@@ -121,6 +123,7 @@ protected:
     }
     ~RunwayDrawTest() override {
         frameStep = savedStep_;
+        CCamera::currentZoom = savedZoom_;
         numeralModelManager = savedGlyphs_;
         if (ownDrawing_) freeRunwayDrawing();
         if (ownLists_) freeLightLists();
@@ -145,6 +148,7 @@ protected:
     bool ownLists_ = false, ownDrawing_ = false;
     CModelManager* savedGlyphs_ = nullptr;
     std::int32_t savedStep_ = 0;
+    std::int32_t savedZoom_ = 0;
 };
 
 // ---- markings ----
@@ -191,7 +195,6 @@ private:
 
 TEST_F(RunwayDrawTest, ThresholdStripeDetailFollowsTheCameraZoom) {
     const std::int32_t savedZoom = CCamera::currentZoom;
-    setCameraZoomSource(currentCameraZoom);
     // 600 ft off, the 3-ft gap spans 957 / 600 = 1.6 pixels at zoom 1: one block a side.
     const struct {
         std::int32_t zoom;
@@ -210,7 +213,6 @@ TEST_F(RunwayDrawTest, ThresholdStripeDetailFollowsTheCameraZoom) {
             if (r.z == 20 && r.sz == 150) ++pieces;
         EXPECT_EQ(pieces, c.stripes ? 8 : 2) << std::hex << c.zoom;
     }
-    setCameraZoomSource(nullptr);
     CCamera::currentZoom = savedZoom;
 }
 

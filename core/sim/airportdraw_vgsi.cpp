@@ -264,7 +264,7 @@ void CRunway::drawBarAndColumnVgsi(CRunwayEndData& end) {
         units[0] = width + 50;
         count = 1;
     }
-    lightIntensity = runwaydraw::intensityStandard();
+    lightIntensity = lightIntensityStandard;
     const double dev = eyeAngle(z0) - end.glidePathAngle;
     int column[3] = {};
     int lights = 0;
@@ -311,7 +311,7 @@ void CRunway::drawPapi(CRunwayEndData& end) {
     static const double thresholds[4] = {0.5, 0.1667, 0.1667, 0.5};
     const float z0 = end.aimingDistance;
     if (!(z0 > eye().z)) return;
-    lightIntensity = runwaydraw::intensityStandard();
+    lightIntensity = lightIntensityStandard;
     const double dev = eyeAngle(z0) - end.glidePathAngle;
     auto set = [&](float x0, float step) {
         for (int i = 0; i < 4; ++i) {

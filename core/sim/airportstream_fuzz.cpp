@@ -9,10 +9,11 @@
 #include "core/sim/airport.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("airportstream_fuzz");
-    setFatalHandler(&fuzztesting::throwFatal);
+    useFatalHandler(&fuzztesting::throwFatal);
     return 0;
 }
 

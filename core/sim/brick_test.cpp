@@ -12,6 +12,7 @@
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/testing/situation_testing.h"
 #include "support/testing/fatal_testing.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -154,12 +155,12 @@ std::string lastAlert;
 void recordAlert(const char* text) { lastAlert = text; }
 
 TEST(Brick, ABrickWithoutHooksIsDroppedWithAnAlert) {
-    const AlertFunction before = setAlertFunction(&recordAlert);
+    const AlertFunction before = useAlertFunction(&recordAlert);
     lastAlert.clear();
     CBrick brick;
     readFromText(brick, "<bgno>\n<b_ap>\n0,1,0\n<emas>\n10\n<endo>\n");
     brick.Prepare();
-    setAlertFunction(before);
+    useAlertFunction(before);
     EXPECT_EQ(lastAlert, "CBrick::Prepare - no hooks!");
     EXPECT_NE(brick.deleteMark(), 0);
     brick.markState2();

@@ -17,9 +17,8 @@ public:
     virtual void resetAtcSites() {}
 };
 
+// The situation world's (`CSituationWorld::displayServices`), else the silent ones.
 CDisplayServices& displayServices();
-// Null puts the default back. The caller keeps ownership.
-void setDisplayServices(CDisplayServices* services);
 
 // The news lines' web address (translated like any text of the program).
 inline constexpr const char* kNewsAddress = "zylvane.example.org/news";

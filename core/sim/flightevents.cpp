@@ -11,14 +11,9 @@
 #include "support/tag.h"
 #include "support/translate.h"
 #include "wincore/clock.h"
+#include "core/sim/situationworld.h"
 
 CEventManager* eventManager = nullptr;
-
-namespace {
-
-DamageReportOpener damageReportOpener = nullptr;
-
-}  // namespace
 
 StringSB localTimeText(bool withLineFeed) {
     const std::time_t now = std::time(nullptr);
@@ -33,12 +28,6 @@ StringSB localTimeText(bool withLineFeed) {
                   months[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
                   1900 + local.tm_year, withLineFeed ? "\n" : "");
     return StringSB(text);
-}
-
-DamageReportOpener setDamageReportOpener(DamageReportOpener opener) {
-    const DamageReportOpener previous = damageReportOpener;
-    damageReportOpener = opener;
-    return previous;
 }
 
 // ---- information items ----
@@ -153,7 +142,7 @@ CEvent* CEventManager::postEvent(const char* text, std::int32_t flags, CWorldObj
     if (id != 0)
         for (std::uint32_t i = 1; i <= queue_.count(); ++i)
             if (queue_.at(i)->id == id) return nullptr;
-    if (id == makeTag("fatl") && damageReportOpener) damageReportOpener();
+    if (id == makeTag("fatl")) situationWorld().openDamageReport();
     auto* event = new CEvent(text, flags, vehicle, id, seconds);
     addEvent(event);
     // One written and finished at once is gone already.

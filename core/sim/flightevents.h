@@ -142,7 +142,3 @@ void postFlightEvent(const char* text, std::int32_t flags, CWorldObject* vehicle
 // Hands the event to the program's manager, or deletes it when there is none.
 void addFlightEvent(CEvent* event);
 
-// What a post of the id 'fatl' (the vehicle destroyed) asks of the menu bar: to show the
-// damage report. Returns the previous one; none asks nothing.
-using DamageReportOpener = void (*)();
-DamageReportOpener setDamageReportOpener(DamageReportOpener opener);

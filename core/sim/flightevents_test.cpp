@@ -11,6 +11,8 @@
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "support/tag.h"
+#include "core/sim/situationworld.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -116,10 +118,14 @@ int damageReports = 0;
 TEST(FlightEvents, AFatalEventAsksForTheDamageReportAndIsStillKept) {
     ScopedFlightEvents events;
     damageReports = 0;
-    const DamageReportOpener previous = setDamageReportOpener([] { ++damageReports; });
-    events.events.postEvent("Crashed", 2, nullptr, makeTag("fatl"), 5);
-    events.events.postEvent("Crashed", 2, nullptr, makeTag("fatl"), 5);  // refused before it asks
-    setDamageReportOpener(previous);
+    struct MenuBar : CSituationWorld {
+        void openDamageReport() override { ++damageReports; }
+    } menuBar;
+    {
+        const ScopedSeam<CSituationWorld> seam(setSituationWorld, &menuBar);
+        events.events.postEvent("Crashed", 2, nullptr, makeTag("fatl"), 5);
+        events.events.postEvent("Crashed", 2, nullptr, makeTag("fatl"), 5);  // refused before it asks
+    }
     EXPECT_EQ(damageReports, 1);
     EXPECT_EQ(events.count("fatl"), 1);
 }

@@ -11,6 +11,7 @@
 #include "core/sim/flightevents.h"
 #include "core/sim/vehicle.h"
 #include "support/tag.h"
+#include "core/sim/testing/partmaker_testing.h"
 
 namespace {
 
@@ -38,7 +39,6 @@ public:
 class VehiclePlan : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousMaker = setVehiclePartMaker(&makeFlightPlanPart);
         previousRegistry = gZylInstance;
         registry.registerClass(category::sway, makeTag("usrw"), &newObject<CFPUserWaypoint>);
         gZylInstance = &registry;
@@ -46,7 +46,6 @@ protected:
         eventManager = &events;
     }
     void TearDown() override {
-        setVehiclePartMaker(previousMaker);
         gZylInstance = previousRegistry;
         eventManager = previousEvents;
     }
@@ -60,7 +59,7 @@ protected:
         return text + "<indx>\n1\n<endo>\n<endo>\n";
     }
 
-    VehiclePartMaker previousMaker = nullptr;
+    ScopedVehiclePartMaker parts{&makeFlightPlanPart};
     CZylInstance* previousRegistry = nullptr;
     CZylInstance registry;
     CEventManager events;

@@ -14,4 +14,8 @@ void CFrameServices::pumpMessages() { ::pumpMessages(); }
 
 CFrameServices& frameServices() { return *installed; }
 
-void setFrameServices(CFrameServices* services) { installed = services ? services : &defaultServices; }
+CFrameServices* setFrameServices(CFrameServices* services) {
+    CFrameServices* const previous = installed == &defaultServices ? nullptr : installed;
+    installed = services ? services : &defaultServices;
+    return previous;
+}

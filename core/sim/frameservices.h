@@ -77,5 +77,6 @@ public:
 };
 
 CFrameServices& frameServices();
-// Null puts the default back. The caller keeps ownership.
-void setFrameServices(CFrameServices* services);
+// Returns the previous services (null for the default); null puts the default back. The
+// caller keeps ownership.
+CFrameServices* setFrameServices(CFrameServices* services);

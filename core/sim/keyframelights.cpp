@@ -104,7 +104,7 @@ void setProjectedTextureServices(const SProjectedTextureServices& services) { pr
 
 CKeyframeLight::CKeyframeLight(const char* classTag) : CVehicleLight(classTag) {}
 
-CVehicleLight* CKeyframeLight::clone() const { return cloneOf(*this, "No memory to clone keyframe light"); }
+CVehicleLight* CKeyframeLight::clone() const { return copyLight(*this, "No memory to clone keyframe light"); }
 
 void CKeyframeLight::directionFromPolar() {
     const double cp = std::cos(polar.pitch);
@@ -275,7 +275,7 @@ CKeyframeSpot::~CKeyframeSpot() {
 
 // The projection's registration is the spot's own: the copy registers when it is added.
 CVehicleLight* CKeyframeSpot::clone() const {
-    CKeyframeSpot* copy = cloneOf<CKeyframeSpot, CKeyframeLight>(*this, "No memory to clone keyframe light");
+    CKeyframeSpot* copy = copyLight<CKeyframeSpot, CKeyframeLight>(*this, "No memory to clone keyframe light");
     if (!copy) return nullptr;
     copy->conePartName = conePartName;
     copy->zoom = zoom;

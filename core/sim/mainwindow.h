@@ -26,9 +26,7 @@ public:
     virtual void drawFrame() = 0;
 };
 
-using MainWindowMaker = CMainWindowLink* (*)();
-// The situation builds its main window through it; null (the default) makes none.
-void setMainWindowMaker(MainWindowMaker maker);
+// The situation builds its main window through its world (`CSituationWorld::makeMainWindow`).
 CMainWindowLink* makeMainWindow();
 
 // The main window's rectangle, kept across flights (and in the settings' "Windows" section);

@@ -15,17 +15,14 @@ class CModelManager;
 class CShadow;
 struct SControlEvent;
 
-// The drawing settings of model objects (section Graphics), asked afresh at each use so a
-// change in the options counts at once.
-struct SModelDrawSettings {
-    int popBuildingsIntoView = 0;
-    int popBuildingsTolerance = 20;
-    int airShadowFlag = 0;
-    int useEnvLighting = 0;
-};
-using ModelDrawSettingsSource = SModelDrawSettings (*)();
-void setModelDrawSettingsSource(ModelDrawSettingsSource source);  // null: the defaults
-SModelDrawSettings modelDrawSettings();
+// The drawing settings of model objects (section Graphics): scenery smaller on the screen than
+// popBuildingsTolerance pixels stays hidden while popBuildingsIntoView is set; airShadowFlag
+// 1 casts the shadows of vehicles, 2 also the user's on the ground; useEnvLighting tints the
+// models with the sun.
+extern int popBuildingsIntoView;
+extern int popBuildingsTolerance;
+extern int airShadowFlag;
+extern int useEnvLighting;
 
 // The colours a model is lit with for a sun elevation in degrees: the first light colour
 // (r1, g1, b1) and the second (1, g2, b2). Low sun reddens the light; night tints it blue.

@@ -15,9 +15,12 @@
 #include "core/weather/domesky.h"
 #include "engine/mini3d.h"
 
-namespace {
+int popBuildingsIntoView = 0;
+int popBuildingsTolerance = 20;
+int airShadowFlag = 0;
+int useEnvLighting = 0;
 
-ModelDrawSettingsSource drawSettingsSource = nullptr;
+namespace {
 
 constexpr double kDrawDegreesPerRadian = 180.0 / std::numbers::pi;
 // Objects other than the user's cast no shadow farther than two miles from the eye.
@@ -47,10 +50,6 @@ SEnvironmentLight nightLight(double f) {
 
 }  // namespace
 
-void setModelDrawSettingsSource(ModelDrawSettingsSource source) { drawSettingsSource = source; }
-
-SModelDrawSettings modelDrawSettings() { return drawSettingsSource ? drawSettingsSource() : SModelDrawSettings{}; }
-
 SEnvironmentLight environmentLightColours(double e) {
     if (e > 18.0 || e < -87.0) return SEnvironmentLight{};
     if (e >= 15.0) return dayLight((18.0 - e) / 3.0);
@@ -65,12 +64,11 @@ int shadowRangeExtent(double radius) { return static_cast<int>(std::lround(radiu
 
 bool CModelObject::isVisible() {
     if (!CWorldObject::isVisible()) return false;
-    const SModelDrawSettings settings = modelDrawSettings();
-    if (settings.popBuildingsIntoView == 0 || !(gestalt_ & gestalt::scenery)) return true;
+    if (popBuildingsIntoView == 0 || !(gestalt_ & gestalt::scenery)) return true;
     SViewPoint::setModelOrigin(position_);
     const CModelManager* manager = activeModelManager();
     const auto radius = static_cast<float>(manager ? manager->radius() : 0);
-    return CMini3D::projectedSize(nullptr, radius) >= static_cast<float>(settings.popBuildingsTolerance);
+    return CMini3D::projectedSize(nullptr, radius) >= static_cast<float>(popBuildingsTolerance);
 }
 
 void CModelObject::draw() {
@@ -78,12 +76,11 @@ void CModelObject::draw() {
     const int inside = this == gCameraObject && (gestalt_ & gestalt::interior) ? 1 : 0;
     for (CModelManager* manager : {dayManager_, nightManager_})
         if (manager) manager->setInterior(inside);
-    const SModelDrawSettings settings = modelDrawSettings();
-    if (situation && situation->getUserVehicle() == this && settings.airShadowFlag >= 2 && cameraManager_ &&
+    if (situation && situation->getUserVehicle() == this && airShadowFlag >= 2 && cameraManager_ &&
         isCameraOutside() && heightAboveGround() < kGroundShadowHeight)
         drawGroundShadow(activeModelManager(), position_, angularPosition_);
     setModelTransform();
-    if (settings.useEnvLighting == 0) {
+    if (useEnvLighting == 0) {
         setDrawState();
         drawDetail();
     } else {
@@ -134,7 +131,7 @@ void CModelObject::selectLevelOfDetail() {
 bool CModelObject::castsShadow() {
     if ((gestalt_ & (gestalt::visible | gestalt::castsShadow)) != (gestalt::visible | gestalt::castsShadow))
         return false;
-    if (!activeModelManager() || modelDrawSettings().airShadowFlag == 0) return false;
+    if (!activeModelManager() || airShadowFlag == 0) return false;
     if (!situation || situation->sunUp == 0) return false;
     if (!(gestalt_ & gestalt::user) && gCameraObject && distanceFromEye(position_) > kShadowDistance) return false;
     return situation->acceptsDetailLevel(detailLevel_);
@@ -166,9 +163,8 @@ void CModelObject::submitShadow() {
 }
 
 void CModelObject::drawProjectedShadow() {
-    const SModelDrawSettings settings = modelDrawSettings();
-    if (settings.airShadowFlag == 0) return;
-    if (settings.airShadowFlag == 1 && (gestalt_ & gestalt::scenery)) return;
+    if (airShadowFlag == 0) return;
+    if (airShadowFlag == 1 && (gestalt_ & gestalt::scenery)) return;
     CModelManager* manager = activeModelManager();
     if (!shadow_ || !manager) return;
     const SPosition& at = shadow_->position();

@@ -25,15 +25,13 @@
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/scoped_value.h"
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/testing/window_state.h"
 
 namespace {
 
 constexpr double kDrawDegree = std::numbers::pi / 180.0;
-
-SModelDrawSettings drawSettings;
-SModelDrawSettings readDrawSettings() { return drawSettings; }
 
 // A box model that records the light colour it was drawn in, its shadow passes and answers
 // segment tests with a hit of its own.
@@ -81,8 +79,6 @@ public:
 class ModelDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        drawSettings = SModelDrawSettings{};
-        setModelDrawSettingsSource(readDrawSettings);
         savedEye_ = SViewPoint::eye;
         SViewPoint::setEye(makePosition(0.0, 0.0, 0.0));
         CMini3D::setViewport(0, 0, 639, 479);
@@ -98,7 +94,6 @@ protected:
     }
     void TearDown() override {
         stopSituation();
-        setModelDrawSettingsSource(nullptr);
         SViewPoint::setEye(savedEye_);
         gDomeSky->setSun(45.0 * kDrawDegree, 180.0 * kDrawDegree);
         CMini3D::setLightColor(1, 1, 1);
@@ -115,6 +110,9 @@ protected:
     TempFolder folder;
     ScopedCurrentFolder current{folder.path()};
     CControlEventManager events;
+    // The drawing settings at their defaults.
+    const ScopedValue<int> popIn_{popBuildingsIntoView, 0}, popTolerance_{popBuildingsTolerance, 20},
+        shadows_{airShadowFlag, 0}, environmentLighting_{useEnvLighting, 0};
 
 private:
     SPosition savedEye_;
@@ -195,7 +193,7 @@ TEST_F(ModelDrawTest, WhoCastsAShadow) {
         {1, true, true, 10561.0, true},    // the user vehicle at any distance
     };
     for (const Case& c : cases) {
-        drawSettings.airShadowFlag = c.airShadowFlag;
+        airShadowFlag = c.airShadowFlag;
         situation->sunUp = c.sunUp ? 1 : 0;
         BoxObject o;
         if (c.user) o.setGestalt(gestalt::user);
@@ -204,7 +202,7 @@ TEST_F(ModelDrawTest, WhoCastsAShadow) {
         EXPECT_EQ(o.castsShadow(), c.casts) << c.airShadowFlag << " " << c.sunUp << " " << c.feet;
     }
     CModelObject bare;  // no model
-    drawSettings.airShadowFlag = 1;
+    airShadowFlag = 1;
     situation->sunUp = 1;
     EXPECT_FALSE(bare.castsShadow());
 }
@@ -216,20 +214,20 @@ TEST_F(ModelDrawTest, TheProjectedShadowFollowsTheShadowSetting) {
         std::size_t drawn;
     } const cases[] = {{0, false, 0}, {1, true, 0}, {1, false, 1}, {2, true, 1}};
     for (const Case& c : cases) {
-        drawSettings.airShadowFlag = c.airShadowFlag == 0 ? 1 : c.airShadowFlag;
+        airShadowFlag = c.airShadowFlag == 0 ? 1 : c.airShadowFlag;
         BoxObject o;
         if (c.scenery) o.setGestalt(gestalt::scenery);
         o.setPosition(north(200.0));
         o.submitShadow();  // makes the shadow
         ASSERT_NE(o.shadow(), nullptr);
-        drawSettings.airShadowFlag = c.airShadowFlag;
+        airShadowFlag = c.airShadowFlag;
         o.drawProjectedShadow();
         ASSERT_EQ(o.model->shadows.size(), c.drawn) << c.airShadowFlag << " " << c.scenery;
     }
 }
 
 TEST_F(ModelDrawTest, TheShadowIsProjectedAlongTheLightToTheGround) {
-    drawSettings.airShadowFlag = 2;
+    airShadowFlag = 2;
     struct Case {
         SVector light;
         double length;  // feet from the object to the shadow
@@ -283,7 +281,7 @@ TEST_F(ModelDrawTest, TheUserVehicleShowsItsGroundShadowFromOutsideBelow2000Feet
     } const cases[] = {{2, true, true, 1999.0, 1}, {3, true, true, 10.0, 1},  {1, true, true, 10.0, 0},
                        {2, false, true, 10.0, 0},  {2, true, false, 10.0, 0}, {2, true, true, 2000.0, 0}};
     for (const Case& c : cases) {
-        drawSettings.airShadowFlag = c.airShadowFlag;
+        airShadowFlag = c.airShadowFlag;
         GroundShadowObject o;
         o.outside = c.outside;
         o.height = c.height;
@@ -298,8 +296,8 @@ TEST_F(ModelDrawTest, TheUserVehicleShowsItsGroundShadowFromOutsideBelow2000Feet
 }
 
 TEST_F(ModelDrawTest, PopInHidesSceneryThatLooksSmallerThanTheTolerance) {
-    drawSettings.popBuildingsIntoView = 1;
-    drawSettings.popBuildingsTolerance = 20;
+    popBuildingsIntoView = 1;
+    popBuildingsTolerance = 20;
     // Radius 100 at z feet: 100 / z * 240 pixels.
     struct Case {
         double pixels;
@@ -312,7 +310,7 @@ TEST_F(ModelDrawTest, PopInHidesSceneryThatLooksSmallerThanTheTolerance) {
         o.setPosition(north(100.0 * 240.0 / c.pixels));
         EXPECT_EQ(o.isVisible(), c.visible) << c.pixels << " " << c.scenery;
     }
-    drawSettings.popBuildingsIntoView = 0;
+    popBuildingsIntoView = 0;
     BoxObject far;
     far.setGestalt(gestalt::scenery);
     far.setPosition(north(100.0 * 240.0 / 5.0));
@@ -320,7 +318,7 @@ TEST_F(ModelDrawTest, PopInHidesSceneryThatLooksSmallerThanTheTolerance) {
 }
 
 TEST_F(ModelDrawTest, WithEnvironmentLightingTheModelIsDrawnInTheSunsColour) {
-    drawSettings.useEnvLighting = 1;
+    useEnvLighting = 1;
     gDomeSky->setSun(10.0 * kDrawDegree, 180.0 * kDrawDegree);
     BoxObject o;
     o.setPosition(north(500.0));
@@ -336,7 +334,7 @@ TEST_F(ModelDrawTest, WithEnvironmentLightingTheModelIsDrawnInTheSunsColour) {
     EXPECT_EQ(CMini3D::lightColor[2], 1.0f);
     EXPECT_FLOAT_EQ(CMini3D::ambientLight, 0.3f);
 
-    drawSettings.useEnvLighting = 0;
+    useEnvLighting = 0;
     CMini3D::setLightColor(0.5f, 0.5f, 0.5f);
     o.draw();
     EXPECT_EQ(o.model->draws, 2);

@@ -27,6 +27,7 @@ bool isIndexable(const SPosition& p) {
 }
 
 double positiveLongitude(double value) {
+    if (value >= 0.0 && value < kTurn) return value;  // what fmod gives it
     double v = std::fmod(value, kTurn);
     if (v < 0.0) v += kTurn;
     return v >= kTurn ? 0.0 : v;
@@ -79,7 +80,7 @@ bool CObjectIndex::readRadii() {
 
 void CObjectIndex::rebuild(const CWorldObjectList& list, std::int32_t frame) {
     built_ = true;
-    lastRangeValid_ = false;
+    for (SKeptAnswer& kept : kept_) kept.valid = false;
     queriesSinceRebuild_ = 0;
     frame_ = frame;
     epoch_ = worldPlacementEpoch;
@@ -120,35 +121,55 @@ void CObjectIndex::rebuild(const CWorldObjectList& list, std::int32_t frame) {
     }
     cellStart_.push_back(static_cast<std::uint32_t>(placed_.size()));
     picked_.reserve(objects_.size());
+    for (SKeptAnswer& kept : kept_) kept.objects.reserve(objects_.size());
 }
 
-bool CObjectIndex::candidates(const SPosition& from, double length, std::vector<CWorldObject*>& out) {
-    out.clear();
-    if (!isIndexable(from) || !std::isfinite(length)) return false;
+const std::vector<CWorldObject*>* CObjectIndex::candidates(const SPosition& from, double length) {
+    if (!isIndexable(from) || !std::isfinite(length)) return nullptr;
     const double reach = (maxRadius_ + length) * (1.0 + kSlack) + 1e-3;
-    const double cosLatitude = std::cos(std::fabs(from.latitude) * RADIANS_PER_ARCSEC);
-    const double halfLatitude = reach * 3600.0 / FEET_PER_LATITUDE_DEGREE * (1.0 + kSlack);
-    if (!(cosLatitude > 1e-6)) return false;
-    const double halfLongitude = reach * 3600.0 / (FEET_PER_LONGITUDE_DEGREE * cosLatitude) * (1.0 + kSlack);
-    if (!(halfLongitude < kTurn / 4.0)) return false;
-    const std::int64_t row0 = row(from.latitude - halfLatitude), row1 = row(from.latitude + halfLatitude);
-    const std::int64_t column0 =
-        static_cast<std::int64_t>(std::floor((positiveLongitude(from.longitude.value) - halfLongitude) / kCellArcsec));
-    const std::int64_t column1 =
-        static_cast<std::int64_t>(std::floor((positiveLongitude(from.longitude.value) + halfLongitude) / kCellArcsec));
-    if ((row1 - row0 + 1) * (column1 - column0 + 1) > kMaxCellsPerQuery) return false;
-
-    // The same cells as the last query since the index was built (a wheel's next probe
-    // mostly is): the same objects.
-    const std::int64_t range[4] = {row0, row1, column0, column1};
-    if (lastRangeValid_ && std::equal(range, range + 4, lastRange_)) {
-        out.assign(lastOut_.begin(), lastOut_.end());
-        return true;
+    // The cosine at the poleward edge of the cell-high band holding the start: no more than the
+    // start's own, so the reach east and west it gives is no narrower, and the band's queries
+    // share it.
+    const auto band = static_cast<std::int64_t>(std::fabs(from.latitude) / kCellArcsec) + 1;
+    if (band != cosineBand_) {
+        cosineBand_ = band;
+        bandCosine_ = std::cos(static_cast<double>(band) * kCellArcsec * RADIANS_PER_ARCSEC);
     }
+    const double cosLatitude = bandCosine_;
+    const double halfLatitude = reach * 3600.0 / FEET_PER_LATITUDE_DEGREE * (1.0 + kSlack);
+    if (!(cosLatitude > 1e-6)) return nullptr;
+    const double halfLongitude = reach * 3600.0 / (FEET_PER_LONGITUDE_DEGREE * cosLatitude) * (1.0 + kSlack);
+    if (!(halfLongitude < kTurn / 4.0)) return nullptr;
+    const double longitude = positiveLongitude(from.longitude.value);
+    // The reach's rows and columns before they are cut to whole cells.
+    const double south = (from.latitude - halfLatitude) / kCellArcsec, north = (from.latitude + halfLatitude) / kCellArcsec;
+    const double west = (longitude - halfLongitude) / kCellArcsec, east = (longitude + halfLongitude) / kCellArcsec;
+
+    // Within the cells of an answer kept since the index was built (a wheel's next probe
+    // mostly is): its objects hold all of these cells' objects. (floor(x) >= n exactly when
+    // x >= n, and floor(x) <= n when x < n + 1.)
+    for (const SKeptAnswer& kept : kept_)
+        if (kept.valid && south >= static_cast<double>(kept.range[0]) && north < static_cast<double>(kept.range[1] + 1) &&
+            west >= static_cast<double>(kept.range[2]) && east < static_cast<double>(kept.range[3] + 1))
+            return &kept.objects;
+    std::int64_t range[4] = {static_cast<std::int64_t>(std::floor(south)), static_cast<std::int64_t>(std::floor(north)),
+                             static_cast<std::int64_t>(std::floor(west)), static_cast<std::int64_t>(std::floor(east))};
+    if ((range[1] - range[0] + 1) * (range[3] - range[2] + 1) > kMaxCellsPerQuery) return nullptr;
+    // The answer covers the cells of a reach kReuseFeet longer, so the probes that follow
+    // nearby fall within it; the extra objects fail their sphere test.
+    const double widenLatitude = kReuseFeet * 3600.0 / FEET_PER_LATITUDE_DEGREE;
+    const double widenLongitude = kReuseFeet * 3600.0 / (FEET_PER_LONGITUDE_DEGREE * cosLatitude);
+    const std::int64_t wide[4] = {
+        std::min(range[0], static_cast<std::int64_t>(std::floor((from.latitude - halfLatitude - widenLatitude) / kCellArcsec))),
+        std::max(range[1], static_cast<std::int64_t>(std::floor((from.latitude + halfLatitude + widenLatitude) / kCellArcsec))),
+        std::min(range[2], static_cast<std::int64_t>(std::floor((longitude - halfLongitude - widenLongitude) / kCellArcsec))),
+        std::max(range[3], static_cast<std::int64_t>(std::floor((longitude + halfLongitude + widenLongitude) / kCellArcsec)))};
+    if ((wide[1] - wide[0] + 1) * (wide[3] - wide[2] + 1) <= kMaxCellsPerQuery) std::copy(wide, wide + 4, range);
+
     picked_.assign(walked_.begin(), walked_.end());
     if (!cellKeys_.empty()) {
-        for (std::int64_t r = row0; r <= row1; ++r)
-            for (std::int64_t c = column0; c <= column1; ++c) {
+        for (std::int64_t r = range[0]; r <= range[1]; ++r)
+            for (std::int64_t c = range[2]; c <= range[3]; ++c) {
                 const std::int64_t key = cellKey(r, (c % kIndexColumns + kIndexColumns) % kIndexColumns);
                 const auto found = std::lower_bound(cellKeys_.begin(), cellKeys_.end(), key);
                 if (found == cellKeys_.end() || *found != key) continue;
@@ -158,10 +179,12 @@ bool CObjectIndex::candidates(const SPosition& from, double length, std::vector<
             }
     }
     std::sort(picked_.begin(), picked_.end());
-    out.reserve(objects_.size());
-    for (std::uint32_t ordinal : picked_) out.push_back(objects_[ordinal]);
-    std::copy(range, range + 4, lastRange_);
-    lastOut_.assign(out.begin(), out.end());
-    lastRangeValid_ = true;
-    return true;
+    // The older answer gives way: probes on both sides of a cell border keep one each.
+    SKeptAnswer& kept = kept_[nextKept_];
+    nextKept_ = (nextKept_ + 1) % kKeptAnswers;
+    kept.objects.clear();
+    for (std::uint32_t ordinal : picked_) kept.objects.push_back(objects_[ordinal]);
+    std::copy(range, range + 4, kept.range);
+    kept.valid = true;
+    return &kept.objects;
 }

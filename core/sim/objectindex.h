@@ -23,16 +23,18 @@ public:
     // A rebuild serves at least this many queries: while the list keeps changing, the
     // queries in between walk the list.
     static constexpr int kQueriesPerRebuild = 8;
+    // An answer covers the cells of a reach this much longer (feet), for the probes after it.
+    static constexpr double kReuseFeet = 200.0;
 
     // Brings the index up to the list: rebuilt when its items or their order changed or an
     // object was removed, read or placed since; in a new frame the radii are read again
     // (they follow the models of the time of day). False when the query is to walk the list.
     bool update(const CWorldObjectList& list, std::int32_t frame);
     void rebuild(const CWorldObjectList& list, std::int32_t frame);
-    // The objects that may lie within `reach` feet of `from` (besides their own radius),
-    // in list order. False when the reach spans too much of the world for cells to help;
-    // the caller then walks the list.
-    bool candidates(const SPosition& from, double length, std::vector<CWorldObject*>& out);
+    // The objects that may lie within `length` feet of `from` (besides their own radius), in
+    // list order, held until the next call; more may come with them. Null when the reach
+    // spans too much of the world for cells to help: the caller then walks the list.
+    const std::vector<CWorldObject*>* candidates(const SPosition& from, double length);
 
 private:
     static std::int64_t cellKey(std::int64_t row, std::int64_t column) { return row * 1000003 + column; }
@@ -52,11 +54,18 @@ private:
     std::vector<std::int64_t> cellKeys_;    // the occupied cells, ascending
     std::vector<std::uint32_t> cellStart_;  // each cell's first place in placed_, and the end
     double maxRadius_ = 0.0;
+    std::int64_t cosineBand_ = -1;  // the row band whose cosine bandCosine_ holds
+    double bandCosine_ = 0.0;
     std::vector<std::uint32_t> picked_;
-    // The cells (rows, then columns) of the last query answered from cells, and its answer.
-    bool lastRangeValid_ = false;
-    std::int64_t lastRange_[4] = {};
-    std::vector<CWorldObject*> lastOut_;
+    // The cells (rows, then columns) of the last answers from cells, and the answers.
+    struct SKeptAnswer {
+        bool valid = false;
+        std::int64_t range[4] = {};
+        std::vector<CWorldObject*> objects;
+    };
+    static constexpr int kKeptAnswers = 2;
+    SKeptAnswer kept_[kKeptAnswers];
+    int nextKept_ = 0;
 };
 
 // Whether the situation's segment queries use the index (on by default); returns the

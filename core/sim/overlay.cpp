@@ -35,14 +35,13 @@
 #include "engine/texturecache.h"
 #include "support/tag.h"
 #include "support/translate.h"
+#include "core/sim/situationworld.h"
 
 std::int32_t overlayBlinkTimer = 0;
 std::int32_t overlayBlinkPhase = 0;
+int drawMessageBoxes = kShowMessageBar | kShowStatusBar;
 
 namespace {
-
-int defaultMessageBoxes() { return kShowMessageBar | kShowStatusBar; }
-MessageBoxesSource messageBoxesSource = &defaultMessageBoxes;
 
 constexpr std::int32_t kBlinkPeriod = 0x4000;
 constexpr int kBarMargin = 10;
@@ -83,13 +82,13 @@ void drawBarPieces(const SOverlayArt& art, const SBarLayout& bar, int top) {
 }
 
 CSkyPickSource emptySky;
-CSkyPickSource* skyPick = &emptySky;
 
 }  // namespace
 
-void setSkyPickSource(CSkyPickSource* source) { skyPick = source ? source : &emptySky; }
-
-CSkyPickSource& skyPickSource() { return *skyPick; }
+CSkyPickSource& skyPickSource() {
+    CSkyPickSource* sky = situationWorld().skyPick();
+    return sky ? *sky : emptySky;
+}
 
 bool describeSkyAt(int x, int y, SPickHelpLines& out) {
     char text[256];
@@ -108,10 +107,6 @@ bool describeSkyAt(int x, int y, SPickHelpLines& out) {
     out.line1 = text;
     return true;
 }
-
-void setMessageBoxesSource(MessageBoxesSource source) { messageBoxesSource = source ? source : &defaultMessageBoxes; }
-
-int messageBoxes() { return messageBoxesSource(); }
 
 void listOverlayArt(StringList& list) {
     for (const char* name : kMessageBarImages) findArtFile(name, list);
@@ -286,14 +281,14 @@ void CSituation::drawOverlay() {
         overlayBlinkPhase ^= 1;
     }
     statusWord = chooseStatusWord();
-    const bool bar = (messageBoxes() & kShowMessageBar) && eventForBar();
+    const bool bar = (drawMessageBoxes & kShowMessageBar) && eventForBar();
     const bool pick = pickHelp && mouseIdle > 0 && !floatingWindowAt(mouseX, mouseY) &&
                       !frameServices().windowAtPoint(mouseX, mouseY);
     // The status display, which the status key cycles: the flight-data bar, or the debug page
     // and the statistics (these only with debug information allowed).
     const bool dataBar = statusOverlayMode == kStatusFlightData && getUserVehicle();
     const int pageMode = statusOverlayMode == kStatusDebugPage ||
-                                 (statusOverlayMode == kStatusStatistics && situationKeySettings().allowDebugInfo)
+                                 (statusOverlayMode == kStatusStatistics && allowDebugInfo)
                              ? statusOverlayMode
                              : kStatusOff;
     eventBarText = "";
@@ -331,7 +326,7 @@ void CSituation::drawOverlay() {
 }
 
 void CSituation::drawEventBar() {
-    if (!(messageBoxes() & kShowMessageBar)) return;
+    if (!(drawMessageBoxes & kShowMessageBar)) return;
     const CEvent* shown = eventForBar();
     if (!shown) return;
     eventBarText = shown->text;
@@ -347,7 +342,7 @@ void CSituation::drawEventBar() {
 }
 
 void CSituation::drawStatusWord(const char* text) {
-    if (!(messageBoxes() & kShowStatusBar) || !text) return;
+    if (!(drawMessageBoxes & kShowStatusBar) || !text) return;
     SOverlayArt& art = overlayArtwork();
     const int capHeight = art.leftCap.height;
     const int top = ySize - capHeight - kBarMargin;
@@ -444,7 +439,7 @@ namespace {
 void statusPageRows(const SOverlayArt& art, int& top, int& bottom) {
     top = std::max(clipTop, frameServices().menuBarBottom());
     bottom = clipBottom;
-    if (messageBoxes() & (kShowMessageBar | kShowStatusBar))
+    if (drawMessageBoxes & (kShowMessageBar | kShowStatusBar))
         bottom = std::min(bottom, ySize - art.leftCap.height - kBarMargin - 1);
 }
 
@@ -526,7 +521,7 @@ void CSituation::layoutStatusLines(int mode) {
             put(text, left, top + 11 * h, SStatusLine::kLeft);
         }
     }
-    if (!situationKeySettings().allowDebugInfo) return;
+    if (!allowDebugInfo) return;
     std::snprintf(text, sizeof text, "FPS: %2.02f", frameStep ? 65536.0 / frameStep : 0.0);
     put(text, right, bottom - h, SStatusLine::kRight);
     std::snprintf(text, sizeof text, "Poly: %d/%d", CMini3D::trianglesDrawn, static_cast<int>(polygonCount));

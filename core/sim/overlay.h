@@ -20,13 +20,10 @@ struct SSituationMessage {
     std::int32_t remaining = 0;
 };
 
-// The bits of the `drawMessageBoxes` setting.
+// The setting `drawMessageBoxes` (section SIM) and its bits.
+extern int drawMessageBoxes;
 inline constexpr int kShowMessageBar = 1;
 inline constexpr int kShowStatusBar = 2;
-// The setting as the program reads it; null puts the default (both bars) back.
-using MessageBoxesSource = int (*)();
-void setMessageBoxesSource(MessageBoxesSource source);
-int messageBoxes();
 
 // The overlay's blink: a timer counted down by the frame step (1/65,536 s) and the phase it
 // flips each time the timer runs out.
@@ -94,8 +91,7 @@ public:
         return nullptr;
     }
 };
-// Null puts the default back. The caller keeps ownership.
-void setSkyPickSource(CSkyPickSource* source);
+// The situation world's (`CSituationWorld::skyPick`), else the empty sky.
 CSkyPickSource& skyPickSource();
 // The pick help's lines where the ray hit nothing: the sun, else the moon, with the distance,
 // else the star there; false (lines untouched) when the sky has nothing at the point.

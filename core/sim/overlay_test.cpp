@@ -26,7 +26,10 @@
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/scoped_value.h"
 #include "support/translate.h"
+#include "core/sim/testing/situation_world.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -59,7 +62,6 @@ protected:
         // Resuming puts back the sound's mute state the pause found.
         s().setPaused(false);
         frameStep = savedStep_;
-        setMessageBoxesSource(nullptr);
         unloadMessageFile();
     }
     CSituation& s() { return world_.world(); }
@@ -78,6 +80,7 @@ protected:
     ScopedKeyManager keys_{true};
     ScopedFlightEvents events_;
     ScopedSituation world_;
+    const ScopedValue<int> messageBoxes_{drawMessageBoxes, kShowMessageBar | kShowStatusBar};
 
 private:
     std::int32_t savedStep_ = 0;
@@ -99,23 +102,19 @@ TEST_F(OverlayTest, AMessageOfOneSecondIsDrawnForSixtyFramesAtSixtyAFrameAndThen
     EXPECT_TRUE(s().messages.empty());
 }
 
-int showOnlyMessageBar() { return kShowMessageBar; }
-int showOnlyStatusBar() { return kShowStatusBar; }
-int showBothBars() { return kShowMessageBar | kShowStatusBar; }
-
 TEST_F(OverlayTest, TheSettingsBitsChooseWhichBarIsDrawn) {
     struct Case {
-        MessageBoxesSource source;
+        int boxes;
         bool messageBar, statusBar;
     } cases[] = {
-        {showOnlyMessageBar, true, false},
-        {showOnlyStatusBar, false, true},
-        {showBothBars, true, true},
+        {kShowMessageBar, true, false},
+        {kShowStatusBar, false, true},
+        {kShowMessageBar | kShowStatusBar, true, true},
     };
     postFlightEvent("Engine fire", 2, nullptr, 0, 5);
     s().setPaused(true);
     for (const Case& c : cases) {
-        setMessageBoxesSource(c.source);
+        drawMessageBoxes = c.boxes;
         fillRect(0, 0, kWidth - 1, kHeight - 1, 0);
         s().drawOverlay();
         // The message bar starts 10 from the left edge, the status bar ends 10 from the right.
@@ -219,12 +218,12 @@ struct FakeSky : CSkyPickSource {
 };
 
 // The fake sky installed while alive.
-class ScopedSky {
+class ScopedSky : CTestSituationWorld {
 public:
-    explicit ScopedSky(CSkyPickSource* sky) { setSkyPickSource(sky); }
-    ~ScopedSky() { setSkyPickSource(nullptr); }
-    ScopedSky(const ScopedSky&) = delete;
-    ScopedSky& operator=(const ScopedSky&) = delete;
+    explicit ScopedSky(CSkyPickSource* shown) : seam_(setSituationWorld, this) { sky = shown; }
+
+private:
+    const ScopedSeam<CSituationWorld> seam_;
 };
 
 TEST_F(OverlayTest, PickHelpOverTheEmptySkyNamesWhatTheSkyShowsThere) {
@@ -274,12 +273,6 @@ TEST(SkyPickHelp, TheSunOutranksTheMoonAndTheMoonAStar) {
     }
 }
 
-SSituationKeySettings debugInfoOn() {
-    SSituationKeySettings settings;
-    settings.allowDebugInfo = 1;
-    return settings;
-}
-
 // The texts of the statistics and the debug page, in the order they were laid out.
 std::vector<std::string> statusTexts(const CSituation& situation) {
     std::vector<std::string> texts;
@@ -297,6 +290,7 @@ bool startsWith(const std::vector<std::string>& texts, const char* prefix) {
 // user object leaves out the lines about it.
 TEST_F(OverlayTest, TheStatisticsNeedDebugInformationAndTheDebugPageNamesTheUserObject) {
     const std::int32_t savedMode = statusOverlayMode;
+    const ScopedValue<int> debugInfo(allowDebugInfo);
     struct Case {
         int mode;
         bool debugInfo, user;
@@ -316,7 +310,7 @@ TEST_F(OverlayTest, TheStatisticsNeedDebugInformationAndTheDebugPageNamesTheUser
     high.altitude = 4500.0;
     named.setPosition(high);
     for (const Case& c : cases) {
-        setSituationKeySettingsSource(c.debugInfo ? debugInfoOn : nullptr);
+        allowDebugInfo = c.debugInfo ? 1 : 0;
         statusOverlayMode = c.mode;
         gCurrentObject = c.user ? &named : nullptr;
         s().drawOverlay();
@@ -325,7 +319,6 @@ TEST_F(OverlayTest, TheStatisticsNeedDebugInformationAndTheDebugPageNamesTheUser
         for (const char* text : c.hidden) EXPECT_FALSE(startsWith(texts, text)) << c.mode << " " << text;
     }
     gCurrentObject = nullptr;
-    setSituationKeySettingsSource(nullptr);
     statusOverlayMode = savedMode;
 }
 
@@ -347,7 +340,7 @@ int lineRow(const CSituation& situation, const char* prefix) {
 TEST_F(OverlayTest, TheDebugPageKeepsClearOfTheMenuBarAndTheBottomBars) {
     const std::int32_t savedMode = statusOverlayMode;
     statusOverlayMode = 2;
-    setSituationKeySettingsSource(debugInfoOn);
+    const ScopedValue<int> debugInfo(allowDebugInfo, 1);
     MenuBarServices services;
     CFrameServices* previous = &frameServices();
     setFrameServices(&services);
@@ -368,9 +361,7 @@ TEST_F(OverlayTest, TheDebugPageKeepsClearOfTheMenuBarAndTheBottomBars) {
     };
     for (const Case& c : cases) {
         services.bottom = c.menuBottom;
-        static int boxes = 0;
-        boxes = c.boxes;
-        setMessageBoxesSource([] { return boxes; });
+        drawMessageBoxes = c.boxes;
         s().drawOverlay();
         const int h = lineRow(s(), "Lon:") - lineRow(s(), "Lat:");
         ASSERT_GT(h, 0) << c.what;
@@ -387,7 +378,6 @@ TEST_F(OverlayTest, TheDebugPageKeepsClearOfTheMenuBarAndTheBottomBars) {
     }
     gCurrentObject = nullptr;
     setFrameServices(previous);
-    setSituationKeySettingsSource(nullptr);
     statusOverlayMode = savedMode;
 }
 

@@ -9,26 +9,34 @@
 
 #include "core/math/viewpoint.h"
 #include "core/weather/weather.h"
+#include "core/weather/weatherworld.h"
 #include "engine/mini3d.h"
 #include "engine/mini3d_points.h"
 #include "engine/testing/draw_state.h"
 #include "platform/random.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
 // A clean pool, a known random sequence and daylight; the pool emptied again after.
 class Puffs : public ::testing::Test {
 protected:
+    // The situation's day phase as a test sets it, day until then.
+    class CDayPhase : public CWeatherWorld {
+    public:
+        int dayPhase() override { return phase; }
+        int phase = 1;
+    };
     void SetUp() override {
         puffPool.clear();
         platform::seedRandom(7);
-        setDayPhaseSource(nullptr);
     }
     void TearDown() override {
         puffPool.clear();
-        setDayPhaseSource(nullptr);
         mini3DGreyScale = 0;
     }
+    CDayPhase world_;
+    const ScopedSeam<CWeatherWorld> seam_{setWeatherWorld, &world_};
     static SPosition at(double northFeet) { return makePosition(160000.0 + northFeet / 101.27, -440000.0, 500.0); }
 };
 
@@ -99,19 +107,17 @@ TEST_F(Puffs, ColoursFollowTheDayPhaseAndTheSurface) {
     };
     for (const Case& c :
          {Case{1, 0, 0x80FFFFFFu}, Case{0, 0, 0x80808080u}, Case{2, 1, 0x80808080u}, Case{3, 0, 0x80404040u}}) {
-        static int phase;
-        phase = c.phase;
-        setDayPhaseSource([] { return phase; });
+        world_.phase = c.phase;
         puffPool.clear();
         EXPECT_EQ(puffPool.puff(spawnSurfacePuff(at(0), c.surface, 1.0f)).colour, c.colour) << c.phase;
     }
     // Dust at night is a quarter of the same dust by day: same random weight for both.
     for (int surface : {2, 3, 4}) {
-        setDayPhaseSource(nullptr);
+        world_.phase = 1;
         platform::seedRandom(11);
         puffPool.clear();
         const std::uint32_t day = puffPool.puff(spawnSurfacePuff(at(0), surface, 1.0f)).colour;
-        setDayPhaseSource([] { return 3; });
+        world_.phase = 3;
         platform::seedRandom(11);
         puffPool.clear();
         const std::uint32_t night = puffPool.puff(spawnSurfacePuff(at(0), surface, 1.0f)).colour;

@@ -39,7 +39,7 @@ struct SOrigin {
     explicit SOrigin(const SPosition& from) : position(from) {}
     double cosLatitude() const {
         if (!hasCosine) {
-            cosine = std::cos(std::fabs(position.latitude) * RADIANS_PER_ARCSEC);
+            cosine = latitudeCosine(position.latitude);
             hasCosine = true;
         }
         return cosine;
@@ -48,6 +48,15 @@ struct SOrigin {
     mutable double cosine = 0.0;
     mutable bool hasCosine = false;
 };
+
+// The segment's length as subtractPosition measures it; one end above the other has no east
+// or north part, so the cosine is left out.
+double segmentLength(const SPosition& from, const SPosition& to) {
+    if (from.latitude == to.latitude && from.longitude.value == to.longitude.value && std::isfinite(from.latitude) &&
+        std::isfinite(from.longitude.value))
+        return SVector(0.0, to.altitude - from.altitude, 0.0).length();
+    return subtractPosition(to, from).length();
+}
 
 // One object's exact test when its sphere, grown by the segment's length, holds the start.
 bool testObject(CWorldObject* object, const SOrigin& origin, const SPosition& to, double length, int kinds,
@@ -80,7 +89,6 @@ bool testObject(CWorldObject* object, const SOrigin& origin, const SPosition& to
 struct SIndexCache {
     const CWorldObjectList* list = nullptr;
     CObjectIndex index;
-    std::vector<CWorldObject*> picked;
     bool busy = false;  // an object's own test asking again walks the list
 };
 
@@ -96,7 +104,7 @@ bool CSituation::intersectSegmentList(const SPosition& from, const SPosition& to
     if (!list) return false;
     bool any = (kinds & kTerrain) && testTerrain(from, to, hit);
     if (kinds & (kPlainObjects | kMarkedObjects)) {
-        const double length = subtractPosition(to, from).length();
+        const double length = segmentLength(from, to);
         const SOrigin origin(from);
         CWorldObjectIter walker(list);
         while (CWorldObject* object = walker.getItem(true))
@@ -110,7 +118,7 @@ bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, in
     if (excluded && nearOnly) return intersectSegmentList(from, to, kinds, nearListOf(excluded), hit);
     bool any = (kinds & kTerrain) && testTerrain(from, to, hit);
     if ((kinds & (kPlainObjects | kMarkedObjects)) && allObjects) {
-        const double length = subtractPosition(to, from).length();
+        const double length = segmentLength(from, to);
         const SOrigin origin(from);
         SIndexCache& cache = indexCache();
         if (objectIndexEnabled() && !cache.busy) {
@@ -121,14 +129,15 @@ bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, in
             } else {
                 current = cache.index.update(*allObjects, frameCount);
             }
-            if (current && cache.index.candidates(from, length, cache.picked)) {
+            const std::vector<CWorldObject*>* picked = current ? cache.index.candidates(from, length) : nullptr;
+            if (picked) {
                 // Cleared however the walk ends (a fatal report may throw through it).
                 struct SRelease {
                     bool& flag;
                     ~SRelease() { flag = false; }
                 } release{cache.busy};
                 cache.busy = true;
-                for (CWorldObject* object : cache.picked)
+                for (CWorldObject* object : *picked)
                     if (object != excluded && testObject(object, origin, to, length, kinds, hit)) any = true;
                 return any;
             }

@@ -331,6 +331,41 @@ TEST_F(SegmentQuery, ProbesOverTheSameCellsAnswerAsThePlainWalk) {
     EXPECT_GT(misses, 10);
 }
 
+// Probes creep north toward a cell border, the last in hundredths of a foot, with an object
+// just beyond the border that the last of them reach; each step alternates with a probe the
+// same distance west of longitude 0, beside an object of its own. An answer kept for an
+// earlier probe (wider than its reach) serves a later one only while that one's reach stays
+// within the answer's cells: every answer is the plain walk's, the first touch included.
+TEST_F(SegmentQuery, KeptAnswersServeOnlyProbesWithinTheirCells) {
+    const double border = 20.0 * CObjectIndex::kCellArcsec * kFeetPerArcsec;  // feet north
+    const double east = 10.0, west = 1296000.0 - 10.0;                      // arc-seconds
+    std::vector<Target*> targets = {add(border + 1.0, 30.0), add(border + 1.0, 30.0)};
+    targets[0]->setPosition(makePosition(northOf(border + 1.0).latitude, east, 0.0));
+    targets[1]->setPosition(makePosition(northOf(border + 1.0).latitude, west, 0.0));
+    // Probes 20 ft long from 10 ft up: a sphere of 30 ft is touched from 48.99 ft south of it.
+    std::vector<double> probes;
+    for (double north = border - 260.0; north < border - 52.0; north += 10.0) probes.push_back(north);
+    for (double north = border - 52.0; north < border - 45.0; north += 0.01) probes.push_back(north);
+    {
+        ScopedObjectIndex setting(true);
+        askSettled(world, northOf(probes[0], 10.0), northOf(probes[0], -10.0), hit);
+    }
+    int hits[2] = {}, misses[2] = {};
+    for (std::size_t query = 0; query < 2 * probes.size(); ++query) {
+        const int side = static_cast<int>(query % 2);
+        const double latitude = northOf(probes[query / 2]).latitude;
+        const SPosition from = makePosition(latitude, side == 0 ? east : west, 10.0);
+        const SPosition to = makePosition(latitude, side == 0 ? east : west, -10.0);
+        const SAnswer indexed = ask(world, targets, from, to, 2, nullptr, true);
+        expectSame(indexed, ask(world, targets, from, to, 2, nullptr, false), static_cast<int>(query));
+        ++(indexed.any ? hits : misses)[side];
+    }
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_GT(hits[side], 100) << side;
+        EXPECT_GT(misses[side], 100) << side;
+    }
+}
+
 // Radii follow the models, which change with the time of day: each frame reads them again.
 // The segment starts mid-cell and the object lies in the next cell, out of reach of the
 // radii the index was made with.

@@ -18,6 +18,7 @@
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // A "world" folder that holds nothing a `stat` tag could name.
     fuzztesting::enterWorkFolder("simobject_fuzz");
     std::filesystem::create_directories("world");
-    setFatalHandler(&throwFatal);
+    useFatalHandler(&throwFatal);
     gZylInstance = new CZylInstance;
     gZylInstance->registerClass(category::wobj, makeTag("comp"), &newObject<CSimulatedObject>);
     gZylInstance->registerClass(category::wobj, makeTag("mobj"), &newObject<CModelObject>);

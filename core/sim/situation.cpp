@@ -49,6 +49,8 @@
 #include "support/gtfo.h"
 #include "wincore/clock.h"
 #include "wincore/winmain.h"
+#include "core/sim/situationworld.h"
+#include "engine/engineworld.h"
 
 CSituation* situation = nullptr;
 
@@ -57,7 +59,6 @@ namespace {
 // The situation that made the shared picture store, which deletes it.
 const CSituation* bitmapManagerMaker = nullptr;
 const CSituation* needleStoreMaker = nullptr;
-SNeedleStoreHooks needleStoreHooks;
 
 }  // namespace
 
@@ -86,7 +87,13 @@ void setFrameClock(FrameClock clock) { frameClock = clock ? clock : readTicks; }
 
 std::uint32_t readFrameClock() { return frameClock(); }
 
-void setNeedleStoreHooks(const SNeedleStoreHooks* hooks) { needleStoreHooks = hooks ? *hooks : SNeedleStoreHooks{}; }
+namespace {
+
+// The engine's dashes and animated textures move on with the running situation's frames and
+// the frame step.
+void handDownEngineFrame() { engineFrame = {situation ? situation->frameCount : 0, frameStep}; }
+
+}  // namespace
 
 namespace {
 SMapViewerMaker mapViewerMaker;
@@ -127,6 +134,7 @@ CSituation::CSituation() : skyTexture("SKY") {
     pendingCall = nullptr;
     resetCount = 0;
     frameCount = 0;
+    handDownEngineFrame();
     slewRate = 10.0f;
     rotationRate = 15.0f;
     elapsedMs = 1;
@@ -140,7 +148,7 @@ CSituation::CSituation() : skyTexture("SKY") {
     if (!weather) GTFO("No memory for new weather object");
     // A situation made while another lives (tests do) shares the first one's needles and
     // pictures; the needles come first.
-    if (needleStoreHooks.make && needleStoreHooks.make()) needleStoreMaker = this;
+    if (situationWorld().makeNeedleStore()) needleStoreMaker = this;
     if (!packedBitmapManager) {
         packedBitmapManager = new CPackedBitmapManager;
         bitmapManagerMaker = this;
@@ -191,7 +199,7 @@ CSituation::~CSituation() {
     freeFloatingWindowImages();
     // The needles hold the pictures' frames: they go first.
     if (needleStoreMaker == this) {
-        if (needleStoreHooks.release) needleStoreHooks.release();
+        situationWorld().releaseNeedleStore();
         needleStoreMaker = nullptr;
     }
     if (bitmapManagerMaker == this) {
@@ -292,6 +300,7 @@ void CSituation::measureStep() {
         frameStep = step > kMaxFrameStep || step <= 0 ? kMaxFrameStep : step;
         lastTicks = reading;
     }
+    handDownEngineFrame();
 }
 
 void CSituation::runFrame() {
@@ -357,6 +366,7 @@ void CSituation::endFlight() {
 void CSituation::step() {
     stepped = 1;
     ++frameCount;
+    handDownEngineFrame();
     if (isSceneryEditorActive() && globe && gCameraObject) globe->setViewPosition(gCameraObject->position());
     if (gDBCache) gDBCache->service(0);
     deleteClosingWindows();
@@ -379,7 +389,7 @@ void CSituation::step() {
     }
     if (gCurrentObject) gCurrentObject->selectModelManager();
     if (gCameraObject) gCameraObject->selectModelManager();
-    if (scene) scene->updateLightning();
+    if (scene) scene->updateLightning(cloudFrame());
     if (currentSceneryManager) currentSceneryManager->update();
     if (pendingCall) {
         const PendingCall call = pendingCall;
@@ -529,7 +539,7 @@ void CSituation::draw3D() {
 
 void CSituation::drawWorld() {
     submitVisibleObjects();
-    if (scene) scene->draw();
+    if (scene) scene->draw(cloudFrame());
 }
 
 // The overlay's camera part: the user object's current camera draws over the frame (the
@@ -595,7 +605,7 @@ void CSituation::simulate() {
         }
         if (modelObjectCache) modelObjectCache->update(frameSeconds);
     }
-    if (scene) scene->update();
+    if (scene) scene->update(cloudFrame());
     updateDayPhaseAndLight();
 }
 
@@ -1038,6 +1048,7 @@ void CSituation::resetWorld(bool all) {
     frameStep = kMaxFrameStep;
     ++resetCount;
     frameCount = 0;
+    handDownEngineFrame();
     pendingCall = nullptr;
     clearClocks();
     services.pluginsEndSituation();
@@ -1048,6 +1059,7 @@ void CSituation::resetWorld(bool all) {
 void startSituation() {
     if (situation) return;
     situation = new CSituation;
+    handDownEngineFrame();
     situation->init();
     // The companion library comes with its exchange; the first one is forced.
     frameServices().exchangeCompanionData(true);
@@ -1056,4 +1068,5 @@ void startSituation() {
 void stopSituation() {
     delete situation;
     situation = nullptr;
+    handDownEngineFrame();
 }

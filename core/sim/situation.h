@@ -19,6 +19,7 @@
 #include "core/sim/mainwindow.h"
 #include "core/sim/objectcache.h"
 #include "core/sim/overlay.h"
+#include "core/weather/cloudlayer.h"
 #include "support/stringsb.h"
 
 class CControlManager;
@@ -76,15 +77,6 @@ std::uint32_t readFrameClock();
 // The index (0 to 10) of the loading screen's percentage picture loaded; -1 for none.
 extern std::int32_t loadingPercentIndex;
 
-// The cockpit's store of shared needles, made with the situation just before its pictures:
-// `make` builds the store when none lives and answers whether it did; `release` deletes the
-// one it built. Null (the default) makes none.
-struct SNeedleStoreHooks {
-    bool (*make)() = nullptr;
-    void (*release)() = nullptr;
-};
-void setNeedleStoreHooks(const SNeedleStoreHooks* hooks);
-
 // The situation's map viewer, made with it and deleted with it by the windows that draw it;
 // null (the default) makes none.
 class CMapViewer;
@@ -94,7 +86,7 @@ struct SMapViewerMaker {
 };
 void setMapViewerMaker(const SMapViewerMaker* maker);
 
-class CSituation : public CStreamableObject, public CEventHandler, public CEditorBase {
+class CSituation : public CStreamableObject, public CEventHandler, public CEditorBase, public CLightningListener {
 public:
     using PendingCall = void (CSituation::*)();
 
@@ -393,8 +385,13 @@ public:
     virtual void setSituationTime(const CQelTime& time);
     // The time at the longitude (arc-seconds east, 0..1,296,000) given as local time.
     virtual void setLocalTime(const CQelTime& time, double longitude);
-    virtual void flashLightning(const SPosition& position, float level, int thunder);
-    virtual void endLightning();
+    void flashLightning(const SPosition& position, float level, int thunder) override;
+    void endLightning() override;
+    // The frame the scene, the clouds and the effects read, as it stands: the frame's time, the
+    // fog colour, the pause, the view object's velocity, whether the user's vehicle is the
+    // current object seen from inside (its windshield shows), the heading of the cockpit
+    // camera's panel when the view comes from it, and this situation to hear the lightning.
+    SCloudFrame cloudFrame();
     virtual std::int32_t getLightning(SPosition& out) const;
     // Moves the clock by the seconds; the airport lights follow the day phase.
     void advanceTime(float seconds);
@@ -642,11 +639,6 @@ StringSB situationFilePath(const char* name);
 
 // The one running situation; null before start-up and after shut-down.
 extern CSituation* situation;
-
-// Told when the pause key command toggles the pause, so the menu bar's check follows; the
-// program fills it (none by default).
-using PauseNotice = void (*)(bool paused);
-void setPauseNotice(PauseNotice notice);
 
 // Constructs the situation and runs its start-up work.
 void startSituation();

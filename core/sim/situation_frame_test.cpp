@@ -23,9 +23,11 @@
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/scene.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/testing/scene_weather.h"
 #include "core/weather/domesky.h"
 #include "core/weather/weather.h"
+#include "support/testing/scoped_seam.h"
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/winmain.h"
 
@@ -239,11 +241,13 @@ TEST_F(SituationFrameTest, ObjectsLeavingTheSimulatedListWhileItIsWalkedAreSkipp
 
 TEST_F(SituationFrameTest, UnderDebugPauseNothingMovesButClocksAndDayPhaseAdvance) {
     // Every scene update advances the smoke.
-    static int sceneUpdates;
-    sceneUpdates = 0;
-    SSceneWorld counting;
-    counting.advanceSmoke = [](float) { ++sceneUpdates; };
-    setSceneWorld(&counting);
+    class CCountingSmoke : public CTerrainWorld {
+    public:
+        void advanceSmoke(float) override { ++sceneUpdates; }
+        int sceneUpdates = 0;
+    } counting;
+    const ScopedSeam<CTerrainWorld> seam(setTerrainWorld, &counting);
+    int& sceneUpdates = counting.sceneUpdates;
     auto* object = new Counter;
     situation->addObject(object);
     debugPause = 1;
@@ -263,7 +267,6 @@ TEST_F(SituationFrameTest, UnderDebugPauseNothingMovesButClocksAndDayPhaseAdvanc
     EXPECT_EQ(debugSingleStep, 0);
     frame(0x4000);
     EXPECT_EQ(object->simulated, 1);
-    setSceneWorld(nullptr);
 }
 
 TEST_F(SituationFrameTest, WholeSecondsMoveIntoTheClockOfThePhaseAndTheSituationTime) {

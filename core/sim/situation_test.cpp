@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/input/testing/input_testing.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/slewobject.h"
+#include "core/sim/testing/situation_testing.h"
 #include "core/sim/worldobject.h"
 #include "core/sound/soundengine.h"
 #include "platform/testing/temp_folder.h"
@@ -227,6 +229,26 @@ TEST_F(SituationTest, ItsArtListingNamesTheRunwayArt) {
     ASSERT_GE(names.size(), runwayArt.size());
     EXPECT_EQ(std::vector<std::string>(names.end() - static_cast<std::ptrdiff_t>(runwayArt.size()), names.end()),
               runwayArt);
+}
+
+}  // namespace
+
+namespace {
+
+// A situation that ends under a test's key manager saves the keys in the test's own folder
+// and says nothing: the test needs no "system" folder for it.
+TEST(ScopedKeys, ASituationEndingUnderThemSavesTheKeysInTheTestsFolderQuietly) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    const std::string file = folder / ScopedKeyManager::kFileName;
+    testing::internal::CaptureStderr();
+    {
+        ScopedKeyManager keys(true);
+        { ScopedSituation world; }
+        EXPECT_NE(folder.read(ScopedKeyManager::kFileName).find("paus"), std::string::npos);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

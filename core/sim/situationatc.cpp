@@ -1,14 +1,12 @@
 #include "core/sim/situationatc.h"
 
+#include "core/sim/situationworld.h"
+
 namespace {
 CSituationATC noSituationATC;
-CSituationATC* installedSituationATC = &noSituationATC;
 }  // namespace
 
-CSituationATC* setSituationATC(CSituationATC* atc) {
-    CSituationATC* previous = installedSituationATC == &noSituationATC ? nullptr : installedSituationATC;
-    installedSituationATC = atc ? atc : &noSituationATC;
-    return previous;
+CSituationATC& situationATC() {
+    CSituationATC* atc = situationWorld().atc();
+    return atc ? *atc : noSituationATC;
 }
-
-CSituationATC& situationATC() { return *installedSituationATC; }

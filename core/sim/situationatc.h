@@ -18,6 +18,5 @@ public:
     virtual void completeLoad() {}
 };
 
-// Null puts the default back; returns the previous one (null for the default).
-CSituationATC* setSituationATC(CSituationATC* atc);
+// The situation world's (`CSituationWorld::atc`), else the default.
 CSituationATC& situationATC();

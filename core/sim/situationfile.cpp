@@ -251,7 +251,7 @@ void CSituation::Prepare() {
     gDomeSky->loadStars();
     gDomeSky->setTime(situationTime);
     updateDayPhaseAndLight();
-    if (scene) scene->Prepare();
+    if (scene) scene->Prepare(cloudFrame());
     const bool day = dayPhase != 1;
     CFrameServices& services = frameServices();
     CWorldObjectIter airports(airportObjects);

@@ -23,12 +23,16 @@
 #include "core/weather/observation.h"
 #include "core/weather/testing/star_testing.h"
 #include "core/weather/weather.h"
+#include "core/weather/weatherworld.h"
 #include "core/sound/soundengine.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
 #include "wincore/testing/joystick_manager.h"
+#include "core/sim/testing/situation_world.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -192,10 +196,9 @@ TEST_F(SituationFileTest, SitesGoToATCOrArePassedOver) {
     folder.write("world/sites.sit", "<bgno>\n<site>\nXZVA\n<bgno>\n<wind>\n270\n<endo>\n<slew>\n7.5\n<endo>\n");
     situation->loadSituationFile("sites", nullptr);
     EXPECT_EQ(situation->getSlewRate(), 7.5f) << "no ATC: the site is skipped whole";
-    struct Restore {
-        ~Restore() { setSituationATC(nullptr); }
-    } restore;
-    setSituationATC(&recorder);
+    CTestSituationWorld world;
+    world.sites = &recorder;
+    const ScopedSeam<CSituationWorld> seam(setSituationWorld, &world);
     situation->setSlewRate(1.0f);
     situation->loadSituationFile("sites", nullptr);
     EXPECT_EQ(recorder.keys, std::vector<std::string>{"XZVA"});
@@ -297,15 +300,14 @@ TEST_F(SituationFileTest, TheReportedWindOfTheFileReachesTheWeatherRecordsAround
 // Saved and loaded again, the situation's weather blows the same wind: the report is written
 // in the form the file gave it and read back by its station.
 TEST_F(SituationFileTest, TheSavedWeatherBlowsTheSameWindWhenLoadedAgain) {
-    struct ScopedSavePlace {
-        ScopedSavePlace() {
-            setWeatherSavePlaces([](std::vector<SPosition>& places, bool&) {
-                places.push_back(makePosition(169380.0, 29340.0, 1480.0));  // the user vehicle's place
-                return true;
-            });
+    class CSavePlace : public CWeatherWorld {
+    public:
+        bool savePlaces(std::vector<SPosition>& places, bool&) override {
+            places.push_back(makePosition(169380.0, 29340.0, 1480.0));  // the user vehicle's place
+            return true;
         }
-        ~ScopedSavePlace() { setWeatherSavePlaces(nullptr); }
     } savePlace;
+    const ScopedSeam<CWeatherWorld> seam(setWeatherWorld, &savePlace);
     folder.write("world/windy.sit",
                  "<bgno>\n<wthr>\n<bgno>\n<obsr>\nXZVA\n<bgno>\n<lpos>\n169380.,29340.,1480.,0\n<name>\nXZVA\n"
                  "<stat>\n<bgno>\n<wdhd>\n240\n<wdsk>\n25\n<wgsk>\n0\n<endo>\n<endo>\n<endo>\n<endo>\n");

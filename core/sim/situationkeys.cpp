@@ -17,16 +17,19 @@
 #include "core/terrain/globe.h"
 #include "support/tag.h"
 #include "support/translate.h"
+#include "core/sim/situationworld.h"
 
 std::int32_t statusOverlayMode = 0;
 std::int32_t sceneryEditorShown = 0;
+int allowMultipleMaps = 0;
+int allowDebugInfo = 0;
+int allowSkyTweaker = 0;
+int useFactoryATC = 1;
+int distanceCompressionUpdateFuel = 0;
+int distanceCompressionUpdateTime = 0;
 
 namespace {
-
-SituationKeySettingsSource keySettingsSource = nullptr;
 CSituationKeyServices defaultKeyServices;
-CSituationKeyServices* keyServices = &defaultKeyServices;
-PauseNotice pauseNotice = nullptr;
 
 // The mute state from before the pause, restored when the flight resumes.
 bool muteBeforePause = false;
@@ -51,7 +54,7 @@ CVehicle* atcVehicle(CSituation& s) {
     return vehicle && vehicle->testGestalt(gestalt::user) ? vehicle : nullptr;
 }
 
-void printFlightPlan(CSituation&) { keyServices->printFlightPlan(gCurrentObject); }
+void printFlightPlan(CSituation&) { situationKeyServices().printFlightPlan(gCurrentObject); }
 
 void timeForward(CSituation& s) {
     s.advanceTime(1800.0f);
@@ -68,7 +71,7 @@ void timeBackward(CSituation& s) {
 // Without debug information the overlay's first mode is skipped.
 void cycleStatusDisplay(CSituation&) {
     statusOverlayMode = (statusOverlayMode + 1) % 4;
-    if (statusOverlayMode == 1 && situationKeySettings().allowDebugInfo == 0) statusOverlayMode = 2;
+    if (statusOverlayMode == 1 && allowDebugInfo == 0) statusOverlayMode = 2;
 }
 
 void closeTopWindow(CSituation& s) {
@@ -86,9 +89,9 @@ void cycleWindows(CSituation& s) {
     if (!next->isActive()) next->setActive(true);
 }
 
-void takeScreenshot(CSituation&) { keyServices->takeScreenshot(); }
+void takeScreenshot(CSituation&) { situationKeyServices().takeScreenshot(); }
 
-void toggleMovieCapture(CSituation&) { keyServices->toggleMovieCapture(); }
+void toggleMovieCapture(CSituation&) { situationKeyServices().toggleMovieCapture(); }
 
 void toggleSlew(CSituation& s) {
     if (s.isSceneryEditorActive()) return;
@@ -115,7 +118,7 @@ void restartSituation(CSituation& s) {
     const StringSB file(s.getFileName());
     s.endFlight();
     s.resetWorld(true);
-    keyServices->enterSituation(file.text());
+    situationKeyServices().enterSituation(file.text());
 }
 
 void togglePause(CSituation& s) {
@@ -127,7 +130,7 @@ void togglePause(CSituation& s) {
         gSoundEngine->setMute(muteBeforePause);
     }
     s.paused = pausing ? 1 : 0;
-    if (pauseNotice) pauseNotice(s.isPaused());
+    situationWorld().pauseChanged(s.isPaused());
 }
 
 void cloneObject(CSituation& s) {
@@ -151,13 +154,13 @@ void killObject(CSituation&) {
 }
 
 void toggleMapWindow(CSituation&) {
-    keyServices->toggleWindow(makeTag("mapw"), situationKeySettings().allowMultipleMaps != 0);
+    situationKeyServices().toggleWindow(makeTag("mapw"), allowMultipleMaps != 0);
 }
 void toggleVectorWindow(CSituation&) {
-    keyServices->toggleWindow(makeTag("vect"), situationKeySettings().allowMultipleMaps != 0);
+    situationKeyServices().toggleWindow(makeTag("vect"), allowMultipleMaps != 0);
 }
-void toggleGpsWindow(CSituation&) { keyServices->toggleWindow(makeTag("gpsw"), false); }
-void toggleFrameRateWindow(CSituation&) { keyServices->toggleWindow(makeTag("frat"), false); }
+void toggleGpsWindow(CSituation&) { situationKeyServices().toggleWindow(makeTag("gpsw"), false); }
+void toggleFrameRateWindow(CSituation&) { situationKeyServices().toggleWindow(makeTag("frat"), false); }
 
 void increaseDistanceCompression(CSituation& s) {
     CSimulatedObject* object = userSimulatedObject(s);
@@ -173,45 +176,44 @@ void decreaseDistanceCompression(CSituation& s) {
     object->setWarpFactor(object->getWarpFactor() / 2);
     postWarpFactor(object->getWarpFactor());
     if (object->getWarpFactor() != 1) return;
-    const SSituationKeySettings settings = situationKeySettings();
     const double average = object->warpAverageSpeed();
-    if (settings.distanceCompressionUpdateFuel)
+    if (distanceCompressionUpdateFuel)
         if (auto* vehicle = dynamic_cast<CVehicle*>(object)) vehicle->applyFuelBurn(average);
-    if (settings.distanceCompressionUpdateTime) s.advanceTime(static_cast<float>(average));
+    if (distanceCompressionUpdateTime) s.advanceTime(static_cast<float>(average));
     object->reportWarp();
 }
 
 void togglePickHelp(CSituation& s) { s.pickHelp = 1 - s.pickHelp; }
-void toggleAxisWindow(CSituation&) { keyServices->toggleWindow(makeTag("axis"), false); }
-void toggleChecklistWindow(CSituation&) { keyServices->toggleWindow(makeTag("clst"), false); }
+void toggleAxisWindow(CSituation&) { situationKeyServices().toggleWindow(makeTag("axis"), false); }
+void toggleChecklistWindow(CSituation&) { situationKeyServices().toggleWindow(makeTag("clst"), false); }
 void mrepCommand(CSituation&) {}
-void toggleReplayWindow(CSituation&) { keyServices->toggleWindow(makeTag("insR"), false); }
+void toggleReplayWindow(CSituation&) { situationKeyServices().toggleWindow(makeTag("insR"), false); }
 
 void openAtcMenu(CSituation& s) {
-    if (situationKeySettings().useFactoryATC == 0) return;
-    if (CVehicle* vehicle = atcVehicle(s)) keyServices->openAtcMenu(vehicle);
+    if (useFactoryATC == 0) return;
+    if (CVehicle* vehicle = atcVehicle(s)) situationKeyServices().openAtcMenu(vehicle);
 }
 
 void tuneAtc(CSituation& s) {
-    if (CVehicle* vehicle = atcVehicle(s)) keyServices->tuneAtc(vehicle);
+    if (CVehicle* vehicle = atcVehicle(s)) situationKeyServices().tuneAtc(vehicle);
 }
 
-void toggleProfiler(CSituation&) { keyServices->showProfiler(); }
+void toggleProfiler(CSituation&) { situationKeyServices().showProfiler(); }
 
 void toggleSkyTweaker(CSituation&) {
-    if (situationKeySettings().allowSkyTweaker) keyServices->toggleSkyTweaker();
+    if (allowSkyTweaker) situationKeyServices().toggleSkyTweaker();
 }
 
-void openDebugWindow(CSituation&) { keyServices->openDebugWindow(); }
-void toggleTaskWindow(CSituation&) { keyServices->toggleWindow(makeTag("task"), false); }
+void openDebugWindow(CSituation&) { situationKeyServices().openDebugWindow(); }
+void toggleTaskWindow(CSituation&) { situationKeyServices().toggleWindow(makeTag("task"), false); }
 
 void toggleSceneryEditor(CSituation&) {
     sceneryEditorShown = 1 - sceneryEditorShown;
-    keyServices->showSceneryEditor(sceneryEditorShown != 0);
+    situationKeyServices().showSceneryEditor(sceneryEditorShown != 0);
 }
 
 void toggleCargoDoor(CSituation& s) {
-    if (auto* vehicle = dynamic_cast<CVehicle*>(s.getUserVehicle())) keyServices->pulseCargoDoor(vehicle);
+    if (auto* vehicle = dynamic_cast<CVehicle*>(s.getUserVehicle())) situationKeyServices().pulseCargoDoor(vehicle);
 }
 
 using Action = void (*)(CSituation&);
@@ -276,17 +278,10 @@ const SKeyCommand kKeyCommands[] = {
 
 }  // namespace
 
-void setSituationKeySettingsSource(SituationKeySettingsSource source) { keySettingsSource = source; }
-
-SSituationKeySettings situationKeySettings() {
-    return keySettingsSource ? keySettingsSource() : SSituationKeySettings{};
+CSituationKeyServices& situationKeyServices() {
+    CSituationKeyServices* services = situationWorld().keyServices();
+    return services ? *services : defaultKeyServices;
 }
-
-void setSituationKeyServices(CSituationKeyServices* services) {
-    keyServices = services ? services : &defaultKeyServices;
-}
-
-void setPauseNotice(PauseNotice notice) { pauseNotice = notice; }
 
 void CSituation::bindKeyCommands() {
     if (!keyCommands) return;

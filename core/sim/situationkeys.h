@@ -7,18 +7,14 @@
 class CVehicle;
 class CWorldObject;
 
-// The settings the key commands read (global settings file), asked afresh at each press.
-struct SSituationKeySettings {
-    int allowMultipleMaps = 0;
-    int allowDebugInfo = 0;
-    int allowSkyTweaker = 0;
-    int useFactoryATC = 1;
-    int distanceCompressionUpdateFuel = 0;
-    int distanceCompressionUpdateTime = 0;
-};
-using SituationKeySettingsSource = SSituationKeySettings (*)();
-void setSituationKeySettingsSource(SituationKeySettingsSource source);  // null: the defaults
-SSituationKeySettings situationKeySettings();
+// The settings the key commands read (section UI: the maps, the debug information, the sky
+// tweaker; section SIM: the ATC menu, what catches up when the distance compression ends).
+extern int allowMultipleMaps;
+extern int allowDebugInfo;
+extern int allowSkyTweaker;
+extern int useFactoryATC;
+extern int distanceCompressionUpdateFuel;
+extern int distanceCompressionUpdateTime;
 
 // What the key commands reach in the windows, the screen, the ATC and the editors. Each does
 // nothing until the program fills it.
@@ -47,8 +43,8 @@ public:
     virtual void pulseCargoDoor(CVehicle* vehicle) { (void)vehicle; }
 };
 
-// Null puts the default back. The caller keeps ownership.
-void setSituationKeyServices(CSituationKeyServices* services);
+// The situation world's (`CSituationWorld::keyServices`), else the silent ones.
+CSituationKeyServices& situationKeyServices();
 
 // The status overlay's mode, 0 to 3, which the overlay reads.
 extern std::int32_t statusOverlayMode;

@@ -24,10 +24,12 @@
 #include "core/sim/vehicle.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
+#include "support/testing/scoped_value.h"
 #include "support/translate.h"
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/testing/window_state.h"
 #include "wincore/winmain.h"
+#include "core/sim/testing/situation_world.h"
 
 namespace {
 
@@ -46,9 +48,6 @@ struct RecordingKeyServices : CSituationKeyServices {
     int movieToggles = 0;
 };
 
-SSituationKeySettings testSettings;
-SSituationKeySettings readTestSettings() { return testSettings; }
-
 // A vehicle whose flight under distance compression averaged 600 ft/s, counting its fuel
 // catch-ups.
 class WarpedVehicle : public CVehicle {
@@ -61,9 +60,8 @@ public:
 class SituationKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testSettings = SSituationKeySettings{};
-        setSituationKeySettingsSource(readTestSettings);
-        setSituationKeyServices(&services);
+        world_.keys = &services;
+        previousWorld_ = setSituationWorld(&world_);
         statusOverlayMode = 0;
         sceneryEditorShown = 0;
         savedStep_ = frameStep;
@@ -74,8 +72,7 @@ protected:
     }
     void TearDown() override {
         stopSituation();
-        setSituationKeyServices(nullptr);
-        setSituationKeySettingsSource(nullptr);
+        setSituationWorld(previousWorld_);
         frameStep = savedStep_;
         statusOverlayMode = 0;
         sceneryEditorShown = 0;
@@ -94,8 +91,14 @@ protected:
     CControlEventManager events;
     RecordingKeyServices services;
     ScopedFlightEvents flightEvents;
+    // The key commands' settings at their defaults.
+    const ScopedValue<int> maps_{allowMultipleMaps, 0}, debugInfo_{allowDebugInfo, 0}, skyTweaker_{allowSkyTweaker, 0},
+        factoryATC_{useFactoryATC, 1}, catchUpFuel_{distanceCompressionUpdateFuel, 0},
+        catchUpTime_{distanceCompressionUpdateTime, 0};
 
 private:
+    CTestSituationWorld world_;
+    CSituationWorld* previousWorld_ = nullptr;
     std::int32_t savedStep_ = 0;
 };
 
@@ -123,7 +126,7 @@ TEST_F(SituationKeysTest, TheStatusDisplaySkipsItsDebugModeWithoutDebugInfo) {
         std::vector<int> modes;
     } const cases[] = {{1, {1, 2, 3, 0, 1}}, {0, {2, 3, 0, 2, 3}}};
     for (const Case& c : cases) {
-        testSettings.allowDebugInfo = c.allowDebugInfo;
+        allowDebugInfo = c.allowDebugInfo;
         statusOverlayMode = 0;
         std::vector<int> seen;
         for (int i = 0; i < 5; ++i) {
@@ -135,8 +138,8 @@ TEST_F(SituationKeysTest, TheStatusDisplaySkipsItsDebugModeWithoutDebugInfo) {
 }
 
 TEST_F(SituationKeysTest, DistanceCompressionDoublesToSixtyFourAndCatchesUpOnceAtOne) {
-    testSettings.distanceCompressionUpdateFuel = 1;
-    testSettings.distanceCompressionUpdateTime = 1;
+    distanceCompressionUpdateFuel = 1;
+    distanceCompressionUpdateTime = 1;
     WarpedVehicle vehicle;
     gCurrentObject = &vehicle;
 
@@ -228,7 +231,7 @@ TEST_F(SituationKeysTest, WindowAndViewKeysReachTheirServices) {
     } const cases[] = {{"mwin", "mapw"}, {"vwin", "vect"}, {"gwin", "gpsw"}, {"fpsw", "frat"},
                        {"axis", "axis"}, {"cklw", "clst"}, {"bbox", "insR"}, {"dllw", "task"}};
     for (const int multiple : {0, 1}) {
-        testSettings.allowMultipleMaps = multiple;
+        allowMultipleMaps = multiple;
         services.windows.clear();
         for (const Case& c : cases) press(c.key);
         ASSERT_EQ(services.windows.size(), std::size(cases));
@@ -244,7 +247,7 @@ TEST_F(SituationKeysTest, WindowAndViewKeysReachTheirServices) {
     EXPECT_EQ(situation->pendingCall, &CSituation::previousViewVehicle);
     press("skyt");
     EXPECT_EQ(services.skyTweaks, 0) << "only with allowSkyTweaker";
-    testSettings.allowSkyTweaker = 1;
+    allowSkyTweaker = 1;
     press("skyt");
     EXPECT_EQ(services.skyTweaks, 1);
     press("sedt");

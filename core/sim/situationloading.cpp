@@ -21,13 +21,13 @@
 #include "support/translate.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
+#include "core/sim/situationworld.h"
 
 std::int32_t loadingPercentIndex = -1;
 
 namespace {
 
 CDisplayServices defaultDisplayServices;
-CDisplayServices* installedDisplayServices = &defaultDisplayServices;
 
 constexpr const char* kColourPicture = "ui\\Loading Screen\\loading.pbm";
 constexpr const char* kGreyPicture = "ui\\Loading Screen\\loadingGS.pbm";
@@ -87,10 +87,9 @@ private:
 
 }  // namespace
 
-CDisplayServices& displayServices() { return *installedDisplayServices; }
-
-void setDisplayServices(CDisplayServices* services) {
-    installedDisplayServices = services ? services : &defaultDisplayServices;
+CDisplayServices& displayServices() {
+    CDisplayServices* services = situationWorld().displayServices();
+    return services ? *services : defaultDisplayServices;
 }
 
 void CSituation::beginLoadingScreen(std::int32_t total) {

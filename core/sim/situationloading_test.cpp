@@ -19,6 +19,7 @@
 #include "engine/testing/pbm_files.h"
 #include "platform/testing/temp_folder.h"
 #include "wincore/testing/joystick_manager.h"
+#include "core/sim/testing/situation_world.h"
 
 namespace {
 
@@ -101,12 +102,13 @@ class LoadingScreen : public ::testing::Test {
 protected:
     LoadingScreen() {
         writeLoadingPictures();
-        setDisplayServices(&display_);
+        displayWorld_.display = &display_;
+        previousWorld_ = setSituationWorld(&displayWorld_);
         setFrameServices(&frames_);
     }
     ~LoadingScreen() override {
         world().endLoadingScreen();
-        setDisplayServices(nullptr);
+        setSituationWorld(previousWorld_);
         setFrameServices(nullptr);
     }
     CSituation& world() { return scoped_.world(); }
@@ -123,6 +125,8 @@ protected:
     ScopedDrawState state_;
     MappedFrame frame_{64, 48, 8};
     RecordingDisplay display_;
+    CTestSituationWorld displayWorld_;
+    CSituationWorld* previousWorld_ = nullptr;
     CountingFrames frames_;
     ScopedSituation scoped_;
 };

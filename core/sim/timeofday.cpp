@@ -7,8 +7,12 @@
 #include "core/math/polar.h"
 #include "core/math/position.h"
 #include "core/sim/airport.h"
+#include "core/models/camera.h"
+#include "core/models/interiorcamera.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/simobject.h"
 #include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
 #include "core/sound/soundengine.h"
 #include "engine/mini3d.h"
 #include "engine/vertexlight.h"
@@ -158,6 +162,29 @@ void CSituation::flashLightning(const SPosition& position, float level, int thun
 void CSituation::endLightning() {
     flashFlag = 0;
     updateFogColour();
+}
+
+SCloudFrame CSituation::cloudFrame() {
+    SCloudFrame frame;
+    frame.seconds = getFrameSeconds();
+    frame.fogColour = fogColour;
+    frame.paused = isPaused();
+    if (auto* moving = dynamic_cast<CSimulatedObject*>(viewObject())) frame.viewVelocity = moving->velocityWorld();
+    // The windshield shows while the user's vehicle is the current object and its camera sits
+    // inside it.
+    auto* vehicle = dynamic_cast<CVehicle*>(gCurrentObject);
+    if (vehicle && vehicle == getUserVehicle()) {
+        CCamera* camera = vehicle->currentCamera();
+        frame.userWindshieldInView = camera && camera->isInteriorView();
+    }
+    auto* viewed = dynamic_cast<CModelObject*>(viewObject());
+    auto* cockpit = viewed ? dynamic_cast<CCockpitCam*>(viewed->currentCamera()) : nullptr;
+    if (cockpit && cockpit->currentEntry()) {
+        frame.cockpitPanelShown = true;
+        frame.cockpitPanelHeading = static_cast<float>(cockpit->currentEntry()->eyeHeading);
+    }
+    frame.lightning = this;
+    return frame;
 }
 
 std::int32_t CSituation::getLightning(SPosition& out) const {

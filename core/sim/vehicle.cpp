@@ -5,7 +5,9 @@
 
 #include "core/base/framestep.h"
 #include "core/base/stream.h"
+#include "core/base/tagmembers.h"
 #include "core/math/angles.h"
+#include "core/math/viewpoint.h"
 #include "core/models/camera.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/modelmanager.h"
@@ -14,18 +16,18 @@
 #include "core/sim/boundingsurface.h"
 #include "core/sim/damage.h"
 #include "core/sim/flightevents.h"
+#include "core/sim/modelshadow.h"
 #include "core/sim/puffs.h"
 #include "core/sim/recorder.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/vehiclelights.h"
-#include "core/math/viewpoint.h"
-#include "core/sim/modelshadow.h"
 #include "core/sim/vehicleparts.h"
 #include "core/weather/objweather.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/translate.h"
+#include "core/sim/vehicleworld.h"
 
 int CVehicle::partDepth_ = 0;
 int CVehicle::PartLoad::depth_ = 0;
@@ -41,20 +43,12 @@ void vehicleFatal(int line, const char* format, const char* argument = nullptr) 
         GTFO_AT("vehobj", line, "%s", format);
 }
 
-NearestAirportFinder nearestAirportFinder = nullptr;
-
 int onKeyBrake(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     if (auto* vehicle = dynamic_cast<CVehicle*>(target)) vehicle->keyBrake();
     return 1;
 }
 
 }  // namespace
-
-NearestAirportFinder setNearestAirportFinder(NearestAirportFinder finder) {
-    const NearestAirportFinder previous = nearestAirportFinder;
-    nearestAirportFinder = finder;
-    return previous;
-}
 
 CVehicle::CVehicle(const char* type) {
     if (type && std::strlen(type) == 4) setType(type);
@@ -213,16 +207,48 @@ void CVehicle::readImage(SUIImagesList& list, CStream& stream) {
 }
 
 int CVehicle::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
+    static constexpr STagMember<CVehicle, double> kDoubles[] = {{"maxM", &CVehicle::maxMass_}};
+    static constexpr STagMember<CVehicle, std::int32_t> kInts[] = {{"REPR", &CVehicle::repairCount_}};
+    static constexpr STagMember<CVehicle, StringSB> kStrings[] = {{"acid", &CVehicle::aircraftId_},
+                                                                  {"make", &CVehicle::make_},
+                                                                  {"mini", &CVehicle::miniPanelFile_},
+                                                                  {"path", &CVehicle::pathFile_}};
+    static constexpr STagMember<CVehicle, std::int32_t> kFlags[] = {{"gerU", &CVehicle::gearUp_}};
+    static constexpr STagMember<CVehicle, CVehiclePart*> kParts[] = {
+        {"ckmg", &CVehicle::cockpitManager_},    {"engm", &CVehicle::engineManager_},
+        {"fSys", &CVehicle::fuelSystem_},        {"fman", &CVehicle::fuelManager_},
+        {"psys", &CVehicle::portManager_},       {"rdmn", &CVehicle::radioManager_},
+        {"sspm", &CVehicle::suspensionManager_}, {"vLdm", &CVehicle::variableLoadManager_},
+        {"whem", &CVehicle::wheelManager_}};
+    static constexpr STagMember<CVehicle, EventMessage*> kMessages[] = {
+        {"mAlt", &CVehicle::altitudeMessage_},        {"mCgo", &CVehicle::cargoDoorMessage_},
+        {"mMag", &CVehicle::magneticHeadingMessage_}, {"mRpm", &CVehicle::engineSpeedMessage_},
+        {"mSpd", &CVehicle::speedMessage_},           {"mVsi", &CVehicle::verticalSpeedMessage_}};
+    static constexpr STagMember<CVehicle, SUIImagesList> kImages[] = {{"uful", &CVehicle::fuelImages_},
+                                                                      {"uwgt", &CVehicle::weightImages_}};
+    const std::uint32_t tag = makeTag(tagText);
+    if (readTagMember(stream, tag, *this, kDoubles) || readTagMember(stream, tag, *this, kInts) ||
+        readTagMember(stream, tag, *this, kStrings) || setTagFlag(tag, *this, kFlags))
+        return kHandled;
+    if (CVehiclePart** member = tagMember(*this, tag, kParts)) {
+        readPart(*member, tag, stream);
+        return kHandled;
+    }
+    if (EventMessage** member = tagMember(*this, tag, kMessages)) {
+        readMessage(*member, stream);
+        return kHandled;
+    }
+    if (SUIImagesList* member = tagMember(*this, tag, kImages)) {
+        readImage(*member, stream);
+        return kHandled;
+    }
+    switch (tag) {
         case makeTag("HOBS"):
         case makeTag("TAKT"): {
             double value = 0.0;  // the hour meters come with the history
             stream.readDouble(value);
             return kHandled;
         }
-        case makeTag("REPR"):
-            stream.readLong(repairCount_);
-            return kHandled;
         case makeTag("_NFO"): {
             StringSB name;
             stream.readString(name);
@@ -241,12 +267,6 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
             }
             return kHandled;
         }
-        case makeTag("acid"):
-            stream.readString(aircraftId_);
-            return kHandled;
-        case makeTag("ckmg"):
-            readPart(cockpitManager_, makeTag("ckmg"), stream);
-            return kHandled;
         case makeTag("dlod"):
         case makeTag("mmgr"):
         case makeTag("nlod"):
@@ -276,15 +296,6 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
         case makeTag("engE"):
             setEnginesRunning(1);
             return kHandled;
-        case makeTag("engm"):
-            readPart(engineManager_, makeTag("engm"), stream);
-            return kHandled;
-        case makeTag("fSys"):
-            readPart(fuelSystem_, makeTag("fSys"), stream);
-            return kHandled;
-        case makeTag("fman"):
-            readPart(fuelManager_, makeTag("fman"), stream);
-            return kHandled;
         case makeTag("fplf"): {
             StringSB name;
             stream.readString(name);
@@ -301,9 +312,6 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
             flightPlan_ = plan;
             return kHandled;
         }
-        case makeTag("gerU"):
-            gearUp_ = 1;
-            return kHandled;
         case makeTag("germ"): {
             const std::uint32_t caller = makeTag(stream.getTag());
             if (caller == makeTag("sveh") || caller == makeTag("levl"))
@@ -322,68 +330,17 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
             lightManager_->readFrom(stream, 1);
             lightManager_->setVehicle(this);
             return kHandled;
-        case makeTag("mAlt"):
-            readMessage(altitudeMessage_, stream);
-            return kHandled;
-        case makeTag("mCgo"):
-            readMessage(cargoDoorMessage_, stream);
-            return kHandled;
-        case makeTag("mMag"):
-            readMessage(magneticHeadingMessage_, stream);
-            return kHandled;
-        case makeTag("mRpm"):
-            readMessage(engineSpeedMessage_, stream);
-            return kHandled;
-        case makeTag("mSpd"):
-            readMessage(speedMessage_, stream);
-            return kHandled;
-        case makeTag("mVsi"):
-            readMessage(verticalSpeedMessage_, stream);
-            return kHandled;
-        case makeTag("make"):
-            stream.readString(make_);
-            return kHandled;
-        case makeTag("maxM"):
-            stream.readDouble(maxMass_);
-            return kHandled;
-        case makeTag("mini"):
-            stream.readString(miniPanelFile_);
-            return kHandled;
-        case makeTag("path"):
-            stream.readString(pathFile_);
-            return kHandled;
         case makeTag("pilt"):
             buildPart(aiPilot_, makeTag("pilt"), stream);
             return kHandled;
         case makeTag("plan"):
             buildPart(flightPlan_, makeTag("plan"), stream);
             return kHandled;
-        case makeTag("psys"):
-            readPart(portManager_, makeTag("psys"), stream);
-            return kHandled;
-        case makeTag("rdmn"):
-            readPart(radioManager_, makeTag("rdmn"), stream);
-            return kHandled;
         case makeTag("sfxd"): {
             tagToString(stream.readCode(), soundSetCode_);
             stream.readString(soundSetFile_);
             return kHandled;
         }
-        case makeTag("sspm"):
-            readPart(suspensionManager_, makeTag("sspm"), stream);
-            return kHandled;
-        case makeTag("uful"):
-            readImage(fuelImages_, stream);
-            return kHandled;
-        case makeTag("uwgt"):
-            readImage(weightImages_, stream);
-            return kHandled;
-        case makeTag("vLdm"):
-            readPart(variableLoadManager_, makeTag("vLdm"), stream);
-            return kHandled;
-        case makeTag("whem"):
-            readPart(wheelManager_, makeTag("whem"), stream);
-            return kHandled;
         default:
             return CSimulatedObject::handleTag(tagText, stream);
     }
@@ -392,16 +349,9 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
 void CVehicle::readFinished() {
     CSimulatedObject::readFinished();
     if (!soundSetFile_.isEmpty() && !soundSet_)
-        if (VehicleSoundSetMaker maker = vehicleSoundSetMaker())
-            soundSet_ = maker(*this, makeTag(soundSetCode_), soundSetFile_.text());
+        soundSet_ = vehicleWorld().makeSoundSet(*this, makeTag(soundSetCode_), soundSetFile_.text());
 }
 
-namespace {
-VehicleSoundSetMaker gVehicleSoundSetMaker = nullptr;
-}  // namespace
-
-void setVehicleSoundSetMaker(VehicleSoundSetMaker maker) { gVehicleSoundSetMaker = maker; }
-VehicleSoundSetMaker vehicleSoundSetMaker() { return gVehicleSoundSetMaker; }
 
 void CVehicle::updateSounds() {
     if (soundSet_) soundSet_->update();
@@ -657,8 +607,7 @@ CVehicle& CVehicle::operator=(const CVehicle& other) {
     }
     repairCount_ = other.repairCount_;
     if (other.soundSet_)
-        if (VehicleSoundSetMaker maker = vehicleSoundSetMaker())
-            soundSet_ = maker(*this, makeTag(soundSetCode_), soundSetFile_.text());
+        soundSet_ = vehicleWorld().makeSoundSet(*this, makeTag(soundSetCode_), soundSetFile_.text());
     // The new set links to the copied systems.
     if (soundSet_) soundSet_->bind(isCameraInside());
     return *this;
@@ -1303,9 +1252,8 @@ void CVehicle::updateFlightProgress() {
     const std::int32_t onGround = height < 100.0 ? 1 : 0;
     // A log-only record without text: the airport's name goes into its 'Anam' item.
     auto logAirport = [this](std::uint32_t kind) {
-        if (!nearestAirportFinder) return;
         StringSB name;
-        if (!nearestAirportFinder(cgPosition_, name)) return;
+        if (!vehicleWorld().nearestAirportName(cgPosition_, name)) return;
         auto* event = new CEvent("", CEvent::kLog, this, kind, 0);
         event->addInfo(new CEventInfo(makeTag("Anam"), name.text()));
         addFlightEvent(event);

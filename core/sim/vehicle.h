@@ -23,10 +23,6 @@ class CVehicleLightManager;
 class CVehiclePart;
 class EventMessage;
 
-// Finds the nearest airport to a position and gives its name; false when there is none.
-using NearestAirportFinder = bool (*)(const SPosition& position, StringSB& name);
-// Returns the previous finder; without one no take-off or landing is logged.
-NearestAirportFinder setNearestAirportFinder(NearestAirportFinder finder);
 
 // Set by the debug keys, read by the debug displays.
 extern int debugPanelFlag;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "core/sim/vehicleparts.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -378,7 +380,13 @@ bool findTestField(const SPosition&, StringSB& name) {
 // they are written at once and keep nothing, so every take-off and landing is logged.
 TEST(VehicleStep, TakeOffsAndLandingsAreLoggedWithTheAirportAfterTheFirstFrame) {
     ScopedFlightEvents events;
-    const NearestAirportFinder previous = setNearestAirportFinder(findTestField);
+    struct TestField : ScopedVehicleWorld {
+        TestField() : ScopedVehicleWorld(nullptr, nullptr) {}
+        bool nearestAirportName(const SPosition& position, StringSB& name) override {
+            return findTestField(position, name);
+        }
+    };
+    std::optional<TestField> field(std::in_place);
     for (double altitude : {0.0, 5000.0}) {
         CVehicle vehicle("plan");
         vehicle.setPosition(makePosition(180000.0, 360000.0, altitude));
@@ -390,7 +398,7 @@ TEST(VehicleStep, TakeOffsAndLandingsAreLoggedWithTheAirportAfterTheFirstFrame) 
         vehicle.setPosition(makePosition(180000.0, 360000.0, altitude));
         vehicle.updateFlightProgress();
     }
-    setNearestAirportFinder(previous);
+    field.reset();
     EXPECT_EQ(events.logBook.count("Llnd"), 2);
     EXPECT_EQ(events.logBook.count("Ltof"), 2);
     EXPECT_TRUE(events.kept().empty());
@@ -461,7 +469,7 @@ CVehiclePart* makeSideFuel(std::uint32_t tag, CVehicle&) {
 }
 
 TEST(VehicleStep, FuelMovesTheCentreOfGravityAndASmallSidewaysShiftIsZero) {
-    const VehiclePartMaker previous = setVehiclePartMaker(makeSideFuel);
+    std::optional<ScopedVehiclePartMaker> parts(std::in_place, makeSideFuel);
     for (double side : {0.05, -0.0999, 0.1, -0.3}) {
         sideOffset = side;
         PhysicsVehicle vehicle(0.0);
@@ -472,7 +480,7 @@ TEST(VehicleStep, FuelMovesTheCentreOfGravityAndASmallSidewaysShiftIsZero) {
         EXPECT_EQ(vehicle.cgOffset().x, std::fabs(side) < 0.1 ? 0.0 : side) << side;
         EXPECT_DOUBLE_EQ(vehicle.cgOffset().z, 0.2);
     }
-    setVehiclePartMaker(previous);
+    parts.reset();
 }
 
 // Wheels that count the parking brake key's toggles.
@@ -490,7 +498,7 @@ TEST(Vehicle, TheBrakeKeyTogglesTheWheelsParkingBrake) {
     ScopedKeyManager keys(true);
     ScopedControlState controls;
     CControlEventManager events;
-    const VehiclePartMaker previous = setVehiclePartMaker(makeBrakedWheels);
+    std::optional<ScopedVehiclePartMaker> parts(std::in_place, makeBrakedWheels);
     {
         CVehicle vehicle("plan");
         readFromText(vehicle, "<bgno>\n<whem>\n<bgno>\n<endo>\n<endo>\n", "sveh");
@@ -507,7 +515,7 @@ TEST(Vehicle, TheBrakeKeyTogglesTheWheelsParkingBrake) {
         EXPECT_EQ(events.dispatchKey(key->code(), 0), 0);
         EXPECT_EQ(wheels->toggles, 2);
     }
-    setVehiclePartMaker(previous);
+    parts.reset();
 }
 
 // Moved without integration (every vehicle but the user's), the wheels count no contacts: the
@@ -518,7 +526,7 @@ TEST(Vehicle, AnAnimatedVehicleWithWheelsStandsOnTheGround) {
         Animated() : CVehicle("plan") {}
         void touch(std::int32_t contact) { groundContact_ = contact; }
     };
-    const VehiclePartMaker previous = setVehiclePartMaker(makeBrakedWheels);
+    std::optional<ScopedVehiclePartMaker> parts(std::in_place, makeBrakedWheels);
     {
         Animated vehicle;
         readFromText(vehicle, "<bgno>\n<whem>\n<bgno>\n<endo>\n<endo>\n", "sveh");
@@ -538,7 +546,7 @@ TEST(Vehicle, AnAnimatedVehicleWithWheelsStandsOnTheGround) {
         vehicle.setPosition(makePosition(180000.0, 360000.0, 1480.0));
         EXPECT_FALSE(vehicle.isOnGround()) << "integrated, wheels without contacts are off the ground";
     }
-    setVehiclePartMaker(previous);
+    parts.reset();
 }
 
 // A situation whose catalogue holds the sample description of the test.
@@ -603,13 +611,17 @@ TEST_F(VehicleSituationTest, ASituationLevelDescriptionLinksItsVehicleToTheCatal
 }
 
 int variationAsked = 0;
-double askVariation(const SPosition&) {
-    ++variationAsked;
-    return 7.0;
-}
+class CAskedVariation : public CNavigationWorld {
+public:
+    double magneticVariation(const SPosition&) override {
+        ++variationAsked;
+        return 7.0;
+    }
+};
 
 TEST_F(VehicleSituationTest, MagneticVariationAtFirstThenEveryMinute) {
-    setMagneticVariationSource(askVariation);
+    CAskedVariation model;
+    const ScopedSeam<CNavigationWorld> seam(setNavigationWorld, &model);
     variationAsked = 0;
     PhysicsVehicle vehicle(3000.0);
     situation->frameSeconds = 0.25f;
@@ -622,7 +634,6 @@ TEST_F(VehicleSituationTest, MagneticVariationAtFirstThenEveryMinute) {
     EXPECT_EQ(variationAsked, 1);
     vehicle.simulate();
     EXPECT_EQ(variationAsked, 2);
-    setMagneticVariationSource(nullptr);
 }
 
 TEST_F(VehicleSituationTest, UserVehicleAnswers) {
@@ -649,14 +660,14 @@ public:
 TEST(Vehicle, PreparingHandsTheCockpitManagerToTheCockpitCameras) {
     ScopedModelRegistry registry;
     registry.add(category::came, makeTag("cock"), &newObject<CCockpitCam>);
-    const VehiclePartMaker previous = setVehiclePartMaker([](std::uint32_t tag, CVehicle&) -> CVehiclePart* {
+    std::optional<ScopedVehiclePartMaker> parts(std::in_place, [](std::uint32_t tag, CVehicle&) -> CVehiclePart* {
         return tag == makeTag("ckmg") ? new CockpitPart : nullptr;
     });
     CVehicle vehicle("plan");
     readFromText(vehicle,
                  "<bgno>\n<cmgr>\n<bgno>\n<came>\ncock\n<bgno>\n<endo>\n<endo>\n<ckmg>\n<bgno>\n<endo>\n<endo>\n",
                  "sveh");
-    setVehiclePartMaker(previous);
+    parts.reset();
     auto* camera = dynamic_cast<CCockpitCam*>(vehicle.findCamera(makeTag("cock"), 0));
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->cockpitManager(), nullptr);
@@ -796,13 +807,7 @@ struct RecordedSoundSet : CVehicleSoundSet {
     ~RecordedSoundSet() override { events.push_back("deleted"); }
 };
 
-struct ScopedSoundSetMaker {
-    explicit ScopedSoundSetMaker(VehicleSoundSetMaker maker) : previous(vehicleSoundSetMaker()) {
-        setVehicleSoundSetMaker(maker);
-    }
-    ~ScopedSoundSetMaker() { setVehicleSoundSetMaker(previous); }
-    VehicleSoundSetMaker previous;
-};
+using ScopedSoundSetMaker = ScopedVehicleSoundSetMaker;
 
 }  // namespace
 
@@ -967,8 +972,7 @@ protected:
     ScopedKeyManager keys_{true};
     ScopedControlState controls_;
     CControlEventManager events_;
-    VehiclePartMaker previous_ = setVehiclePartMaker(makeKeyParts);
-    void TearDown() override { setVehiclePartMaker(previous_); }
+    ScopedVehiclePartMaker parts_{makeKeyParts};
     void bind(CVehicle& vehicle) {
         vehicle.Prepare();
         vehicle.controlManager()->setActive(&vehicle);
@@ -1078,7 +1082,7 @@ TEST(Vehicle, WithoutWheelsTheBrakeKeyTogglesTheStrutsParkingBrakes) {
     ScopedKeyManager keys(true);
     ScopedControlState controls;
     CControlEventManager events;
-    const VehiclePartMaker previous = setVehiclePartMaker(makeBrakedStruts);
+    std::optional<ScopedVehiclePartMaker> parts(std::in_place, makeBrakedStruts);
     {
         CVehicle vehicle("plan");
         readFromText(vehicle, "<bgno>\n<sspm>\n<bgno>\n<endo>\n<endo>\n", "sveh");
@@ -1089,7 +1093,7 @@ TEST(Vehicle, WithoutWheelsTheBrakeKeyTogglesTheStrutsParkingBrakes) {
         EXPECT_EQ(events.sendKeyId("abrk"), 1);
         EXPECT_EQ(struts->toggles, 1);
     }
-    setVehiclePartMaker(previous);
+    parts.reset();
 }
 
 }  // namespace

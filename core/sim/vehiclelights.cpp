@@ -16,6 +16,7 @@
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/mini3d_points.h"
+#include "support/clone.h"
 #include "support/gtfo.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -71,7 +72,7 @@ void CVehicleLight::setId(const char* id) {
     if (id) std::strncpy(id_, id, 4);
 }
 
-CVehicleLight* CVehicleLight::clone() const { return cloneOf(*this, "No memory for clone of CVehicleLight"); }
+CVehicleLight* CVehicleLight::clone() const { return copyLight(*this, "No memory for clone of CVehicleLight"); }
 
 int CVehicleLight::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -215,9 +216,9 @@ void CRunningLight::writeBody(CStream& stream) {
     }
 }
 
-CVehicleLight* CRunningLight::clone() const { return cloneOf(*this, "No memory to clone running light"); }
+CVehicleLight* CRunningLight::clone() const { return copyLight(*this, "No memory to clone running light"); }
 
-CVehicleLight* CStrobeLight::clone() const { return cloneOf(*this, "No memory to clone running light"); }
+CVehicleLight* CStrobeLight::clone() const { return copyLight(*this, "No memory to clone running light"); }
 
 void CRunningLight::addDependencies(StringList& files) const {
     addTextureName(files, texture1);
@@ -368,7 +369,7 @@ void CSpotLight::readFinished() {
     pitch = initialPitch;
 }
 
-CVehicleLight* CSpotLight::clone() const { return cloneOf(*this, "No memory to clone running light"); }
+CVehicleLight* CSpotLight::clone() const { return copyLight(*this, "No memory to clone running light"); }
 
 void CSpotLight::addDependencies(StringList& files) const {
     files.append(new StringSB(coneTexture.name));
@@ -452,7 +453,7 @@ CVehicleLightManager::CVehicleLightManager(const CVehicleLightManager& other)
         if (CVehicleLight* copy = light->clone()) addLight(light->id(), copy);
 }
 
-CVehicleLightManager* CVehicleLightManager::clone() const { return new CVehicleLightManager(*this); }
+CVehicleLightManager* CVehicleLightManager::clone() const { return cloneOf(*this); }
 
 void CVehicleLightManager::readLight(CStream& stream) {
     char classTag[5], id[5];

@@ -100,7 +100,7 @@ protected:
     // A new `Light` given every field of `light` that `Assigned` holds, but not the owner;
     // the message is fatal when there is no memory.
     template <class Light, class Assigned = Light>
-    static Light* cloneOf(const Light& light, const char* noMemory) {
+    static Light* copyLight(const Light& light, const char* noMemory) {
         auto* copy = new (std::nothrow) Light;
         if (!copy) {
             GTFO("%s", noMemory);

@@ -1,20 +1,18 @@
 #include "core/sim/vehicleparts.h"
 
 #include "core/sim/vehicle.h"
+#include "core/sim/vehicleworld.h"
+#include "support/seamslot.h"
 
 namespace {
-VehiclePartMaker currentMaker = nullptr;
-}
+SeamSlot<CVehicleWorld> vehicleWorldSlot;
+}  // namespace
 
-VehiclePartMaker setVehiclePartMaker(VehiclePartMaker maker) {
-    const VehiclePartMaker previous = currentMaker;
-    currentMaker = maker;
-    return previous;
-}
+CVehicleWorld* setVehicleWorld(CVehicleWorld* world) { return vehicleWorldSlot.install(world); }
 
-CVehiclePart* makeVehiclePart(std::uint32_t tag, CVehicle& vehicle) {
-    return currentMaker ? currentMaker(tag, vehicle) : nullptr;
-}
+CVehicleWorld& vehicleWorld() { return vehicleWorldSlot.get(); }
+
+CVehiclePart* makeVehiclePart(std::uint32_t tag, CVehicle& vehicle) { return vehicleWorld().makePart(tag, vehicle); }
 
 // ---- the vehicle's wheel and gear queries ----
 

@@ -154,11 +154,5 @@ public:
     virtual void centreOnGauge(const char*, int) {}
 };
 
-// Makes the part a description tag names (`engm`, `elec`, `fSys`, `fman`, `germ`, `psys`,
-// `rdmn`, `sspm`, `vLdm`, `whem`, `ckmg`, `plan`, `pilt`, `_SWD`, the airplane's `apAI`) for the
-// vehicle; null while the program has no class for it, and the vehicle then passes the part's
-// object over.
-using VehiclePartMaker = CVehiclePart* (*)(std::uint32_t tag, CVehicle& vehicle);
-// Returns the previous maker; null makes nothing.
-VehiclePartMaker setVehiclePartMaker(VehiclePartMaker maker);
+// The part a description tag names, made through the vehicle world (`CVehicleWorld::makePart`).
 CVehiclePart* makeVehiclePart(std::uint32_t tag, CVehicle& vehicle);

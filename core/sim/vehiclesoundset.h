@@ -1,6 +1,6 @@
 // A vehicle's sound set as the vehicle sees it. The sets live above the vehicles, so the
-// vehicle makes its set through a maker the program installs (none: the vehicle is silent)
-// and calls it at its events.
+// vehicle makes its set through its world (`CVehicleWorld::makeSoundSet`; none: the vehicle is
+// silent) and calls it at its events.
 #pragma once
 #include <cstdint>
 
@@ -24,7 +24,3 @@ public:
     virtual void stopEffect(std::uint32_t tag) = 0;
 };
 
-// Makes and reads the set named by a "sfxd" tag (code, file in the folder "world"); null for none.
-using VehicleSoundSetMaker = CVehicleSoundSet* (*)(CVehicle& vehicle, std::uint32_t code, const char* fileName);
-void setVehicleSoundSetMaker(VehicleSoundSetMaker maker);
-VehicleSoundSetMaker vehicleSoundSetMaker();

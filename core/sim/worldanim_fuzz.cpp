@@ -15,6 +15,8 @@
 #include "core/sim/brick.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
+#include "core/object/testing/object_world.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -83,8 +85,8 @@ void readRunAndRewrite(std::vector<char>& bytes, int mode, int kind) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("worldanim_fuzz");
     std::filesystem::create_directories("world");
-    setFatalHandler(&throwFatal);
-    setAlertFunction(&quietAlert);
+    useFatalHandler(&throwFatal);
+    useAlertFunction(&quietAlert);
     // A camera by the seeds' place, so flocks there fly.
     static CModelObject camera;
     camera.setPosition(makePosition(47.0 * 3600, 8.0 * 3600, 50.0));

@@ -11,6 +11,7 @@
 #include "core/sound/testing/sound_objects_testing.h"
 #include "platform/profile.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -28,26 +29,28 @@ FakeSimulation* gFakeSimulation = nullptr;
 CWorldObject* const kVehicle = reinterpret_cast<CWorldObject*>(0x1000);
 CWorldObject* const kOtherObject = reinterpret_cast<CWorldObject*>(0x2000);
 
+// The engine's world answering from the fake simulation.
+class CFakeSimulationWorld : public CFlightSoundWorld {
+public:
+    bool objectPosition(CWorldObject*, SPosition& out) override {
+        out = gFakeSimulation->objectAt;
+        return true;
+    }
+    CWorldObject* currentObject() override { return gFakeSimulation->current; }
+    bool viewedFromOutside(CWorldObject* o) override { return o == gFakeSimulation->outside; }
+    bool simulationRunning() override { return gFakeSimulation->running; }
+};
+
 class FlightSound : public ::testing::Test {
 protected:
     void SetUp() override {
         gFakeSimulation = &sim;
-        SFlightSoundServices services;
-        services.objectPosition = [](CWorldObject*, SPosition& out) {
-            out = gFakeSimulation->objectAt;
-            return true;
-        };
-        services.currentObject = [] { return gFakeSimulation->current; };
-        services.viewedFromOutside = [](CWorldObject* o) { return o == gFakeSimulation->outside; };
-        services.simulationRunning = [] { return gFakeSimulation->running; };
-        setFlightSoundServices(services);
         folder.write("sound/click.wav", steadyWave(22050, 22050));
         sim.objectAt = makePosition(40.0 * 3600, -75.0 * 3600, 500.0);
     }
     void TearDown() override {
         engine.stopAllSounds();
         engine.shutdown();
-        setFlightSoundServices({});
         useVoiceChat = 0;
         gFakeSimulation = nullptr;
     }
@@ -64,6 +67,8 @@ protected:
     }
 
     FakeSimulation sim;
+    CFakeSimulationWorld world_;
+    const ScopedSeam<CFlightSoundWorld> seam_{setFlightSoundWorld, &world_};
     TempFolder folder;
     ScopedCurrentFolder here{folder.path()};
     ScopedJexaEngine core;
@@ -208,14 +213,16 @@ TEST_F(FlightSound, VehicleEffectsReachTheVehiclesSetThroughTheServices) {
     static std::string heard;
     heard.clear();
     engine.playVehicleEffect(kVehicle, "outr", 1);  // no service yet: silent
-    SFlightSoundServices services = flightSoundServices();
-    services.playVehicleEffect = [](const void* v, const char* name, int flag) {
-        heard += (v == kVehicle ? "+" : "?") + std::string(name) + std::to_string(flag);
-    };
-    services.stopVehicleEffect = [](const void* v, const char* name) {
-        heard += (v == kVehicle ? "-" : "?") + std::string(name);
-    };
-    setFlightSoundServices(services);
+    class CEffectsWorld : public CFakeSimulationWorld {
+    public:
+        void playVehicleEffect(const void* v, const char* name, int flag) override {
+            heard += (v == kVehicle ? "+" : "?") + std::string(name) + std::to_string(flag);
+        }
+        void stopVehicleEffect(const void* v, const char* name) override {
+            heard += (v == kVehicle ? "-" : "?") + std::string(name);
+        }
+    } effects;
+    const ScopedSeam<CFlightSoundWorld> seam(setFlightSoundWorld, &effects);
     engine.playVehicleEffect(kVehicle, "geru", 0);
     engine.stopEffect(kVehicle, "outr");
     engine.playVehicleEffect(nullptr, "midl", 0);

@@ -177,9 +177,10 @@ void writeProfileKey(const char* key, const char* text) {
     platform::writePrivateProfileString(profileSection, key, text, profileFile);
 }
 
-SFlightSoundServices gFlightServices;
+CFlightSoundWorld defaultFlightWorld;
+CFlightSoundWorld* installedFlightWorld = nullptr;
 
-bool simulationRunsNow() { return gFlightServices.simulationRunning && gFlightServices.simulationRunning(); }
+bool simulationRunsNow() { return flightSoundWorld().simulationRunning(); }
 
 // Smooth pitch moves by the simulated time, so it holds still while the simulation does.
 float simulationFrameSeconds() { return simulationRunsNow() ? static_cast<float>(frameStep) / 65536.0f : 0.0f; }
@@ -556,8 +557,13 @@ bool CJexaSoundEngine::releaseRecording() { return JEXA::releaseCaptureRegion() 
 
 int useVoiceChat = 0;
 
-void setFlightSoundServices(const SFlightSoundServices& services) { gFlightServices = services; }
-const SFlightSoundServices& flightSoundServices() { return gFlightServices; }
+CFlightSoundWorld* setFlightSoundWorld(CFlightSoundWorld* world) {
+    CFlightSoundWorld* const previous = installedFlightWorld;
+    installedFlightWorld = world;
+    return previous;
+}
+
+CFlightSoundWorld& flightSoundWorld() { return installedFlightWorld ? *installedFlightWorld : defaultFlightWorld; }
 
 namespace {
 
@@ -646,9 +652,9 @@ std::uint32_t CFlightSoundEngine::playCategorySoundAt(const char* name, double l
                                                       int positional) {
     int* const switches[] = {&engineSounds, &aircraftSounds, &cockpitSounds, &environmentSounds, &atcSounds};
     if (category < kEngineSoundCategory || category > kATCSoundCategory || !*switches[category - 1]) return 0;
-    const SFlightSoundServices& services = gFlightServices;
-    const bool outside = object && services.viewedFromOutside && services.viewedFromOutside(object);
-    const bool current = object && services.currentObject && services.currentObject() == object;
+    CFlightSoundWorld& world = flightSoundWorld();
+    const bool outside = object && world.viewedFromOutside(object);
+    const bool current = object && world.currentObject() == object;
     if (current && !positional) {
         if (outside) return 0;
     } else {
@@ -662,7 +668,7 @@ std::uint32_t CFlightSoundEngine::playObjectSound(const char* name, CWorldObject
                                                   int positional) {
     if (!object) return 0;
     SPosition at;
-    if (gFlightServices.objectPosition) gFlightServices.objectPosition(object, at);
+    flightSoundWorld().objectPosition(object, at);
     const std::uint32_t handle =
         playCategorySoundAt(name, at.latitude, at.altitude, at.longitude.value, object, category, positional);
     if (handle && !positional) addSoundFlags(handle, kSoundNonPositional);
@@ -676,8 +682,8 @@ bool CFlightSoundEngine::categoryOn(int sw, bool raw, bool needsRunning) {
 }
 
 void CFlightSoundEngine::playVehicleEffect(const void* vehicle, const char* name, int flag) {
-    if (gFlightServices.playVehicleEffect && vehicle && name) gFlightServices.playVehicleEffect(vehicle, name, flag);
+    if (vehicle && name) flightSoundWorld().playVehicleEffect(vehicle, name, flag);
 }
 void CFlightSoundEngine::stopEffect(const void* vehicle, const char* name) {
-    if (gFlightServices.stopVehicleEffect && vehicle && name) gFlightServices.stopVehicleEffect(vehicle, name);
+    if (vehicle && name) flightSoundWorld().stopVehicleEffect(vehicle, name);
 }

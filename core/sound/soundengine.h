@@ -250,21 +250,34 @@ private:
 // The arguments a sound made from memory must have.
 bool isValidSoundBlock(const char* name, const void* data, std::int32_t sampleCount, int bits, std::int32_t rate);
 
-// What the flight engine asks of the simulation above it; the application fills it in. Unset,
-// objects have no place, nothing is current or viewed from outside and the simulation is still.
-struct SFlightSoundServices {
-    bool (*objectPosition)(CWorldObject* object, SPosition& out) = nullptr;
-    CWorldObject* (*currentObject)() = nullptr;
+// What the flight engine asks of the simulation above it; the program fills it in. This
+// default knows no simulation: objects have no place, nothing is current or viewed from
+// outside, the simulation is still and no vehicle has effects.
+class CFlightSoundWorld {
+public:
+    virtual ~CFlightSoundWorld() = default;
+    // False, `out` untouched, for an object without a place.
+    virtual bool objectPosition(CWorldObject* object, SPosition& out) {
+        (void)object, (void)out;
+        return false;
+    }
+    virtual CWorldObject* currentObject() { return nullptr; }
     // True when the object has a current camera and it is not the cockpit's.
-    bool (*viewedFromOutside)(CWorldObject* object) = nullptr;
+    virtual bool viewedFromOutside(CWorldObject* object) {
+        (void)object;
+        return false;
+    }
     // True while the situation runs unpaused.
-    bool (*simulationRunning)() = nullptr;
+    virtual bool simulationRunning() { return false; }
     // A vehicle's sound set starts or stops one of its effects by four-character name.
-    void (*playVehicleEffect)(const void* vehicle, const char* name, int flag) = nullptr;
-    void (*stopVehicleEffect)(const void* vehicle, const char* name) = nullptr;
+    virtual void playVehicleEffect(const void* vehicle, const char* name, int flag) {
+        (void)vehicle, (void)name, (void)flag;
+    }
+    virtual void stopVehicleEffect(const void* vehicle, const char* name) { (void)vehicle, (void)name; }
 };
-void setFlightSoundServices(const SFlightSoundServices& services);
-const SFlightSoundServices& flightSoundServices();
+// Returns the previous world; null puts the default back.
+CFlightSoundWorld* setFlightSoundWorld(CFlightSoundWorld* world);
+CFlightSoundWorld& flightSoundWorld();
 
 // Sound categories of the flight engine's category play operations.
 enum : int {

@@ -16,6 +16,7 @@
 #include "platform/profile.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -244,14 +245,18 @@ TEST_F(FlightEngine, ASoundFromMemoryPlaysByItsName) {
 TEST_F(FlightEngine, TheHandleSeamPlaysThroughTheCurrentEngine) {
     start();
     CWorldObject* const vehicle = reinterpret_cast<CWorldObject*>(0x1000);
-    SFlightSoundServices services;
-    services.currentObject = [] { return reinterpret_cast<CWorldObject*>(0x1000); };
-    setFlightSoundServices(services);
+    class CCurrentVehicle : public CFlightSoundWorld {
+    public:
+        CWorldObject* currentObject() override { return reinterpret_cast<CWorldObject*>(0x1000); }
+    } world;
     CSoundHandleEngine* seam = soundHandleEngine();
     ASSERT_NE(seam, nullptr);
-    EXPECT_EQ(seam->playSound("one.wav", nullptr, kCockpitSoundCategory, 0), 0);
-    const std::int32_t handle = seam->playSound("one.wav", vehicle, kCockpitSoundCategory, 0);
-    setFlightSoundServices({});
+    std::int32_t handle = 0;
+    {
+        const ScopedSeam<CFlightSoundWorld> installed(setFlightSoundWorld, &world);
+        EXPECT_EQ(seam->playSound("one.wav", nullptr, kCockpitSoundCategory, 0), 0);
+        handle = seam->playSound("one.wav", vehicle, kCockpitSoundCategory, 0);
+    }
     ASSERT_NE(handle, 0);
     seam->addSoundFlags(handle, 0x200);
     SOUND* voice = engine.lockSound(static_cast<std::uint32_t>(handle));

@@ -8,6 +8,7 @@
 #include "core/sim/flightevents.h"
 #include "core/sim/simobject.h"
 #include "core/subsystems/vehiclelink.h"
+#include "support/clone.h"
 #include "support/tag.h"
 #include "support/translate.h"
 
@@ -52,13 +53,6 @@ void announceAiPilot(CSimulatedObject* vehicle) {
 // The target a failed surface reaches.
 float failedTarget(float target, std::int32_t failure) {
     return failure > 0 ? static_cast<float>(100 - failure) * target * 0.01f : target;
-}
-
-template <class T>
-T* copyControl(const T& source) {
-    auto* copy = new T;
-    *copy = source;
-    return copy;
 }
 
 }  // namespace
@@ -309,18 +303,18 @@ double CAeroControl::typeReading(std::int32_t hardware) {
 
 #define ZYL_PLAIN_BODY(Name, Parent, tag)  \
     Name::Name() : Parent(makeTag(tag)) {} \
-    Name* Name::clone() const { return copyControl(*this); }
+    Name* Name::clone() const { return cloneOf(*this); }
 ZYL_PLAIN_BODY(CElevatorControl, CAeroControl, "elvr")
 ZYL_PLAIN_BODY(CAileronControl, CAeroControl, "ailr")
 ZYL_PLAIN_BODY(CLonCyclicControl, CAeroControl, "zCyc")
 ZYL_PLAIN_BODY(CLatCyclicControl, CAeroControl, "xCyc")
 
 CTailRotorControl::CTailRotorControl() : CAeroControl(makeTag("tRtr")) { setPosition(0.5); }
-CTailRotorControl* CTailRotorControl::clone() const { return copyControl(*this); }
+CTailRotorControl* CTailRotorControl::clone() const { return cloneOf(*this); }
 double CTailRotorControl::joystickValue(double v) const { return clampTo((v + 1.0) * 0.5, -1.0, 1.0); }
 
 CCollectiveControl::CCollectiveControl() : CAeroControl(makeTag("coll")) { setPosition(0.0); }
-CCollectiveControl* CCollectiveControl::clone() const { return copyControl(*this); }
+CCollectiveControl* CCollectiveControl::clone() const { return cloneOf(*this); }
 
 CRudderControl::CRudderControl() : CAeroControl(makeTag("rudr")) {}
 

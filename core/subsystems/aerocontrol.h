@@ -105,6 +105,8 @@ protected:
     public:                                                                   \
         static const SClassInfo classRecord;                                  \
         Name();                                                               \
+        Name(const Name& other) : Name() { *this = other; }                   \
+        Name& operator=(const Name&) = default;                               \
         const SClassInfo* classInfo() const override { return &classRecord; } \
         Name* clone() const override;                                         \
     };
@@ -137,6 +139,8 @@ class CTailRotorControl : public CAeroControl {
 public:
     static const SClassInfo classRecord;
     CTailRotorControl();
+    CTailRotorControl(const CTailRotorControl& other) : CTailRotorControl() { *this = other; }
+    CTailRotorControl& operator=(const CTailRotorControl&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CTailRotorControl* clone() const override;
     int isBipolar() override { return 0; }
@@ -150,6 +154,8 @@ class CCollectiveControl : public CAeroControl {
 public:
     static const SClassInfo classRecord;
     CCollectiveControl();
+    CCollectiveControl(const CCollectiveControl& other) : CCollectiveControl() { *this = other; }
+    CCollectiveControl& operator=(const CCollectiveControl&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CCollectiveControl* clone() const override;
     int isBipolar() override { return 0; }

@@ -13,6 +13,7 @@
 #include "core/subsystems/versionone.h"
 #include "core/weather/air.h"
 #include "core/weather/objweather.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CAltimeterV1::classRecord("CAltimeterV1", makeTag("alti"), &newObjectAs<CSubsystem, CAltimeterV1>,
@@ -52,11 +53,7 @@ CAltimeterV1& CAltimeterV1::operator=(const CAltimeterV1& other) {
     return *this;
 }
 
-CAltimeterV1* CAltimeterV1::clone() const {
-    auto* copy = new CAltimeterV1;
-    *copy = *this;
-    return copy;
-}
+CAltimeterV1* CAltimeterV1::clone() const { return cloneOf(*this); }
 
 // A description also carries the unit and the limits.
 void CAltimeterV1::writeBody(CStream& stream) {
@@ -146,11 +143,7 @@ CVerticalSpeedIndicatorV1& CVerticalSpeedIndicatorV1::operator=(const CVerticalS
     return *this;
 }
 
-CVerticalSpeedIndicatorV1* CVerticalSpeedIndicatorV1::clone() const {
-    auto* copy = new CVerticalSpeedIndicatorV1;
-    *copy = *this;
-    return copy;
-}
+CVerticalSpeedIndicatorV1* CVerticalSpeedIndicatorV1::clone() const { return cloneOf(*this); }
 
 void CVerticalSpeedIndicatorV1::readFinished() { versionOneAfterRead(*this); }
 
@@ -181,11 +174,7 @@ CAirspeedIndicatorV1& CAirspeedIndicatorV1::operator=(const CAirspeedIndicatorV1
     return *this;
 }
 
-CAirspeedIndicatorV1* CAirspeedIndicatorV1::clone() const {
-    auto* copy = new CAirspeedIndicatorV1;
-    *copy = *this;
-    return copy;
-}
+CAirspeedIndicatorV1* CAirspeedIndicatorV1::clone() const { return cloneOf(*this); }
 
 int CAirspeedIndicatorV1::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -295,11 +284,7 @@ CTurnCoordinaterV1& CTurnCoordinaterV1::operator=(const CTurnCoordinaterV1& othe
     return *this;
 }
 
-CTurnCoordinaterV1* CTurnCoordinaterV1::clone() const {
-    auto* copy = new CTurnCoordinaterV1;
-    *copy = *this;
-    return copy;
-}
+CTurnCoordinaterV1* CTurnCoordinaterV1::clone() const { return cloneOf(*this); }
 
 int CTurnCoordinaterV1::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) != makeTag("tilt")) return CDependent::handleTag(tagText, stream);

@@ -12,7 +12,7 @@ public:
     static const SClassInfo classRecord;
 
     CAltimeterV1();
-    CAltimeterV1(const CAltimeterV1&) = delete;
+    CAltimeterV1(const CAltimeterV1& other) : CAltimeterV1() { *this = other; }
     CAltimeterV1& operator=(const CAltimeterV1& other);
 
     void writeBody(CStream& stream) override;
@@ -41,7 +41,7 @@ public:
     static const SClassInfo classRecord;
 
     CVerticalSpeedIndicatorV1();
-    CVerticalSpeedIndicatorV1(const CVerticalSpeedIndicatorV1&) = delete;
+    CVerticalSpeedIndicatorV1(const CVerticalSpeedIndicatorV1& other) : CVerticalSpeedIndicatorV1() { *this = other; }
     CVerticalSpeedIndicatorV1& operator=(const CVerticalSpeedIndicatorV1& other);
 
     void readFinished() override;
@@ -61,7 +61,7 @@ public:
     static const SClassInfo classRecord;
 
     CAirspeedIndicatorV1();
-    CAirspeedIndicatorV1(const CAirspeedIndicatorV1&) = delete;
+    CAirspeedIndicatorV1(const CAirspeedIndicatorV1& other) : CAirspeedIndicatorV1() { *this = other; }
     CAirspeedIndicatorV1& operator=(const CAirspeedIndicatorV1& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -94,7 +94,7 @@ public:
     static const SClassInfo classRecord;
 
     CTurnCoordinaterV1();
-    CTurnCoordinaterV1(const CTurnCoordinaterV1&) = delete;
+    CTurnCoordinaterV1(const CTurnCoordinaterV1& other) : CTurnCoordinaterV1() { *this = other; }
     CTurnCoordinaterV1& operator=(const CTurnCoordinaterV1& other);
 
     int handleTag(const char* tagText, CStream& stream) override;

@@ -3,6 +3,7 @@
 #include "core/base/stream.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CAlternator::classRecord("CAlternator", makeTag("natr"), &newObjectAs<CSubsystem, CAlternator>,
@@ -23,11 +24,7 @@ CAlternator& CAlternator::operator=(const CAlternator& other) {
     return *this;
 }
 
-CAlternator* CAlternator::clone() const {
-    auto* copy = new CAlternator;
-    *copy = *this;
-    return copy;
-}
+CAlternator* CAlternator::clone() const { return cloneOf(*this); }
 
 void CAlternator::setMaxCurrent(float amps) { maxCurrent_ = amps < 0.0f ? 0.0f : amps; }
 
@@ -142,8 +139,4 @@ CGenerator& CGenerator::operator=(const CGenerator& other) {
     return *this;
 }
 
-CGenerator* CGenerator::clone() const {
-    auto* copy = new CGenerator;
-    *copy = *this;
-    return copy;
-}
+CGenerator* CGenerator::clone() const { return cloneOf(*this); }

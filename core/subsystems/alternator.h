@@ -12,7 +12,7 @@ public:
     static const SClassInfo classRecord;
 
     CAlternator() : CAlternator(makeTag("natr")) {}
-    CAlternator(const CAlternator&) = delete;
+    CAlternator(const CAlternator& other) : CAlternator() { *this = other; }
     CAlternator& operator=(const CAlternator& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -52,6 +52,7 @@ public:
     static const SClassInfo classRecord;
 
     CGenerator();
+    CGenerator(const CGenerator& other) : CGenerator() { *this = other; }
     CGenerator& operator=(const CGenerator& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

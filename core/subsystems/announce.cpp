@@ -2,6 +2,7 @@
 
 #include "core/base/stream.h"
 #include "core/object/eventmsg.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CAnnouncement::classRecord("CAnnouncement", makeTag("anmt"), nullptr, &CSubsystem::classRecord, 0);
@@ -49,11 +50,7 @@ void CAnnouncer::writeBody(CStream& stream) {
 
 void CAnnouncer::getClassTag(char (&out)[5]) const { tagToString(makeTag("anne"), out); }
 
-CAnnouncer* CAnnouncer::clone() const {
-    auto* copy = new CAnnouncer;
-    *copy = *this;
-    return copy;
-}
+CAnnouncer* CAnnouncer::clone() const { return cloneOf(*this); }
 
 void CAnnouncer::addSubscriber(CAnnouncement* listener) {
     if (listener) subscribers_.push_back(listener);

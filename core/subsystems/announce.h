@@ -15,7 +15,7 @@ class CAnnouncer : public CStreamableObject {
 public:
     CAnnouncer() = default;
     ~CAnnouncer() override;
-    CAnnouncer(const CAnnouncer&) = delete;
+    CAnnouncer(const CAnnouncer& other) : CAnnouncer() { *this = other; }
     // Tag, values, a copy of the message and the same subscribers.
     CAnnouncer& operator=(const CAnnouncer& other);
 

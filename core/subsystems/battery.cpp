@@ -4,6 +4,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 int finiteBatteryLife = 0;
@@ -36,11 +37,7 @@ CBattery& CBattery::operator=(const CBattery& other) {
     return *this;
 }
 
-CBattery* CBattery::clone() const {
-    auto* copy = new CBattery;
-    *copy = *this;
-    return copy;
-}
+CBattery* CBattery::clone() const { return cloneOf(*this); }
 
 void CBattery::setLife(float ampHours) { drainFactor_ = ampHours != 0.0f ? 1.0f / (60.0f * ampHours) : 0.0f; }
 

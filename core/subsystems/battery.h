@@ -15,7 +15,7 @@ public:
 
     CBattery();
     ~CBattery() override;
-    CBattery(const CBattery&) = delete;
+    CBattery(const CBattery& other) : CBattery() { *this = other; }
     CBattery& operator=(const CBattery& other);
 
     int handleTag(const char* tagText, CStream& stream) override;

@@ -11,6 +11,7 @@
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/vehiclelink.h"
+#include "support/clone.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -52,11 +53,7 @@ CBrakeControl& CBrakeControl::operator=(const CBrakeControl& other) {
     return *this;
 }
 
-CBrakeControl* CBrakeControl::clone() const {
-    auto* copy = new CBrakeControl;
-    *copy = *this;
-    return copy;
-}
+CBrakeControl* CBrakeControl::clone() const { return cloneOf(*this); }
 
 void CBrakeControl::connect() {
     CDependent::connect();
@@ -172,11 +169,7 @@ CAirBrakeControl& CAirBrakeControl::operator=(const CAirBrakeControl& other) {
     return *this;
 }
 
-CAirBrakeControl* CAirBrakeControl::clone() const {
-    auto* copy = new CAirBrakeControl;
-    *copy = *this;
-    return copy;
-}
+CAirBrakeControl* CAirBrakeControl::clone() const { return cloneOf(*this); }
 
 int CAirBrakeControl::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {

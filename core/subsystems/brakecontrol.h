@@ -14,7 +14,7 @@ class CBrakeControl : public CController {
 public:
     static const SClassInfo classRecord;
     CBrakeControl();
-    CBrakeControl(const CBrakeControl&) = delete;
+    CBrakeControl(const CBrakeControl& other) : CBrakeControl() { *this = other; }
     CBrakeControl& operator=(const CBrakeControl& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -64,7 +64,7 @@ public:
     static const SClassInfo classRecord;
     CAirBrakeControl();
     ~CAirBrakeControl() override;
-    CAirBrakeControl(const CAirBrakeControl&) = delete;
+    CAirBrakeControl(const CAirBrakeControl& other) : CAirBrakeControl() { *this = other; }
     CAirBrakeControl& operator=(const CAirBrakeControl& other);
 
     int handleTag(const char* tagText, CStream& stream) override;

@@ -1,10 +1,11 @@
 #include "core/subsystems/circuitmonitor.h"
 
+#include "core/base/polynomial.h"
 #include "core/base/stream.h"
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
-#include "core/base/polynomial.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CCircuitMonitor::classRecord("CCircuitMonitor", makeTag("cMon"), nullptr, &CDependent::classRecord, 0);
@@ -105,11 +106,7 @@ CAmmeter& CAmmeter::operator=(const CAmmeter& other) {
     return *this;
 }
 
-CAmmeter* CAmmeter::clone() const {
-    auto* copy = new CAmmeter;
-    *copy = *this;
-    return copy;
-}
+CAmmeter* CAmmeter::clone() const { return cloneOf(*this); }
 
 int CAmmeter::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -149,11 +146,7 @@ CVoltmeter& CVoltmeter::operator=(const CVoltmeter& other) {
     return *this;
 }
 
-CVoltmeter* CVoltmeter::clone() const {
-    auto* copy = new CVoltmeter;
-    *copy = *this;
-    return copy;
-}
+CVoltmeter* CVoltmeter::clone() const { return cloneOf(*this); }
 
 int CVoltmeter::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) == makeTag("lowV")) {

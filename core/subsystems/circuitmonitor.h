@@ -36,6 +36,7 @@ public:
     enum : std::int32_t { kPlain, kLoadMeter, kChargeMeter };
 
     CAmmeter();
+    CAmmeter(const CAmmeter& other) : CAmmeter() { *this = other; }
     CAmmeter& operator=(const CAmmeter& other);
     const SClassInfo* classInfo() const override { return &classRecord; }
     CAmmeter* clone() const override;
@@ -56,6 +57,7 @@ public:
     static const SClassInfo classRecord;
 
     CVoltmeter();
+    CVoltmeter(const CVoltmeter& other) : CVoltmeter() { *this = other; }
     CVoltmeter& operator=(const CVoltmeter& other);
     const SClassInfo* classInfo() const override { return &classRecord; }
     CVoltmeter* clone() const override;

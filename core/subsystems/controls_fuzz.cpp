@@ -18,6 +18,7 @@
 #include "core/subsystems/steeringcontrol.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ using fuzztesting::throwFatal;
 
 const bool installed = [] {
     fuzztesting::enterWorkFolder("controls_fuzz");
-    setFatalHandler(&throwFatal);
+    useFatalHandler(&throwFatal);
     return true;
 }();
 

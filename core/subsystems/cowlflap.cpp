@@ -6,6 +6,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CCowlFlap::classRecord("CCowlFlap", makeTag("cowl"), &newObjectAs<CSubsystem, CCowlFlap>,
@@ -24,11 +25,7 @@ CCowlFlap& CCowlFlap::operator=(const CCowlFlap& other) {
     return *this;
 }
 
-CCowlFlap* CCowlFlap::clone() const {
-    auto* copy = new CCowlFlap;
-    *copy = *this;
-    return copy;
-}
+CCowlFlap* CCowlFlap::clone() const { return cloneOf(*this); }
 
 void CCowlFlap::setCowlPosition(double x) { indication_ = static_cast<float>(std::clamp(x, 0.0, 1.0)); }
 

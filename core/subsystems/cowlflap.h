@@ -11,6 +11,7 @@ public:
     static const SClassInfo classRecord;
 
     CCowlFlap();
+    CCowlFlap(const CCowlFlap& other) : CCowlFlap() { *this = other; }
     CCowlFlap& operator=(const CCowlFlap& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

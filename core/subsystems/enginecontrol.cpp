@@ -7,6 +7,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 int autoMixture = 15;
@@ -32,13 +33,6 @@ ZYL_RECORD(CThrottleControl, "THRO", kThrottleControlBaseRecord)
 namespace {
 
 double clampSetting(double v, double low, double high) { return v < low ? low : (v > high ? high : v); }
-
-template <class T>
-T* copyLever(const T& source) {
-    auto* copy = new T;
-    *copy = source;
-    return copy;
-}
 
 }  // namespace
 
@@ -120,7 +114,7 @@ void CThrottleControlBase::applyThrottle(double v) {
 }
 
 CThrottleControl::CThrottleControl() : CThrottleControlBase(makeTag("THRO")) {}
-CThrottleControl* CThrottleControl::clone() const { return copyLever(*this); }
+CThrottleControl* CThrottleControl::clone() const { return cloneOf(*this); }
 
 bool CThrottleControl::ownsDataTag(std::uint32_t dataTag) const { return dataTag == makeTag("thro"); }
 
@@ -211,7 +205,7 @@ void CMixtureControlBase::poll(float& elapsed) {
 }
 
 CMixtureControl::CMixtureControl() : CMixtureControlBase(makeTag("MIXT")) {}
-CMixtureControl* CMixtureControl::clone() const { return copyLever(*this); }
+CMixtureControl* CMixtureControl::clone() const { return cloneOf(*this); }
 
 bool CMixtureControl::ownsDataTag(std::uint32_t dataTag) const { return dataTag == makeTag("mixt"); }
 
@@ -291,7 +285,7 @@ void CIdleControlBase::poll(float&) {
 }
 
 CIdleControl::CIdleControl() : CIdleControlBase(makeTag("IDLE")) {}
-CIdleControl* CIdleControl::clone() const { return copyLever(*this); }
+CIdleControl* CIdleControl::clone() const { return cloneOf(*this); }
 
 // ---- propeller lever ----
 
@@ -367,7 +361,7 @@ void CPropellerControlBase::poll(float& elapsed) {
 }
 
 CPropellerControl::CPropellerControl() : CPropellerControlBase(makeTag("BLAD")) {}
-CPropellerControl* CPropellerControl::clone() const { return copyLever(*this); }
+CPropellerControl* CPropellerControl::clone() const { return cloneOf(*this); }
 
 bool CPropellerControl::ownsDataTag(std::uint32_t dataTag) const { return dataTag == makeTag("blad"); }
 
@@ -418,7 +412,7 @@ void CPrimeControlBase::poll(float& elapsed) {
 }
 
 CPrimeControl::CPrimeControl() : CPrimeControlBase(makeTag("PRIM")) {}
-CPrimeControl* CPrimeControl::clone() const { return copyLever(*this); }
+CPrimeControl* CPrimeControl::clone() const { return cloneOf(*this); }
 
 bool CPrimeControl::ownsDataTag(std::uint32_t dataTag) const { return dataTag == makeTag("prim"); }
 
@@ -437,7 +431,7 @@ void CEngineAntiIceBase::applyAntiIce(double v) {
 }
 
 CEngineAntiIce::CEngineAntiIce() : CEngineAntiIceBase(makeTag("CARB")) {}
-CEngineAntiIce* CEngineAntiIce::clone() const { return copyLever(*this); }
+CEngineAntiIce* CEngineAntiIce::clone() const { return cloneOf(*this); }
 
 bool CEngineAntiIce::ownsDataTag(std::uint32_t dataTag) const { return dataTag == makeTag("carb"); }
 

@@ -185,6 +185,8 @@ class CThrottleControl : public CThrottleControlBase {
 public:
     static const SClassInfo classRecord;
     CThrottleControl();
+    CThrottleControl(const CThrottleControl& other) : CThrottleControl() { *this = other; }
+    CThrottleControl& operator=(const CThrottleControl&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CThrottleControl* clone() const override;
 
@@ -197,6 +199,8 @@ class CMixtureControl : public CMixtureControlBase {
 public:
     static const SClassInfo classRecord;
     CMixtureControl();
+    CMixtureControl(const CMixtureControl& other) : CMixtureControl() { *this = other; }
+    CMixtureControl& operator=(const CMixtureControl&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CMixtureControl* clone() const override;
 
@@ -209,6 +213,8 @@ class CIdleControl : public CIdleControlBase {
 public:
     static const SClassInfo classRecord;
     CIdleControl();
+    CIdleControl(const CIdleControl& other) : CIdleControl() { *this = other; }
+    CIdleControl& operator=(const CIdleControl&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CIdleControl* clone() const override;
 };
@@ -217,6 +223,8 @@ class CPropellerControl : public CPropellerControlBase {
 public:
     static const SClassInfo classRecord;
     CPropellerControl();
+    CPropellerControl(const CPropellerControl& other) : CPropellerControl() { *this = other; }
+    CPropellerControl& operator=(const CPropellerControl&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CPropellerControl* clone() const override;
 
@@ -229,6 +237,8 @@ class CPrimeControl : public CPrimeControlBase {
 public:
     static const SClassInfo classRecord;
     CPrimeControl();
+    CPrimeControl(const CPrimeControl& other) : CPrimeControl() { *this = other; }
+    CPrimeControl& operator=(const CPrimeControl&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CPrimeControl* clone() const override;
 
@@ -241,6 +251,8 @@ class CEngineAntiIce : public CEngineAntiIceBase {
 public:
     static const SClassInfo classRecord;
     CEngineAntiIce();
+    CEngineAntiIce(const CEngineAntiIce& other) : CEngineAntiIce() { *this = other; }
+    CEngineAntiIce& operator=(const CEngineAntiIce&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CEngineAntiIce* clone() const override;
     // The carburettor heat key: off goes full on, anything else off.

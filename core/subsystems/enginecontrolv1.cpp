@@ -8,6 +8,7 @@
 #include "core/object/registry.h"
 #include "core/subsystems/vehiclelink.h"
 #include "core/subsystems/versionone.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 #define ZYL_RECORD(Name, tag, Parent) \
@@ -22,13 +23,6 @@ ZYL_RECORD(CIdleControlV1, "idle", kIdleControlBaseRecord)
 #undef ZYL_RECORD
 
 namespace {
-
-template <class T>
-T* copyOldLever(const T& source) {
-    auto* copy = new T;
-    *copy = source;
-    return copy;
-}
 
 // The older addressing's engine test: a message for another engine is not ours.
 bool forOtherEngine(const EventMessage& message, std::int32_t engineNumber) {
@@ -64,7 +58,7 @@ double perHour(float perSecond) {
 // ---- throttle ----
 
 CThrottleControlV1::CThrottleControlV1() : CThrottleControlBase(makeTag("thro")) {}
-CThrottleControlV1* CThrottleControlV1::clone() const { return copyOldLever(*this); }
+CThrottleControlV1* CThrottleControlV1::clone() const { return cloneOf(*this); }
 void CThrottleControlV1::readFinished() { versionOneAfterRead(*this); }
 
 int CThrottleControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
@@ -86,7 +80,7 @@ CMixtureControlV1& CMixtureControlV1::operator=(const CMixtureControlV1& other) 
     return *this;
 }
 
-CMixtureControlV1* CMixtureControlV1::clone() const { return copyOldLever(*this); }
+CMixtureControlV1* CMixtureControlV1::clone() const { return cloneOf(*this); }
 void CMixtureControlV1::readFinished() { versionOneAfterRead(*this); }
 
 void CMixtureControlV1::writeBody(CStream& stream) {
@@ -148,7 +142,7 @@ void CMixtureControlV1::poll(float& elapsed) {
 // ---- propeller ----
 
 CPropellerControlV1::CPropellerControlV1() : CPropellerControlBase(makeTag("blad")) {}
-CPropellerControlV1* CPropellerControlV1::clone() const { return copyOldLever(*this); }
+CPropellerControlV1* CPropellerControlV1::clone() const { return cloneOf(*this); }
 void CPropellerControlV1::readFinished() { versionOneAfterRead(*this); }
 
 int CPropellerControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
@@ -161,7 +155,7 @@ int CPropellerControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, E
 // ---- primer ----
 
 CPrimeControlV1::CPrimeControlV1() : CPrimeControlBase(makeTag("prim")) {}
-CPrimeControlV1* CPrimeControlV1::clone() const { return copyOldLever(*this); }
+CPrimeControlV1* CPrimeControlV1::clone() const { return cloneOf(*this); }
 void CPrimeControlV1::readFinished() { versionOneAfterRead(*this); }
 
 int CPrimeControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
@@ -174,7 +168,7 @@ int CPrimeControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, Event
 // ---- carburettor heat ----
 
 CEngineAntiIceV1::CEngineAntiIceV1() : CEngineAntiIceBase(makeTag("carb")) {}
-CEngineAntiIceV1* CEngineAntiIceV1::clone() const { return copyOldLever(*this); }
+CEngineAntiIceV1* CEngineAntiIceV1::clone() const { return cloneOf(*this); }
 void CEngineAntiIceV1::readFinished() { versionOneAfterRead(*this); }
 
 int CEngineAntiIceV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
@@ -187,13 +181,13 @@ int CEngineAntiIceV1::receiveMessage(std::uint32_t id, std::uint32_t group, Even
 // ---- idle ----
 
 CIdleControlV1::CIdleControlV1() : CIdleControlBase(makeTag("idle")) {}
-CIdleControlV1* CIdleControlV1::clone() const { return copyOldLever(*this); }
+CIdleControlV1* CIdleControlV1::clone() const { return cloneOf(*this); }
 void CIdleControlV1::readFinished() { versionOneAfterRead(*this); }
 
 // ---- tachometer ----
 
 CTachometerV1::CTachometerV1() : CTachometerBase(makeTag("tach")) {}
-CTachometerV1* CTachometerV1::clone() const { return copyOldLever(*this); }
+CTachometerV1* CTachometerV1::clone() const { return cloneOf(*this); }
 void CTachometerV1::readFinished() { versionOneAfterRead(*this); }
 
 void CTachometerV1::poll(float& elapsed) { lagFilter(static_cast<float>(getRpm()), lagRate_, &indication_, elapsed); }

@@ -15,6 +15,8 @@ class CThrottleControlV1 : public CThrottleControlBase {
 public:
     static const SClassInfo classRecord;
     CThrottleControlV1();
+    CThrottleControlV1(const CThrottleControlV1& other) : CThrottleControlV1() { *this = other; }
+    CThrottleControlV1& operator=(const CThrottleControlV1&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CThrottleControlV1* clone() const override;
     void readFinished() override;
@@ -25,6 +27,7 @@ class CMixtureControlV1 : public CMixtureControlBase {
 public:
     static const SClassInfo classRecord;
     CMixtureControlV1();
+    CMixtureControlV1(const CMixtureControlV1& other) : CMixtureControlV1() { *this = other; }
     CMixtureControlV1& operator=(const CMixtureControlV1& other);
     const SClassInfo* classInfo() const override { return &classRecord; }
     CMixtureControlV1* clone() const override;
@@ -49,6 +52,8 @@ class CPropellerControlV1 : public CPropellerControlBase {
 public:
     static const SClassInfo classRecord;
     CPropellerControlV1();
+    CPropellerControlV1(const CPropellerControlV1& other) : CPropellerControlV1() { *this = other; }
+    CPropellerControlV1& operator=(const CPropellerControlV1&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CPropellerControlV1* clone() const override;
     void readFinished() override;
@@ -59,6 +64,8 @@ class CPrimeControlV1 : public CPrimeControlBase {
 public:
     static const SClassInfo classRecord;
     CPrimeControlV1();
+    CPrimeControlV1(const CPrimeControlV1& other) : CPrimeControlV1() { *this = other; }
+    CPrimeControlV1& operator=(const CPrimeControlV1&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CPrimeControlV1* clone() const override;
     void readFinished() override;
@@ -69,6 +76,8 @@ class CEngineAntiIceV1 : public CEngineAntiIceBase {
 public:
     static const SClassInfo classRecord;
     CEngineAntiIceV1();
+    CEngineAntiIceV1(const CEngineAntiIceV1& other) : CEngineAntiIceV1() { *this = other; }
+    CEngineAntiIceV1& operator=(const CEngineAntiIceV1&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CEngineAntiIceV1* clone() const override;
     void readFinished() override;
@@ -80,6 +89,8 @@ class CIdleControlV1 : public CIdleControlBase {
 public:
     static const SClassInfo classRecord;
     CIdleControlV1();
+    CIdleControlV1(const CIdleControlV1& other) : CIdleControlV1() { *this = other; }
+    CIdleControlV1& operator=(const CIdleControlV1&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CIdleControlV1* clone() const override;
     void readFinished() override;
@@ -90,6 +101,8 @@ class CTachometerV1 : public CTachometerBase {
 public:
     static const SClassInfo classRecord;
     CTachometerV1();
+    CTachometerV1(const CTachometerV1& other) : CTachometerV1() { *this = other; }
+    CTachometerV1& operator=(const CTachometerV1&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CTachometerV1* clone() const override;
     void readFinished() override;

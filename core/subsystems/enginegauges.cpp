@@ -4,6 +4,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CTachometerBase::classRecord("CTachometerBase", 0, nullptr, &CEngineSubsystem::classRecord, 0);
@@ -71,13 +72,6 @@ std::uint32_t gaugeDataTag(const EventMessage& message) {
     return static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
 }
 
-template <class T>
-T* copyGauge(const T& source) {
-    auto* copy = new T;
-    *copy = source;
-    return copy;
-}
-
 }  // namespace
 
 CTachometerBase::CTachometerBase(std::uint32_t classTag) : CEngineSubsystem(classTag) { hardware_ = hardware::GAUGE; }
@@ -86,7 +80,7 @@ CTachometerBase::CTachometerBase(std::uint32_t classTag) : CEngineSubsystem(clas
 
 CTachometer::CTachometer() : CTachometerBase(makeTag("TACH")) {}
 
-CTachometer* CTachometer::clone() const { return copyGauge(*this); }
+CTachometer* CTachometer::clone() const { return cloneOf(*this); }
 
 void CTachometer::poll(float& elapsed) {
     lagIndication(isActive() ? static_cast<float>(getRpm()) : getOffValue(), elapsed);
@@ -127,7 +121,7 @@ CN1Tachometer& CN1Tachometer::operator=(const CN1Tachometer& other) {
     return *this;
 }
 
-CN1Tachometer* CN1Tachometer::clone() const { return copyGauge(*this); }
+CN1Tachometer* CN1Tachometer::clone() const { return cloneOf(*this); }
 
 int CN1Tachometer::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -189,7 +183,7 @@ int CN1Tachometer::receiveMessage(std::uint32_t id, std::uint32_t group, EventMe
 
 CN2Tachometer::CN2Tachometer() : CEngineSubsystem(makeTag("_N2_")) { hardware_ = hardware::GAUGE; }
 
-CN2Tachometer* CN2Tachometer::clone() const { return copyGauge(*this); }
+CN2Tachometer* CN2Tachometer::clone() const { return cloneOf(*this); }
 
 void CN2Tachometer::poll(float& elapsed) {
     lagIndication(isActive() ? static_cast<float>(getN2()) : getOffValue(), elapsed);
@@ -205,7 +199,7 @@ int CN2Tachometer::receiveMessage(std::uint32_t id, std::uint32_t group, EventMe
 
 CTorqueMeter::CTorqueMeter() : CEngineSubsystem(makeTag("torq")) { hardware_ = hardware::GAUGE; }
 
-CTorqueMeter* CTorqueMeter::clone() const { return copyGauge(*this); }
+CTorqueMeter* CTorqueMeter::clone() const { return cloneOf(*this); }
 
 void CTorqueMeter::poll(float& elapsed) {
     lagIndication(isActive() ? static_cast<float>(getTorque()) : getOffValue(), elapsed);
@@ -231,7 +225,7 @@ COilPressureGage& COilPressureGage::operator=(const COilPressureGage& other) {
     return *this;
 }
 
-COilPressureGage* COilPressureGage::clone() const { return copyGauge(*this); }
+COilPressureGage* COilPressureGage::clone() const { return cloneOf(*this); }
 
 int COilPressureGage::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) != makeTag("lowP")) return CEngineSubsystem::handleTag(tagText, stream);
@@ -318,9 +312,9 @@ int CEngineGage::receiveMessage(std::uint32_t id, std::uint32_t group, EventMess
     return 1;
 }
 
-#define ZYL_ENGINE_GAGE_BODY(Name, tag, reading)           \
-    Name::Name() : CEngineGage(makeTag(tag)) {}            \
-    Name* Name::clone() const { return copyGauge(*this); } \
+#define ZYL_ENGINE_GAGE_BODY(Name, tag, reading)         \
+    Name::Name() : CEngineGage(makeTag(tag)) {}          \
+    Name* Name::clone() const { return cloneOf(*this); } \
     double Name::readEngine() const { return reading(); }
 ZYL_ENGINE_GAGE_BODY(COilTemperatureGage, "oilT", getOilTemperature)
 ZYL_ENGINE_GAGE_BODY(CExhaustGasTemperatureGage, "eEGT", getEgt)
@@ -367,7 +361,7 @@ int CHourMeter::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessa
 
 CHobbsMeter::CHobbsMeter() : CHourMeter(makeTag("hobs")) {}
 
-CHobbsMeter* CHobbsMeter::clone() const { return copyGauge(*this); }
+CHobbsMeter* CHobbsMeter::clone() const { return cloneOf(*this); }
 
 void CHobbsMeter::poll(float& elapsed) {
     if (isActive() && getRpm() > 1.0) addRunTime(elapsed);
@@ -382,7 +376,7 @@ CTachTimer& CTachTimer::operator=(const CTachTimer& other) {
     return *this;
 }
 
-CTachTimer* CTachTimer::clone() const { return copyGauge(*this); }
+CTachTimer* CTachTimer::clone() const { return cloneOf(*this); }
 
 // A scale that is not above 0 would divide the run time by nothing: it is not taken.
 int CTachTimer::handleTag(const char* tagText, CStream& stream) {

@@ -21,6 +21,8 @@ class CTachometer : public CTachometerBase {
 public:
     static const SClassInfo classRecord;
     CTachometer();
+    CTachometer(const CTachometer& other) : CTachometer() { *this = other; }
+    CTachometer& operator=(const CTachometer&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CTachometer* clone() const override;
     void poll(float& elapsed) override;
@@ -31,7 +33,7 @@ class CN1Tachometer : public CEngineSubsystem {
 public:
     static const SClassInfo classRecord;
     CN1Tachometer();
-    CN1Tachometer(const CN1Tachometer&) = delete;
+    CN1Tachometer(const CN1Tachometer& other) : CN1Tachometer() { *this = other; }
     CN1Tachometer& operator=(const CN1Tachometer& other);
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
@@ -53,6 +55,8 @@ class CN2Tachometer : public CEngineSubsystem {
 public:
     static const SClassInfo classRecord;
     CN2Tachometer();
+    CN2Tachometer(const CN2Tachometer& other) : CN2Tachometer() { *this = other; }
+    CN2Tachometer& operator=(const CN2Tachometer&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CN2Tachometer* clone() const override;
     void poll(float& elapsed) override;
@@ -63,6 +67,8 @@ class CTorqueMeter : public CEngineSubsystem {
 public:
     static const SClassInfo classRecord;
     CTorqueMeter();
+    CTorqueMeter(const CTorqueMeter& other) : CTorqueMeter() { *this = other; }
+    CTorqueMeter& operator=(const CTorqueMeter&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CTorqueMeter* clone() const override;
     void poll(float& elapsed) override;
@@ -74,7 +80,7 @@ class COilPressureGage : public CEngineSubsystem {
 public:
     static const SClassInfo classRecord;
     COilPressureGage();
-    COilPressureGage(const COilPressureGage&) = delete;
+    COilPressureGage(const COilPressureGage& other) : COilPressureGage() { *this = other; }
     COilPressureGage& operator=(const COilPressureGage& other);
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
@@ -119,6 +125,8 @@ class COilTemperatureGage : public CEngineGage {
 public:
     static const SClassInfo classRecord;
     COilTemperatureGage();
+    COilTemperatureGage(const COilTemperatureGage& other) : COilTemperatureGage() { *this = other; }
+    COilTemperatureGage& operator=(const COilTemperatureGage&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     COilTemperatureGage* clone() const override;
     double readEngine() const override;
@@ -128,6 +136,10 @@ class CExhaustGasTemperatureGage : public CEngineGage {
 public:
     static const SClassInfo classRecord;
     CExhaustGasTemperatureGage();
+    CExhaustGasTemperatureGage(const CExhaustGasTemperatureGage& other) : CExhaustGasTemperatureGage() {
+        *this = other;
+    }
+    CExhaustGasTemperatureGage& operator=(const CExhaustGasTemperatureGage&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CExhaustGasTemperatureGage* clone() const override;
     double readEngine() const override;
@@ -137,6 +149,10 @@ class CCylinderHeadTemperatureGage : public CEngineGage {
 public:
     static const SClassInfo classRecord;
     CCylinderHeadTemperatureGage();
+    CCylinderHeadTemperatureGage(const CCylinderHeadTemperatureGage& other) : CCylinderHeadTemperatureGage() {
+        *this = other;
+    }
+    CCylinderHeadTemperatureGage& operator=(const CCylinderHeadTemperatureGage&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CCylinderHeadTemperatureGage* clone() const override;
     double readEngine() const override;
@@ -146,6 +162,10 @@ class CInterturbineTemperatureGage : public CEngineGage {
 public:
     static const SClassInfo classRecord;
     CInterturbineTemperatureGage();
+    CInterturbineTemperatureGage(const CInterturbineTemperatureGage& other) : CInterturbineTemperatureGage() {
+        *this = other;
+    }
+    CInterturbineTemperatureGage& operator=(const CInterturbineTemperatureGage&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CInterturbineTemperatureGage* clone() const override;
     double readEngine() const override;
@@ -155,6 +175,8 @@ class CManifoldPressureGage : public CEngineGage {
 public:
     static const SClassInfo classRecord;
     CManifoldPressureGage();
+    CManifoldPressureGage(const CManifoldPressureGage& other) : CManifoldPressureGage() { *this = other; }
+    CManifoldPressureGage& operator=(const CManifoldPressureGage&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CManifoldPressureGage* clone() const override;
     double readEngine() const override;
@@ -185,6 +207,8 @@ class CHobbsMeter : public CHourMeter {
 public:
     static const SClassInfo classRecord;
     CHobbsMeter();
+    CHobbsMeter(const CHobbsMeter& other) : CHobbsMeter() { *this = other; }
+    CHobbsMeter& operator=(const CHobbsMeter&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CHobbsMeter* clone() const override;
     void poll(float& elapsed) override;
@@ -195,7 +219,7 @@ class CTachTimer : public CHourMeter {
 public:
     static const SClassInfo classRecord;
     CTachTimer();
-    CTachTimer(const CTachTimer&) = delete;
+    CTachTimer(const CTachTimer& other) : CTachTimer() { *this = other; }
     CTachTimer& operator=(const CTachTimer& other);
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;

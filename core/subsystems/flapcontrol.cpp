@@ -11,6 +11,7 @@
 #include "core/sim/vehicle.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/vehiclelink.h"
+#include "support/clone.h"
 #include "support/tag.h"
 #include "support/translate.h"
 
@@ -81,11 +82,7 @@ CFlapControl& CFlapControl::operator=(const CFlapControl& other) {
     return *this;
 }
 
-CFlapControl* CFlapControl::clone() const {
-    auto* copy = new CFlapControl;
-    *copy = *this;
-    return copy;
-}
+CFlapControl* CFlapControl::clone() const { return cloneOf(*this); }
 
 int CFlapControl::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -216,11 +213,7 @@ CHighLiftControl& CHighLiftControl::operator=(const CHighLiftControl& other) {
     return *this;
 }
 
-CHighLiftControl* CHighLiftControl::clone() const {
-    auto* copy = new CHighLiftControl;
-    *copy = *this;
-    return copy;
-}
+CHighLiftControl* CHighLiftControl::clone() const { return cloneOf(*this); }
 
 int CHighLiftControl::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) == makeTag("hldP")) {

@@ -11,7 +11,7 @@ class CFlapControl : public CController {
 public:
     static const SClassInfo classRecord;
     CFlapControl();
-    CFlapControl(const CFlapControl&) = delete;
+    CFlapControl(const CFlapControl& other) : CFlapControl() { *this = other; }
     CFlapControl& operator=(const CFlapControl& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -59,7 +59,7 @@ class CHighLiftControl : public CController {
 public:
     static const SClassInfo classRecord;
     CHighLiftControl();
-    CHighLiftControl(const CHighLiftControl&) = delete;
+    CHighLiftControl(const CHighLiftControl& other) : CHighLiftControl() { *this = other; }
     CHighLiftControl& operator=(const CHighLiftControl& other);
 
     int handleTag(const char* tagText, CStream& stream) override;

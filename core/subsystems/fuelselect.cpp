@@ -8,6 +8,7 @@
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
 #include "core/sim/simobject.h"
+#include "support/clone.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
 
@@ -67,11 +68,7 @@ USelection& USelection::operator=(const USelection& other) {
     return *this;
 }
 
-USelection* USelection::clone() const {
-    auto* copy = new USelection;
-    *copy = *this;
-    return copy;
-}
+USelection* USelection::clone() const { return cloneOf(*this); }
 
 void USelection::className(StringSB& out) const { out = StringSB("USelection"); }
 
@@ -147,11 +144,7 @@ CCrossfeedControl& CCrossfeedControl::operator=(const CCrossfeedControl& other) 
     return *this;
 }
 
-CCrossfeedControl* CCrossfeedControl::clone() const {
-    auto* copy = new CCrossfeedControl;
-    *copy = *this;
-    return copy;
-}
+CCrossfeedControl* CCrossfeedControl::clone() const { return cloneOf(*this); }
 
 int CCrossfeedControl::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) == makeTag("posn")) {
@@ -227,11 +220,7 @@ CFuelManagement& CFuelManagement::operator=(const CFuelManagement& other) {
     return *this;
 }
 
-CFuelManagement* CFuelManagement::clone() const {
-    auto* copy = new CFuelManagement;
-    *copy = *this;
-    return copy;
-}
+CFuelManagement* CFuelManagement::clone() const { return cloneOf(*this); }
 
 int CFuelManagement::handleTag(const char* tagText, CStream& stream) {
     double value = 0.0;
@@ -366,11 +355,7 @@ CFuelImbalance& CFuelImbalance::operator=(const CFuelImbalance& other) {
     return *this;
 }
 
-CFuelImbalance* CFuelImbalance::clone() const {
-    auto* copy = new CFuelImbalance;
-    *copy = *this;
-    return copy;
-}
+CFuelImbalance* CFuelImbalance::clone() const { return cloneOf(*this); }
 
 int CFuelImbalance::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) == makeTag("mass")) {

@@ -7,6 +7,7 @@
 
 #include "core/base/streamable.h"
 #include "core/subsystems/fuelsubsystems.h"
+#include "support/clone.h"
 
 // Opens or closes the crossfeed valve of one engine's group.
 class USelectAct : public CStreamableObject {
@@ -14,7 +15,7 @@ public:
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     void className(StringSB& out) const;
-    virtual USelectAct* clone() const { return new USelectAct(*this); }
+    virtual USelectAct* clone() const { return cloneOf(*this); }
 
     std::int32_t unitNumber = 0;
     std::int32_t switchState = 0;
@@ -27,7 +28,7 @@ class USelection : public CStreamableObject {
 public:
     USelection() = default;
     ~USelection() override;
-    USelection(const USelection&) = delete;
+    USelection(const USelection& other) : USelection() { *this = other; }
     USelection& operator=(const USelection& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -56,6 +57,7 @@ public:
 
     CCrossfeedControl();
     ~CCrossfeedControl() override;
+    CCrossfeedControl(const CCrossfeedControl& other) : CCrossfeedControl() { *this = other; }
     CCrossfeedControl& operator=(const CCrossfeedControl& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -88,6 +90,7 @@ public:
     static const SClassInfo classRecord;
 
     CFuelManagement();
+    CFuelManagement(const CFuelManagement& other) : CFuelManagement() { *this = other; }
     CFuelManagement& operator=(const CFuelManagement& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -128,6 +131,7 @@ public:
     static const SClassInfo classRecord;
 
     CFuelImbalance();
+    CFuelImbalance(const CFuelImbalance& other) : CFuelImbalance() { *this = other; }
     CFuelImbalance& operator=(const CFuelImbalance& other);
 
     int handleTag(const char* tagText, CStream& stream) override;

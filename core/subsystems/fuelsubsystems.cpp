@@ -8,6 +8,7 @@
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
 #include "core/subsystems/vehiclelink.h"
+#include "support/clone.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -137,11 +138,7 @@ CFuelGage& CFuelGage::operator=(const CFuelGage& other) {
     return *this;
 }
 
-CFuelGage* CFuelGage::clone() const {
-    auto* copy = new CFuelGage;
-    *copy = *this;
-    return copy;
-}
+CFuelGage* CFuelGage::clone() const { return cloneOf(*this); }
 
 int CFuelGage::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -223,11 +220,7 @@ CFuelflowGage& CFuelflowGage::operator=(const CFuelflowGage& other) {
     return *this;
 }
 
-CFuelflowGage* CFuelflowGage::clone() const {
-    auto* copy = new CFuelflowGage;
-    *copy = *this;
-    return copy;
-}
+CFuelflowGage* CFuelflowGage::clone() const { return cloneOf(*this); }
 
 int CFuelflowGage::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -305,11 +298,7 @@ CFuelPressureGage& CFuelPressureGage::operator=(const CFuelPressureGage& other) 
     return *this;
 }
 
-CFuelPressureGage* CFuelPressureGage::clone() const {
-    auto* copy = new CFuelPressureGage;
-    *copy = *this;
-    return copy;
-}
+CFuelPressureGage* CFuelPressureGage::clone() const { return cloneOf(*this); }
 
 int CFuelPressureGage::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) == makeTag("loPs")) {
@@ -369,11 +358,7 @@ CFuelPumpControl& CFuelPumpControl::operator=(const CFuelPumpControl& other) {
     return *this;
 }
 
-CFuelPumpControl* CFuelPumpControl::clone() const {
-    auto* copy = new CFuelPumpControl(classTag_);
-    *copy = *this;
-    return copy;
-}
+CFuelPumpControl* CFuelPumpControl::clone() const { return cloneOf(*this); }
 
 int CFuelPumpControl::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -435,11 +420,7 @@ CEngineFuelPump& CEngineFuelPump::operator=(const CEngineFuelPump& other) {
     return *this;
 }
 
-CEngineFuelPump* CEngineFuelPump::clone() const {
-    auto* copy = new CEngineFuelPump;
-    *copy = *this;
-    return copy;
-}
+CEngineFuelPump* CEngineFuelPump::clone() const { return cloneOf(*this); }
 
 void CEngineFuelPump::connect() {
     CFuelPumpControl::connect();
@@ -471,11 +452,7 @@ CFuelTank& CFuelTank::operator=(const CFuelTank& other) {
     return *this;
 }
 
-CFuelTank* CFuelTank::clone() const {
-    auto* copy = new CFuelTank;
-    *copy = *this;
-    return copy;
-}
+CFuelTank* CFuelTank::clone() const { return cloneOf(*this); }
 
 void CFuelTank::connect() {
     CFuelSubsystem::connect();
@@ -508,11 +485,7 @@ CFuelSource& CFuelSource::operator=(const CFuelSource& other) {
     return *this;
 }
 
-CFuelSource* CFuelSource::clone() const {
-    auto* copy = new CFuelSource;
-    *copy = *this;
-    return copy;
-}
+CFuelSource* CFuelSource::clone() const { return cloneOf(*this); }
 
 int CFuelSource::hasFuel() const { return engineRecord_ ? engineRecord_->groupHasFuel() : 1; }
 
@@ -570,11 +543,7 @@ CAPUFuelSource& CAPUFuelSource::operator=(const CAPUFuelSource& other) {
     return *this;
 }
 
-CAPUFuelSource* CAPUFuelSource::clone() const {
-    auto* copy = new CAPUFuelSource;
-    *copy = *this;
-    return copy;
-}
+CAPUFuelSource* CAPUFuelSource::clone() const { return cloneOf(*this); }
 
 int CAPUFuelSource::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) == makeTag("mFS_")) {

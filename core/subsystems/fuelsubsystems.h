@@ -55,6 +55,7 @@ public:
     static const SClassInfo classRecord;
 
     CFuelGage();
+    CFuelGage(const CFuelGage& other) : CFuelGage() { *this = other; }
     CFuelGage& operator=(const CFuelGage& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -84,6 +85,7 @@ public:
     static const SClassInfo classRecord;
 
     CFuelflowGage();
+    CFuelflowGage(const CFuelflowGage& other) : CFuelflowGage() { *this = other; }
     CFuelflowGage& operator=(const CFuelflowGage& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -111,6 +113,7 @@ public:
     static const SClassInfo classRecord;
 
     CFuelPressureGage();
+    CFuelPressureGage(const CFuelPressureGage& other) : CFuelPressureGage() { *this = other; }
     CFuelPressureGage& operator=(const CFuelPressureGage& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -136,6 +139,7 @@ public:
 
     CFuelPumpControl() : CFuelPumpControl(makeTag("fpsw")) {}
     explicit CFuelPumpControl(std::uint32_t classTag);
+    CFuelPumpControl(const CFuelPumpControl& other) : CFuelPumpControl(other.classTag_) { *this = other; }
     CFuelPumpControl& operator=(const CFuelPumpControl& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -160,6 +164,7 @@ public:
     static const SClassInfo classRecord;
 
     CEngineFuelPump();
+    CEngineFuelPump(const CEngineFuelPump& other) : CEngineFuelPump() { *this = other; }
     CEngineFuelPump& operator=(const CEngineFuelPump& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -179,6 +184,7 @@ public:
     static const SClassInfo classRecord;
 
     CFuelTank();
+    CFuelTank(const CFuelTank& other) : CFuelTank() { *this = other; }
     CFuelTank& operator=(const CFuelTank& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -199,6 +205,7 @@ public:
     static const SClassInfo classRecord;
 
     CFuelSource();
+    CFuelSource(const CFuelSource& other) : CFuelSource() { *this = other; }
     CFuelSource& operator=(const CFuelSource& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -230,6 +237,7 @@ public:
 
     CAPUFuelSource();
     ~CAPUFuelSource() override;
+    CAPUFuelSource(const CAPUFuelSource& other) : CAPUFuelSource() { *this = other; }
     CAPUFuelSource& operator=(const CAPUFuelSource& other);
 
     int handleTag(const char* tagText, CStream& stream) override;

@@ -6,6 +6,7 @@
 #include "core/object/registry.h"
 #include "core/sim/simobject.h"
 #include "core/subsystems/vehiclelink.h"
+#include "support/clone.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -33,11 +34,7 @@ CGearControl& CGearControl::operator=(const CGearControl& other) {
     return *this;
 }
 
-CGearControl* CGearControl::clone() const {
-    auto* copy = new CGearControl;
-    *copy = *this;
-    return copy;
-}
+CGearControl* CGearControl::clone() const { return cloneOf(*this); }
 
 int CGearControl::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {

@@ -13,7 +13,7 @@ class CGearControl : public CEngineSubsystem {
 public:
     static const SClassInfo classRecord;
     CGearControl();
-    CGearControl(const CGearControl&) = delete;
+    CGearControl(const CGearControl& other) : CGearControl() { *this = other; }
     CGearControl& operator=(const CGearControl& other);
 
     int handleTag(const char* tagText, CStream& stream) override;

@@ -4,6 +4,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CRotoryIgnitionSwitch::classRecord("CRotoryIgnitionSwitch", makeTag("rign"),
@@ -64,11 +65,7 @@ CRotoryIgnitionSwitch& CRotoryIgnitionSwitch::operator=(const CRotoryIgnitionSwi
     return *this;
 }
 
-CRotoryIgnitionSwitch* CRotoryIgnitionSwitch::clone() const {
-    auto* copy = new CRotoryIgnitionSwitch;
-    *copy = *this;
-    return copy;
-}
+CRotoryIgnitionSwitch* CRotoryIgnitionSwitch::clone() const { return cloneOf(*this); }
 
 int CRotoryIgnitionSwitch::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -153,11 +150,7 @@ CStarterControl& CStarterControl::operator=(const CStarterControl& other) {
     return *this;
 }
 
-CStarterControl* CStarterControl::clone() const {
-    auto* copy = new CStarterControl;
-    *copy = *this;
-    return copy;
-}
+CStarterControl* CStarterControl::clone() const { return cloneOf(*this); }
 
 int CStarterControl::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -227,11 +220,7 @@ CStarterIgniter& CStarterIgniter::operator=(const CStarterIgniter& other) {
     return *this;
 }
 
-CStarterIgniter* CStarterIgniter::clone() const {
-    auto* copy = new CStarterIgniter;
-    *copy = *this;
-    return copy;
-}
+CStarterIgniter* CStarterIgniter::clone() const { return cloneOf(*this); }
 
 int CStarterIgniter::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) == makeTag("sAmp")) {

@@ -25,6 +25,7 @@ public:
     enum : std::int32_t { kOff, kLeft, kRight, kBoth, kStart };
 
     CRotoryIgnitionSwitch();
+    CRotoryIgnitionSwitch(const CRotoryIgnitionSwitch& other) : CRotoryIgnitionSwitch() { *this = other; }
     CRotoryIgnitionSwitch& operator=(const CRotoryIgnitionSwitch& other);
     const SClassInfo* classInfo() const override { return &classRecord; }
     CRotoryIgnitionSwitch* clone() const override;
@@ -53,6 +54,7 @@ public:
     static const SClassInfo classRecord;
 
     CStarterControl();
+    CStarterControl(const CStarterControl& other) : CStarterControl() { *this = other; }
     CStarterControl& operator=(const CStarterControl& other);
     const SClassInfo* classInfo() const override { return &classRecord; }
     CStarterControl* clone() const override;
@@ -84,6 +86,7 @@ public:
     static const SClassInfo classRecord;
 
     CStarterIgniter();
+    CStarterIgniter(const CStarterIgniter& other) : CStarterIgniter() { *this = other; }
     CStarterIgniter& operator=(const CStarterIgniter& other);
     const SClassInfo* classInfo() const override { return &classRecord; }
     CStarterIgniter* clone() const override;

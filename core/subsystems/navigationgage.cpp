@@ -4,6 +4,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CNavigationGage::classRecord("CNavigationGage", makeTag("navg"),
@@ -18,11 +19,7 @@ CNavigationGage& CNavigationGage::operator=(const CNavigationGage& other) {
     return *this;
 }
 
-CNavigationGage* CNavigationGage::clone() const {
-    auto* copy = new CNavigationGage;
-    *copy = *this;
-    return copy;
-}
+CNavigationGage* CNavigationGage::clone() const { return cloneOf(*this); }
 
 void CNavigationGage::setObsHeading(std::int32_t degrees) { obs_ = wrap360i(degrees); }
 

@@ -13,7 +13,7 @@ public:
 
     CNavigationGage();
     ~CNavigationGage() override = default;
-    CNavigationGage(const CNavigationGage&) = delete;
+    CNavigationGage(const CNavigationGage& other) : CNavigationGage() { *this = other; }
     CNavigationGage& operator=(const CNavigationGage& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

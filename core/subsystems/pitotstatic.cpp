@@ -14,6 +14,7 @@
 #include "core/subsystems/vehiclelink.h"
 #include "core/weather/air.h"
 #include "core/weather/objweather.h"
+#include "support/clone.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -229,11 +230,7 @@ CAltimeter& CAltimeter::operator=(const CAltimeter& other) {
     return *this;
 }
 
-CAltimeter* CAltimeter::clone() const {
-    auto* copy = new CAltimeter;
-    *copy = *this;
-    return copy;
-}
+CAltimeter* CAltimeter::clone() const { return cloneOf(*this); }
 
 float CAltimeter::getIndicatedAltitude() {
     if (!failed_) {
@@ -321,11 +318,7 @@ CVerticalSpeedIndicator& CVerticalSpeedIndicator::operator=(const CVerticalSpeed
     return *this;
 }
 
-CVerticalSpeedIndicator* CVerticalSpeedIndicator::clone() const {
-    auto* copy = new CVerticalSpeedIndicator;
-    *copy = *this;
-    return copy;
-}
+CVerticalSpeedIndicator* CVerticalSpeedIndicator::clone() const { return cloneOf(*this); }
 
 // The dependent's poll is not run: the needle moves on the static pressure alone.
 void CVerticalSpeedIndicator::poll(float& elapsed) {
@@ -356,11 +349,7 @@ CAirspeedIndicator& CAirspeedIndicator::operator=(const CAirspeedIndicator& othe
     return *this;
 }
 
-CAirspeedIndicator* CAirspeedIndicator::clone() const {
-    auto* copy = new CAirspeedIndicator;
-    *copy = *this;
-    return copy;
-}
+CAirspeedIndicator* CAirspeedIndicator::clone() const { return cloneOf(*this); }
 
 int CAirspeedIndicator::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -475,11 +464,7 @@ CPitotHeatControl& CPitotHeatControl::operator=(const CPitotHeatControl& other) 
     return *this;
 }
 
-CPitotHeatControl* CPitotHeatControl::clone() const {
-    auto* copy = new CPitotHeatControl;
-    *copy = *this;
-    return copy;
-}
+CPitotHeatControl* CPitotHeatControl::clone() const { return cloneOf(*this); }
 
 void CPitotHeatControl::updateActivity() {
     CPitotStaticSubsystem::updateActivity();
@@ -515,11 +500,7 @@ CStaticSourceControl& CStaticSourceControl::operator=(const CStaticSourceControl
     return *this;
 }
 
-CStaticSourceControl* CStaticSourceControl::clone() const {
-    auto* copy = new CStaticSourceControl;
-    *copy = *this;
-    return copy;
-}
+CStaticSourceControl* CStaticSourceControl::clone() const { return cloneOf(*this); }
 
 void CStaticSourceControl::connect() {
     CPitotStaticSubsystem::connect();

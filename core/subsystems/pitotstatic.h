@@ -108,7 +108,7 @@ public:
     static const SClassInfo classRecord;
 
     CAltimeter();
-    CAltimeter(const CAltimeter&) = delete;
+    CAltimeter(const CAltimeter& other) : CAltimeter() { *this = other; }
     CAltimeter& operator=(const CAltimeter& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -138,7 +138,7 @@ public:
     static const SClassInfo classRecord;
 
     CVerticalSpeedIndicator();
-    CVerticalSpeedIndicator(const CVerticalSpeedIndicator&) = delete;
+    CVerticalSpeedIndicator(const CVerticalSpeedIndicator& other) : CVerticalSpeedIndicator() { *this = other; }
     CVerticalSpeedIndicator& operator=(const CVerticalSpeedIndicator& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -158,7 +158,7 @@ public:
     static const SClassInfo classRecord;
 
     CAirspeedIndicator();
-    CAirspeedIndicator(const CAirspeedIndicator&) = delete;
+    CAirspeedIndicator(const CAirspeedIndicator& other) : CAirspeedIndicator() { *this = other; }
     CAirspeedIndicator& operator=(const CAirspeedIndicator& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -192,7 +192,7 @@ public:
     static const SClassInfo classRecord;
 
     CPitotHeatControl();
-    CPitotHeatControl(const CPitotHeatControl&) = delete;
+    CPitotHeatControl(const CPitotHeatControl& other) : CPitotHeatControl() { *this = other; }
     CPitotHeatControl& operator=(const CPitotHeatControl& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -213,7 +213,7 @@ public:
     static const SClassInfo classRecord;
 
     CStaticSourceControl();
-    CStaticSourceControl(const CStaticSourceControl&) = delete;
+    CStaticSourceControl(const CStaticSourceControl& other) : CStaticSourceControl() { *this = other; }
     CStaticSourceControl& operator=(const CStaticSourceControl& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

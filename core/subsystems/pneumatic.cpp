@@ -12,6 +12,7 @@
 #include "core/object/registry.h"
 #include "core/subsystems/enginelink.h"
 #include "core/subsystems/vehiclelink.h"
+#include "support/clone.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -37,8 +38,6 @@ const SClassInfo CWingDeice::classRecord("CWingDeice", makeTag("wdic"), &newObje
 
 namespace {
 
-CAirframeDeiceAccess defaultDeiceAccess;
-CAirframeDeiceAccess* currentDeiceAccess = nullptr;
 VersionOneNotice currentVersionOneNotice = nullptr;
 
 bool describesVehicle(const CStream& stream) { return stream.callerIs("sveh"); }
@@ -85,14 +84,6 @@ void listAnnouncerOnce(std::vector<CAnnouncer*>& list, CAnnouncer* announcer) {
 }
 
 }  // namespace
-
-CAirframeDeiceAccess& airframeDeiceAccess() { return currentDeiceAccess ? *currentDeiceAccess : defaultDeiceAccess; }
-
-CAirframeDeiceAccess* setAirframeDeiceAccess(CAirframeDeiceAccess* access) {
-    CAirframeDeiceAccess* previous = currentDeiceAccess;
-    currentDeiceAccess = access;
-    return previous;
-}
 
 VersionOneNotice setVersionOneNotice(VersionOneNotice notice) {
     const VersionOneNotice previous = currentVersionOneNotice;
@@ -224,11 +215,7 @@ CPneumaticPump& CPneumaticPump::operator=(const CPneumaticPump& other) {
     return *this;
 }
 
-CPneumaticPump* CPneumaticPump::clone() const {
-    auto* copy = new CPneumaticPump;
-    *copy = *this;
-    return copy;
-}
+CPneumaticPump* CPneumaticPump::clone() const { return cloneOf(*this); }
 
 int CPneumaticPump::handleTag(const char* tagText, CStream& stream) {
     if (settings_.readTag(makeTag(tagText), stream)) return kHandled;
@@ -324,11 +311,7 @@ CSuctionGage& CSuctionGage::operator=(const CSuctionGage& other) {
     return *this;
 }
 
-CSuctionGage* CSuctionGage::clone() const {
-    auto* copy = new CSuctionGage;
-    *copy = *this;
-    return copy;
-}
+CSuctionGage* CSuctionGage::clone() const { return cloneOf(*this); }
 
 CPneumaticPump* CSuctionGage::addPump(CPneumaticPump* pump) {
     if (pump) pumps_.push_back(pump);
@@ -437,11 +420,7 @@ CSurfaceDeice& CSurfaceDeice::operator=(const CSurfaceDeice& other) {
     return *this;
 }
 
-CSurfaceDeice* CSurfaceDeice::clone() const {
-    auto* copy = new CSurfaceDeice;
-    *copy = *this;
-    return copy;
-}
+CSurfaceDeice* CSurfaceDeice::clone() const { return cloneOf(*this); }
 
 int CSurfaceDeice::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -468,13 +447,13 @@ void CSurfaceDeice::writeBody(CStream& stream) {
 
 void CSurfaceDeice::connect() {
     CPneumaticSubsystem::connect();
-    airplane_ = owner_ && airframeDeiceAccess().isAirplane(owner_) ? owner_ : nullptr;
+    airplane_ = owner_ && vehicleLink().isAirplane(owner_) ? owner_ : nullptr;
 }
 
 std::int32_t CSurfaceDeice::deiceMinutes() const { return static_cast<std::int32_t>(remainingTime_ / 60.0f + 0.9f); }
 
 void CSurfaceDeice::setAirframeDeice(int on) {
-    if (airplane_) airframeDeiceAccess().setDeiceFlag(airplane_, on);
+    if (airplane_) vehicleLink().setDeiceFlag(airplane_, on);
 }
 
 void CSurfaceDeice::startCycle() {
@@ -784,11 +763,7 @@ CWingDeice& CWingDeice::operator=(const CWingDeice& other) {
     return *this;
 }
 
-CWingDeice* CWingDeice::clone() const {
-    auto* copy = new CWingDeice;
-    *copy = *this;
-    return copy;
-}
+CWingDeice* CWingDeice::clone() const { return cloneOf(*this); }
 
 int CWingDeice::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) != makeTag("cycT")) return CPneumaticSystem::handleTag(tagText, stream);
@@ -810,7 +785,7 @@ void CWingDeice::connect() {
         GTFO("WingDeice: Unspecified Owner");
         return;
     }
-    if (!airframeDeiceAccess().isAirVehicle(owner_)) {
+    if (!vehicleLink().isAirVehicle(owner_)) {
         GTFO("WingDeice: Only for aircraft");
         return;
     }
@@ -836,13 +811,13 @@ void CWingDeice::poll(float& elapsed) {
         ranOut = remainingTime_ <= 0.0f;
         const std::int32_t minutes = deiceMinutes();
         if (minutes != state_) setState(minutes);
-        if (airVehicle_ && isSuctionHigh()) airframeDeiceAccess().setDeiceFlag(airVehicle_, 1);
+        if (airVehicle_ && isSuctionHigh()) vehicleLink().setDeiceFlag(airVehicle_, 1);
     }
     if (remainingTime_ < 0.0f || ranOut) {
         remainingTime_ = 0.0f;
         setDeice(0);
         setState(0);
-        if (airVehicle_) airframeDeiceAccess().setDeiceFlag(airVehicle_, 0);
+        if (airVehicle_) vehicleLink().setDeiceFlag(airVehicle_, 0);
     } else if (remainingTime_ == 0.0f && state_ != 0) {
         remainingTime_ -= elapsed;
     }

@@ -19,31 +19,6 @@ class CPneuPump;
 // Setting, section SIM: direction gyros do not drift.
 extern int noGyroDrift;
 
-// What the de-ice switches reach of the airframe that carries them. The air vehicle classes
-// sit above the subsystems, so the program installs an access that answers for its vehicles;
-// the default answers as for an object that is no aircraft.
-class CAirframeDeiceAccess {
-public:
-    virtual ~CAirframeDeiceAccess() = default;
-    virtual bool isAirVehicle(CSimulatedObject* object) {
-        (void)object;
-        return false;
-    }
-    virtual bool isAirplane(CSimulatedObject* object) {
-        (void)object;
-        return false;
-    }
-    // The flag the icing model reads: 1 while the surfaces are being de-iced.
-    virtual void setDeiceFlag(CSimulatedObject* object, int on) {
-        (void)object;
-        (void)on;
-    }
-};
-
-CAirframeDeiceAccess& airframeDeiceAccess();
-// Null puts the default back; returns the previous access (null for the default).
-CAirframeDeiceAccess* setAirframeDeiceAccess(CAirframeDeiceAccess* access);
-
 // The notice a version-one subsystem gives when it has been read and the setting
 // logEventMessageErrors has bit value 4: "<class>: Replace this Subsystem (Id:<unit id>)".
 // The editor tools show it; without them (the default) nothing is shown.
@@ -107,6 +82,7 @@ public:
     static const SClassInfo classRecord;
 
     CPneumaticPump();
+    CPneumaticPump(const CPneumaticPump& other) : CPneumaticPump() { *this = other; }
     CPneumaticPump& operator=(const CPneumaticPump& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -152,6 +128,7 @@ public:
 
     CSuctionGage();
     ~CSuctionGage() override;
+    CSuctionGage(const CSuctionGage& other) : CSuctionGage() { *this = other; }
     CSuctionGage& operator=(const CSuctionGage& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -188,6 +165,7 @@ public:
     static const SClassInfo classRecord;
 
     CSurfaceDeice();
+    CSurfaceDeice(const CSurfaceDeice& other) : CSurfaceDeice() { *this = other; }
     CSurfaceDeice& operator=(const CSurfaceDeice& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }
@@ -314,6 +292,7 @@ public:
     static const SClassInfo classRecord;
 
     CWingDeice();
+    CWingDeice(const CWingDeice& other) : CWingDeice() { *this = other; }
     CWingDeice& operator=(const CWingDeice& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

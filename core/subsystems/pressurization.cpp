@@ -7,6 +7,7 @@
 #include "core/object/registry.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/simobject.h"
+#include "support/clone.h"
 #include "support/tag.h"
 #include "support/translate.h"
 
@@ -42,11 +43,7 @@ CPressurization& CPressurization::operator=(const CPressurization& other) {
     return *this;
 }
 
-CPressurization* CPressurization::clone() const {
-    auto* copy = new CPressurization;
-    *copy = *this;
-    return copy;
-}
+CPressurization* CPressurization::clone() const { return cloneOf(*this); }
 
 int CPressurization::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {

@@ -13,6 +13,7 @@ public:
     static const SClassInfo classRecord;
 
     CPressurization();
+    CPressurization(const CPressurization& other) : CPressurization() { *this = other; }
     CPressurization& operator=(const CPressurization& other);
 
     int handleTag(const char* tagText, CStream& stream) override;

@@ -6,6 +6,7 @@
 #include "core/object/registry.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/vehiclelink.h"
+#include "support/clone.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -47,11 +48,7 @@ CSteeringControl& CSteeringControl::operator=(const CSteeringControl& other) {
     return *this;
 }
 
-CSteeringControl* CSteeringControl::clone() const {
-    auto* copy = new CSteeringControl;
-    *copy = *this;
-    return copy;
-}
+CSteeringControl* CSteeringControl::clone() const { return cloneOf(*this); }
 
 int CSteeringControl::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -180,10 +177,6 @@ CThrustPitchControl& CThrustPitchControl::operator=(const CThrustPitchControl& o
     return *this;
 }
 
-CThrustPitchControl* CThrustPitchControl::clone() const {
-    auto* copy = new CThrustPitchControl;
-    *copy = *this;
-    return copy;
-}
+CThrustPitchControl* CThrustPitchControl::clone() const { return cloneOf(*this); }
 
 void CThrustPitchControl::updateForcePass(float step) { lagIndication(restricted(value_, restriction_), step); }

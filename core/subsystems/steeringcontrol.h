@@ -13,7 +13,7 @@ public:
     static const SClassInfo classRecord;
     CSteeringControl();
     ~CSteeringControl() override;
-    CSteeringControl(const CSteeringControl&) = delete;
+    CSteeringControl(const CSteeringControl& other) : CSteeringControl() { *this = other; }
     CSteeringControl& operator=(const CSteeringControl& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -57,7 +57,7 @@ class CThrustPitchControl : public CController {
 public:
     static const SClassInfo classRecord;
     CThrustPitchControl();
-    CThrustPitchControl(const CThrustPitchControl&) = delete;
+    CThrustPitchControl(const CThrustPitchControl& other) : CThrustPitchControl() { *this = other; }
     CThrustPitchControl& operator=(const CThrustPitchControl& other);
 
     const SClassInfo* classInfo() const override { return &classRecord; }

@@ -11,6 +11,7 @@
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/vehiclelink.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CTurnCoordinater::classRecord("CTurnCoordinater", makeTag("TURN"),
@@ -49,11 +50,7 @@ CTurnCoordinater& CTurnCoordinater::operator=(const CTurnCoordinater& other) {
     return *this;
 }
 
-CTurnCoordinater* CTurnCoordinater::clone() const {
-    auto* copy = new CTurnCoordinater;
-    *copy = *this;
-    return copy;
-}
+CTurnCoordinater* CTurnCoordinater::clone() const { return cloneOf(*this); }
 
 int CTurnCoordinater::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -136,11 +133,7 @@ CMagneticCompass& CMagneticCompass::operator=(const CMagneticCompass& other) {
     return *this;
 }
 
-CMagneticCompass* CMagneticCompass::clone() const {
-    auto* copy = new CMagneticCompass;
-    *copy = *this;
-    return copy;
-}
+CMagneticCompass* CMagneticCompass::clone() const { return cloneOf(*this); }
 
 int CMagneticCompass::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {

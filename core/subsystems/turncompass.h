@@ -14,7 +14,7 @@ public:
     static const SClassInfo classRecord;
 
     CTurnCoordinater();
-    CTurnCoordinater(const CTurnCoordinater&) = delete;
+    CTurnCoordinater(const CTurnCoordinater& other) : CTurnCoordinater() { *this = other; }
     CTurnCoordinater& operator=(const CTurnCoordinater& other);
 
     int handleTag(const char* tagText, CStream& stream) override;
@@ -43,7 +43,7 @@ public:
     static const SClassInfo classRecord;
 
     CMagneticCompass();
-    CMagneticCompass(const CMagneticCompass&) = delete;
+    CMagneticCompass(const CMagneticCompass& other) : CMagneticCompass() { *this = other; }
     CMagneticCompass& operator=(const CMagneticCompass& other);
 
     int handleTag(const char* tagText, CStream& stream) override;

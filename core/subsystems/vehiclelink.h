@@ -148,6 +148,17 @@ public:
         (void)vehicle;
         (void)on;
     }
+    // What the de-ice switches reach of the airframe that carries them (with `isAirplane`):
+    // whether it is an air vehicle (none by default), and the flag its icing model reads, 1
+    // while the surfaces are being de-iced.
+    virtual bool isAirVehicle(CSimulatedObject* object) {
+        (void)object;
+        return false;
+    }
+    virtual void setDeiceFlag(CSimulatedObject* object, int on) {
+        (void)object;
+        (void)on;
+    }
 };
 
 CVehicleLink& vehicleLink();

@@ -10,6 +10,7 @@
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
 #include "core/sim/simobject.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CAttitudeIndicatorBase::classRecord("CAttitudeIndicatorBase", 0, nullptr,
@@ -86,11 +87,7 @@ CAttitudeIndicatorBase& CAttitudeIndicatorBase::operator=(const CAttitudeIndicat
     return *this;
 }
 
-CAttitudeIndicatorBase* CAttitudeIndicatorBase::clone() const {
-    auto* copy = new CAttitudeIndicatorBase(classTag());
-    *copy = *this;
-    return copy;
-}
+CAttitudeIndicatorBase* CAttitudeIndicatorBase::clone() const { return cloneOf(*this); }
 
 int CAttitudeIndicatorBase::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) != makeTag("prat")) return CPneumaticSubsystem::handleTag(tagText, stream);
@@ -107,11 +104,7 @@ void CAttitudeIndicatorBase::poll(float& elapsed) {
     gyro_.advance(owner_, suctionAvailable() != 0, suctionInRange() != 0, lagRate_, elapsed);
 }
 
-CAttitudeIndicatorV1* CAttitudeIndicatorV1::clone() const {
-    auto* copy = new CAttitudeIndicatorV1;
-    *copy = *this;
-    return copy;
-}
+CAttitudeIndicatorV1* CAttitudeIndicatorV1::clone() const { return cloneOf(*this); }
 
 int CAttitudeIndicatorV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (id == kMessageGetData && message.group == unitId_ && message.matchAddressPart(kAddressHardware, hardware_) &&
@@ -142,11 +135,7 @@ CAttitudeIndicator& CAttitudeIndicator::operator=(const CAttitudeIndicator& othe
     return *this;
 }
 
-CAttitudeIndicator* CAttitudeIndicator::clone() const {
-    auto* copy = new CAttitudeIndicator;
-    *copy = *this;
-    return copy;
-}
+CAttitudeIndicator* CAttitudeIndicator::clone() const { return cloneOf(*this); }
 
 int CAttitudeIndicator::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {

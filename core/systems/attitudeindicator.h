@@ -29,6 +29,9 @@ public:
     static const SClassInfo classRecord;
 
     explicit CAttitudeIndicatorBase(std::uint32_t classTag);
+    CAttitudeIndicatorBase(const CAttitudeIndicatorBase& other) : CAttitudeIndicatorBase(other.classTag()) {
+        *this = other;
+    }
     CAttitudeIndicatorBase& operator=(const CAttitudeIndicatorBase& other);
     const SClassInfo* classInfo() const override { return &classRecord; }
     CAttitudeIndicatorBase* clone() const override;
@@ -61,6 +64,8 @@ public:
     static const SClassInfo classRecord;
 
     CAttitudeIndicatorV1() : CAttitudeIndicatorBase(makeTag("atti")) {}
+    CAttitudeIndicatorV1(const CAttitudeIndicatorV1& other) : CAttitudeIndicatorV1() { *this = other; }
+    CAttitudeIndicatorV1& operator=(const CAttitudeIndicatorV1&) = default;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CAttitudeIndicatorV1* clone() const override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
@@ -73,6 +78,7 @@ public:
     static const SClassInfo classRecord;
 
     CAttitudeIndicator();
+    CAttitudeIndicator(const CAttitudeIndicator& other) : CAttitudeIndicator() { *this = other; }
     CAttitudeIndicator& operator=(const CAttitudeIndicator& other);
     const SClassInfo* classInfo() const override { return &classRecord; }
     CAttitudeIndicator* clone() const override;

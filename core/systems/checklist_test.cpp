@@ -19,6 +19,7 @@
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/failures.h"
 #include "support/tag.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -288,7 +289,7 @@ TEST_F(ChecklistTest, UnansweredItemsAreReportedWhenAsked) {
     static std::vector<std::string>* sink = nullptr;
     sink = &alerts;
     // The runners' own reports; the message layer adds its general one.
-    const AlertFunction previous = setAlertFunction([](const char* text) {
+    const AlertFunction previous = useAlertFunction([](const char* text) {
         const std::string s = text;
         if (s.rfind("Checklist", 0) == 0 || s.rfind("Failure", 0) == 0) sink->push_back(s);
     });
@@ -305,7 +306,7 @@ TEST_F(ChecklistTest, UnansweredItemsAreReportedWhenAsked) {
         failures.stepInstant(0.0f);
     }
     logEventMessageErrors = previousLogging;
-    setAlertFunction(previous);
+    useAlertFunction(previous);
     sink = nullptr;
     EXPECT_EQ(alerts, (std::vector<std::string>{"Checklist Error: Unknown Address\n   Group: mstr",
                                                 "Failure Error: Unknown Address\n   Group: pnup"}));

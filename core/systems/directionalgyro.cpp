@@ -8,6 +8,7 @@
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
 #include "core/sim/vehicle.h"
+#include "support/clone.h"
 #include "support/tag.h"
 
 const SClassInfo CDirectionalGyroV1::classRecord("CDirectionalGyroV1", makeTag("gyro"),
@@ -104,11 +105,7 @@ CDirectionalGyroV1& CDirectionalGyroV1::operator=(const CDirectionalGyroV1& othe
     return *this;
 }
 
-CDirectionalGyroV1* CDirectionalGyroV1::clone() const {
-    auto* copy = new CDirectionalGyroV1;
-    *copy = *this;
-    return copy;
-}
+CDirectionalGyroV1* CDirectionalGyroV1::clone() const { return cloneOf(*this); }
 
 int CDirectionalGyroV1::handleTag(const char* tagText, CStream& stream) {
     if (readHeadingGyroTag(gyro_, makeTag(tagText), stream)) return kHandled;
@@ -159,11 +156,7 @@ CDirectionalGyro& CDirectionalGyro::operator=(const CDirectionalGyro& other) {
     return *this;
 }
 
-CDirectionalGyro* CDirectionalGyro::clone() const {
-    auto* copy = new CDirectionalGyro;
-    *copy = *this;
-    return copy;
-}
+CDirectionalGyro* CDirectionalGyro::clone() const { return cloneOf(*this); }
 
 int CDirectionalGyro::handleTag(const char* tagText, CStream& stream) {
     const std::uint32_t tag = makeTag(tagText);

@@ -35,6 +35,7 @@ public:
     static const SClassInfo classRecord;
 
     CDirectionalGyroV1();
+    CDirectionalGyroV1(const CDirectionalGyroV1& other) : CDirectionalGyroV1() { *this = other; }
     CDirectionalGyroV1& operator=(const CDirectionalGyroV1& other);
     const SClassInfo* classInfo() const override { return &classRecord; }
     CDirectionalGyroV1* clone() const override;
@@ -63,6 +64,7 @@ public:
     static const SClassInfo classRecord;
 
     CDirectionalGyro();
+    CDirectionalGyro(const CDirectionalGyro& other) : CDirectionalGyro() { *this = other; }
     CDirectionalGyro& operator=(const CDirectionalGyro& other);
     const SClassInfo* classInfo() const override { return &classRecord; }
     CDirectionalGyro* clone() const override;

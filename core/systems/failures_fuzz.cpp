@@ -5,28 +5,10 @@
 #include <string>
 
 #include "core/base/stream.h"
-#include "core/object/eventhdl.h"
-#include "core/object/eventmsg.h"
 #include "core/systems/failures.h"
+#include "core/systems/testing/runner_fuzzing.h"
 #include "support/stringsb.h"
 #include "support/testing/fuzz_testing.h"
-
-namespace {
-
-// Answers every group whose low bit is clear.
-class FailureFuzzVehicle : public CEventHandler {
-public:
-    int forwardMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
-        return receiveMessage(id, group, message);
-    }
-    int receiveMessage(std::uint32_t, std::uint32_t group, EventMessage& message) override {
-        if (group & 1) return 0;
-        message.setResponder(this);
-        return 1;
-    }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("failures_fuzz");
@@ -34,14 +16,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 1 << 16) return 0;
-    std::string text(reinterpret_cast<const char*>(data), size);
-    FailureFuzzVehicle vehicle;
+    if (!runnerfuzzing::fitsRunner(size)) return 0;
+    runnerfuzzing::CAnsweringVehicle vehicle;
     CFailureSetManager runner(&vehicle);
-    {
-        CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "sveh", 0, CStream::kTextMode);
-        runner.readFrom(in, 1);
-    }
+    runnerfuzzing::readRunnerText(runner, data, size);
     for (const CCheckSet* set : runner.sets()) {
         const StringSB type = set->type;
         runner.setInstant(0);

@@ -14,9 +14,9 @@
 #include "core/subsystems/vehiclelink.h"
 #include "support/gtfo.h"
 
-namespace {
+int finiteFuel = 1;
 
-const int* gFiniteFuel = nullptr;
+namespace {
 
 constexpr double kLitresPerGallonHour = 13627.512;
 constexpr double kGallonHoursPerLitre = 0.00007338096638623397;
@@ -53,8 +53,6 @@ double messageValue(const EventMessage& message) {
 
 }  // namespace
 
-void bindFiniteFuelSetting(const int* finiteFuel) { gFiniteFuel = finiteFuel; }
-bool finiteFuelOn() { return !gFiniteFuel || *gFiniteFuel != 0; }
 
 // ---- the node base ----
 
@@ -856,7 +854,7 @@ CFuelSubsys* CFuelTap::clone() const {
 
 void CFuelTap::setFuelFlow(double poundsPerSecond, double dt) {
     setFlow(static_cast<float>(poundsPerSecond * gallonsPerPound_));
-    if (finiteFuelOn())
+    if (finiteFuel != 0)
         drawIncrement_ += static_cast<float>(flow_ * dt);
     else
         drawIncrement_ = 0.0f;

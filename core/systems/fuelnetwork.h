@@ -32,9 +32,8 @@ using CFuelSubsysList = std::vector<CFuelSubsys*>;
 // 6 pounds per gallon, kept as its single-precision reciprocal.
 inline constexpr float kFuelGallonsPerPound = 1.0f / 6.0f;
 
-// The SIM setting `finiteFuel` as the network reads it; none bound reads 1.
-void bindFiniteFuelSetting(const int* finiteFuel);
-bool finiteFuelOn();
+// The SIM setting `finiteFuel`: zero leaves the tanks full.
+extern int finiteFuel;
 
 class CFuelSubsys : public CStreamableObject, public CEventHandler {
 public:

@@ -14,6 +14,8 @@
 #include "core/systems/fuelsystem.h"
 #include "core/systems/testing/fuel_testing.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_value.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -24,10 +26,10 @@ void recordFuelAlert(const char* text) {
 
 class FuelAlerts {
 public:
-    FuelAlerts() : previous_(setAlertFunction(&recordFuelAlert)) { gFuelAlerts = &texts; }
+    FuelAlerts() : previous_(useAlertFunction(&recordFuelAlert)) { gFuelAlerts = &texts; }
     ~FuelAlerts() {
         gFuelAlerts = nullptr;
-        setAlertFunction(previous_);
+        useAlertFunction(previous_);
     }
     std::vector<std::string> texts;
 
@@ -245,15 +247,15 @@ TEST_F(FuelNetworkTest, TheEngineBurnIsDrawnWhileTheTapIsActiveAndSavedUpWhileNo
 }
 
 TEST_F(FuelNetworkTest, WithFiniteFuelOffOnlyATapFlowOfItsOwnDraws) {
-    const int off = 0;
-    bindFiniteFuelSetting(&off);
-    rig.loadEntries(fuelEntry("fCel", "cell", cellBody("10", "10")) +
-                    fuelEntry("fTap", "tap", "<pipe>\ncell\n<stFF>\n0.25\n"));
-    auto* tap = rig.node<CFuelTap>("tap");
-    tap->setFuelFlow(60.0, 1.0);
-    EXPECT_FLOAT_EQ(tap->drawIncrement(), 0.0f);
-    rig.system.timeSlice(1.0f);
-    bindFiniteFuelSetting(nullptr);
+    {
+        const ScopedValue<int> off(finiteFuel, 0);
+        rig.loadEntries(fuelEntry("fCel", "cell", cellBody("10", "10")) +
+                        fuelEntry("fTap", "tap", "<pipe>\ncell\n<stFF>\n0.25\n"));
+        auto* tap = rig.node<CFuelTap>("tap");
+        tap->setFuelFlow(60.0, 1.0);
+        EXPECT_FLOAT_EQ(tap->drawIncrement(), 0.0f);
+        rig.system.timeSlice(1.0f);
+    }
     EXPECT_FLOAT_EQ(rig.node("cell")->getQuantity(), 9.75f);
 }
 

@@ -406,7 +406,7 @@ void CEngineFuel::burn(double dt) {
         averageQuantity_ += tank->quantity;
         ++added;
     };
-    const bool finite = finiteFuelOn();
+    const bool finite = finiteFuel != 0;
     for (CFuel* tank : tanks_) {
         if (!finite) {
             ++feedingCount_;

@@ -12,6 +12,7 @@
 #include "core/math/vector.h"
 #include "core/sim/vehicleparts.h"
 #include "core/subsystems/enginelink.h"
+#include "support/clone.h"
 #include "support/stringsb.h"
 
 class CSimulatedObject;
@@ -21,7 +22,7 @@ class CFuelPump : public CStreamableObject {
 public:
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
-    virtual CFuelPump* clone() const { return new CFuelPump(*this); }
+    virtual CFuelPump* clone() const { return cloneOf(*this); }
     virtual int isOn() const { return on_; }
     virtual void setOn(int on) { on_ = on; }
     std::int32_t pressure() const { return pressure_; }

@@ -11,6 +11,8 @@
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/fuelnetwork.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/scoped_value.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -128,12 +130,12 @@ TEST_F(FuelTanksTest, ALeakDrainsOnlyATankThatIsBurned) {
 }
 
 TEST_F(FuelTanksTest, WithFiniteFuelOffNothingBurnsAndEveryTankCounts) {
-    const int off = 0;
-    bindFiniteFuelSetting(&off);
-    load(group(tank("10", "5") + tank("10", "5", "<valv>\n<prir>\n1\n") + tank("10", "5", "<prir>\n3\n")));
-    manager.group(1)->setFuelFlow(3.0);
-    manager.update(1.0);
-    bindFiniteFuelSetting(nullptr);
+    {
+        const ScopedValue<int> off(finiteFuel, 0);
+        load(group(tank("10", "5") + tank("10", "5", "<valv>\n<prir>\n1\n") + tank("10", "5", "<prir>\n3\n")));
+        manager.group(1)->setFuelFlow(3.0);
+        manager.update(1.0);
+    }
     EXPECT_EQ(manager.getQuantityPounds(), 90.0);
     EXPECT_EQ(manager.group(1)->feedingCount(), 3);
     EXPECT_DOUBLE_EQ(manager.group(1)->getAverageFraction(), 0.5);
@@ -151,13 +153,13 @@ TEST_F(FuelTanksTest, ASavedSituationRestoresStateAndReportsNumbersOutOfRange) {
     readText(other, "<bgno>\n" + group(tank("10", "0") + tank("10", "0", "<prir>\n1\n")) + "<endo>\n", "sveh");
     std::vector<std::string> alerts;
     gTankAlerts = &alerts;
-    const AlertFunction previous = setAlertFunction(&recordTankAlert);
+    const AlertFunction previous = useAlertFunction(&recordTankAlert);
     readText(other, saved, "levl");
     readText(other,
              "<bgno>\n<engn>\n3\n<bgno>\n<ctof>\n<endo>\n<engn>\n1\n<bgno>\n<cell>\n0\n<bgno>\n<valv>\n<endo>\n"
              "<cell>\n2\n<bgno>\n<fqty>\n1.5\n<endo>\n<endo>\n<endo>\n",
              "levl");
-    setAlertFunction(previous);
+    useAlertFunction(previous);
     gTankAlerts = nullptr;
     EXPECT_EQ(alerts, (std::vector<std::string>{"Unable to match engine fuel groups", "Unable to match fuel tanks"}));
     EXPECT_EQ(other.group(1)->getTankIterator()[0]->quantity, 36.0);

@@ -12,12 +12,10 @@
 #include "support/tag.h"
 #include "support/translate.h"
 
-namespace {
+int ignorePitotIce = 0;
+int enableIcingMessage = 2;
 
-const int kDefaultIgnorePitotIce = 0;
-const int kDefaultEnableIcingMessage = 2;
-const SPortSettings kDefaultPortSettings{&kDefaultIgnorePitotIce, &kDefaultEnableIcingMessage};
-const SPortSettings* portSettings = &kDefaultPortSettings;
+namespace {
 
 // 0.05 inHg in psf: what the static offset adds.
 constexpr double kStaticOffsetPsf = 70.7213579 * 0.05;
@@ -25,8 +23,6 @@ constexpr double kStaticOffsetPsf = 70.7213579 * 0.05;
 constexpr double kBlockedFraction = 0.95;
 
 }  // namespace
-
-void bindPortSettings(const SPortSettings* settings) { portSettings = settings ? settings : &kDefaultPortSettings; }
 
 // ---- a port ----
 
@@ -132,9 +128,9 @@ void CPort::updateIce(double step) {
     double rate = iceTime_ > 0.0f ? 1.0 / iceTime_ : 0.0;
     if (heater_) rate *= 10.0;
     rateLimitPlainDouble(target, rate, &iceBlockage_, step);
-    if (*portSettings->ignorePitotIce) iceBlockage_ = 0.0;
+    if (ignorePitotIce) iceBlockage_ = 0.0;
     icePercent_ = static_cast<std::int32_t>(iceBlockage_ * 10.0) * 10;
-    if (*portSettings->enableIcingMessage != 2 || icePercent_ == reportedPercent_) return;
+    if (enableIcingMessage != 2 || icePercent_ == reportedPercent_) return;
     reportedPercent_ = icePercent_;
     StringSB message(warningText_);
     message.appendInt(icePercent_);

@@ -10,16 +10,15 @@
 #include "core/math/vector.h"
 #include "core/sim/vehicleparts.h"
 #include "core/subsystems/portlink.h"
+#include "support/clone.h"
 #include "support/dslist.h"
 #include "support/stringsb.h"
 
-// The SIM settings the ports read: `ignorePitotIce` (0) and `enableIcingMessage` (2).
-struct SPortSettings {
-    const int* ignorePitotIce;
-    const int* enableIcingMessage;
-};
-// Null puts the defaults back.
-void bindPortSettings(const SPortSettings* settings);
+// The SIM settings the ports read: `ignorePitotIce`, and `enableIcingMessage`, whose value 2
+// posts each ten percent of ice as it grows (on the ports, the propellers, the rotors and the
+// airframe alike).
+extern int ignorePitotIce;
+extern int enableIcingMessage;
 
 class CPort : public CStreamableObject {
 public:
@@ -30,7 +29,7 @@ public:
 
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
-    virtual CPort* clone() const { return new CPort(*this); }
+    virtual CPort* clone() const { return cloneOf(*this); }
     virtual void updateIce(double step);
     virtual void prepare() {}
     virtual void setPitot() { type_ = kPitot; }

@@ -18,6 +18,7 @@
 #include "platform/random.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
+#include "support/testing/scoped_value.h"
 
 namespace {
 
@@ -33,13 +34,8 @@ const char* kPitotAndTwoStatics =
 
 // Settings of the test's own while alive.
 struct ScopedPortSettings {
-    ScopedPortSettings(int ignore, int message) : ignorePitotIce(ignore), enableIcingMessage(message) {
-        bindPortSettings(&settings);
-    }
-    ~ScopedPortSettings() { bindPortSettings(nullptr); }
-    int ignorePitotIce;
-    int enableIcingMessage;
-    SPortSettings settings{&ignorePitotIce, &enableIcingMessage};
+    ScopedPortSettings(int ignore, int message) : ignore_(ignorePitotIce, ignore), message_(enableIcingMessage, message) {}
+    ScopedValue<int> ignore_, message_;
 };
 
 CPortManager* pitotAndTwoStatics() {

@@ -15,6 +15,7 @@
 #include "core/subsystems/vehiclelink.h"
 #include "core/systems/checklist.h"
 #include "core/systems/failures.h"
+#include "support/clone.h"
 #include "support/filelookup.h"
 #include "support/tag.h"
 #include "support/translate.h"
@@ -102,11 +103,7 @@ CSystems& CSystems::operator=(const CSystems& other) {
     return *this;
 }
 
-CSystems* CSystems::clone() const {
-    auto* copy = new CSystems(tag_);
-    *copy = *this;
-    return copy;
-}
+CSystems* CSystems::clone() const { return cloneOf(*this); }
 
 void CSystems::setVehicle(CSimulatedObject* vehicle) {
     vehicle_ = vehicle;

@@ -25,7 +25,7 @@ class CSystems : public CStreamableObject, public CEventHandler, public CSubsyst
 public:
     explicit CSystems(std::uint32_t tag);
     ~CSystems() override;
-    CSystems(const CSystems&) = delete;
+    CSystems(const CSystems& other) : CSystems(other.tag_) { *this = other; }
     CSystems& operator=(const CSystems& other);
     CSystems* clone() const;
 

@@ -15,6 +15,7 @@
 #include "core/subsystems/dependent.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "platform/testing/temp_folder.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ void recordAlert(const char* text) {
 
 class ScopedAlerts {
 public:
-    ScopedAlerts() : previous_(setAlertFunction(&recordAlert)) { gAlerts = &texts; }
+    ScopedAlerts() : previous_(useAlertFunction(&recordAlert)) { gAlerts = &texts; }
     ~ScopedAlerts() {
         gAlerts = nullptr;
-        setAlertFunction(previous_);
+        useAlertFunction(previous_);
     }
     std::vector<std::string> texts;
 

@@ -1,10 +1,11 @@
 #include "core/terrain/coastslicing.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/terrain/groundtype.h"
 #include "core/terrain/groundtypepolygon.h"
 #include "core/terrain/imagedb.h"
+#include "core/terrain/terrainworld.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/filelookup.h"
@@ -27,34 +29,24 @@ constexpr double kFullTurnArcsec = 1296000.0;
 constexpr std::int64_t kCellSteps = 4096;
 constexpr std::uint8_t kWaterPixel = 12;
 
-const SCoastJobScreens silentCoastScreens;
-const SCoastJobScreens* coastScreens = &silentCoastScreens;
 std::int64_t progressDone = 0;
 
 void openProgress(int globeColumn, int globeRow) {
     progressDone = 0;
-    if (!coastScreens->openPercentageWindow) return;
     char title[64];
     std::snprintf(title, sizeof title, "Processing GlobeTile %d,%d...", globeColumn, globeRow);
-    coastScreens->openPercentageWindow(title);
+    terrainWorld().openPercentageWindow(title);
 }
 
 void advanceProgress() {
     ++progressDone;
-    if (coastScreens->updatePercentageWindow) coastScreens->updatePercentageWindow(progressDone, kCellSteps);
+    terrainWorld().updatePercentageWindow(progressDone, kCellSteps);
 }
 
-void closeProgress() {
-    if (coastScreens->closeWindow) coastScreens->closeWindow();
-}
+void closeProgress() { terrainWorld().closeWindow(); }
 
 void cellFileName(int column, int row, char (&out)[16]) {
     std::snprintf(out, sizeof out, "v%07X.gtp", static_cast<unsigned>(row | column << 14));
-}
-
-void removeFromDisk(const char* folder, const char* name) {
-    std::string disk;
-    if (diskPathForWriting(folder, name, disk)) std::remove(disk.c_str());
 }
 
 void appendLittle(std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
@@ -71,12 +63,6 @@ std::uint8_t summaryOfLevel(std::int32_t level) {
 int clampTile(int value) { return value < 0 ? 0 : value > 255 ? 255 : value; }
 
 }  // namespace
-
-const SCoastJobScreens* setCoastJobScreens(const SCoastJobScreens* screens) {
-    const SCoastJobScreens* previous = coastScreens == &silentCoastScreens ? nullptr : coastScreens;
-    coastScreens = screens ? screens : &silentCoastScreens;
-    return previous;
-}
 
 void detailWindow(int column, int row, int columns, int rows, SVector& min, SVector& max) {
     const SPosition sw = CGlobe::detailCorner(column, row);
@@ -95,48 +81,73 @@ bool saveCoastCellFile(CGroundArea& area, int column, int row) {
     return area.SaveAsGTP(column / kTileCells, row / kTileCells, path.c_str());
 }
 
-// The names in the folder "coast", in capitals; false when it cannot be listed.
-static bool listCoastFolder(std::unordered_set<std::string>& names) {
-    std::string disk;
-    std::vector<platform::FolderEntry> entries;
-    if (!platform::resolvePath("coast", disk) || !platform::listFolder(disk, entries)) return false;
-    for (platform::FolderEntry& entry : entries) {
-        for (char& c : entry.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        names.insert(std::move(entry.name));
-    }
+// The detail cell whose temporary file has this name ("v%07X.gtp" in any letter case).
+static bool cellOfFileName(const std::string& name, int& column, int& row) {
+    if (name.size() != 12 || std::tolower(static_cast<unsigned char>(name[0])) != 'v') return false;
+    for (int i = 1; i <= 7; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+    std::string extension = name.substr(8);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".gtp") return false;
+    const unsigned long value = std::strtoul(name.substr(1, 7).c_str(), nullptr, 16);
+    row = static_cast<int>(value & 0x3FFF);
+    column = static_cast<int>(value >> 14);
     return true;
+}
+
+// A tile's cell file as the folder "coast" lists it.
+struct SCellFile {
+    int cell;  // lr * 64 + lc
+    std::string disk;
+    platform::FileStatus status;
+};
+
+// The tile's cell files in the folder "coast", by cell in row-major order; one folder listing
+// spares a look-up of each of the 4,096 names, of which a tile's shore has few. Of names that
+// differ only in letter case, the slicer's own spelling wins, else the first in byte order,
+// as a look-up of the name would choose.
+static std::vector<SCellFile> listCellFiles(int globeColumn, int globeRow) {
+    std::vector<SCellFile> files;
+    std::string folder;
+    std::vector<platform::FolderEntry> entries;
+    if (!platform::resolvePath("coast", folder) || !platform::listFolder(folder, entries)) return files;
+    std::vector<int> at(kTileCells * kTileCells, -1);  // index in files by cell
+    for (platform::FolderEntry& entry : entries) {
+        int column = 0, row = 0;
+        if (!cellOfFileName(entry.name, column, row)) continue;
+        if (column / kTileCells != globeColumn || row / kTileCells != globeRow) continue;
+        const int cell = (row % kTileCells) * kTileCells + column % kTileCells;
+        SCellFile file{cell, folder + "/" + entry.name, entry.status};
+        if (at[cell] < 0) {
+            at[cell] = static_cast<int>(files.size());
+            files.push_back(std::move(file));
+            continue;
+        }
+        char own[16];
+        cellFileName(column, row, own);
+        if (entry.name == own) files[at[cell]] = std::move(file);
+    }
+    std::sort(files.begin(), files.end(), [](const SCellFile& a, const SCellFile& b) { return a.cell < b.cell; });
+    return files;
 }
 
 int gatherCoastCellFiles(int globeColumn, int globeRow) {
     std::vector<std::pair<int, std::uint32_t>> directory;  // cell, offset among the records
     std::vector<unsigned char> records;
-    // The cell files are the slicer's own files on disk: one listing of the folder spares a
-    // look-up of each of the 4,096 names, of which a tile's shore has few
-    std::unordered_set<std::string> present;
-    const bool listed = listCoastFolder(present);
-    for (int lr = 0; lr < kTileCells; ++lr) {
-        for (int lc = 0; lc < kTileCells; ++lc) {
-            char name[16];
-            cellFileName(globeColumn * kTileCells + lc, globeRow * kTileCells + lr, name);
-            if (listed) {
-                std::string upper = name;
-                for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                if (present.count(upper) == 0) continue;
-            }
-            const std::int32_t size = getFileSize("coast", name);
-            if (size < 0) continue;
-            if (size > 0) {
-                std::FILE* file = openFileInFolder("coast", name, "rb");
-                if (!file) GTFO("CGroundTypePolygonSet::SliceIntoGroundTiles - could not open groundTile file.");
-                if (!file) return 0;
-                directory.emplace_back(lc + kTileCells * lr, static_cast<std::uint32_t>(records.size()));
-                unsigned char buffer[4096];
-                for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-                    records.insert(records.end(), buffer, buffer + n);
-                std::fclose(file);
-            }
-            removeFromDisk("coast", name);
+    for (const SCellFile& cellFile : listCellFiles(globeColumn, globeRow)) {
+        // Only the slicer's own files: not a folder, nor a link to something else.
+        if (!cellFile.status.isFile || cellFile.status.isLink) continue;
+        if (cellFile.status.size > 0) {
+            std::FILE* file = platform::openDataFile(cellFile.disk, "rb");
+            if (!file) GTFO("CGroundTypePolygonSet::SliceIntoGroundTiles - could not open groundTile file.");
+            if (!file) return 0;
+            directory.emplace_back(cellFile.cell, static_cast<std::uint32_t>(records.size()));
+            unsigned char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+                records.insert(records.end(), buffer, buffer + n);
+            std::fclose(file);
         }
+        std::remove(cellFile.disk.c_str());
     }
     // The count goes first and the offsets from the file's start: only the gathered records
     // are listed, so the directory never names a record that is not there.
@@ -173,11 +184,23 @@ void CGroundTypePolygonSet::SliceIntoGroundTiles(int globeColumn, int globeRow, 
                 advanceProgress();
                 continue;
             }
+            // A cell apart from every piece's box is water without clipping: most of a
+            // block's cells that no piece holds lie so, and the clip is the slicer's work.
+            std::vector<std::pair<SVector, SVector>> boxes(static_cast<std::size_t>(block.polygonCount()));
+            for (int i = 0; i < block.polygonCount(); ++i)
+                block.polygonAt(i)->getBoundingBox(boxes[i].first, boxes[i].second);
             for (int lr = br; lr < br + kBlockCells; ++lr) {
                 for (int lc = bc; lc < bc + kBlockCells; ++lc) {
                     std::uint8_t& mark = summary[lc * kTileCells + lr];
                     SVector cellMin, cellMax;
                     detailWindow(baseColumn + lc, baseRow + lr, 1, 1, cellMin, cellMax);
+                    if (std::all_of(boxes.begin(), boxes.end(), [&](const std::pair<SVector, SVector>& box) {
+                            return boxesApart(box.first, box.second, cellMin, cellMax);
+                        })) {
+                        mark = 2;
+                        advanceProgress();
+                        continue;
+                    }
                     // Null both when an outline crosses the cell and when none holds it.
                     if (const auto* holder =
                             static_cast<const CGroundTypePolygon*>(block.polygonContainingRect(cellMin, cellMax))) {
@@ -284,7 +307,7 @@ void updateTileTypesFromCoastlines(int x0, int z0, int x1, int z1) {
     }
     char text[80];
     std::snprintf(text, sizeof text, "%d changes were made to the tile type database.", changes);
-    if (coastScreens->showMessage) coastScreens->showMessage(text);
+    terrainWorld().showMessage(text);
 }
 
 bool repairTileTypePixel(int info, int column, int row, CGlobeRawImage& window) {

@@ -1,6 +1,7 @@
 // The coastline batch jobs of the content tools: shoreline extracts cut into the tile
 // coastline files and cell summaries, and the world tile-type image made to agree with the
-// shorelines. Also the cell cutting the build-time coastline tool shares.
+// shorelines, with their progress and messages in the content tools' windows
+// (`CTerrainWorld`, terrainworld.h). Also the cell cutting the build-time coastline tool shares.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +9,6 @@
 class CGlobeRawImage;
 class CGroundArea;
 struct SVector;
-
-// The progress and message windows of the content tools; silent until the tools fill them.
-struct SCoastJobScreens {
-    void (*openPercentageWindow)(const char* title) = nullptr;
-    void (*updatePercentageWindow)(std::int64_t done, std::int64_t total) = nullptr;
-    void (*closeWindow)() = nullptr;
-    void (*showMessage)(const char* text) = nullptr;
-};
-// Null restores the silent default. Returns the previous screens (null for the default).
-const SCoastJobScreens* setCoastJobScreens(const SCoastJobScreens* screens);
 
 // South-west and north-east corners (x longitude, z latitude, arc-seconds) of the detail
 // cells from (column, row) spanning that many columns and rows; an east edge at the end of

@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::snprintf(name, sizeof name, "coast/h%03d%03d.gtp", gc, gr);
     std::vector<std::uint8_t> summary;
     if (std::FILE* f = std::fopen(name, "rb")) {
-        for (int c; (c = std::fgetc(f)) != EOF;) summary.push_back(static_cast<std::uint8_t>(c));
+        std::uint8_t buffer[8192];
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        summary.assign(buffer, buffer + n);
         std::fclose(f);
     }
     char tileName[16];
@@ -56,10 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool read = readCoastDirectory(tile, 0, static_cast<long>(std::filesystem::file_size(tilePath)), directory);
         std::fclose(tile);
         if (!read) std::abort();
-        std::vector<bool> listed(4096, false);
-        for (const SCoastDirectoryEntry& e : directory) listed[static_cast<std::size_t>((e.cell % 64) * 64 + e.cell / 64)] = true;
+        std::vector<char> listed(4096, 0);
+        for (const SCoastDirectoryEntry& e : directory)
+            listed[static_cast<std::size_t>((e.cell % 64) * 64 + e.cell / 64)] = 1;
         for (std::size_t i = 0; i < 4096; ++i) {
-            if (summary[i] == 0 || summary[i] > 3 || (summary[i] == 3) != listed[i]) std::abort();
+            if (summary[i] == 0 || summary[i] > 3 || (summary[i] == 3) != (listed[i] != 0)) std::abort();
         }
     }
     for (const auto& entry : std::filesystem::directory_iterator("coast")) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +15,10 @@
 #include "core/terrain/globeraster.h"
 #include "core/terrain/groundtypepolygon.h"
 #include "core/terrain/imagedb.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/testing/coast_files.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
 
 using namespace coasttesting;
 
@@ -25,14 +27,8 @@ namespace {
 constexpr int kTileX = 40, kTileZ = 200;
 constexpr int kGlobeCells = 16384;
 
-// The corner of detail cell (local column, local row) of the test tile, in millionths of a degree.
 std::pair<std::int64_t, std::int64_t> microDegrees(double localColumn, double localRow) {
-    const int c = static_cast<int>(std::floor(localColumn)), r = static_cast<int>(std::floor(localRow));
-    const SPosition a = CGlobe::detailCorner(64 * kTileX + c, 64 * kTileZ + r);
-    const SPosition b = CGlobe::detailCorner(64 * kTileX + c + 1, 64 * kTileZ + r + 1);
-    const double lon = a.longitude.value + (b.longitude.value - a.longitude.value) * (localColumn - c);
-    const double lat = a.latitude + (b.latitude - a.latitude) * (localRow - r);
-    return {std::llround(lon / 3600.0 * 1e6), std::llround(lat / 3600.0 * 1e6)};
+    return tilePoint(kTileX, kTileZ, localColumn, localRow);
 }
 
 // A level-1 square from local corner `from` to `to` (in cells, both axes).
@@ -66,25 +62,28 @@ protected:
         clearCoastFolder();
         rastertesting::clearDataFolder();
         screenLog = &log;
-        screens.openPercentageWindow = [](const char* title) { screenLog->titles.emplace_back(title); };
-        screens.updatePercentageWindow = [](std::int64_t done, std::int64_t total) {
-            screenLog->lastDone = done;
-            screenLog->lastTotal = total;
-        };
-        screens.closeWindow = [] { ++screenLog->closes; };
-        screens.showMessage = [](const char* text) { screenLog->messages.emplace_back(text); };
-        previous = setCoastJobScreens(&screens);
     }
     void TearDown() override {
-        setCoastJobScreens(previous);
         screenLog = nullptr;
         clearCoastFolder();
         rastertesting::clearDataFolder();
     }
 
+    // The content tools' windows, recorded.
+    class CScreens : public CTerrainWorld {
+    public:
+        void openPercentageWindow(const char* title) override { screenLog->titles.emplace_back(title); }
+        void updatePercentageWindow(std::int64_t done, std::int64_t total) override {
+            screenLog->lastDone = done;
+            screenLog->lastTotal = total;
+        }
+        void closeWindow() override { ++screenLog->closes; }
+        void showMessage(const char* text) override { screenLog->messages.emplace_back(text); }
+    };
+
     SScreenLog log;
-    SCoastJobScreens screens;
-    const SCoastJobScreens* previous = nullptr;
+    CScreens screens;
+    const ScopedSeam<CTerrainWorld> seam{setTerrainWorld, &screens};
 };
 
 TEST_F(CoastJobs, AnIslandGivesLandWaterAndCoastlineCellsListedInTheTileFile) {
@@ -128,6 +127,45 @@ TEST_F(CoastJobs, AnIslandGivesLandWaterAndCoastlineCellsListedInTheTileFile) {
     EXPECT_EQ(log.titles, std::vector<std::string>{"Processing GlobeTile 40,200..."});
     EXPECT_EQ(log.lastTotal, 4096);
     EXPECT_EQ(log.closes, 1);
+}
+
+// The temporary file of a cell of the test tile as the slicer names it, "v%07X.gtp".
+std::string cellFilePath(int localColumn, int localRow) {
+    char name[32];
+    std::snprintf(name, sizeof name, "coast/v%07X.gtp",
+                  static_cast<unsigned>((64 * kTileZ + localRow) | (64 * kTileX + localColumn) << 14));
+    return name;
+}
+
+std::string upperCased(std::string path) {
+    for (std::size_t i = 6; i < path.size(); ++i) path[i] = static_cast<char>(std::toupper(path[i]));
+    return path;
+}
+
+TEST_F(CoastJobs, GatheringTakesTheTilesCellFilesInRowOrderWhateverTheirLetterCase) {
+    std::filesystem::create_directories("coast");
+    rastertesting::writeBytes(cellFilePath(3, 1), {'a', 'b', 'c'});
+    rastertesting::writeBytes(upperCased(cellFilePath(0, 2)), {'d', 'e'});
+    // The slicer's own spelling wins over another one of the same cell, which stays.
+    rastertesting::writeBytes(upperCased(cellFilePath(5, 0)), {'x'});
+    rastertesting::writeBytes(cellFilePath(5, 0), {'f'});
+    rastertesting::writeBytes(cellFilePath(7, 7), {});        // empty: no record, still removed
+    std::filesystem::create_directories(cellFilePath(9, 9));  // not a file: left alone
+    char otherTile[32];
+    std::snprintf(otherTile, sizeof otherTile, "coast/v%07X.gtp",
+                  static_cast<unsigned>((64 * kTileZ) | (64 * (kTileX + 1)) << 14));
+    rastertesting::writeBytes(otherTile, {'o'});
+
+    EXPECT_EQ(gatherCoastCellFiles(kTileX, kTileZ), 3);
+    const std::vector<std::uint8_t> tile = readFile(coastPath(kTileX, kTileZ));
+    const std::vector<std::uint8_t> expected =
+        coastTileFile({{5, 0}, {64 + 3, 1}, {128, 2}}, {{'f'}, {'a', 'b', 'c'}, {'d', 'e'}});
+    EXPECT_EQ(tile, expected);
+    for (const std::string& gone :
+         {cellFilePath(3, 1), upperCased(cellFilePath(0, 2)), cellFilePath(5, 0), cellFilePath(7, 7)})
+        EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+    for (const std::string& kept : {upperCased(cellFilePath(5, 0)), cellFilePath(9, 9), std::string(otherTile)})
+        EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
 }
 
 TEST_F(CoastJobs, TilesAllWaterOrAllLandGetNoFiles) {

@@ -50,6 +50,10 @@ bool segmentsCross(const SVector& a, const SVector& b, const SVector& c, const S
 bool pointOnSegment(const SVector& a, const SVector& b, const SVector& p);
 // Widens the box min..max to take in p, componentwise.
 void widenBox(SVector& min, SVector& max, const SVector& p);
+// Two boxes of the x-z plane further apart than an arc-second (false where a number is not
+// one). A polygon whose box lies so from a window clips to nothing: each cut adds points
+// only on its edges, inside the box but for rounding far below that margin.
+bool boxesApart(const SVector& min0, const SVector& max0, const SVector& min1, const SVector& max1);
 // Both segments axis-parallel on one line, overlapping over a positive length, running in
 // opposite directions (exact comparisons).
 bool axisSegmentsOverlap(const SVector& p, const SVector& q, const SVector& r, const SVector& s);

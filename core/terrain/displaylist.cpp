@@ -12,6 +12,7 @@
 #include "core/terrain/scene.h"
 #include "core/terrain/terrainmesh.h"
 #include "core/terrain/tiling.h"
+#include "core/weather/cloudlayer.h"
 #include "engine/mini3d.h"
 #include "support/gtfo.h"
 
@@ -238,7 +239,7 @@ int CGlobe::drawItem(SDisplayListItem& item) {
 
 void CGlobe::drawDisplayList() {
     SDisplayList& list = displayList;
-    const float near = globeSettings.medDetailRadius * 5280.0f;
+    const float near = medDetailRadius * 5280.0f;
     auto pass = [&](float limit, auto&& wanted) {
         for (int i = 0; i < list.count; ++i) {
             SDisplayListItem& item = *list.items[i];
@@ -275,7 +276,7 @@ void CGlobe::drawTransparentItems() {
     }
     std::sort(table, table + n,
               [](const SDisplayListItem* a, const SDisplayListItem* b) { return a->viewDistance > b->viewDistance; });
-    const float near = globeSettings.medDetailRadius * 5280.0f;
+    const float near = medDetailRadius * 5280.0f;
     for (int i = 0; i < n; ++i) {
         if (table[i]->distance > near)
             table[i]->drawn = 1;
@@ -308,6 +309,20 @@ bool globeDisplayListAddObject(DisplayDrawFunction draw, void* object, const SPo
 }
 bool globeDisplayListAddAirport(DisplayDrawFunction draw, void* airport, const SPosition corners[4]) {
     return globe && globe->addAirportSurface(draw, airport, corners);
+}
+
+CEffectDisplayList& globeEffectList() {
+    static class CGlobeEffectList final : public CEffectDisplayList {
+    public:
+        bool addBox(EffectDrawFunction draw, void* data, const SPosition& position, const SFloatMatrix3x3& orientation,
+                    const SVector& boxMin, const SVector& boxMax, int kind) override {
+            return globeDisplayListAddBox(draw, data, position, orientation, boxMin, boxMax, kind);
+        }
+        bool addObject(EffectDrawFunction draw, void* data, const SPosition& position, int value) override {
+            return globeDisplayListAddObject(draw, data, position, value);
+        }
+    } list;
+    return list;
 }
 
 void CGlobe::addDrawEntry(DrawCallback callback, void* object, const SPosition& position, int size) {

@@ -10,6 +10,7 @@
 #include "core/math/viewpoint.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/scene.h"
+#include "core/terrain/testing/globe_settings.h"
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/testing/scene_weather.h"
 #include "core/terrain/tiling.h"
@@ -28,7 +29,6 @@ protected:
     void SetUp() override {
         rastertesting::clearDataFolder();
         CMini3D::resetState();
-        savedSettings = globeSettings;
         g.setViewPosition(makePosition(160000.0, 300000.0, 1000.0));
         g.drawDistance = 100 * kMile;
         g.fogStart = 100 * kMile;
@@ -40,7 +40,6 @@ protected:
         setDisplayListUserObject(nullptr);
     }
     void TearDown() override {
-        globeSettings = savedSettings;
         setDisplayListUserObject(nullptr);
         CMini3D::resetState();
     }
@@ -63,7 +62,7 @@ protected:
         return 7;
     }
 
-    SGlobeSettings savedSettings;
+    ScopedGlobeSettings savedSettings;
     CGlobe g;
     static std::vector<std::string> drawn;
 };
@@ -92,7 +91,7 @@ TEST_F(DisplayListTest, TheTwelveThousandthItemStopsTheProgram) {
 }
 
 TEST_F(DisplayListTest, PassesDrawKindsInTheirOrderAndEachItemOnce) {
-    globeSettings.medDetailRadius = 10;
+    medDetailRadius = 10;
     struct Case {
         const char* label;
         int kind;
@@ -130,7 +129,7 @@ TEST_F(DisplayListTest, PassesDrawKindsInTheirOrderAndEachItemOnce) {
 }
 
 TEST_F(DisplayListTest, AirportsAreDrawnWithinTwentyMilesWhateverTheDetailRadius) {
-    globeSettings.medDetailRadius = 30;
+    medDetailRadius = 30;
     const struct {
         double miles;
         bool drawnWanted;

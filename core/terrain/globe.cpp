@@ -1,6 +1,7 @@
 #include "core/terrain/globe.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/stream.h"
 #include "core/math/units_distance.h"
@@ -9,6 +10,7 @@
 #include "core/terrain/halftile.h"
 #include "core/terrain/scenerydetail.h"
 #include "core/terrain/sceneryfile.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/tiledata.h"
 #include "core/terrain/tiling.h"
 #include "support/filelookup.h"
@@ -16,12 +18,14 @@
 
 CGlobe* globe = nullptr;
 CMask blendMasks[3];
-SGlobeSettings globeSettings;
+int highDetailRadius = 3;
+int medDetailRadius = 10;
+float maxUserVisibility = 60.0f;
+int animateWater = 1;
+int enableNightLights = 1;
 
 namespace {
 
-NavigationAreaLoader navigationAreaLoader = nullptr;
-ObjectRegistryReset objectRegistryReset = nullptr;
 
 inline int truncateToInt(double v) { return static_cast<int>(v); }
 inline int signed9(int v) { return ((v & 511) ^ 256) - 256; }
@@ -67,11 +71,11 @@ CGlobe::~CGlobe() {
 CGroundGrid* CGlobe::newGrid() { return new CHalfGlobeTile; }
 
 void CGlobe::applyDetailSettings() {
-    highDetailFadeStart = globeSettings.highDetailRadius * 5280.0f;
-    highDetailFadeEnd = (globeSettings.highDetailRadius + 1) * 5280.0f;
-    mediumDetailFadeStart = globeSettings.medDetailRadius * 5280.0f;
-    mediumDetailFadeEnd = (globeSettings.medDetailRadius + 2) * 5280.0f;
-    nearRadius = globeSettings.medDetailRadius + 2;
+    highDetailFadeStart = highDetailRadius * 5280.0f;
+    highDetailFadeEnd = (highDetailRadius + 1) * 5280.0f;
+    mediumDetailFadeStart = medDetailRadius * 5280.0f;
+    mediumDetailFadeEnd = (medDetailRadius + 2) * 5280.0f;
+    nearRadius = medDetailRadius + 2;
 }
 
 float CGlobe::eyeCellSize() const {
@@ -96,7 +100,7 @@ void CGlobe::setViewPosition(const SPosition& position) {
 }
 
 void CGlobe::setVisibleRange(float requested) {
-    const float cap = globeSettings.maxUserVisibility * 5280.0f;
+    const float cap = maxUserVisibility * 5280.0f;
     visibility = requested < cap ? requested : cap;
     drawDistance = visibility < 2640.0f ? 2640.0f : requested;
     const float cell = eyeCellSize();
@@ -216,7 +220,7 @@ int CGlobe::refresh() {
             for (int c = 0; c <= 4; ++c)
                 vertexPositions_[vertexIndex(c, r)].latitude = detailRowLatitude((r0 + r) * 32);
         updateAltitudeRange();
-        if (navigationAreaLoader) navigationAreaLoader(eyePosition);
+        terrainWorld().loadNavigationArea(eyePosition);
         for (int k = 0; k < 16; ++k) {
             if (!fresh[k] || kinds[k] != 0 || !currentSceneryManager) continue;
             if (flags_ & 1) {
@@ -226,7 +230,7 @@ int CGlobe::refresh() {
             }
             if (flags_ & 16) currentSceneryManager->addTileNavigationScenery(current[k].column, current[k].row);
         }
-        if (objectRegistryReset) objectRegistryReset();
+        terrainWorld().resetObjectRegistry();
     }
     return lastLoaded;
 }
@@ -255,9 +259,23 @@ CGroundGrid* CGlobe::cellAt(int dc, int dr) const {
 }
 
 bool CGlobe::isLoadedHalfTile(int column, int row) const {
+    // The ground queries of a frame ask about the same tile: the last answer holds while the
+    // records are as they were.
+    if (answerKept_ && column == askedColumn_ && row == askedRow_ &&
+        std::memcmp(current, askedRecords_, sizeof current) == 0)
+        return keptAnswer_;
+    bool loaded = false;
     for (const SLoadedTileRecord& r : current)
-        if (r.column >= 0 && r.column == column && r.row == row) return true;
-    return false;
+        if (r.column >= 0 && r.column == column && r.row == row) {
+            loaded = true;
+            break;
+        }
+    answerKept_ = true;
+    askedColumn_ = column;
+    askedRow_ = row;
+    std::memcpy(askedRecords_, current, sizeof current);
+    keptAnswer_ = loaded;
+    return loaded;
 }
 
 bool CGlobe::toggleFlags(unsigned mask) {
@@ -356,8 +374,6 @@ bool CGlobe::writeTrnFiles() {
     return allWritten;
 }
 
-void setNavigationAreaLoader(NavigationAreaLoader loader) { navigationAreaLoader = loader; }
-void setObjectRegistryReset(ObjectRegistryReset reset) { objectRegistryReset = reset; }
 
 void CGlobe::addDependencies(StringList& files) {
     files.append(new StringSB("test64.raw"));

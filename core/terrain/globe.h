@@ -9,6 +9,7 @@
 #include "core/terrain/groundgrid.h"
 #include "engine/mask.h"
 
+class CEffectDisplayList;
 class StringList;
 class StringSB;
 
@@ -16,15 +17,13 @@ struct SSegmentHit;
 struct SFloatMatrix3x3;
 class CHalfGlobeTile;
 
-// The globe's settings (section Graphics of the settings file), filled by start-up.
-struct SGlobeSettings {
-    int highDetailRadius = 3;      // miles
-    int medDetailRadius = 10;      // miles
-    float maxUserVisibility = 60;  // miles
-    int animateWater = 1;
-    int enableNightLights = 1;
-};
-extern SGlobeSettings globeSettings;
+// The globe's settings (section Graphics of the settings file); the radii and the visibility
+// in miles.
+extern int highDetailRadius;
+extern int medDetailRadius;
+extern float maxUserVisibility;
+extern int animateWater;
+extern int enableNightLights;
 
 struct SLoadedTileRecord {
     int column = -1;
@@ -54,6 +53,8 @@ public:
     STriangleList* nearMeshAt(int detailColumn, int detailRow) const;
     // Block coordinates of a position: x east and z north in half tiles from the block's origin.
     void blockCoordinates(const SPosition& position, double& x, double& z) const;
+    // The same with the position's halfGlobeTileZExact given.
+    void blockCoordinates(const SPosition& position, double halfTileZ, double& x, double& z) const;
     // Once a frame: the eye's tiles (`updateEye`) and the globe's own work (`update`).
     virtual void updateEye() {}
     virtual void update() {}
@@ -173,17 +174,12 @@ public:
 private:
     float eyeCellSize() const;
     unsigned flags_ = 0x1D;
+    // isLoadedHalfTile's last answer and the records it was given for.
+    mutable bool answerKept_ = false;
+    mutable bool keptAnswer_ = false;
+    mutable int askedColumn_ = 0, askedRow_ = 0;
+    mutable SLoadedTileRecord askedRecords_[16];
 };
-
-// Told where the navigation data of the area should be loaded, after every refresh that
-// changed the block: the eye here; the installer may use the user's vehicle instead.
-using NavigationAreaLoader = void (*)(const SPosition& eye);
-void setNavigationAreaLoader(NavigationAreaLoader loader);  // null: nobody is told
-
-// Told after every refresh that changed the block, once the tiles are in place: the world
-// objects registered by place are stale then (the situation empties its registry).
-using ObjectRegistryReset = void (*)();
-void setObjectRegistryReset(ObjectRegistryReset reset);  // null: nothing is reset
 
 // The blend masks of the ground-type textures (side, corner, top), loaded by the globe when
 // their files are there.
@@ -202,6 +198,8 @@ bool globeDisplayListAddBox(DisplayDrawFunction draw, void* data, const SPositio
                             const SFloatMatrix3x3& orientation, const SVector& boxMin, const SVector& boxMax, int kind);
 bool globeDisplayListAddObject(DisplayDrawFunction draw, void* object, const SPosition& position, int radius);
 bool globeDisplayListAddAirport(DisplayDrawFunction draw, void* airport, const SPosition corners[4]);
+// The same display list as the weather's effects reach it.
+CEffectDisplayList& globeEffectList();
 
 void globeSetViewPosition(const SPosition& position);
 void globeGetEyePosition(SPosition& out);

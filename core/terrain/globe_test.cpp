@@ -15,12 +15,14 @@
 #include "core/terrain/halftile.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/subtilestore.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/tiling.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "support/filelookup.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
 
 using namespace rastertesting;
 
@@ -117,18 +119,21 @@ TEST(Globe, HeightsGivenToASubtileStandOverTheLoadedGrid) {
 }
 
 int areaLoads = 0;
-void countAreaLoad(const SPosition&) { ++areaLoads; }
 // Records the order: the registry is reset after the area loader heard of the new block.
 std::vector<int> registryResets;
-void recordRegistryReset() { registryResets.push_back(areaLoads); }
+class CCountingTerrainWorld : public CTerrainWorld {
+public:
+    void loadNavigationArea(const SPosition&) override { ++areaLoads; }
+    void resetObjectRegistry() override { registryResets.push_back(areaLoads); }
+};
 
 TEST(Globe, OneHalfTileEastEvictsFourMovesTwelveLoadsFour) {
     clearDataFolder();
     ScopedSceneryManager scenery;
     areaLoads = 0;
     registryResets.clear();
-    setNavigationAreaLoader(&countAreaLoad);
-    setObjectRegistryReset(&recordRegistryReset);
+    CCountingTerrainWorld world;
+    const ScopedSeam<CTerrainWorld> seam(setTerrainWorld, &world);
     CGlobe g;
     g.setFlags(32);
     g.setViewPosition(halfTileMiddle(100, 300));
@@ -150,8 +155,6 @@ TEST(Globe, OneHalfTileEastEvictsFourMovesTwelveLoadsFour) {
     EXPECT_EQ(areaLoads, 3);
     // Once per refresh that changed tiles, never for the one that changed nothing.
     EXPECT_EQ(registryResets, (std::vector<int>{1, 2, 3}));
-    setObjectRegistryReset(nullptr);
-    setNavigationAreaLoader(nullptr);
 }
 
 TEST(Globe, KeepOffPolesOnlyMovesTowardTheEquator) {

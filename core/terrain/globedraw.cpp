@@ -9,6 +9,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/halftile.h"
 #include "core/terrain/terrainmesh.h"
+#include "core/terrain/terrainworld.h"
 #include "engine/mini3d.h"
 #include "engine/texturergb.h"
 
@@ -164,7 +165,7 @@ void drawFar(CSuperTile& tile) {
 }
 
 void drawNear(CSuperTile& tile) {
-    const bool night = globeFrame.dayPhase != 1 && globeSettings.enableNightLights;
+    const bool night = globeFrame.dayPhase != 1 && enableNightLights;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
             if (tile.tileTextureKind(c, r) == 0) continue;
@@ -201,7 +202,7 @@ void drawWater(CHalfGlobeTile& tile, bool isEyeTile) {
     }
     CMini3D::setZBufferMode(kZTest);
     CMini3D::enableFog();
-    CMini3D::useTexture(waterTexture(globeSettings.animateWater ? waterFrame : 0), 0);
+    CMini3D::useTexture(waterTexture(animateWater ? waterFrame : 0), 0);
     forFlagged(tile, 0, 0, tile.dimension(), tile.dimension(),
                [&](CSuperTile& st, int c, int r) { drawWater(st, c == eyeColumn && r == eyeRow); });
     CMini3D::disableBlending();
@@ -241,7 +242,7 @@ void CGlobe::markVisibleCells() {
         for (int r = 0; r < n; ++r) tileFlags(c, r) = 0;
     for (int c = 0; c <= n; ++c)
         for (int r = 0; r <= n; ++r) vertexFlags(c, r) = 0;
-    const double half = globeSettings.maxUserVisibility * 5280.0;
+    const double half = maxUserVisibility * 5280.0;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             auto* tile = static_cast<CHalfGlobeTile*>(child(i, j));
@@ -253,12 +254,6 @@ void CGlobe::markVisibleCells() {
         }
 }
 
-namespace {
-SceneryEditorDrawer sceneryEditorDrawer = nullptr;
-}  // namespace
-
-void setSceneryEditorDrawer(SceneryEditorDrawer drawer) { sceneryEditorDrawer = drawer; }
-
 void CGlobe::draw() {
     terrainTrianglesDrawn = 0;
     CMini3D::setAmbientLight(globeFrame.terrainLight);
@@ -267,7 +262,7 @@ void CGlobe::draw() {
     CMini3D::translateTo(0.0, 0.0, 0.0);
     CMini3D::getTranslation(eyeVector);
     markVisibleCells();
-    if (globeSettings.animateWater) {
+    if (animateWater) {
         waterTimer += globeFrame.frameSeconds;
         if (waterTimer > 0.125f) {
             waterFrame = (waterFrame + 1) & 31;
@@ -293,7 +288,7 @@ void CGlobe::draw() {
         }
     CMini3D::setAmbientLight(globeFrame.objectLight);
     drawDisplayList();
-    if (globeFrame.sceneryEditorActive && sceneryEditorDrawer) sceneryEditorDrawer();
+    if (globeFrame.sceneryEditorActive) terrainWorld().drawSceneryEditor();
 }
 
 void CGlobe::drawHorizonSkirt() {

@@ -18,11 +18,6 @@ struct SGlobeFrame {
 };
 extern SGlobeFrame globeFrame;
 
-// What the globe's draw pass adds while the scenery editor runs (its marker and overlay),
-// after the display list. Null puts the silent default back.
-using SceneryEditorDrawer = void (*)();
-void setSceneryEditorDrawer(SceneryEditorDrawer drawer);
-
 // The water animation: frame 0..31 and the time since it last advanced.
 extern int waterFrame;
 extern float waterTimer;

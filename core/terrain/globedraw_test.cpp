@@ -9,10 +9,13 @@
 
 #include "core/terrain/globe.h"
 #include "core/terrain/halftile.h"
+#include "core/terrain/testing/globe_settings.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/tiling.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -30,7 +33,6 @@ protected:
     void SetUp() override {
         rastertesting::clearDataFolder();
         CMini3D::resetState();
-        savedSettings = globeSettings;
         savedFrame = globeFrame;
         savedWater = waterFrame;
         savedTimer = waterTimer;
@@ -42,7 +44,6 @@ protected:
         rendererActive = 1;
     }
     void TearDown() override {
-        globeSettings = savedSettings;
         globeFrame = savedFrame;
         waterFrame = savedWater;
         waterTimer = savedTimer;
@@ -50,7 +51,7 @@ protected:
     }
     ScopedDrawState state;
     FakeRenderer fake;
-    SGlobeSettings savedSettings;
+    ScopedGlobeSettings savedSettings;
     SGlobeFrame savedFrame;
     int savedWater = 0;
     float savedTimer = 0;
@@ -68,13 +69,13 @@ TEST_F(GlobeDrawTest, WaterAdvancesEveryEighthSecondOnlyWhenAnimated) {
         SCOPED_TRACE(c.animate * 100 + c.frames);
         waterFrame = 0;
         waterTimer = 0;
-        globeSettings.animateWater = c.animate;
+        animateWater = c.animate;
         globeFrame.frameSeconds = c.step;
         for (int i = 0; i < c.frames; ++i) g.draw();
         EXPECT_EQ(waterFrame, c.wanted);
     }
     // Frame 31 wraps to 0.
-    globeSettings.animateWater = 1;
+    animateWater = 1;
     globeFrame.frameSeconds = 0.2f;
     waterFrame = 31;
     g.draw();
@@ -82,21 +83,26 @@ TEST_F(GlobeDrawTest, WaterAdvancesEveryEighthSecondOnlyWhenAnimated) {
 }
 
 int editorPasses = 0;
-void countEditorPass() { ++editorPasses; }
+class CEditorPassCounter : public CTerrainWorld {
+public:
+    void drawSceneryEditor() override { ++editorPasses; }
+};
 
 TEST_F(GlobeDrawTest, TheSceneryEditorsPassFollowsTheDisplayListOnlyWhileTheEditorRuns) {
-    setSceneryEditorDrawer(countEditorPass);
-    const struct {
-        bool active;
-        int passes;
-    } cases[] = {{false, 0}, {true, 1}};
-    for (const auto& c : cases) {
-        editorPasses = 0;
-        globeFrame.sceneryEditorActive = c.active;
-        g.draw();
-        EXPECT_EQ(editorPasses, c.passes) << c.active;
+    {
+        CEditorPassCounter world;
+        const ScopedSeam<CTerrainWorld> seam(setTerrainWorld, &world);
+        const struct {
+            bool active;
+            int passes;
+        } cases[] = {{false, 0}, {true, 1}};
+        for (const auto& c : cases) {
+            editorPasses = 0;
+            globeFrame.sceneryEditorActive = c.active;
+            g.draw();
+            EXPECT_EQ(editorPasses, c.passes) << c.active;
+        }
     }
-    setSceneryEditorDrawer(nullptr);
     editorPasses = 0;
     g.draw();
     EXPECT_EQ(editorPasses, 0);
@@ -217,8 +223,8 @@ protected:
 };
 
 TEST_F(LoadedTerrainDrawTest, NightLightsOnlyAfterDayAndHighDetailOnlyWithItsRadius) {
-    globeSettings.highDetailRadius = 3;
-    globeSettings.enableNightLights = 1;
+    highDetailRadius = 3;
+    enableNightLights = 1;
     globeFrame.dayPhase = 1;
     const auto day = drawFrame();
     EXPECT_GT(day.first, 1);
@@ -227,10 +233,10 @@ TEST_F(LoadedTerrainDrawTest, NightLightsOnlyAfterDayAndHighDetailOnlyWithItsRad
     const auto night = drawFrame();
     EXPECT_GT(night.second, 0);
     EXPECT_GT(night.first, day.first);
-    globeSettings.enableNightLights = 0;
+    enableNightLights = 0;
     EXPECT_EQ(drawFrame().second, 0);
     globeFrame.dayPhase = 1;
-    globeSettings.highDetailRadius = 0;
+    highDetailRadius = 0;
     const auto plain = drawFrame();
     EXPECT_LT(plain.first, day.first);
     EXPECT_EQ(world->highDetailFadeStart, 0.0f);

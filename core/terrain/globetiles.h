@@ -90,7 +90,7 @@ bool composeTile(CTextureRGB& tile, std::uint32_t typeCode, int a, int b, const 
 // nothing was built.
 int composeTileByName(CTextureRGB& tile, const char* name, const CGroundArea* area, int edge, const CMask (&masks)[3]);
 
-// For the tile builder seam: the tile blended from its four types through the globe's blend
+// What the ground grid builds a tile's texture with: the tile blended from its four types through the globe's blend
 // masks at its mask number, handed to the texture cache (ARGB where water shows through).
 // Where a type's art is missing or odd, the base type alone as before.
 bool buildBlendedTileTexture(const STileTextureRequest& request, STextureRef& entry);

@@ -1,5 +1,6 @@
 // The terrain surface of a ground grid: altitude and normal under a point, the tile records,
 // the segment walk over the tiles and the clipping of segments to the grid.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,42 @@ void cellFractions(const SPosition& p, const SPosition& sw, const SPosition& se,
 }
 
 bool isWhole(double v) { return v == std::trunc(v); }
+
+// A plane's normal remembered by its three corners' exact values, compared as bits (a NaN
+// corner or a signed zero matches only one stored alike): the wheels and the vehicle ask for
+// the same few triangles frame after frame, and a normal hangs on nothing else.
+template <SVector (*Measure)(const SPosition&, const SPosition&, const SPosition&)>
+SVector rememberedPlane(const SPosition& a, const SPosition& b, const SPosition& c) {
+    struct Entry {
+        double corners[9];
+        SVector normal;
+    };
+    thread_local Entry cache[16] = {};
+    thread_local bool filled = false;
+    if (!filled) {
+        for (Entry& e : cache) e.corners[0] = std::numeric_limits<double>::quiet_NaN();  // matches nothing
+        filled = true;
+    }
+    const double corners[9] = {a.latitude, a.longitude.value, a.altitude, b.latitude, b.longitude.value,
+                               b.altitude,  c.latitude, c.longitude.value, c.altitude};
+    std::uint64_t bits[9];
+    std::memcpy(bits, corners, sizeof bits);
+    std::uint64_t h = bits[0] ^ (bits[1] * 0x9E3779B97F4A7C15ull) ^ (bits[3] >> 7) ^ (bits[7] >> 13);
+    h ^= h >> 29;
+    Entry& e = cache[(h ^ (h >> 37)) & 15];
+    if (std::memcmp(e.corners, corners, sizeof corners) != 0) {
+        std::memcpy(e.corners, corners, sizeof corners);
+        e.normal = Measure(a, b, c);
+    }
+    return e.normal;
+}
+
+// The upward unit normal of triangle (a, b, c), from subtractPosition's edges.
+SVector measureSurfaceNormal(const SPosition& a, const SPosition& b, const SPosition& c) {
+    SVector n = crossProduct(subtractPosition(b, a), subtractPosition(c, a));
+    if (n.y < 0.0) n = n * -1.0;
+    return unit(n);
+}
 
 }  // namespace
 
@@ -60,9 +97,7 @@ SVector& cellNormalAt(SVector& out, const SPosition& p, const SPosition& sw, con
         b = 1.0 - fx > fz ? &sw : &ne;
         c = &nw;
     }
-    SVector n = crossProduct(subtractPosition(*b, *a), subtractPosition(*c, *a));
-    if (n.y < 0.0) n = n * -1.0;
-    out = unit(n);
+    out = rememberedPlane<measureSurfaceNormal>(*a, *b, *c);
     return out;
 }
 
@@ -128,31 +163,10 @@ void CGroundGrid::getCell(SCellRecord& out, int column, int row) const {
 
 namespace {
 
-// cos(|latitude|) of a latitude in arc-seconds, remembered: the cells' corners lie on few rows.
-double rowCosine(double latitude) {
-    struct Entry {
-        double latitude, cosine;
-    };
-    thread_local Entry cache[64] = {};
-    thread_local bool filled = false;
-    if (!filled) {
-        for (Entry& e : cache) e.latitude = std::numeric_limits<double>::quiet_NaN();  // matches nothing
-        filled = true;
-    }
-    std::uint64_t bits;
-    std::memcpy(&bits, &latitude, sizeof bits);
-    Entry& e = cache[(bits ^ (bits >> 17) ^ (bits >> 31)) & 63];
-    if (e.latitude != latitude) {
-        e.latitude = latitude;
-        e.cosine = std::cos(std::fabs(latitude) * RADIANS_PER_ARCSEC);
-    }
-    return e.cosine;
-}
-
 // The upward normal of triangle (a, b, c): subtractPosition from a, its cosine taken once for
 // both edges.
-SVector trianglePlaneNormal(const SPosition& a, const SPosition& b, const SPosition& c) {
-    const double cosine = rowCosine(a.latitude);
+SVector measureTrianglePlane(const SPosition& a, const SPosition& b, const SPosition& c) {
+    const double cosine = latitudeCosine(a.latitude);
     const auto edge = [&](const SPosition& to) {
         SVector v;
         v.z = (to.latitude - a.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
@@ -163,8 +177,22 @@ SVector trianglePlaneNormal(const SPosition& a, const SPosition& b, const SPosit
     return unit(crossProduct(edge(b), edge(c)));
 }
 
+SVector trianglePlaneNormal(const SPosition& a, const SPosition& b, const SPosition& c) {
+    return rememberedPlane<measureTrianglePlane>(a, b, c);
+}
+
+// A tile's corners where they are stored, for the probes that need no cell record.
+struct SCellCorners {
+    const SPosition& southWest;
+    const SPosition& southEast;
+    const SPosition& northWest;
+    const SPosition& northEast;
+    int column, row;
+};
+
 // The plane of a cell's first (0) or second (1) triangle.
-SVector cellTriangleNormal(const SCellRecord& cell, int triangle) {
+template <class Cell>
+SVector cellTriangleNormal(const Cell& cell, int triangle) {
     if (((cell.column ^ cell.row) & 1) == 0)
         return triangle == 0 ? trianglePlaneNormal(cell.northWest, cell.northEast, cell.southWest)
                              : trianglePlaneNormal(cell.southEast, cell.southWest, cell.northEast);
@@ -180,7 +208,7 @@ bool isPlainVertical(const SPosition& from, const SPosition& to) {
 }
 
 // isInCellTriangle of a point for both triangles, its fractions measured once.
-void footTriangles(const SPosition& p, const SCellRecord& cell, bool (&holds)[2]) {
+void footTriangles(const SPosition& p, const SCellCorners& cell, bool (&holds)[2]) {
     const double u = (p.latitude - cell.southWest.latitude) / (cell.northWest.latitude - cell.southWest.latitude);
     double v = wrapLongitude(p.longitude.value - cell.southWest.longitude.value) /
                wrapLongitude(cell.southEast.longitude.value - cell.southWest.longitude.value);
@@ -197,8 +225,8 @@ void footTriangles(const SPosition& p, const SCellRecord& cell, bool (&holds)[2]
 // and their planes: the same arithmetic where it can differ, without what a vertical segment
 // makes exact (no east or north step, so no cosine but the plane point's, and the point met
 // keeps the foot's place, so lies in the same triangles).
-void verticalCellHit(const SPosition& start, const SPosition& end, const SCellRecord& cell, const bool (&holds)[2],
-                     SSegmentHit& hit) {
+void verticalCellHit(const SPosition& start, const SPosition& end, const SCellCorners& cell, const SVector (&normals)[2],
+                     const bool (&holds)[2], SSegmentHit& hit) {
     const double top = std::fmax(std::fmax(cell.southWest.altitude, cell.southEast.altitude),
                                  std::fmax(cell.northWest.altitude, cell.northEast.altitude));
     if (start.altitude > top && end.altitude > top) return;
@@ -207,11 +235,11 @@ void verticalCellHit(const SPosition& start, const SPosition& end, const SCellRe
     SVector v;
     v.z = (start.latitude - plane.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
     v.x = wrapLongitude(start.longitude.value - plane.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 *
-          rowCosine(plane.latitude);
+          latitudeCosine(plane.latitude);
     v.y = start.altitude - plane.altitude;
     for (int k = 0; k < 2; ++k) {
         if (!holds[k]) continue;
-        const SVector& normal = k == 0 ? cell.firstNormal : cell.secondNormal;
+        const SVector& normal = normals[k];
         const double den = d.dot(normal);
         if (den == 0.0) continue;
         const double t = -(v.dot(normal)) / den;
@@ -274,43 +302,95 @@ bool CGroundGrid::clipSegmentToGrid(SVector& a, SVector& b) const {
 bool CGroundGrid::intersectCell(const SPosition& from, const SPosition& to, SVector a, SVector b, int column, int row,
                                 SSegmentHit& hit) const {
     if (column < 0 || row < 0 || column >= n_ || row >= n_) return false;
-    bool recorded;
     if (const CGroundGrid* grid = child(column, row); grid && grid->n_ > 0) {
         const double m = grid->n_;
         const SVector ca{(a.x - column) * m, a.y, (a.z - row) * m};
         const SVector cb{(b.x - column) * m, b.y, (b.z - row) * m};
-        recorded = grid->intersectSegment(from, to, ca, cb, hit);
+        const bool recorded = grid->intersectSegment(from, to, ca, cb, hit);
+        if (recorded) hit.hasHit = 1;
+        return recorded;
+    }
+    return intersectLeafCell(from, to, column, row, hit);
+}
+
+bool CGroundGrid::intersectLeafCell(const SPosition& from, const SPosition& to, int column, int row,
+                                    SSegmentHit& hit) const {
+    const SPosition* v = vertexPositions_.data();
+    const SCellCorners corners{v[vertexIndex(column, row)], v[vertexIndex(column + 1, row)],
+                               v[vertexIndex(column, row + 1)], v[vertexIndex(column + 1, row + 1)], column, row};
+    double top = corners.southWest.altitude;
+    for (const double corner : {corners.southEast.altitude, corners.northWest.altitude, corners.northEast.altitude})
+        if (corner > top) top = corner;
+    if (from.altitude > top && to.altitude > top) return false;
+    // Both triangles are tried (the second may hold a nearer point); only a hit written into
+    // the record counts.
+    const std::int32_t hadHit = hit.hasHit;
+    const double nearest = hit.nearest;
+    if (isPlainVertical(from, to)) {
+        // A wheel probe: only the triangles holding its foot can be met, so only their planes
+        // are measured.
+        bool holds[2];
+        footTriangles(from, corners, holds);
+        SVector normals[2];
+        for (int k = 0; k < 2; ++k)
+            if (holds[k]) normals[k] = cellTriangleNormal(corners, k);
+        verticalCellHit(from, to, corners, normals, holds, hit);
     } else {
         SCellRecord cell;
         getCell(cell, column, row);
-        double top = cell.southWest.altitude;
-        for (const double corner : {cell.southEast.altitude, cell.northWest.altitude, cell.northEast.altitude})
-            if (corner > top) top = corner;
-        if (from.altitude > top && to.altitude > top) return false;
-        // Both triangles are tried (the second may hold a nearer point); only a hit written into
-        // the record counts.
-        const std::int32_t hadHit = hit.hasHit;
-        const double nearest = hit.nearest;
-        if (isPlainVertical(from, to)) {
-            // A wheel probe: only the triangles holding its foot can be met, so only their planes
-            // are measured.
-            bool holds[2];
-            footTriangles(from, cell, holds);
-            for (int k = 0; k < 2; ++k)
-                if (holds[k]) (k == 0 ? cell.firstNormal : cell.secondNormal) = cellTriangleNormal(cell, k);
-            verticalCellHit(from, to, cell, holds, hit);
-        } else {
-            cellTrianglePlanes(cell);
-            segmentGroundCellIntersect(from, to, cell, hit);
-        }
-        recorded = hit.hasHit != hadHit || hit.nearest != nearest;
+        cellTrianglePlanes(cell);
+        segmentGroundCellIntersect(from, to, cell, hit);
     }
+    const bool recorded = hit.hasHit != hadHit || hit.nearest != nearest;
     if (recorded) hit.hasHit = 1;
     return recorded;
 }
 
+bool CGroundGrid::clipAltitudes(double& top, double& bottom) const {
+    const double low = minAltitude, high = maxAltitude;
+    // clipSegmentToGrid's altitude step, with the segment's east and north parts zero.
+    const double p = top, d = bottom - top;
+    if (!std::isfinite(p) || !std::isfinite(d)) return false;
+    if (d == 0.0) return !(p < low || p > high);
+    double ta = (low - p) / d, tb = (high - p) / d;
+    if (ta > tb) std::swap(ta, tb);
+    const double t0 = ta > 0.0 ? ta : 0.0, t1 = tb < 1.0 ? tb : 1.0;
+    if (t0 > t1) return false;
+    if (t0 > 0.0) top = p + d * t0;
+    if (t1 < 1.0) bottom = p + d * t1;
+    return true;
+}
+
+bool CGroundGrid::walkVertical(const SPosition& from, const SPosition& to, double x, double z, double top,
+                               double bottom, SSegmentHit& hit) const {
+    // What clipSegmentToGrid, intersectSegment and intersectCell do with a segment whose ends
+    // share their x and z: it stays so when clipped, so each grid down the tree is entered in
+    // one tile.
+    const CGroundGrid* grid = this;
+    for (;;) {
+        const int n = grid->n_;
+        const double size = n;
+        if (!(x >= 0.0 && x <= size && z >= 0.0 && z <= size)) return false;
+        const int column = std::min(static_cast<int>(x), n - 1), row = std::min(static_cast<int>(z), n - 1);
+        const CGroundGrid* next = grid->child(column, row);
+        if (!next || next->n_ <= 0) return grid->intersectLeafCell(from, to, column, row, hit);
+        const double m = next->n_;
+        x = (x - column) * m;
+        z = (z - row) * m;
+        if (!next->clipAltitudes(top, bottom)) return false;
+        grid = next;
+    }
+}
+
+bool CGroundGrid::intersectVertical(const SPosition& from, const SPosition& to, double x, double z, double top,
+                                    double bottom, SSegmentHit& hit) const {
+    if (n_ <= 0 || !clipAltitudes(top, bottom)) return false;
+    return walkVertical(from, to, x, z, top, bottom, hit);
+}
+
 bool CGroundGrid::intersectSegment(const SPosition& from, const SPosition& to, SVector a, SVector b,
                                    SSegmentHit& hit) const {
+    if (a.x == b.x && a.z == b.z) return intersectVertical(from, to, a.x, a.z, a.y, b.y, hit);
     if (n_ <= 0 || !clipSegmentToGrid(a, b)) return false;
     const auto tile = [this](double v) {
         const int i = static_cast<int>(v);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "core/terrain/globetiles.h"
 #include "engine/mini3d.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
@@ -404,7 +405,7 @@ bool CGroundGrid::prepareTileTexture(int column, int row, int textureSize, int k
         auto digit = [&base](int at) { return static_cast<int>(std::strlen(base)) > at ? base[at] - '0' : 0; };
         const STileTextureRequest request{
             t, digit(8), digit(9), area, textureSize, kind, tileTextureVariant(column, row)};
-        (tileTextureBuilder ? tileTextureBuilder : buildBaseGroundTexture)(request, entry);
+        (tileTextureBuilder ? tileTextureBuilder : buildBlendedTileTexture)(request, entry);
     }
     copyName(entry, base);
     return true;

@@ -54,8 +54,8 @@ int textureSizeCode(int size);
 // True when any of the four ground types of a tile code is lit at night.
 bool hasNightLights(std::uint32_t typeCode);
 
-// Builds the blended ground-type texture of a tile; a seam until the texture factory joins.
-// Gives false when nothing was built.
+// Builds the blended ground-type texture of a tile (`buildBlendedTileTexture`); gives false
+// when nothing was built.
 struct STileTextureRequest {
     std::uint32_t typeCode;
     int rowDigit, columnDigit;  // the base name's 9th and 10th characters as digits
@@ -65,7 +65,7 @@ struct STileTextureRequest {
     int variant;
 };
 using TileTextureBuilder = bool (*)(const STileTextureRequest& request, STextureRef& entry);
-void setTileTextureBuilder(TileTextureBuilder builder);  // null: the base type's texture
+void setTileTextureBuilder(TileTextureBuilder builder);  // tests' own; null: the blended one
 // Until the blending joins: the tile's base ground type (the code's top byte) alone, from
 // "system\globe\<type><b><3 - a><size code><D or N>.RAW"; false, binding nothing, when that
 // art is missing.
@@ -145,6 +145,13 @@ public:
     bool intersectCell(const SPosition& from, const SPosition& to, SVector a, SVector b, int column, int row,
                        SSegmentHit& hit) const;
     bool clipSegmentToGrid(SVector& a, SVector& b) const;
+    // intersectSegment of a segment whose ends share their grid place (x, z), from altitude
+    // `top` to `bottom`, walked straight down the tree.
+    bool intersectVertical(const SPosition& from, const SPosition& to, double x, double z, double top, double bottom,
+                           SSegmentHit& hit) const;
+    // clipSegmentToGrid's cut of such a segment to the grid's altitude range; false when it
+    // passes wholly above or below.
+    bool clipAltitudes(double& top, double& bottom) const;
     int outcode(const SPosition& position) const;
     bool clipLatLonSegment(SPosition& p, SPosition& q) const;
 
@@ -202,6 +209,11 @@ public:
 
 protected:
     void resetFields();
+    // A tile without a child grid: its two triangles against the segment.
+    bool intersectLeafCell(const SPosition& from, const SPosition& to, int column, int row, SSegmentHit& hit) const;
+    // intersectVertical below the altitude cut of this grid.
+    bool walkVertical(const SPosition& from, const SPosition& to, double x, double z, double top, double bottom,
+                      SSegmentHit& hit) const;
     struct SNeighbourVertices;
 
     double offsetReferenceAltitude_ = 0.0;  // the reference altitude of computeVertexOffsets

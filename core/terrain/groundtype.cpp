@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/terrain/globe.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/tiling.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
@@ -14,7 +15,6 @@ CGroundTypeDatabase* groundTypeDatabase = nullptr;
 
 namespace {
 
-AirportGroundTypeSource airportSource = nullptr;
 
 constexpr double kArcsecondsToRadians = 3.14159265358979323846 / 648000.0;
 
@@ -58,7 +58,6 @@ std::int32_t tileTypeToGroundType(std::uint8_t pixel) {
     }
 }
 
-void setAirportGroundTypeSource(AirportGroundTypeSource source) { airportSource = source; }
 
 // ---- coastline maps ----
 
@@ -142,7 +141,7 @@ void CGroundTypeDatabase::advanceStamp() {
 }
 
 bool CGroundTypeDatabase::airportGroundTypeAt(const SPosition& position, std::int32_t& type) const {
-    return airportSource && airportSource(position, type);
+    return terrainWorld().airportGroundType(position, type);
 }
 
 std::int32_t CGroundTypeDatabase::groundTypeAt(const SPosition& position) {

@@ -25,11 +25,6 @@ constexpr std::int32_t kGroundIce = 11;
 // The ground type a tile-type image pixel stands for.
 std::int32_t tileTypeToGroundType(std::uint8_t pixel);
 
-// Asked first: true, with the ground type, when one of the situation's airports has a runway
-// or taxiway under the position. None until the situation's owner fills it.
-using AirportGroundTypeSource = bool (*)(const SPosition& position, std::int32_t& type);
-void setAirportGroundTypeSource(AirportGroundTypeSource source);  // null: no airports
-
 // Which detail cells of the most recently used globe tiles are coastline cells.
 class CHighDetailGlobeTileCache {
 public:

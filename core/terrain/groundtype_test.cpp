@@ -12,8 +12,10 @@
 
 #include "core/terrain/globe.h"
 #include "core/terrain/halftile.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/testing/coast_files.h"
 #include "core/terrain/tiling.h"
+#include "support/testing/scoped_seam.h"
 
 using namespace coasttesting;
 
@@ -60,7 +62,6 @@ protected:
         clearCoastFolder();
     }
     void TearDown() override {
-        setAirportGroundTypeSource(nullptr);
         rastertesting::clearDataFolder();
         clearCoastFolder();
     }
@@ -94,13 +95,20 @@ TEST_F(GroundTypeDatabase, CoastlineCellsAnswerFromTheirPolygonsThenTheAirportsF
     EXPECT_EQ(db.groundTypeAt(landOf(dc, dr)), 3);
     EXPECT_EQ(db.groundTypeAt(cellCentre(dc, dr)), 8);  // outside the polygons: water
     EXPECT_EQ(db.groundTypeAt(landOf(dc + 1, dr)), 8);  // not a coastline cell: the image
-    static SPosition runwayPoint;
-    runwayPoint = landOf(dc, dr);
-    setAirportGroundTypeSource([](const SPosition& p, std::int32_t& type) {
-        if (std::fabs(p.latitude - runwayPoint.latitude) > 1) return false;
-        type = p.longitude.value < runwayPoint.longitude.value + 0.5 ? 0 : 1;
-        return true;
-    });
+    // An airport whose runway crosses the cell: concrete then asphalt along it.
+    class CRunwayWorld : public CTerrainWorld {
+    public:
+        explicit CRunwayWorld(const SPosition& runway) : runwayPoint(runway) {}
+        bool airportGroundType(const SPosition& p, std::int32_t& type) override {
+            if (std::fabs(p.latitude - runwayPoint.latitude) > 1) return false;
+            type = p.longitude.value < runwayPoint.longitude.value + 0.5 ? 0 : 1;
+            return true;
+        }
+        SPosition runwayPoint;
+    };
+    const SPosition runwayPoint = landOf(dc, dr);
+    CRunwayWorld world(runwayPoint);
+    const ScopedSeam<CTerrainWorld> seam(setTerrainWorld, &world);
     EXPECT_EQ(db.groundTypeAt(runwayPoint), 0);
     EXPECT_EQ(db.groundTypeAt(makePosition(runwayPoint.latitude, runwayPoint.longitude.value + 1, 0)), 1);
     EXPECT_EQ(db.groundTypeAt(cellCentre(dc, dr)), 8);  // the airports have nothing there

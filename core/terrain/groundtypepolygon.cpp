@@ -386,6 +386,7 @@ bool CGroundArea::SaveAsGTP(int globeColumn, int globeRow, const char* path) {
         if (polygons->polygonAt(p)->vertexCount() > 32767) return false;
     const SPosition corner = CGlobe::globeTileCorner(globeColumn, globeRow);
     std::vector<unsigned char> bytes;
+    bytes.reserve(3 + 8 * static_cast<std::size_t>(vertices));
     putLittle16(bytes, vertices);
     for (int i = 0; i < vertices; ++i) {
         const SComplexVertex* v = polygons->vertexAt(i);

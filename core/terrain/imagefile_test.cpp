@@ -12,6 +12,7 @@
 
 #include "engine/texturecache.h"
 #include "platform/testing/temp_folder.h"
+#include "core/terrain/testing/image_readers.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(ImageFileTest, TheTextureCacheLoadsImagesThroughTheReader) {
     for (int i = 0; i < 32 * 32; ++i) file += std::string("\x01\x02\x03\xFF", 4);
     folder.write("art/solid.tga", file);
     folder.write("art/wide.tga", tgaHeader(2, 0, 64, 32, 24, 0x20) + std::string(64 * 32 * 3, '\0'));
-    setTextureImageReader(readTextureImage);
+    const ScopedImageReaders readers;
     initTexture(4);
     const int slot = gTextureCache->load("solid.tga");
     ASSERT_GE(slot, 0) << textureErrorText;
@@ -188,21 +189,13 @@ TEST_F(ImageFileTest, TheTextureCacheLoadsImagesThroughTheReader) {
     EXPECT_EQ(gTextureCache->load("wide.tga"), -1);
     EXPECT_STREQ(textureErrorText, "Invalid dimensions: 64x32");
     shutdownTexture();
-    setTextureImageReader(nullptr);
 }
 
 // The formats stand in for the cache's own .raw reading, and put it back.
 struct ScopedImageFormatsInCache {
-    ScopedImageFormatsInCache() {
-        setTextureImageReader(readTextureImage);
-        setTextureFileLister(listImageFiles);
-        initTexture(4);
-    }
-    ~ScopedImageFormatsInCache() {
-        shutdownTexture();
-        setTextureImageReader(nullptr);
-        setTextureFileLister(nullptr);
-    }
+    ScopedImageFormatsInCache() { initTexture(4); }
+    ~ScopedImageFormatsInCache() { shutdownTexture(); }
+    ScopedImageReaders readers;
 };
 
 TEST_F(ImageFileTest, TheTextureCacheReadsRawArtThroughTheRawFormat) {
@@ -480,14 +473,13 @@ TEST_F(ImageRoundTripTest, TheTextureCacheLoadsTiffFiles) {
     make(32, 1);
     char error[256] = {};
     ASSERT_EQ(save("t.tif", error), 1) << error;
-    setTextureImageReader(readTextureImage);
+    const ScopedImageReaders readers;
     initTexture(4);
     const int slot = gTextureCache->load("t.tif");
     ASSERT_GE(slot, 0) << textureErrorText;
     EXPECT_EQ(gTextureCache->slots[slot].size, 32);
     EXPECT_EQ(gTextureCache->slots[slot].pixels32[33], imagePixel(image, 1, 1));
     shutdownTexture();
-    setTextureImageReader(nullptr);
 }
 
 TEST_F(ImageFileTest, BigEndianPaletteTiffsScaleTheMapDownBy257) {

@@ -140,6 +140,12 @@ private:
 
 }  // namespace
 
+bool boxesApart(const SVector& min0, const SVector& max0, const SVector& min1, const SVector& max1) {
+    constexpr double kMargin = 1.0;
+    return max0.x + kMargin < min1.x || min0.x - kMargin > max1.x || max0.z + kMargin < min1.z ||
+           min0.z - kMargin > max1.z;
+}
+
 bool axisSegmentsOverlap(const SVector& p, const SVector& q, const SVector& r, const SVector& s) {
     if (p.x != q.x && p.z != q.z) return false;
     if (p.x == q.x && q.x == r.x && r.x == s.x) {
@@ -227,6 +233,9 @@ void CComplexPolygon::clipToHalfPlane(int kind, const SVector& p0, const SVector
 }
 
 void CComplexPolygon::clipToWindow(const SVector& min, const SVector& max, CComplexPolygonSet* target) {
+    SVector low, high;
+    getBoundingBox(low, high);
+    if (boxesApart(low, high, min, max)) return;
     const std::unique_ptr<CComplexPolygonSet> first(target->NewPolygonSet());
     const std::unique_ptr<CComplexPolygonSet> second(target->NewPolygonSet());
     const SVector none;

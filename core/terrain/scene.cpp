@@ -9,6 +9,7 @@
 #include "core/math/viewpoint.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
+#include "core/terrain/terrainworld.h"
 #include "core/weather/cloudlayer.h"
 #include "core/weather/cumulus.h"
 #include "core/weather/domesky.h"
@@ -27,32 +28,13 @@
 #include "support/stringsb.h"
 
 CScene* scene = nullptr;
+int useLensFlare = 1;
 
 namespace {
 
 constexpr float kMile = 5280.0f;
 constexpr float kHighCloudBase = 18000.0f;
 constexpr float kAboveOvercastRange = 63360.0f;  // 12 miles
-
-void noSmokeAdvance(float) {}
-void noSmokeSubmit() {}
-bool nothingMet(const SPosition&, const SPosition&, int, bool) { return false; }
-void noLightEffects() {}
-bool noWindshield() { return false; }
-bool flareOn() { return true; }
-
-SSceneWorld defaultSceneWorld() {
-    SSceneWorld w;
-    w.advanceSmoke = noSmokeAdvance;
-    w.submitSmoke = noSmokeSubmit;
-    w.lineHits = nothingMet;
-    w.drawLightEffects = noLightEffects;
-    w.windshieldInView = noWindshield;
-    w.lensFlareOn = flareOn;
-    return w;
-}
-
-SSceneWorld sceneWorld = defaultSceneWorld();
 
 // The visible range last handed to the globe.
 float sentVisibleRange = 0.0f;
@@ -66,19 +48,13 @@ void traceToDebugger(const char* text) {
 
 }  // namespace
 
-void setSceneWorld(const SSceneWorld* world) {
-    const SSceneWorld d = defaultSceneWorld();
-    if (!world) {
-        sceneWorld = d;
-        return;
-    }
-    sceneWorld = *world;
-    if (!sceneWorld.advanceSmoke) sceneWorld.advanceSmoke = d.advanceSmoke;
-    if (!sceneWorld.submitSmoke) sceneWorld.submitSmoke = d.submitSmoke;
-    if (!sceneWorld.lineHits) sceneWorld.lineHits = d.lineHits;
-    if (!sceneWorld.drawLightEffects) sceneWorld.drawLightEffects = d.drawLightEffects;
-    if (!sceneWorld.windshieldInView) sceneWorld.windshieldInView = d.windshieldInView;
-    if (!sceneWorld.lensFlareOn) sceneWorld.lensFlareOn = d.lensFlareOn;
+SCloudFrame CScene::frameWithTerrain(const SCloudFrame& frame) const {
+    SCloudFrame f = frame;
+    globeAltitudeRange(f.lowestGround, f.highestGround);
+    f.groundBelowEye = groundAltitudeAt(SViewPoint::eye);
+    f.displayList = &globeEffectList();
+    f.clouds = this;
+    return f;
 }
 
 CScene::CScene() {
@@ -95,17 +71,18 @@ CScene::~CScene() {
     // The weather record leaves the global weather as it goes.
 }
 
-void CScene::Prepare() {
+void CScene::Prepare(const SCloudFrame& frame) {
     traceToDebugger("CScene::Prepare {\n");
     if (weather) weather->attachObservations(SViewPoint::eye, &weatherData_);
     visibleRange_ = globe ? globe->getVisibility() : 0.0f;
     // The globe may be new with this flight: it has been told nothing yet.
     sentVisibleRange = 0.0f;
-    update();
+    update(frame);
     traceToDebugger("} CScene::Prepare\n");
 }
 
-void CScene::update() {
+void CScene::update(const SCloudFrame& situationFrame) {
+    const SCloudFrame frame = frameWithTerrain(situationFrame);
     const SPosition eye = SViewPoint::eye;
     eyeAltitude_ = static_cast<float>(eye.altitude);
     weatherData_.subscribe(eye);
@@ -129,7 +106,7 @@ void CScene::update() {
     syncCloudLayers(s);
     sortLayers();
     classifyLayers();
-    updateVisibleRange(s);
+    updateVisibleRange(s, frame.seconds);
 
     overcastPresent_ = 0;
     for (int i = 0; i < layerCount_; ++i) {
@@ -149,16 +126,16 @@ void CScene::update() {
         const int level = intensity & 8 ? 149 : intensity & 4 ? 100 : 50;
         gRainEffect.setDropCount(drops);
         gWindshieldEffects.addDrops(level);
-        gRainEffect.update(wind);
+        gRainEffect.update(wind, frame);
     }
     snowOn_ = s.hasSnow() && isPrecipitationVisible(eye, SVector(wind.x * 1.689, -10.0, wind.z * 1.689));
     if (snowOn_) {
         gSnowEffect.setFlakeCount(intensity & 8 ? 1000 : intensity & 4 ? 300 : intensity & 2 ? 100 : 250);
-        gSnowEffect.update(wind);
+        gSnowEffect.update(wind, frame);
     }
 
-    const float seconds = cloudWorld().frameSeconds();
-    sceneWorld.advanceSmoke(seconds);
+    const float seconds = frame.seconds;
+    terrainWorld().advanceSmoke(seconds);
     if (gImpactPuffs) gImpactPuffs->update(seconds);
     gWashEffectManager.age();
 }
@@ -257,7 +234,7 @@ void CScene::classifyLayers() {
     topCloseness_ = 1.0 - d * 0.002;
 }
 
-void CScene::updateVisibleRange(const CWeatherStatus& s) {
+void CScene::updateVisibleRange(const CWeatherStatus& s, float seconds) {
     if (!noneBelow_ && globe && globe->getVisibility() < kAboveOvercastRange) {
         globe->setVisibleRange(kAboveOvercastRange);
         return;
@@ -266,7 +243,7 @@ void CScene::updateVisibleRange(const CWeatherStatus& s) {
     if (std::fabs(v - 10.0f) < 0.001f || v > 10.0f) v = 60.0f;
     if (v < 4.0f && eyeAltitude_ > fogLayer_->getBase() + 100.0) v = 60.0f;
     const float target = v * kMile;
-    const float step = cloudWorld().frameSeconds() * 1500.0f;
+    const float step = seconds * 1500.0f;
     const float gap = std::fabs(target - visibleRange_);
     if (gap > 2.0f * kMile || gap < step)
         visibleRange_ = target;
@@ -293,18 +270,20 @@ bool CScene::isPrecipitationVisible(const SPosition& eye, const SVector& velocit
     if (isLayered(kind)) {
         double length = base + thickness - eye.altitude;
         if (length > 1000.0) length = 1000.0;
-        return !sceneWorld.lineHits(eye, rayEnd(length), 250, true);
+        return !terrainWorld().lineHits(eye, rayEnd(length), 250, true);
     }
     if (isCumulusKind(kind)) {
         // Cumulus puffs are no world objects the line test could meet: the layer itself knows
         // whether its last draw found the eye under one of its clouds.
         if (const auto* cumulus = dynamic_cast<const CCumulus*>(&lowest); cumulus && cumulus->eyeInCloud()) return true;
-        return sceneWorld.lineHits(eye, rayEnd((base + thickness) * 1.1 - eye.altitude), 4, false);
+        return terrainWorld().lineHits(eye, rayEnd((base + thickness) * 1.1 - eye.altitude), 4, false);
     }
     return false;
 }
 
-void CScene::updateLightning() { ::updateLightning(layers_, layerCount_, weather_.lightning, overcastTop_); }
+void CScene::updateLightning(const SCloudFrame& frame) {
+    ::updateLightning(layers_, layerCount_, weather_.lightning, overcastTop_, frameWithTerrain(frame));
+}
 
 bool CScene::isInFog() const {
     return fogLayer_ && fogLayer_->getKind() == kCloudFog && fogLayer_->getBase() > SViewPoint::eye.altitude;
@@ -372,7 +351,7 @@ void CScene::drawSky() {
 
 // The sun's flare, an offset from the eye a unit toward the sun, faded by what of it is seen
 // and by the sun's light.
-void CScene::drawSunFlare() {
+void CScene::drawSunFlare(const SCloudFrame& frame) {
     if (!gDomeSky) return;
     const double light = gDomeSky->sunLightFactor();
     if (!(light > 0.0)) return;
@@ -380,7 +359,7 @@ void CScene::drawSunFlare() {
     gSunFlare.setPosition(static_cast<std::int32_t>(toEarth.x * -65536.0),
                           static_cast<std::int32_t>(toEarth.y * -65536.0),
                           static_cast<std::int32_t>(toEarth.z * -65536.0));
-    const float seen = gSunFlare.visibility();
+    const float seen = gSunFlare.visibility(frame);
     if (seen > 0.0f) gSunFlare.draw(static_cast<float>(seen * light));
 }
 
@@ -445,19 +424,19 @@ void CScene::drawFogWall() {
     CMini3D::disableFog();
 }
 
-void CScene::drawLayersAbove() {
+void CScene::drawLayersAbove(const SCloudFrame& frame) {
     const double eye = SViewPoint::eye.altitude;
     if (!noneAbove_) {
-        for (int i = firstSolidAbove_; i >= 0 && layers_[i]->getTop() >= eye; --i) layers_[i]->draw();
+        for (int i = firstSolidAbove_; i >= 0 && layers_[i]->getTop() >= eye; --i) layers_[i]->draw(frame);
     } else {
-        for (int i = layerCount_ - 1; i >= 0 && layers_[i]->getBase() >= eye; --i) layers_[i]->draw();
+        for (int i = layerCount_ - 1; i >= 0 && layers_[i]->getBase() >= eye; --i) layers_[i]->draw(frame);
     }
 }
 
-void CScene::drawLayersBelow() {
+void CScene::drawLayersBelow(const SCloudFrame& frame) {
     const double eye = SViewPoint::eye.altitude;
     for (int i = noneBelow_ ? 0 : firstSolidBelow_; i < layerCount_ && layers_[i]->getBase() <= eye; ++i)
-        layers_[i]->draw();
+        layers_[i]->draw(frame);
 }
 
 // Layered decks too close together would cut through each other: the upper goes 5,000 ft
@@ -472,15 +451,16 @@ void CScene::spreadLayeredDecks() {
     }
 }
 
-void CScene::draw() {
+void CScene::draw(const SCloudFrame& situationFrame) {
+    const SCloudFrame frame = frameWithTerrain(situationFrame);
     const std::uint8_t* c = globeFrame.fogColor;
     if (globe) CMini3D::setFog(c[0], c[1], c[2], globe->fogStart, globe->fogEnd);
     classifyLayers();
     drawUndercastVeil();
-    if (gImpactPuffs) gImpactPuffs->submit();
-    sceneWorld.drawLightEffects();
-    gWashEffectManager.queueDraw();
-    sceneWorld.submitSmoke();
+    if (gImpactPuffs) gImpactPuffs->submit(*frame.displayList);
+    terrainWorld().drawLightEffects();
+    gWashEffectManager.queueDraw(frame);
+    terrainWorld().submitSmoke();
     // The sky goes first: it draws without depth, so it would paint over the ground plane.
     drawSky();
     if (globe) {
@@ -490,19 +470,19 @@ void CScene::draw() {
     if (!weatherHasCloudsOrPrecipitation()) {
         drawTerrain();
     } else {
-        drawLayersAbove();
+        drawLayersAbove(frame);
         if (isInFog()) drawFogWall();
         drawTerrain();
-        drawLayersBelow();
+        drawLayersBelow(frame);
     }
-    fogLayer_->draw();
+    fogLayer_->draw(frame);
     // Even with no terrain the queued items go, so the list never outlives its frame.
     drawLastList.drawAll();
     spreadLayeredDecks();
     if (globe) globe->drawLateItems();
-    for (int i = 0; i < layerCount_; ++i) layers_[i]->drawSecondPass();
+    for (int i = 0; i < layerCount_; ++i) layers_[i]->drawSecondPass(frame);
     if (rainOn_) gRainEffect.draw();
     if (snowOn_) gSnowEffect.draw();
-    if (noneAbove_ && sceneWorld.lensFlareOn()) drawSunFlare();
-    if (rainOn_ && sceneWorld.windshieldInView()) gWindshieldEffects.draw();
+    if (noneAbove_ && useLensFlare != 0) drawSunFlare(frame);
+    if (rainOn_ && frame.userWindshieldInView) gWindshieldEffects.draw(frame);
 }

@@ -9,6 +9,7 @@
 
 #include "core/math/position.h"
 #include "core/math/vector.h"
+#include "core/weather/cloudlayer.h"
 #include "core/weather/objweather.h"
 #include "core/weather/weatherstatus.h"
 
@@ -16,40 +17,29 @@ class CCloudLayer;
 class CNewCloudLayer;
 class StringList;
 
-// What the scene reaches above the terrain: the smoke puffs (advance, submit to the display
-// list), the situation's line test (true when the segment meets something of the class mask;
-// the user vehicle left out with `ignoreUser`), the vehicles' light effects, whether the user
-// vehicle is the current object and shows its windshield, and the lens-flare setting. An
-// entry left null keeps its silent default: no smoke, nothing met, no light effects, no
-// windshield, flare on.
-struct SSceneWorld {
-    void (*advanceSmoke)(float seconds) = nullptr;
-    void (*submitSmoke)() = nullptr;
-    bool (*lineHits)(const SPosition& from, const SPosition& to, int classMask, bool ignoreUser) = nullptr;
-    void (*drawLightEffects)() = nullptr;
-    bool (*windshieldInView)() = nullptr;
-    bool (*lensFlareOn)() = nullptr;
-};
-// Null puts every default back.
-void setSceneWorld(const SSceneWorld* world);
+// Section Graphics: the sun's lens flare is drawn (nonzero) while no solid cloud lies above.
+extern int useLensFlare;
 
-class CScene {
+// The situation hands the scene its frame (`SCloudFrame`) each time it steps or draws it; the
+// scene adds the terrain's part and hands it on to the layers and effects. The smoke puffs, the
+// situation's line test and the light effects it reaches through `CTerrainWorld`.
+class CScene : public CCloudCover {
 public:
     static constexpr int kMostLayers = 10;
 
     CScene();
-    ~CScene();
+    ~CScene() override;
     CScene(const CScene&) = delete;
     CScene& operator=(const CScene&) = delete;
 
     // Before a flight: the weather record joins the observations around the eye, the visible
     // range starts from the globe's, then one update.
-    void Prepare();
+    void Prepare(const SCloudFrame& frame);
     // Once a simulation step.
-    void update();
+    void update(const SCloudFrame& frame);
     // Once a step of the situation: the storm deck's flashes.
-    void updateLightning();
-    void draw();
+    void updateLightning(const SCloudFrame& frame);
+    void draw(const SCloudFrame& frame);
     // The whole view in the fog colour: what is left where nothing else draws.
     void clearToFogColour();
 
@@ -58,7 +48,10 @@ public:
     // An opaque layer hides the altitude band (feet) from the eye.
     bool isHiddenByLayer(double low, double high) const;
     // The fraction of light passing between two points through the layered decks.
-    float cloudTransmission(const SPosition& a, const SPosition& b) const;
+    float cloudTransmission(const SPosition& a, const SPosition& b) const override;
+    // The situation's frame with the terrain's part: its altitude range and its altitude under
+    // the eye, the globe's display list, and these decks.
+    SCloudFrame frameWithTerrain(const SCloudFrame& frame) const;
     void addArtFiles(StringList& list) const;
     // A new layer from the status's layer i: nothing with ten layers or a kind outside 2..5.
     void addCloudLayer(const CWeatherStatus& status, int i);
@@ -83,16 +76,16 @@ private:
     void syncCloudLayers(const CWeatherStatus& status);
     void sortLayers();
     void classifyLayers();
-    void updateVisibleRange(const CWeatherStatus& status);
+    void updateVisibleRange(const CWeatherStatus& status, float seconds);
     bool isPrecipitationVisible(const SPosition& eye, const SVector& velocity) const;
     bool weatherHasCloudsOrPrecipitation() const;
     void drawSky();
-    void drawSunFlare();
+    void drawSunFlare(const SCloudFrame& frame);
     void drawTerrain();
     void drawUndercastVeil();
     void drawFogWall();
-    void drawLayersAbove();
-    void drawLayersBelow();
+    void drawLayersAbove(const SCloudFrame& frame);
+    void drawLayersBelow(const SCloudFrame& frame);
     void spreadLayeredDecks();
 
     std::int32_t layerCount_ = 0;

@@ -13,6 +13,7 @@
 #include "core/math/viewpoint.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/testing/scene_weather.h"
 #include "core/weather/cloudlayer.h"
@@ -25,11 +26,12 @@
 #include "engine/testing/fake_renderer.h"
 #include "engine/testing/fixed_view.h"
 #include "support/stringsb.h"
+#include "support/testing/scoped_value.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
 using scenetesting::statusWith;
-using scenetesting::updateWith;
 
 constexpr float kMileFeet = 5280.0f;
 constexpr std::int32_t kRain = 0x1000;
@@ -54,7 +56,24 @@ std::vector<SLineAsk> lineAsks;
 bool lineAnswer = false;
 int smokeAdvances = 0;
 
-float sixtiethOfASecond() { return 1.0f / 60.0f; }
+// The situation's frame: 1/60 s.
+SCloudFrame sceneFrame() {
+    SCloudFrame frame;
+    frame.seconds = 1.0f / 60.0f;
+    return frame;
+}
+
+void updateWith(CScene& scene, const CWeatherStatus& status) { scenetesting::updateWith(scene, status, sceneFrame()); }
+
+// The line test and the smoke, recorded.
+class CSceneTerrain : public CTerrainWorld {
+public:
+    bool lineHits(const SPosition& from, const SPosition& to, int mask, bool ignoreUser) override {
+        lineAsks.push_back({from, to, mask, ignoreUser});
+        return lineAnswer;
+    }
+    void advanceSmoke(float) override { ++smokeAdvances; }
+};
 
 // A globe whose eye stands 5,000 ft up over terrain from 0 to 500 ft, frames of 1/60 s, no global
 // weather, the line test and the smoke recorded; a prepared scene.
@@ -75,24 +94,12 @@ protected:
         g_.maxAltitude = 500.0f;
         globe = &g_;
         ground_ = groundAltitudeAt(SViewPoint::eye);
-        SCloudWorld world;
-        world.frameSeconds = sixtiethOfASecond;
-        setCloudWorld(&world);
-        SSceneWorld sceneWorld;
-        sceneWorld.lineHits = [](const SPosition& from, const SPosition& to, int mask, bool ignoreUser) {
-            lineAsks.push_back({from, to, mask, ignoreUser});
-            return lineAnswer;
-        };
-        sceneWorld.advanceSmoke = [](float) { ++smokeAdvances; };
-        setSceneWorld(&sceneWorld);
         lineAsks.clear();
         lineAnswer = false;
         smokeAdvances = 0;
-        scene_.Prepare();
+        scene_.Prepare(sceneFrame());
     }
     void TearDown() override {
-        setSceneWorld(nullptr);
-        setCloudWorld(nullptr);
         gRainEffect = savedRain_;
         gSnowEffect = savedSnow_;
         gWindshieldEffects = savedWindshield_;
@@ -107,6 +114,8 @@ protected:
         SViewPoint::eye = p;
     }
 
+    CSceneTerrain terrain_;
+    const ScopedSeam<CTerrainWorld> seam_{setTerrainWorld, &terrain_};
     CGlobe g_;
     CScene scene_;
     double ground_ = 0.0;
@@ -438,7 +447,7 @@ TEST_F(SceneTest, TheStormDeckIsTheOvercastAboveTheTerrain) {
     CWeatherStatus storm = statusWith({{4, 2000.0f}, {5, 6000.0f}});
     storm.lightning = 0.5f;
     updateWith(scene_, storm);
-    scene_.updateLightning();
+    scene_.updateLightning(sceneFrame());
     EXPECT_NEAR(scene_.overcastTop(), ground_ + 7600.0, 0.01);
     const auto* deck = dynamic_cast<const CNewCloudLayer*>(scene_.layer(1));
     ASSERT_NE(deck, nullptr);
@@ -509,7 +518,7 @@ TEST_F(SceneDrawTest, SkyGroundPlaneTerrainPutOffItemsThenLateItems) {
     sky.setMoon(-0.5, 0.0);
     CDomeSky* const programSky = gDomeSky;
     gDomeSky = &sky;
-    scene_.draw();
+    scene_.draw(sceneFrame());
     gDomeSky = programSky;
     // The backdrop cube, the dome, the ground plane twice, the horizon skirt with the terrain.
     const std::vector<std::string> wanted = {"8/12 FF010203", "1089/2048 FF010203", "1089/2048 FF010203",
@@ -527,7 +536,7 @@ TEST_F(SceneDrawTest, UnderTheFogCeilingAGreyWallStandsBeforeTheTerrain) {
     ASSERT_TRUE(scene_.isInFog());
     displayModelPosition = addVector(g_.eyePosition, SVector{0, 0, 1000});
     g_.addPositioned([](void*) { return order.push_back("general"), 1; }, nullptr, kDisplayWorldObject);
-    scene_.draw();
+    scene_.draw(sceneFrame());
     const auto wall = std::find(order.begin(), order.end(), "16/16 FFFFFFFF");
     const auto terrain = std::find(order.begin(), order.end(), "general");
     ASSERT_NE(wall, order.end());
@@ -551,7 +560,7 @@ TEST_F(SceneDrawTest, OverAnOvercastAboveTheTerrainAVeilCoversTheView) {
         veils.clear();
         eyeAt(c.eyeFeet);
         updateWith(scene_, statusWith({{c.kind, 1200.0f}}));
-        scene_.draw();
+        scene_.draw(sceneFrame());
         EXPECT_EQ(veils, c.veiled ? std::vector<int>{409} : std::vector<int>{});
     }
 }
@@ -559,7 +568,7 @@ TEST_F(SceneDrawTest, OverAnOvercastAboveTheTerrainAVeilCoversTheView) {
 TEST_F(SceneDrawTest, WithoutTerrainThePutOffItemsStillDraw) {
     globe = nullptr;
     drawLastList.add([](void*) { order.push_back("put off"); }, nullptr);
-    scene_.draw();
+    scene_.draw(sceneFrame());
     EXPECT_NE(std::find(order.begin(), order.end(), "put off"), order.end());
     EXPECT_EQ(drawLastList.count(), 0);
 }
@@ -568,7 +577,7 @@ TEST_F(SceneDrawTest, ADeckTooCloseOverAnotherIsPushedUpAtTheNextDraw) {
     eyeAt(1000.0);
     updateWith(scene_, statusWith({{4, 3000.0f}, {5, 6000.0f}, {2, 9000.0f}}));
     ASSERT_EQ(scene_.layer(1)->getBase(), ground_ + 6000.0);
-    scene_.draw();
+    scene_.draw(sceneFrame());
     EXPECT_EQ(scene_.layer(1)->getBase(), ground_ + 8000.0) << "5,000 ft over the lower deck";
     EXPECT_EQ(scene_.layer(1)->getKind(), 5);
     EXPECT_EQ(scene_.layer(2)->getBase(), ground_ + 9000.0);
@@ -591,10 +600,7 @@ TEST_F(SceneDrawTest, TheSunsFlareShowsWhenTheSettingIsOnAndNoSolidLayerIsAbove)
     sky.setMoon(-0.5, 0.0);
     CDomeSky* const programSky = gDomeSky;
     gDomeSky = &sky;
-    static bool flareSetting = true;
-    SSceneWorld world;
-    world.lensFlareOn = [] { return flareSetting; };
-    setSceneWorld(&world);
+    const int savedSetting = useLensFlare;
     const struct {
         const char* what;
         bool setting;
@@ -605,10 +611,10 @@ TEST_F(SceneDrawTest, TheSunsFlareShowsWhenTheSettingIsOnAndNoSolidLayerIsAbove)
                  {"on, under an overcast", true, 8000.0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        flareSetting = c.setting;
+        useLensFlare = c.setting ? 1 : 0;
         if (c.overcastBase > 0.0) updateWith(scene_, statusWith({{5, static_cast<float>(c.overcastBase)}}));
         order.clear();
-        scene_.draw();
+        scene_.draw(sceneFrame());
         // All four rays in view, so half seen, by half the sun's light: alpha 0x3F.
         const bool flare = std::find(order.begin(), order.end(), "4/2 3FFFFFFF") != order.end();
         EXPECT_EQ(flare, c.drawn);
@@ -620,6 +626,7 @@ TEST_F(SceneDrawTest, TheSunsFlareShowsWhenTheSettingIsOnAndNoSolidLayerIsAbove)
     EXPECT_EQ(z, 65536) << "north of the eye, a unit away";
     gDomeSky = programSky;
     gSunFlare.clear();
+    useLensFlare = savedSetting;
 }
 
 }  // namespace
@@ -634,20 +641,20 @@ TEST_F(SceneDrawTest, RainFallsUnderACumulusCloudTheLayerFoundOverTheEye) {
     ASSERT_NE(cumulus, nullptr);
     ASSERT_EQ(cumulus->puffCount(), 4);
     // The layer came with the rain, so its cloud stands over the eye.
-    cumulus->draw();
+    cumulus->draw(sceneFrame());
     ASSERT_TRUE(cumulus->eyeInCloud());
     updateWith(scene_, statusWith({{2, 3000.0f, 1000.0f}}, 50.0f, kRain | 2));
     EXPECT_TRUE(scene_.rainOn()) << "under the cloud the rain was reported from";
     // Twenty miles on, away from the cloud.
     SViewPoint::eye = addVector(SViewPoint::eye, SVector(0.0, 0.0, 20.0 * 6076.0));
-    cumulus->draw();
+    cumulus->draw(sceneFrame());
     ASSERT_FALSE(cumulus->eyeInCloud());
     updateWith(scene_, statusWith({{2, 3000.0f, 1000.0f}}, 50.0f, kRain | 2));
     EXPECT_FALSE(scene_.rainOn()) << "away from the cloud";
     // The eye just north-east of the cloud's first puff, within its width.
     const SCumulusPuff& p = cumulus->puff(0);
     SViewPoint::eye = addVector(SViewPoint::eye, SVector(p.relativeEast + 10.0, 0.0, p.relativeNorth + 10.0));
-    cumulus->draw();
+    cumulus->draw(sceneFrame());
     ASSERT_TRUE(cumulus->eyeInCloud());
     updateWith(scene_, statusWith({{2, 3000.0f, 1000.0f}}, 50.0f, kRain | 2));
     EXPECT_TRUE(scene_.rainOn()) << "under the cloud";

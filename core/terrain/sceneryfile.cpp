@@ -20,7 +20,11 @@ CTrafficWorld* installedTrafficWorld = nullptr;
 
 void setNavigationLoadingQuery(NavigationLoadingQuery query) { navigationLoading = query; }
 
-void setTrafficWorld(CTrafficWorld* world) { installedTrafficWorld = world; }
+CTrafficWorld* setTrafficWorld(CTrafficWorld* world) {
+    CTrafficWorld* const previous = installedTrafficWorld;
+    installedTrafficWorld = world;
+    return previous;
+}
 CTrafficWorld* trafficWorld() { return installedTrafficWorld; }
 
 bool CSceneryManager::acceptsDetailLevel(std::int32_t level) const { return sceneryDetailLevel >= level; }

@@ -282,7 +282,8 @@ public:
     // initialised again.
     virtual void finishSpawn(CStreamableObject&, const SPosition&) {}
 };
-void setTrafficWorld(CTrafficWorld* world);
+// Null: none. Returns the previous world.
+CTrafficWorld* setTrafficWorld(CTrafficWorld* world);
 CTrafficWorld* trafficWorld();
 
 // Whether the navigation data is loading cells: scenery pods stay as they are meanwhile.
@@ -291,10 +292,6 @@ void setNavigationLoadingQuery(NavigationLoadingQuery query);  // null: never lo
 
 // The situation's scenery manager, or null while there is none.
 extern CSceneryManager* currentSceneryManager;
-
-// What a released half-tile's navigation objects need: installed by start-up, null does nothing.
-using HalfTileReleaseHandler = void (*)(int column, int row);
-void setHalfTileReleaseHandler(HalfTileReleaseHandler handler);
 
 // The pod set's scenery area reader: reads an area file into a new area of the current
 // scenery manager; without a manager the file is skipped.

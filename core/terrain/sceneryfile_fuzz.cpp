@@ -31,7 +31,13 @@ SPosition at(double latitudeSeconds, double longitudeSeconds) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("sceneryfile_fuzz");
-    setSceneryAreaReader(readSceneryArea);  // as start-up installs it
+    // as start-up installs it
+    static struct Areas : CPodWorld {
+        void readSceneryArea(CZylPod& pods, const char* path, CStream& stream) override {
+            ::readSceneryArea(pods, path, stream);
+        }
+    } areas;
+    setPodWorld(&areas);
     std::filesystem::create_directories("SCENERY/Alps");
     podtesting::PodContent content;
     content.members = {{"alps.txt", "a"}};

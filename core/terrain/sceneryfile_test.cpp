@@ -26,14 +26,19 @@ TEST_F(SceneryAreas, EachAreaFileIsReadAndHandedToTheSceneryManager) {
     writePod("escape.pod", {{"escape.txt", "e"}});
 
     pods.loadSceneryFiles();  // no reader: nothing is read
-    setSceneryAreaReader(readSceneryArea);
+    struct Areas : CPodWorld {
+        void readSceneryArea(CZylPod& pods, const char* path, CStream& stream) override {
+            ::readSceneryArea(pods, path, stream);
+        }
+    } areas;
+    CPodWorld* const previous = setPodWorld(&areas);
     pods.loadSceneryFiles();  // no scenery manager: nothing is read
 
     CSceneryManager manager;
     currentSceneryManager = &manager;
     pods.loadSceneryFiles();
     currentSceneryManager = nullptr;
-    setSceneryAreaReader(nullptr);
+    setPodWorld(previous);
     ASSERT_EQ(manager.sceneryAreas().count(), 1u);
     CSceneryFile& area = *manager.sceneryAreas().at(1);
     EXPECT_STREQ(area.name.text(), "Alps");

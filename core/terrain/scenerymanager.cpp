@@ -11,6 +11,7 @@
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/terrain/sceneryfile.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/tiling.h"
 #include "engine/filefuncs.h"
 #include "engine/podfile.h"
@@ -74,12 +75,14 @@ bool writeSceneryObjectFile(const char* path, const std::function<void(CStream&)
 
 namespace {
 CSceneryWorld* installedWorld = nullptr;
-HalfTileReleaseHandler releaseHandler = nullptr;
 }  // namespace
 
-void setHalfTileReleaseHandler(HalfTileReleaseHandler handler) { releaseHandler = handler; }
 
-void setSceneryWorld(CSceneryWorld* world) { installedWorld = world; }
+CSceneryWorld* setSceneryWorld(CSceneryWorld* world) {
+    CSceneryWorld* const previous = installedWorld;
+    installedWorld = world;
+    return previous;
+}
 CSceneryWorld* sceneryWorld() { return installedWorld; }
 
 // ---- loading ----
@@ -317,7 +320,7 @@ void CSceneryManager::unloadTile(int column, int row) {
                 world->removeObject(*object);
         }
     }
-    if (releaseHandler) releaseHandler(column, row);
+    terrainWorld().releaseHalfTile(column, row);
 }
 
 // ---- plug-in objects ----

@@ -94,8 +94,8 @@ public:
 
 inline constexpr int kObstructionRecordSize = 87;
 
-// Installed by start-up; null: none.
-void setSceneryWorld(CSceneryWorld* world);
+// Installed by start-up; null: none. Returns the previous world.
+CSceneryWorld* setSceneryWorld(CSceneryWorld* world);
 CSceneryWorld* sceneryWorld();
 
 // Gestalt bits the scenery manager tests and sets.

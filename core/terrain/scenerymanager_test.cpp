@@ -17,6 +17,7 @@
 #include "core/object/zylinstance.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/testing/scenery_world.h"
 #include "core/terrain/tiling.h"
 #include "engine/testing/podbuilder.h"
@@ -24,6 +25,7 @@
 #include "support/stringsb.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -177,7 +179,6 @@ protected:
         scenerytesting::savingManager = nullptr;
         setSceneryWorld(nullptr);
         gZylInstance = previousInstance;
-        setHalfTileReleaseHandler(nullptr);
     }
     // Mounts a pod of the members, found by the file lookup before the disk.
     void mountPod(const std::vector<podtesting::Member>& members) {
@@ -429,10 +430,14 @@ TEST_F(SceneryObjects, RemovingTheLastObjectOfAFileDeletesItAtTheNextSave) {
 }
 
 TEST_F(SceneryObjects, UnloadingAHalfTileRemovesItsSceneryAndWhatIsNotKept) {
-    setHalfTileReleaseHandler([](int column, int row) {
-        releasedColumn = column;
-        releasedRow = row;
-    });
+    class CReleaseRecorder : public CTerrainWorld {
+    public:
+        void releaseHalfTile(int column, int row) override {
+            releasedColumn = column;
+            releasedRow = row;
+        }
+    } released;
+    const ScopedSeam<CTerrainWorld> seam(setTerrainWorld, &released);
     const struct {
         std::uint32_t gestalt;
         bool removed;

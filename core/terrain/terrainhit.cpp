@@ -32,17 +32,23 @@ void imageCell(const SPosition& p, SPosition (&corner)[4], int& column, int& row
 }  // namespace
 
 void CGlobe::blockCoordinates(const SPosition& p, double& x, double& z) const {
+    blockCoordinates(p, halfGlobeTileZExact(p), x, z);
+}
+
+void CGlobe::blockCoordinates(const SPosition& p, double halfTileZ, double& x, double& z) const {
     x = p.longitude.value / 1296000.0 * 512.0 - originDetailColumn / 32;
     if (x < 0.0) x += 512.0;
-    z = halfGlobeTileZExact(p) - originDetailRow / 32;
+    z = halfTileZ - originDetailRow / 32;
 }
 
 double CGlobe::groundAltitudeAt(const SPosition& p, bool loadedOnly) const {
     // Heights the slicer gave a subtile stand over the grid loaded before them.
     if (double assigned = 0; assignedSubtileAltitude(p, assigned)) return assigned;
-    if (isLoadedHalfTile(halfGlobeTileX(p), detailTileZ(p) / 32)) {
+    int detailRow;
+    const double halfTileZ = halfGlobeTileZExact(p, detailRow);
+    if (isLoadedHalfTile(halfGlobeTileX(p), detailRow / 32)) {
         double x, z;
-        blockCoordinates(p, x, z);
+        blockCoordinates(p, halfTileZ, x, z);
         const int i = static_cast<int>(x), j = static_cast<int>(z);
         if (i >= 0 && i < 4 && j >= 0 && j < 4)
             if (const CGroundGrid* half = child(i, j); half && half->dimension() > 0)
@@ -56,9 +62,11 @@ double CGlobe::groundAltitudeAt(const SPosition& p, bool loadedOnly) const {
 }
 
 SVector CGlobe::groundNormalAt(const SPosition& p) const {
-    if (isLoadedHalfTile(halfGlobeTileX(p), detailTileZ(p) / 32)) {
+    int detailRow;
+    const double halfTileZ = halfGlobeTileZExact(p, detailRow);
+    if (isLoadedHalfTile(halfGlobeTileX(p), detailRow / 32)) {
         double x, z;
-        blockCoordinates(p, x, z);
+        blockCoordinates(p, halfTileZ, x, z);
         const int i = static_cast<int>(x), j = static_cast<int>(z);
         if (i >= 0 && i < 4 && j >= 0 && j < 4)
             if (const CGroundGrid* half = child(i, j); half && half->dimension() > 0)
@@ -76,14 +84,22 @@ bool CGlobe::intersectSegment(const SPosition& from, const SPosition& to, SSegme
     copyPosition(a, from);
     copyPosition(b, to);
     keepOffPoles(a);
-    keepOffPoles(b);
+    if (a.longitude.value == b.longitude.value && from.latitude == to.latitude)
+        b.latitude = a.latitude;  // kept off the poles alike
+    else
+        keepOffPoles(b);
+    if (a.latitude == b.latitude && a.longitude.value == b.longitude.value) {
+        // A vertical probe: one place in the block. Whether it reaches the block's altitudes
+        // does not hang on that place, so one passing over all of them is answered first.
+        double top = a.altitude, bottom = b.altitude;
+        if (n_ <= 0 || !clipAltitudes(top, bottom)) return false;
+        double x, z;
+        blockCoordinates(a, x, z);
+        return walkVertical(a, b, x, z, top, bottom, hit);
+    }
     SVector ga, gb;
     blockCoordinates(a, ga.x, ga.z);
-    if (a.latitude == b.latitude && a.longitude.value == b.longitude.value) {
-        gb = ga;  // a vertical probe: one place in the block
-    } else {
-        blockCoordinates(b, gb.x, gb.z);
-    }
+    blockCoordinates(b, gb.x, gb.z);
     // Both ends on the same side of the block's wrap.
     if (gb.x - ga.x > 256.0) gb.x -= 512.0;
     if (ga.x - gb.x > 256.0) ga.x -= 512.0;

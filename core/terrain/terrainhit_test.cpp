@@ -367,6 +367,37 @@ TEST(GlobeGround, ProbesAndSightLinesMeetTheLoadedTerrain) {
     EXPECT_EQ(hit.hasHit, 0);
 }
 
+// A vertical probe is answered by the block's altitude range before its place is looked up:
+// one ending exactly on the highest ground, or starting there, still meets it; a hair above
+// it, or below all the ground, nothing does.
+TEST(GlobeGround, ProbesTouchingTheHighestGroundMeetIt) {
+    FlatBlock b;
+    const int c = FlatBlock::kColumn + 2, r = FlatBlock::kRow + 2;
+    for (int dc = -1; dc <= 1; ++dc)
+        for (int dr = -1; dr <= 1; ++dr) b.raise(c + dc, r + dr, 400.0f);
+    const SPosition wheel = FlatBlock::corner(c + 0.3, r + 0.6, 0);
+    struct Case {
+        double top, bottom;
+        bool meets;
+        double nearest;
+    } const cases[] = {
+        {405.0, 400.0, true, 1.0},        {400.0, 395.0, true, 0.0},  {395.0, 405.0, true, 0.5},
+        {405.0, 400.0 + 1e-9, false, 0.0}, {-5.0, -10.0, false, 0.0},
+    };
+    for (const Case& k : cases) {
+        SPosition top = wheel, bottom = wheel;
+        top.altitude = k.top;
+        bottom.altitude = k.bottom;
+        SSegmentHit hit;
+        clearSegmentHit(hit);
+        EXPECT_EQ(b.globe.intersectSegment(top, bottom, hit), k.meets) << k.top << " to " << k.bottom;
+        EXPECT_EQ(hit.hasHit, k.meets ? 1 : 0) << k.top << " to " << k.bottom;
+        if (!k.meets) continue;
+        EXPECT_NEAR(hit.nearest, k.nearest, 1e-9) << k.top << " to " << k.bottom;
+        EXPECT_NEAR(hit.position.altitude, 400.0, 1e-9) << k.top << " to " << k.bottom;
+    }
+}
+
 // Every field of the record and the answer over vertical probes (on cell corners, edges,
 // diagonals and inside) and slanted ones across rough cells: a faster walk must keep these.
 TEST(GlobeGround, ProbesKeepTheirExactRecords) {

@@ -9,6 +9,7 @@
 #include "core/math/units_distance.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/halftile.h"
+#include "core/terrain/terrainworld.h"
 #include "engine/mini3d.h"
 #include "platform/random.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr float kMeshLifetime = 5.0f;
 
-LengthRampFunction lengthRampFunction = nullptr;
 
 SListPlace meshPlaceOf(const SPosition& p) { return {p.latitude, p.longitude.value, p.altitude}; }
 
@@ -71,15 +71,9 @@ int stitchLevel(const CGroundGrid* neighbour) {
 
 }  // namespace
 
-void setLengthRamp(LengthRampFunction ramp) { lengthRampFunction = ramp; }
-
 float terrainLengthRamp(float x, float y, float near, float far) {
-    if (lengthRampFunction) return lengthRampFunction(x, y, near, far);
-    const float length = std::sqrt(x * x + y * y);
-    if (length < near) return 0.0f;
-    if (length > far) return 1.0f;
-    if (near == far) return 0.0f;
-    return (length - near) / (far - near);
+    return installedTerrainWorld ? installedTerrainWorld->lengthRamp(x, y, near, far)
+                                 : exactLengthRamp(x, y, near, far);
 }
 
 void CSuperTile::stitchCell(int column, int row, const CGroundGrid* north, const CGroundGrid* south,

@@ -16,8 +16,6 @@ bool prepareNearVertices(STriangleList& mesh);
 bool prepareHighDetailVertices(STriangleList& mesh);
 bool prepareNightVertices(STriangleList& mesh);
 
-// The ramp of the length of (x, y) between near and far, set from above (the toolkit's fast
-// estimate); until set, the exact length.
-using LengthRampFunction = float (*)(float x, float y, float near, float far);
-void setLengthRamp(LengthRampFunction ramp);  // null: the exact length
+// The ramp of the length of (x, y) between near and far (`CTerrainWorld::lengthRamp`: the
+// toolkit's fast estimate, the exact length by default).
 float terrainLengthRamp(float x, float y, float near, float far);

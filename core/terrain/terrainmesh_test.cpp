@@ -7,7 +7,9 @@
 
 #include "core/terrain/globe.h"
 #include "core/terrain/halftile.h"
+#include "core/terrain/terrainworld.h"
 #include "core/terrain/testing/raster_files.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -200,9 +202,12 @@ TEST(TerrainMesh, LayersTakeTheirTextureAndFadeFromTheLattice) {
 
 TEST(TerrainMesh, TheLengthRampComesFromAbove) {
     EXPECT_NEAR(terrainLengthRamp(3, 4, 0, 10), 0.5f, 1e-6f);  // exact until set
-    setLengthRamp([](float x, float y, float, float) { return x + y; });
+    class CSumRamp : public CTerrainWorld {
+    public:
+        float lengthRamp(float x, float y, float, float) override { return x + y; }
+    } world;
+    const ScopedSeam<CTerrainWorld> seam(setTerrainWorld, &world);
     EXPECT_EQ(terrainLengthRamp(3, 4, 0, 10), 7.0f);
-    setLengthRamp(nullptr);
 }
 
 }  // namespace

@@ -95,6 +95,15 @@ double halfGlobeTileZExact(const SPosition& p) {
     return 2.0 * g + 2.0 * bandFraction(p.latitude, band);
 }
 
+double halfGlobeTileZExact(const SPosition& p, int& detailRow) {
+    ensureBands();
+    const int band = bandOf(p.latitude);
+    const int g = rowOfBand(p.latitude, band);
+    const double fraction = bandFraction(p.latitude, band);
+    detailRow = tilingTruncateToInt(64.0 * g + 64.0 * fraction);
+    return 2.0 * g + 2.0 * fraction;
+}
+
 double globeRowSouthLatitude(int row) {
     ensureBands();
     if (row >= 128) return latitudeBandEdges[row - 128 > kLatitudeBands ? kLatitudeBands : row - 128];

@@ -19,6 +19,8 @@ int globeTileZ(const SPosition& position);
 int halfGlobeTileX(const SPosition& position);
 int halfGlobeTileZ(const SPosition& position);
 double halfGlobeTileZExact(const SPosition& position);
+// halfGlobeTileZExact and detailTileZ together, the latitude band found once.
+double halfGlobeTileZExact(const SPosition& position, int& detailRow);
 int detailTileX(const SPosition& position);
 int detailTileZ(const SPosition& position);
 

@@ -13,6 +13,7 @@
 #include "core/vehsfx/unifiedsfx.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::unique_ptr<CVehicleSfx> makeTurbineFuzzSet(int kind, CSfxVehicle& vehicle) 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("turbinesfx_fuzz");
-    setFatalHandler(&fuzztesting::throwFatal);
+    useFatalHandler(&fuzztesting::throwFatal);
     return 0;
 }
 

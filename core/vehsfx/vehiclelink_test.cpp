@@ -32,13 +32,12 @@
 #include "core/vehsfx/testing/link_vehicle.h"
 #include "core/vehsfx/testing/sfx_testing.h"
 #include "core/vehsfx/vehsfx.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
-struct ScopedVehicleSfxMaker {
-    ScopedVehicleSfxMaker() : previous(vehicleSoundSetMaker()) { setVehicleSoundSetMaker(&makeVehicleSoundSet); }
-    ~ScopedVehicleSfxMaker() { setVehicleSoundSetMaker(previous); }
-    VehicleSoundSetMaker previous;
+struct ScopedVehicleSfxMaker : ScopedVehicleSoundSetMaker {
+    ScopedVehicleSfxMaker() : ScopedVehicleSoundSetMaker(&makeVehicleSoundSet) {}
 };
 
 struct ScopedCurrentObject {
@@ -240,11 +239,16 @@ namespace {
 TEST_F(VehicleSfxLinkPlane, MarkerTonesFromTheFlightEngineReachTheVehiclesSet) {
     ASSERT_NE(link, nullptr);
     link->bind(true);
-    const SFlightSoundServices saved = flightSoundServices();
-    SFlightSoundServices services = saved;
-    services.playVehicleEffect = &playVehicleEffectNamed;
-    services.stopVehicleEffect = &stopVehicleEffectNamed;
-    setFlightSoundServices(services);
+    class CNamedEffects : public CFlightSoundWorld {
+    public:
+        void playVehicleEffect(const void* vehicle, const char* name, int flag) override {
+            playVehicleEffectNamed(vehicle, name, flag);
+        }
+        void stopVehicleEffect(const void* vehicle, const char* name) override {
+            stopVehicleEffectNamed(vehicle, name);
+        }
+    } effects;
+    const ScopedSeam<CFlightSoundWorld> seam(setFlightSoundWorld, &effects);
     CFlightSoundEngine engine;
     const CVehicle* owner = &plane;  // as the audio panel hands its owner over
 
@@ -261,7 +265,6 @@ TEST_F(VehicleSfxLinkPlane, MarkerTonesFromTheFlightEngineReachTheVehiclesSet) {
     engine.playVehicleEffect(owner, "out", 0);
     engine.playVehicleEffect(owner, "outer", 0);
     EXPECT_EQ(sound.started.size(), before);
-    setFlightSoundServices(saved);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/vehsfx/pistonsfx.h"
 #include "core/vehsfx/testing/sfx_testing.h"
 #include "support/testing/fuzz_testing.h"
+#include "support/testing/fatal_hook.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void runFuzzedSet(CVehicleSfx& set, CScriptedSfxVehicle& vehicle, CScriptedSfxEn
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("vehsfx_fuzz");
-    setFatalHandler(&fuzztesting::throwFatal);
+    useFatalHandler(&fuzztesting::throwFatal);
     return 0;
 }
 

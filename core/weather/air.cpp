@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "support/clone.h"
+
 namespace air {
 const double exponentN = kGasConstant * -kLapse;
 
@@ -30,11 +32,7 @@ CAir& CAir::operator=(const CAir& other) {
     return *this;
 }
 
-CAir* CAir::clone() const {
-    auto* copy = new CAir;
-    *copy = *this;
-    return copy;
-}
+CAir* CAir::clone() const { return cloneOf(*this); }
 
 void CAir::setAltitude(double h) {
     // Altitude 0 marks the values as due: a new reference leaves them stale until then.

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/math/intersect.h"
@@ -17,51 +16,6 @@
 #include "support/filelookup.h"
 
 namespace {
-
-// ---- the world seam ----
-
-void noTerrainRange(float& lowest, float& highest) { lowest = highest = 0.0f; }
-std::uint32_t pipelineFogColour() { return static_cast<std::uint32_t>(CMini3D::getFogColor()) & 0xFFFFFFu; }
-float frameStepSeconds() { return static_cast<float>(frameStep) / 65536.0f; }
-std::uint32_t pipelineSkyColour(float, float) { return 0xFF000000u | pipelineFogColour(); }
-void noFlash(const SPosition&, float, int) {}
-void noFlashEnd() {}
-double noGround(const SPosition&) { return 0.0; }
-std::int32_t landEverywhere(const SPosition&) { return 3; }
-bool nothingListedBox(EffectDrawFunction, void*, const SPosition&, const SFloatMatrix3x3&, const SVector&,
-                      const SVector&, int) {
-    return false;
-}
-bool nothingListed(EffectDrawFunction, void*, const SPosition&, int) { return false; }
-bool running() { return false; }
-SVector atRest() { return SVector(); }
-bool noWindshield() { return false; }
-bool noCockpitCamera(float&) { return false; }
-bool nothingInTheWay(const SPosition&, const SPosition&) { return false; }
-float clearAir(const SPosition&, const SPosition&) { return 1.0f; }
-
-SCloudWorld defaultCloudWorld() {
-    SCloudWorld w;
-    w.altitudeRange = noTerrainRange;
-    w.fogColour = pipelineFogColour;
-    w.frameSeconds = frameStepSeconds;
-    w.skyColour = pipelineSkyColour;
-    w.flashLightning = noFlash;
-    w.endLightning = noFlashEnd;
-    w.groundAltitude = noGround;
-    w.groundType = landEverywhere;
-    w.addDisplayBox = nothingListedBox;
-    w.addDisplayObject = nothingListed;
-    w.paused = running;
-    w.viewVelocity = atRest;
-    w.userWindshieldInView = noWindshield;
-    w.cockpitPanelHeading = noCockpitCamera;
-    w.lineOfSightBlocked = nothingInTheWay;
-    w.cloudTransmission = clearAir;
-    return w;
-}
-
-SCloudWorld currentCloudWorld = defaultCloudWorld();
 
 // ---- module tables ----
 
@@ -143,30 +97,9 @@ void flushSquares(int vertices) {
 
 }  // namespace
 
-void setCloudWorld(const SCloudWorld* world) {
-    SCloudWorld w = defaultCloudWorld();
-    if (world) {
-        if (world->altitudeRange) w.altitudeRange = world->altitudeRange;
-        if (world->fogColour) w.fogColour = world->fogColour;
-        if (world->frameSeconds) w.frameSeconds = world->frameSeconds;
-        if (world->skyColour) w.skyColour = world->skyColour;
-        if (world->flashLightning) w.flashLightning = world->flashLightning;
-        if (world->endLightning) w.endLightning = world->endLightning;
-        if (world->groundAltitude) w.groundAltitude = world->groundAltitude;
-        if (world->groundType) w.groundType = world->groundType;
-        if (world->addDisplayBox) w.addDisplayBox = world->addDisplayBox;
-        if (world->addDisplayObject) w.addDisplayObject = world->addDisplayObject;
-        if (world->paused) w.paused = world->paused;
-        if (world->viewVelocity) w.viewVelocity = world->viewVelocity;
-        if (world->userWindshieldInView) w.userWindshieldInView = world->userWindshieldInView;
-        if (world->cockpitPanelHeading) w.cockpitPanelHeading = world->cockpitPanelHeading;
-        if (world->lineOfSightBlocked) w.lineOfSightBlocked = world->lineOfSightBlocked;
-        if (world->cloudTransmission) w.cloudTransmission = world->cloudTransmission;
-    }
-    currentCloudWorld = w;
+std::uint32_t SCloudFrame::skyColourNow() const {
+    return skyColour ? skyColour : 0xFF000000u | (static_cast<std::uint32_t>(CMini3D::getFogColor()) & 0xFFFFFFu);
 }
-
-const SCloudWorld& cloudWorld() { return currentCloudWorld; }
 
 // Corners south-west, south-east, north-east, north-west make triangles clockwise on the
 // screen seen from above, so culling keeps a deck's squares from above and, reversed, below.
@@ -266,7 +199,8 @@ CNewCloudLayer::CNewCloudLayer() {
 }
 
 CNewCloudLayer::~CNewCloudLayer() {
-    stopLightning();
+    // A deck going with its flash on tells whoever heard the flash.
+    endFlash(flashListener_);
     delete[] opacity_;
 }
 
@@ -374,7 +308,7 @@ void CNewCloudLayer::followEye() {
     scrollNorth_ = wrapScroll(static_cast<std::int64_t>(scrollNorth_) - static_cast<std::int64_t>(wholeNorth));
 }
 
-void CNewCloudLayer::draw() {
+void CNewCloudLayer::draw(const SCloudFrame& frame) {
     if (kind_ == kCloudNone) return;
     const float fogStart = CMini3D::fogStart, fogEnd = CMini3D::fogEnd;
     followEye();
@@ -384,7 +318,7 @@ void CNewCloudLayer::draw() {
     if (kind_ == kCloudBroken) {
         texture = &cloudTexture(kTexBroken1 + static_cast<int>(floorModulo(index_, 3)));
     } else if (kind_ == kCloudFog) {
-        const std::uint32_t fog = cloudWorld().fogColour();
+        const std::uint32_t fog = frame.fogColour;
         if (below) {
             setFogFromWord(fog, 0.0f, 528.0f);
         } else {
@@ -428,7 +362,7 @@ void CNewCloudLayer::draw() {
     }
     flushSquares(pending);
 
-    if (kind_ == kCloudFog) setFogFromWord(cloudWorld().fogColour(), fogStart, fogEnd);
+    if (kind_ == kCloudFog) setFogFromWord(frame.fogColour, fogStart, fogEnd);
     setMini3DDestBlend(0);
     CMini3D::disableBlending();
     setMini3DCulling(0);
@@ -496,8 +430,8 @@ void CNewCloudLayer::buildPuffs() {
 
 const SDeckPuff& CNewCloudLayer::puff(int i) const { return deckPuffs[std::clamp(i, 0, kDeckPuffCount - 1)]; }
 
-void CNewCloudLayer::drawPuffs() {
-    const std::uint32_t sky = cloudWorld().skyColour(0.0f, 0.0f);
+void CNewCloudLayer::drawPuffs(const SCloudFrame& frame) {
+    const std::uint32_t sky = frame.skyColourNow();
     const float light = cloudLightScalar();
     const auto channel = [&](int shift) {
         const auto field = static_cast<int>((sky >> shift) & 0xFF) >> 1;
@@ -543,9 +477,9 @@ void CNewCloudLayer::drawPuffs() {
     CMini3D::setZBufferMode(192);
 }
 
-void CNewCloudLayer::drawSecondPass() {
+void CNewCloudLayer::drawSecondPass(const SCloudFrame& frame) {
     buildPuffs();
-    if (puffCount_ > 0) drawPuffs();
+    if (puffCount_ > 0) drawPuffs(frame);
 }
 
 void CNewCloudLayer::scheduleFlash(float seconds) {
@@ -553,25 +487,27 @@ void CNewCloudLayer::scheduleFlash(float seconds) {
     flashWaiting_ = 1;
 }
 
-void CNewCloudLayer::stopLightning() {
+void CNewCloudLayer::stopLightning(const SCloudFrame& frame) { endFlash(frame.lightning); }
+
+void CNewCloudLayer::endFlash(CLightningListener* listener) {
     if (!flashActive_) return;
     flashActive_ = 0;
     flashWaiting_ = 0;
-    cloudWorld().endLightning();
+    if (listener) listener->endLightning();
 }
 
-void CNewCloudLayer::setLightningInterval(float seconds) {
+void CNewCloudLayer::setLightningInterval(float seconds, const SCloudFrame& frame) {
     if (kind_ != kCloudOvercast) return;
-    float lowest = 0.0f, highest = 0.0f;
-    cloudWorld().altitudeRange(lowest, highest);
+    flashListener_ = frame.lightning;
+    const float lowest = frame.lowestGround, highest = frame.highestGround;
     const double top = getTop();
     const SPosition& eye = SViewPoint::eye;
     if (!(top <= lowest || top >= highest) || eye.altitude > top) {
         // Out of the storm a flash left on would light the world for ever.
-        stopLightning();
+        stopLightning(frame);
         return;
     }
-    runningTime_ += cloudWorld().frameSeconds();
+    runningTime_ += frame.seconds;
     if (!flashWaiting_) scheduleFlash(seconds);
     if (!flashActive_ && runningTime_ >= nextFlash_) {
         // Around the eye, where it can be seen and heard.
@@ -589,14 +525,14 @@ void CNewCloudLayer::setLightningInterval(float seconds) {
     if (flashActive_ && runningTime_ >= flashEnd_) {
         flashActive_ = 0;
         scheduleFlash(seconds);
-        cloudWorld().endLightning();
+        if (frame.lightning) frame.lightning->endLightning();
     }
     if (flashActive_) {
         const int at = ((platform::nextRandom() << 1) ^ platform::nextRandom()) & 0xFFFF;
         flashBrightness_ = cloudNoiseTable[at] / 255.0f;
         SPosition where = addVector(eye, SVector(flashEast_, flashUp_, flashNorth_));
         where.altitude = top;
-        cloudWorld().flashLightning(where, flashBrightness_, newFlash_);
+        if (frame.lightning) frame.lightning->flashLightning(where, flashBrightness_, newFlash_);
         newFlash_ = 0;
     }
 }
@@ -623,9 +559,9 @@ void CNewCloudLayer::drawEffects() {
     CMini3D::disableBlending();
 }
 
-CCloudLayer* updateLightning(CCloudLayer* const* layers, int count, float storm, float& overcastTop) {
-    float lowest = 0.0f, highest = 0.0f;
-    cloudWorld().altitudeRange(lowest, highest);
+CCloudLayer* updateLightning(CCloudLayer* const* layers, int count, float storm, float& overcastTop,
+                             const SCloudFrame& frame) {
+    const float highest = frame.highestGround;
     CCloudLayer* deck = nullptr;
     for (int i = 0; i < count; ++i) {
         CCloudLayer* layer = layers[i];
@@ -635,8 +571,8 @@ CCloudLayer* updateLightning(CCloudLayer* const* layers, int count, float storm,
     }
     if (!deck) return nullptr;
     if (storm != 0.0f)
-        deck->setLightningInterval((1.0f - storm) * 20.0f);
+        deck->setLightningInterval((1.0f - storm) * 20.0f, frame);
     else if (auto* layered = dynamic_cast<CNewCloudLayer*>(deck))
-        layered->stopLightning();
+        layered->stopLightning(frame);
     return deck;
 }

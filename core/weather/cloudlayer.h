@@ -25,43 +25,61 @@ enum ECloudKind : std::int32_t {
     kCloudFog = 6,
 };
 
-// What the layers and the effects read of the world above the weather: the loaded terrain's
-// altitude range, the situation's fog colour (0x00RRGGBB), frame time and lightning, the
-// sky's colour in a direction (0xAARRGGBB); the terrain's altitude and ground type under a
-// point (8 is water); the globe's display list (a box of eye-relative corners in the given
-// orientation, or an object at a place with a value); whether the situation is paused and
-// the view object's velocity (ft/s, x east, y up, z north); whether the current object is
-// the user's vehicle showing its windshield; the heading (radians, 0 ahead) of the cockpit
-// camera's panel entry when the view comes from it; the situation's line-of-sight test
-// (class mask 255, the view vehicle passed) and the scene's cloud transmission between two
-// points. An entry left null keeps its silent default: no terrain (0, 0 ft, land 3), the
-// pipeline's fog colour, the frame step, no lightning, the pipeline's fog colour again,
-// nothing listed, running, at rest, no windshield, no cockpit camera, nothing in the way,
-// clear air (1).
+// Where the effects put what the globe draws among the world's objects, far to near: a box of
+// eye-relative corners in the given orientation, or an object at a place with a value. The
+// globe's display list, handed down by the scene (and to a contrail by its engine).
 using EffectDrawFunction = int (*)(void* data);
-struct SCloudWorld {
-    void (*altitudeRange)(float& lowest, float& highest) = nullptr;
-    std::uint32_t (*fogColour)() = nullptr;
-    float (*frameSeconds)() = nullptr;
-    std::uint32_t (*skyColour)(float elevation, float azimuth) = nullptr;
-    void (*flashLightning)(const SPosition& at, float level, int thunder) = nullptr;
-    void (*endLightning)() = nullptr;
-    double (*groundAltitude)(const SPosition& at) = nullptr;
-    std::int32_t (*groundType)(const SPosition& at) = nullptr;
-    bool (*addDisplayBox)(EffectDrawFunction draw, void* data, const SPosition& position,
-                          const SFloatMatrix3x3& orientation, const SVector& boxMin, const SVector& boxMax,
-                          int kind) = nullptr;
-    bool (*addDisplayObject)(EffectDrawFunction draw, void* data, const SPosition& position, int value) = nullptr;
-    bool (*paused)() = nullptr;
-    SVector (*viewVelocity)() = nullptr;
-    bool (*userWindshieldInView)() = nullptr;
-    bool (*cockpitPanelHeading)(float& radians) = nullptr;
-    bool (*lineOfSightBlocked)(const SPosition& from, const SPosition& to) = nullptr;
-    float (*cloudTransmission)(const SPosition& from, const SPosition& to) = nullptr;
+class CEffectDisplayList {
+public:
+    virtual ~CEffectDisplayList() = default;
+    virtual bool addBox(EffectDrawFunction draw, void* data, const SPosition& position,
+                        const SFloatMatrix3x3& orientation, const SVector& boxMin, const SVector& boxMax,
+                        int kind) = 0;
+    virtual bool addObject(EffectDrawFunction draw, void* data, const SPosition& position, int value) = 0;
 };
-// Null puts every default back.
-void setCloudWorld(const SCloudWorld* world);
-const SCloudWorld& cloudWorld();
+
+// Who hears a storm deck's lightning: a flash at a place and level (thunder with a new one)
+// while it lasts, and its end. The situation, handed down by the scene.
+class CLightningListener {
+public:
+    virtual ~CLightningListener() = default;
+    virtual void flashLightning(const SPosition& at, float level, int thunder) = 0;
+    virtual void endLightning() = 0;
+};
+
+// The fraction of light passing between two points through the scene's cloud decks.
+class CCloudCover {
+public:
+    virtual ~CCloudCover() = default;
+    virtual float cloudTransmission(const SPosition& a, const SPosition& b) const = 0;
+};
+
+// The frame as the layers and the effects read it, handed down each time they are stepped or
+// drawn: from the situation its time, fog colour (0x00RRGGBB), pause, the view object's
+// velocity (ft/s, x east, y up, z north), whether the current object is the user's vehicle
+// showing its windshield, and the heading (radians, 0 ahead) of the cockpit camera's panel
+// entry when the view comes from it, with the situation to hear the lightning; from the scene
+// the loaded terrain's altitude range, the terrain's altitude under the eye, the globe's
+// display list and its cloud decks. The sky's colour (0xAARRGGBB) is the pipeline's fog
+// colour as it stands when left 0. A pointer left null hears, lists and dims nothing.
+struct SCloudFrame {
+    float seconds = 0.0f;
+    std::uint32_t fogColour = 0;
+    std::uint32_t skyColour = 0;
+    bool paused = false;
+    SVector viewVelocity;
+    bool userWindshieldInView = false;
+    bool cockpitPanelShown = false;
+    float cockpitPanelHeading = 0.0f;
+    float lowestGround = 0.0f, highestGround = 0.0f;
+    double groundBelowEye = 0.0;
+    CEffectDisplayList* displayList = nullptr;
+    CLightningListener* lightning = nullptr;
+    const CCloudCover* clouds = nullptr;
+
+    // The sky's colour: the one given, else the pipeline's fog colour, opaque.
+    std::uint32_t skyColourNow() const;
+};
 
 // The texture records the cloud classes draw with, in their fixed order.
 enum ECloudTexture {
@@ -121,8 +139,8 @@ public:
 
     // Deletes the layer.
     virtual void release() { delete this; }
-    virtual void draw() = 0;
-    virtual void drawSecondPass() {}
+    virtual void draw(const SCloudFrame& frame) = 0;
+    virtual void drawSecondPass(const SCloudFrame& frame) { (void)frame; }
     // Once a simulation step.
     virtual void update() {}
     // False makes the layer solid for the scene.
@@ -136,7 +154,7 @@ public:
     void setReportedBase(float feet) { reportedBase_ = feet; }
     float getReportedBase() const { return reportedBase_; }
     double getThickness() const { return thickness_; }
-    virtual void setLightningInterval(float /*seconds*/) {}
+    virtual void setLightningInterval(float /*seconds*/, const SCloudFrame& /*frame*/) {}
     // Once a frame, for every layer.
     virtual void drawEffects() {}
     virtual void setIndex(std::int32_t index) { index_ = index; }
@@ -176,14 +194,14 @@ public:
     CNewCloudLayer();
     ~CNewCloudLayer() override;
 
-    void draw() override;
+    void draw(const SCloudFrame& frame) override;
     // The puffs near the deck.
-    void drawSecondPass() override;
+    void drawSecondPass(const SCloudFrame& frame) override;
     bool isSeeThrough() const override { return kind_ == kCloudBroken; }
     void setKind(std::int32_t kind) override;
     double getTop() const override { return base_ + kTopAboveBase; }
     // The lightning step of a storm deck, T seconds between flashes on average.
-    void setLightningInterval(float seconds) override;
+    void setLightningInterval(float seconds, const SCloudFrame& frame) override;
     // The flash of lightning, when one is on.
     void drawEffects() override;
     void setIndex(std::int32_t index) override;
@@ -212,14 +230,15 @@ public:
     float flashBrightness() const { return flashBrightness_; }
     float runningTime() const { return runningTime_; }
     float nextFlashTime() const { return nextFlash_; }
-    // Ends a flash that is on and tells the situation.
-    void stopLightning();
+    // Ends a flash that is on and tells the frame's listener.
+    void stopLightning(const SCloudFrame& frame);
 
 private:
     void followEye();
     void buildPuffs();
-    void drawPuffs();
+    void drawPuffs(const SCloudFrame& frame);
     void scheduleFlash(float seconds);
+    void endFlash(CLightningListener* listener);
     std::int32_t puffNearDistance(std::int64_t groundColumn, std::int64_t groundRow) const;
 
     float innerFade_ = 0.0f, outerFade_ = 0.0f;
@@ -239,6 +258,7 @@ private:
     float flashBrightness_ = 0.0f;
     float flashDistance_ = 0.0f;
     int flashWaiting_ = 0;
+    CLightningListener* flashListener_ = nullptr;  // of the last lightning step
     float runningTime_ = 0.0f;
     int puffCount_ = 0;
 };
@@ -247,4 +267,5 @@ private:
 // `overcastTop`; the first overcast deck whose top lies above the highest loaded terrain is
 // the storm deck, which flashes every (1 - storm) x 20 s on average while the storm value is
 // not 0 and stops its flash when it is. Returns the storm deck, or null.
-CCloudLayer* updateLightning(CCloudLayer* const* layers, int count, float storm, float& overcastTop);
+CCloudLayer* updateLightning(CCloudLayer* const* layers, int count, float storm, float& overcastTop,
+                             const SCloudFrame& frame);

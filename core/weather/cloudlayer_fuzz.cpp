@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/base/framestep.h"
 #include "core/math/viewpoint.h"
 #include "core/weather/cloudlayer.h"
 #include "support/testing/fuzz_testing.h"
@@ -70,7 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const float cover = deck.coverageAt(below);
     if (!(cover >= 0.0f && cover <= 1.0f)) std::abort();
     deck.setKind(kCloudOvercast);
-    for (int i = 0; i < 50; ++i) deck.setLightningInterval(0.01f);
+    // No terrain and no situation: the frame step's time, nobody told of a flash.
+    SCloudFrame frame;
+    frame.seconds = static_cast<float>(frameStep) / 65536.0f;
+    for (int i = 0; i < 50; ++i) deck.setLightningInterval(0.01f, frame);
     if (!(deck.flashBrightness() >= 0.0f && deck.flashBrightness() <= 1.0f)) std::abort();
     return 0;
 }

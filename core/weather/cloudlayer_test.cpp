@@ -49,6 +49,29 @@ SWorldRecord& worldRecord() {
     return record;
 }
 
+// The situation hearing the lightning, into the record.
+class CRecordedLightning : public CLightningListener {
+public:
+    void flashLightning(const SPosition& at, float level, int thunder) override {
+        worldRecord().flashes.emplace_back(level, thunder);
+        worldRecord().flashPlaces.push_back(at);
+    }
+    void endLightning() override { ++worldRecord().ends; }
+};
+
+// The frame the scene hands the deck: the record's frame time, a fog and a sky colour.
+SCloudFrame deckFrame() {
+    static CRecordedLightning lightning;
+    SCloudFrame frame;
+    frame.lowestGround = 0.0f;
+    frame.highestGround = 1000.0f;
+    frame.seconds = worldRecord().frameSeconds;
+    frame.fogColour = 0x00405060u;
+    frame.skyColour = 0xFF80A0C0u;
+    frame.lightning = &lightning;
+    return frame;
+}
+
 // Every test gets daylight, a known random sequence, the eye over a fixed place looking north
 // and a recording renderer; all of it is put back after.
 class CloudDeck : public ::testing::Test {
@@ -91,27 +114,9 @@ protected:
         lookLevelAlongZ();
         platform::seedRandom(11);
         fillCloudRandomTable();
-        static const SCloudWorld world = [] {
-            SCloudWorld w;
-            w.altitudeRange = [](float& lowest, float& highest) {
-                lowest = 0.0f;
-                highest = 1000.0f;
-            };
-            w.frameSeconds = [] { return worldRecord().frameSeconds; };
-            w.fogColour = [] { return 0x00405060u; };
-            w.skyColour = [](float, float) { return 0xFF80A0C0u; };
-            w.flashLightning = [](const SPosition& at, float level, int thunder) {
-                worldRecord().flashes.emplace_back(level, thunder);
-                worldRecord().flashPlaces.push_back(at);
-            };
-            w.endLightning = [] { ++worldRecord().ends; };
-            return w;
-        }();
-        setCloudWorld(&world);
         SViewPoint::setEye(place(0, 0, 2000));
     }
     void TearDown() override {
-        setCloudWorld(nullptr);
         resetCloudTextureNames();
         SViewPoint::setEye(savedEye_);
     }
@@ -150,7 +155,7 @@ TEST_F(CloudDeck, ABrokenDeckTakesItsTextureAndMapFromItsIndex) {
         deck.setIndex(c.index);
         ASSERT_TRUE(deck.hasOpacityMap()) << c.map;
         EXPECT_FLOAT_EQ(deck.transparencyAt(1234, -987), (255 - value) / 255.0f) << c.map;
-        deck.draw();
+        deck.draw(deckFrame());
         ASSERT_EQ(lists().size(), 1u);
         EXPECT_EQ(lists()[0].texture, c.texture);
     }
@@ -257,7 +262,7 @@ TEST_F(CloudDeck, TheDeckIsSixteenTilesSquareAroundTheEyeInOneList) {
         CNewCloudLayer deck;
         deck.setBase(5000);
         deck.setKind(kCloudOvercast);
-        deck.draw();
+        deck.draw(deckFrame());
         ASSERT_EQ(lists().size(), 1u);
         const SList& l = lists()[0];
         EXPECT_EQ(l.texture, "OVERCAST.RAW");
@@ -293,7 +298,7 @@ TEST_F(CloudDeck, ThePictureStaysOverTheGroundAsTheEyeMoves) {
         CNewCloudLayer deck;
         deck.setKind(kCloudBroken);
         deck.setIndex(0);
-        deck.draw();
+        deck.draw(deckFrame());
         const SVector before = deck.getGridOrigin();
         // Texel centres over the ground, as the eye saw them before the move.
         std::vector<std::pair<double, double>> ground;
@@ -304,7 +309,7 @@ TEST_F(CloudDeck, ThePictureStaysOverTheGroundAsTheEyeMoves) {
             seen.push_back(deck.transparencyAt(static_cast<std::int32_t>(e), static_cast<std::int32_t>(n)));
         }
         moveEye(move.east, move.north);
-        deck.draw();
+        deck.draw(deckFrame());
         const SVector d = subtractPosition(SViewPoint::eye, place(0, 0, 2000));
         for (std::size_t k = 0; k < ground.size(); ++k) {
             const double e = ground[k].first - d.x, n = ground[k].second - d.z;
@@ -322,11 +327,11 @@ TEST_F(CloudDeck, ThePictureStaysOverTheGroundAsTheEyeMoves) {
 TEST_F(CloudDeck, SlowMotionStillScrollsTheTexture) {
     CNewCloudLayer deck;
     deck.setKind(kCloudOvercast);
-    deck.draw();
+    deck.draw(deckFrame());
     // 0.6 ft a frame for 100 frames: whole feet taken one frame at a time would move nothing.
     for (int i = 0; i < 100; ++i) {
         moveEye(0.6, -0.3);
-        deck.draw();
+        deck.draw(deckFrame());
     }
     EXPECT_NEAR(deck.scrollEast(), -60, 1);
     EXPECT_NEAR(deck.scrollNorth(), 30, 1);
@@ -345,7 +350,7 @@ TEST_F(CloudDeck, TheFogLayerFogsThickBelowItsBaseAndTexturedAbove) {
         CNewCloudLayer deck;
         deck.setKind(kCloudFog);
         deck.setBase(1500);
-        deck.draw();
+        deck.draw(deckFrame());
         ASSERT_EQ(lists().size(), 1u);
         EXPECT_EQ(lists()[0].texture, c.texture);
         EXPECT_EQ(lists()[0].fogStart, c.start);
@@ -359,7 +364,7 @@ TEST_F(CloudDeck, TheFogLayerFogsThickBelowItsBaseAndTexturedAbove) {
     lists().clear();
     CNewCloudLayer clear;
     clear.setKind(kCloudNone);
-    clear.draw();
+    clear.draw(deckFrame());
     EXPECT_TRUE(lists().empty());
 }
 
@@ -420,7 +425,7 @@ TEST_F(CloudDeck, PuffsShowWithinSixtyFourHundredFeetOfTheTopAndFadeOnTheWay) {
         deck.setBase(3000);
         deck.setThickness(1500);
         deck.setKind(kCloudOvercast);
-        deck.drawSecondPass();
+        deck.drawSecondPass(deckFrame());
         if (c.strength == 0.0f) {
             EXPECT_EQ(deck.puffCount(), 0) << c.aboveTop;
             EXPECT_TRUE(lists().empty());
@@ -454,7 +459,7 @@ TEST_F(CloudDeck, PuffsShowWithinSixtyFourHundredFeetOfTheTopAndFadeOnTheWay) {
     CNewCloudLayer clear;
     clear.setBase(3000);
     clear.setKind(kCloudNone);
-    clear.drawSecondPass();
+    clear.drawSecondPass(deckFrame());
     EXPECT_EQ(clear.puffCount(), 0);
 }
 
@@ -465,7 +470,7 @@ TEST_F(CloudDeck, PuffsStandOnlyUnderTheOpaquePartOfABrokenDeck) {
     deck.setBase(3000);
     deck.setKind(kCloudBroken);
     deck.setIndex(0);
-    deck.drawSecondPass();
+    deck.drawSecondPass(deckFrame());
     ASSERT_GT(deck.puffCount(), 0);
     for (int i = 0; i < deck.puffCount(); ++i) {
         const SDeckPuff& p = deck.puff(i);
@@ -485,7 +490,7 @@ SFlashTimes runStorm(CNewCloudLayer& deck, float storm, float seconds) {
     const int steps = static_cast<int>(seconds / worldRecord().frameSeconds);
     for (int i = 0; i < steps; ++i) {
         float overcastTop = 0.0f;
-        EXPECT_EQ(updateLightning(layers, 1, storm, overcastTop), &deck);
+        EXPECT_EQ(updateLightning(layers, 1, storm, overcastTop, deckFrame()), &deck);
         EXPECT_FLOAT_EQ(overcastTop, 4600.0f);
         if (deck.flashActive() && !wasOn) times.begins.push_back(deck.runningTime());
         if (!deck.flashActive() && wasOn) times.ends.push_back(deck.runningTime());
@@ -538,10 +543,10 @@ TEST_F(CloudDeck, TheFlashStopsWhenTheStormEndsOrTheEyeRisesAboveTheDeck) {
         deck.setKind(kCloudOvercast);
         CCloudLayer* layers[1] = {&deck};
         float top = 0.0f;
-        for (int i = 0; i < 400 && !deck.flashActive(); ++i) updateLightning(layers, 1, 0.5f, top);
+        for (int i = 0; i < 400 && !deck.flashActive(); ++i) updateLightning(layers, 1, 0.5f, top, deckFrame());
         ASSERT_TRUE(deck.flashActive());
         SViewPoint::setEye(place(0, 0, c.eyeAltitude));
-        updateLightning(layers, 1, c.storm, top);
+        updateLightning(layers, 1, c.storm, top, deckFrame());
         EXPECT_FALSE(deck.flashActive()) << c.storm << " " << c.eyeAltitude;
         EXPECT_EQ(worldRecord().ends, 1);
     }
@@ -555,10 +560,10 @@ TEST_F(CloudDeck, NoStormDeckUnderTheTerrainOrWhenTheTopIsAmongTheHills) {
     high.setKind(kCloudBroken);
     CCloudLayer* layers[2] = {&low, &high};
     float top = 0.0f;
-    EXPECT_EQ(updateLightning(layers, 2, 0.5f, top), nullptr);
+    EXPECT_EQ(updateLightning(layers, 2, 0.5f, top, deckFrame()), nullptr);
     EXPECT_FLOAT_EQ(top, 600.0f);
     // An overcast deck in the hills never flashes, asked directly.
-    for (int i = 0; i < 1000; ++i) low.setLightningInterval(1.0f);
+    for (int i = 0; i < 1000; ++i) low.setLightningInterval(1.0f, deckFrame());
     EXPECT_FALSE(low.flashActive());
     EXPECT_EQ(low.runningTime(), 0.0f);
 }
@@ -571,7 +576,7 @@ TEST_F(CloudDeck, TheFlashIsDrawnOverTheDeckInItsLightningTexture) {
     EXPECT_TRUE(lists().empty());
     CCloudLayer* layers[1] = {&deck};
     float top = 0.0f;
-    for (int i = 0; i < 400 && !deck.flashActive(); ++i) updateLightning(layers, 1, 0.5f, top);
+    for (int i = 0; i < 400 && !deck.flashActive(); ++i) updateLightning(layers, 1, 0.5f, top, deckFrame());
     ASSERT_TRUE(deck.flashActive());
     deck.drawEffects();
     ASSERT_EQ(lists().size(), 1u);
@@ -664,7 +669,7 @@ TEST_F(CloudDeck, TheDeckFacesTheEyeFromAboveAndFromBelow) {
         SViewPoint::setOriginAboveEye(static_cast<float>(deck.getTop()));
         const float plane[3] = {0, 0, 0};
         ASSERT_GT(CMini3D::depthOf(plane), 0.0f) << "the view looks at the deck";
-        deck.draw();
+        deck.draw(deckFrame());
         EXPECT_GT(facing().front, 0) << c.eyeAltitude;
         EXPECT_EQ(facing().back, 0) << c.eyeAltitude;
     }
@@ -676,7 +681,7 @@ TEST_F(CloudDeck, TheDeckFacesTheEyeFromAboveAndFromBelow) {
     CNewCloudLayer deck;
     deck.setBase(5000);
     deck.setKind(kCloudOvercast);
-    deck.drawSecondPass();
+    deck.drawSecondPass(deckFrame());
     ASSERT_GT(deck.puffCount(), 0);
     EXPECT_GT(facing().front, 0);
     EXPECT_EQ(facing().back, 0);

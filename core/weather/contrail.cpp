@@ -190,8 +190,8 @@ void CContrail::update(float dt) {
     }
 }
 
-void CContrail::queueDraw() {
-    if (liveCount_ > 0 && newest_) cloudWorld().addDisplayObject(&drawContrailEntry, this, newest_->position, 128);
+void CContrail::queueDraw(CEffectDisplayList& list) {
+    if (liveCount_ > 0 && newest_) list.addObject(&drawContrailEntry, this, newest_->position, 128);
 }
 
 void CContrail::draw() {

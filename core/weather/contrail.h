@@ -9,6 +9,7 @@
 #include "core/math/vector.h"
 #include "engine/pipeline_seams.h"
 
+class CEffectDisplayList;
 struct SLitVertex;
 
 class CContrail {
@@ -42,7 +43,8 @@ public:
     virtual void setAgeRate(float rate);
     virtual void clear();
     virtual void update(float dt);
-    virtual void queueDraw();
+    // On the display list at the newest segment, while any lives.
+    virtual void queueDraw(CEffectDisplayList& list);
     virtual void draw();
     virtual ~CContrail();
 

@@ -9,8 +9,11 @@
 #include "core/math/viewpoint.h"
 #include "core/weather/cloudlayer.h"
 #include "core/weather/weather.h"
+#include "core/weather/weatherworld.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
+#include "support/testing/scoped_seam.h"
+#include "core/weather/testing/effect_list.h"
 #include "core/weather/testing/sky_testing.h"
 
 namespace {
@@ -29,13 +32,6 @@ struct STrailRecord {
     std::vector<SList> lists;
     std::string bound;
     int dayPhase = 1;
-    struct SQueued {
-        EffectDrawFunction draw;
-        void* data;
-        SPosition position;
-        int value;
-    };
-    std::vector<SQueued> queued;
 };
 STrailRecord& trail() {
     static STrailRecord record;
@@ -67,21 +63,9 @@ protected:
                                             [](STextureRef&) { return false; }};
         setTextureCache(&cache);
         lookLevelAlongZ();
-        setDayPhaseSource([] { return trail().dayPhase; });
-        static const SCloudWorld world = [] {
-            SCloudWorld w;
-            w.addDisplayObject = [](EffectDrawFunction draw, void* data, const SPosition& at, int value) {
-                trail().queued.push_back({draw, data, at, value});
-                return true;
-            };
-            return w;
-        }();
-        setCloudWorld(&world);
         SViewPoint::setEye(ahead(0.0));
     }
     void TearDown() override {
-        setCloudWorld(nullptr);
-        setDayPhaseSource(nullptr);
         SViewPoint::setEye(savedEye_);
     }
 
@@ -106,8 +90,17 @@ protected:
         return n;
     }
 
+    // The situation's day phase as each test sets it.
+    class CTrailWorld : public CWeatherWorld {
+    public:
+        int dayPhase() override { return trail().dayPhase; }
+    };
+
     ScopedDrawState state_;
     SPosition savedEye_;
+    CTrailWorld world_;
+    const ScopedSeam<CWeatherWorld> seam_{setWeatherWorld, &world_};
+    CRecordingEffectList list_;  // as the engine hands it to the trail
 };
 
 TEST_F(Contrail, AtFifteenUnitsASecondASegmentLivesAboutOnePointSixSevenSeconds) {
@@ -411,12 +404,12 @@ TEST_F(Contrail, SegmentsOutsideTheViewAreSkipped) {
 
 TEST_F(Contrail, QueueDrawListsTheNewestPositionWhileSegmentsLive) {
     CContrail c;
-    c.queueDraw();
-    EXPECT_TRUE(trail().queued.empty());
+    c.queueDraw(list_);
+    EXPECT_TRUE(list_.objects.empty());
     layTrail(c, 3);
-    c.queueDraw();
-    ASSERT_EQ(trail().queued.size(), 1u);
-    const STrailRecord::SQueued& q = trail().queued[0];
+    c.queueDraw(list_);
+    ASSERT_EQ(list_.objects.size(), 1u);
+    const CRecordingEffectList::SObject& q = list_.objects[0];
     EXPECT_TRUE(q.position.equals(ahead(1000.0)));
     EXPECT_EQ(q.value, 128);
     q.draw(q.data);

@@ -160,8 +160,8 @@ int puffAlphaAtOffset(double east, double north) {
     return static_cast<int>(std::clamp(a, 0.0, 255.0));
 }
 
-std::uint32_t cumulusRgb() {
-    const std::uint32_t sky = gDomeSky ? gDomeSky->skyColour(0.0, 0.0) : cloudWorld().skyColour(0.0f, 0.0f);
+std::uint32_t cumulusRgb(const SCloudFrame& frame) {
+    const std::uint32_t sky = gDomeSky ? gDomeSky->skyColour(0.0, 0.0) : frame.skyColourNow();
     const float light = getDayPhaseLightFactor();
     const auto channel = [&](int shift) {
         const int field = static_cast<int>((sky >> shift) & 0xFF) >> 1;
@@ -252,7 +252,7 @@ void CHighCloudModel::followEye() {
     }
 }
 
-void CHighCloudModel::draw() {
+void CHighCloudModel::draw(const SCloudFrame& frame) {
     if (kind_ <= kCloudNone) return;
     followEye();
     const float v = CMini3D::ambientLight;
@@ -264,7 +264,7 @@ void CHighCloudModel::draw() {
     const SPosition& eye = SViewPoint::eye;
     const bool below = eye.altitude < base_;
     const auto base = static_cast<float>(base_);
-    const auto mirrorAt = static_cast<float>(cloudWorld().groundAltitude(eye) - base_);
+    const auto mirrorAt = static_cast<float>(frame.groundBelowEye - base_);
     static const float flipUp[9] = {1, 0, 0, 0, -1, 0, 0, 0, 1};
     CMini3D::setZBufferMode(64);
     CMini3D::enableBlending();
@@ -285,12 +285,12 @@ void CHighCloudModel::draw() {
         popMini3DMatrix();
         if (coversFieldCentre(s)) inside_ = 1;
     }
-    drawVeil();
+    drawVeil(frame);
 }
 
-void CHighCloudModel::drawVeil() {
+void CHighCloudModel::drawVeil(const SCloudFrame& frame) {
     const double h = SViewPoint::eye.altitude;
-    if (h < base_ || h > base_ + thickness_ || !inside_ || !cloudWorld().userWindshieldInView()) return;
+    if (h < base_ || h > base_ + thickness_ || !inside_ || !frame.userWindshieldInView) return;
     // Thickest in the middle of the layer, clear at its base and top.
     const double middle = thickness_ > 0.0 ? 1.0 - std::fabs((h - base_) / thickness_ * 2.0 - 1.0) : 1.0;
     const int alpha = static_cast<int>(std::clamp(middle * 2.0, 0.0, 1.0) * 255.0);
@@ -463,7 +463,7 @@ int CCumulus::drawListedPuff(void* data) {
     return 1;
 }
 
-void CCumulus::draw() {
+void CCumulus::draw(const SCloudFrame& frame) {
     if (count_ == 0 || kind_ == kCloudBroken || kind_ == kCloudOvercast) return;
     const SPosition& eye = SViewPoint::eye;
     SViewPoint::setModelOrigin(eye);
@@ -473,7 +473,7 @@ void CCumulus::draw() {
     std::sort(order_.get(), order_.get() + count_,
               [](const SCumulusPuff* a, const SCumulusPuff* b) { return a->depth > b->depth; });
 
-    const std::uint32_t rgb = cumulusRgb();
+    const std::uint32_t rgb = cumulusRgb(frame);
     const SFieldPipelineFlags saved;
     CMini3D::setZBufferMode(64);
     CMini3D::enableBlending();
@@ -512,9 +512,10 @@ void CCumulus::draw() {
         p.position = addVector(eye, SVector(p.relativeEast, 0.0, p.relativeNorth));
         p.position.altitude = p.altitude;
         p.orientation = facing;
-        cloudWorld().addDisplayBox(&CCumulus::drawListedPuff, &p, p.position, p.orientation,
-                                   SVector(-p.halfWidth, -p.halfHeight, 0.0), SVector(p.halfWidth, p.halfHeight, 0.0),
-                                   kCumulusDisplayKind);
+        if (frame.displayList)
+            frame.displayList->addBox(&CCumulus::drawListedPuff, &p, p.position, p.orientation,
+                                      SVector(-p.halfWidth, -p.halfHeight, 0.0), SVector(p.halfWidth, p.halfHeight, 0.0),
+                                      kCumulusDisplayKind);
     }
     sendFieldQuads(pending);
     if (inCloud_ && eye.altitude >= base_ && eye.altitude <= base_ + thickness_) {

@@ -33,7 +33,7 @@ public:
 
     CHighCloudModel();
 
-    void draw() override;
+    void draw(const SCloudFrame& frame) override;
     bool isSeeThrough() const override { return true; }
     // Under or in a streak, at or below its top.
     virtual bool isEyeInColumn() const;
@@ -53,7 +53,7 @@ public:
 private:
     bool eyeInAStreak() const;
     void followEye();
-    void drawVeil();
+    void drawVeil(const SCloudFrame& frame);
 
     std::int32_t mode_ = 2;
     std::int32_t count_ = 0;
@@ -87,7 +87,7 @@ public:
     CCumulus();
     ~CCumulus() override;
 
-    void draw() override;
+    void draw(const SCloudFrame& frame) override;
     bool isSeeThrough() const override { return true; }
     // Resizes every puff for the new thickness.
     void setThickness(float feet) override;

@@ -11,9 +11,11 @@
 #include "core/math/viewpoint.h"
 #include "core/weather/domesky.h"
 #include "core/weather/weather.h"
+#include "core/weather/weatherworld.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
 #include "platform/random.h"
+#include "support/testing/scoped_seam.h"
 #include "core/weather/testing/sky_testing.h"
 
 namespace {
@@ -46,6 +48,36 @@ SFieldRecord& fieldRecord() {
 
 constexpr double kFieldGroundAltitude = 400.0;
 
+// The display list as the scene hands it down: the boxes listed, recorded.
+class CFieldDisplayList : public CEffectDisplayList {
+public:
+    bool addBox(EffectDrawFunction draw, void* data, const SPosition& at, const SFloatMatrix3x3&, const SVector& lo,
+                const SVector& hi, int kind) override {
+        fieldRecord().boxes.push_back({draw, data, at, lo, hi, kind});
+        return true;
+    }
+    bool addObject(EffectDrawFunction, void*, const SPosition&, int) override { return false; }
+};
+
+// The frame the scene hands the layers: the sky's colour, the ground at 400 ft under the eye,
+// the record's windshield and display list.
+SCloudFrame fieldFrame() {
+    static CFieldDisplayList list;
+    SCloudFrame frame;
+    frame.skyColour = 0xFF80A0C0u;
+    frame.groundBelowEye = kFieldGroundAltitude;
+    frame.userWindshieldInView = fieldRecord().windshield;
+    frame.displayList = &list;
+    return frame;
+}
+
+// The situation's day phase as a test sets it.
+class CFieldDayPhase : public CWeatherWorld {
+public:
+    int dayPhase() override { return phase; }
+    int phase = 1;
+};
+
 // Daylight, a known random sequence, the eye over a fixed place looking north at 2,000 ft, a
 // recording renderer and a world with ground at 400 ft; all of it put back after.
 class CloudField : public ::testing::Test {
@@ -77,24 +109,9 @@ protected:
         setTextureCache(&cache);
         lookLevelAlongZ();
         platform::seedRandom(11);
-        static const SCloudWorld world = [] {
-            SCloudWorld w;
-            w.skyColour = [](float, float) { return 0xFF80A0C0u; };
-            w.groundAltitude = [](const SPosition&) { return kFieldGroundAltitude; };
-            w.addDisplayBox = [](EffectDrawFunction draw, void* data, const SPosition& at, const SFloatMatrix3x3&,
-                                 const SVector& lo, const SVector& hi, int kind) {
-                fieldRecord().boxes.push_back({draw, data, at, lo, hi, kind});
-                return true;
-            };
-            w.userWindshieldInView = [] { return fieldRecord().windshield; };
-            return w;
-        }();
-        setCloudWorld(&world);
         SViewPoint::setEye(place(0, 0, 2000));
     }
     void TearDown() override {
-        setCloudWorld(nullptr);
-        setDayPhaseSource(nullptr);
         gDomeSky = savedSky_;
         fewCloudCount = savedFew_;
         scatteredCloudCount = savedScattered_;
@@ -174,15 +191,15 @@ TEST_F(CloudField, TheSettingsGiveWholeCloudsOfFourPuffsForFewAndScatteredLayers
     // An empty layer draws nothing, nor does one whose kind became broken or overcast.
     CCumulus none;
     buildFew(none, 3);
-    none.draw();
+    none.draw(fieldFrame());
     for (std::int32_t kind : {kCloudBroken, kCloudOvercast}) {
         one.setKind(kind);
-        one.draw();
+        one.draw(fieldFrame());
     }
     EXPECT_TRUE(fieldRecord().lists.empty());
     EXPECT_TRUE(fieldRecord().boxes.empty());
     one.setKind(kCloudScattered);
-    one.draw();
+    one.draw(fieldFrame());
     EXPECT_FALSE(fieldRecord().lists.empty() && fieldRecord().boxes.empty());
 }
 
@@ -220,10 +237,10 @@ TEST_F(CloudField, APuffIsDrawnCentredHalfItsHalfHeightAboveTheBase) {
     buildFew(layer, 200);
     for (int i = 0; i < layer.puffCount(); ++i) EXPECT_GE(layer.puff(i).halfHeight, 1000.0f);
     // Straight north of the eye and near, so it is drawn.
-    layer.draw();
+    layer.draw(fieldFrame());
     bringPuffTo(layer.puff(0), kCloudFieldCentre, kCloudFieldCentre + 30000);
     fieldRecord().lists.clear();
-    layer.draw();
+    layer.draw(fieldFrame());
     const SCumulusPuff& p = layer.puff(0);
     EXPECT_FLOAT_EQ(p.altitude, 6000.0f + p.halfHeight / 2);
     // Its quad, the one centred 30,000 ft north: looking north, up is y.
@@ -255,16 +272,16 @@ TEST_F(CloudField, MovingTheEyeOnceRoundTheFieldPutsEveryPuffAndStreakBack) {
         CCumulus layer;
         buildFew(layer, 248);
         CHighCloudModel high;
-        layer.draw();
-        high.draw();
+        layer.draw(fieldFrame());
+        high.draw(fieldFrame());
         std::vector<SCumulusPuff> puffs;
         for (int i = 0; i < layer.puffCount(); ++i) puffs.push_back(layer.puff(i));
         std::vector<SHighCloudStreak> streaks;
         for (int i = 0; i < high.streakCount(); ++i) streaks.push_back(high.streak(i));
         for (int s = 0; s < c.steps; ++s) {
             moveEye(c.east / c.steps, c.north / c.steps);
-            layer.draw();
-            high.draw();
+            layer.draw(fieldFrame());
+            high.draw(fieldFrame());
         }
         for (int i = 0; i < layer.puffCount(); ++i) {
             ASSERT_LT(apart(layer.puff(i).east, puffs[i].east), 0.5) << i << " of " << c.east << "," << c.steps;
@@ -289,9 +306,9 @@ TEST_F(CloudField, PuffsFadeOverTheLastFourMilesBeforeTheFieldsEdge) {
     for (const Case& c : cases) {
         CCumulus layer;
         buildFew(layer, 4);
-        layer.draw();
+        layer.draw(fieldFrame());
         bringPuffTo(layer.puff(0), kCloudFieldCentre + c.east, kCloudFieldCentre + c.north);
-        layer.draw();
+        layer.draw(fieldFrame());
         const SCumulusPuff& p = layer.puff(0);
         ASSERT_NEAR(p.relativeEast, c.east, 0.5);
         ASSERT_NEAR(p.relativeNorth, c.north, 0.5);
@@ -307,14 +324,14 @@ TEST_F(CloudField, PuffsAreDrawnFarToNearInTheSkysPaleColourDimmedByTheDayPhase)
         std::uint32_t rgb;
     };
     // 7-bit fields 64, 80, 96 plus 175, at most 255, times 1, 0.5 and 0.25.
-    static int phase = 1;
-    setDayPhaseSource([] { return phase; });
+    CFieldDayPhase world;
+    const ScopedSeam<CWeatherWorld> seam(setWeatherWorld, &world);
     for (const Case& c : {Case{1, 0xEFFFFFu}, Case{2, 0x777F7Fu}, Case{3, 0x3B3F3Fu}}) {
-        phase = c.phase;
+        world.phase = c.phase;
         fieldRecord().lists.clear();
         CCumulus layer;
         buildFew(layer, 500);
-        layer.draw();
+        layer.draw(fieldFrame());
         float lastDepth = 1e30f;
         int quads = 0;
         for (const SFieldList& l : fieldRecord().lists) {
@@ -343,12 +360,12 @@ TEST_F(CloudField, PuffsAreDrawnFarToNearInTheSkysPaleColourDimmedByTheDayPhase)
 TEST_F(CloudField, PuffsBehindTheCameraGoToTheDisplayListWhichDrawsThemLater) {
     CCumulus layer;
     buildFew(layer, 4);
-    layer.draw();
+    layer.draw(fieldFrame());
     // South of the eye: behind a camera looking north.
     bringPuffTo(layer.puff(0), kCloudFieldCentre + 500, kCloudFieldCentre - 20000);
     fieldRecord().lists.clear();
     fieldRecord().boxes.clear();
-    layer.draw();
+    layer.draw(fieldFrame());
     const SCumulusPuff& p = layer.puff(0);
     const auto listed = std::find_if(fieldRecord().boxes.begin(), fieldRecord().boxes.end(),
                                      [&](const SListedBox& b) { return b.data == &p; });
@@ -388,12 +405,12 @@ TEST_F(CloudField, QuadsFaceTheCameraWhicheverWayItLooks) {
         for (double along : {30000.0, -30000.0}) {
             CCumulus layer;
             buildFew(layer, 4);
-            layer.draw();
+            layer.draw(fieldFrame());
             const double east = view.forward[0] * along, north = view.forward[2] * along;
             bringPuffTo(layer.puff(0), kCloudFieldCentre + east, kCloudFieldCentre + north);
             fieldRecord().lists.clear();
             fieldRecord().boxes.clear();
-            layer.draw();
+            layer.draw(fieldFrame());
             const SCumulusPuff& p = layer.puff(0);
             const float up = p.altitude - 2000.0f;
             const SLitVertex* quad = nullptr;
@@ -428,13 +445,13 @@ TEST_F(CloudField, InsideACloudInTheLayerAWhiteVeilHangsBeforeTheEye) {
         SViewPoint::setEye(place(0, 0, 2000));
         CCumulus layer;
         buildFew(layer, 4);
-        layer.draw();
+        layer.draw(fieldFrame());
         // The eye just north-east of the puff's place, within the cloud's width.
         const SCumulusPuff& p = layer.puff(0);
         bringPuffTo(p, kCloudFieldCentre - 10, kCloudFieldCentre - 10);
         moveEye(0, 0, c.up);
         fieldRecord().lists.clear();
-        layer.draw();
+        layer.draw(fieldFrame());
         EXPECT_EQ(layer.eyeInCloud(), c.inside) << c.up;
         const std::vector<SFieldList> veils = listsOf("white.raw");
         ASSERT_EQ(veils.size(), c.veil ? 1u : 0u) << c.up;
@@ -449,9 +466,9 @@ TEST_F(CloudField, InsideACloudInTheLayerAWhiteVeilHangsBeforeTheEye) {
     // Away from every cloud there is none.
     CCumulus layer;
     buildFew(layer, 4);
-    layer.draw();
+    layer.draw(fieldFrame());
     bringPuffTo(layer.puff(0), kCloudFieldCentre + 100000, kCloudFieldCentre + 100000);
-    layer.draw();
+    layer.draw(fieldFrame());
     EXPECT_FALSE(layer.eyeInCloud());
 }
 
@@ -491,7 +508,7 @@ TEST_F(CloudField, AStreakIsDrawnOverTheEyeAndAgainMirroredAtTheGround) {
         CHighCloudModel high;
         high.setBase(25000);
         fieldRecord().lists.clear();
-        high.draw();
+        high.draw(fieldFrame());
         ASSERT_EQ(fieldRecord().lists.size(), 40u);
         for (int i = 0; i < 20; ++i) {
             const SFieldList& over = fieldRecord().lists[2 * i];
@@ -519,7 +536,7 @@ TEST_F(CloudField, AStreakIsDrawnOverTheEyeAndAgainMirroredAtTheGround) {
     CHighCloudModel none;
     none.setKind(kCloudNone);
     fieldRecord().lists.clear();
-    none.draw();
+    none.draw(fieldFrame());
     EXPECT_TRUE(fieldRecord().lists.empty());
 }
 
@@ -538,13 +555,13 @@ TEST_F(CloudField, UnderAStreakTheEyeIsInItsColumnAndInsideItOnlyWithinTheLayer)
         SViewPoint::setEye(place(0, 0, 2000));
         CHighCloudModel high;
         high.setBase(25000);
-        high.draw();
+        high.draw(fieldFrame());
         // Bring the last streak's south-west corner just south-west of the eye.
         const SHighCloudStreak& s = high.streak(19);
         moveEye(s.east - (kCloudFieldCentre - 10), s.north - (kCloudFieldCentre - 10), c.altitude - 2000);
         fieldRecord().windshield = c.windshield;
         fieldRecord().lists.clear();
-        high.draw();
+        high.draw(fieldFrame());
         EXPECT_TRUE(high.eyeOverStreak()) << c.altitude;
         EXPECT_EQ(high.isEyeInColumn(), c.column) << c.altitude;
         EXPECT_EQ(high.isEyeInside(), c.inside) << c.altitude;

@@ -114,9 +114,9 @@ void CImpactPuffs::update(float seconds) {
     }
 }
 
-void CImpactPuffs::submit() {
+void CImpactPuffs::submit(CEffectDisplayList& list) {
     if (liveCount() <= 0) return;
-    cloudWorld().addDisplayObject(&CImpactPuffs::draw, this, lastPosition, 400);
+    list.addObject(&CImpactPuffs::draw, this, lastPosition, 400);
 }
 
 int CImpactPuffs::draw(void* manager) {

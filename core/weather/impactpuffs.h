@@ -8,6 +8,8 @@
 
 #include "core/math/position.h"
 
+class CEffectDisplayList;
+
 struct SImpactPuff {
     float frame = 0.0f;  // animation frame, from 0 upward
     float rate = 0.0f;   // frames per second
@@ -32,7 +34,7 @@ public:
     void spawn(const SPosition& position, int type, float size);
     void update(float seconds);
     // One display-list item for all live puffs, at the last position; none without a live puff.
-    void submit();
+    void submit(CEffectDisplayList& list);
     // The display list's callback: data is the manager.
     static int draw(void* manager);
     void drawPuffs();

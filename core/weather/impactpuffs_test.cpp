@@ -7,6 +7,7 @@
 
 #include "core/weather/effectspawn.h"
 #include "core/weather/testing/effect_drawing.h"
+#include "core/weather/testing/effect_list.h"
 #include "platform/random.h"
 
 namespace {
@@ -148,44 +149,23 @@ TEST_F(ImpactPuffs, TheGroundContactDispatchSpawnsIntoTheProgramsManager) {
     EXPECT_DOUBLE_EQ(puffs_.pools[0][0].position.altitude, 32.0);
 }
 
-// The display list as the seam hands it over: the items added, each drawn on request.
-struct SListedItem {
-    EffectDrawFunction draw;
-    void* data;
-    SPosition position;
-    int value;
-};
-std::vector<SListedItem>& listedImpactItems() {
-    static std::vector<SListedItem> items;
-    return items;
-}
-SCloudWorld impactListWorld() {
-    SCloudWorld w;
-    w.addDisplayObject = [](EffectDrawFunction draw, void* data, const SPosition& at, int value) {
-        listedImpactItems().push_back({draw, data, at, value});
-        return true;
-    };
-    return w;
-}
-
 TEST_F(ImpactPuffs, SubmitListsOneItemAtTheLastPlaceOnlyWhileAPuffLives) {
-    listedImpactItems().clear();
-    ScopedCloudWorld world(impactListWorld());
-    puffs_.submit();
-    EXPECT_TRUE(listedImpactItems().empty()) << "nothing lives";
+    CRecordingEffectList list;  // as the scene hands it down
+    puffs_.submit(list);
+    EXPECT_TRUE(list.objects.empty()) << "nothing lives";
     puffs_.spawn(impactPlace(0, 0, 10), 8, 1.0f);
     puffs_.spawn(impactPlace(40, 0, 12), 2, 1.0f);
-    puffs_.submit();
-    ASSERT_EQ(listedImpactItems().size(), 1u);
-    const SListedItem& item = listedImpactItems()[0];
+    puffs_.submit(list);
+    ASSERT_EQ(list.objects.size(), 1u);
+    const CRecordingEffectList::SObject& item = list.objects[0];
     EXPECT_EQ(item.data, &puffs_);
     EXPECT_EQ(item.value, 400);
     EXPECT_TRUE(item.position.equals(impactPlace(40, 0, 12)));
     EXPECT_EQ(item.draw, &CImpactPuffs::draw);
     puffs_.update(10.0f);
-    listedImpactItems().clear();
-    puffs_.submit();
-    EXPECT_TRUE(listedImpactItems().empty()) << "all have died";
+    list.objects.clear();
+    puffs_.submit(list);
+    EXPECT_TRUE(list.objects.empty()) << "all have died";
 }
 
 class ImpactPuffDrawing : public ImpactPuffs {

@@ -9,6 +9,7 @@
 #include "core/math/vector.h"
 #include "core/math/viewpoint.h"
 #include "core/weather/cloudlayer.h"
+#include "core/weather/weatherworld.h"
 #include "engine/fixmatrix.h"
 #include "engine/mini3d.h"
 #include "support/filelookup.h"
@@ -163,7 +164,7 @@ void CLensFlare::loadTextures() {
 
 // ---- visibility ----
 
-float CLensFlare::visibility() {
+float CLensFlare::visibility(const SCloudFrame& frame) {
     SVector eye;
     CMini3D::getEyePosition(eye);
     CMini3D::setEyePosition(eye);
@@ -179,8 +180,9 @@ float CLensFlare::visibility() {
     }
     const SPosition from = SViewPoint::eye;
     const SPosition to = addVector(from, SVector(position_[0], position_[1], position_[2]));
-    if (cloudWorld().lineOfSightBlocked(from, to)) return 0.0f;
-    return static_cast<float>(inside) / static_cast<float>(rayCount_) * 0.5f * cloudWorld().cloudTransmission(from, to);
+    if (weatherWorld().lineOfSightBlocked(from, to)) return 0.0f;
+    const float clouds = frame.clouds ? frame.clouds->cloudTransmission(from, to) : 1.0f;
+    return static_cast<float>(inside) / static_cast<float>(rayCount_) * 0.5f * clouds;
 }
 
 // ---- drawing ----

@@ -11,6 +11,7 @@
 #include "engine/pipeline_seams.h"
 
 class StringList;
+struct SCloudFrame;
 
 inline constexpr int kMaxFlareRays = 25;
 inline constexpr int kMaxFlareLayers = 15;
@@ -35,7 +36,9 @@ public:
     virtual void draw(float brightness);
     virtual void setPosition(std::int32_t x, std::int32_t y, std::int32_t z);
     virtual void getPosition(std::int32_t& x, std::int32_t& y, std::int32_t& z) const;
-    virtual float visibility();
+    // What of the light is seen: the rays in the view, none with the line of sight blocked,
+    // through the frame's clouds.
+    virtual float visibility(const SCloudFrame& frame);
     virtual void loadTextures();
     virtual void read(std::FILE* file);
     virtual void write(std::FILE* file);

@@ -14,6 +14,7 @@
 #include "core/weather/cloudlayer.h"
 #include "core/weather/domesky.h"
 #include "core/weather/testing/sky_testing.h"
+#include "core/weather/weatherworld.h"
 #include "engine/fixmatrix.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
@@ -22,6 +23,7 @@
 #include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -252,13 +254,32 @@ TEST(LensFlareFile, AWriteThatFailsIsFatal) {
 // ---- visibility and drawing ----
 
 // A flare drawn into a recording renderer, looking north (+z) from the origin with a 640 x 480
-// view; the seam's line-of-sight and transmission answers are the test's.
+// view; the world's line-of-sight and the clouds' transmission answers are the test's.
 struct SLineQuestion {
     SPosition from, to;
 };
 std::vector<SLineQuestion> lineQuestions;
 bool lineBlocked = false;
 float transmission = 1.0f;
+
+class CFlareWorld : public CWeatherWorld {
+public:
+    bool lineOfSightBlocked(const SPosition& from, const SPosition& to) override {
+        lineQuestions.push_back({from, to});
+        return lineBlocked;
+    }
+};
+class CFlareClouds : public CCloudCover {
+public:
+    float cloudTransmission(const SPosition&, const SPosition&) const override { return transmission; }
+};
+// The frame the scene hands the flare: the clouds between the eye and the light.
+SCloudFrame flareFrame() {
+    static const CFlareClouds clouds;
+    SCloudFrame frame;
+    frame.clouds = &clouds;
+    return frame;
+}
 
 struct SDrawnQuad {
     std::vector<SLitVertex> vertices;
@@ -294,27 +315,16 @@ protected:
                                             [](STextureRef&) { return true; }};
         setTextureCache(&cache);
         lookLevelAlongZ();
-        static const SCloudWorld world = [] {
-            SCloudWorld w;
-            w.lineOfSightBlocked = [](const SPosition& from, const SPosition& to) {
-                lineQuestions.push_back({from, to});
-                return lineBlocked;
-            };
-            w.cloudTransmission = [](const SPosition&, const SPosition&) { return transmission; };
-            return w;
-        }();
-        setCloudWorld(&world);
         SViewPoint::setEye(makePosition(169380.0, 29340.0, 3000.0));
     }
-    void TearDown() override {
-        setCloudWorld(nullptr);
-        SViewPoint::setEye(savedEye_);
-    }
+    void TearDown() override { SViewPoint::setEye(savedEye_); }
 
     ScopedDrawState state_;
     ScopedFixedView view_;
     SPosition savedEye_ = SViewPoint::eye;
     FlareFiles files_;
+    CFlareWorld world_;
+    const ScopedSeam<CWeatherWorld> seam_{setWeatherWorld, &world_};
 };
 
 std::string flareText(int type, const char* position, float masterRadius, const std::string& layers,
@@ -354,13 +364,13 @@ TEST_F(FlareView, VisibilityCountsTheRaysInViewThenAsksTheWorldAndTheClouds) {
         lineBlocked = c.blocked;
         transmission = c.transmission;
         lineQuestions.clear();
-        EXPECT_FLOAT_EQ(flare.visibility(), c.seen);
+        EXPECT_FLOAT_EQ(flare.visibility(flareFrame()), c.seen);
     }
     // The line of sight runs from the eye to the position taken in feet: 65536 ft north.
     CLensFlare flare;
     files_.read(flare, flareText(1, "0,0,65536", 1.0f, "", inside));
     lineQuestions.clear();
-    flare.visibility();
+    flare.visibility(flareFrame());
     ASSERT_EQ(lineQuestions.size(), 1u);
     EXPECT_TRUE(lineQuestions[0].from.equals(SViewPoint::eye));
     EXPECT_NEAR(greatCircleDistance(lineQuestions[0].from, lineQuestions[0].to), 65536.0, 1.0);

@@ -1,17 +1,7 @@
 #include "core/weather/metarfilter.h"
 
-namespace {
-
-MetarFilterHook metarFilterHook = nullptr;
-
-}  // namespace
-
-MetarFilterHook setMetarFilterHook(MetarFilterHook hook) {
-    const MetarFilterHook previous = metarFilterHook;
-    metarFilterHook = hook;
-    return previous;
-}
+#include "core/weather/weatherworld.h"
 
 void filterMetarFile(char* fileName, std::size_t capacity) {
-    if (metarFilterHook && fileName && capacity > 0) metarFilterHook(fileName, capacity);
+    if (fileName && capacity > 0) weatherWorld().filterMetarFile(fileName, capacity);
 }

@@ -115,19 +115,22 @@ void CWOTree::subdivide() {
             child.southEast.longitude.value = childWest + halfWidth;
         }
     subdivided_ = true;
+    // A leaf holds each observation once: its own need no look for duplicates.
     if (old)
-        for (CWeatherObservation* o : *old) insert(o);
+        for (CWeatherObservation* o : *old) place(o, false);
     delete old;
 }
 
-bool CWOTree::insert(CWeatherObservation* o) {
+bool CWOTree::insert(CWeatherObservation* o) { return place(o, true); }
+
+bool CWOTree::place(CWeatherObservation* o, bool checkHeld) {
     if (!subdivided_) {
         if (!list_) {
             list_ = new CWeatherObservationList;
             list_->reserve(kLeafCapacity);
         }
         if (static_cast<int>(list_->size()) < kLeafCapacity || depth_ >= kMaxDepth) {
-            if (std::find(list_->begin(), list_->end(), o) != list_->end()) return false;
+            if (checkHeld && std::find(list_->begin(), list_->end(), o) != list_->end()) return false;
             list_->push_back(o);
             return true;
         }
@@ -135,7 +138,7 @@ bool CWOTree::insert(CWeatherObservation* o) {
     }
     int row, column;
     if (!quadrantOf(o->position, row, column) || !children_) return false;
-    return children_[row * 2 + column].insert(o);
+    return children_[row * 2 + column].place(o, checkHeld);
 }
 
 bool CWOTree::remove(CWeatherObservation* o) {
@@ -280,6 +283,7 @@ CWeatherObservation* CWOTree::findById(const char* id) const {
 
 CWOMasterTree::CWOMasterTree() {
     allObservations.reserve(1000);
+    held_.reserve(4096);
     northWest.latitude = 324000.0;
     northWest.longitude.value = 0.0;
     southEast.latitude = -324000.0;
@@ -290,12 +294,17 @@ CWOMasterTree::CWOMasterTree() {
 CWOMasterTree::~CWOMasterTree() = default;
 
 bool CWOMasterTree::insert(CWeatherObservation* o) {
-    if (!CWOTree::insert(o)) return false;
+    if (!held_.insert(o).second) return false;
+    if (!place(o, false)) {
+        held_.erase(o);
+        return false;
+    }
     allObservations.push_back(o);
     return true;
 }
 
 bool CWOMasterTree::remove(CWeatherObservation* o) {
+    held_.erase(o);
     const bool result = CWOTree::remove(o);
     allObservations.erase(std::remove(allObservations.begin(), allObservations.end(), o), allObservations.end());
     return result;
@@ -304,4 +313,5 @@ bool CWOMasterTree::remove(CWeatherObservation* o) {
 void CWOMasterTree::deleteAll() {
     CWOTree::deleteAll();
     allObservations.clear();
+    held_.clear();
 }

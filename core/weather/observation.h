@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "core/base/qeltime.h"
@@ -62,6 +63,11 @@ public:
     SPosition northWest;
     SPosition southEast;
 
+protected:
+    // Files the observation in its leaf; a leaf looks for it first only when asked to, as
+    // the caller may already know the tree does not hold it.
+    bool place(CWeatherObservation* observation, bool checkHeld);
+
 private:
     bool intersectsCircle(const SPosition& centre, float radius) const;
 
@@ -83,4 +89,9 @@ public:
     int count() const override { return static_cast<int>(allObservations.size()); }
 
     CWeatherObservationList allObservations;  // in insertion order
+
+private:
+    // The same observations as a set: the whole grid goes in at every world reset, and a
+    // leaf's scan for a duplicate made that quadratic in the leaf's size.
+    std::unordered_set<const CWeatherObservation*> held_;
 };

@@ -98,8 +98,6 @@ void copyPrecipTextureName(char (&to)[16], const char* from, std::size_t field) 
     std::memset(to + n, 0, sizeof to - n);
 }
 
-float precipFrameSeconds() { return cloudWorld().frameSeconds(); }
-
 double precipUnit() { return static_cast<double>(randomUnit()); }
 
 // The camera's right and up axes in the world, from the current matrix's inverse rotation.
@@ -132,14 +130,13 @@ void SRainEffect::setDropCount(int n) {
     dropCount = n;
 }
 
-void SRainEffect::update(const SVector& wind) {
-    const SCloudWorld& world = cloudWorld();
-    if (world.paused()) return;
-    const double dt = precipFrameSeconds();
-    const SVector carried = wind * kPrecipFeetPerKnot - world.viewVelocity();
+void SRainEffect::update(const SVector& wind, const SCloudFrame& frame) {
+    if (frame.paused) return;
+    const double dt = frame.seconds;
+    const SVector carried = wind * kPrecipFeetPerKnot - frame.viewVelocity;
     const SPosition& eye = SViewPoint::eye;
     // Below the ground under the eye a drop is lifted back over it.
-    const double groundBelowEye = world.groundAltitude(eye) - eye.altitude;
+    const double groundBelowEye = frame.groundBelowEye - eye.altitude;
     for (int i = 0; i < dropCount; ++i) {
         SVector& p = drops[i].position;
         p.addInPlace((carried + drops[i].velocity) * dt);
@@ -199,15 +196,14 @@ void SSnowEffect::setFlakeCount(int n) {
     lastEye = SViewPoint::eye;
 }
 
-void SSnowEffect::update(const SVector& wind) {
-    const SCloudWorld& world = cloudWorld();
-    if (world.paused()) return;
-    const double dt = precipFrameSeconds();
-    const SVector carried = wind * kPrecipFeetPerKnot - world.viewVelocity();
+void SSnowEffect::update(const SVector& wind, const SCloudFrame& frame) {
+    if (frame.paused) return;
+    const double dt = frame.seconds;
+    const SVector carried = wind * kPrecipFeetPerKnot - frame.viewVelocity;
     const SPosition eye = SViewPoint::eye;
     // The flakes stay where they are in the world as the eye moves through them.
     const SVector eyeMove = subtractPosition(lastEye, eye);
-    const double groundBelowEye = world.groundAltitude(eye) - eye.altitude;
+    const double groundBelowEye = frame.groundBelowEye - eye.altitude;
     for (int i = 0; i < flakeCount; ++i) {
         SSnowFlake& f = flakes[i];
         SVector& p = f.position;
@@ -304,10 +300,10 @@ void CWindshieldEffects::update() {
     }
 }
 
-void CWindshieldEffects::draw() {
+void CWindshieldEffects::draw(const SCloudFrame& frame) {
     reseedPrecipFromClock();
-    float heading = 0;
-    if (cloudWorld().cockpitPanelHeading(heading)) {
+    if (frame.cockpitPanelShown) {
+        const float heading = frame.cockpitPanelHeading;
         // Drops show only on the panels that look ahead.
         const double turn = std::fmod(std::fmod(static_cast<double>(heading), kPrecipTwoPi) + kPrecipTwoPi, kPrecipTwoPi);
         if (turn > 0.7 && turn < 5.5) return;

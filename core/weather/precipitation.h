@@ -1,6 +1,6 @@
 // Rain streaks, snowflakes and drops on the windshield. The scene decides from the weather at
 // the eye whether rain or snow falls, sets the particle counts once a frame, hands over the
-// wind and asks them to draw. The particles live in a box around the eye and are recycled:
+// wind with the frame and asks them to draw. The particles live in a box around the eye and are recycled:
 // none is made or freed during a flight.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "core/math/vector.h"
 
 class StringList;
+struct SCloudFrame;
 
 // Fall speeds, ft/s.
 extern double rainFallSpeed;  // -200
@@ -26,7 +27,7 @@ struct SRainEffect {
     // Re-seeds the drops only when the count changes.
     void setDropCount(int n);
     // Wind at the eye, knots.
-    void update(const SVector& wind);
+    void update(const SVector& wind, const SCloudFrame& frame);
     void draw();
 
     std::int32_t dropCount = 0;
@@ -45,7 +46,7 @@ struct SSnowEffect {
     // Re-seeds the flakes only when the count changes.
     void setFlakeCount(int n);
     // Wind at the eye, knots.
-    void update(const SVector& wind);
+    void update(const SVector& wind, const SCloudFrame& frame);
     void draw();
 
     SSnowFlake flakes[kMostFlakes] = {};
@@ -74,7 +75,7 @@ public:
     void addDrops(int n);
     // Ages and moves the drops, then draws them over the frame, unless the cockpit camera
     // looks away from the windshield.
-    virtual void draw();
+    virtual void draw(const SCloudFrame& frame);
 
     std::int32_t dropCount() const { return dropCount_; }
     const SWindshieldDrop& drop(int i) const { return drops_[i]; }

@@ -35,6 +35,19 @@ SPrecipWorld& precipWorld() {
     return world;
 }
 
+// The frame the scene hands the effects, from what the test set.
+SCloudFrame precipFrame() {
+    const SPrecipWorld& w = precipWorld();
+    SCloudFrame frame;
+    frame.seconds = w.frameSeconds;
+    frame.paused = w.paused;
+    frame.groundBelowEye = w.ground;
+    frame.viewVelocity = w.viewVelocity;
+    frame.cockpitPanelShown = w.cockpit;
+    frame.cockpitPanelHeading = w.panelHeading;
+    return frame;
+}
+
 // One list that reached the renderer, with the state it was drawn in.
 struct SPrecipList {
     std::vector<SLitVertex> lit;
@@ -99,24 +112,10 @@ protected:
         CMini3D::setViewRotation(identity, angles);
         xSize = 640;
         ySize = 480;
-        static const SCloudWorld world = [] {
-            SCloudWorld w;
-            w.frameSeconds = [] { return precipWorld().frameSeconds; };
-            w.paused = [] { return precipWorld().paused; };
-            w.groundAltitude = [](const SPosition&) { return precipWorld().ground; };
-            w.viewVelocity = [] { return precipWorld().viewVelocity; };
-            w.cockpitPanelHeading = [](float& radians) {
-                radians = precipWorld().panelHeading;
-                return precipWorld().cockpit;
-            };
-            return w;
-        }();
-        setCloudWorld(&world);
         SViewPoint::setEye(makePosition(150000.0, 300000.0, 1000.0));
         platform::seedRandom(5);
     }
     void TearDown() override {
-        setCloudWorld(nullptr);
         resetPrecipitationTextureNames();
         SViewPoint::setEye(savedEye_);
     }
@@ -193,7 +192,7 @@ TEST_F(Precipitation, RainMovesWithWindAndAgainstTheViewAndWrapsInItsBox) {
     for (const Case& c : cases) {
         rain_->setDropCount(1);
         rain_->drops[0] = {c.start, c.velocity};
-        rain_->update(c.wind);
+        rain_->update(c.wind, precipFrame());
         expectNear(rain_->drops[0].position, c.expected, c.what);
     }
 }
@@ -205,12 +204,12 @@ TEST_F(Precipitation, NothingMovesWhilePaused) {
     snow_->flakes[7].position = SVector(0, 0, 20);
     const SVector drop = rain_->drops[7].position, flake = snow_->flakes[7].position;
     SViewPoint::setEye(addVector(SViewPoint::eye, SVector(0, 0, 40)));
-    rain_->update(SVector(20, 0, 20));
-    snow_->update(SVector(20, 0, 20));
+    rain_->update(SVector(20, 0, 20), precipFrame());
+    snow_->update(SVector(20, 0, 20), precipFrame());
     expectNear(rain_->drops[7].position, drop, "rain");
     expectNear(snow_->flakes[7].position, flake, "snow");
     precipWorld().paused = false;
-    snow_->update(SVector());
+    snow_->update(SVector(), precipFrame());
     EXPECT_NEAR(snow_->flakes[7].position.z, flake.z - 40 + 0.1 * snow_->flakes[7].velocity.z, 1e-4)
         << "the eye's move while paused still counts once it runs";
 }
@@ -289,7 +288,7 @@ TEST_F(Precipitation, AFlakeLeavingItsBoxReappearsOnThatAxisOnly) {
             snow_->setFlakeCount(1);
             snow_->flakes[0].position = c.start;
             snow_->flakes[0].velocity = c.velocity;
-            snow_->update(SVector());
+            snow_->update(SVector(), precipFrame());
             const double got[3] = {snow_->flakes[0].position.x, snow_->flakes[0].position.y,
                                    snow_->flakes[0].position.z};
             const double start[3] = {c.start.x, c.start.y, c.start.z};
@@ -315,7 +314,7 @@ TEST_F(Precipitation, FlakesStayInTheWorldAsTheEyeMovesAndRideTheWind) {
     snow_->flakes[0].position = SVector(0, 0, 0);
     snow_->flakes[0].velocity = SVector(0, -10, 0);
     SViewPoint::setEye(addVector(SViewPoint::eye, SVector(3, 0, 4)));
-    snow_->update(SVector(10, 0, 0));
+    snow_->update(SVector(10, 0, 0), precipFrame());
     expectNear(snow_->flakes[0].position, SVector(-3 + 1.689, -1, -4 - 1), "moved", 1e-4);
 }
 
@@ -327,7 +326,7 @@ TEST_F(Precipitation, AFlakeUnderTheGroundIsLiftedBackIntoTheBox) {
     for (int round = 0; round < 40; ++round) {
         snow_->flakes[0].position = SVector(0, -9.5, 0);
         snow_->flakes[0].velocity = SVector(0, -10, 0);
-        snow_->update(SVector());
+        snow_->update(SVector(), precipFrame());
         const double y = snow_->flakes[0].position.y;
         EXPECT_GT(std::abs(y + 10.5), 1e-3) << round << ": not left where it fell";
         EXPECT_LE(std::abs(y), 50) << round;
@@ -405,7 +404,7 @@ TEST_F(Precipitation, ANewWindshieldDropIsWiderThanAnAgeingOne) {
     bool sawNew = false, sawAgeing = false;
     for (int frame = 0; frame < 40; ++frame) {
         precipLists().clear();
-        shield.draw();
+        shield.draw(precipFrame());
         ASSERT_EQ(precipLists().size(), 1u);
         const SPrecipList& l = precipLists()[0];
         const SWindshieldDrop& d = shield.drop(0);
@@ -447,7 +446,7 @@ TEST_F(Precipitation, WindshieldDropsSpreadFromTheMiddleAndRunDown) {
     for (int frame = 0; frame < 10; ++frame) {
         SWindshieldDrop before[150];
         for (int i = 0; i < 150; ++i) before[i] = shield.drop(i);
-        shield.draw();
+        shield.draw(precipFrame());
         for (int i = 0; i < 150; ++i) {
             const SWindshieldDrop& b = before[i];
             const SWindshieldDrop& d = shield.drop(i);
@@ -492,11 +491,11 @@ TEST_F(Precipitation, TheWindshieldShowsOnlyOnPanelsThatLookAhead) {
         precipWorld().cockpit = c.cockpit;
         precipWorld().panelHeading = c.heading;
         precipLists().clear();
-        shield.draw();
+        shield.draw(precipFrame());
         EXPECT_EQ(precipLists().size(), c.drawn ? 1u : 0u) << c.cockpit << " " << c.heading;
     }
     precipLists().clear();
-    CWindshieldEffects().draw();
+    CWindshieldEffects().draw(precipFrame());
     EXPECT_TRUE(precipLists().empty()) << "no drops";
 }
 

@@ -7,6 +7,7 @@
 #include "core/math/matrix.h"
 #include "core/math/viewpoint.h"
 #include "core/weather/cloudlayer.h"
+#include "core/weather/weatherworld.h"
 #include "engine/mini3d.h"
 #include "support/gtfo.h"
 
@@ -51,7 +52,7 @@ void drawWashSquare(const SWashEffect& spot, const SVector& centre, float g, flo
         const double x = centre.x + corners[k][0] * c - corners[k][1] * s;
         const double z = centre.z + corners[k][0] * s + corners[k][1] * c;
         const double y =
-            cloudWorld().groundAltitude(addVector(spot.position, SVector(x, 0.0, z))) - spot.position.altitude;
+            weatherWorld().groundAltitude(addVector(spot.position, SVector(x, 0.0, z))) - spot.position.altitude;
         const double dx = x - centre.x, dy = y - centre.y, dz = z - centre.z;
         const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
         std::uint32_t colour = 0x00FFFFFFu;
@@ -67,7 +68,7 @@ void drawWashSquare(const SWashEffect& spot, const SVector& centre, float g, flo
 void drawWashSpot(const SWashEffect& spot) {
     // No reach: the wash shows nowhere (and the disc's growth would divide by it).
     if (!(spot.reach > 0.0f)) return;
-    double h = spot.position.altitude - cloudWorld().groundAltitude(spot.position);
+    double h = spot.position.altitude - weatherWorld().groundAltitude(spot.position);
     if (h < spot.size) h = 0.0;
     const auto g = static_cast<float>(spot.size * (1.0 + 1.5 * h / spot.reach));
     if (h < g) h = 0.0;
@@ -100,8 +101,8 @@ void drawWashSpot(const SWashEffect& spot) {
 std::int32_t SWashEffectManager::addSpot(const SPosition& position, const SVector& orientation, float size,
                                          float reach) {
     SPosition ground = position;
-    ground.altitude = cloudWorld().groundAltitude(position);
-    const std::int32_t type = cloudWorld().groundType(ground);
+    ground.altitude = weatherWorld().groundAltitude(position);
+    const std::int32_t type = weatherWorld().groundType(ground);
     if (type != kWaterGround) return type;
     if (!spots) {
         spots = new (std::nothrow) SWashEffectList;
@@ -167,8 +168,9 @@ void SWashEffectManager::age() {
     }
 }
 
-void SWashEffectManager::queueDraw() {
-    if (activeCount > 0) cloudWorld().addDisplayObject(&drawWashEffects, this, lastPosition, 16);
+void SWashEffectManager::queueDraw(const SCloudFrame& frame) {
+    frameSeconds = frame.seconds;
+    if (activeCount > 0 && frame.displayList) frame.displayList->addObject(&drawWashEffects, this, lastPosition, 16);
 }
 
 void SWashEffectManager::clear() {
@@ -185,7 +187,7 @@ int drawWashEffects(void* data) {
         while (const SWashEffect* s = it.getItem(true))
             if (s->active && s->age != 0) drawWashSpot(*s);
     }
-    const float seconds = cloudWorld().frameSeconds();
+    const float seconds = manager.frameSeconds;
     washAnimation.angle1 += 20.0f * seconds;
     if (washAnimation.angle1 >= 360.0f) washAnimation.angle1 = 0.0f;
     washAnimation.angle2 -= 20.0f * seconds;

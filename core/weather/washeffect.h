@@ -10,6 +10,8 @@
 #include "core/math/vector.h"
 #include "support/dslist.h"
 
+struct SCloudFrame;
+
 struct SWashEffect {
     SPosition position;   // the rotor hub
     SVector orientation;  // the hub's angles as the rotor keeps them: x pitch, y heading, z bank
@@ -36,12 +38,14 @@ struct SWashEffectManager {
     std::int32_t addSpot(const SPosition& position, const SVector& orientation, float size, float reach);
     // Once a frame: spots live at most ten updates, fewer when fresh ones lie next to them.
     void age();
-    // Hands the spots to the display list while any is active.
-    void queueDraw();
+    // Hands the spots to the frame's display list while any is active; they are drawn with the
+    // frame's time.
+    void queueDraw(const SCloudFrame& frame);
     // Deletes the list and its spots.
     void clear();
 
     std::int32_t activeCount = 0;
+    float frameSeconds = 0.0f;  // of the frame they were last queued in
     SPosition lastPosition;
     SWashEffectList* spots = nullptr;  // made on the first spot
 };

@@ -9,6 +9,8 @@
 
 #include "core/math/matrix.h"
 #include "core/weather/testing/effect_drawing.h"
+#include "core/weather/weatherworld.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -32,22 +34,35 @@ SWashTerrain& washTerrain() {
     static SWashTerrain t;
     return t;
 }
-SCloudWorld washWorld() {
-    SCloudWorld w;
-    w.groundAltitude = [](const SPosition&) { return washTerrain().level; };
-    w.groundType = [](const SPosition& at) {
+class CWashWorld : public CWeatherWorld {
+public:
+    double groundAltitude(const SPosition&) override { return washTerrain().level; }
+    std::int32_t groundType(const SPosition& at) override {
         washTerrain().asked = at.altitude;
         return washTerrain().type;
-    };
-    w.addDisplayObject = [](EffectDrawFunction, void* data, const SPosition& at, int value) {
+    }
+};
+class CWashList : public CEffectDisplayList {
+public:
+    bool addBox(EffectDrawFunction, void*, const SPosition&, const SFloatMatrix3x3&, const SVector&, const SVector&,
+                int) override {
+        return false;
+    }
+    bool addObject(EffectDrawFunction, void* data, const SPosition& at, int value) override {
         ++washTerrain().listed;
         washTerrain().data = data;
         washTerrain().listedAt = at;
         washTerrain().value = value;
         return true;
-    };
-    w.frameSeconds = [] { return washTerrain().frameSeconds; };
-    return w;
+    }
+};
+// The frame the scene hands the wash: its time and the display list.
+SCloudFrame washFrame() {
+    static CWashList list;
+    SCloudFrame frame;
+    frame.seconds = washTerrain().frameSeconds;
+    frame.displayList = &list;
+    return frame;
 }
 
 class WashEffect : public ::testing::Test {
@@ -60,12 +75,13 @@ protected:
     // One frame as the program runs it: the draw queues, the rotor reports, the scene ages.
     bool frame(bool rotorReports) {
         const int before = washTerrain().listed;
-        manager_.queueDraw();
+        manager_.queueDraw(washFrame());
         if (rotorReports) manager_.addSpot(washPlace(0, 0, 10), SVector(), 15.0f, 75.0f);
         manager_.age();
         return washTerrain().listed > before;
     }
-    ScopedCloudWorld world_{washWorld()};
+    CWashWorld world_;
+    const ScopedSeam<CWeatherWorld> seam_{setWeatherWorld, &world_};
     SWashAnimation savedAnimation_;
     SWashEffectManager manager_;
 };
@@ -78,7 +94,7 @@ TEST_F(WashEffect, ARotorOverLandMakesNothing) {
     EXPECT_EQ(manager_.activeCount, 0);
     EXPECT_EQ(manager_.spots, nullptr);
     manager_.age();
-    manager_.queueDraw();
+    manager_.queueDraw(washFrame());
     EXPECT_EQ(washTerrain().listed, 0);
 }
 
@@ -93,7 +109,7 @@ TEST_F(WashEffect, OverWaterASpotIsListedUntilTenFramesAfterTheRotorStops) {
     EXPECT_EQ(spot.orientation.y, 0.2);
     manager_.age();
     for (int i = 0; i < 20; ++i) frame(true);
-    manager_.queueDraw();
+    manager_.queueDraw(washFrame());
     EXPECT_EQ(washTerrain().data, &manager_);
     EXPECT_EQ(washTerrain().value, 16);
     EXPECT_TRUE(washTerrain().listedAt.equals(washPlace(0, 0, 10)));
@@ -128,10 +144,11 @@ class WashDrawing : public WashEffect {
 protected:
     ScopedEffectDrawing drawing_{washPlace(0, -200, 40)};
     static std::vector<SDrawnEffectList>& lists() { return ScopedEffectDrawing::lists(); }
-    // A spot made this frame and aged once: drawn with its animated layer.
+    // A spot made this frame, aged once and queued with the frame: drawn with its animated layer.
     void spotAt(double altitude, float size = 15.0f, float reach = 75.0f, const SVector& angles = SVector()) {
         manager_.addSpot(washPlace(0, 0, altitude), angles, size, reach);
         manager_.age();
+        manager_.queueDraw(washFrame());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "core/base/framestep.h"
 #include "core/base/stream.h"
 #include "core/weather/objweather.h"
+#include "core/weather/weatherworld.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
 #include "support/stringsb.h"
@@ -23,10 +24,8 @@ float lightScalarDay = 1.0f;
 
 namespace {
 
-AirportPositionLister airportPositionLister = nullptr;
-WeatherDateSource weatherDateSource = nullptr;
-DayPhaseSource dayPhaseSource = nullptr;
-WeatherSavePlaces weatherSavePlaces = nullptr;
+CWeatherWorld defaultWeatherWorld;
+CWeatherWorld* installedWeatherWorld = nullptr;
 std::uint32_t weatherSerials = 0;
 
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
@@ -76,13 +75,16 @@ std::int32_t turnToward(std::int32_t from, std::int32_t to, double a) {
 
 }  // namespace
 
-void setAirportPositionLister(AirportPositionLister lister) { airportPositionLister = lister; }
-void setWeatherDateSource(WeatherDateSource source) { weatherDateSource = source; }
-void setDayPhaseSource(DayPhaseSource source) { dayPhaseSource = source; }
-void setWeatherSavePlaces(WeatherSavePlaces source) { weatherSavePlaces = source; }
+CWeatherWorld* setWeatherWorld(CWeatherWorld* world) {
+    CWeatherWorld* const previous = installedWeatherWorld;
+    installedWeatherWorld = world;
+    return previous;
+}
+
+CWeatherWorld& weatherWorld() { return installedWeatherWorld ? *installedWeatherWorld : defaultWeatherWorld; }
 
 float getDayPhaseLightFactor() {
-    switch (dayPhaseSource ? dayPhaseSource() : 1) {
+    switch (weatherWorld().dayPhase()) {
         case 0:
         case 2:
             return 0.5f;
@@ -100,15 +102,13 @@ CWeather::CWeather() : serial_(++weatherSerials) {
     for (float latitude = 306000.0f; latitude >= -306000.0f; latitude -= static_cast<float>(weatherGridStep))
         for (float longitude = 0.0f; longitude < 1296000.0f; longitude += static_cast<float>(weatherGridStep))
             addObservation(makePosition(latitude, longitude, 0.0));
-    if (airportPositionLister) {
-        std::vector<SPosition> airports;
-        airportPositionLister(airports);
-        for (const SPosition& p : airports) addObservation(p);
-    }
+    std::vector<SPosition> airports;
+    weatherWorld().listAirportPositions(airports);
+    for (const SPosition& p : airports) addObservation(p);
     static const double monthFactors[12] = {0.75, 0.75, 0.80, 0.80, 0.85, 0.90, 0.95, 1.00, 0.95, 0.90, 0.85, 0.80};
     double factor = 1.0;
     CQelTime date;
-    if (weatherDateSource && weatherDateSource(date) && date.month >= 0 && date.month < 12)
+    if (weatherWorld().simulatedDate(date) && date.month >= 0 && date.month < 12)
         factor = monthFactors[date.month];
     for (CWeatherObservation* o : observationTree.allObservations) seedClimate(*o, factor);
 }
@@ -152,10 +152,10 @@ int CWeather::handleTag(const char* tagText, CStream& stream) {
 }
 
 void CWeather::writeBody(CStream& stream) {
-    if (!stream.callerIs("levl") || !weatherSavePlaces) return;
+    if (!stream.callerIs("levl")) return;
     std::vector<SPosition> places;
     bool all = false;
-    if (!weatherSavePlaces(places, all)) return;
+    if (!weatherWorld().savePlaces(places, all)) return;
     CWeatherObservationList listed;
     if (all) {
         listed = observationTree.allObservations;
@@ -409,7 +409,7 @@ bool CWeather::setWeatherAround(const CWeatherStatus& status, const SPosition& c
 }
 
 float CWeather::getLightScalar() const {
-    switch (dayPhaseSource ? dayPhaseSource() : 1) {
+    switch (weatherWorld().dayPhase()) {
         case 0:
             return lightScalarDawn;
         case 2:

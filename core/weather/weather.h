@@ -24,28 +24,14 @@ extern float lightScalarDay;
 inline constexpr double weatherGridStep = 18000.0;        // arc-seconds, 5 degrees
 inline constexpr float weatherSearchRadius = 1584000.0f;  // feet, 300 statute miles
 
-// Where the airports of the navigation database lie (latitude, longitude, elevation); none
-// until it is set.
-using AirportPositionLister = void (*)(std::vector<SPosition>& out);
-void setAirportPositionLister(AirportPositionLister lister);
-// The simulated date for the climate (false without a situation), and the situation's day
-// phase (0 dawn, 1 day, 2 dusk, 3 night); until set, no date and day.
-using WeatherDateSource = bool (*)(CQelTime& date);
-void setWeatherDateSource(WeatherDateSource source);
-using DayPhaseSource = int (*)();
-void setDayPhaseSource(DayPhaseSource source);
-// Where a saved situation keeps its weather: false without a user vehicle (nothing is saved);
-// else `all` for every observation, or the places whose surroundings are kept (the user
-// vehicle, then the waypoints of its flight plan in order). Until set, nothing is saved.
-using WeatherSavePlaces = bool (*)(std::vector<SPosition>& places, bool& all);
-void setWeatherSavePlaces(WeatherSavePlaces source);
-// How much the day phase dims what is lit by it: 1 by day, 0.5 at dawn and dusk, 0.25 at night.
+// How much the day phase (`CWeatherWorld::dayPhase`, weatherworld.h) dims what is lit by it: 1
+// by day, 0.5 at dawn and dusk, 0.25 at night.
 float getDayPhaseLightFactor();
 
 // Streamed (the situation's `wthr`, weather files), it reads observations by station ID under
 // `obsr`: a known ID is read again and moved to the position it reads, a new one is added there. Written for a
 // situation (caller tag 'levl'), it writes the same form: the reported observations around the
-// places `setWeatherSavePlaces` gives.
+// places `CWeatherWorld::savePlaces` gives.
 class CWeather : public CStreamableObject {
 public:
     static constexpr int kMostBlended = 10;

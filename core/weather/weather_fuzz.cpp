@@ -12,14 +12,19 @@
 
 #include "core/base/stream.h"
 #include "core/weather/weather.h"
+#include "core/weather/weatherworld.h"
 #include "support/testing/fuzz_testing.h"
 
 namespace {
 
-bool saveEverything(std::vector<SPosition>&, bool& all) {
-    all = true;
-    return true;
-}
+class CSaveEverything : public CWeatherWorld {
+public:
+    bool savePlaces(std::vector<SPosition>&, bool& all) override {
+        all = true;
+        return true;
+    }
+};
+CSaveEverything saveEverything;
 
 // A weather made once (its grid takes long to build) and put back as it was after each input.
 // What a stream reads moves to the end of the observation list (read again, an observation
@@ -98,7 +103,7 @@ void checkPlaces(const SKeptWeather& kept) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("weather_fuzz");
-    setWeatherSavePlaces(&saveEverything);
+    setWeatherWorld(&saveEverything);
     readWeather = std::make_unique<SKeptWeather>();
     backWeather = std::make_unique<SKeptWeather>();
     std::atexit([] {

@@ -11,7 +11,9 @@
 #include "core/base/testing/streamtext.h"
 
 #include "core/math/viewpoint.h"
+#include "core/weather/weatherworld.h"
 #include "platform/random.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -19,11 +21,14 @@ constexpr double kWeatherMile = 5280.0;
 
 // Airports of a fake table, put back afterwards.
 struct ScopedAirports {
-    static void three(std::vector<SPosition>& out) {
-        out = {makePosition(169380, 29340, 1480), makePosition(167580, 26820, 2130), makePosition(0, 900, 10)};
-    }
-    ScopedAirports() { setAirportPositionLister(&three); }
-    ~ScopedAirports() { setAirportPositionLister(nullptr); }
+    class CThreeAirports : public CWeatherWorld {
+    public:
+        void listAirportPositions(std::vector<SPosition>& out) override {
+            out = {makePosition(169380, 29340, 1480), makePosition(167580, 26820, 2130), makePosition(0, 900, 10)};
+        }
+    };
+    CThreeAirports airports;
+    const ScopedSeam<CWeatherWorld> seam{setWeatherWorld, &airports};
 };
 
 // A reported observation the test adds at a distance (miles) north of a place.
@@ -145,11 +150,15 @@ TEST(Weather, EditsAroundAPosition) {
 TEST(Weather, LightScalarOfTheDayPhase) {
     CWeather w;
     EXPECT_EQ(w.getLightScalar(), 1.0f);  // no situation: day
-    static int phase = 0;
-    setDayPhaseSource([] { return phase; });
+    class CPhase : public CWeatherWorld {
+    public:
+        int dayPhase() override { return phase; }
+        int phase = 0;
+    } world;
+    const ScopedSeam<CWeatherWorld> seam(setWeatherWorld, &world);
     const float expected[4] = {0.5f, 1.0f, 0.5f, 0.25f};
-    for (phase = 0; phase < 4; ++phase) EXPECT_EQ(w.getLightScalar(), expected[phase]) << phase;
-    setDayPhaseSource(nullptr);
+    for (world.phase = 0; world.phase < 4; ++world.phase)
+        EXPECT_EQ(w.getLightScalar(), expected[world.phase]) << world.phase;
 }
 
 }  // namespace
@@ -194,15 +203,17 @@ namespace {
 struct ScopedSavePlaces {
     static inline std::vector<SPosition> places;
     static inline bool all = false, user = true;
-    ScopedSavePlaces() {
-        setWeatherSavePlaces([](std::vector<SPosition>& out, bool& everything) {
+    class CSavePlaces : public CWeatherWorld {
+    public:
+        bool savePlaces(std::vector<SPosition>& out, bool& everything) override {
             out = places;
             everything = all;
             return user;
-        });
-    }
+        }
+    };
+    CSavePlaces world;
+    const ScopedSeam<CWeatherWorld> seam{setWeatherWorld, &world};
     ~ScopedSavePlaces() {
-        setWeatherSavePlaces(nullptr);
         places.clear();
         all = false;
         user = true;

@@ -15,8 +15,10 @@
 #include "core/weather/stationdb.h"
 #include "core/weather/testing/station_files.h"
 #include "core/weather/weather.h"
+#include "core/weather/weatherworld.h"
 #include "platform/testing/temp_folder.h"
 #include "support/charstream.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -126,11 +128,15 @@ const SPosition kValley = makePosition(169380.0, 29340.0, 1480.0);
 
 // Airports 20 and 40 miles north of the valley station, put back afterwards.
 struct ScopedReportAirports {
-    static void list(std::vector<SPosition>& out) {
-        out = {addVector(kValley, SVector{0.0, 0.0, 20 * kFileMile}), addVector(kValley, SVector{0.0, 0.0, 40 * kFileMile})};
-    }
-    ScopedReportAirports() { setAirportPositionLister(&list); }
-    ~ScopedReportAirports() { setAirportPositionLister(nullptr); }
+    class CTwoAirports : public CWeatherWorld {
+    public:
+        void listAirportPositions(std::vector<SPosition>& out) override {
+            out = {addVector(kValley, SVector{0.0, 0.0, 20 * kFileMile}),
+                   addVector(kValley, SVector{0.0, 0.0, 40 * kFileMile})};
+        }
+    };
+    CTwoAirports airports;
+    const ScopedSeam<CWeatherWorld> seam{setWeatherWorld, &airports};
 };
 
 SDecodedMetar decoded(const char* id, int knots, const char* weatherItem = nullptr) {
@@ -398,14 +404,15 @@ TEST_F(ReportPlacingTest, LoadingResetsFiltersAndAttachesTheRecordsAgain) {
         }
         ~SLocalRecord() { weather.unsubscribe(&data); }
     } record(weather);
-    struct ScopedFilter {
-        MetarFilterHook previous = setMetarFilterHook([](char* name, std::size_t capacity) {
+    class CFilter : public CWeatherWorld {
+    public:
+        void filterMetarFile(char* name, std::size_t capacity) override {
             std::snprintf(name, capacity, "%s", "metar\\filtered.txt");
-        });
-        ~ScopedFilter() { setMetarFilterHook(previous); }
+        }
     };
     {
-        ScopedFilter filter;
+        CFilter world;
+        const ScopedSeam<CWeatherWorld> filter(setWeatherWorld, &world);
         ASSERT_TRUE(weather.loadObservations("metar\\first.txt", true));
     }
     const CWeatherObservation* valley = weather.observationTree.findById("XZVA");
@@ -470,13 +477,15 @@ TEST_F(WeatherFileTest, AMissingWeatherFileLeavesTheWeather) {
 // read again and moves to the position it reads.
 TEST_F(WeatherFileTest, ObservationsRoundTripAndAKnownOneMovesToWhereItReads) {
     struct ScopedSaveAll {
-        ScopedSaveAll() {
-            setWeatherSavePlaces([](std::vector<SPosition>&, bool& all) {
+        class CSaveAll : public CWeatherWorld {
+        public:
+            bool savePlaces(std::vector<SPosition>&, bool& all) override {
                 all = true;
                 return true;
-            });
-        }
-        ~ScopedSaveAll() { setWeatherSavePlaces(nullptr); }
+            }
+        };
+        CSaveAll world;
+        const ScopedSeam<CWeatherWorld> seam{setWeatherWorld, &world};
     };
     CWeather w;
     readFromText(w, "<bgno>\n" + fileObservation("XZVA", "169380.,29340.,1480.,0", 12) + "<endo>\n", "wthr");

@@ -25,15 +25,16 @@ public:
           fogLevel_(fogLevel),
           linearDepth_(situationCreatedWord),
           mipMapping_(mipMapping),
-          shadeKind_(shadeKind) {
+          shadeKind_(shadeKind),
+          flatShade_(flatShadeFlag) {
         polygonLayer = {};
         situationCreatedWord = 0;
         resetLayer3DState();
-        setFlatShadeSetting(nullptr);
+        flatShadeFlag = 0;
     }
     ~ScopedLayer3DState() {
         resetLayer3DState();
-        setFlatShadeSetting(nullptr);
+        flatShadeFlag = flatShade_;
         polygonLayer = layer_;
         needsClipping = needsClipping_;
         mrglColor = mrglColor_;
@@ -49,6 +50,7 @@ public:
 private:
     SPolygonLayerState layer_;
     std::int32_t needsClipping_, mrglColor_, polygonCount_, fogLevel_, linearDepth_, mipMapping_, shadeKind_;
+    int flatShade_;
 };
 
 // A small frame of the given depth with a depth buffer cleared to 0, its whole area the 3D

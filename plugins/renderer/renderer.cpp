@@ -108,6 +108,16 @@ struct SLight {
     float matrix[16] = {};
 };
 
+// What a texture stage's operations were last set from.
+struct SUnitKey {
+    int type = -1;
+    GLuint texture = 0;
+    GLenum target = 0;
+    int textured = 0;
+    std::uint32_t factor = 0;
+    bool operator==(const SUnitKey&) const = default;
+};
+
 struct SState {
     // device
     void* window = nullptr;
@@ -150,6 +160,10 @@ struct SState {
     int lastFlags = 0, lastFilter = -1, lastMip = 1, lastBlendType = 0;
     GLuint stageTexture[4] = {};
     int srcBlend = 0, destBlend = 0, cullMode = 0, stencil = 0, blendType = 0;
+    SUnitKey unitKey[4];
+    GLenum blendSource = 0, blendDestination = 0;
+    // Per texture name, the sampler state it was last given (0: not known).
+    std::vector<std::uint32_t> samplerStates;
     bool forceStages = true;
     float fog[5] = {};
     // transforms and lights
@@ -167,6 +181,44 @@ struct SState {
     SMesh meshes[kMaxMeshes];
 };
 SState r;
+
+// What the frames cost, counted since the library was loaded: the host reads them through
+// APIDLLframeStatistics in this order.
+struct SStatistics {
+    std::uint32_t readBacks = 0;       // the target read into memory
+    std::uint32_t uploadedTexels = 0;  // texels of the frame's 2D sent to textures
+    std::uint32_t fullUploads = 0;     // of them, uploads of a whole frame
+    std::uint32_t textureBinds = 0;    // the draws' bindings of textures to stages
+    std::uint32_t composites = 0;      // the 2D layer drawn over the target
+};
+SStatistics statistics;
+
+// The 2D layer: the frame's 2D drawing goes into a surface of its own, cleared to a value
+// no drawing makes (its top byte, which the target never shows, is set; the drawing's own
+// pixels have it clear, but for copies of whole ARGB pictures, whose alpha would have to
+// match it too), so every other pixel is the 2D layer's. A pixel mixed into one of the clear
+// (an anti-aliased edge over the scene) is marked with a second such value and keeps its
+// colour and cover beside. Before the target is drawn on, read or shown, the tiles whose
+// pixels changed since they were last sent go to the layer's texture, and the tiles holding
+// any pixel of the layer are drawn over the target, the mixed ones blended with it.
+constexpr std::uint32_t kLayerClear = 0xA55AC33Cu;
+constexpr std::uint32_t kLayerMixed = 0x5AA53CC3u;
+constexpr int kTileWidth = 64, kTileHeight = 16;
+
+struct SLayer {
+    std::vector<std::uint32_t> drawn;   // what the 2D drawing writes
+    std::vector<std::uint32_t> mixed;   // a mixed pixel's colour, its cover in the top byte
+    std::vector<std::uint32_t> sent;    // each tile as the texture holds it (the clear where never sent)
+    std::vector<std::uint32_t> staging;
+    std::vector<std::uint32_t> frame;   // the target read back, while frameRead
+    std::vector<std::uint8_t> covered, changed, mixedTiles;
+    GLuint texture = 0;
+    int tilesX = 0, tilesY = 0;
+    bool locked = false;   // the host's rows address the layer
+    bool pending = false;  // the layer may hold drawing not yet drawn over the target
+    bool frameRead = false;
+};
+SLayer layer;
 
 std::int32_t blockWord(int i) {
     if (!r.haveBlock || !r.block[i]) return 0;
@@ -353,6 +405,8 @@ void resetCaches() {
     r.cullMode = 0;
     r.stencil = 0;
     r.blendType = 0;
+    std::fill(std::begin(r.unitKey), std::end(r.unitKey), SUnitKey{});
+    r.blendSource = r.blendDestination = 0;
 }
 
 void applyKnownState() {
@@ -429,6 +483,7 @@ void stageSlots(int type, int flags, int slots[4]) {
 }
 
 bool programsActive();
+void targetDrawn();
 
 void setUnitOperations(int unit, int type, int flags, bool hasTexture) {
     glActiveTexture_(GL_TEXTURE0 + unit);
@@ -498,14 +553,46 @@ void setUnitOperations(int unit, int type, int flags, bool hasTexture) {
     }
 }
 
+// The texture factor stage 1 adds in the bump types, which its operations hold.
+std::uint32_t unitFactor(int unit) {
+    if (unit != 1 || (r.blendType != 1 && r.blendType != 2) || !r.lighting) return 0;
+    std::uint32_t packed = 1;
+    for (int i = 0; i < 3; ++i)
+        packed = packed << 8 | static_cast<std::uint32_t>(static_cast<int>(std::clamp(r.ambientColour[i], 0.0f, 1.0f) * 255));
+    return packed;
+}
+
+// A texture's filters and wrapping, set when they differ from what it was last given.
+void setSamplerState(GLenum target, GLuint texture, int slot) {
+    const GLenum filter = filterFlag() ? GL_LINEAR : GL_NEAREST;
+    const GLenum minFilter = !mipSwitch() ? filter : filterFlag() ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    const std::uint32_t state = 1u | (filterFlag() ? 2u : 0u) | (mipSwitch() ? 4u : 0u) | (r.clampU[slot] ? 8u : 0u) |
+                                (r.clampV[slot] ? 16u : 0u);
+    if (texture >= r.samplerStates.size()) r.samplerStates.resize(texture + 64, 0);
+    if (r.samplerStates[texture] == state) return;
+    r.samplerStates[texture] = state;
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, r.clampU[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, r.clampV[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+}
+
+void setBlendFactors(GLenum source, GLenum destination) {
+    if (source == r.blendSource && destination == r.blendDestination) return;
+    r.blendSource = source;
+    r.blendDestination = destination;
+    glBlendFunc(source, destination);
+}
+
 void applyRenderFlags(int flags) {
+    targetDrawn();
     const int changed = flags ^ r.lastFlags;
     glActiveTexture_(GL_TEXTURE0);
     if (filterFlag() != r.lastFilter) {
         r.lastFilter = filterFlag();
         r.forceStages = true;
     }
-    glBlendFunc(blendFactor(1, r.srcBlend), blendFactor(0, r.destBlend));
+    setBlendFactors(blendFactor(1, r.srcBlend), blendFactor(0, r.destBlend));
     if (changed & 0x01) {
         if (flags & 0x01)
             r.stageTexture[0] = ~0u;
@@ -522,24 +609,25 @@ void applyRenderFlags(int flags) {
     bool differ = r.forceStages || r.blendType != r.lastBlendType || (changed & 0x400);
     for (int i = 0; i < 4; ++i) differ = differ || wanted[i] != r.stageTexture[i];
     if (differ) {
+        // Only the stages whose texture or operations change are set again.
+        const bool all = r.forceStages || r.blendType != r.lastBlendType || (changed & 0x400);
         for (int unit = 0; unit < 4; ++unit) {
-            glActiveTexture_(GL_TEXTURE0 + unit);
             GLenum target = GL_TEXTURE_2D;
             int slot = slots[unit];
             if (slot >= 0 && r.selectedTarget[slot]) target = r.selectedTarget[slot];
-            glBindTexture(target, wanted[unit]);
-            r.stageTexture[unit] = wanted[unit];
-            if (wanted[unit]) {
-                const GLenum filter = filterFlag() ? GL_LINEAR : GL_NEAREST;
-                const GLenum minFilter = !mipSwitch()   ? filter
-                                         : filterFlag() ? GL_LINEAR_MIPMAP_LINEAR
-                                                        : GL_NEAREST_MIPMAP_LINEAR;
-                glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
-                glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
-                glTexParameteri(target, GL_TEXTURE_WRAP_S, r.clampU[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-                glTexParameteri(target, GL_TEXTURE_WRAP_T, r.clampV[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+            const SUnitKey key{r.blendType, wanted[unit], target, unit == 0 ? (flags & 0x01) : 0, unitFactor(unit)};
+            const bool bind = all || wanted[unit] != r.stageTexture[unit];
+            if (bind) {
+                glActiveTexture_(GL_TEXTURE0 + unit);
+                glBindTexture(target, wanted[unit]);
+                ++statistics.textureBinds;
+                r.stageTexture[unit] = wanted[unit];
+                if (wanted[unit]) setSamplerState(target, wanted[unit], slot);
             }
-            setUnitOperations(unit, r.blendType, flags, wanted[unit] != 0);
+            if (all || !(key == r.unitKey[unit])) {
+                setUnitOperations(unit, r.blendType, flags, wanted[unit] != 0);
+                r.unitKey[unit] = key;
+            }
         }
         glActiveTexture_(GL_TEXTURE0);
         r.lastBlendType = r.blendType;
@@ -589,60 +677,7 @@ void applyCulling() {
     }
 }
 
-// ---- the frame ----
-
-GLenum colourFormat() { return r.bits == 16 ? GL_RGB565 : GL_RGBA8; }
-int pixelBytes() { return r.bits == 16 ? 2 : 4; }
-
-void bindTarget() { glBindFramebuffer_(GL_FRAMEBUFFER, r.frameBuffer); }
-
-void createFrame() {
-    glGenFramebuffers_(1, &r.frameBuffer);
-    glGenRenderbuffers_(1, &r.colourBuffer);
-    glGenRenderbuffers_(1, &r.depthBuffer);
-    glBindRenderbuffer_(GL_RENDERBUFFER, r.colourBuffer);
-    glRenderbufferStorage_(GL_RENDERBUFFER, colourFormat(), r.width, r.height);
-    glBindRenderbuffer_(GL_RENDERBUFFER, r.depthBuffer);
-    const bool stencil = r.bits != 16;
-    glRenderbufferStorage_(GL_RENDERBUFFER, stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16, r.width, r.height);
-    bindTarget();
-    glFramebufferRenderbuffer_(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, r.colourBuffer);
-    glFramebufferRenderbuffer_(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                               GL_RENDERBUFFER, r.depthBuffer);
-    if (glCheckFramebufferStatus_(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) fatal("Can't find a Z buffer format");
-    glGenTextures(1, &r.shadowTexture);
-    r.shadow.assign(static_cast<std::size_t>(r.width) * r.height * pixelBytes(), 0);
-    check("Create the back buffer");
-}
-
-void releaseFrame() {
-    if (r.frameBuffer) glDeleteFramebuffers_(1, &r.frameBuffer);
-    if (r.colourBuffer) glDeleteRenderbuffers_(1, &r.colourBuffer);
-    if (r.depthBuffer) glDeleteRenderbuffers_(1, &r.depthBuffer);
-    if (r.shadowTexture) glDeleteTextures(1, &r.shadowTexture);
-    r.frameBuffer = r.colourBuffer = r.depthBuffer = r.shadowTexture = 0;
-}
-
-void readFormat(GLenum& format, GLenum& type) {
-    if (r.bits == 16) {
-        format = GL_RGB;
-        type = GL_UNSIGNED_SHORT_5_6_5;
-    } else {
-        format = GL_BGRA;
-        type = GL_UNSIGNED_INT_8_8_8_8_REV;
-    }
-}
-
-void present() {
-    int w = r.width, h = r.height;
-    platform::glDrawableSize(r.window, w, h);
-    glBindFramebuffer_(GL_READ_FRAMEBUFFER, r.frameBuffer);
-    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer_(0, 0, r.width, r.height, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    check("Can't present the back buffer");
-    platform::swapGLWindow(r.window);
-    bindTarget();
-}
+#include "plugins/renderer/frame.inc"
 
 // ---- rings ----
 
@@ -776,270 +811,7 @@ void setMaterial() {
     check("Can't set material");
 }
 
-// ---- textures ----
-
-const int kEdges[6] = {32, 64, 128, 256, 512, 1024};
-
-int poolIndex(int edge, bool alpha) {
-    for (int i = 0; i < 6; ++i)
-        if (kEdges[i] == edge) return i * 2 + (alpha ? 0 : 1);
-    return -1;
-}
-
-int createTexture(int requested, bool alpha, int levels) {
-    if (static_cast<int>(r.textures.size()) >= kMaxTextures) fatal("Too many textures requested");
-    STexture t;
-    t.alpha = alpha;
-    t.requestedEdge = requested;
-    t.edge = agpFlag() ? requested : requested / 2;
-    t.levels = levels;
-    glGenTextures(1, &t.name);
-    glBindTexture(GL_TEXTURE_2D, t.name);
-    const GLenum internal = !alpha ? GL_RGB565 : r.bits == 16 ? GL_RGBA4 : GL_RGBA8;
-    for (int l = 0, e = t.edge; l < levels; ++l, e = std::max(1, e / 2))
-        glTexImage2D(GL_TEXTURE_2D, l, static_cast<GLint>(internal), e, e, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &t.name);
-        return -1;
-    }
-    r.textures.push_back(t);
-    return static_cast<int>(r.textures.size()) - 1;
-}
-
-void createPools() {
-    std::FILE* probe = std::fopen("system/render.ini", "rb");
-    if (probe) {
-        std::fclose(probe);
-    } else if (std::FILE* f = std::fopen("system/render.ini", "wb")) {
-        std::fprintf(f, "[%s]\n", "Textures");
-        for (int e : kEdges) std::fprintf(f, "maxTextures%d=%d\n", e, 0);
-        std::fprintf(f, "mipMapFlag=%d\n", 0);
-        std::fclose(f);
-    }
-    const int mipMask = readInt("Textures", "mipMapFlag", 0);
-    int order[kPoolCount];
-    for (int i = 0; i < 6; ++i) {
-        char key[32];
-        std::snprintf(key, sizeof key, "maxTextures%d", kEdges[i]);
-        r.pools[i * 2] = SPool{};
-        r.pools[i * 2].alpha = 1;
-        r.pools[i * 2].edge = kEdges[i];
-        r.pools[i * 2].capacity = std::max(0, readInt("Textures", key, 0));
-        std::snprintf(key, sizeof key, "maxTextures%d_565", kEdges[i]);
-        r.pools[i * 2 + 1] = SPool{};
-        r.pools[i * 2 + 1].alpha = 0;
-        r.pools[i * 2 + 1].edge = kEdges[i];
-        r.pools[i * 2 + 1].capacity = std::max(0, readInt("Textures", key, 0));
-    }
-    for (int i = 0; i < kPoolCount; ++i) order[i] = i;
-    for (int i = 0; i < kPoolCount; ++i)
-        for (int j = i + 1; j < kPoolCount; ++j)
-            if (r.pools[order[i]].capacity > r.pools[order[j]].capacity) std::swap(order[i], order[j]);
-    for (int k = 0; k < kPoolCount; ++k) {
-        SPool& p = r.pools[order[k]];
-        const int wanted = p.capacity;
-        p.entries.assign(static_cast<std::size_t>(wanted), SPoolEntry{});
-        p.used = 0;
-        int levels = 1;
-        if (mipMask & p.edge) {
-            const int edge = agpFlag() ? p.edge : p.edge / 2;
-            levels = std::min(r.settings.mipLevelCount, static_cast<int>(std::log2(edge)) + 1);
-            levels = std::max(1, levels);
-        }
-        int made = 0;
-        for (; made < wanted; ++made) {
-            const int t = createTexture(p.edge, p.alpha, levels);
-            if (t < 0) break;
-            p.entries[made].texture = t;
-        }
-        p.capacity = made;
-        p.entries.resize(static_cast<std::size_t>(made));
-    }
-}
-
-void releaseTextures() {
-    for (STexture& t : r.textures)
-        if (t.name) glDeleteTextures(1, &t.name);
-    r.textures.clear();
-    for (SPool& p : r.pools) p = SPool{};
-    std::fill(std::begin(r.selected), std::end(r.selected), 0u);
-    std::fill(std::begin(r.selectedTarget), std::end(r.selectedTarget), 0u);
-    r.renderTextures.clear();
-    r.cubeTextures.clear();
-}
-
-std::uint32_t averageTexel(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-    std::uint32_t out = 0;
-    for (int s = 0; s < 32; s += 8) {
-        const std::uint32_t ab = (((a >> s) & 0xFF) >> 1) + (((b >> s) & 0xFF) >> 1);
-        const std::uint32_t cd = (((c >> s) & 0xFF) >> 1) + (((d >> s) & 0xFF) >> 1);
-        out |= ((ab >> 1) + (cd >> 1)) << s;
-    }
-    return out;
-}
-
-// Halves a square image by box filtering.
-void halve(const std::uint32_t* in, int edge, std::uint32_t* out) {
-    const int h = edge / 2;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < h; ++x) {
-            const std::uint32_t* p = in + (y * 2) * edge + x * 2;
-            out[y * h + x] = averageTexel(p[0], p[1], p[edge], p[edge + 1]);
-        }
-}
-
-void writeLevel(const STexture& t, int level, const std::uint32_t* texels, int edge) {
-    // Writing needs the texture bound, on unit 0. The stage cache then forgets what unit 0
-    // holds: a draw wanting the texture it held before would skip the bind and draw this one.
-    glActiveTexture_(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, t.name);
-    r.stageTexture[0] = ~0u;
-    static std::vector<std::uint16_t> packed;
-    if (!t.alpha || r.bits == 16) {
-        packed.resize(static_cast<std::size_t>(edge) * edge);
-        for (std::size_t i = 0; i < packed.size(); ++i) {
-            const std::uint32_t c = texels[i];
-            if (!t.alpha)
-                packed[i] = static_cast<std::uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x1F));
-            else
-                packed[i] = static_cast<std::uint16_t>(((c >> 12) & 0x0F00) | ((c >> 8) & 0xF0) | ((c >> 4) & 0x0F) |
-                                                       ((c >> 16) & 0xF000));
-        }
-        if (!t.alpha)
-            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, edge, edge, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, packed.data());
-        else
-            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, edge, edge, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV,
-                            packed.data());
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, edge, edge, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels);
-    }
-    check("CopyRects failed.");
-}
-
-// Uploads a host image of edge s (ARGB words) into texture t.
-void upload(const STexture& t, const std::uint32_t* image, int s) {
-    const int mipMask = readInt("Textures", "mipMapFlag", 0);
-    const bool mipped = (mipMask & s) != 0;
-    // chain[k] is the image of edge s >> k
-    std::vector<std::vector<std::uint32_t>> chain;
-    if (!agpFlag() || mipped) {
-        int edge = s;
-        const std::uint32_t* current = image;
-        while (edge > 1 && (mipped || edge == s)) {
-            std::vector<std::uint32_t> next(static_cast<std::size_t>(edge / 2) * (edge / 2));
-            halve(current, edge, next.data());
-            chain.push_back(std::move(next));
-            current = chain.back().data();
-            edge /= 2;
-        }
-    }
-    for (int level = 0, edge = t.edge; level < t.levels; ++level, edge = std::max(1, edge / 2)) {
-        const std::uint32_t* source = nullptr;
-        if (edge == s) {
-            source = image;
-        } else {
-            int e = s / 2;
-            for (const auto& c : chain) {
-                if (e == edge) {
-                    source = c.data();
-                    break;
-                }
-                e /= 2;
-            }
-        }
-        if (!source) fatal("Can't get source size : %d,%d", edge, s);
-        writeLevel(t, level, source, edge);
-    }
-}
-
-// The texture's name from a host record: identifier in the second word, name from the third.
-void recordName(const void* record, std::uint32_t& id, char name[64]) {
-    const auto* bytes = static_cast<const std::uint8_t*>(record);
-    std::memcpy(&id, bytes + 4, 4);
-    const char* text = reinterpret_cast<const char*>(bytes + 8);
-    std::size_t n = 0;
-    while (n < 63 && text[n]) ++n;
-    std::memcpy(name, text, n);
-    name[n] = '\0';
-}
-
-// A host texture as a select or update hands it over: 32-bit texels, or palette indices with
-// their palette and opacity map. The 32-bit texels an upload needs are made only then.
-struct SHostImage {
-    const std::uint32_t* texels = nullptr;
-    const std::uint8_t* pixels = nullptr;
-    const std::uint8_t* palette = nullptr;
-    const std::uint8_t* opacity = nullptr;
-
-    // s × s texels, alpha in the top byte, then red, green, blue. Indexed pixels are expanded
-    // through the palette into the work buffer; without pixels or palette it holds transparent
-    // black.
-    const std::uint32_t* argb(int s) const {
-        if (texels) return texels;
-        r.work.assign(static_cast<std::size_t>(s) * s, 0);
-        if (!pixels || !palette) return r.work.data();
-        for (std::size_t i = 0; i < r.work.size(); ++i) {
-            const std::uint8_t* c = palette + pixels[i] * 3;
-            std::uint32_t a = 255;
-            if (opacity)
-                a = opacity[i];
-            else if (!c[0] && !c[1] && !c[2] && !r.settings.opaqueBlack)
-                a = 0;
-            r.work[i] =
-                (a << 24) | (static_cast<std::uint32_t>(c[0]) << 16) | (static_cast<std::uint32_t>(c[1]) << 8) | c[2];
-        }
-        return r.work.data();
-    }
-};
-
-int selectInPool(SPool& pool, std::uint32_t id, const char* name, const SHostImage& image, int s, bool update) {
-    if (pool.capacity == 0)
-        fatal("Can't select texture %s, because you did not allocate any %dx%d %s textures in render.ini", name,
-              pool.edge, pool.edge, pool.alpha ? "8888" : "565");
-    int hit = -1;
-    const int hinted = pool.hash[id % 4096];
-    if (hinted < pool.capacity && pool.entries[hinted].used && strcasecmp(pool.entries[hinted].name, name) == 0)
-        hit = hinted;
-    for (int i = 0; hit < 0 && i < pool.used; ++i)
-        if (pool.entries[i].used && strcasecmp(pool.entries[i].name, name) == 0) hit = i;
-    if (hit >= 0) {
-        if (update) upload(r.textures[pool.entries[hit].texture], image.argb(s), s);
-        return pool.entries[hit].texture;
-    }
-    const int entry = pool.used < pool.capacity ? pool.used++ : platform::nextRandom() % pool.capacity;
-    pool.hash[id % 4096] = static_cast<std::uint16_t>(entry);
-    upload(r.textures[pool.entries[entry].texture], image.argb(s), s);
-    std::memcpy(pool.entries[entry].name, name, 64);
-    pool.entries[entry].used = 1;
-    return pool.entries[entry].texture;
-}
-
-void bindSlot(int slot, GLuint texture, GLenum target) {
-    if (slot < 0 || slot >= kSlotCount) return;
-    r.selected[slot] = texture;
-    r.selectedTarget[slot] = target;
-}
-
-int selectImage(const void* record, const SHostImage& image, bool hasAlpha, int slot, bool update) {
-    if (!r.haveDevice) return 0;
-    const int s = hostTextureEdge();
-    int handle = 0;
-    if (poolIndex(s, true) < 0) {
-        handle = 0;
-    } else {
-        std::uint32_t id;
-        char name[64] = {};
-        recordName(record, id, name);
-        SPool* pool = &r.pools[poolIndex(s, true)];
-        if (!hasAlpha && r.pools[poolIndex(s, false)].capacity > 0) pool = &r.pools[poolIndex(s, false)];
-        handle = selectInPool(*pool, id, name, image, s, update);
-    }
-    r.lastHandle = handle;
-    bindSlot(slot, handle < static_cast<int>(r.textures.size()) ? r.textures[handle].name : 0, GL_TEXTURE_2D);
-    bindTarget();
-    return 1;
-}
+#include "plugins/renderer/textures.inc"
 
 // ---- shader programs ----
 
@@ -1071,6 +843,7 @@ void createResources() {
     createRing(r.indexRing, 6, s.kMaxIndex, GL_ELEMENT_ARRAY_BUFFER);
     check("Create the vertex buffers");
     r.textures.clear();
+    r.samplerStates.clear();
     // render and cube textures first: they are kept out of the pools
     for (int i = 0; i < s.cubeMapCount; ++i) {
         STexture t;
@@ -1144,6 +917,7 @@ void releaseDevice() {
     r.haveDevice = false;
     r.sceneOpen = false;
     r.locked = false;
+    layer.locked = false;
 }
 
 void releaseAll() { releaseDevice(); }
@@ -1224,7 +998,9 @@ RENDERER_EXPORT int APIDLLinit(void* window, const std::uintptr_t* block) {
 
 RENDERER_EXPORT int APIDLLtoggle() {
     if (!r.haveDevice) return 1;
+    flushLayer();
     present();
+    layer.frameRead = false;
     return 1;
 }
 
@@ -1258,6 +1034,8 @@ RENDERER_EXPORT int APIDLLvideoRestore() {
 
 RENDERER_EXPORT int APIDLLbeginScene() {
     if (r.sceneOpen || !r.haveDevice) return 0;
+    // 2D drawn before the scene lies under it.
+    targetDrawn();
     r.sceneOpen = true;
     return 1;
 }
@@ -1272,12 +1050,19 @@ RENDERER_EXPORT int APIDLLlockFrame() {
     if (r.sceneOpen) APIDLLendScene();
     if (r.locked) return 1;
     if (!r.haveDevice || !r.scanLines) return 0;
+    // What the frame's 2D drawing holds is part of the frame read.
+    if (layer.locked) {
+        for (int y = 0; y < r.height; ++y) r.scanLines[y] = r.savedLines[y];
+        layer.locked = false;
+    }
+    flushLayer();
     GLenum format, type;
     readFormat(format, type);
     bindTarget();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, r.width, r.height, format, type, r.shadow.data());
     check("Can't lock the back buffer");
+    ++statistics.readBacks;
     const std::size_t pitch = static_cast<std::size_t>(r.width) * pixelBytes();
     for (int y = 0; y < r.height; ++y) r.scanLines[y] = r.shadow.data() + y * pitch;
     r.shadowAtLock.assign(r.shadow.begin(), r.shadow.end());
@@ -1297,84 +1082,116 @@ RENDERER_EXPORT int APIDLLunlockFrame(int) {
         return 1;
     GLenum format, type;
     readFormat(format, type);
-    // Draw the shadow back over the whole target with every per-draw state out of the way.
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glActiveTexture_(GL_TEXTURE0);
-    for (int unit = 1; unit < 4; ++unit) {
-        glActiveTexture_(GL_TEXTURE0 + unit);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_TEXTURE_CUBE_MAP);
-    }
-    glActiveTexture_(GL_TEXTURE0);
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    if (kTransformAndLight) glUseProgram_(0);
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_FOG);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glDisable(GL_TEXTURE_GEN_R);
-    glDisable(GL_DITHER);
-    glDepthMask(GL_FALSE);
-    glViewport(0, 0, r.width, r.height);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(r.bits == 16 ? GL_RGB565 : GL_RGBA8), r.width, r.height, 0,
-                 format, type, r.shadow.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    bindTarget();
-    glBindBuffer_(GL_ARRAY_BUFFER, 0);
-    glBindBuffer_(GL_ELEMENT_ARRAY_BUFFER, 0);
-    // Target row 0 is the shadow's row 0: GL's bottom edge.
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    if (kTransformAndLight) glUseProgram_(static_cast<GLuint>(program));
-    glPopClientAttrib();
-    glPopAttrib();
+    withFrameDrawState([format, type] {
+        glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(r.bits == 16 ? GL_RGB565 : GL_RGBA8), r.width, r.height,
+                     0, format, type, r.shadow.data());
+        setFrameTextureParameters();
+        drawFrameRects({{0, 0, r.width, r.height}});
+    });
+    statistics.uploadedTexels += static_cast<std::uint32_t>(r.width * r.height);
+    ++statistics.fullUploads;
+    layer.frameRead = false;
     check("Cannot unlock back buffer");
     return 1;
+}
+
+// The 2D layer in the host's rows in place of the frame; 0 where the frame has no layer (a
+// 16-bit one), which the host then locks.
+RENDERER_EXPORT int APIDLLlockLayer() {
+    if (r.sceneOpen) APIDLLendScene();
+    if (layer.locked) return 1;
+    if (r.locked || !r.haveDevice || !r.scanLines || !layer.texture) return 0;
+    for (int y = 0; y < r.height; ++y) r.scanLines[y] = reinterpret_cast<std::uint8_t*>(layerRow(y));
+    layer.locked = true;
+    layer.pending = true;
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLunlockLayer() {
+    if (!layer.locked) return 0;
+    for (int y = 0; y < r.height; ++y) r.scanLines[y] = r.savedLines[y];
+    layer.locked = false;
+    return 1;
+}
+
+// Drawing that mixes with what lies under it asks for the rectangle first (both corners
+// included): where the layer holds none of its own, its pixels become the target's, read
+// back once until the target is drawn on again.
+RENDERER_EXPORT int APIDLLexposeLayer(int left, int top, int right, int bottom) {
+    if (!layer.locked) return 0;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, r.width - 1);
+    bottom = std::min(bottom, r.height - 1);
+    if (left > right || top > bottom) return 1;
+    for (int y = top; y <= bottom; ++y) {
+        std::uint32_t* row = layerRow(y);
+        for (int x = left; x <= right; ++x) {
+            if (row[x] != kLayerClear && row[x] != kLayerMixed) continue;
+            readLayerFrame();
+            const std::size_t at = static_cast<std::size_t>(y) * r.width + x;
+            // The target's alpha is no colour: cleared, the pixel cannot be taken for the clear.
+            const std::uint32_t under = layer.frame[at] & 0x00FFFFFFu;
+            if (row[x] == kLayerClear) {
+                row[x] = under;
+                continue;
+            }
+            const std::uint32_t m = layer.mixed[at], cover = m >> 24;
+            std::uint32_t out = 0;
+            for (int k = 0; k < 24; k += 8)
+                out |= ((((under >> k) & 0xFF) * (255 - cover) + ((m >> k) & 0xFF) * cover + 127) / 255) << k;
+            row[x] = out;
+        }
+    }
+    return 1;
+}
+
+// Mixes a colour (red, green, blue from the top) into the pixel at (x, y), keeping `keep` of
+// what lies under it, where the layer holds no colour of its own there: the pixel takes the
+// colour with the rest as its cover, blended with the target when the layer is drawn. 0
+// where the layer's own colour lies there, which the caller mixes with itself.
+RENDERER_EXPORT int APIDLLmixLayer(int x, int y, std::uint32_t colour, float keep) {
+    if (!layer.locked || x < 0 || y < 0 || x >= r.width || y >= r.height) return 0;
+    std::uint32_t& pixel = layerRow(y)[x];
+    if (pixel != kLayerClear && pixel != kLayerMixed) return 0;
+    std::uint32_t& m = layer.mixed[static_cast<std::size_t>(y) * r.width + x];
+    keep = std::clamp(keep, 0.0f, 1.0f);
+    float cover = 1 - keep, channel[3];
+    for (int k = 0; k < 3; ++k) channel[k] = static_cast<float>((colour >> (8 * k)) & 0xFF) * cover;
+    if (pixel == kLayerMixed) {
+        // Over a mixed pixel: what showed through it keeps its share again.
+        const float under = static_cast<float>(m >> 24) / 255.0f;
+        for (int k = 0; k < 3; ++k) channel[k] += static_cast<float>((m >> (8 * k)) & 0xFF) * under * keep;
+        cover += under * keep;
+    }
+    std::uint32_t out = static_cast<std::uint32_t>(std::lround(cover * 255)) << 24;
+    for (int k = 0; k < 3; ++k)
+        if (cover > 0)
+            out |= static_cast<std::uint32_t>(std::clamp(std::lround(channel[k] / cover), 0L, 255L)) << (8 * k);
+    m = out;
+    pixel = kLayerMixed;
+    layer.mixedTiles[static_cast<std::size_t>(y / kTileHeight) * layer.tilesX + x / kTileWidth] = 1;
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLframeStatistics(std::uint32_t* counters, int count) {
+    const std::uint32_t all[5] = {statistics.readBacks, statistics.uploadedTexels, statistics.fullUploads,
+                                  statistics.textureBinds, statistics.composites};
+    for (int i = 0; i < count && i < 5; ++i) counters[i] = all[i];
+    return 5;
 }
 
 RENDERER_EXPORT int APIDLLclear() {
     if (!r.haveDevice) return 1;
     if (r.locked) r.clearedWhileLocked = true;
+    // What the layer holds was drawn before the clear, which takes it away; under the layer's
+    // lock it is drawn after, as a locked frame's rows are.
+    if (layer.pending && !layer.locked) {
+        std::fill(layer.drawn.begin(), layer.drawn.end(), kLayerClear);
+        layer.pending = false;
+    }
+    layer.frameRead = false;
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -1564,265 +1381,4 @@ RENDERER_EXPORT int APIDLLsetMultiTextureBlend(int type) {
     return 1;  // combine with dot3 is part of every compatibility profile
 }
 
-// ---- draws ----
-
-namespace {
-
-// Fixed-pipeline set-up for object vertices in the object ring.
-[[maybe_unused]] void objectArrays(std::size_t base) {
-    disableArrays();
-    glBindBuffer_(GL_ARRAY_BUFFER, r.objectRing.buffer);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 32, reinterpret_cast<const void*>(base));
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, 32, reinterpret_cast<const void*>(base + 12));
-    texCoords(0, 32, base + 24);
-}
-
-[[maybe_unused]] void viewTransform() {
-    loadD3DMatrix(GL_MODELVIEW, r.view);
-    loadProjection(r.projection);
-}
-
-void screenDraw(const SD3DTLVertex* v, int count, GLenum mode, int flags) {
-    applyRenderFlags(flags);
-    if (count > r.settings.kMaxVertexD3DTL) fatal("Too many vertices!");
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    r.screenRing.position = 0;
-    auto* out = static_cast<float*>(lockRing(r.screenRing, GL_ARRAY_BUFFER, count, "Can't lock TL vertex buffer"));
-    for (int i = 0; i < count; ++i) {
-        const float rhw = v[i].rhw != 0 ? v[i].rhw : 1;
-        const float w = 1 / rhw;
-        const float z = 1 - rhw;
-        float* o = out + i * 8;
-        o[0] = v[i].sx * w;
-        o[1] = v[i].sy * w;
-        o[2] = z * w;
-        o[3] = w;
-        std::memcpy(&o[4], &v[i].diffuse, 4);
-        o[5] = 1 - static_cast<float>(v[i].specular >> 24) / 255.0f;
-        o[6] = v[i].u;
-        o[7] = v[i].v;
-    }
-    unlockRing(GL_ARRAY_BUFFER, "Can't unlock TL vertex buffer");
-    disableArrays();
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(4, GL_FLOAT, 32, nullptr);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, 32, reinterpret_cast<const void*>(16));
-    glEnableClientState(GL_FOG_COORD_ARRAY);
-    glFogCoordPointer_(GL_FLOAT, 32, reinterpret_cast<const void*>(20));
-    glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
-    texCoords(0, 32, 24);
-    loadScreenProjection();
-    fixedFunction();
-    glDrawArrays(mode, 0, mode == GL_LINES ? (count & ~1) : count);
-    check("DrawPrimitive SD3DTLVertex failed");
-    glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
-}
-
-}  // namespace
-
-RENDERER_EXPORT int APIDLLpolyListTL(const SClipVertex* v, int count, const std::uint16_t* indices, int triangles,
-                                     int flags) {
-    if (!r.sceneOpen || r.blendType == 1) return 0;
-    applyRenderFlags(flags);
-    applyCulling();
-    glDisable(GL_LIGHTING);
-    if (count > r.settings.kMaxVertexD3DTL) fatal("Too many vertices!");
-    if (triangles > r.settings.kMaxIndex) fatal("Too many indices!");
-    void* p = lockRing(r.screenRing, GL_ARRAY_BUFFER, count, "Can't lock TL vertex buffer");
-    auto* out = static_cast<float*>(p);
-    for (int i = 0; i < count; ++i) {
-        const SClipVertex& s = v[i];
-        float rhw = s.rhw;
-        float u = s.u, tv = s.v;
-        if (flags & 0x400) {
-            rhw *= s.w;
-            u = (s.u / s.w + 1) * 0.5f;
-            tv = 0.5f - (s.v / s.w) * 0.5f;
-        }
-        if (rhw == 0) rhw = 1;
-        const float w = 1 / rhw;
-        const float z = 1 - 0.1f * rhw;
-        auto channel = [](float c) { return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
-        const std::uint32_t colour =
-            (channel(s.alpha) << 24) | (channel(s.red) << 16) | (channel(s.green) << 8) | channel(s.blue);
-        float* o = out + i * 8;
-        o[0] = s.sx * w;
-        o[1] = s.sy * w;
-        o[2] = z * w;
-        o[3] = w;
-        std::memcpy(&o[4], &colour, 4);
-        const float fog = static_cast<float>(std::lround((1 - s.fog) * 255)) / 255.0f;
-        o[5] = 1 - fog;
-        o[6] = u;
-        o[7] = tv;
-    }
-    unlockRing(GL_ARRAY_BUFFER, "Can't unlock TL vertex buffer");
-    const std::size_t base = static_cast<std::size_t>(r.screenRing.position) * 32;
-    const int first = appendIndices(indices, triangles, 0);
-    disableArrays();
-    glBindBuffer_(GL_ARRAY_BUFFER, r.screenRing.buffer);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(4, GL_FLOAT, 32, reinterpret_cast<const void*>(base));
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, 32, reinterpret_cast<const void*>(base + 16));
-    glEnableClientState(GL_FOG_COORD_ARRAY);
-    glFogCoordPointer_(GL_FLOAT, 32, reinterpret_cast<const void*>(base + 20));
-    glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
-    texCoords(0, 32, base + 24);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    loadScreenProjection();
-    fixedFunction();
-    drawIndexed(count, first, triangles, 0, "DrawIndexedPrimitive SD3DTLVertex failed");
-    glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
-    r.screenRing.position += count;
-    return 1;
-}
-
-RENDERER_EXPORT int APIDLLdotListD3DTL(const SD3DTLVertex* v, int count, int flags) {
-    if (!r.haveDevice) return 1;
-    screenDraw(v, count, GL_POINTS, flags);
-    return 1;
-}
-
-RENDERER_EXPORT int APIDLLlineListD3DTL(const SD3DTLVertex* v, int count, int flags) {
-    if (!r.haveDevice) return 1;
-    screenDraw(v, count, GL_LINES, flags);
-    return 1;
-}
-
-// Stubs the host binds all the same.
-RENDERER_EXPORT int APIDLLsetMipMapLevel(int) { return 1; }
-RENDERER_EXPORT int APIDLLGetDisplayContext() { return 0; }
-RENDERER_EXPORT int APIDLLReleaseDisplayContext() { return 0; }
-// The host calls these through pointers of its own types: the stubs have the same ones.
-struct SPolygonVertex;
-RENDERER_EXPORT int APIDLLdrawPolygon(SPolygonVertex*, int, int) { return 0; }
-RENDERER_EXPORT int APIDLLdrawPolygon2(SPolygonVertex**, int, int) { return 0; }
-RENDERER_EXPORT int APIDLLsetFogColor(int, int, int) { return 0; }
-RENDERER_EXPORT int APIDLLclearZBox(int, int, int, int) { return 0; }
-#define ZYL_STUB(name) \
-    RENDERER_EXPORT int name() { return 0; }
-ZYL_STUB(APIDLLaddParticle)
-ZYL_STUB(APIDLLflushParticleList)
-ZYL_STUB(APIDLLadd3dLine)
-ZYL_STUB(APIDLLflushLineList)
-ZYL_STUB(APIDLLsync)
-ZYL_STUB(APIDLLmasterZBuffer)
-ZYL_STUB(APIDLLrestoreZBuffer)
-ZYL_STUB(APIDLLdrawPolyList)
-ZYL_STUB(APIDLLdrawPolyList2)
-ZYL_STUB(APIDLLdrawPolyList3)
-ZYL_STUB(APIDLLlockHoldBuffer)
-ZYL_STUB(APIDLLunlockHoldBuffer)
-ZYL_STUB(APIDLLlockTexture)
-ZYL_STUB(APIDLLunlockTexture)
-ZYL_STUB(APIDLLsetVideoModeX)
-ZYL_STUB(APIDLLrestoreVideoModeX)
-ZYL_STUB(APIDLLlockFrameX)
-ZYL_STUB(APIDLLunlockFrameX)
-ZYL_STUB(APIDLLtoggleX)
-
-#ifdef ZYL_RENDERER_TL
-ZYL_STUB(APIDLLdrawPixels)
-#include "plugins/renderer/transform_light.inc"
-#endif
-
-// Each entry has exactly the type the host binds it as.
-ZYL_CHECK_RENDERER_ENTRY(APIDLLGetDisplayContext)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLReleaseDisplayContext)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLadd3dLine)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLaddParticle)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLbeginCubeMapRender)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLbeginRenderToTexture)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLbeginScene)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLbuildCardList)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLclear)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLclearZBox)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLclearZBuffer)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLdotListD3DTL)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLdrawPolyList)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLdrawPolyList2)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLdrawPolyList3)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLdrawPolygon)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLdrawPolygon2)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLenableCulling)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLendCubeMapRender)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLendRenderToTexture)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLendScene)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLflushLineList)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLflushParticleList)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLgetTextureInfo)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLgetVideoMemory)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLinit)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLkill)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLlineListD3DTL)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLlockFrame)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLlockFrameX)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLlockHoldBuffer)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLlockTexture)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLmasterZBuffer)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLpolyListTL)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLresetTextureCache)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLrestoreVideoMode)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLrestoreVideoModeX)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLrestoreZBuffer)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLselectCard)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLselectCubeTexture)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLselectRenderTexture)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLselectTexture)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLselectTextureBGRA)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetAlphaRef)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetColorTable16)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetDestBlend)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetFog)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetFogColor)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetMipMapLevel)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetMultiTextureBlend)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetSrcBlend)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetTextureClamp)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetVideoMode)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetVideoMode2)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetVideoModeX)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsync)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLtoggle)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLtoggleX)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLunlockFrame)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLunlockFrameX)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLunlockHoldBuffer)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLunlockTexture)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLupdateTexture)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLupdateTextureBGRA)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLvideoRestore)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLvideoSave)
-#ifdef ZYL_RENDERER_TL
-ZYL_CHECK_RENDERER_ENTRY(APIDLLaddDynamicLight)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLallocOptimizedMesh)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLdrawPixels)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLdynamicLightHint)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLenableClipping)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLenableLighting)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLfreeOptimizedMesh)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLgetTextureHandle)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLpolyList)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLpolyListD3DL)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLpolyListD3DL2)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLrenderOptimizedMesh)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLresetDynamicLight)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLselectTextureByHandle)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetAmbientLight)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetLightColor)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetLightConstants)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetLightVector)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetStencilEnable)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetStencilFunc)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetStencilPass)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetTransform)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetTransformO2W)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetTransformW2L)
-ZYL_CHECK_RENDERER_ENTRY(APIDLLsetViewport)
-#endif
+#include "plugins/renderer/draws.inc"

@@ -14,12 +14,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
+#include "engine/testing/renderer_settings.h"
 #include "engine/texturecache.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -86,9 +88,8 @@ class Renderer : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         if (!sharedGLWindow()) GTEST_SKIP() << "no GL display";
-        saved_ = rendererSettings();
         savedName_ = rendererDllName();
-        setRendererSettings({&useDirect3D_, &card_, &filter_, &dither_, &agp_, ""});
+        settings_.emplace(1, 0, 0, 0, 0);
         setRendererDllName(GetParam());
         writeRenderIni(extraIni_);
         ASSERT_EQ(initRenderer(sharedGLWindow()), 1);
@@ -101,7 +102,7 @@ protected:
         rendererFrameLocked = 0;
         rendererRestoreVideoMode();
         unloadRendererDll();
-        setRendererSettings(saved_);
+        settings_.reset();
         setRendererDllName(savedName_.c_str());
     }
     void mapSoftware() {
@@ -150,10 +151,9 @@ protected:
     }
 
     ScopedDrawState draw_;
-    SRendererSettings saved_{};
+    std::optional<ScopedRendererSettings> settings_;
     std::string savedName_;
     std::string extraIni_;
-    int useDirect3D_ = 1, card_ = 0, filter_ = 0, dither_ = 0, agp_ = 0;
     int bits_ = 32;
     bool bound_ = false;
     std::vector<std::uint32_t> software_;
@@ -165,7 +165,7 @@ TEST_P(Renderer, ExportsTheirShareOfTheInterface) {
     int exported = platform::getProcAddress(rendererLibrary, "APIDLLInformation") ? 1 : 0;
     for (const SRendererEntryName& e : rendererEntryNames)
         exported += platform::getProcAddress(rendererLibrary, e.name) != nullptr;
-    EXPECT_EQ(exported, tl() ? 92 : 67);
+    EXPECT_EQ(exported, tl() ? 97 : 72);
     EXPECT_EQ(rendererEntries.APIDLLisInWindowMode, nullptr);
     EXPECT_EQ(rendererEntries.APIDLLpolyListD3DTL, nullptr);
     EXPECT_EQ(rendererEntries.APIDLLpolyList != nullptr, tl());
@@ -213,6 +213,127 @@ TEST_P(Renderer, PixelsWrittenIntoTheLockedFrameStay) {
     EXPECT_EQ(pixel(7, 5), 0x123456u);
     EXPECT_EQ(pixel(0, 0), 0xABCDEFu) << "row 0 is the top row";
     EXPECT_EQ(pixel(8, 5), 0u);
+}
+
+// The renderer's counters: read-backs, texels of 2D uploaded, whole-frame uploads, binds.
+std::uint32_t rendererCounter(int which) {
+    std::uint32_t counters[5] = {};
+    if (rendererEntries.APIDLLframeStatistics) rendererEntries.APIDLLframeStatistics(counters, 5);
+    return counters[which];
+}
+enum { kReadBacks, kUploadedTexels, kFullUploads, kBinds };
+
+// The 2D drawn under the frame lock lies over the scene where it wrote and leaves the scene
+// showing elsewhere, with no read-back of the frame for the drawing; a screenshot's lock reads
+// the frame with the 2D in it.
+TEST_P(Renderer, The2DLayerLiesOverTheSceneWithoutReadingTheFrame) {
+    ASSERT_EQ(rendererBeginScene(), 1);
+    drawRect({0, 0, kSize, kSize}, 1, 0, 0, 1, 0);
+    rendererEndScene();
+    const std::uint32_t readBacks = rendererCounter(kReadBacks);
+    setClipWindow(0, 0, kSize - 1, kSize - 1);
+    colorTable32[0] = 0;
+    ASSERT_EQ(lockScreenFrame(), 1);
+    reinterpret_cast<std::uint32_t*>(rowTable[9])[3] = 0x00204060u;
+    fillRect(10, 40, 19, 49, 0);  // black, as opaque as any colour
+    unlockScreenFrame(0);
+    rendererPresent(0);
+    EXPECT_EQ(rendererCounter(kReadBacks), readBacks);
+    ASSERT_EQ(lockScreenFrameForCapture(), 1);
+    EXPECT_EQ(rendererCounter(kReadBacks), readBacks + 1);
+    const auto at = [](int x, int y) { return reinterpret_cast<const std::uint32_t*>(rowTable[y])[x] & 0xFFFFFFu; };
+    EXPECT_EQ(at(3, 9), 0x204060u);
+    EXPECT_EQ(at(15, 45), 0u);
+    EXPECT_EQ(at(4, 9), 0xFF0000u) << "the scene beside the 2D";
+    unlockScreenFrame(0);
+    ASSERT_EQ(rendererBeginScene(), 1);
+    drawRect({0, 0, kSize, kSize}, 1, 0, 0, 1, 0);
+    rendererEndScene();
+    rendererPresent(0);
+    EXPECT_EQ(pixel(3, 9), 0xFF0000u) << "a frame's 2D is not drawn again over the next frame's scene";
+}
+
+// Over the scene an anti-aliased pixel blends with it; over the layer's own colour the caller
+// mixes; and drawing that reads what lies under it reads the scene, read back once however
+// often it asks.
+TEST_P(Renderer, The2DLayerMixesWithTheSceneAndReadsItOnceWhenAsked) {
+    ASSERT_EQ(rendererBeginScene(), 1);
+    drawRect({0, 0, kSize, kSize}, 0, 0, 1, 1, 0);
+    rendererEndScene();
+    const std::uint32_t blue = pixel(1, 1), readBacks = rendererCounter(kReadBacks);
+    ASSERT_EQ(lockScreenFrame(), 1);
+    EXPECT_TRUE(mixFramePixel(5, 5, 0xFFFFFFu, 0.25f));
+    reinterpret_cast<std::uint32_t*>(rowTable[6])[5] = 0x00102030u;
+    EXPECT_FALSE(mixFramePixel(5, 6, 0xFFFFFFu, 0.25f)) << "the layer's own colour";
+    exposeFramePixels(20, 20, 23, 23);
+    exposeFramePixels(24, 20, 27, 23);
+    EXPECT_EQ(rendererCounter(kReadBacks), readBacks + 1);
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(rowTable[21])[26] & 0xFFFFFFu, blue);
+    unlockScreenFrame(0);
+    const std::uint32_t mixed = pixel(5, 5);
+    EXPECT_NEAR(static_cast<int>(mixed >> 16 & 0xFF), 191, 1);
+    EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 255, 1);
+    EXPECT_EQ(pixel(5, 6), 0x102030u);
+    EXPECT_EQ(pixel(21, 21), blue);
+}
+
+// Only the tiles whose 2D changed go up to the texture, the whole frame only when all of it
+// changed; a clear takes away 2D drawn before it.
+TEST_P(Renderer, The2DLayerUploadsOnlyWhatChanged) {
+    setClipWindow(0, 0, kSize - 1, kSize - 1);
+    colorTable32[7] = 0x00336699u;
+    const auto frame2D = [](int rows) {
+        rendererClear();
+        lockScreenFrame();
+        fillRect(0, 0, kSize - 1, rows - 1, 7);
+        unlockScreenFrame(0);
+        rendererPresent(0);
+    };
+    const std::uint32_t texels = rendererCounter(kUploadedTexels), full = rendererCounter(kFullUploads);
+    frame2D(2);
+    EXPECT_EQ(rendererCounter(kUploadedTexels) - texels, 64u * 16u) << "one tile";
+    frame2D(2);
+    EXPECT_EQ(rendererCounter(kUploadedTexels) - texels, 64u * 16u) << "the same 2D again";
+    frame2D(kSize);
+    EXPECT_EQ(rendererCounter(kFullUploads) - full, 1u);
+    EXPECT_EQ(pixel(5, 60), 0x336699u);
+    lockScreenFrame();
+    fillRect(0, 0, 9, 9, 7);
+    unlockScreenFrame(0);
+    rendererClear();
+    EXPECT_EQ(pixel(5, 5), 0u) << "cleared after it was drawn";
+}
+
+// Solid red and green art and their references, the texture cache started for them (the test
+// shuts it down).
+struct SRedAndGreen {
+    SRedAndGreen() {
+        writeSolidArt("red", 255, 0, 0);
+        writeSolidArt("green", 0, 255, 0);
+        initTexture(8);
+        std::strcpy(red.name, "red.raw");
+        std::strcpy(green.name, "green.raw");
+    }
+    STextureRef red, green;
+};
+
+// A texture drawn again binds nothing; another on stage 0 binds that stage alone.
+TEST_P(Renderer, DrawsBindOnlyTheStagesWhoseTextureChanges) {
+    SRedAndGreen art;
+    STextureRef &red = art.red, &green = art.green;
+    ASSERT_EQ(rendererBeginScene(), 1);
+    useTextureRef(red, 0);
+    drawRect({0, 0, 16, 16}, 1, 1, 1, 1, 1);
+    const std::uint32_t binds = rendererCounter(kBinds);
+    drawRect({16, 0, 32, 16}, 1, 1, 1, 1, 1);
+    EXPECT_EQ(rendererCounter(kBinds), binds);
+    useTextureRef(green, 0);
+    drawRect({32, 0, 48, 16}, 1, 1, 1, 1, 1);
+    EXPECT_EQ(rendererCounter(kBinds), binds + 1);
+    rendererEndScene();
+    EXPECT_EQ(pixel(24, 8), 0xFF0000u);
+    EXPECT_EQ(pixel(40, 8), 0x00FF00u);
+    shutdownTexture();
 }
 
 TEST_P(Renderer, ScreenVerticesLandOnTheirPixels) {
@@ -288,12 +409,8 @@ TEST_P(Renderer, TexturesBoundThroughTheCacheColourTheQuad) {
 // first bound again: the draw shows the first texture, whichever stage the other was bound on.
 // By day the runway binds its light textures this way between two draws of its markings.
 TEST_P(Renderer, ATextureBoundAgainAfterAnotherWasLoadedDrawsItsOwnPixels) {
-    writeSolidArt("red", 255, 0, 0);
-    writeSolidArt("green", 0, 255, 0);
-    initTexture(8);
-    STextureRef drawn, loaded;
-    std::strcpy(drawn.name, "red.raw");
-    std::strcpy(loaded.name, "green.raw");
+    SRedAndGreen art;
+    STextureRef &drawn = art.red, &loaded = art.green;
     for (const int stage : {0, 1}) {
         SCOPED_TRACE(stage);
         flushTextureCache();

@@ -23,6 +23,8 @@ namespace edtesting {
 class CScriptScreen : public CFakeDisplay {
 public:
     std::function<void(int)> onPresent;
+    // The colour of a presented pixel, without its alpha.
+    std::uint32_t rgb(int x, int y) const { return at(x, y) & 0xFFFFFF; }
     void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
         CFakeDisplay::present(pixels, w, h, pitchBytes);
         if (onPresent) onPresent(presents);
@@ -55,7 +57,7 @@ struct ScriptedToolkit : ::testing::Test {
     std::unique_ptr<ScopedSurfaceFont> glyphs;
     CBitFont* previousFont = gEdFont;
     int previousActive = appActive, previousInactive = appInactive, previousWait = waitWhileInactive,
-        previousQuit = quitRequested, previousMask = keyCodeMask;
+        previousQuit = quitRequested, previousMask = keyCodeMask, previousScanMask = keyScanMask;
 
     ScriptedToolkit() {
         appActive = 1;
@@ -81,7 +83,7 @@ struct ScriptedToolkit : ::testing::Test {
         glyphs.reset();
         clearToolkitInput();
         appActive = previousActive, appInactive = previousInactive, waitWhileInactive = previousWait;
-        quitRequested = previousQuit, keyCodeMask = previousMask;
+        quitRequested = previousQuit, keyCodeMask = previousMask, keyScanMask = previousScanMask;
     }
 
     // Types the characters into the key ring.

@@ -9,6 +9,7 @@
 
 #include "support/gtfo.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/fatal_hook.h"
 
 struct FatalError : std::runtime_error {
     std::string file;
@@ -30,7 +31,7 @@ inline bool inTestProgramFolder() {
 // for the while, so no two tests write the same log.
 class ScopedFatalCatcher {
 public:
-    ScopedFatalCatcher() : previous_(setFatalHandler(&throwFatalError)) {
+    ScopedFatalCatcher() : previous_(useFatalHandler(&throwFatalError)) {
         resetGtfoForTests();
         if (inTestProgramFolder()) {
             folder_.emplace();
@@ -40,7 +41,7 @@ public:
     ~ScopedFatalCatcher() {
         here_.reset();
         folder_.reset();
-        setFatalHandler(previous_);
+        useFatalHandler(previous_);
         resetGtfoForTests();
     }
     ScopedFatalCatcher(const ScopedFatalCatcher&) = delete;

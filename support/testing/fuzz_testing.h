@@ -15,6 +15,7 @@
 
 #include "platform/testing/fuzz_folder.h"
 #include "support/gtfo.h"
+#include "support/testing/fatal_hook.h"
 
 namespace fuzztesting {
 
@@ -38,7 +39,7 @@ inline void countFatal(const char*, const char*, int) {
 inline void enterWorkFolder(const char* label) {
     enterFreshFolder(label);
     std::filesystem::create_directory("gtfo.txt");
-    setFatalHandler(&countFatal);
+    useFatalHandler(&countFatal);
 }
 
 // Writes a fixture or an input as a whole file; the run stops when the work folder refuses it.

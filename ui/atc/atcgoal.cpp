@@ -53,12 +53,7 @@ CATCGoal* readGoalObject(CStream& stream, std::uint32_t classTag) {
 
 }  // namespace
 
-namespace {
-const int* serviceNamesSetting = nullptr;
-}  // namespace
-
-void setServiceNamesSetting(const int* setting) { serviceNamesSetting = setting; }
-bool showServiceNamesOn() { return !serviceNamesSetting || *serviceNamesSetting != 0; }
+int showServiceNames = 1;
 
 CATCGoal* makeGoal(std::uint32_t classTag) {
     if (!gZylInstance) return nullptr;
@@ -70,7 +65,7 @@ CATCGoal* makeGoal(std::uint32_t classTag) {
 
 // ---- the stack ----
 
-CGoalStack::~CGoalStack() { CGoalStack::clear(); }
+CGoalStack::~CGoalStack() { CGoalStackBase::clear(); }
 
 void CGoalStack::push(int phase, CATCGoal* goal) {
     if (count >= kCapacity) {
@@ -95,66 +90,18 @@ void CGoalStack::pop(int& phase, CATCGoal*& goal) {
     goals[count] = nullptr;
 }
 
-void CGoalStack::clear() {
-    while (count > 0) {
-        int phase = 0;
-        CATCGoal* goal = nullptr;
-        pop(phase, goal);
-        delete goal;
-    }
+void CGoalStack::deleteSavedGoal(int slot) {
+    CATCGoal* goal = goals[slot];
+    goals[slot] = nullptr;
+    delete goal;
 }
 
-int CGoalStack::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("cont"): {
-            std::int32_t read = 0;
-            stream.readInt(read);
-            clear();
-            // A stack that held more than it can is no stack of ours: it stays empty and its
-            // pairs are passed over.
-            if (read < 0 || read > kCapacity) {
-                streamDamaged_ = true;
-                refusedPairs_ = read < 0 ? 0 : read;
-                read = 0;
-            }
-            count = read;
-            return kHandled;
-        }
-        case makeTag("subs"):
-            for (int i = 0; i < count; ++i) {
-                stream.readInt(phases[i]);
-                const std::uint32_t code = stream.readCode();
-                delete goals[i];  // a repeated tag replaces what the first one read
-                goals[i] = nullptr;
-                if (code == makeTag("null")) continue;
-                goals[i] = readGoalObject(stream, code);
-                if (!goals[i]) streamDamaged_ = true;
-            }
-            for (; refusedPairs_ > 0; --refusedPairs_) {
-                std::int32_t ignored = 0;
-                stream.readInt(ignored);
-                if (stream.readCode() != makeTag("null")) stream.skipObject();
-                if (stream.atEnd()) refusedPairs_ = 1;
-            }
-            return kHandled;
-        default:
-            return CStreamableObject::handleTag(tagText, stream);
-    }
+bool CGoalStack::readSavedGoal(int slot, CStream& stream, std::uint32_t code) {
+    goals[slot] = readGoalObject(stream, code);
+    return goals[slot] != nullptr;
 }
 
-void CGoalStack::writeBody(CStream& stream) {
-    if (count == 0) return;
-    stream.writeTag("cont", " -- stack item count");
-    stream.writeInt(count);
-    stream.writeTag("subs", " -- subgoals");
-    for (int i = 0; i < count; ++i) {
-        stream.writeInt(phases[i]);
-        if (goals[i])
-            writeGoalObject(stream, *goals[i]);
-        else
-            stream.writeCode("null");
-    }
-}
+void CGoalStack::writeSavedGoal(int slot, CStream& stream) { writeGoalObject(stream, *goals[slot]); }
 
 // ---- the goal ----
 

@@ -7,6 +7,7 @@
 #include "core/base/streamable.h"
 #include "core/object/eventhdl.h"
 #include "core/radio/transmission.h"
+#include "ui/atc/goalstack.h"
 
 class CATCSubscription;
 class CStream;
@@ -16,36 +17,26 @@ class StringSB;
 class CATCGoal;
 
 // At most eight saved (phase, sub-goal) pairs, oldest first; the saved goals are owned.
-class CGoalStack : public CStreamableObject {
+class CGoalStack : public CGoalStackBase {
 public:
     static constexpr int kCapacity = 8;
 
-    CGoalStack() = default;
-    CGoalStack(const CGoalStack&) = delete;
-    CGoalStack& operator=(const CGoalStack&) = delete;
+    CGoalStack() : CGoalStackBase(kCapacity) {}
     ~CGoalStack() override;
 
     // A ninth pair and an empty pop are fatal.
     void push(int phase, CATCGoal* goal);
     void pop(int& phase, CATCGoal*& goal);
-    // Pops and deletes every saved goal, newest first.
-    virtual void clear();
 
-    // A count beyond the capacity is refused (the stack stays empty); a goal tag the registry
-    // cannot make leaves its slot empty and marks the stream damaged.
-    int handleTag(const char* tagText, CStream& stream) override;
-    void writeBody(CStream& stream) override;
-
-    std::int32_t count = 0;
     std::int32_t phases[kCapacity] = {};
     CATCGoal* goals[kCapacity] = {};
 
 protected:
-    // Set when a saved goal could not be made from the stream.
-    bool streamDamaged_ = false;
-
-private:
-    std::int32_t refusedPairs_ = 0;
+    std::int32_t& savedPhase(int slot) override { return phases[slot]; }
+    bool hasSavedGoal(int slot) const override { return goals[slot] != nullptr; }
+    void deleteSavedGoal(int slot) override;
+    bool readSavedGoal(int slot, CStream& stream, std::uint32_t code) override;
+    void writeSavedGoal(int slot, CStream& stream) override;
 };
 
 class CATCGoal : public CEventHandler, public CGoalStack {
@@ -114,7 +105,5 @@ private:
 // the registry makes none (or makes something that is no goal).
 CATCGoal* makeGoal(std::uint32_t classTag);
 
-// Seam: the setting `showServiceNames` (section ATC). Nonzero heads a service's requests with
-// its name; without a setting they are headed, as the setting's default does.
-void setServiceNamesSetting(const int* setting);
-bool showServiceNamesOn();
+// The setting `showServiceNames` (section ATC): nonzero heads a service's requests with its name.
+extern int showServiceNames;

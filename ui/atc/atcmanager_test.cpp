@@ -21,6 +21,7 @@
 #include "core/base/deferred.h"
 #include "core/input/controls.h"
 #include "core/input/testing/input_testing.h"
+#include "support/testing/scoped_value.h"
 #include "ui/atc/atcgoal.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcwindow.h"
@@ -191,11 +192,7 @@ TEST_F(ATCManagerSites, PilotAndControllerMessagesReachTheOtherSide) {
 
 TEST_F(ATCManagerSites, ASiteWithSubscriptionsLivesWithoutAIReferences) {
     CCommRadio radio;
-    const int on = 1;
-    struct Logging {
-        explicit Logging(const int* flag) { setATCLogSetting(flag); }
-        ~Logging() { setATCLogSetting(nullptr); }
-    } logging(&on);
+    const ScopedValue<int> logging(useATCLog, 1);
     CATCManager manager;
     CComm* tower = comm("XZVA", "ZYLVANE TOWER", 1);
     CATCSite* site = manager.findOrAddSiteByFreq(CFreq(119.45), tower);

@@ -242,7 +242,7 @@ void CGoalGroundControl::offerChoices() {
     if (findDesktopWindow<CATCWindow>(kATCWindowId)) return;
     StringList headings;
     StringList requests;
-    if (showServiceNamesOn()) {
+    if (showServiceNames != 0) {
         StringSB heading(translateText("<<1>> Ground Control"));
         const StringSB site = subscription ? subscription->siteName() : StringSB();
         heading.fillText(site.text());

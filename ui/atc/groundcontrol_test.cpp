@@ -18,6 +18,7 @@
 #include "core/sim/airport.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/situation_testing.h"
+#include "support/testing/scoped_value.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
@@ -422,8 +423,8 @@ TEST_F(GroundControl, GoodDayFreesTheRunway) {
 }
 
 TEST_F(GroundControl, TheWindowOffersTheFourRequestsUnderTheServiceName) {
-    int setting = 1;
-    setServiceNamesSetting(&setting);
+    const ScopedValue<int> kept(showServiceNames);
+    int& setting = showServiceNames;
     struct Case {
         int setting;
         std::vector<std::string> rows;
@@ -448,7 +449,6 @@ TEST_F(GroundControl, TheWindowOffersTheFourRequestsUnderTheServiceName) {
         EXPECT_EQ(findDesktopWindow<CATCWindow>(kATCWindowId), window) << "one window at a time";
         delete window;
     }
-    setServiceNamesSetting(nullptr);
 }
 
 TEST_F(GroundControl, AChoiceIsSentOnlyOnAClearFrequency) {

@@ -29,7 +29,7 @@ bool subgoalOffersChoices(CATCGoal& goal) {
 void openServiceWindow(CATCGoal* goal, const SServiceMenu& menu) {
     if (findDesktopWindow<CATCWindow>(kATCWindowId)) return;
     StringList headings;
-    if (menu.heading && showServiceNamesOn()) {
+    if (menu.heading && showServiceNames != 0) {
         StringSB heading(translateText(menu.heading));
         heading.fill(menu.fill);
         headings.append(new StringSB(heading));

@@ -141,7 +141,7 @@ void CGoalTower::offerChoices() {
     }
     if (!subscription || findDesktopWindow<CATCWindow>(kATCWindowId)) return;
     StringList headings;
-    if (showServiceNamesOn()) {
+    if (showServiceNames != 0) {
         const StringSB site = subscription->siteName();
         char text[96];
         std::snprintf(text, sizeof text, translateText("%s Tower"), site.text() ? site.text() : "");

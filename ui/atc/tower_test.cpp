@@ -18,6 +18,7 @@
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/testing/situation_testing.h"
 #include "support/tag.h"
+#include "support/testing/scoped_value.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/atcsite.h"
 #include "ui/atc/atcsubscription.h"
@@ -591,7 +592,7 @@ namespace {
 class TowerWindowTest : public TowerTest {
 protected:
     TowerWindowTest() { goaltesting::copyWindowArt(); }
-    ~TowerWindowTest() override { setServiceNamesSetting(nullptr); }
+    const ScopedValue<int> serviceNames_{showServiceNames};
     CATCWindow* window() const { return findDesktopWindow<CATCWindow>(kATCWindowId); }
     std::vector<std::string> rows() const {
         std::vector<std::string> out;
@@ -615,8 +616,7 @@ protected:
 }  // namespace
 
 TEST_F(TowerWindowTest, TheRequestsDependOnTheHeightAndTheGroundBit) {
-    const int off = 0;
-    setServiceNamesSetting(&off);
+    showServiceNames = 0;
     struct Case {
         const char* name;
         double height;
@@ -672,7 +672,7 @@ TEST_F(TowerWindowTest, ABusyFrequencyKeepsTheRequestAndTheWindow) {
 TEST_F(TowerWindowTest, TheSiteNameHeadsTheRequestsWhileTheSettingIsOn) {
     for (const int on : {1, 0}) {
         SCOPED_TRACE(on);
-        setServiceNamesSetting(&on);
+        showServiceNames = on;
         start();
         tower_.offerChoices();
         ASSERT_NE(window(), nullptr);

@@ -95,10 +95,6 @@ CGPSPageAPT::CGPSPageAPT() {
 CGPSPageAPT::~CGPSPageAPT() {
     clearResults();
     if (airport) airport->release();
-    removeChild(&matchNumberField);
-    removeChild(&identifierField);
-    removeChild(&nameField);
-    removeChild(&toFromField);
     for (CGPSAlphaNumSpaceHyphenField& field : remarkFields) removeChild(&field);
 }
 
@@ -107,28 +103,18 @@ void CGPSPageAPT::clearResults() { results.free(); }
 void CGPSPageAPT::setOwner(CKLN89GPSRadio* receiver) {
     CGPSPage::setOwner(receiver);
     currentSubPage = 1;
-    edited = nearestView = runwayScroll = frequencyScroll = 0;
+    resetSearch();
+    runwayScroll = frequencyScroll = 0;
     lastSubPage = 1;
-    matchNumber = -1;
-    matchCount = 0;
-    searchText = "";
-    pickForDirectTo = 0;
     setName("APT");
-
-    struct SLayout {
-        CGPSPageField* field;
-        int row, column, length;
-    };
-    for (const SLayout& l :
-         {SLayout{&matchNumberField, 0, 13, 2}, SLayout{&identifierField, 0, 8, 4}, SLayout{&nameField, 1, 7, 14},
-          SLayout{&toFromField, 3, 8, 0}, SLayout{&remarkFields[0], 1, 7, 16}, SLayout{&remarkFields[1], 2, 7, 16},
-          SLayout{&remarkFields[2], 3, 7, 16}}) {
-        l.field->setOwner(receiver);
-        l.field->setCell(l.row, l.column);
-        if (l.length) l.field->setLength(l.length);
-        if (l.field->getParent() != this) addChild(l.field);
+    placeSearchFields(receiver, 4);
+    for (int row = 1; row <= kRemarkFields; ++row) {
+        CGPSAlphaNumSpaceHyphenField& field = remarkFields[row - 1];
+        field.setOwner(receiver);
+        field.setCell(row, 7);
+        field.setLength(16);
+        if (field.getParent() != this) addChild(&field);
     }
-    matchNumberField.setVisible(false);
     pageNumberField.stateCount = subPageCount;
     showSubPageNumber();
 
@@ -143,7 +129,7 @@ void CGPSPageAPT::setOwner(CKLN89GPSRadio* receiver) {
 
 void CGPSPageAPT::showWaypoint(const char* identifier, const SPosition& position, std::int32_t nearest) {
     const SPosition at = position;
-    matchNumber = -1;
+    selectedMatch = -1;
     searchIdentifier(identifier, &at);
     currentSubPage = 1;
     nearestView = nearest;
@@ -153,11 +139,6 @@ void CGPSPageAPT::showWaypoint(const char* identifier, const SPosition& position
 void CGPSPageAPT::showWaypoint(const CAirport& record, std::int32_t nearest) {
     const StringSB identifier(airportIdentifier(record));
     showWaypoint(identifier.text(), record.position(), nearest);
-}
-
-void CGPSPageAPT::setPickForDirectTo(std::int32_t flag) {
-    pickForDirectTo = flag;
-    edited = 0;
 }
 
 void CGPSPageAPT::searchIdentifier(const char* identifier, const SPosition* position) {
@@ -192,21 +173,16 @@ void CGPSPageAPT::chooseAirport(const SPosition* position, int mode) {
             const CAirport record(results.at(i));
             if (!airportHasIdentifier(record) || searchText.compareText(airportIdentifier(record), false) != 0)
                 continue;
-            if (matchNumber < 0 && record.position().latitude == position->latitude &&
+            if (selectedMatch < 0 && record.position().latitude == position->latitude &&
                 record.position().longitude.value == position->longitude.value)
-                matchNumber = matchCount;
+                selectedMatch = matchCount;
             ++matchCount;
         }
     }
-    if (mode == 0 && matchNumber >= 0) chosen = matchAt(matchNumber);
+    if (mode == 0 && selectedMatch >= 0) chosen = matchAt(selectedMatch);
     for (std::int32_t i = 0; !chosen && i < results.count(); ++i)
         if (airportHasIdentifier(CAirport(results.at(i)))) chosen = results.at(i);
-    if (matchNumber >= 0 && matchNumber < matchCount) {
-        char text[CGPSPageField::kTextSize];
-        std::snprintf(text, sizeof text, "%d", matchNumber + 1);
-        matchNumberField.setLength(static_cast<int>(std::strlen(text)));
-        matchNumberField.setFieldText(text);
-    }
+    if (selectedMatch < matchCount) showMatchNumber();
     showRecord(chosen, mode == 0 ? kTypedIdentifier : kTypedName);
 }
 
@@ -376,10 +352,7 @@ void CGPSPageAPT::writeBody(CStream& stream) {
 }
 
 void CGPSPageAPT::subPageChanged() {
-    setChildrenVisible(false);
-    identifierField.setVisible(true);
-    if (currentSubPage == 1) nameField.setVisible(true);
-    if (currentSubPage == 2) toFromField.setVisible(true);
+    CGPSSearchPage::subPageChanged();
     if (currentSubPage == kRemarksSubPage)
         for (CGPSAlphaNumSpaceHyphenField& field : remarkFields) field.setVisible(true);
 }
@@ -471,7 +444,7 @@ void CGPSPageAPT::handleEvent(std::int32_t code) {
                 if (!airport) {
                     const StringSB last = searchIdentifierText;
                     const SPosition at = storedPosition;
-                    matchNumber = -1;
+                    selectedMatch = -1;
                     searchIdentifier(last.text(), &at);
                 }
             }
@@ -491,35 +464,19 @@ void CGPSPageAPT::handleEvent(std::int32_t code) {
 void CGPSPageAPT::mouseNotice(SMouseNotice& mouse) {
     CGPSPage::mouseNotice(mouse);
     if (!mouse.isClick()) return;
-    char typed[CGPSPageField::kTextSize];
-    if (mouse.isFor(&identifierField) || mouse.isFor(&nameField)) {
+    if (onSearchField(mouse)) {
         edited = 1;
         nearestView = 0;
-        matchNumber = -1;
-        if (mouse.isFor(&identifierField)) {
-            identifierField.textUpToCursor(typed);
-            searchIdentifier(typed, nullptr);
-        } else {
-            nameField.textUpToCursor(typed);
-            searchName(typed);
-        }
+        selectedMatch = -1;
+        searchClickedField(mouse);
         pickForDirectTo = 0;
         return;
     }
-    if (!mouse.isFor(&matchNumberField) || matchCount < 1) return;
-    if (mouse.isRightClick())
-        matchNumber = matchNumber + 1 >= matchCount ? 0 : matchNumber + 1;
-    else if (mouse.isLeftClick())
-        matchNumber = matchNumber - 1 < 0 ? matchCount - 1 : matchNumber - 1;
-    else
-        return;
-    std::snprintf(typed, sizeof typed, "%d", matchNumber + 1);
-    matchNumberField.setFieldText(typed);
-    edited = 1;
-    if (const unsigned char* record = matchAt(matchNumber)) {
-        const std::int32_t keep = matchNumber, count = matchCount;
+    if (!stepMatchNumber(mouse)) return;
+    if (const unsigned char* record = matchAt(selectedMatch)) {
+        const std::int32_t keep = selectedMatch, count = matchCount;
         showRecord(record, kTypedIdentifier);
-        matchNumber = keep;
+        selectedMatch = keep;
         matchCount = count;
     }
 }
@@ -547,18 +504,11 @@ void CGPSPageAPT::elevationText(char* out, std::size_t size) const {
 void CGPSPageAPT::draw() {
     CGPSPage::draw();
     if (!owner) return;
-    matchNumberField.setVisible(matchCount >= 2 && pageGroup != 5);
+    showMatchNumberField();
     setDimColour(*owner);
     const bool active = isActiveWaypoint();
     if (active) drawText(0, 7, "\\");
-    if (pickForDirectTo && !edited) {
-        identifierField.inverse = 1;
-        identifierField.blinkAll = 1;
-        if (gpsBlinkOn()) drawText(2, 0, "{|");
-    } else {
-        identifierField.inverse = 0;
-        identifierField.blinkAll = 0;
-    }
+    drawPickMark(pickForDirectTo != 0);
     drawSubPage(currentSubPage);
     drawDivider();
     drawLeftColumn(name.text(), currentSubPage, active ? 0 : 1);

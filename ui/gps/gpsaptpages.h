@@ -10,12 +10,12 @@
 #include "core/navdb/database.h"
 #include "core/navdb/freq.h"
 #include "support/stringsb.h"
-#include "ui/gps/gpspage.h"
 #include "ui/gps/gpsremarks.h"
+#include "ui/gps/gpssearchpage.h"
 
 class CAirport;
 
-class CGPSPageAPT : public CGPSPage, public CStreamableObject {
+class CGPSPageAPT : public CGPSSearchPage, public CStreamableObject {
 public:
     static constexpr int kRunwayRecords = 5;
     static constexpr int kRemarkFields = CRemarkData::kLineCount;
@@ -37,8 +37,6 @@ public:
 
     CGPSPageAPT();
     ~CGPSPageAPT() override;
-    CGPSPageAPT(const CGPSPageAPT&) = delete;
-    CGPSPageAPT& operator=(const CGPSPageAPT&) = delete;
 
     std::int32_t pageType() const override { return 6; }
     void setOwner(CKLN89GPSRadio* receiver) override;
@@ -56,13 +54,12 @@ public:
 
     void showWaypoint(const char* identifier, const SPosition& position, std::int32_t nearest);
     void showWaypoint(const CAirport& airport, std::int32_t nearest);
-    void setPickForDirectTo(std::int32_t flag);
     // The shown airport, or none.
     const CAirport* shown() const { return airport; }
 
     // Searches the airports and shows the chosen one (none: the "-" filled page).
-    void searchIdentifier(const char* identifier, const SPosition* position);
-    void searchName(const char* text);
+    void searchIdentifier(const char* identifier, const SPosition* position) override;
+    void searchName(const char* text) override;
     // A copy of the record becomes the shown airport; none shows the empty page.
     void showAirport(const CAirport* record, int typed);
     // Sub-page 1's field elevation in the receiver's altitude units, to the nearest 10.
@@ -71,13 +68,9 @@ public:
     void storeRemarks();
     void showRemarks();
 
-    CGPSStateField matchNumberField;
     StringSB searchIdentifierText;
     SPosition storedPosition;
-    CGPSAlphaNumSpaceField identifierField;
-    CGPSAlphaNumSpaceField nameField;
     StringSB stateName, use, fuel, approach;
-    CGPSToFromField toFromField;
     SRunwayData runways[kRunwayRecords];
     CGPSAlphaNumSpaceHyphenField remarkFields[kRemarkFields];
     std::int32_t runwayCount = 0;
@@ -86,14 +79,8 @@ public:
     std::int32_t frequencyCount = 0;
     std::int32_t frequencyScroll = 0;
     std::int32_t lastSubPage = 1;
-    std::int32_t edited = 0;
-    std::int32_t pickForDirectTo = 0;
-    std::int32_t nearestView = 0;
     CAirport* airport = nullptr;  // owned
     SAirportRecordArray results;
-    StringSB searchText;
-    std::int32_t matchNumber = -1;
-    std::int32_t matchCount = 0;
     CRemarkDataList remarkList;
 
 private:

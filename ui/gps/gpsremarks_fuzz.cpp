@@ -10,10 +10,11 @@
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
 #include "ui/gps/gpsremarks.h"
+#include "support/testing/fatal_hook.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("gpsremarks_fuzz");
-    setFatalHandler(&fuzztesting::throwFatal);
+    useFatalHandler(&fuzztesting::throwFatal);
     return 0;
 }
 

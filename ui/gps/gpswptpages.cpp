@@ -41,10 +41,6 @@ CGPSNavaidPage::CGPSNavaidPage(const char* pageName, std::int32_t group) : pageN
 CGPSNavaidPage::~CGPSNavaidPage() {
     clearResults();
     delete shownNavaid;
-    for (CComponent* field :
-         {static_cast<CComponent*>(&matchNumberField), static_cast<CComponent*>(&identifierField),
-          static_cast<CComponent*>(&nameField), static_cast<CComponent*>(&toFromField)})
-        removeChild(field);
 }
 
 void CGPSNavaidPage::clearResults() { results.free(); }
@@ -52,24 +48,10 @@ void CGPSNavaidPage::clearResults() { results.free(); }
 void CGPSNavaidPage::setOwner(CKLN89GPSRadio* receiver) {
     CGPSPage::setOwner(receiver);
     currentSubPage = firstSubPage;
-    edited = pickForNav = pickForDirectTo = nearestView = 0;
-    selectedMatch = -1;
-    matchCount = 0;
-    searchText = "";
+    resetSearch();
+    pickForNav = 0;
     setName(pageName_);
-
-    struct SLayout {
-        CGPSPageField* field;
-        int row, column, length;
-    };
-    for (const SLayout& l : {SLayout{&matchNumberField, 0, 13, 2}, SLayout{&identifierField, 0, 8, 3},
-                             SLayout{&nameField, 1, 7, 14}, SLayout{&toFromField, 3, 8, 0}}) {
-        l.field->setOwner(receiver);
-        l.field->setCell(l.row, l.column);
-        if (l.length) l.field->setLength(l.length);
-        if (l.field->getParent() != this) addChild(l.field);
-    }
-    matchNumberField.setVisible(false);
+    placeSearchFields(receiver, 3);
 
     if (!showNearest()) searchIdentifier(defaultIdentifier(), nullptr);
     subPageChanged();
@@ -148,14 +130,6 @@ void CGPSNavaidPage::chooseMatch(const SPosition* reference, int mode) {
     showMatchNumber();
 }
 
-void CGPSNavaidPage::showMatchNumber() {
-    if (selectedMatch < 0) return;
-    char text[CGPSPageField::kTextSize];
-    std::snprintf(text, sizeof text, "%d", selectedMatch + 1);
-    matchNumberField.setLength(static_cast<int>(std::strlen(text)));
-    if (selectedMatch < matchCount) matchNumberField.setFieldText(text);
-}
-
 void CGPSNavaidPage::showNavaid(const unsigned char* record, int mode) {
     delete shownNavaid;
     shownNavaid = nullptr;
@@ -185,13 +159,6 @@ void CGPSNavaidPage::showNavaid(const unsigned char* record, int mode) {
     subPageChanged();
 }
 
-void CGPSNavaidPage::subPageChanged() {
-    setChildrenVisible(false);
-    identifierField.setVisible(true);
-    if (currentSubPage == 1) nameField.setVisible(true);
-    if (currentSubPage == 2) toFromField.setVisible(true);
-}
-
 void CGPSNavaidPage::refresh() {
     setChildrenVisible(false);
     pageNumberField.setVisible(true);
@@ -201,11 +168,6 @@ void CGPSNavaidPage::refresh() {
 
 void CGPSNavaidPage::setPickForNav(std::int32_t flag) {
     pickForNav = flag;
-    edited = 0;
-}
-
-void CGPSNavaidPage::setPickForDirectTo(std::int32_t flag) {
-    pickForDirectTo = flag;
     edited = 0;
 }
 
@@ -275,30 +237,14 @@ void CGPSNavaidPage::handleEvent(std::int32_t code) {
 void CGPSNavaidPage::mouseNotice(SMouseNotice& mouse) {
     CGPSPage::mouseNotice(mouse);
     if (!mouse.isClick()) return;
-    char typed[CGPSPageField::kTextSize];
-    if (mouse.isFor(&identifierField) || mouse.isFor(&nameField)) {
+    if (onSearchField(mouse)) {
         nearestView = 0;
         selectedMatch = -1;
-        if (mouse.isFor(&identifierField)) {
-            identifierField.textUpToCursor(typed);
-            searchIdentifier(typed, nullptr);
-        } else {
-            nameField.textUpToCursor(typed);
-            searchName(typed);
-        }
+        searchClickedField(mouse);
         pickForNav = pickForDirectTo = edited = 0;
         return;
     }
-    if (!mouse.isFor(&matchNumberField) || matchCount < 1) return;
-    if (mouse.isRightClick())
-        selectedMatch = selectedMatch + 1 >= matchCount ? 0 : selectedMatch + 1;
-    else if (mouse.isLeftClick())
-        selectedMatch = selectedMatch - 1 < 0 ? matchCount - 1 : selectedMatch - 1;
-    else
-        return;
-    std::snprintf(typed, sizeof typed, "%d", selectedMatch + 1);
-    matchNumberField.setFieldText(typed);
-    edited = 1;
+    if (!stepMatchNumber(mouse)) return;
     nearestView = 0;
     if (matchAt(selectedMatch)) chooseMatch(nullptr, 0);
 }
@@ -306,20 +252,13 @@ void CGPSNavaidPage::mouseNotice(SMouseNotice& mouse) {
 void CGPSNavaidPage::draw() {
     CGPSPage::draw();
     if (!owner) return;
-    matchNumberField.setVisible(matchCount >= 2 && pageGroup != 5);
+    showMatchNumberField();
     setDimColour(*owner);
     if (shownNavaid && owner->navigationMode != CKLN89GPSRadio::kNoGuidance &&
         shownNavaid->position.equals(owner->activeWaypoint.position))
         drawText(0, 7, "\\");
     if (returnPageType == 19 && !edited && gpsBlinkOn()) drawText(2, 0, "{|");
-    if ((pickForNav || pickForDirectTo) && !edited) {
-        identifierField.inverse = 1;
-        identifierField.blinkAll = 1;
-        if (gpsBlinkOn()) drawText(2, 0, "{|");
-    } else {
-        identifierField.inverse = 0;
-        identifierField.blinkAll = 0;
-    }
+    drawPickMark(pickForNav || pickForDirectTo);
     if (currentSubPage == 1) drawSubPage1();
     if (currentSubPage == 2) drawSubPage2();
     drawDivider();

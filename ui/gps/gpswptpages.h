@@ -8,52 +8,38 @@
 #include "core/math/position.h"
 #include "core/navdb/database.h"
 #include "core/navdb/navaid.h"
-#include "ui/gps/gpspage.h"
+#include "ui/gps/gpssearchpage.h"
 
 // What the VOR and NDB pages share; each supplies its searches and texts.
-class CGPSNavaidPage : public CGPSPage {
+class CGPSNavaidPage : public CGPSSearchPage {
 public:
     // What `lastIdentifier` holds, its end included.
     static constexpr int kIdentifierSize = 8;
 
     CGPSNavaidPage(const char* pageName, std::int32_t group);
     ~CGPSNavaidPage() override;
-    CGPSNavaidPage(const CGPSNavaidPage&) = delete;
-    CGPSNavaidPage& operator=(const CGPSNavaidPage&) = delete;
 
     void setOwner(CKLN89GPSRadio* receiver) override;
     void handleEvent(std::int32_t code) override;
     void refresh() override;
-    void subPageChanged() override;
     void draw() override;
     void mouseNotice(SMouseNotice& mouse) override;
 
-    void searchIdentifier(const char* identifier, const SPosition* reference);
-    void searchName(const char* text);
+    void searchIdentifier(const char* identifier, const SPosition* reference) override;
+    void searchName(const char* text) override;
     void showWaypoint(const char* identifier, const SPosition& position, std::int32_t nearest);
     void showWaypoint(const CNavaid& navaid, std::int32_t nearest);
     // 1 when a navaid lay near the aircraft.
     int showNearest();
     void goDirectToShown();
     void setPickForNav(std::int32_t flag);
-    void setPickForDirectTo(std::int32_t flag);
     const CNavaid* shown() const { return shownNavaid; }
 
-    CGPSStateField matchNumberField;
     SNavaidRecordArray results;
-    StringSB searchText;
-    std::int32_t selectedMatch = -1;
-    std::int32_t matchCount = 0;
     CNavaid* shownNavaid = nullptr;
     char lastIdentifier[kIdentifierSize] = {};
     SPosition lastPosition;
-    CGPSAlphaNumSpaceField identifierField;
-    CGPSAlphaNumSpaceField nameField;
-    CGPSToFromField toFromField;
-    std::int32_t edited = 0;
     std::int32_t pickForNav = 0;
-    std::int32_t pickForDirectTo = 0;
-    std::int32_t nearestView = 0;
 
 protected:
     // Into `results`.
@@ -74,7 +60,6 @@ protected:
     void chooseMatch(const SPosition* reference, int mode);
     // A record of `results`, or none.
     void showNavaid(const unsigned char* record, int mode);
-    void showMatchNumber();
     void clearResults();
     // The selected-th result with the searched identifier; none past the last.
     const unsigned char* matchAt(std::int32_t selection) const;

@@ -64,71 +64,22 @@ void CFlightInfo::swapAirports() {
 
 // ---- the stack ----
 
-CPilotGoalStack::~CPilotGoalStack() { CPilotGoalStack::clear(); }
+CPilotGoalStack::~CPilotGoalStack() { CGoalStackBase::clear(); }
 
-void CPilotGoalStack::clear() {
-    while (count > 0) {
-        --count;
-        delete savedGoals[count];
-        savedGoals[count] = nullptr;
-    }
-    count = 0;
+void CPilotGoalStack::deleteSavedGoal(int slot) {
+    CPilotGoal* goal = savedGoals[slot];
+    savedGoals[slot] = nullptr;
+    delete goal;
 }
 
-int CPilotGoalStack::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("cont"): {
-            std::int32_t read = 0;
-            stream.readInt(read);
-            clear();
-            // More pairs than the stack has slots is no stack of ours: it stays empty and the
-            // pairs are passed over.
-            if (read < 0 || read > kCapacity) {
-                streamDamaged_ = true;
-                refusedPairs_ = read < 0 ? 0 : read;
-                read = 0;
-            }
-            count = read;
-            return kHandled;
-        }
-        case makeTag("subs"): {
-            CFlightInfo* info = nullptr;
-            if (auto* self = dynamic_cast<CPilotGoal*>(this)) info = self->flightInfo;
-            for (int i = 0; i < count; ++i) {
-                stream.readInt(savedPhases[i]);
-                const std::uint32_t code = stream.readCode();
-                delete savedGoals[i];  // a repeated tag replaces what the first one read
-                savedGoals[i] = nullptr;
-                if (code == makeTag("null")) continue;
-                savedGoals[i] = readPilotGoal(stream, code, info);
-                if (!savedGoals[i]) streamDamaged_ = true;
-            }
-            for (; refusedPairs_ > 0; --refusedPairs_) {
-                std::int32_t ignored = 0;
-                stream.readInt(ignored);
-                if (stream.readCode() != makeTag("null")) stream.skipObject();
-                if (stream.atEnd()) refusedPairs_ = 1;
-            }
-            return kHandled;
-        }
-        default:
-            return CStreamableObject::handleTag(tagText, stream);
-    }
+bool CPilotGoalStack::readSavedGoal(int slot, CStream& stream, std::uint32_t code) {
+    CFlightInfo* info = nullptr;
+    if (auto* self = dynamic_cast<CPilotGoal*>(this)) info = self->flightInfo;
+    savedGoals[slot] = readPilotGoal(stream, code, info);
+    return savedGoals[slot] != nullptr;
 }
 
-void CPilotGoalStack::writeBody(CStream& stream) {
-    if (count < 1) return;
-    stream.writeTag("cont", " -- stack item count");
-    stream.writeInt(count);
-    stream.writeTag("subs", " -- subgoals");
-    for (int i = 0; i < count; ++i) {
-        stream.writeInt(savedPhases[i]);
-        if (savedGoals[i])
-            writePilotGoal(stream, *savedGoals[i]);
-        else
-            stream.writeCode("null");
-    }
-}
+void CPilotGoalStack::writeSavedGoal(int slot, CStream& stream) { writePilotGoal(stream, *savedGoals[slot]); }
 
 // ---- the goal ----
 

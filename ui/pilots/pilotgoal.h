@@ -7,6 +7,7 @@
 #include "core/base/streamable.h"
 #include "core/navdb/segment.h"
 #include "core/radio/transmission.h"
+#include "ui/atc/goalstack.h"
 
 class CAirport;
 class CATCSite;
@@ -50,31 +51,23 @@ public:
 };
 
 // At most 20 saved (phase, goal) pairs, oldest first; the saved goals are owned.
-class CPilotGoalStack : public CStreamableObject {
+class CPilotGoalStack : public CGoalStackBase {
 public:
     static constexpr int kCapacity = 20;
 
-    CPilotGoalStack() = default;
-    CPilotGoalStack(const CPilotGoalStack&) = delete;
-    CPilotGoalStack& operator=(const CPilotGoalStack&) = delete;
+    CPilotGoalStack() : CGoalStackBase(kCapacity) {}
     ~CPilotGoalStack() override;
 
-    int handleTag(const char* tagText, CStream& stream) override;
-    void writeBody(CStream& stream) override;
-    // Deletes every stacked goal, newest first; the count becomes 0.
-    virtual void clear();
-
-    std::int32_t count = 0;
     std::int32_t savedPhases[kCapacity] = {};
     CPilotGoal* savedGoals[kCapacity] = {};
 
 protected:
-    // Set when a goal named in the stream could not be made; the goal then starts again.
-    bool streamDamaged_ = false;
-
-private:
-    // Pairs of a refused count, passed over when `subs` comes.
-    std::int32_t refusedPairs_ = 0;
+    std::int32_t& savedPhase(int slot) override { return savedPhases[slot]; }
+    bool hasSavedGoal(int slot) const override { return savedGoals[slot] != nullptr; }
+    void deleteSavedGoal(int slot) override;
+    // Read with the flight info of the goal the stack belongs to.
+    bool readSavedGoal(int slot, CStream& stream, std::uint32_t code) override;
+    void writeSavedGoal(int slot, CStream& stream) override;
 };
 
 class CPilotGoal : public CPilotGoalStack {

@@ -13,7 +13,6 @@
 #include "core/input/mouse.h"
 #include "core/input/testing/input_testing.h"
 #include "core/sim/situation.h"
-#include "core/sim/testing/situation_testing.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/pbm_files.h"
 #include "platform/testing/temp_folder.h"
@@ -49,7 +48,7 @@ protected:
         events_ = std::make_unique<CControlEventManager>();
     }
     ~FloatingWindowTest() override {
-        deleteTestSituation(world_);
+        delete world_;
         events_.reset();
         situation = previous_;
         CMouseInputDevice::currentCursor = nullptr;

@@ -645,8 +645,7 @@ void CPBGPopupMenu::mouseNotice(SMouseNotice& mouse) {
     const std::int32_t wasPressed = pressed;
     CPBGButton::mouseNotice(mouse);
     if (!menu) return;
-    const int* osWindows = uiSettings().useOSWindows;
-    const bool freeWindows = osWindows && *osWindows;
+    const bool freeWindows = useOSWindows != 0;
     if (pressed != wasPressed) {
         if (pressed) {
             // Below the button, its right edge at the button's; kept on the screen.

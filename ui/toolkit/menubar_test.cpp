@@ -9,6 +9,7 @@
 #include "core/base/stream.h"
 #include "core/input/testing/input_testing.h"
 #include "engine/drawsurface.h"
+#include "support/testing/scoped_value.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
 #include "ui/toolkit/testing/widget_theme.h"
@@ -577,23 +578,6 @@ TEST(MenuBar, AReleaseWithinFiveSecondsLeavesTheMenuOpenAndOneAfterClosesIt) {
     }
 }
 
-// The UI switches of the settings file, set for a test and put back.
-class ScopedOSWindows {
-public:
-    explicit ScopedOSWindows(int flag) : previous_(&uiSettings()), value_(flag) {
-        settings_ = SUISettings{previous_->useOSCursors, &value_};
-        bindUISettings(&settings_);
-    }
-    ~ScopedOSWindows() { bindUISettings(previous_); }
-    ScopedOSWindows(const ScopedOSWindows&) = delete;
-    ScopedOSWindows& operator=(const ScopedOSWindows&) = delete;
-
-private:
-    const SUISettings* previous_;
-    int value_;
-    SUISettings settings_{};
-};
-
 struct PopupLog : CEventNotice {
     int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override {
         if (event == kNoticeSelect || event == kNoticeAction) seen.push_back({source, event, data});
@@ -720,7 +704,7 @@ TEST_F(PopupMenuTest, AMenuThatWouldLeaveTheScreenIsHeldOnItUnlessOSWindowsAreOn
         {1, 300, 230, 360 - 50, 246},
     };
     for (const Case& c : cases) {
-        ScopedOSWindows os(c.osWindows);
+        const ScopedValue<int> os(useOSWindows, c.osWindows);
         CPBGPopupMenu* p = popup(c.left, c.top);
         CComponentMenu* menu = p->getMenu();
         ASSERT_EQ(menu->width, 50);

@@ -14,17 +14,8 @@
 
 // ---- UI settings ----
 
-namespace {
-
-const int kUISettingOff = 0;
-const SUISettings kUISettingDefaults{&kUISettingOff, &kUISettingOff};
-const SUISettings* boundUISettings = &kUISettingDefaults;
-
-}  // namespace
-
-void bindUISettings(const SUISettings* settings) { boundUISettings = settings ? settings : &kUISettingDefaults; }
-
-const SUISettings& uiSettings() { return *boundUISettings; }
+int useOSCursors = 0;
+int useOSWindows = 0;
 
 // ---- the font set ----
 

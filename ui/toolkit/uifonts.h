@@ -16,14 +16,9 @@ void initDesktopInput();
 
 // ---- the UI switches of the settings file (section UI) ----
 // useOSCursors: the desktop draws no cursor image. useOSWindows: windows cannot be
-// transparent and popup menus are not kept inside the screen. The program binds its
-// settings; until then both are off.
-struct SUISettings {
-    const int* useOSCursors;
-    const int* useOSWindows;
-};
-void bindUISettings(const SUISettings* settings);  // null restores the defaults
-const SUISettings& uiSettings();
+// transparent and popup menus are not kept inside the screen.
+extern int useOSCursors;
+extern int useOSWindows;
 
 // ---- the UI font set ----
 // One global slot per font, named by its tag; every slot is null outside

@@ -621,8 +621,7 @@ void CZylPicture::setPictureFile(const char* name) {
 
 namespace {
 
-SettingsIntReader settingsReader = nullptr;
-SettingsIntWriter settingsWriter = nullptr;
+CWindowPlaceStore* placeStore = nullptr;
 
 constexpr std::uint32_t kUnplacedWindowId = makeTag("?win");
 
@@ -656,9 +655,10 @@ int closeWindowKey(CEventHandler* target, SCallbackItem*, std::intptr_t) {
 
 }  // namespace
 
-void setWindowSettingsAccess(SettingsIntReader reader, SettingsIntWriter writer) {
-    settingsReader = reader;
-    settingsWriter = writer;
+CWindowPlaceStore* setWindowPlaceStore(CWindowPlaceStore* store) {
+    CWindowPlaceStore* const previous = placeStore;
+    placeStore = store;
+    return previous;
 }
 
 void notifyProgramEnd() {
@@ -884,12 +884,12 @@ void CZylWindow::restorePlacement(const char* name) {
     const bool keyed = !noSave && placementKey(prefix, id, 'X', keyX) && placementKey(prefix, id, 'Y', keyY) &&
                        placementKey(prefix, id, 'W', keyW) && placementKey(prefix, id, 'H', keyH);
     int storedX = -1, storedY = -1, storedW = width, storedH = height;
-    if (keyed && settingsReader) {
-        settingsReader("Windows", keyX, &storedX);
-        settingsReader("Windows", keyY, &storedY);
+    if (keyed && placeStore) {
+        placeStore->readInt("Windows", keyX, &storedX);
+        placeStore->readInt("Windows", keyY, &storedY);
         if (isResizable()) {
-            settingsReader("Windows", keyW, &storedW);
-            settingsReader("Windows", keyH, &storedH);
+            placeStore->readInt("Windows", keyW, &storedW);
+            placeStore->readInt("Windows", keyH, &storedH);
         }
     }
     const int screenW = desktop ? desktop->width : xSize, screenH = desktop ? desktop->height : ySize;
@@ -956,18 +956,18 @@ void CZylWindow::restorePlacement(const char* name) {
 }
 
 void CZylWindow::savePlacement() {
-    if (!placementChanged || noSave || !settingsWriter) return;
+    if (!placementChanged || noSave || !placeStore) return;
     char keyX[96], keyY[96], keyW[96], keyH[96];
     const char* prefix = placementName.text() ? placementName.text() : "";
     if (!placementKey(prefix, id, 'X', keyX) || !placementKey(prefix, id, 'Y', keyY) ||
         !placementKey(prefix, id, 'W', keyW) || !placementKey(prefix, id, 'H', keyH))
         return;
     const int left = x, top = y, w = width, h = height;
-    settingsWriter("Windows", keyX, &left);
-    settingsWriter("Windows", keyY, &top);
+    placeStore->writeInt("Windows", keyX, &left);
+    placeStore->writeInt("Windows", keyY, &top);
     if (isResizable()) {
-        settingsWriter("Windows", keyW, &w);
-        settingsWriter("Windows", keyH, &h);
+        placeStore->writeInt("Windows", keyW, &w);
+        placeStore->writeInt("Windows", keyH, &h);
     }
     placementChanged = 0;
 }

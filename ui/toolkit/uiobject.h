@@ -207,11 +207,15 @@ public:
     char pictureFile[64] = {};
 };
 
-// The settings file's integer keys, which the program's settings provide; windows keep their
-// placement there. Null (the default) keeps nothing.
-using SettingsIntReader = void (*)(const char* section, const char* key, int* value);
-using SettingsIntWriter = void (*)(const char* section, const char* key, const int* value);
-void setWindowSettingsAccess(SettingsIntReader reader, SettingsIntWriter writer);
+// Where windows keep their placement: the settings file's integer keys, which the program's
+// settings provide. None (the default) keeps nothing.
+class CWindowPlaceStore {
+public:
+    virtual ~CWindowPlaceStore() = default;
+    virtual void readInt(const char* section, const char* key, int* value) = 0;
+    virtual void writeInt(const char* section, const char* key, const int* value) = 0;
+};
+CWindowPlaceStore* setWindowPlaceStore(CWindowPlaceStore* store);
 
 // A window of the program: the chrome of `CWinder` (theme widget "Window", or the one a
 // 'widg' names) laid out by a template whose controls go into the client area. A window the

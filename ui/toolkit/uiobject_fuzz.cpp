@@ -20,6 +20,7 @@
 #include "platform/messages.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/menubar.h"
+#include "core/object/testing/object_world.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::vector<std::uint8_t> frame(160 * 120);
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("uiobject_fuzz");
-    setAlertFunction(&quietAlert);
+    useAlertFunction(&quietAlert);
     std::filesystem::create_directories("UI/Templates");
     const char menu[] = "<bgno>\n<mbar>\n<bgno>\n<menu>\nfile\nFile\n<item>\nopen\nOpen\n<endo>\n<endo>\n";
     writeFile("UI/Templates/menu.win", reinterpret_cast<const std::uint8_t*>(menu), sizeof menu - 1);

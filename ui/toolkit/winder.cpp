@@ -244,8 +244,7 @@ void CWinder::setMovable(bool flag) {
 }
 
 void CWinder::setTransparent(bool flag) {
-    const int* osWindows = uiSettings().useOSWindows;
-    transparent = flag && !(osWindows && *osWindows) ? 1 : 0;
+    transparent = flag && !useOSWindows ? 1 : 0;
 }
 
 void CWinder::showCloseButton(bool flag) {

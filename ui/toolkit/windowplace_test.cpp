@@ -28,6 +28,11 @@ void writeKey(const char* section, const char* key, const int* value) {
     stored()[std::string(section) + "/" + key] = *value;
 }
 
+struct CStoredPlaces final : CWindowPlaceStore {
+    void readInt(const char* section, const char* key, int* value) override { readKey(section, key, value); }
+    void writeInt(const char* section, const char* key, const int* value) override { writeKey(section, key, value); }
+} storedPlaces;
+
 std::unique_ptr<CZylWindow> windowFrom(const std::string& tags) {
     const std::string text = "<bgno>\n<size>\n100\n60\n" + tags + "<endo>\n";
     std::vector<char> bytes(text.begin(), text.end());
@@ -39,10 +44,10 @@ class WindowPlaceTest : public ::testing::Test {
 protected:
     WindowPlaceTest() {
         stored().clear();
-        setWindowSettingsAccess(readKey, writeKey);
+        setWindowPlaceStore(&storedPlaces);
     }
     ~WindowPlaceTest() override {
-        setWindowSettingsAccess(nullptr, nullptr);
+        setWindowPlaceStore(nullptr);
         stored().clear();
     }
 
@@ -178,7 +183,7 @@ public:
 
 TEST_F(WindowPlaceTest, AMoveWhileDrawingIsNoChangeOfPlace) {
     ScopedUiFrame frame(320, 200);
-    setWindowSettingsAccess(readKey, writeKey);
+    setWindowPlaceStore(&storedPlaces);
     auto window = windowFrom("<ID  >\ndraw\n<loc >\n20\n30\n");
     auto* mover = new CMoverInDrawing;
     mover->addTo(window.get(), makeTag("movr"));
@@ -199,7 +204,7 @@ TEST_F(WindowPlaceTest, TheProgramsEndKeepsThePlacesOfTheWindowsStillOpen) {
     EXPECT_EQ(stored()["Windows/WindowX_opts"], 12);
     EXPECT_EQ(stored()["Windows/WindowY_opts"], 13);
     EXPECT_EQ(stored().count("Windows/WindowX_logb"), 0u);
-    setWindowSettingsAccess(nullptr, nullptr);
+    setWindowPlaceStore(nullptr);
     window->setPosition(1, 1);
     window.reset();  // without the settings nothing is written
     EXPECT_EQ(stored()["Windows/WindowX_opts"], 12);

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "core/navdb/freq.h"
+#include "core/net/networld.h"
 #include "core/radio/commradio.h"
 #include "core/radio/radiomanager.h"
 #include "core/radio/transponder.h"
+#include "support/testing/scoped_seam.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/tablelist.h"
@@ -57,13 +59,11 @@ protected:
         com2.setActiveFrequency(CFreq(122.8, 1));
         client.logOn();
         CNetwork::setNick("me");
-        previousOpener_ = setChatRequestOpener(&openChatRequest);
         manager = new CChatManager;
         client.transport.takeTcpSent();
     }
     void TearDown() override {
         delete manager;  // and with it every chat window still open
-        setChatRequestOpener(previousOpener_);
         gCurrentObject = nullptr;
         MultiplayerWindowTest::TearDown();
     }
@@ -104,7 +104,15 @@ protected:
     const SNetAddress peer = makeNetAddress(10, 0, 1, 7, 4000);
 
 private:
-    ChatRequestOpener previousOpener_ = nullptr;
+    // A peer's request opens the chat windows' dialog, as the program's world does.
+    class CChatRequestWorld : public CNetWorld {
+    public:
+        void openChatRequest(std::uint32_t ip, std::uint16_t port, const char* nick) override {
+            ::openChatRequest(ip, port, nick);
+        }
+    };
+    CChatRequestWorld requestWorld_;
+    const ScopedSeam<CNetWorld> world_{setNetWorld, &requestWorld_};
 };
 
 TEST_F(ChatWindows, ARadioChatJoinsItsRadiosChannelAndListsTheTunableRadios) {

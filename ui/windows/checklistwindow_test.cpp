@@ -11,6 +11,7 @@
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/windows/testing/plan_window.h"
+#include "core/sim/testing/partmaker_testing.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ protected:
     ChecklistWindow() : PlanWindowTest("plan") {}
     void TearDown() override {
         PlanWindowTest::TearDown();
-        setVehiclePartMaker(previousMaker_);
     }
     // A user vehicle whose systems hold these lists: a name, then its item texts.
     void giveChecklists(const std::vector<std::vector<std::string>>& lists) {
@@ -59,7 +59,7 @@ protected:
         window.list->notice(window.list, kNoticeAction, 0);
     }
 
-    VehiclePartMaker previousMaker_ = setVehiclePartMaker(&makeChecklistSystems);
+    ScopedVehiclePartMaker parts_{&makeChecklistSystems};
 };
 
 TEST_F(ChecklistWindow, NamesAreFollowedByIndentedItemsAndEmptyOnesAreLeftOut) {

@@ -19,11 +19,9 @@
 #include "ui/toolkit/tablelist.h"
 #include "ui/windows/mpdialogs.h"
 #include "ui/windows/placement.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
-
-void noPrivateChat(const SNetAddress&, const char*) {}
-PrivateChatOpener privateChatOpener = &noPrivateChat;
 
 int pilotQueryCounter = 0;
 
@@ -66,12 +64,6 @@ std::string aircraftText(const char* file) {
 }
 
 }  // namespace
-
-PrivateChatOpener setPrivateChatOpener(PrivateChatOpener opener) {
-    const PrivateChatOpener previous = privateChatOpener == &noPrivateChat ? nullptr : privateChatOpener;
-    privateChatOpener = opener ? opener : &noPrivateChat;
-    return previous;
-}
 
 std::string pilotLocationText(const SPosition& position) {
     char key[16];
@@ -213,7 +205,7 @@ void CUIFindPilotResults::startChat() {
     if (!canChat || !record) return;
     const char* nick = list->getCellText(list->selectedRow(0), 0);
     if (record->address == CNetwork::getNodeAddress()) return;
-    privateChatOpener(record->address, nick ? nick : "");
+    windowsWorld().openPrivateChat(record->address, nick ? nick : "");
 }
 
 void CUIFindPilotResults::goToPilot() {

@@ -13,11 +13,6 @@
 struct SNetQueryResult;
 class CTableList;
 
-// Opens (or brings forward) the private chat with a pilot; the chat windows fill it. Until
-// then nothing opens. Returns the previous opener.
-using PrivateChatOpener = void (*)(const SNetAddress& node, const char* nick);
-PrivateChatOpener setPrivateChatOpener(PrivateChatOpener opener);
-
 // "findpilot.win" ('fndp'): the search text; closes when the server connection ends.
 class CUIFindPilot : public CZylWindow {
 public:

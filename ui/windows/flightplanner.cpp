@@ -34,6 +34,10 @@ const SPlannerModeInfo kPlannerModes[kModeCount] = {
     {"tmpm", "UI\\Cursors\\cursor_temp.PBM", 6, 6},     {"wndm", "UI\\Cursors\\cursor_wind.PBM", 6, 6},
 };
 
+int showOverlayPalette = -1;
+int showModePalette = -1;
+int showInfoPalette = 0;
+
 namespace {
 
 // The program's key table: the left keys, Meta the left GUI key.
@@ -57,18 +61,6 @@ SPlannerKeys tableKeys() {
     return keys;
 }
 PlannerKeyReader keyReader = &tableKeys;
-
-int ownShowOverlayPalette = -1;
-int ownShowModePalette = -1;
-int ownShowInfoPalette = -1;
-SPlannerPaletteSettings resolvedPaletteSettings(const SPlannerPaletteSettings& given) {
-    SPlannerPaletteSettings s = given;
-    if (!s.showOverlayPalette) s.showOverlayPalette = &ownShowOverlayPalette;
-    if (!s.showModePalette) s.showModePalette = &ownShowModePalette;
-    if (!s.showInfoPalette) s.showInfoPalette = &ownShowInfoPalette;
-    return s;
-}
-SPlannerPaletteSettings paletteSettings = resolvedPaletteSettings({});
 
 // Shared by every planner window: the turn of the caches and the selection's re-entry guard.
 int cacheTurn = 0;
@@ -131,10 +123,6 @@ PlannerKeyReader setPlannerKeyReader(PlannerKeyReader reader) {
     return previous;
 }
 
-void setPlannerPaletteSettings(const SPlannerPaletteSettings& settings) {
-    paletteSettings = resolvedPaletteSettings(settings);
-}
-
 int effectiveModeFor(int chosen, const SPlannerKeys& keys, std::int32_t kind) {
     switch (chosen) {
     case kModeSelect:
@@ -164,7 +152,7 @@ CUIFlightPlanner* findPlannerWindow(std::int32_t id, CContainer* container) {
 CFPOverlays::CFPOverlays() : CZylWindow("fp_overlays.win") {}
 
 int CFPOverlays::closeMode() const {
-    *paletteSettings.showOverlayPalette = 0;
+    showOverlayPalette = 0;
     return CZylWindow::closeMode();
 }
 
@@ -178,7 +166,7 @@ int CFPOverlays::eventNotice(CComponent* source, std::uint32_t event, std::intpt
 CFPModes::CFPModes() : CZylWindow("fp_editmode.win") {}
 
 int CFPModes::closeMode() const {
-    *paletteSettings.showModePalette = 0;
+    showModePalette = 0;
     return CZylWindow::closeMode();
 }
 
@@ -197,7 +185,7 @@ CFPLocation::CFPLocation() : CZylWindow("fp_location.win") {
 }
 
 int CFPLocation::closeMode() const {
-    *paletteSettings.showInfoPalette = 0;
+    showInfoPalette = 0;
     return CZylWindow::closeMode();
 }
 
@@ -222,10 +210,9 @@ constexpr SOverlayBox kOverlayBoxes[] = {
 };
 
 std::uint8_t& overlayOption(const SOverlayBox& box) {
-    const SPlannerOverlaySettings& settings = plannerOverlaySettings();
-    if (box.group == 0) return box.position < 0 ? *settings.airportOverlaysMilitary : settings.airportOverlays[box.position];
-    if (box.group == 1) return *settings.navaidOverlays[box.position];
-    return *settings.waypointOverlays[box.position];
+    if (box.group == 0) return box.position < 0 ? airportOverlaysMilitary : airportOverlays[box.position];
+    if (box.group == 1) return *navaidOverlays[box.position];
+    return *waypointOverlays[box.position];
 }
 
 }  // namespace
@@ -337,9 +324,8 @@ void CUIFlightPlanner::initialiseMap() {
     layers.buildGridLayer();
     layers.buildVehicleLayer();
 
-    const std::uint8_t* state = plannerOverlaySettings().overlayState;
     std::uint8_t wanted[kLayerCount];
-    std::memcpy(wanted, state, sizeof wanted);
+    std::memcpy(wanted, overlayState, sizeof wanted);
     for (int i = 0; i < kLayerCount; ++i) {
         canvas->addObject(&layers.layer(i));
         layers.setOverlay(i, wanted[i] != 0, false);
@@ -370,9 +356,9 @@ void CUIFlightPlanner::initialiseMap() {
     layers.redrawCountdown = 0;
     for (int i = 0; i < kLayerCount; ++i) checkMenuItem("ovrm", makeTag(kOverlayTags[i]), layers.layer(i).visible);
 
-    if (paletteSettingOpens(*paletteSettings.showModePalette, displayWidth())) showPalette(makeTag("mode"), true);
-    if (paletteSettingOpens(*paletteSettings.showOverlayPalette, displayWidth())) showPalette(makeTag("ovrl"), true);
-    if (paletteSettingOpens(*paletteSettings.showInfoPalette, displayWidth())) showPalette(makeTag("loca"), true);
+    if (paletteSettingOpens(showModePalette, displayWidth())) showPalette(makeTag("mode"), true);
+    if (paletteSettingOpens(showOverlayPalette, displayWidth())) showPalette(makeTag("ovrl"), true);
+    if (paletteSettingOpens(showInfoPalette, displayWidth())) showPalette(makeTag("loca"), true);
 }
 
 void CUIFlightPlanner::idle() {
@@ -503,9 +489,9 @@ int CUIFlightPlanner::eventNotice(CComponent* source, std::uint32_t event, std::
     } else if (event == kNoticeSelect) {
         const auto tag = static_cast<std::uint32_t>(data);
         showPalette(tag, true);
-        if (tag == makeTag("loca")) *paletteSettings.showInfoPalette = 1;
-        else if (tag == makeTag("mode")) *paletteSettings.showModePalette = 1;
-        else if (tag == makeTag("ovrl")) *paletteSettings.showOverlayPalette = 1;
+        if (tag == makeTag("loca")) showInfoPalette = 1;
+        else if (tag == makeTag("mode")) showModePalette = 1;
+        else if (tag == makeTag("ovrl")) showOverlayPalette = 1;
         toggleOverlay(tag);
         setModeByTag(tag);
         doCommand(tag);

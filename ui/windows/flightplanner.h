@@ -48,16 +48,13 @@ PlannerKeyReader setPlannerKeyReader(PlannerKeyReader reader);
 // The mode a click acts in, from the chosen mode, the keys and the precipitation kind.
 int effectiveModeFor(int chosenMode, const SPlannerKeys& keys, std::int32_t precipitationKind);
 
-// Where the palettes' settings of the section "UI" live (the program's settings fill it in);
-// an entry left empty is the planner's own, -1.
-struct SPlannerPaletteSettings {
-    int* showOverlayPalette = nullptr;
-    int* showModePalette = nullptr;
-    int* showInfoPalette = nullptr;
-};
-void setPlannerPaletteSettings(const SPlannerPaletteSettings& settings);
+// The palettes' settings of the section "UI"; each opens its palette with the planner (1 open,
+// 0 not, -1 only on a display at least 800 wide) and follows the user's opening and closing.
+extern int showOverlayPalette;
+extern int showModePalette;
+extern int showInfoPalette;
 
-// Whether a palette setting (1 open, 0 not, -1 only on a display at least 800 wide) opens it.
+// Whether a palette setting opens it on a display of this width.
 bool paletteSettingOpens(std::int32_t setting, std::int32_t displayWidth);
 
 // The records of a display cache by position, so that a hit symbol finds its record without

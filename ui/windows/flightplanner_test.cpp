@@ -15,6 +15,7 @@
 #include "core/sim/situation.h"
 #include "support/safeptr.h"
 #include "support/tag.h"
+#include "support/testing/scoped_value.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/latloncanvas.h"
 #include "ui/toolkit/notices.h"
@@ -83,20 +84,14 @@ protected:
     FlightPlanner() : PlanWindowTest("fpln") {}
     void SetUp() override {
         PlanWindowTest::SetUp();
+        overlays_ = std::make_unique<ScopedPlannerOverlaySettings>();
         overlayState_[kLayerRoute] = 1;
         overlayState_[kLayerBackground] = 1;
-        settings_.overlayState = overlayState_;
-        overlays_ = std::make_unique<ScopedPlannerOverlaySettings>(settings_);
-        palettes_.showModePalette = &showMode_;
-        palettes_.showOverlayPalette = &showOverlay_;
-        palettes_.showInfoPalette = &showInfo_;
-        setPlannerPaletteSettings(palettes_);
         plan = uiPlanManager->getFlightPlan();
     }
     void TearDown() override {
         delete planner.get();
         uiPlanManager->selected = nullptr;
-        setPlannerPaletteSettings({});
         overlays_.reset();
         PlanWindowTest::TearDown();
     }
@@ -154,11 +149,11 @@ protected:
     }
 
     ScopedPlannerKeys keys_;
-    std::uint8_t overlayState_[kLayerCount] = {};
-    SPlannerOverlaySettings settings_;
+    std::uint8_t (&overlayState_)[kLayerCount] = overlayState;
     std::unique_ptr<ScopedPlannerOverlaySettings> overlays_;
-    SPlannerPaletteSettings palettes_;
-    int showMode_ = 0, showOverlay_ = 0, showInfo_ = 0;
+    const ScopedValue<int> modePalette_{showModePalette, 0}, overlayPalette_{showOverlayPalette, 0},
+        infoPalette_{showInfoPalette, 0};
+    int &showMode_ = showModePalette, &showOverlay_ = showOverlayPalette, &showInfo_ = showInfoPalette;
     CFlightPlan* plan = nullptr;
     SafePtr<CUIFlightPlanner> planner;
 };

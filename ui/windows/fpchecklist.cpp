@@ -7,13 +7,11 @@
 #include "ui/toolkit/pbgbuttons.h"
 #include "ui/windows/placement.h"
 #include "ui/windows/planmanager.h"
+#include "ui/windows/windowsworld.h"
 
 std::uint8_t checklistCompact = 0;
 
 namespace {
-
-bool noFlightPlanStart() { return false; }
-FlightPlanStarter flightPlanStarter = &noFlightPlanStart;
 
 constexpr const char* kChecklistBoxes[] = {"ck01", "ck02", "ck03", "ck04"};
 
@@ -26,12 +24,6 @@ int checklistItemOf(std::uint32_t id) {
 }
 
 }  // namespace
-
-FlightPlanStarter setFlightPlanStarter(FlightPlanStarter starter) {
-    const FlightPlanStarter previous = flightPlanStarter;
-    flightPlanStarter = starter ? starter : &noFlightPlanStart;
-    return previous;
-}
 
 void runMainMenuCommand(std::uint32_t command) {
     if (!desktop) return;
@@ -81,7 +73,7 @@ int CUIFPChecklist::eventNotice(CComponent* source, std::uint32_t event, std::in
         replacement->setPosition(x, y);
         delete this;
     } else if (id == makeTag("begn")) {
-        if (flightPlanStarter()) delete this;
+        if (windowsWorld().startFlightPlan()) delete this;
     } else if (id == makeTag("plan")) {
         runMainMenuCommand(makeTag("sfpl"));
     } else if (id == makeTag("fuel")) {

@@ -10,11 +10,6 @@
 // Chooses the layout of the next checklist: "fp_minicheck.win" when set, else "fp_checklist.win".
 extern std::uint8_t checklistCompact;
 
-// Starts the user's flight plan (the vehicle at its first waypoint, the plan activated); true
-// on success. The flight planner fills it; until then nothing starts. Returns the one it replaces.
-using FlightPlanStarter = bool (*)();
-FlightPlanStarter setFlightPlanStarter(FlightPlanStarter starter);
-
 // The main menu bar's command ('MBar' on the desktop); nothing without a bar.
 void runMainMenuCommand(std::uint32_t command);
 

@@ -21,6 +21,8 @@
 #include "ui/windows/planmanager.h"
 #include "ui/windows/testing/plan_window.h"
 #include "wincore/testing/joystick_manager.h"
+#include "support/testing/scoped_seam.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
 
@@ -131,7 +133,10 @@ TEST_F(FPChecklist, ButtonsRunTheMenuStartThePlanAndSwitchTheLayout) {
 
     static bool succeed;
     succeed = false;
-    const FlightPlanStarter previous = setFlightPlanStarter([] { return succeed; });
+    struct Starter : CWindowsWorld {
+        bool startFlightPlan() override { return succeed; }
+    } starter;
+    const ScopedSeam<CWindowsWorld> seam(setWindowsWorld, &starter);
     act(window, "begn");
     EXPECT_TRUE(alive) << "a start that fails keeps the window";
     window->setPosition(21, 31);
@@ -146,7 +151,6 @@ TEST_F(FPChecklist, ButtonsRunTheMenuStartThePlanAndSwitchTheLayout) {
     succeed = true;
     act(small, "begn");
     EXPECT_FALSE(smallAlive);
-    setFlightPlanStarter(previous);
     delete bar;
 }
 

@@ -12,10 +12,11 @@
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
 #include "ui/windows/mapfile.h"
+#include "support/testing/fatal_hook.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("mapfile_fuzz");
-    setFatalHandler(&fuzztesting::throwFatal);
+    useFatalHandler(&fuzztesting::throwFatal);
     return 0;
 }
 

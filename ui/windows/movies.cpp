@@ -9,15 +9,13 @@
 #include "platform/paths.h"
 #include "support/filelookup.h"
 #include "wincore/clock.h"
+#include "ui/windows/windowsworld.h"
 
 CMovieRecorder* movieRecorder = nullptr;
 
 namespace {
 
 bool quickTimeReady = true;
-
-void drawNoSurface(const SMovieSurface&) {}
-MovieSurfaceBlitter surfaceBlitter = &drawNoSurface;
 
 constexpr std::size_t kMaxMoviePath = 255;
 constexpr std::uint32_t kCapturedSampleDuration = 60;
@@ -82,8 +80,6 @@ bool moviePathForWriting(const char* path, std::string& disk) {
 
 // ---- the player ----
 
-void setMovieSurfaceBlitter(MovieSurfaceBlitter blitter) { surfaceBlitter = blitter ? blitter : &drawNoSurface; }
-
 std::int32_t moviePitch(std::int32_t width) { return (width + 3) & ~3; }
 
 SMoviePlayer* openMovie(const char* path) {
@@ -134,7 +130,7 @@ void updateMovieFrame(SMoviePlayer* player, int x, int y) {
     }
     surface.x = x;
     surface.y = y;
-    surfaceBlitter(surface);
+    windowsWorld().blitMovieSurface(surface);
 }
 
 void startMovie(SMoviePlayer* player) {

@@ -49,12 +49,6 @@ struct SMoviePlayer {
     std::vector<std::uint32_t> pixels;  // the surface's buffer
 };
 
-// How the surface reaches the screen: the plug-ins' screen blitter, which clips it and
-// converts it to the frame's depth. Draws nothing until the program sets it; null puts the
-// silent default back.
-using MovieSurfaceBlitter = void (*)(const SMovieSurface& surface);
-void setMovieSurfaceBlitter(MovieSurfaceBlitter blitter);
-
 // `width` rounded up to a multiple of 4.
 std::int32_t moviePitch(std::int32_t width);
 

@@ -11,6 +11,8 @@
 
 #include "engine/testing/draw_state.h"
 #include "ui/toolkit/testing/ui_input.h"
+#include "support/testing/scoped_seam.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
 
@@ -53,15 +55,15 @@ void writeMovie(const std::string& path, int w, int h, int frames, int left = 0,
 
 // The surfaces handed to the screen, as the blitter saw them.
 std::vector<SMovieSurface> blitted;
-void recordBlit(const SMovieSurface& surface) { blitted.push_back(surface); }
+struct RecordingScreen : CWindowsWorld {
+    void blitMovieSurface(const SMovieSurface& surface) override { blitted.push_back(surface); }
+};
 
 class MoviePlayers : public ::testing::Test {
 protected:
-    MoviePlayers() {
-        blitted.clear();
-        setMovieSurfaceBlitter(&recordBlit);
-    }
-    ~MoviePlayers() override { setMovieSurfaceBlitter(nullptr); }
+    MoviePlayers() { blitted.clear(); }
+    RecordingScreen screen_;
+    const ScopedSeam<CWindowsWorld> seam_{setWindowsWorld, &screen_};
     uitesting::ScopedTestClock clock_;
 };
 

@@ -9,6 +9,8 @@
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
 #include "ui/toolkit/testing/ui_input.h"
+#include "support/testing/scoped_seam.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
 
@@ -28,16 +30,18 @@ void writeShortMovie(const char* path, int frames) {
 }
 
 int drawsSeen = 0;
-void countBlit(const SMovieSurface&) { ++drawsSeen; }
+struct CountingScreen : CWindowsWorld {
+    void blitMovieSurface(const SMovieSurface&) override { ++drawsSeen; }
+};
 
 class MovieWindows : public ::testing::Test {
 protected:
     MovieWindows() {
         drawsSeen = 0;
-        setMovieSurfaceBlitter(&countBlit);
         writeShortMovie("short.mov", 2);
     }
-    ~MovieWindows() override { setMovieSurfaceBlitter(nullptr); }
+    CountingScreen screen_;
+    const ScopedSeam<CWindowsWorld> seam_{setWindowsWorld, &screen_};
     bool listed(CMovieWindow* window) { return situation->hasWindow(window); }
 
     // A screen for the windows to fit.

@@ -12,10 +12,9 @@
 #include "ui/windows/mpmotd.h"
 #include "wincore/clock.h"
 
-namespace {
+int autoShowMOTD = 1;
 
-int localAutoShowMotd = 1;
-int* autoShowMotdPointer = &localAutoShowMotd;
+namespace {
 
 int internetState() {
     char text[256];
@@ -28,14 +27,6 @@ int serverState() {
 }
 
 }  // namespace
-
-int* setAutoShowMotdSetting(int* setting) {
-    int* previous = autoShowMotdPointer == &localAutoShowMotd ? nullptr : autoShowMotdPointer;
-    autoShowMotdPointer = setting ? setting : &localAutoShowMotd;
-    return previous;
-}
-
-int& autoShowMotd() { return *autoShowMotdPointer; }
 
 CAlert* openMultiplayerAlert(const char* text) {
     auto* alert = new CAlert(translateText(text), 0, false);
@@ -208,7 +199,7 @@ void CMP_ConnectProgress::idle() {
     const int state = serverState();
     if (state == 2) return;
     if (state == 3) {
-        if (autoShowMotd() != 0)
+        if (autoShowMOTD != 0)
             new CMP_MOTD;
         else
             openMultiplayerAlert("Connected succesfully.")->setIcon(2);

@@ -10,10 +10,9 @@
 
 class CTableList;
 
-// The setting autoShowMOTD ([UI]): the program's settings hand over their own value; until
-// then a local one set to 1. Returns the previous pointer.
-int* setAutoShowMotdSetting(int* setting);
-int& autoShowMotd();
+// The setting autoShowMOTD ([UI]): nonzero shows the message of the day after the logon; the
+// message's window sets it.
+extern int autoShowMOTD;
 
 // "mp_start.win": the nickname and the start button.
 class CMP_Start : public CDialog {

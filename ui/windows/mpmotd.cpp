@@ -12,6 +12,7 @@
 #include "ui/toolkit/scrollbars.h"
 #include "ui/toolkit/zylcontrols.h"
 #include "ui/windows/mpdialogs.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
 
@@ -31,57 +32,12 @@ int sysopHook(int event, void* userData, void*) {
     return 0;
 }
 
-int noMetarStatus(char* text) {
-    if (text) text[0] = 0;
-    return 0;
-}
-void noMetarAction() {}
-bool noAutoMetar() { return false; }
-void noSetAutoMetar(bool) {}
-int defaultMetarInterval() { return 15; }
-void noSetMetarInterval(int) {}
-float noNextMetar() { return -1.0f; }
-bool noMetarServer() { return false; }
-
-SMetarDownloadService& metarService() {
-    static SMetarDownloadService service;
-    return service;
-}
-
-SMetarDownloadService withDefaults(SMetarDownloadService s) {
-    if (!s.getMetarStatus) s.getMetarStatus = noMetarStatus;
-    if (!s.startMetarDownload) s.startMetarDownload = noMetarAction;
-    if (!s.cancelMetarDownload) s.cancelMetarDownload = noMetarAction;
-    if (!s.getAutoMetar) s.getAutoMetar = noAutoMetar;
-    if (!s.setAutoMetar) s.setAutoMetar = noSetAutoMetar;
-    if (!s.getMetarInterval) s.getMetarInterval = defaultMetarInterval;
-    if (!s.setMetarInterval) s.setMetarInterval = noSetMetarInterval;
-    if (!s.secondsToNextMetar) s.secondsToNextMetar = noNextMetar;
-    if (!s.isMetarAvailable) s.isMetarAvailable = noMetarServer;
-    return s;
-}
-
-const SMetarDownloadService& metar() {
-    static bool filled = false;
-    if (!filled) {
-        metarService() = withDefaults(metarService());
-        filled = true;
-    }
-    return metarService();
-}
-
 }  // namespace
-
-SMetarDownloadService setMetarDownloadService(const SMetarDownloadService& service) {
-    const SMetarDownloadService previous = metar();
-    metarService() = withDefaults(service);
-    return previous;
-}
 
 // ---- message of the day ----
 
 CMP_MOTD::CMP_MOTD() : CZylWindow("motd.win") {
-    setChildValue(makeTag("auto"), autoShowMotd() == 0 ? 1 : 0);
+    setChildValue(makeTag("auto"), autoShowMOTD == 0 ? 1 : 0);
     CNetwork::addEventHook(kNetEventMotd, &motdHook, this);
     CNetwork::requestMotd();
 }
@@ -103,7 +59,7 @@ int CMP_MOTD::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t
         return 1;
     }
     if ((event == kNoticeCheck || event == kNoticeUncheck) && isOwnControl(this, source, "auto"))
-        autoShowMotd() = event == kNoticeUncheck ? 1 : 0;
+        autoShowMOTD = event == kNoticeUncheck ? 1 : 0;
     return 1;
 }
 
@@ -195,16 +151,16 @@ void CMetarDownloadTestWindow::refresh() {
     // A template without the six controls is our own fault: nothing to show.
     if (!status || !download || !next || !automatic || !interval || !intervalLabel) return;
     char text[256] = "";
-    const int state = metar().getMetarStatus(text);
+    const int state = windowsWorld().getMetarStatus(text);
     status->setText(text);
     download->setText(translateText(state == 1 ? "Cancel" : "Download now"));
-    bool autoOn = metar().getAutoMetar();
+    bool autoOn = windowsWorld().getAutoMetar();
     automatic->setValue(autoOn ? 1 : 0);
-    const bool available = metar().isMetarAvailable();
+    const bool available = windowsWorld().isMetarAvailable();
     download->setEnabled(available);
     if (!available) autoOn = false;
-    const int minutes = metar().getMetarInterval();
-    formatNextMetarText(metar().secondsToNextMetar(), text, sizeof text);
+    const int minutes = windowsWorld().getMetarInterval();
+    formatNextMetarText(windowsWorld().secondsToNextMetar(), text, sizeof text);
     next->setText(text);
     intervalLabel->setEnabled(autoOn);
     interval->setEnabled(autoOn);
@@ -217,14 +173,14 @@ int CMetarDownloadTestWindow::eventNotice(CComponent* source, std::uint32_t even
     CZylWindow::eventNotice(source, event, data);
     if (event == kNoticeAction && isOwnControl(this, source, "doit")) {
         char text[256];
-        if (metar().getMetarStatus(text) == 1)
-            metar().cancelMetarDownload();
+        if (windowsWorld().getMetarStatus(text) == 1)
+            windowsWorld().cancelMetarDownload();
         else
-            metar().startMetarDownload();
+            windowsWorld().startMetarDownload();
     } else if ((event == kNoticeCheck || event == kNoticeUncheck) && isOwnControl(this, source, "auto")) {
-        metar().setAutoMetar(source->getValue() == 1);
+        windowsWorld().setAutoMetar(source->getValue() == 1);
     } else if (event == kNoticeValue && isOwnControl(this, source, "ints")) {
-        metar().setMetarInterval(static_cast<int>(interval->value));
+        windowsWorld().setMetarInterval(static_cast<int>(interval->value));
     }
     return 1;
 }

@@ -51,22 +51,6 @@ public:
     virtual void netEvent();
 };
 
-// The METAR download service the panel drives; until the program's one is handed over the
-// service knows no server and downloads nothing.
-struct SMetarDownloadService {
-    int (*getMetarStatus)(char* text256) = nullptr;  // 1 while a download runs
-    void (*startMetarDownload)() = nullptr;
-    void (*cancelMetarDownload)() = nullptr;
-    bool (*getAutoMetar)() = nullptr;
-    void (*setAutoMetar)(bool on) = nullptr;
-    int (*getMetarInterval)() = nullptr;  // minutes
-    void (*setMetarInterval)(int minutes) = nullptr;
-    float (*secondsToNextMetar)() = nullptr;  // negative while automatic download is off
-    bool (*isMetarAvailable)() = nullptr;
-};
-// Returns the previous service; missing operations keep their silent forms.
-SMetarDownloadService setMetarDownloadService(const SMetarDownloadService& service);
-
 // "metar_download.win" ('mtdn').
 class CMetarDownloadTestWindow : public CZylWindow {
 public:

@@ -9,6 +9,8 @@
 #include "ui/toolkit/scrollbars.h"
 #include "ui/toolkit/zylcontrols.h"
 #include "ui/windows/testing/mp_windows.h"
+#include "support/testing/scoped_seam.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
 
@@ -103,23 +105,22 @@ protected:
         FakeMetar::interval = 15;
         FakeMetar::seconds = 899.2f;
         FakeMetar::starts = FakeMetar::cancels = 0;
-        SMetarDownloadService s;
-        s.getMetarStatus = [](char* text) {
+    }
+    struct Service : CWindowsWorld {
+        int getMetarStatus(char* text) override {
             std::snprintf(text, 256, "%s", FakeMetar::status == 1 ? "Downloading" : "Idle");
             return FakeMetar::status;
-        };
-        s.startMetarDownload = [] { ++FakeMetar::starts; };
-        s.cancelMetarDownload = [] { ++FakeMetar::cancels; };
-        s.getAutoMetar = [] { return FakeMetar::automatic; };
-        s.setAutoMetar = [](bool on) { FakeMetar::automatic = on; };
-        s.getMetarInterval = [] { return FakeMetar::interval; };
-        s.setMetarInterval = [](int minutes) { FakeMetar::interval = minutes; };
-        s.secondsToNextMetar = [] { return FakeMetar::seconds; };
-        s.isMetarAvailable = [] { return FakeMetar::available; };
-        previous_ = setMetarDownloadService(s);
-    }
-    ~MpMetar() override { setMetarDownloadService(previous_); }
-    SMetarDownloadService previous_;
+        }
+        void startMetarDownload() override { ++FakeMetar::starts; }
+        void cancelMetarDownload() override { ++FakeMetar::cancels; }
+        bool getAutoMetar() override { return FakeMetar::automatic; }
+        void setAutoMetar(bool on) override { FakeMetar::automatic = on; }
+        int getMetarInterval() override { return FakeMetar::interval; }
+        void setMetarInterval(int minutes) override { FakeMetar::interval = minutes; }
+        float secondsToNextMetar() override { return FakeMetar::seconds; }
+        bool isMetarAvailable() override { return FakeMetar::available; }
+    } service_;
+    const ScopedSeam<CWindowsWorld> seam_{setWindowsWorld, &service_};
 };
 
 TEST_F(MpMetar, ThePanelShowsTheServiceAndDrivesIt) {

@@ -11,11 +11,9 @@
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/textfields.h"
 #include "ui/toolkit/windowsearch.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
-
-std::uint32_t noNetworkObjectId(CWorldObject*) { return 0; }
-NetworkObjectIdReader objectIdReader = &noNetworkObjectId;
 
 int debugLogHook(int event, void* userData, void* eventData) {
     if (event == kNetEventMessage && eventData)
@@ -46,12 +44,6 @@ void ownAddressText(const SNetAddress& address, char* buffer, std::size_t size) 
 const char* buttonText(int state) { return translateText(state == 2 ? "Cancel" : state == 3 ? "Disconnect" : "Connect"); }
 
 }  // namespace
-
-NetworkObjectIdReader setNetworkObjectIdReader(NetworkObjectIdReader reader) {
-    const NetworkObjectIdReader previous = objectIdReader == &noNetworkObjectId ? nullptr : objectIdReader;
-    objectIdReader = reader ? reader : &noNetworkObjectId;
-    return previous;
-}
 
 const char* serverPingText(int state, float pingTime, char* buffer, std::size_t size) {
     switch (state) {
@@ -163,7 +155,7 @@ void CMultiplayerWindow::refresh() {
     CWorldObject* vehicle = situation ? situation->getUserVehicle() : nullptr;
     if (!vehicle)
         std::snprintf(object, sizeof object, "%s", translateText("No object"));
-    else if (const std::uint32_t id = objectIdReader(vehicle); id == 0)
+    else if (const std::uint32_t id = windowsWorld().networkObjectId(vehicle); id == 0)
         std::snprintf(object, sizeof object, "%s", translateText("No ID assigned"));
     else
         std::snprintf(object, sizeof object, "%08X", static_cast<unsigned>(id));

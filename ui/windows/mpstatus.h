@@ -12,11 +12,6 @@ class CZylTextField;
 class CWorldObject;
 class CTableList;
 
-// The network object id of a vehicle; the replication fills it. Until then every vehicle has
-// none (0). Returns the previous reader.
-using NetworkObjectIdReader = std::uint32_t (*)(CWorldObject* vehicle);
-NetworkObjectIdReader setNetworkObjectIdReader(NetworkObjectIdReader reader);
-
 // "netplay.win": recomputes everything it shows once a frame from the client's states.
 class CMultiplayerWindow : public CZylWindow {
 public:

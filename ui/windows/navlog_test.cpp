@@ -21,6 +21,8 @@
 #include "ui/windows/testing/plan_window.h"
 #include "ui/windows/waypointdir.h"
 #include "wincore/testing/joystick_manager.h"
+#include "support/testing/scoped_seam.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
 
@@ -228,10 +230,13 @@ TEST_F(NavLog, SelectionButtonsFollowTheTableAndThePlanGoingClosesTheWindow) {
 TEST_F(NavLog, DetailsShowACopyOfTheSelectedWaypoint) {
     static std::vector<std::string> opened;
     opened.clear();
-    const WaypointDetailOpener previous = setWaypointDetailOpener([](CFPWaypoint* w, int, CFPWaypoint*, CFPWaypoint*) {
-        opened.emplace_back(w->getName().text());
-        delete w;
-    });
+    struct Details : CWindowsWorld {
+        void openWaypointDetail(CFPWaypoint* w, int, CFPWaypoint*, CFPWaypoint*) override {
+            opened.emplace_back(w->getName().text());
+            delete w;
+        }
+    } details;
+    const ScopedSeam<CWindowsWorld> seam(setWindowsWorld, &details);
     CFlightPlan* plan = planOf(2);
     auto* log = new CUINavLog;
     act(log, "info");  // nothing selected
@@ -241,7 +246,6 @@ TEST_F(NavLog, DetailsShowACopyOfTheSelectedWaypoint) {
     EXPECT_EQ(opened, (std::vector<std::string>{"B", "B"}));
     EXPECT_EQ(names(plan), "AB");
     delete log;
-    setWaypointDetailOpener(previous);
 }
 
 TEST_F(NavLog, ZoomReplacesTheWindowAtItsPlaceWithTheOtherLayout) {

@@ -322,40 +322,22 @@ int layerOf(ESymbolGroup group) {
 
 }  // namespace
 
-namespace {
-
-struct SOwnOverlaySettings {
-    std::uint8_t overlayState[kLayerCount] = {};
-    std::uint8_t airportOverlays[25] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    std::uint8_t airportOverlaysMilitary = 1;
-    std::uint8_t navaidOverlays[4] = {1, 1, 1, 1};
-    std::uint8_t waypointOverlays[3] = {1, 1, 1};
-};
-
-SOwnOverlaySettings ownOverlaySettings;
-
-SPlannerOverlaySettings resolvedSettings(const SPlannerOverlaySettings& given) {
-    SPlannerOverlaySettings s = given;
-    SOwnOverlaySettings& own = ownOverlaySettings;
-    if (!s.overlayState) s.overlayState = own.overlayState;
-    if (!s.airportOverlays) s.airportOverlays = own.airportOverlays;
-    if (!s.airportOverlaysMilitary) s.airportOverlaysMilitary = &own.airportOverlaysMilitary;
-    for (int i = 0; i < 4; ++i)
-        if (!s.navaidOverlays[i]) s.navaidOverlays[i] = &own.navaidOverlays[i];
-    for (int i = 0; i < 3; ++i)
-        if (!s.waypointOverlays[i]) s.waypointOverlays[i] = &own.waypointOverlays[i];
-    return s;
-}
-
-SPlannerOverlaySettings currentOverlaySettings = resolvedSettings({});
-
-}  // namespace
-
-void setPlannerOverlaySettings(const SPlannerOverlaySettings& settings) {
-    currentOverlaySettings = resolvedSettings(settings);
-}
-
-const SPlannerOverlaySettings& plannerOverlaySettings() { return currentOverlaySettings; }
+// Map layers: background, waypoints, navaids, airports, grid, the user's aircraft, the route and
+// the selection shown; the map image, weather and map boxes hidden.
+std::uint8_t overlayState[kLayerCount] = {1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1};
+// Of the airport classes only the one the overlay window turns on by default.
+std::uint8_t airportOverlays[kAirportOverlayCount] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+std::uint8_t airportOverlaysMilitary = 0;
+std::uint8_t navaidOverlaysVOR = 1;
+std::uint8_t navaidOverlaysNDB = 0;
+std::uint8_t navaidOverlaysVORDME = 1;
+std::uint8_t navaidOverlaysNDBDME = 0;
+std::uint8_t waypointOverlaysNamed = 1;
+std::uint8_t waypointOverlaysNDB = 1;
+std::uint8_t waypointOverlaysOther = 0;
+std::uint8_t* const navaidOverlays[4] = {&navaidOverlaysVOR, &navaidOverlaysNDB, &navaidOverlaysVORDME,
+                                         &navaidOverlaysNDBDME};
+std::uint8_t* const waypointOverlays[3] = {&waypointOverlaysNamed, &waypointOverlaysNDB, &waypointOverlaysOther};
 
 CUIPlannerLayers::CUIPlannerLayers(CUILatLonCanvas* canvas) : canvas(canvas) {
     for (GUISet& layer : layers) layer.setOwnsMembers(true);
@@ -383,7 +365,6 @@ void CUIPlannerLayers::setOverlay(int index, bool on, bool byUser) {
     if (index < 0 || index >= kLayerCount) return;
     const bool old = layers[index].visible;
     layers[index].visible = on;
-    std::uint8_t* overlayState = currentOverlaySettings.overlayState;
     overlayState[index] = on;
     // The background and the map image are never both shown: the map image needs a map.
     auto worldMode = [this](bool want) { return hooks.setWorldMode ? hooks.setWorldMode(want) : true; };
@@ -427,22 +408,21 @@ bool CUIPlannerLayers::setOverlayByTag(const char* tag, bool on) {
 }
 
 void CUIPlannerLayers::applyAirportOverlays() {
-    const SPlannerOverlaySettings& settings = currentOverlaySettings;
     for (int c = 0; c < 12; ++c) {
-        const bool on = settings.airportOverlays[c] != 0;
+        const bool on = airportOverlays[c] != 0;
         airportSymbols[c].visible = on;
-        airportSymbols[c + 12].visible = on && *settings.airportOverlaysMilitary;
+        airportSymbols[c + 12].visible = on && airportOverlaysMilitary;
     }
     requestRedraw(true);
 }
 
 void CUIPlannerLayers::applyNavaidOverlays() {
-    for (int c = 0; c < 4; ++c) navaidSymbols[c].visible = *currentOverlaySettings.navaidOverlays[c] != 0;
+    for (int c = 0; c < 4; ++c) navaidSymbols[c].visible = *navaidOverlays[c] != 0;
     requestRedraw(true);
 }
 
 void CUIPlannerLayers::applyWaypointOverlays() {
-    for (int c = 0; c < 3; ++c) waypointSymbols[c].visible = *currentOverlaySettings.waypointOverlays[c] != 0;
+    for (int c = 0; c < 3; ++c) waypointSymbols[c].visible = *waypointOverlays[c] != 0;
     requestRedraw(true);
 }
 

@@ -122,17 +122,23 @@ extern const char* const kOverlayTags[kLayerCount];
 
 enum class ESymbolGroup { kAirport, kNavaid, kWaypoint };
 
-// Where the planner keeps its settings of the section "UI" (the program's settings fill it in);
-// an entry left empty is the planner's own, every class shown and every overlay off.
-struct SPlannerOverlaySettings {
-    std::uint8_t* overlayState = nullptr;     // one entry per layer
-    std::uint8_t* airportOverlays = nullptr;  // entries 0 to 11 used
-    std::uint8_t* airportOverlaysMilitary = nullptr;
-    std::uint8_t* navaidOverlays[4] = {};    // VOR, NDB, VOR-DME, NDB-DME
-    std::uint8_t* waypointOverlays[3] = {};  // named, NDB, other
-};
-void setPlannerOverlaySettings(const SPlannerOverlaySettings& settings);
-const SPlannerOverlaySettings& plannerOverlaySettings();
+// The planner's settings of the section "UI": the layers shown, one entry per layer; the
+// airport classes shown (entries 0 to 11 used), their military twins with them; the navaid and
+// waypoint kinds shown.
+inline constexpr int kAirportOverlayCount = 25;
+extern std::uint8_t overlayState[kLayerCount];
+extern std::uint8_t airportOverlays[kAirportOverlayCount];
+extern std::uint8_t airportOverlaysMilitary;
+extern std::uint8_t navaidOverlaysVOR;
+extern std::uint8_t navaidOverlaysNDB;
+extern std::uint8_t navaidOverlaysVORDME;
+extern std::uint8_t navaidOverlaysNDBDME;
+extern std::uint8_t waypointOverlaysNamed;
+extern std::uint8_t waypointOverlaysNDB;
+extern std::uint8_t waypointOverlaysOther;
+// The kinds' flags in symbol order: VOR, NDB, VOR-DME, NDB-DME; named, NDB, other.
+extern std::uint8_t* const navaidOverlays[4];
+extern std::uint8_t* const waypointOverlays[3];
 
 // The layers and symbol repeaters of the planner and the operations that fill them. What they
 // read from the planner window and the program comes through the hooks.

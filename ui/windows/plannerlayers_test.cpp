@@ -36,6 +36,7 @@ class PlannerFilesTest : public ::testing::Test {
 protected:
     TempFolder dir;
     ScopedCurrentFolder current{dir.path()};
+    ScopedPlannerOverlaySettings overlays_;
 };
 
 TEST(PlannerColours, ScalingTruncatesEveryChannel) {
@@ -120,10 +121,7 @@ TEST(PlannerOverlays, BackgroundAndMapImageAreAlwaysOpposite) {
         {true, "omap", false, true},  {false, "omap", true, true},  {false, "back", false, true},
     };
     for (const SCase& c : cases) {
-        std::uint8_t overlayState[kLayerCount] = {};
-        SPlannerOverlaySettings settings;
-        settings.overlayState = overlayState;
-        ScopedPlannerOverlaySettings scoped(settings);
+        ScopedPlannerOverlaySettings scoped;
         CUIPlannerLayers planner;
         std::vector<std::pair<std::string, bool>> checks;
         planner.hooks.setWorldMode = [&c](bool on) { return on || !c.mapCurrent; };
@@ -136,6 +134,7 @@ TEST(PlannerOverlays, BackgroundAndMapImageAreAlwaysOpposite) {
         ASSERT_EQ(checks.size(), 1u);
         EXPECT_EQ(checks[0].first, c.tag);
     }
+    ScopedPlannerOverlaySettings scoped;
     CUIPlannerLayers planner;
     EXPECT_FALSE(planner.toggleOverlay("nope"));
     EXPECT_TRUE(planner.toggleOverlay("grid"));
@@ -157,15 +156,10 @@ TEST(PlannerOverlays, SymbolClassesFollowTheirSettings) {
         {-1, false, 0, {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
     };
     for (const SCase& c : cases) {
-        std::uint8_t airports[25], military = c.military, navaids[4] = {1, 1, 1, 1};
-        std::fill(std::begin(airports), std::end(airports), 1);
-        if (c.airportEntryOff >= 0) airports[c.airportEntryOff] = 0;
-        if (c.navaidOff >= 0) navaids[c.navaidOff] = 0;
-        SPlannerOverlaySettings settings;
-        settings.airportOverlays = airports;
-        settings.airportOverlaysMilitary = &military;
-        for (int i = 0; i < 4; ++i) settings.navaidOverlays[i] = &navaids[i];
-        ScopedPlannerOverlaySettings scoped(settings);
+        ScopedPlannerOverlaySettings scoped;
+        airportOverlaysMilitary = c.military;
+        if (c.airportEntryOff >= 0) airportOverlays[c.airportEntryOff] = 0;
+        if (c.navaidOff >= 0) *navaidOverlays[c.navaidOff] = 0;
         CUIPlannerLayers planner;
         planner.airportSymbols[24].visible = false;  // no class of its own
         planner.applyAirportOverlays();
@@ -198,10 +192,7 @@ TEST(PlannerRedraw, ARequestRepaintsOnceItsCountdownHasRunOut) {
 }
 
 TEST(PlannerOverlays, TheMapImageStaysOffWithoutACurrentMap) {
-    std::uint8_t overlayState[kLayerCount] = {};
-    SPlannerOverlaySettings settings;
-    settings.overlayState = overlayState;
-    ScopedPlannerOverlaySettings scoped(settings);
+    ScopedPlannerOverlaySettings scoped;
     CUILatLonCanvas canvas(nullptr);
     canvas.resizeImage(400, 200);
     canvas.setViewBox(at(324000, 0), at(-324000, 0));
@@ -248,10 +239,7 @@ TEST(PlannerWeather, TurningTheTemperatureOverlayOnBuildsItFromTheObservations) 
     cold.position = at(36000.0, 7200.0);
     hot.status.temperature = 45;
     hot.position = at(-3600.0, 72000.0);
-    std::uint8_t overlayState[kLayerCount] = {};
-    SPlannerOverlaySettings settings;
-    settings.overlayState = overlayState;
-    ScopedPlannerOverlaySettings scoped(settings);
+    ScopedPlannerOverlaySettings scoped;
     CUIPlannerLayers planner;
     planner.hooks.observations = [&] { return std::vector<CWeatherObservation*>{&cold, &hot}; };
     planner.layers[kLayerTemperature].visible = false;
@@ -483,6 +471,7 @@ TEST(PlannerRunways, ColourAndEndMarksFollowTheRunwayKeys) {
 class PlannerSymbolsTest : public NavDBTest {
 public:
     PlannerSymbolsTest() { std::filesystem::create_directories(dir / "system"); }
+    ScopedPlannerOverlaySettings overlays_;
 };
 
 TEST_F(PlannerSymbolsTest, ARepeaterStopsAtItsLimitAndRecordsComeInTurns) {

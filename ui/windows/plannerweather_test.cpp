@@ -438,8 +438,7 @@ protected:
         };
     }
 
-    std::uint8_t overlayState_[kLayerCount] = {};
-    ScopedPlannerOverlaySettings overlays_{SPlannerOverlaySettings{overlayState_}};
+    ScopedPlannerOverlaySettings overlays_;
     ScopedDesktop screen_{640, 480};
     ScopedToolWeather weather_;
     CUIFlightPlanner* planner = nullptr;

@@ -10,6 +10,7 @@
 #include "core/radio/testing/radio_testing.h"
 #include "core/radio/transmission.h"
 #include "core/sim/testing/object_testing.h"
+#include "support/testing/scoped_value.h"
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/progress.h"
 #include "ui/toolkit/testing/ui_frame.h"
@@ -39,7 +40,6 @@ protected:
     }
     ~RadioTextWindow() override {
         setRadioTextWindows(previousWindows_);
-        setScrollingTextSetting(nullptr);
         deferredTaskManager = previousTasks_;
     }
     static CRadioTransmission heard(const char* text, double mhz) {
@@ -86,8 +86,7 @@ TEST_F(RadioTextWindow, ARadioOpensOneWindowPerRadioStackedAcrossTheScreen) {
 }
 
 TEST_F(RadioTextWindow, TheSettingOffOpensNoWindow) {
-    int off = 0;
-    setScrollingTextSetting(&off);
+    const ScopedValue<int> off(showATCScrollingText, 0);
     CTestRadio radio;
     CRadioTransmission message = heard("Wind calm", 121.5);
     radio.showTransmissionText(message);

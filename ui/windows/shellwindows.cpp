@@ -20,21 +20,17 @@
 #include "wincore/video.h"
 
 int graphicsAccepted = 0;
+int gamePIXX = 640;
+int gamePIXY = 480;
+int gameBitsPerPixel = 8;
 
 namespace {
 
-SVideoModeSettings videoModeSettings;
-
-bool haveVideoModeSettings() { return videoModeSettings.width && videoModeSettings.height && videoModeSettings.bits; }
-
-// The video mode the settings ask for, as "1024x768x32" (the mode in force until start-up
-// points at the settings), and the renderer library's file name or "Software".
+// The video mode the settings ask for, as "1024x768x32", and the renderer library's file name
+// or "Software".
 void fillModeText(CContainer& window) {
-    const bool settings = haveVideoModeSettings();
     char mode[48];
-    std::snprintf(mode, sizeof mode, "%dx%dx%d", settings ? *videoModeSettings.width : static_cast<int>(xSize),
-                  settings ? *videoModeSettings.height : static_cast<int>(ySize),
-                  settings ? *videoModeSettings.bits : static_cast<int>(bitsPerPixel));
+    std::snprintf(mode, sizeof mode, "%dx%dx%d", gamePIXX, gamePIXY, gameBitsPerPixel);
     window.setChildText(makeTag("resb"), mode);
     window.setChildText(makeTag("rend"),
                         rendererLoaded ? platform::libraryFileName(rendererDllName()).c_str() : "Software");
@@ -110,8 +106,7 @@ CUIIntroDialog::CUIIntroDialog() : CZylWindow("introd.win") {
     fillModeText(*this);
     // One display, no card list: the chosen card is always the primary one.
     setChildText(makeTag("card"), "primary");
-    const SRendererSettings settings = rendererSettings();
-    setChildText(makeTag("agps"), settings.useAGPFlag && *settings.useAGPFlag ? "On" : "Off");
+    setChildText(makeTag("agps"), useAGPFlag ? "On" : "Off");
     if (CTableList* table = situationTable()) {
         for (int width : {-1, 50, 50, 165}) table->addColumn(width, nullptr);
         std::vector<std::string> lines;
@@ -200,12 +195,9 @@ void CUIGraphics::quit() {
     closed = 1;
 }
 
-void setVideoModeSettings(const SVideoModeSettings& settings) { videoModeSettings = settings; }
-
 void applyGraphicsChoice() {
     graphicsAccepted = 0;
-    if (!haveVideoModeSettings()) return;
-    const int width = *videoModeSettings.width, height = *videoModeSettings.height, bits = *videoModeSettings.bits;
+    const int width = gamePIXX, height = gamePIXY, bits = gameBitsPerPixel;
     if (width == screenWidth && height == screenHeight && bits == screenBitsPerPixel) return;
     // The renderer library hands the screen back for the change and takes it again after.
     const int previousWidth = screenWidth, previousHeight = screenHeight, previousBits = screenBitsPerPixel;

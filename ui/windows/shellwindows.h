@@ -56,14 +56,10 @@ public:
     int reopen = 0;  // asks the shell to open the window again
 };
 
-// The video mode the settings hold (gamePIXX, gamePIXY, gameBitsPerPixel). Start-up points
-// it at the settings; until then every pointer is null and the mode in force stays.
-struct SVideoModeSettings {
-    const int* width = nullptr;
-    const int* height = nullptr;
-    const int* bits = nullptr;
-};
-void setVideoModeSettings(const SVideoModeSettings& settings);
+// The video mode the settings hold (section Graphics).
+extern int gamePIXX;
+extern int gamePIXY;
+extern int gameBitsPerPixel;
 
 // Applies a confirmed graphics choice and clears the accepted flag; otherwise sets the video
 // mode the settings hold, with the renderer library when one draws, and sizes the desktop to

@@ -12,7 +12,7 @@
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
-#include "platform/testing/stream_capture.h"
+#include "support/testing/scoped_value.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
@@ -45,6 +45,12 @@ protected:
         ySize = 480;
         bitsPerPixel = 16;
     }
+    // The settings' video mode; it starts as the mode in force.
+    static void setVideoMode(int width, int height, int bits) {
+        gamePIXX = width;
+        gamePIXY = height;
+        gameBitsPerPixel = bits;
+    }
     ~ShellWindowsTest() override { graphicsAccepted = accepted_; }
 
     static void click(CContainer& window, const char* id) {
@@ -57,6 +63,7 @@ protected:
 
     ScopedDrawState state_;
     ScopedDesktop screen_{640, 480};
+    const ScopedValue<int> width_{gamePIXX, 640}, height_{gamePIXY, 480}, bits_{gameBitsPerPixel, 16};
     int accepted_ = graphicsAccepted;
 };
 
@@ -101,8 +108,7 @@ TEST_F(ShellWindowsTest, TheGraphicsOptionsCloseWithOkOrQuit) {
 }
 
 TEST_F(ShellWindowsTest, TheDialogsShowTheSettingsModeAndTheRenderersFileName) {
-    int width = 1024, height = 768, bits = 32;
-    setVideoModeSettings({&width, &height, &bits});
+    setVideoMode(1024, 768, 32);
     const std::string savedName = rendererDllName();
     const int savedLoaded = rendererLoaded;
     setRendererDllName("qeldx8tl.dll");
@@ -116,7 +122,6 @@ TEST_F(ShellWindowsTest, TheDialogsShowTheSettingsModeAndTheRenderersFileName) {
     }
     rendererLoaded = savedLoaded;
     setRendererDllName(savedName.c_str());
-    setVideoModeSettings({});
 }
 
 // The shell applies the settings' video mode before a flight: a renderer that draws hands the
@@ -136,11 +141,9 @@ TEST_F(ShellWindowsTest, TheSettingsVideoModeIsSetWithTheRendererAndTheDesktopFo
     renderer.active_ = true;  // as start-up leaves a renderer library that binds
 
     ScopedKeyManager keys{true};
-    const ScopedStreamCapture keySave;  // the situation saves the keys as it goes, where no folder takes them
     DisplayWatchingSituation world;
 
-    int width = 1024, height = 768, bits = 32;
-    setVideoModeSettings({&width, &height, &bits});
+    setVideoMode(1024, 768, 32);
     applyGraphicsChoice();
     EXPECT_EQ(world.displayChanges, 1) << "the situation is told of the new mode";
     EXPECT_EQ(renderer.calls, (std::vector<std::string>{"desktop", "state bound inactive", "mode 1024x768x32"}));
@@ -158,13 +161,12 @@ TEST_F(ShellWindowsTest, TheSettingsVideoModeIsSetWithTheRendererAndTheDesktopFo
 
     // A mode the display cannot show leaves the one in force.
     display.accepts = [](int w, int, int) { return w <= 1024; };
-    width = 4096;
-    height = 1024;
+    gamePIXX = 4096;
+    gamePIXY = 1024;
     applyGraphicsChoice();
     EXPECT_EQ(renderer.calls.back(), "mode 1024x768x32");
     EXPECT_EQ(xSize, 1024);
     EXPECT_EQ(desktop->width, 1024);
-    setVideoModeSettings({});
 }
 
 // The situations of the world folder fill the table; choosing one names its file and lets the

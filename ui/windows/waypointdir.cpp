@@ -20,21 +20,12 @@
 #include "ui/windows/dirsearch.h"
 #include "ui/windows/placement.h"
 #include "wincore/clock.h"
+#include "ui/windows/windowsworld.h"
+
+char defaultSearchCountry[64] = "";
+char defaultSearchState[64] = "";
 
 namespace {
-
-constexpr std::size_t kDirectorySettingSize = 64;
-char ownSearchCountry[kDirectorySettingSize] = "";
-char ownSearchState[kDirectorySettingSize] = "";
-SDirectorySearchSettings directorySettings{ownSearchCountry, ownSearchState, kDirectorySettingSize};
-
-void storeSetting(char* buffer, const char* text) {
-    if (!buffer || directorySettings.size == 0) return;
-    std::snprintf(buffer, directorySettings.size, "%s", text);
-}
-
-void deleteWaypointForDetail(CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoint*) { delete waypoint; }
-WaypointDetailOpener detailOpener = &deleteWaypointForDetail;
 
 // A record's text field, cut at its first NUL or its length.
 // Selects the row alone and brings it into view.
@@ -74,26 +65,12 @@ const char* ownershipText(std::int32_t ownership) {
 
 }  // namespace
 
-void setDirectorySearchSettings(const SDirectorySearchSettings& settings) {
-    directorySettings = settings.country && settings.state && settings.size > 0
-                            ? settings
-                            : SDirectorySearchSettings{ownSearchCountry, ownSearchState, kDirectorySettingSize};
-}
+const char* directorySearchCountry() { return defaultSearchCountry[0] ? defaultSearchCountry : "UNITED STATES"; }
 
-const char* directorySearchCountry() {
-    return directorySettings.country[0] ? directorySettings.country : "UNITED STATES";
-}
-
-const char* directorySearchState() { return directorySettings.state[0] ? directorySettings.state : "ALL STATES"; }
-
-WaypointDetailOpener setWaypointDetailOpener(WaypointDetailOpener opener) {
-    const WaypointDetailOpener previous = detailOpener;
-    detailOpener = opener ? opener : &deleteWaypointForDetail;
-    return previous;
-}
+const char* directorySearchState() { return defaultSearchState[0] ? defaultSearchState : "ALL STATES"; }
 
 void openWaypointDetail(CFPWaypoint* waypoint, int flag, CFPWaypoint* previous, CFPWaypoint* next) {
-    detailOpener(waypoint, flag, previous, next);
+    windowsWorld().openWaypointDetail(waypoint, flag, previous, next);
 }
 
 CUIWaypointDirectory::CUIWaypointDirectory() : CZylWindow("wayptdir.win"), kind(makeTag("sarw")) {
@@ -319,12 +296,12 @@ void CUIWaypointDirectory::runSearch() {
     if (const int r = countryList ? countryList->selectedRow(0) : -1; r > 0) {
         const char* text = countryList->getCellText(r, 0);
         countryKey = firstKeyFor("country", "ctryname", text, 0, 3, nullptr);
-        storeSetting(directorySettings.country, text);
+        std::snprintf(defaultSearchCountry, sizeof defaultSearchCountry, "%s", text);
     }
     if (const int r = stateList ? stateList->selectedRow(0) : -1; r > 0) {
         const char* text = stateList->getCellText(r, 0);
         stateKey = firstKeyFor("state", "statname", text, 0, 11, countryKey.length() ? countryKey.text() : nullptr);
-        storeSetting(directorySettings.state, text);
+        std::snprintf(defaultSearchState, sizeof defaultSearchState, "%s", text);
     }
     if (!name[0] && !identifier[0] && countryKey.length() == 0 && stateKey.length() == 0) {
         setSelection(0, true);  // the rows it belonged to are gone

@@ -4,7 +4,6 @@
 // window that opened the directory, which subscribes to it and hears 'wsel', 'redy', 'warp'
 // and 'bye.' (kind 'selw').
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,23 +21,16 @@ class CPBGPopupMenu;
 class CTableList;
 struct SDBSearchResult;
 
-// Where the directory keeps the country and state it preselects (the settings' 64-byte
-// buffers once start-up points at them). A buffer that reads as empty leaves the default.
-struct SDirectorySearchSettings {
-    char* country = nullptr;
-    char* state = nullptr;
-    std::size_t size = 0;
-};
-void setDirectorySearchSettings(const SDirectorySearchSettings& settings);
+// The country and state the directory preselects (section UI, defaultSearchCountry and
+// defaultSearchState); an empty text leaves the default.
+extern char defaultSearchCountry[64];
+extern char defaultSearchState[64];
 // The preselections in force: the stored texts, or "UNITED STATES" and "ALL STATES".
 const char* directorySearchCountry();
 const char* directorySearchState();
 
-// Opens the detail window of a waypoint, which owns it from then on; the flag and the
-// neighbours in a plan as the detail window takes them. Until a detail window exists the
-// waypoint is deleted. Returns the opener it replaces.
-using WaypointDetailOpener = void (*)(CFPWaypoint* waypoint, int flag, CFPWaypoint* previous, CFPWaypoint* next);
-WaypointDetailOpener setWaypointDetailOpener(WaypointDetailOpener opener);
+// Opens the detail window of a waypoint (`CWindowsWorld::openWaypointDetail`), which owns it
+// from then on.
 void openWaypointDetail(CFPWaypoint* waypoint, int flag, CFPWaypoint* previous, CFPWaypoint* next);
 
 // The names of country and state codes for the rows of one fill: the country and state

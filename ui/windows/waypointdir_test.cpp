@@ -18,11 +18,14 @@
 #include "core/sim/vehicle.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
+#include "support/testing/scoped_value.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
 #include "wincore/testing/joystick_manager.h"
+#include "support/testing/scoped_seam.h"
+#include "ui/windows/windowsworld.h"
 
 namespace {
 
@@ -45,7 +48,7 @@ protected:
         std::filesystem::copy(std::filesystem::path(ZYL_PROGRAM_DIR) / "UI", "UI",
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
                               ignored);
-        setDirectorySearchSettings({country_, state_, sizeof country_});
+        country_[0] = state_[0] = '\0';
         const SDBSchema& c = countrySchema();
         writeDb(c, {recordWith(c, {{"ccod", "XZ"}, {"cnam", "ZYLVANIA"}}),
                     recordWith(c, {{"ccod", "XQ"}, {"cnam", "QUELLAND"}}),
@@ -58,7 +61,6 @@ protected:
         const SDBSchema& w = waypointSchema();
         writeDb(w, {recordWith(w, {{"wkey", "ZYLEN"}, {"wnam", "ZYLEN"}, {"wcty", "XZ"}, {"wsta", "LW"}})});
     }
-    ~WaypointDirectoryTest() override { setDirectorySearchSettings({}); }
 
     // 250 airports in ZYLVANIA, named in no particular order; every fifth in the highlands.
     // The last has no FAA identifier.
@@ -113,8 +115,9 @@ protected:
         countries->selectRow(rowNamed(countries, name), false, false);
     }
 
-    char country_[64] = "";
-    char state_[64] = "";
+    const ScopedValue<char[64]> savedCountry_{defaultSearchCountry}, savedState_{defaultSearchState};
+    char (&country_)[64] = defaultSearchCountry;
+    char (&state_)[64] = defaultSearchState;
     ScopedDrawState drawState_;
     ScopedDesktop screen_{800, 600};
     uitesting::ScopedTestClock clock_;
@@ -359,11 +362,13 @@ TEST_F(WaypointDirectoryTest, ClosingTellsTheReceivers) {
 TEST_F(WaypointDirectoryTest, DetailHandsTheWaypointToTheOpener) {
     writeAirports(5);
     static CFPWaypoint* opened = nullptr;
-    const WaypointDetailOpener previous =
-        setWaypointDetailOpener([](CFPWaypoint* w, int flag, CFPWaypoint*, CFPWaypoint*) {
+    struct Details : CWindowsWorld {
+        void openWaypointDetail(CFPWaypoint* w, int flag, CFPWaypoint*, CFPWaypoint*) override {
             EXPECT_EQ(flag, 1);
             opened = w;
-        });
+        }
+    } details;
+    const ScopedSeam<CWindowsWorld> seam(setWindowsWorld, &details);
     auto* window = new CUIWaypointDirectory;
     window->idle();
     window->setChildText(makeTag("wpid"), "F002");
@@ -374,7 +379,6 @@ TEST_F(WaypointDirectoryTest, DetailHandsTheWaypointToTheOpener) {
     EXPECT_STREQ(opened->databaseKey.text(), "K0002");
     delete opened;
     opened = nullptr;
-    setWaypointDetailOpener(previous);
     delete window;
 }
 

@@ -18,6 +18,7 @@
 #include "ui/windows/quickflight.h"
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/winmain.h"
+#include "core/models/testing/camera_services.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ protected:
             out.radius = 20.0;
             return true;
         };
-        previousServices_ = setExteriorCameraServices(seen);
+        previousServices_ = useExteriorCameraServices(seen);
         clock_.advance(100.0);  // well past the clock's start
     }
     void TearDown() override {
-        setExteriorCameraServices(previousServices_);
+        useExteriorCameraServices(previousServices_);
         gCurrentObject = nullptr;
         stopSituation();
         startupEngine = engine_;

@@ -9,6 +9,7 @@
 
 #include "cockpit/framework/gaugeunits.h"
 #include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/framework/testing/unit_preferences.h"
 
 // A new gauge that has read "<bgno>", the body and "<endo>".
 template <class Gauge>
@@ -30,20 +31,3 @@ public:
     std::vector<std::string> lines;
 };
 
-// The user's units for the life of the object; the settings' defaults come back afterwards.
-class ScopedUnitPreferences {
-public:
-    explicit ScopedUnitPreferences(const SUnitPreferences& preferences) {
-        current() = preferences;
-        setUnitPreferencesSource([] { return current(); });
-    }
-    ~ScopedUnitPreferences() { setUnitPreferencesSource(nullptr); }
-    ScopedUnitPreferences(const ScopedUnitPreferences&) = delete;
-    ScopedUnitPreferences& operator=(const ScopedUnitPreferences&) = delete;
-
-private:
-    static SUnitPreferences& current() {
-        static SUnitPreferences preferences;
-        return preferences;
-    }
-};

@@ -22,7 +22,7 @@ protected:
             removeGetFileInfoHook(hook);
             removeGetFileInfoHook(hook);
         }
-        setPathJoiner(nullptr);
+        keepFoldersInJoinedPaths(false);
         pods.dismountAll();
         podSet = savedPodSet;
         searchPodFilesFirst = savedPodsFirst;

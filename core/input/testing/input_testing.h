@@ -2,6 +2,9 @@
 // manager and the keyboard control's hook and queue), put back when the test ends.
 #pragma once
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/input/controls.h"
 #include "core/input/dllkeys.h"
 #include "core/input/keyboard.h"
@@ -9,24 +12,36 @@
 #include "core/input/mouse.h"
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/testing/window_state.h"
+#include "core/input/inputplugins.h"
 
 // A key manager of the test's own in place of the program's, put back when the test ends:
-// empty, or with the built-in sets. Declare it before anything that holds keys of it.
+// empty, or with the built-in sets. Declare it before anything that holds keys of it. Its
+// key file is one of the current folder (the test's own), where a situation that ends saves
+// it instead of failing on a "system" folder the test has no need of; the file made in the
+// folder current at the start goes with the manager.
 class ScopedKeyManager {
 public:
+    static constexpr const char* kFileName = "scoped.key";
+
     explicit ScopedKeyManager(bool builtInSets = false) : previous_(keyManager) {
-        keyManager = new CZylKeyManager;
+        std::error_code unknown;
+        const std::filesystem::path here = std::filesystem::current_path(unknown);
+        if (!unknown) file_ = here / kFileName;
+        keyManager = new CZylKeyManager(kFileName);
         if (builtInSets) keyManager->buildDefaultSets();
     }
     ~ScopedKeyManager() {
         delete keyManager;
         keyManager = previous_;
+        std::error_code ignored;
+        if (!file_.empty()) std::filesystem::remove(file_, ignored);
     }
     ScopedKeyManager(const ScopedKeyManager&) = delete;
     ScopedKeyManager& operator=(const ScopedKeyManager&) = delete;
 
 private:
     CZylKeyManager* previous_;
+    std::filesystem::path file_;
 };
 
 // The control event manager in charge, the keyboard gate, the key queue, the plug-ins'
@@ -40,7 +55,7 @@ public:
         controlEventManager = manager_;
         keyboardEnabled = enabled_;
         keyQueue = queue_;
-        setDllKeyHooks(nullptr, nullptr);
+        setInputPlugins(plugins_);
     }
     ScopedControlState(const ScopedControlState&) = delete;
     ScopedControlState& operator=(const ScopedControlState&) = delete;
@@ -49,6 +64,7 @@ private:
     CControlEventManager* manager_ = controlEventManager;
     std::uint8_t enabled_ = keyboardEnabled;
     SKeyQueue queue_ = keyQueue;
+    CInputPlugins* plugins_ = setInputPlugins(nullptr);
     MessageHookRestorer hook_{keyMessageHook};
     ScopedJoystickManager joysticks_;
 };

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/models/modeltools.h"
+#include "core/models/modelworld.h"
+#include "support/testing/scoped_seam.h"
 
-struct FakeModelTools : IModelTools {
+struct FakeModelTools : IModelTools, private CModelWorld {
     struct Shown {
         std::string title;
         std::vector<std::string> rows;
@@ -34,8 +36,8 @@ struct FakeModelTools : IModelTools {
     int vertexCount = 0;
     int partNumber = 0;
 
-    FakeModelTools() { setModelTools(this); }
-    ~FakeModelTools() override { setModelTools(nullptr); }
+    IModelTools* tools() override { return this; }
+    const ScopedSeam<CModelWorld> seam{setModelWorld, this};
 
     int pick(const char* title, const std::vector<std::string>& rows, int startRow, const char* ok,
              const char* cancel) override {

@@ -9,6 +9,7 @@
 #include "core/object/instance.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
+#include "core/object/testing/object_world.h"
 
 // It starts empty even where the program's table is installed, so the test's classes win.
 class ScopedModelRegistry {
@@ -16,9 +17,9 @@ public:
     ScopedModelRegistry() : previous_(gZylInstance) {
         const auto rows = builtInRegistrations();
         const auto resets = builtInInitFunctions();
-        setBuiltInRegistrations({}, {});
+        useBuiltInRegistrations({}, {});
         registry_ = std::make_unique<CZylInstance>();
-        setBuiltInRegistrations(rows, resets);
+        useBuiltInRegistrations(rows, resets);
         gZylInstance = registry_.get();
     }
     ~ScopedModelRegistry() { gZylInstance = previous_; }

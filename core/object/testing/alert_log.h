@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/object/alerthook.h"
+#include "core/object/testing/object_world.h"
 
 class ScopedAlertLog {
 public:
-    ScopedAlertLog() : previous_(setAlertFunction(record)) { shown().clear(); }
-    ~ScopedAlertLog() { setAlertFunction(previous_); }
+    ScopedAlertLog() : previous_(useAlertFunction(record)) { shown().clear(); }
+    ~ScopedAlertLog() { useAlertFunction(previous_); }
     ScopedAlertLog(const ScopedAlertLog&) = delete;
     ScopedAlertLog& operator=(const ScopedAlertLog&) = delete;
 

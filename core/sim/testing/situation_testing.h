@@ -7,8 +7,9 @@
 #include "core/sim/situation.h"
 #include "platform/testing/stream_capture.h"
 
-// A situation saves the keys as it goes, into "system\default.key", which a test's folder has
-// no folder for: what the program says about it goes to the test's folder, not the console.
+// A situation saves the keys as it goes. Without a ScopedKeyManager that is the program's
+// "system\default.key", which a test's folder has no folder for: what the program says about
+// it goes to the test's folder, not the console.
 inline void deleteTestSituation(CSituation* world) {
     const ScopedStreamCapture said;
     delete world;

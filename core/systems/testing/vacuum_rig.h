@@ -1,6 +1,6 @@
 // A vehicle with a systems container for the vacuum classes: both generations of pumps,
-// gauges, de-ice switches and gyros registered, two test engines, and a de-ice access that
-// takes the vehicle for an airplane and keeps the flag it is given.
+// gauges, de-ice switches and gyros registered, two test engines, and a vehicle link that
+// takes the vehicle for an airplane and keeps the de-ice flag it is given.
 #pragma once
 
 #include <string>
@@ -12,22 +12,22 @@
 #include "core/systems/directionalgyro.h"
 #include "core/systems/systems.h"
 
-class CTestAirframeDeice : public CAirframeDeiceAccess {
-public:
-    CTestAirframeDeice() : previous_(setAirframeDeiceAccess(this)) {}
-    ~CTestAirframeDeice() override { setAirframeDeiceAccess(previous_); }
-    CTestAirframeDeice(const CTestAirframeDeice&) = delete;
-    CTestAirframeDeice& operator=(const CTestAirframeDeice&) = delete;
-
-    bool isAirVehicle(CSimulatedObject*) override { return aircraft; }
-    bool isAirplane(CSimulatedObject*) override { return aircraft; }
-    void setDeiceFlag(CSimulatedObject*, int on) override { flag = on; }
-
+// The airframe the de-ice switches see: an aircraft unless a test says not, with its flag.
+struct STestAirframe {
     bool aircraft = true;
     int flag = -1;  // never set
+};
+
+// The test vehicle link answering for that airframe.
+class CVacuumLink : public ScopedTestVehicleLink {
+public:
+    explicit CVacuumLink(STestAirframe& airframe) : airframe_(airframe) {}
+    bool isAirVehicle(CSimulatedObject*) override { return airframe_.aircraft; }
+    bool isAirplane(CSimulatedObject*) override { return airframe_.aircraft; }
+    void setDeiceFlag(CSimulatedObject*, int on) override { airframe_.flag = on; }
 
 private:
-    CAirframeDeiceAccess* previous_;
+    STestAirframe& airframe_;
 };
 
 class CVacuumRig {
@@ -96,9 +96,9 @@ public:
                                      {"wdic", &newObjectAs<CSubsystem, CWingDeice>},
                                      {"ATTI", &newObjectAs<CSubsystem, CAttitudeIndicator>},
                                      {"GYRO", &newObjectAs<CSubsystem, CDirectionalGyro>}};
-    ScopedTestVehicleLink link;
+    STestAirframe airframe;
+    CVacuumLink link{airframe};
     CTestEngineManager engines{2};
-    CTestAirframeDeice airframe;
     CTestVehicle vehicle;
     CSystems systems;
 };

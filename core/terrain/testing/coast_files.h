@@ -2,6 +2,7 @@
 // ground-type polygon sets built by hand.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -62,6 +63,17 @@ inline std::vector<std::uint8_t> coastTileFile(const std::vector<std::pair<int, 
     }
     for (const auto& r : records) out.insert(out.end(), r.begin(), r.end());
     return out;
+}
+
+// A point of globe tile (tileX, tileZ) at local cell coordinates (0..64 along each axis),
+// in millionths of a degree.
+inline std::pair<std::int64_t, std::int64_t> tilePoint(int tileX, int tileZ, double localColumn, double localRow) {
+    const int c = static_cast<int>(std::floor(localColumn)), r = static_cast<int>(std::floor(localRow));
+    const SPosition a = CGlobe::detailCorner(64 * tileX + c, 64 * tileZ + r);
+    const SPosition b = CGlobe::detailCorner(64 * tileX + c + 1, 64 * tileZ + r + 1);
+    const double lon = a.longitude.value + (b.longitude.value - a.longitude.value) * (localColumn - c);
+    const double lat = a.latitude + (b.latitude - a.latitude) * (localRow - r);
+    return {std::llround(lon / 3600.0 * 1e6), std::llround(lat / 3600.0 * 1e6)};
 }
 
 inline std::string coastPath(int globeColumn, int globeRow) {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/base/framestep.h"
 #include "core/terrain/scene.h"
+#include "core/weather/cloudlayer.h"
 #include "core/weather/weather.h"
 #include "core/weather/weatherstatus.h"
 
@@ -28,11 +30,18 @@ inline CWeatherStatus statusWith(std::initializer_list<SLayer> layers, float vis
     return s;
 }
 
-inline void updateWith(CScene& scene, const CWeatherStatus& status) {
+// The frame of a scene stepped with no situation: the frame step's time.
+inline SCloudFrame frameOfStep() {
+    SCloudFrame frame;
+    frame.seconds = static_cast<float>(frameStep) / 65536.0f;
+    return frame;
+}
+
+inline void updateWith(CScene& scene, const CWeatherStatus& status, const SCloudFrame& frame = frameOfStep()) {
     CWeather* const saved = weather;
     weather = nullptr;
     scene.weatherRecord().status = status;
-    scene.update();
+    scene.update(frame);
     weather = saved;
 }
 

@@ -58,11 +58,9 @@ inline std::string sfxLinkPlaneText(const char* sfxFile, int master) {
 // of the program.
 class ScopedSfxLinkWorld {
 public:
-    ScopedSfxLinkWorld() : previousMaker_(vehicleSoundSetMaker()) {
+    ScopedSfxLinkWorld() {
         registry_.registry().registerClass(category::engn, makeTag("engP"), &newObject<CPlaneEngine>);
-        setVehicleSoundSetMaker(&makeVehicleSoundSet);
     }
-    ~ScopedSfxLinkWorld() { setVehicleSoundSetMaker(previousMaker_); }
     ScopedSfxLinkWorld(const ScopedSfxLinkWorld&) = delete;
     ScopedSfxLinkWorld& operator=(const ScopedSfxLinkWorld&) = delete;
 
@@ -72,6 +70,5 @@ private:
         {"tElt", &newObjectAs<CSubsystem, CStandInLocator>},     {"adio", &newObjectAs<CSubsystem, CAudioPanelRadio>},
         {"comm", &newObjectAs<CSubsystem, CCommRadio>},          {"navi", &newObjectAs<CSubsystem, CNavRadio>},
         {"adfr", &newObjectAs<CSubsystem, CAutoDirectionFinder>}};
-    ScopedVehiclePartMaker parts_{&makeSfxLinkPart};
-    VehicleSoundSetMaker previousMaker_;
+    ScopedVehicleWorld makers_{&makeSfxLinkPart, &makeVehicleSoundSet};
 };

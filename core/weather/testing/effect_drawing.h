@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/math/viewpoint.h"
-#include "core/weather/testing/cloud_world.h"
+#include "core/weather/cloudlayer.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"

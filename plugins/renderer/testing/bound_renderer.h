@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
+#include "engine/testing/renderer_settings.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -37,9 +39,8 @@ public:
     // False when there is no GL display (the test skips) or the library does not bind.
     bool bind(int width, int height) {
         if (!sharedGLWindow()) return false;
-        saved_ = rendererSettings();
         savedName_ = rendererDllName();
-        setRendererSettings({&useDirect3D_, &card_, &filter_, &dither_, &agp_, ""});
+        settings_.emplace(1, 0, 0, 0, 0);
         setRendererDllName("qeldx8tl.dll");
         std::filesystem::create_directories("system");
         std::ofstream("system/render.ini", std::ios::binary)
@@ -62,14 +63,13 @@ public:
         rendererFrameLocked = 0;
         rendererRestoreVideoMode();
         unloadRendererDll();
-        setRendererSettings(saved_);
+        settings_.reset();
         setRendererDllName(savedName_.c_str());
     }
 
 private:
-    SRendererSettings saved_{};
+    std::optional<ScopedRendererSettings> settings_;
     std::string savedName_;
-    int useDirect3D_ = 1, card_ = 0, filter_ = 0, dither_ = 0, agp_ = 0;
     bool bound_ = false;
     std::vector<std::uint32_t> software_;
 };

@@ -7,14 +7,14 @@
 
 #include "core/net/netstate.h"
 #include "core/net/testing/fake_transport.h"
+#include "support/testing/scoped_value.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/windows/mpdialogs.h"
 #include "ui/windows/testing/plan_window.h"
 
 class MultiplayerWindowTest : public PlanWindowTest {
 protected:
-    MultiplayerWindowTest() : PlanWindowTest("mpwn") { previousMotd_ = setAutoShowMotdSetting(&autoShow); }
-    ~MultiplayerWindowTest() override { setAutoShowMotdSetting(previousMotd_); }
+    MultiplayerWindowTest() : PlanWindowTest("mpwn") {}
 
     // Servers in the client's table, each with its state and ping time.
     struct SServerRow {
@@ -57,9 +57,7 @@ protected:
             if (desktop->hasChild(child)) child->idleHooked();
     }
 
-    int autoShow = 1;
+    const ScopedValue<int> motd_{autoShowMOTD, 1};
+    int& autoShow = autoShowMOTD;
     ScopedNetClient client;
-
-private:
-    int* previousMotd_ = nullptr;
 };
