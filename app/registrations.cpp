@@ -11,12 +11,15 @@
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
+#include "cockpit/gauges/bell407indicators.h"
 #include "cockpit/gauges/collinsgauges.h"
 #include "cockpit/gauges/collinspanels.h"
 #include "cockpit/gauges/collinsrtu.h"
 #include "cockpit/gauges/compass.h"
+#include "cockpit/gauges/coveredswitches.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/eltswitches.h"
 #include "cockpit/gauges/dmegauges.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/enginemonitorgauge.h"
@@ -38,6 +41,7 @@
 #include "cockpit/gauges/pushpullknob.h"
 #include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/recordedgauges.h"
+#include "cockpit/gauges/reversiblethrottle.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
 #include "cockpit/gauges/turncoordinator.h"
@@ -273,9 +277,9 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "annc", "CAnnunciatorLightGauge"),
     PENDING(gage, "nral", "CJoRadarAltimeterGauge"),
     {category::gage, makeTag("hsi_"), "CHorizontalSituationGauge", &newObject<CHorizontalSituationGauge>},
-    PENDING(gage, "selt", "CZylhawkELTSwitch"),
-    PENDING(gage, "cswi", "CCoveredSwitchGauge"),
-    PENDING(gage, "cbtn", "CCoveredLightButtonGauge"),
+    {category::gage, makeTag("selt"), "CZylhawkELTSwitch", &newObject<CZylhawkELTSwitch>},
+    {category::gage, makeTag("cswi"), "CCoveredSwitchGauge", &newObject<CCoveredSwitchGauge>},
+    {category::gage, makeTag("cbtn"), "CCoveredLightButtonGauge", &newObject<CCoveredLightButtonGauge>},
     {category::gage, makeTag("kf20"), "CBKFC200Gauge", &newObject<CBKFC200Gauge>},
     PENDING(gage, "twhi", "CTrimWheelIndicatorGauge"),
     PENDING(gage, "mfss", "CRoverazFuelSelectSlider"),
@@ -303,7 +307,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("gslv"), "CGyroSlavingGauge", &newObject<CGyroSlavingGauge>},
     {category::gage, makeTag("vert"), "CVerticalRateAltGauge", &newObject<CVerticalRateAltGauge>},
     {category::gage, makeTag("kf15"), "CBKKFC150Gauge", &newObject<CBKKFC150Gauge>},
-    PENDING(gage, "elt_", "CTwoStateELTSwitch"),
+    {category::gage, makeTag("elt_"), "CTwoStateELTSwitch", &newObject<CTwoStateELTSwitch>},
     {category::gage, makeTag("flap"), "CFlapsSwitchGauge", &newObject<CFlapsSwitchGauge>},
     {category::gage, makeTag("cpfd"), "CCollinsPFDGauge", &newObject<CCollinsPFDGauge>},
     {category::gage, makeTag("cnvd"), "CCollinsNDGauge", &newObject<CCollinsNDGauge>},
@@ -598,7 +602,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "keyd", "CKeyedSystem"),
     PENDING(subs, "rtrs", "CRotorSubsystem"),
     {category::subs, makeTag("ster"), "CSteeringControl", &newObjectAs<CSubsystem, CSteeringControl>},
-    PENDING(subs, "x407", "C407DigitalIndicators"),
+    {category::subs, makeTag("x407"), "C407DigitalIndicators", &newObjectAs<CSubsystem, C407DigitalIndicators>},
     {category::subs, makeTag("hook"), "CHookSubsystem", &newObjectAs<CSubsystem, CHookSubsystem>},
     {category::subs, makeTag("tvpc"), "CThrustPitchControl", &newObjectAs<CSubsystem, CThrustPitchControl>},
     {category::subs, makeTag("zCyc"), "CLonCyclicControl", &newObjectAs<CSubsystem, CLonCyclicControl>},

@@ -6,7 +6,9 @@
 
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
+#include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/recordedgauges.h"
+#include "cockpit/gauges/reversiblethrottle.h"
 #include "core/object/registry.h"
 #include "support/stringsb.h"
 #include "support/tag.h"

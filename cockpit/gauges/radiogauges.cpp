@@ -23,6 +23,8 @@ const SClassInfo CCommRadioGroup::classRecord("CCommRadioGroup", makeTag("cgrp")
                                               &CGauge::classRecord, 0);
 const SClassInfo CADFRadioGroup::classRecord("CADFRadioGroup", makeTag("agrp"), &newObject<CADFRadioGroup>,
                                              &CGauge::classRecord, 0);
+const SClassInfo CTransponderRadioGroup::classRecord("CTransponderRadioGroup", makeTag("tgrp"),
+                                                     &newObject<CTransponderRadioGroup>, &CGauge::classRecord, 0);
 const SClassInfo CRadioGaugeGroup::classRecord("CRadioGaugeGroup", makeTag("radg"), &newObject<CRadioGaugeGroup>,
                                                &CGauge::classRecord, 0);
 

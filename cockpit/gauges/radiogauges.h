@@ -159,6 +159,13 @@ public:
     const SClassInfo* classInfo() const override { return &classRecord; }
 };
 
+class CTransponderRadioGroup : public CTwoRadioGroup {
+public:
+    static const SClassInfo classRecord;
+    CTransponderRadioGroup() : CTwoRadioGroup("xpd1", "xpd2") {}
+    const SClassInfo* classInfo() const override { return &classRecord; }
+};
+
 class CRadioGaugeGroup : public CGauge {
 public:
     static const SClassInfo classRecord;

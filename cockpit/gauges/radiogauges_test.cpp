@@ -316,8 +316,11 @@ TEST_F(RadioGroupTest, TwoMemberGroupsGatherTheirMembersOnceInTheOrderFound) {
     auto& navs = addGroup<CNavRadioGroup>("<nav1>\nnv_2\n<nav2>\nnv_1\n");
     auto& coms = addGroup<CCommRadioGroup>("<com1>\nxxxx\n<com2>\ncm_1\n");
     auto& adfs = addGroup<CADFRadioGroup>("");  // no ids: not even the gauge without one
+    auto& xpds = addGroup<CTransponderRadioGroup>("<xpd1>\ncm_1\n<xpd2>\nnv_1\n");
+    auto& lost = addGroup<CTransponderRadioGroup>("<xpd1>\nzzzz\n<xpd2>\nyyyy\n");
     for (int frame = 0; frame < 3; ++frame)
-        for (CGauge* group : {static_cast<CGauge*>(&navs), static_cast<CGauge*>(&coms), static_cast<CGauge*>(&adfs)})
+        for (CGauge* group : {static_cast<CGauge*>(&navs), static_cast<CGauge*>(&coms), static_cast<CGauge*>(&adfs),
+                              static_cast<CGauge*>(&xpds), static_cast<CGauge*>(&lost)})
             group->update();
     ASSERT_EQ(navs.members.count(), 2u);
     EXPECT_EQ(navs.members.at(1), members[1]);
@@ -325,6 +328,10 @@ TEST_F(RadioGroupTest, TwoMemberGroupsGatherTheirMembersOnceInTheOrderFound) {
     ASSERT_EQ(coms.members.count(), 1u);
     EXPECT_EQ(coms.members.at(1), members[2]);
     EXPECT_EQ(adfs.members.count(), 0u);
+    ASSERT_EQ(xpds.members.count(), 2u);
+    EXPECT_EQ(xpds.members.at(1), members[2]);
+    EXPECT_EQ(xpds.members.at(2), members[0]);
+    EXPECT_EQ(lost.members.count(), 0u);
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #define ZYL_GAUGE_RECORD(ClassName, tag, BaseName) \
     const SClassInfo ClassName::classRecord(#ClassName, makeTag(tag), &newObject<ClassName>, &BaseName::classRecord, 0)
 
-ZYL_GAUGE_RECORD(CTransponderRadioGroup, "tgrp", CGauge);
 ZYL_GAUGE_RECORD(CRMINeedleGauge, "rmig", CBitmapGauge);
 ZYL_GAUGE_RECORD(CDigitalReadoutGauge, "dgrg", CBitmapGauge);
 ZYL_GAUGE_RECORD(CMomentaryHotSpotGauge, "hspt", CBitmapGauge);
@@ -33,7 +32,6 @@ ZYL_GAUGE_RECORD(CN1NeedleGauge, "n1ng", CTwoNeedleGauge);
 ZYL_GAUGE_RECORD(CLightSwitchSetGauge, "lssg", CGauge);
 ZYL_GAUGE_RECORD(CDuvudoFirePanel, "rhfp", CGauge);
 ZYL_GAUGE_RECORD(CRockerSwitchGauge, "rock", CGauge);
-ZYL_GAUGE_RECORD(CReversibleThrottleKnob, "revt", CPushPullKnobGauge);
 ZYL_GAUGE_RECORD(CAnalogAltPreselectGauge, "apre", CGauge);
 ZYL_GAUGE_RECORD(CAOANeedleGauge, "aoan", CTwoNeedleGauge);
 ZYL_GAUGE_RECORD(CDigitsReadoutGauge, "drog", CGauge);

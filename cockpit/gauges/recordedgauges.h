@@ -15,7 +15,6 @@
         const SClassInfo* classInfo() const override { return &classRecord; } \
     }
 
-ZYL_RECORDED_GAUGE(CTransponderRadioGroup, CGauge);
 ZYL_RECORDED_GAUGE(CRMINeedleGauge, CBitmapGauge);
 ZYL_RECORDED_GAUGE(CDigitalReadoutGauge, CBitmapGauge);
 ZYL_RECORDED_GAUGE(CMomentaryHotSpotGauge, CBitmapGauge);
@@ -42,7 +41,6 @@ ZYL_RECORDED_GAUGE(CN1NeedleGauge, CTwoNeedleGauge);
 ZYL_RECORDED_GAUGE(CLightSwitchSetGauge, CGauge);
 ZYL_RECORDED_GAUGE(CDuvudoFirePanel, CGauge);
 ZYL_RECORDED_GAUGE(CRockerSwitchGauge, CGauge);
-ZYL_RECORDED_GAUGE(CReversibleThrottleKnob, CPushPullKnobGauge);
 ZYL_RECORDED_GAUGE(CAnalogAltPreselectGauge, CGauge);
 ZYL_RECORDED_GAUGE(CAOANeedleGauge, CTwoNeedleGauge);
 ZYL_RECORDED_GAUGE(CDigitsReadoutGauge, CGauge);
