@@ -28,6 +28,7 @@
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
+#include "cockpit/gauges/jometers.h"
 #include "cockpit/gauges/kingadf.h"
 #include "cockpit/gauges/kingaudio.h"
 #include "cockpit/gauges/kingautopilots.h"
@@ -271,11 +272,11 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "shan", "CZylhawkAnnunciatorPanel"),
     PENDING(gage, "shts", "CZylhawkAnnunciatorTestSwitch"),
     {category::gage, makeTag("vsld"), "CVerticalSliderGauge", &newObject<CVerticalSliderGauge>},
-    PENDING(gage, "namp", "CJoAmpsGauge"),
+    {category::gage, makeTag("namp"), "CJoAmpsGauge", &newObject<CJoAmpsGauge>},
     PENDING(gage, "twhl", "CTrimWheelGauge"),
     PENDING(gage, "indi", "CIndicatorGauge"),
     PENDING(gage, "annc", "CAnnunciatorLightGauge"),
-    PENDING(gage, "nral", "CJoRadarAltimeterGauge"),
+    {category::gage, makeTag("nral"), "CJoRadarAltimeterGauge", &newObject<CJoRadarAltimeterGauge>},
     {category::gage, makeTag("hsi_"), "CHorizontalSituationGauge", &newObject<CHorizontalSituationGauge>},
     {category::gage, makeTag("selt"), "CZylhawkELTSwitch", &newObject<CZylhawkELTSwitch>},
     {category::gage, makeTag("cswi"), "CCoveredSwitchGauge", &newObject<CCoveredSwitchGauge>},
