@@ -17,6 +17,7 @@
 #include "cockpit/gauges/collinsrtu.h"
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/coveredswitches.h"
+#include "cockpit/gauges/digitalclocks.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
 #include "cockpit/gauges/eltswitches.h"
@@ -255,8 +256,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("prim"), "CPrimerKnobGauge", &newObject<CPrimerKnobGauge>},
     {category::gage, makeTag("sios"), "CSimpleInOutStateSwitch", &newObject<CSimpleInOutStateSwitch>},
     {category::gage, makeTag("lios"), "CLitInOutStateSwitch", &newObject<CLitInOutStateSwitch>},
-    PENDING(gage, "cdcg", "CZylhawkDigitalClockGauge"),
-    PENDING(gage, "bdcg", "CBasicDigitalClockGauge"),
+    {category::gage, makeTag("cdcg"), "CZylhawkDigitalClockGauge", &newObject<CZylhawkDigitalClockGauge>},
+    {category::gage, makeTag("bdcg"), "CBasicDigitalClockGauge", &newObject<CBasicDigitalClockGauge>},
     {category::gage, makeTag("k155"), "CBKNavCommKX155Gauge", &newObject<CBKNavCommKX155Gauge>},
     {category::gage, makeTag("kl89"), "CBKGPSKLN89Gauge", &newObject<CBKGPSKLN89Gauge>},
     {category::gage, makeTag("kt76"), "CBKXPDRKT76Gauge", &newObject<CBKXPDRKT76Gauge>},
@@ -304,7 +305,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("mcht"), "CRoverazCHTIndicatorGauge", &newObject<CRoverazCHTIndicatorGauge>},
     {category::gage, makeTag("mchb"), "CRoverazCHTButtonGauge", &newObject<CRoverazCHTButtonGauge>},
     {category::gage, makeTag("mngp"), "CRoverazNavGpsPanelGauge", &newObject<CRoverazNavGpsPanelGauge>},
-    PENDING(gage, "mdcg", "CRoverazDigitalClockGauge"),
+    {category::gage, makeTag("mdcg"), "CRoverazDigitalClockGauge", &newObject<CRoverazDigitalClockGauge>},
     {category::gage, makeTag("gslv"), "CGyroSlavingGauge", &newObject<CGyroSlavingGauge>},
     {category::gage, makeTag("vert"), "CVerticalRateAltGauge", &newObject<CVerticalRateAltGauge>},
     {category::gage, makeTag("kf15"), "CBKKFC150Gauge", &newObject<CBKKFC150Gauge>},
