@@ -6,20 +6,13 @@
 #include <vector>
 
 #include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/gauges/testing/gauge_art.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
 #include "cockpit/gauges/testing/gauge_values.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
-#include "engine/testing/pbm_files.h"
 
 namespace {
-
-// Frames k of 4 x 4 pixels of palette index first + k.
-void writeCoverFrames(const char* name, int count, int first) {
-    std::vector<pbmfiles::Rows> frames;
-    for (int k = 0; k < count; ++k) frames.push_back(pbmfiles::solid(4, 4, first + k));
-    pbmfiles::writePbg(std::string("art/") + name, frames);
-}
 
 // A gauge at (10, 10) of 4 x 4 pixels: rows 10..12 the upper half, 13..14 the lower.
 std::string coverText(const std::string& body) {
@@ -31,8 +24,8 @@ constexpr int kCoverUpperY = 11, kCoverLowerY = 13;
 class CoveredSwitchTest : public ::testing::Test {
 protected:
     CoveredSwitchTest() {
-        writeCoverFrames("cover.pbg", 4, 1);
-        writeCoverFrames("coverlit.pbg", 4, 11);
+        ScopedGaugeArt::writeFramesFrom("cover", 4, 4, 1);
+        ScopedGaugeArt::writeFramesFrom("coverlit", 4, 4, 11);
         vehicle.below.push_back(&subsystem);
         vehicle.below.push_back(&light);
     }

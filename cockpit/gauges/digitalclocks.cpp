@@ -59,6 +59,12 @@ void sendClock(CGauge& gauge, const char* dataTag, std::int32_t v) {
     gauge.message.sendDirect(kMessageSetData, makeTag(gauge.connection), 0);
 }
 
+// The face, its picture and the overlay, read as the bitmap gauge reads them.
+bool isClockPictureTag(const char* tagText) {
+    const std::uint32_t tag = makeTag(tagText);
+    return tag == makeTag("bmap") || tag == makeTag("imag") || tag == makeTag("over");
+}
+
 void readClockRect(CStream& stream, SClockRect& rect) {
     readPanelInt(stream, rect.left);
     readPanelInt(stream, rect.top);
@@ -116,11 +122,8 @@ int CZylhawkDigitalClockGauge::handleTag(const char* tagText, CStream& stream) {
     if (readClockArea({{"bupp", &upperArea}, {"bsel", &selectArea}, {"bcon", &controlArea}, {"bbot", &bothArea}},
                       tagText, stream))
         return kHandled;
+    if (isClockPictureTag(tagText)) return CBitmapGauge::handleTag(tagText, stream);
     switch (makeTag(tagText)) {
-        case makeTag("bmap"):
-        case makeTag("imag"):
-        case makeTag("over"):
-            return CBitmapGauge::handleTag(tagText, stream);
         case makeTag("oatd"):
             readClockRect(stream, upperRect);
             return kHandled;
@@ -316,11 +319,8 @@ int CRoverazDigitalClockGauge::handleTag(const char* tagText, CStream& stream) {
                        {"set_", &setArea}},
                       tagText, stream))
         return kHandled;
+    if (isClockPictureTag(tagText)) return CBitmapGauge::handleTag(tagText, stream);
     switch (makeTag(tagText)) {
-        case makeTag("bmap"):
-        case makeTag("imag"):
-        case makeTag("over"):
-            return CBitmapGauge::handleTag(tagText, stream);
         case makeTag("clkd"):
             readClockRect(stream, lowerRect);
             return kHandled;

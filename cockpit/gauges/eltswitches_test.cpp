@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/gauges/testing/gauge_art.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
 #include "cockpit/gauges/testing/gauge_values.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
-#include "engine/testing/pbm_files.h"
 #include "support/tag.h"
 
 namespace {
@@ -48,12 +48,6 @@ public:
     std::vector<std::pair<std::uint32_t, std::int32_t>> sent;
 };
 
-void writeEltFrames(const char* name, int count, int first) {
-    std::vector<pbmfiles::Rows> frames;
-    for (int k = 0; k < count; ++k) frames.push_back(pbmfiles::solid(4, 4, first + k));
-    pbmfiles::writePbg(std::string("art/") + name, frames);
-}
-
 // A gauge at (10, 10) of 4 x 4 pixels: rows 10..12 the upper half, 13..14 the lower.
 std::string eltText(const std::string& body) {
     return "<bgno>\n<size>\n10\n10\n4\n4\n<conn>\nelts\n" + body + "<endo>\n";
@@ -64,9 +58,9 @@ constexpr int kEltUpperY = 11, kEltLowerY = 13;
 class EltSwitchTest : public ::testing::Test {
 protected:
     EltSwitchTest() {
-        writeEltFrames("eltoff.pbg", 3, 1);
-        writeEltFrames("elton.pbg", 3, 11);
-        writeEltFrames("elt2.pbg", 2, 21);
+        ScopedGaugeArt::writeFramesFrom("eltoff", 3, 4, 1);
+        ScopedGaugeArt::writeFramesFrom("elton", 3, 4, 11);
+        ScopedGaugeArt::writeFramesFrom("elt2", 2, 4, 21);
         vehicle.below.push_back(&locator);
     }
     template <class Gauge>

@@ -25,8 +25,11 @@
 #include "cockpit/gauges/collinspanels.h"
 #include "cockpit/gauges/collinsrtu.h"
 #include "cockpit/gauges/compass.h"
+#include "cockpit/gauges/coveredswitches.h"
+#include "cockpit/gauges/digitalclocks.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/eltswitches.h"
 #include "cockpit/gauges/dmegauges.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/enginemonitorgauge.h"
@@ -35,6 +38,7 @@
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
+#include "cockpit/gauges/jometers.h"
 #include "cockpit/gauges/kingadf.h"
 #include "cockpit/gauges/kingaudio.h"
 #include "cockpit/gauges/kingautopilots.h"
@@ -49,6 +53,7 @@
 #include "cockpit/gauges/pushbuttons.h"
 #include "cockpit/gauges/pushpullknob.h"
 #include "cockpit/gauges/radiogauges.h"
+#include "cockpit/gauges/reversiblethrottle.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
 #include "cockpit/gauges/testing/panel_fuzz_art.h"
@@ -110,12 +115,24 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CNavRadioGroup::classRecord,
     &CCommRadioGroup::classRecord,
     &CADFRadioGroup::classRecord,
+    &CTransponderRadioGroup::classRecord,
     &CRadioGaugeGroup::classRecord,
     &CGenericCommRadioGauge::classRecord,
     &CGenericNavRadioGauge::classRecord,
     &CNavigationGauge::classRecord,
     &CNavGaugeGroup::classRecord,
     &CBasicADFGauge::classRecord,
+    // clocks, Jo meters, guarded and ELT switches, the reversible throttle
+    &CZylhawkDigitalClockGauge::classRecord,
+    &CBasicDigitalClockGauge::classRecord,
+    &CRoverazDigitalClockGauge::classRecord,
+    &CJoAmpsGauge::classRecord,
+    &CJoRadarAltimeterGauge::classRecord,
+    &CCoveredSwitchGauge::classRecord,
+    &CCoveredLightButtonGauge::classRecord,
+    &CTwoStateELTSwitch::classRecord,
+    &CZylhawkELTSwitch::classRecord,
+    &CReversibleThrottleKnob::classRecord,
     // buttons, knobs, sliders and the ignition, master and in/out switches
     &CPushButtonGauge::classRecord,
     &CLightButtonGauge::classRecord,

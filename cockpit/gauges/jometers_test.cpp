@@ -9,7 +9,6 @@
 #include "cockpit/gauges/testing/control_fixture.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
 #include "core/base/framestep.h"
-#include "engine/testing/pbm_files.h"
 #include "support/testing/scoped_value.h"
 
 namespace {
@@ -117,11 +116,8 @@ TEST_F(JoMeterTest, AtTheRangesStartTheLeftButtonSendsNothing) {
 }
 
 TEST_F(JoMeterTest, MarkerAndLampFramesTheSetsDoNotHoldDrawNothing) {
-    std::vector<pbmfiles::Rows> marker, lit;
-    for (int k = 0; k < 3; ++k) marker.push_back(pbmfiles::solid(4, 4, 1 + k));
-    for (int k = 0; k < 2; ++k) lit.push_back(pbmfiles::solid(4, 4, 11 + k));
-    pbmfiles::writePbg("art/dhbug.pbg", marker);
-    pbmfiles::writePbg("art/dhlamp.pbg", lit);
+    ScopedGaugeArt::writeFramesFrom("dhbug", 3, 4, 1);
+    ScopedGaugeArt::writeFramesFrom("dhlamp", 2, 4, 11);
     const struct {
         double height, lampValue;
         int markerPixel, lampPixel;

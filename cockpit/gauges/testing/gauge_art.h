@@ -28,8 +28,12 @@ public:
 
     // art/<name>.pbg: `frames` squares of side `side`, frame i of index i + 1.
     static void writeNeedleFrames(const std::string& name, int frames, int side) {
+        writeFramesFrom(name, frames, side, 1);
+    }
+    // The same with frame i of index first + i, so that two sets tell apart.
+    static void writeFramesFrom(const std::string& name, int frames, int side, int first) {
         std::vector<pbmfiles::Rows> set;
-        for (int i = 0; i < frames; ++i) set.push_back(pbmfiles::solid(side, side, i + 1));
+        for (int i = 0; i < frames; ++i) set.push_back(pbmfiles::solid(side, side, first + i));
         pbmfiles::writePbg("art/" + name + ".pbg", set);
     }
     // art/<name>: an edge file of `lists` lists of one edge each, its first word `count`.
