@@ -68,8 +68,11 @@ TEST_F(IndicatorUnitFlight, TheUnitFollowsTheTurboshaftsGauges) {
     auto* unit = dynamic_cast<C407DigitalIndicators*>(shown.responder);
     ASSERT_NE(unit, nullptr);
     EXPECT_NE(unit->engine1, nullptr);
-    for (int i = 0; i < C407DigitalIndicators::kIndicatorCount; ++i)
-        if (unit->indicators[i].source) EXPECT_NE(unit->indicators[i].source->responder, nullptr) << i;
+    for (int i = 0; i < C407DigitalIndicators::kIndicatorCount; ++i) {
+        if (unit->indicators[i].source) {
+            EXPECT_NE(unit->indicators[i].source->responder, nullptr) << i;
+        }
+    }
     const EventMessage gasProducer = ask("_N1_", nullptr);
     ASSERT_NE(gasProducer.responder, nullptr);
     EXPECT_GT(gasProducer.realValue(), 10.0) << "the started turboshaft's gas producer turns";

@@ -18,7 +18,9 @@
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/compass.h"
+#include "cockpit/gauges/digitalclocks.h"
 #include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/eltswitches.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/kingautopilots.h"
@@ -52,6 +54,7 @@
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/enginegauges.h"
+#include "core/subsystems/indicators.h"
 #include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/turncompass.h"
 #include "core/systems/fueltanks.h"
@@ -408,6 +411,33 @@ TEST_F(HeadlessFlight, ThePanelsAirDataTachometerAndCompassReadTheirSubsystems) 
         }
     }
     EXPECT_EQ(found, 4);
+}
+
+// The trainer's clock and ELT switch stand on its panel: the clock bound to the clock
+// subsystem, each of its four buttons and both halves of the switch taking their presses.
+TEST_F(HeadlessFlight, TheTrainersClockAndEltSwitchTakeTheirPresses) {
+    setSwitch("mstr", "st8t", 1);
+    frame();
+    CCockpit cockpit;
+    openPanel(cockpit);
+    auto* clock = dynamic_cast<CZylhawkDigitalClockGauge*>(cockpit.findGauge("dclk"));
+    auto* elt = dynamic_cast<CZylhawkELTSwitch*>(cockpit.findGauge("elts"));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_NE(elt, nullptr);
+    EXPECT_NE(dynamic_cast<const CDigitalClockOATSystem*>(clock->message.responder), nullptr);
+    for (CClickArea* area : {&clock->upperArea, &clock->selectArea, &clock->controlArea, &clock->bothArea}) {
+        const int px = area->offsetX + (area->left + area->right) / 2, py = area->offsetY + (area->top + area->bottom) / 2;
+        CEventHandler* target = nullptr;
+        EXPECT_EQ(clock->mouseDown(px, py, 1, &target), 1) << area->name;
+        EXPECT_EQ(clock->heldArea, area);
+        clock->mouseUp(px, py, 1);
+    }
+    for (int py : {elt->y + 4, elt->y + elt->height - 4}) {
+        CEventHandler* target = nullptr;
+        EXPECT_EQ(elt->mouseDown(elt->x + elt->width / 2, py, 1, &target), 1);
+        EXPECT_EQ(target, elt);
+        elt->mouseUp(elt->x + elt->width / 2, py, 1);
+    }
 }
 
 // What the trainer's suction gauge, horizon and direction gyro read: its vacuum indicator,

@@ -883,6 +883,51 @@ def lamp_frame(colour, lit, size=6):
     return c.rows()
 
 
+# ---- the trainer's digital clock and ELT switch ----
+
+CLOCK_W, CLOCK_H = 140, 34
+CLOCK_BUTTONS = ("OAT", "SEL", "CTL", "BTH")
+ELT_W, ELT_H = 28, 44
+
+
+def digital_clock_face():
+    """The clock with OAT (140 x 34) under the right-hand engine gauges: the temperature
+    window at the left, the time window with room for its mode labels at the right, four
+    buttons along the bottom."""
+    c = Canvas(CLOCK_W, CLOCK_H, COLOUR["dark"])
+    c.rect(3, 2, 41, 16, (150, 160, 120))
+    c.rect(43, 2, 137, 23, (150, 160, 120))
+    for i, name in enumerate(CLOCK_BUTTONS):
+        x0 = 4 + i * 34
+        c.rect(x0, 25, x0 + 31, 33, HEAD_BUTTON)
+        c.text(x0 + 15.5, 29.0, name, COLOUR["white"])
+    return c
+
+
+def elt_switch_frame(position, lit):
+    """The ELT's three-position toggle: reset (0) down, auto (1) level, on (2) up; the lamp
+    above it red while the locator transmits."""
+    c = Canvas(ELT_W, ELT_H, COLOUR["dark"])
+    mid = (ELT_W - 1) / 2.0
+    c.disc(mid, 3.5, 2.5, (230, 40, 30) if lit else (60, 30, 30))
+    c.disc(mid, 20.5, 6.5, COLOUR["metal"])
+    c.disc(mid, 20.5, 3.5, (30, 30, 30))
+    if position == 1:
+        c.segment(mid, 20.5, mid + 9.0, 20.5, 4.0, COLOUR["white"])
+        c.disc(mid + 9.0, 20.5, 3.0, COLOUR["white"])
+    else:
+        tip = 33.0 if position == 0 else 8.0
+        c.segment(mid, 20.5, mid, tip, 4.0, COLOUR["white"])
+        c.disc(mid, tip, 3.0, COLOUR["white"])
+    c.text(mid, ELT_H - 5, "ELT", COLOUR["white"])
+    return c.rows()
+
+
+def put_clock_and_elt_art(art):
+    put_picture(art, "g_dclock", digital_clock_face())
+    put_set(art, "g_eltoff", [elt_switch_frame(k, False) for k in range(3)])
+    put_set(art, "g_elton", [elt_switch_frame(k, True) for k in range(3)])
+
 # ---- writing ----
 
 def put(art, name, data):
@@ -993,6 +1038,7 @@ def main():
     for d in list(range(10)) + [0]:
         strip += digit_frame(d, (0, 0, 0), COLOUR["white"])
     put_picture(art, "g_hobbtenth", strip)
+    put_clock_and_elt_art(art)
 
 
 if __name__ == "__main__":
