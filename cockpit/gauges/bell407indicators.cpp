@@ -1,8 +1,10 @@
 #include "cockpit/gauges/bell407indicators.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/base/stream.h"
+#include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/subsystems/enginelink.h"
 #include "core/subsystems/vehiclelink.h"
