@@ -885,22 +885,23 @@ def lamp_frame(colour, lit, size=6):
 
 # ---- the trainer's digital clock and ELT switch ----
 
-CLOCK_W, CLOCK_H = 140, 34
+CLOCK_W, CLOCK_H = 200, 25
 CLOCK_BUTTONS = ("OAT", "SEL", "CTL", "BTH")
 ELT_W, ELT_H = 28, 44
 
 
 def digital_clock_face():
-    """The clock with OAT (140 x 34) under the right-hand engine gauges: the temperature
-    window at the left, the time window with room for its mode labels at the right, four
-    buttons along the bottom."""
+    """The clock with OAT (200 x 25) under the flight instruments: the temperature window at
+    the left, the time window with room for its mode labels beside it, the four buttons in
+    two rows at the right."""
     c = Canvas(CLOCK_W, CLOCK_H, COLOUR["dark"])
-    c.rect(3, 2, 41, 16, (150, 160, 120))
-    c.rect(43, 2, 137, 23, (150, 160, 120))
+    c.rect(3, 1, 41, 15, (150, 160, 120))
+    c.rect(43, 1, 137, 24, (150, 160, 120))
     for i, name in enumerate(CLOCK_BUTTONS):
-        x0 = 4 + i * 34
-        c.rect(x0, 25, x0 + 31, 33, HEAD_BUTTON)
-        c.text(x0 + 15.5, 29.0, name, COLOUR["white"])
+        x0 = 140 + (i % 2) * 30
+        y0 = 1 + (i // 2) * 12
+        c.rect(x0, y0, x0 + 28, y0 + 11, HEAD_BUTTON)
+        c.text(x0 + 14.0, y0 + 5.5, name, COLOUR["white"])
     return c
 
 
