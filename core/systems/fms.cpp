@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/base/stream.h"
 #include "core/object/eventmsg.h"
@@ -19,15 +20,38 @@ namespace {
 
 #include "core/systems/fmsfont_tables.inc"
 
-// A glyph record's header: flag, width, height, x offset, y offset, advance, line height.
-struct SFmsGlyph {
-    int width, height, xOffset, yOffset, advance;
-    const std::uint8_t* cover;
+// A glyph record: flag, width, height, x offset, y offset (from the baseline), advance, line
+// height, then the cover bytes row by row.
+// A glyph as render walks it: only its covered pixels, in record order.
+struct SInk {
+    std::uint8_t x, y, cover;
+};
+struct SInkedGlyph {
+    int width = 0, height = 0, xOffset = 0, yOffset = 0, advance = 0;
+    std::vector<SInk> ink;
 };
 
-SFmsGlyph fmsGlyph(const std::uint8_t* record) {
-    return {record[1], record[2], static_cast<std::int8_t>(record[3]), static_cast<std::int8_t>(record[4]), record[5],
-            record + 7};
+// Font 0 the small one, 1 the large one; made from the records once.
+const SInkedGlyph& inkedGlyph(int font, std::uint8_t code) {
+    static const std::vector<SInkedGlyph> glyphs = [] {
+        std::vector<SInkedGlyph> out(512);
+        for (int f = 0; f < 2; ++f)
+            for (int c = 0; c < 256; ++c) {
+                const std::uint8_t* record = f ? kFmsLargeFont[c] : kFmsSmallFont[c];
+                SInkedGlyph& g = out[static_cast<std::size_t>(f * 256 + c)];
+                g.width = record[1];
+                g.height = record[2];
+                g.xOffset = static_cast<std::int8_t>(record[3]);
+                g.yOffset = static_cast<std::int8_t>(record[4]);
+                g.advance = record[5];
+                for (int y = 0; y < g.height; ++y)
+                    for (int x = 0; x < g.width; ++x)
+                        if (const std::uint8_t a = record[7 + y * g.width + x])
+                            g.ink.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), a});
+            }
+        return out;
+    }();
+    return glyphs[static_cast<std::size_t>(font * 256 + code)];
 }
 
 std::uint32_t maskColour(char letter) {
@@ -119,25 +143,28 @@ void CFMSys::render() {
             const std::uint8_t code = text[row][column];
             if (code == ' ') continue;
             const std::uint32_t word = colours[row][column];
-            const SFmsGlyph g = fmsGlyph(word & kLarge ? kFmsLargeFont[code] : kFmsSmallFont[code]);
+            const SInkedGlyph& g = inkedGlyph(word & kLarge ? 1 : 0, code);
+            if (g.ink.empty()) continue;
             const int left = originX + column * cellWidth + (cellWidth - g.advance) / 2 + g.xOffset;
             const int top = originY + row * cellHeight + baseline + g.yOffset;
             const std::uint32_t red = (word >> 16) & 0xFF, green = (word >> 8) & 0xFF, blue = word & 0xFF;
-            for (int y = 0; y < g.height; ++y) {
-                const int py = top + y;
-                if (py < 0 || py >= height) continue;
-                const std::uint8_t* cover = g.cover + y * g.width;
-                std::uint32_t* line = pixels + static_cast<std::size_t>(py) * width;
-                for (int x = 0; x < g.width; ++x) {
-                    const std::uint32_t a = cover[x];
-                    const int px = left + x;
-                    if (a == 0 || px < 0 || px >= width) continue;
-                    const std::uint32_t old = line[px];
-                    const std::uint32_t r = (((old >> 16) & 0xFF) * (255 - a) + red * a) / 256;
-                    const std::uint32_t gr = (((old >> 8) & 0xFF) * (255 - a) + green * a) / 256;
-                    const std::uint32_t b = ((old & 0xFF) * (255 - a) + blue * a) / 256;
-                    line[px] = (r << 16) | (gr << 8) | b;
+            // Full cover leaves nothing of the old pixel.
+            const std::uint32_t solid = (red * 255 / 256) << 16 | (green * 255 / 256) << 8 | (blue * 255 / 256);
+            const bool inside = left >= 0 && top >= 0 && left + g.width <= width && top + g.height <= height;
+            for (const SInk& ink : g.ink) {
+                const int px = left + ink.x, py = top + ink.y;
+                if (!inside && (px < 0 || px >= width || py < 0 || py >= height)) continue;
+                std::uint32_t& p = pixels[static_cast<std::size_t>(py) * width + px];
+                const std::uint32_t a = ink.cover;
+                if (a == 255) {
+                    p = solid;
+                    continue;
                 }
+                const std::uint32_t old = p;
+                const std::uint32_t r = (((old >> 16) & 0xFF) * (255 - a) + red * a) / 256;
+                const std::uint32_t gr = (((old >> 8) & 0xFF) * (255 - a) + green * a) / 256;
+                const std::uint32_t b = ((old & 0xFF) * (255 - a) + blue * a) / 256;
+                p = (r << 16) | (gr << 8) | b;
             }
         }
 }
@@ -157,10 +184,22 @@ void CFMSys::blitTo(std::int32_t x, std::int32_t y) {
     if (left > right || top > bottom || top < 0 || bottom >= kMaxRows) return;  // the clip window keeps to the rows
     const SChannelLayout& c = bitsPerPixel == 16 ? displayChannels16 : displayChannels32;
     const std::uint32_t level = brightness;
+    // The usual frame holds the buffer's own layout: red and blue scale in one product.
+    const bool sameLayout = bitsPerPixel == 32 && c.redShift == 16 && c.greenShift == 8 && c.blueShift == 0 &&
+                            c.redLoss == 0 && c.greenLoss == 0 && c.blueLoss == 0;
     for (int row = top; row <= bottom; ++row) {
         const std::uint32_t* from = pixels + static_cast<std::size_t>(row - y) * width + (left - x);
         std::uint8_t* to = rowTable[row];
         if (!to) continue;
+        if (sameLayout) {
+            // Byte by byte, each channel (c * level) / 256; the buffer's top byte is 0.
+            const auto* in = reinterpret_cast<const std::uint8_t*>(from);
+            std::uint8_t* out = to + left * 4;
+            const int bytes = (right - left + 1) * 4;
+            for (int i = 0; i < bytes; ++i)
+                out[i] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(in[i]) * level) >> 8);
+            continue;
+        }
         for (int column = left; column <= right; ++column) {
             const std::uint32_t p = *from++;
             const std::uint32_t r = ((p >> 16) & 0xFF) * level / 256;
