@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cockpit/gauges/areagauge.h"
+#include "cockpit/gauges/screenpoint.h"
+#include "engine/bitfont.h"
 #include "core/base/stream.h"
 #include "core/object/registry.h"
 #include "core/subsystems/tcas.h"
@@ -127,9 +128,11 @@ void CTCASGauge::drawNeedles() {
             char text[16];
             const long hundreds = std::lround(up / 100.0);
             std::snprintf(text, sizeof text, "%c%02ld", hundreds < 0 ? '-' : '+', std::min(std::labs(hundreds), 99L));
+            // An 8-bit frame has no true colour: the text takes the symbol's palette colour.
             CBitFont::setTrueColor(colour.r, colour.g, colour.b);
             const int below = up < 0.0 ? kSymbol + 2 : -(kSymbol + 2 + font->tallestGlyph);
-            drawGaugeText(font, text, px - font->textWidth(text) / 2, py + below);
+            font->drawText(text, px - font->textWidth(text) / 2, py + below,
+                           bitsPerPixel == 8 ? static_cast<int>(colorIndex) : -2, -1);
         }
     }
     colorIndex = savedColour;

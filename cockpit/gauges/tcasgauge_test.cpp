@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cockpit/gauges/testing/gauge_testing.h"
+#include "cockpit/gauges/testing/pixel_fonts.h"
 #include "core/object/eventmsg.h"
 #include "core/subsystems/tcas.h"
 #include "engine/framebuffer.h"
@@ -106,6 +107,27 @@ TEST_F(TCASGaugeTest, BlankWhenSwitchedToBlankOrInactiveOrRangeless) {
     draw();
     EXPECT_EQ(at(32, 32), kWhite);
     EXPECT_EQ(at(32, 18), kBlack) << "no range, no traffic";
+}
+
+TEST_F(TCASGaugeTest, LabelsTrafficWithItsHeightAboveOrBelowIt) {
+    const ScopedPixelFonts fonts;  // one pixel a character, the small font 6 high
+    addIntruder(0, 500, 5 * kMile, 3);   // (32, 18), 5 above: over it
+    addIntruder(5 * kMile, -800, 0, 2);  // (46, 32), 8 below: under it
+    draw();
+    const auto litIn = [&](int row, int from, int to) {
+        std::vector<int> xs;
+        for (int x = from; x <= to; ++x)
+            if (at(x, row) != kBlack) xs.push_back(x);
+        return xs;
+    };
+    const std::vector<int> above = litIn(18 - 3 - 2 - 6, 20, 44);
+    EXPECT_EQ(above.size(), 3u) << "three characters";
+    if (!above.empty()) {
+        EXPECT_LE(above.front(), 32);
+        EXPECT_GE(above.back(), 32) << "centred on the symbol";
+    }
+    EXPECT_EQ(litIn(32 + 3 + 2, 36, 56).size(), 3u);
+    EXPECT_TRUE(litIn(18 + 3 + 2, 20, 44).empty()) << "nothing under traffic above";
 }
 
 TEST(TCASGauge, ReadsItsSettingsAndBindsThePanelThatAnswers) {
