@@ -7,6 +7,9 @@
 #include <cstring>
 #include <new>
 #include <numbers>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/base/stream.h"
 #include "core/math/matrix.h"
@@ -97,6 +100,43 @@ double precipitationReturn(std::int32_t flags) {
     else if (flags & 2)
         intensity = 0.125;
     return 0.4 * kind * intensity;
+}
+
+// One row of the blit onto a 32-bit frame in the 0x00RRGGBB layout: the overlay or, where it
+// is transparent, the picture; with kDark the dark colour in place of `flashed`; every channel
+// times `level` (0 to 255) / 256. Four pixels at a time where the processor has SSE2.
+template <bool kDark>
+void blitRow32(std::uint32_t* out, const std::int32_t* ink, const std::int32_t* under, std::size_t count,
+               std::uint32_t level, std::int32_t flashed, std::int32_t darkColour) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i transparent = _mm_set1_epi32(CWeatherRadar::kTransparent);
+    const __m128i flash = _mm_set1_epi32(flashed), darkened = _mm_set1_epi32(darkColour);
+    // Channel times level over 256: the high half of channel x (level << 8).
+    const __m128i levels = _mm_set1_epi16(static_cast<short>(level << 8));
+    const __m128i redBlue = _mm_set1_epi32(0x00FF00FF), green = _mm_set1_epi32(0x0000FF00);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i over = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink + i));
+        const __m128i pic = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
+        const __m128i clear = _mm_cmpeq_epi32(over, transparent);
+        __m128i c = _mm_or_si128(_mm_and_si128(clear, pic), _mm_andnot_si128(clear, over));
+        if constexpr (kDark) {
+            const __m128i hit = _mm_cmpeq_epi32(c, flash);
+            c = _mm_or_si128(_mm_and_si128(hit, darkened), _mm_andnot_si128(hit, c));
+        }
+        // Red and blue in the two 16-bit halves of each pixel, green alone in the lower one.
+        const __m128i rb = _mm_mulhi_epu16(_mm_and_si128(c, redBlue), levels);
+        const __m128i g = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(c, green), levels), green);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(rb, g));
+    }
+#endif
+    for (; i < count; ++i) {
+        std::int32_t c = ink[i] != CWeatherRadar::kTransparent ? ink[i] : under[i];
+        if (kDark && c == flashed) c = darkColour;
+        const auto u = static_cast<std::uint32_t>(c);
+        out[i] = (((u >> 16) & 255u) * level / 256u) << 16 | (((u >> 8) & 255u) * level / 256u) << 8 |
+                 (u & 255u) * level / 256u;
+    }
 }
 
 }  // namespace
@@ -468,34 +508,50 @@ void CWeatherRadar::drawScreen(std::int32_t sx, std::int32_t sy) {
         // The extreme colour goes dark every other second while the alert is on.
         const bool darkSecond = wxAlert && mode != kTest && ((platform::milliseconds() / 1000u) & 1u) != 0;
         const SChannelLayout& c = bitsPerPixel == 16 ? displayChannels16 : displayChannels32;
-        const auto toPixel = [&](std::int32_t colour) {
-            if (darkSecond && colour == extremeColor) colour = noReturnColor;
-            const std::uint32_t red = ((static_cast<std::uint32_t>(colour) >> 16) & 255u) * level / 256u;
-            const std::uint32_t green = ((static_cast<std::uint32_t>(colour) >> 8) & 255u) * level / 256u;
-            const std::uint32_t blue = (static_cast<std::uint32_t>(colour) & 255u) * level / 256u;
-            return ((red >> c.redLoss) << c.redShift) | ((green >> c.greenLoss) << c.greenShift) |
-                   ((blue >> c.blueLoss) << c.blueShift);
-        };
-        // Pictures are long runs of few colours: the last conversion is kept.
-        std::int32_t lastColour = 0;
-        std::uint32_t lastPixel = toPixel(0);
-        for (std::int64_t y = top; y <= bottom; ++y) {
-            const std::size_t from = static_cast<std::size_t>(y - sy) * width + static_cast<std::size_t>(left - sx);
-            const std::int32_t* ink = overlay.data() + from;
-            const std::int32_t* under = picture.data() + from;
-            const auto count = static_cast<std::size_t>(right - left + 1);
-            std::uint8_t* row = rowTable[y];
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::int32_t colour = ink[i] != kTransparent ? ink[i] : under[i];
-                if (colour != lastColour) {
-                    lastColour = colour;
-                    lastPixel = toPixel(colour);
-                }
-                if (bitsPerPixel == 16)
-                    reinterpret_cast<std::uint16_t*>(row)[left + static_cast<std::int64_t>(i)] =
-                        static_cast<std::uint16_t>(lastPixel);
+        const auto count = static_cast<std::size_t>(right - left + 1);
+        const bool ownLayout = bitsPerPixel == 32 && c.redShift == 16 && c.greenShift == 8 && c.blueShift == 0 &&
+                               c.redLoss == 0 && c.greenLoss == 0 && c.blueLoss == 0 && level >= 0 && level <= 255;
+        if (ownLayout) {
+            for (std::int64_t y = top; y <= bottom; ++y) {
+                const std::size_t from = static_cast<std::size_t>(y - sy) * width + static_cast<std::size_t>(left - sx);
+                auto* out = reinterpret_cast<std::uint32_t*>(rowTable[y]) + left;
+                const auto scale = static_cast<std::uint32_t>(level);
+                if (darkSecond)
+                    blitRow32<true>(out, overlay.data() + from, picture.data() + from, count, scale, extremeColor,
+                                    noReturnColor);
                 else
-                    reinterpret_cast<std::uint32_t*>(row)[left + static_cast<std::int64_t>(i)] = lastPixel;
+                    blitRow32<false>(out, overlay.data() + from, picture.data() + from, count, scale, extremeColor,
+                                     noReturnColor);
+            }
+        } else {
+            const auto toPixel = [&](std::int32_t colour) {
+                if (darkSecond && colour == extremeColor) colour = noReturnColor;
+                const std::uint32_t red = ((static_cast<std::uint32_t>(colour) >> 16) & 255u) * level / 256u;
+                const std::uint32_t green = ((static_cast<std::uint32_t>(colour) >> 8) & 255u) * level / 256u;
+                const std::uint32_t blue = (static_cast<std::uint32_t>(colour) & 255u) * level / 256u;
+                return ((red >> c.redLoss) << c.redShift) | ((green >> c.greenLoss) << c.greenShift) |
+                       ((blue >> c.blueLoss) << c.blueShift);
+            };
+            // Pictures are long runs of few colours: the last conversion is kept.
+            std::int32_t lastColour = 0;
+            std::uint32_t lastPixel = toPixel(0);
+            for (std::int64_t y = top; y <= bottom; ++y) {
+                const std::size_t from = static_cast<std::size_t>(y - sy) * width + static_cast<std::size_t>(left - sx);
+                const std::int32_t* ink = overlay.data() + from;
+                const std::int32_t* under = picture.data() + from;
+                std::uint8_t* row = rowTable[y];
+                for (std::size_t i = 0; i < count; ++i) {
+                    const std::int32_t colour = ink[i] != kTransparent ? ink[i] : under[i];
+                    if (colour != lastColour) {
+                        lastColour = colour;
+                        lastPixel = toPixel(colour);
+                    }
+                    if (bitsPerPixel == 16)
+                        reinterpret_cast<std::uint16_t*>(row)[left + static_cast<std::int64_t>(i)] =
+                            static_cast<std::uint16_t>(lastPixel);
+                    else
+                        reinterpret_cast<std::uint32_t*>(row)[left + static_cast<std::int64_t>(i)] = lastPixel;
+                }
             }
         }
     }
