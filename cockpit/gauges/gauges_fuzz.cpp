@@ -54,6 +54,7 @@
 #include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
+#include "cockpit/gauges/tcasgauge.h"
 #include "cockpit/gauges/testing/panel_fuzz_art.h"
 #include "cockpit/gauges/trimwheels.h"
 #include "cockpit/gauges/turncoordinator.h"
@@ -169,6 +170,8 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CZylhawkAnnunciatorPanel::classRecord,
     &CZylhawkAnnunciatorTestSwitch::classRecord,
     &CAnnunciatorLightGauge::classRecord,
+    // the traffic display
+    &CTCASGauge::classRecord,
 };
 
 // Heads registered by tag without a record of their own.
