@@ -8,6 +8,7 @@
 #include "app/uimenu.h"
 #include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
+#include "cockpit/gauges/annunciators.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
@@ -24,6 +25,7 @@
 #include "cockpit/gauges/dmegauges.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/enginemonitorgauge.h"
+#include "cockpit/gauges/fuelselectors.h"
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
@@ -37,6 +39,7 @@
 #include "cockpit/gauges/kingnavcomm.h"
 #include "cockpit/gauges/kingradios.h"
 #include "cockpit/gauges/kingtransponders.h"
+#include "cockpit/gauges/lightknobs.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/pushbuttons.h"
@@ -46,6 +49,8 @@
 #include "cockpit/gauges/reversiblethrottle.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
+#include "cockpit/gauges/tcasgauge.h"
+#include "cockpit/gauges/trimwheels.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/verticalspeed.h"
 #include "cockpit/gauges/weatherradargauge.h"
@@ -109,6 +114,7 @@
 #include "core/subsystems/airdatav1.h"
 #include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/alternator.h"
+#include "core/subsystems/audiopanel.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
@@ -134,10 +140,12 @@
 #include "core/subsystems/pressurization.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
+#include "core/subsystems/tcas.h"
 #include "core/subsystems/turncompass.h"
 #include "core/subsystems/weatherradar.h"
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
+#include "core/systems/fms.h"
 #include "core/systems/fuelnetwork.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/flightfollowing.h"
@@ -264,28 +272,28 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("kr87"), "CBKADFKR87Gauge", &newObject<CBKADFKR87Gauge>},
     {category::gage, makeTag("ka14"), "CBKKAP140Gauge", &newObject<CBKKAP140Gauge>},
     {category::gage, makeTag("kma2"), "CBKAudioKMA26Gauge", &newObject<CBKAudioKMA26Gauge>},
-    PENDING(gage, "dual", "CDualKnob"),
-    PENDING(gage, "shlk", "CZylhawkLightKnob"),
+    {category::gage, makeTag("dual"), "CDualKnob", &newObject<CDualKnob>},
+    {category::gage, makeTag("shlk"), "CZylhawkLightKnob", &newObject<CZylhawkLightKnob>},
     {category::gage, makeTag("hobb"), "CHobbsMeterGauge", &newObject<CHobbsMeterGauge>},  // switches and small instruments
-    PENDING(gage, "shfs", "CZylhawkFuelSelector"),
-    PENDING(gage, "njfs", "CJoFuelSelector"),
-    PENDING(gage, "shet", "CZylhawkElevatorTrim"),
-    PENDING(gage, "shan", "CZylhawkAnnunciatorPanel"),
-    PENDING(gage, "shts", "CZylhawkAnnunciatorTestSwitch"),
+    {category::gage, makeTag("shfs"), "CZylhawkFuelSelector", &newObject<CZylhawkFuelSelector>},
+    {category::gage, makeTag("njfs"), "CJoFuelSelector", &newObject<CJoFuelSelector>},
+    {category::gage, makeTag("shet"), "CZylhawkElevatorTrim", &newObject<CZylhawkElevatorTrim>},
+    {category::gage, makeTag("shan"), "CZylhawkAnnunciatorPanel", &newObject<CZylhawkAnnunciatorPanel>},
+    {category::gage, makeTag("shts"), "CZylhawkAnnunciatorTestSwitch", &newObject<CZylhawkAnnunciatorTestSwitch>},
     {category::gage, makeTag("vsld"), "CVerticalSliderGauge", &newObject<CVerticalSliderGauge>},
     {category::gage, makeTag("namp"), "CJoAmpsGauge", &newObject<CJoAmpsGauge>},
-    PENDING(gage, "twhl", "CTrimWheelGauge"),
-    PENDING(gage, "indi", "CIndicatorGauge"),
-    PENDING(gage, "annc", "CAnnunciatorLightGauge"),
+    {category::gage, makeTag("twhl"), "CTrimWheelGauge", &newObject<CTrimWheelGauge>},
+    {category::gage, makeTag("indi"), "CIndicatorGauge", &newObject<CIndicatorGauge>},
+    {category::gage, makeTag("annc"), "CAnnunciatorLightGauge", &newObject<CAnnunciatorLightGauge>},
     {category::gage, makeTag("nral"), "CJoRadarAltimeterGauge", &newObject<CJoRadarAltimeterGauge>},
     {category::gage, makeTag("hsi_"), "CHorizontalSituationGauge", &newObject<CHorizontalSituationGauge>},
     {category::gage, makeTag("selt"), "CZylhawkELTSwitch", &newObject<CZylhawkELTSwitch>},
     {category::gage, makeTag("cswi"), "CCoveredSwitchGauge", &newObject<CCoveredSwitchGauge>},
     {category::gage, makeTag("cbtn"), "CCoveredLightButtonGauge", &newObject<CCoveredLightButtonGauge>},
     {category::gage, makeTag("kf20"), "CBKFC200Gauge", &newObject<CBKFC200Gauge>},
-    PENDING(gage, "twhi", "CTrimWheelIndicatorGauge"),
-    PENDING(gage, "mfss", "CRoverazFuelSelectSlider"),
-    PENDING(gage, "find", "CFlapsIndicatorGauge"),
+    {category::gage, makeTag("twhi"), "CTrimWheelIndicatorGauge", &newObject<CTrimWheelIndicatorGauge>},
+    {category::gage, makeTag("mfss"), "CRoverazFuelSelectSlider", &newObject<CRoverazFuelSelectSlider>},
+    {category::gage, makeTag("find"), "CFlapsIndicatorGauge", &newObject<CFlapsIndicatorGauge>},
     {category::gage, makeTag("push"), "CPushButtonGauge", &newObject<CPushButtonGauge>},
     {category::gage, makeTag("dmei"), "CDMEIndicatorGauge", &newObject<CDMEIndicatorGauge>},
     {category::gage, makeTag("dme2"), "CDME2IndicatorGauge", &newObject<CDME2IndicatorGauge>},
@@ -461,7 +469,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("gyro"), "CDirectionalGyroV1", &newObjectAs<CSubsystem, CDirectionalGyroV1>},
     {category::subs, makeTag("turn"), "CTurnCoordinaterV1", &newObjectAs<CSubsystem, CTurnCoordinaterV1>},
     {category::subs, makeTag("tach"), "CTachometerV1", &newObjectAs<CSubsystem, CTachometerV1>},
-    PENDING(subs, "audp", "CAudioPanelV1"),
+    {category::subs, makeTag("audp"), "CAudioPanelV1", &newObjectAs<CSubsystem, CAudioPanelV1>},
     {category::subs, makeTag("thro"), "CThrottleControlV1", &newObjectAs<CSubsystem, CThrottleControlV1>},
     {category::subs, makeTag("mixt"), "CMixtureControlV1", &newObjectAs<CSubsystem, CMixtureControlV1>},
     {category::subs, makeTag("blad"), "CPropellerControlV1", &newObjectAs<CSubsystem, CPropellerControlV1>},
@@ -481,7 +489,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("flap"), "CFlapControl", &newObjectAs<CSubsystem, CFlapControl>},
     {category::subs, makeTag("gear"), "CGearControl", &newObjectAs<CSubsystem, CGearControl>},
     {category::subs, makeTag("navg"), "CNavigationGage", &newObjectAs<CSubsystem, CNavigationGage>},
-    PENDING(subs, "AUDP", "CAudioPanel"),
+    {category::subs, makeTag("AUDP"), "CAudioPanel", &newObjectAs<CSubsystem, CAudioPanel>},
     {category::subs, makeTag("THRO"), "CThrottleControl", &newObjectAs<CSubsystem, CThrottleControl>},
     {category::subs, makeTag("MIXT"), "CMixtureControl", &newObjectAs<CSubsystem, CMixtureControl>},
     {category::subs, makeTag("BLAD"), "CPropellerControl", &newObjectAs<CSubsystem, CPropellerControl>},
@@ -596,7 +604,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("genI"), "CGenericIndicator", &newObjectAs<CSubsystem, CGenericIndicator>},
     PENDING(subs, "fMat", "CFuelMath"),
     {category::subs, makeTag("ngns"), "CEngineSubsystem", kEngineSubsystemCreator},
-    PENDING(subs, "tcas", "CTCASPanel"),
+    {category::subs, makeTag("tcas"), "CTCASPanel", &newObjectAs<CSubsystem, CTCASPanel>},
     {category::subs, makeTag("vaci"), "CVacuumIndicator", &newObjectAs<CSubsystem, CVacuumIndicator>},
     {category::subs, makeTag("wdic"), "CWingDeice", &newObjectAs<CSubsystem, CWingDeice>},
     {category::subs, makeTag("pnup"), "CPneuPump", &newObjectAs<CSubsystem, CPneuPump>},
@@ -626,7 +634,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("K200"), "CKFC200Panel", &newObjectAs<CSubsystem, CKFC200Panel>},
     {category::subs, makeTag("C065"), "CAFCS65Panel", &newObjectAs<CSubsystem, CAFCS65Panel>},
     {category::subs, makeTag("C085"), "CAFCS85Panel", &newObjectAs<CSubsystem, CAFCS85Panel>},
-    PENDING(subs, "ufms", "CFMSys"),
+    {category::subs, makeTag("ufms"), "CFMSys", &newObjectAs<CSubsystem, CFMSys>},
     // wobj (1)
     PENDING(wobj, "cldb", "CCollisionDebug"),
     // modl (5)

@@ -9,6 +9,7 @@
 #include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/recordedgauges.h"
 #include "cockpit/gauges/reversiblethrottle.h"
+#include "cockpit/gauges/tcasgauge.h"
 #include "core/object/registry.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
