@@ -370,7 +370,9 @@ TEST_F(KX155Radio, TheGlideSlopeFlagsOnlyNearThePath) {
         int flag = -1;
         EXPECT_TRUE(radio.glideSlopeDeviation(deviation, flag));
         EXPECT_EQ(flag, c.flag) << c.height;
-        if (c.flag) EXPECT_NEAR(deviation, 0.0, 0.1);
+        if (c.flag) {
+            EXPECT_NEAR(deviation, 0.0, 0.1);
+        }
     }
 }
 
