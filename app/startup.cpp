@@ -14,6 +14,7 @@
 #include "app/terrainseams.h"
 #include "app/loadingscreen.h"
 #include "app/modelseams.h"
+#include "app/propulsionseams.h"
 #include "app/navseams.h"
 #include "app/netseams.h"
 #include "app/objectseams.h"
@@ -234,6 +235,7 @@ void installServices() {
     installRadioServices();
     installSituationSeams();
     installModelSeams();
+    installPropulsionSeams();
     installCockpitCameraSeams();
     installExteriorCameraSeams();
     installFlightSoundSeams();
@@ -531,6 +533,7 @@ void removeServices() {
     removeNavigationSeams();
     removeEngineSeams();
     removeModelSeams();
+    removePropulsionSeams();
     removeWeatherSeams();
     removeTerrainSeams();
     removeFlightSoundSeams();
