@@ -99,7 +99,7 @@ def twin_amp(trainer, pending):
         out += block
         if head[0] == "ngns":
             second = [l.replace("eng1", "eng2") for l in block]
-            second[1] = second[1].replace(".1.0.1.", ".2.0.2.")
+            second[1] = second[1].replace(".1.0.1.", ".1.0.2.")
             out += second
     for system in TWIN_SYSTEMS:
         if system[0] not in pending:
