@@ -5,6 +5,7 @@
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/alternator.h"
 #include "core/subsystems/announce.h"
+#include "core/subsystems/audiopanel.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
@@ -35,7 +36,6 @@
 namespace {
 
 // The classes that have not joined yet: their records, with no creator until they do.
-const SClassInfo kAudioPanel("CAudioPanel", makeTag("AUDP"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kOxygen("COxygen", makeTag("oxyg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kEmergencyLocator("CEmergencyLocator", makeTag("elts"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTempControl("CTempControl", makeTag("temp"), nullptr, &CDependent::classRecord, 0);
@@ -106,7 +106,7 @@ const SCatalogueEntry kCatalogue[] = {
     {&CStallIdent::classRecord, false},
     {&CFastSlowMeter::classRecord, false},
     {&CTurnCoordinater::classRecord, false},
-    {&kAudioPanel, false},
+    {&CAudioPanel::classRecord, false},
     {&CMagneticCompass::classRecord, false},
     {&CFlapGage::classRecord, false},
     {&CNavigationGage::classRecord, false},
