@@ -40,6 +40,7 @@ public:
     EDiscModelView modelView(const CModelManager*, SXform&) override { return EDiscModelView::kOwnTransform; }
     void pushTransform(const SXform& transform) override { pushXform(transform); }
     float alpha() override { return CMini3D::alpha * 255.0f; }
+    int zBufferMode() override { return CMini3D::depthFlags; }
     float ambientLevel() override { return CMini3D::ambientLight; }
     void useModelTexture(const CSimpleModel& model) override {
         CMini3D::useTexture(const_cast<STextureRef&>(model.material.texture), 0);

@@ -82,6 +82,7 @@ public:
     }
     virtual void pushTransform(const SXform& transform) { (void)transform; }
     virtual float alpha() { return 255.0f; }       // the global alpha, 0..255
+    virtual int zBufferMode() { return 0xC0; }     // the depth mode, put back after a draw
     virtual float ambientLevel() { return 1.0f; }  // the scene's ambient light, 0..1
     virtual void useModelTexture(const CSimpleModel& model) { (void)model; }
     // A model drawn at a transform, in the current states.

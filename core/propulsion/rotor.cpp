@@ -1069,6 +1069,7 @@ void CRotor::drawBlurDiscSimple(int flag) {
     const float a = prtB->getPart(1)->visibility;
     if (a == 0.0f || (flag && a == 1.0f)) return;
     const float previous = s->alpha();
+    const int depthMode = s->zBufferMode();
     s->useModelTexture(*bladeModels.front());
     s->setZBufferMode(0x40);
     s->enableBlending();
@@ -1080,6 +1081,7 @@ void CRotor::drawBlurDiscSimple(int flag) {
     }
     s->setAlpha(previous);
     s->disableBlending();
+    s->setZBufferMode(depthMode);
 }
 
 void CRotor::drawBlurDisc() {
@@ -1114,6 +1116,7 @@ void CRotor::drawBlurDisc() {
                               edge.u,
                               edge.v};
     };
+    const int depthMode = s->zBufferMode();
     s->useModelTexture(*bladeModels.front());
     s->setZBufferMode(0x40);
     s->setDestBlend(0);
@@ -1145,4 +1148,5 @@ void CRotor::drawBlurDisc() {
     }
     flush();
     s->disableBlending();
+    s->setZBufferMode(depthMode);
 }

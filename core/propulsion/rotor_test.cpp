@@ -593,6 +593,7 @@ public:
     EDiscModelView modelView(const CModelManager*, SXform&) override { return view; }
     void pushTransform(const SXform&) override { ++depth, ++pushes; }
     float alpha() override { return alphaNow; }
+    int zBufferMode() override { return zMode; }
     float ambientLevel() override { return ambient; }
     void useModelTexture(const CSimpleModel&) override {}
     void drawModel(CSimpleModel&, const SXform&) override { modelAlphas.push_back(alphaNow); }
@@ -692,6 +693,7 @@ TEST_F(ZylrotorDisc, TheCallbackDrawsTheFadingBladesAndTheBandAsTheModelIsDrawn)
         recording.drawn = c.drawn;
         recording.view = c.view;
         recording.alphaNow = 200.0f;
+        recording.zMode = 0xC0;
         auto rotor = mainRotor();
         turn(*rotor, c.rpm, 0.05f);
         // The model draws its callbacks even with its exterior left out.
@@ -702,6 +704,7 @@ TEST_F(ZylrotorDisc, TheCallbackDrawsTheFadingBladesAndTheBandAsTheModelIsDrawn)
         EXPECT_EQ(recording.modelAlphas.size(), c.models) << c.rpm;
         for (float a : recording.modelAlphas) EXPECT_NEAR(a, 255.0f * rotor->prtB->getPart(1)->visibility, 1e-3);
         EXPECT_EQ(recording.alphaNow, 200.0f) << "the previous alpha comes back";
+        EXPECT_EQ(recording.zMode, 0xC0) << "and the depth mode";
         EXPECT_EQ(!recording.lit.empty(), c.band) << c.rpm;
     }
     // Gone rotors leave the model's callbacks.
