@@ -20,6 +20,7 @@
 #include "app/objectseams.h"
 #include "app/partmakers.h"
 #include "app/pluginseams.h"
+#include "app/radarseams.h"
 #include "app/radioseams.h"
 #include "app/registrations.h"
 #include "app/settings.h"
@@ -233,6 +234,7 @@ void installServices() {
     installSceneryServices();
     installWeatherServices();
     installRadioServices();
+    installRadarSeams();
     installSituationSeams();
     installModelSeams();
     installPropulsionSeams();
@@ -530,6 +532,7 @@ void removeServices() {
     removeVehicleParts();
     removeSituationSeams();
     removeRadioSeams();
+    removeRadarSeams();
     removeNavigationSeams();
     removeEngineSeams();
     removeModelSeams();
