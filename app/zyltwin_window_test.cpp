@@ -1,6 +1,7 @@
 // The light twin in the program's window, drawn in its software frame: flown from its own
 // situation it starts on runway 24 of Zylvane Valley in its own model with both turboprops
-// running, its panel drawn over the lower screen, the trainer parked on the apron.
+// running, its panel drawn over the lower screen, the trainer parked on the apron; its throttle
+// moves both engines.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -67,6 +68,7 @@ void checkStart(CCockpit& panel) {
 }
 
 bool started = false;
+bool throttled = false;
 
 void onShell(const char* what) {
     int step = 0;
@@ -75,6 +77,16 @@ void onShell(const char* what) {
     if (step == 3) {
         checkStart(*panel);
         started = true;
+        // Full throttle reaches both engines, not the first alone.
+        if (CEngineManager* engines = twinEngines()) engines->throttleFull();
+    }
+    if (step == 30) {
+        CEngineManager* engines = twinEngines();
+        const CEngine* left = engines ? engines->getEngine(1) : nullptr;
+        const CEngine* right = engines ? engines->getEngine(2) : nullptr;
+        check(left && left->throttle > 0.9f, "full throttle reaches the left engine");
+        check(right && right->throttle > 0.9f, "full throttle reaches the right engine");
+        throttled = true;
         quitRequested = 1;
     }
 }
@@ -84,6 +96,7 @@ void resumeTheTwin() { program_window::resumeSituation("world/zyltwin.sit"); }
 int flyTheTwin() {
     if (const int failed = program_window::runInCockpit(run, onShell, resumeTheTwin)) return failed;
     check(started, "the flight reached its third frame");
+    check(throttled, "the flight reached its thirtieth frame");
     return run.failures;
 }
 

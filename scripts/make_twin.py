@@ -101,6 +101,13 @@ def twin_amp(trainer, pending):
             second = [l.replace("eng1", "eng2") for l in block]
             second[1] = second[1].replace(".1.0.1.", ".1.0.2.")
             out += second
+        if head[0] == "THRO":
+            # Each engine takes its throttle from the control of its own number.
+            second = list(block)
+            second[1] = second[1].replace(".1.7.1.", ".1.7.2.")
+            last = max(i for i, l in enumerate(second) if l.startswith("\t<endo>"))
+            second[last:last] = ["\t\t<eNum> -- engine number --", "\t\t2"]
+            out += second
     for system in TWIN_SYSTEMS:
         if system[0] not in pending:
             out += system_entry(*system)
