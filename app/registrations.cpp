@@ -103,6 +103,7 @@
 #include "core/radio/groundsteering.h"
 #include "core/radio/hfradio.h"
 #include "core/radio/headinghold.h"
+#include "core/radio/kap140radio.h"
 #include "core/radio/kt76radio.h"
 #include "core/radio/kx155radio.h"
 #include "core/radio/navradio.h"
@@ -522,7 +523,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("gpsr"), "CKLN89GPSRadio", &newObjectAs<CSubsystem, CKLN89GPSRadio>},
     {category::subs, makeTag("kx15"), "CBKNavCommKX155Radio", &newObjectAs<CSubsystem, CBKNavCommKX155Radio>},
     {category::subs, makeTag("kt76"), "CBKXPDRKT76Radio", &newObjectAs<CSubsystem, CBKXPDRKT76Radio>},
-    PENDING(subs, "ka14", "CBKKAP140Radio"),
+    {category::subs, makeTag("ka14"), "CBKKAP140Radio", &newObjectAs<CSubsystem, CBKKAP140Radio>},
     {category::subs, makeTag("adio"), "CAudioPanelRadio", &newObjectAs<CSubsystem, CAudioPanelRadio>},
     {category::subs, makeTag("lsst"), "CLightSettingState", &newObjectAs<CSubsystem, CLightSettingState>},
     {category::subs, makeTag("hobs"), "CHobbsMeter", &newObjectAs<CSubsystem, CHobbsMeter>},

@@ -14,6 +14,7 @@
 #include "app/terrainseams.h"
 #include "app/loadingscreen.h"
 #include "app/modelseams.h"
+#include "app/propulsionseams.h"
 #include "app/navseams.h"
 #include "app/netseams.h"
 #include "app/objectseams.h"
@@ -236,6 +237,7 @@ void installServices() {
     installRadarSeams();
     installSituationSeams();
     installModelSeams();
+    installPropulsionSeams();
     installCockpitCameraSeams();
     installExteriorCameraSeams();
     installFlightSoundSeams();
@@ -534,6 +536,7 @@ void removeServices() {
     removeNavigationSeams();
     removeEngineSeams();
     removeModelSeams();
+    removePropulsionSeams();
     removeWeatherSeams();
     removeTerrainSeams();
     removeFlightSoundSeams();

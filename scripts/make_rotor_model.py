@@ -7,7 +7,9 @@ A light helicopter in feet (x right, y up, z forward) whose skids rest at y -3.5
 points its skid file names): cabin, engine deck, tail boom and fin, skids on two cross tubes,
 the two-bladed main rotor on its mast at (0, 6.5, 0) and the tail rotor at (-1, 3.5, -19.5)
 (the hubs of its rotor file). The two rotor heads are child parts whose keyframes turn them
-once round their shafts. The output is the same on every run, byte for byte.
+once round their shafts; the main rotor's blades are child parts of its head whose keyframes
+feather them through the rotor file's pitch range. The output is the same on every run, byte
+for byte.
 """
 import os
 import sys
@@ -39,14 +41,22 @@ def build_parts():
     # The rotor heads turn with their blades in frames of their own, the hub at the origin:
     # keys 0 to 1 make one whole turn about the shaft (the key the rotor file's head parts take).
     main = Mesh()
-    main.box((-16.5, 0.0, -0.42), (16.5, 0.15, 0.42), TYRE)  # main blades
     main.box((-0.5, -0.2, -0.5), (0.5, 0.3, 0.5), GREY)  # hub
+    # Each blade feathers about its own span: key 0 the least pitch less the cyclic, key 1 the
+    # greatest plus it (0 - 8 to 12 + 8 degrees in the rotor file), key 0.5 at 10 degrees.
+    blades = []
+    for side in (1, -1):
+        blade = Mesh()
+        blade.box((min(side * 0.5, side * 16.5), 0.0, -0.42), (max(side * 0.5, side * 16.5), 0.15, 0.42), TYRE)
+        blades.append(blade)
     tail = Mesh()
     tail.box((-0.1, -2.5, -0.21), (0.1, 2.5, 0.21), TYRE)  # tail blades
     return [
         Part("Zylrotor", -1, body),
         Part("MainRotorHead", 0, main, MAIN_HUB, ("heading", 180.0)),
         Part("TailRotorHead", 0, tail, TAIL_HUB, ("pitch", 180.0)),
+        Part("MainBlade1", 1, blades[0], (0.0, 0.0, 0.0), ("pitch", 14.0)),
+        Part("MainBlade2", 1, blades[1], (0.0, 0.0, 0.0), ("pitch", 14.0)),
     ]
 
 

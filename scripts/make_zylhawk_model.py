@@ -137,6 +137,13 @@ class Part:
         return "\n".join(lines) + "\n"
 
 
+def surface(x0, x1, chord, depth, colour):
+    """A control surface spanning x0..x1 ahead of its hinge line at the origin."""
+    mesh = Mesh()
+    mesh.box((x0, -depth / 2.0, -chord), (x1, depth / 2.0, 0.0), colour)
+    return mesh
+
+
 def build_parts():
     parts = []
 
@@ -188,11 +195,6 @@ def build_parts():
     gear("NoseGear", NOSE_WHEEL)
 
     # Control surfaces, each in its own frame with its hinge line at the origin.
-    def surface(x0, x1, chord, depth, colour):
-        mesh = Mesh()
-        mesh.box((x0, -depth / 2.0, -chord), (x1, depth / 2.0, 0.0), colour)
-        return mesh
-
     part("AileronLeft", wing_part, surface(-17.0, -10.5, 1.2, 0.3, WHITE), (0.0, 3.22, -1.1), ("pitch", 20.0))
     part("AileronRight", wing_part, surface(10.5, 17.0, 1.2, 0.3, WHITE), (0.0, 3.22, -1.1), ("pitch", 20.0))
     part("FlapLeft", wing_part, surface(-10.5, -1.7, 1.2, 0.3, WHITE), (0.0, 3.22, -1.1), ("pitch", 30.0, "down"))

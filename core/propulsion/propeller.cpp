@@ -661,18 +661,6 @@ void CPropeller::writeSweeps() {
     bladeAngle = minBlade;
 }
 
-namespace {
-CPropDrawServices* drawServices = nullptr;
-}
-
-CPropDrawServices* setPropDrawServices(CPropDrawServices* services) {
-    CPropDrawServices* previous = drawServices;
-    drawServices = services;
-    return previous;
-}
-
-CPropDrawServices* propDrawServices() { return drawServices; }
-
 bool CPropeller::buildDiscModels() {
     CPropDrawServices* s = propDrawServices();
     discModels.clear();

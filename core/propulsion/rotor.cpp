@@ -1,5 +1,6 @@
 #include "core/propulsion/rotor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -11,8 +12,11 @@
 #include "core/input/mixer.h"
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
+#include "core/math/xform.h"
 #include "core/models/keyedparts.h"
 #include "core/models/modelmanager.h"
+#include "core/models/simplepart.h"
+#include "core/propulsion/propdraw.h"
 #include "core/propulsion/propenv.h"
 #include "core/sim/flightevents.h"
 #include "core/systems/ports.h"
@@ -129,6 +133,7 @@ float CRotorControl::getValue() const {
 CRotor::CRotor() { updateShaftAxis(); }
 
 CRotor::~CRotor() {
+    unregisterDrawCallback();
     for (CTable* table : {lift, drag, tAOA, qAOA, CvsL, mech, tftv, nftv, pmtv, rmtv}) delete table;
     for (CRotorControl* control : {latC, lonC, coll, ltCt, lnCt, colt}) delete control;
     for (CKeyedPartManager* parts : {prtR, prtB, prtC}) delete parts;
@@ -282,7 +287,10 @@ void showRotorParts(CKeyedPartManager* parts, CModelManager* manager) {
     if (!parts || !model) return;
     for (std::uint32_t i = 1; i <= parts->getCount(); ++i) {
         const CKeyedPart& part = *parts->getPart(i);
-        model->setPartKey(part.name.text(), part.visibility, part.key);
+        // A blade of hide mode 16 shows only while wholly visible; the disc draws it fading.
+        const float shown =
+            part.hideMode == CKeyedPart::kOstrel ? (part.visibility >= 1.0f ? 1.0f : 0.0f) : part.visibility;
+        model->setPartKey(part.name.text(), shown, part.key);
     }
 }
 
@@ -377,10 +385,10 @@ CRotor& CRotor::operator=(const CRotor& o) {
     mnbr = o.mnbr;
     mxbr = o.mxbr;
     cycr = o.cycr;
-    for (auto [mine, theirs] : {std::pair{&lift, o.lift}, std::pair{&drag, o.drag}, std::pair{&tAOA, o.tAOA},
-                                std::pair{&qAOA, o.qAOA}, std::pair{&CvsL, o.CvsL}, std::pair{&mech, o.mech},
-                                std::pair{&tftv, o.tftv}, std::pair{&nftv, o.nftv}, std::pair{&pmtv, o.pmtv},
-                                std::pair{&rmtv, o.rmtv}}) {
+    for (auto [mine, theirs] :
+         {std::pair{&lift, o.lift}, std::pair{&drag, o.drag}, std::pair{&tAOA, o.tAOA}, std::pair{&qAOA, o.qAOA},
+          std::pair{&CvsL, o.CvsL}, std::pair{&mech, o.mech}, std::pair{&tftv, o.tftv}, std::pair{&nftv, o.nftv},
+          std::pair{&pmtv, o.pmtv}, std::pair{&rmtv, o.rmtv}}) {
         delete *mine;
         *mine = cloneOrNull(theirs);
     }
@@ -470,6 +478,11 @@ void CRotor::ensureName(int index) {
 }
 
 void CRotor::bindModel(CModelManager* manager) {
+    if (manager != modelManager) {
+        // The disc was built from the old model's blades.
+        unregisterDrawCallback();
+        discBuilt = boundsDone = 0;
+    }
     modelManager = manager;
     for (CKeyedPartManager* parts : {prtR, prtB, prtC})
         if (parts) parts->setModelManager(manager);
@@ -505,6 +518,7 @@ void CRotor::prepare() {
     // Flap and pitch parts show only while their visibility is at least 1.
     for (CKeyedPartManager* parts : {prtC, prtB})
         if (parts) parts->setHideMode(16);
+    if (modelManager && buildBlurDisc()) registerDrawCallback();
 }
 
 // ---- what the subsystems read ----
@@ -686,7 +700,7 @@ void CRotor::computeForces() {
     const double q = tip * tip * bladeArea * density * 0.5;
     moment = moment + (orientation.transform(cyclicMomentAxis * q));
     moment = moment - rotorComponentProduct(
-        bodyRates, orientation.transform(damp * (q * (1.0 + rotorDamperAdjust * snsd * 0.01))));
+                          bodyRates, orientation.transform(damp * (q * (1.0 + rotorDamperAdjust * snsd * 0.01))));
 
     updateIce();
 }
@@ -749,4 +763,390 @@ void CRotor::dumpPitchSweep(int index) {
         std::fprintf(out, "%f,%f,%f,%f\n", p, t, q, q != 0.0 ? t / q : 0.0);
     }
     std::fclose(out);
+}
+
+// ---- the blur disc ----
+
+namespace {
+
+constexpr std::uint32_t kRotorModelCode = makeTag("comp");
+constexpr int kDiscBatchVertices = 1000;
+constexpr float kLeastEdgeAlpha = 0.09f;
+
+double rotorAxisValue(const SVector& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+
+// The body axis a disc axis code makes the disc's normal.
+int discNormalAxis(int code) {
+    switch (code) {
+        case 3:
+        case 5:
+            return 0;
+        case 1:
+        case 4:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
+// A point turned by `degrees` about the body axis through the centre.
+SVector turnAbout(const SVector& p, const SVector& centre, int axis, double degrees) {
+    const double a = degrees * kRotorDegToRad, c = std::cos(a), s = std::sin(a);
+    const SVector d = p - centre;
+    SVector r = d;
+    if (axis == 0) {
+        r.y = d.y * c - d.z * s;
+        r.z = d.y * s + d.z * c;
+    } else if (axis == 1) {
+        r.z = d.z * c - d.x * s;
+        r.x = d.z * s + d.x * c;
+    } else {
+        r.x = d.x * c - d.y * s;
+        r.y = d.x * s + d.y * c;
+    }
+    return centre + r;
+}
+
+SVector transformDirection(const SXform& xf, const SVector& v) {
+    return {xf.m[0][0] * v.x + xf.m[0][1] * v.y + xf.m[0][2] * v.z,
+            xf.m[1][0] * v.x + xf.m[1][1] * v.y + xf.m[1][2] * v.z,
+            xf.m[2][0] * v.x + xf.m[2][1] * v.y + xf.m[2][2] * v.z};
+}
+
+SVector meshPosition(const SVertex& v) { return {v.x, v.y, v.z}; }
+
+CKeyframeModelManager* keyframeManager(CModelManager* manager) { return dynamic_cast<CKeyframeModelManager*>(manager); }
+
+}  // namespace
+
+void CRotor::findBladeModels(std::vector<int>& bladeOfModel) {
+    CKeyframeModelManager* model = keyframeManager(modelManager);
+    bladeModels.clear();
+    bladeModelParts.clear();
+    for (std::uint32_t i = 1; i <= prtB->getCount(); ++i) {
+        const int blade = model->findPartIndex(prtB->getPart(i)->name.text(), kRotorModelCode);
+        if (blade <= 0) continue;  // the first part is the body, never a blade
+        std::vector<int> parts{blade};
+        model->listDescendants(blade, parts, kRotorModelCode);
+        for (int part : parts) {
+            auto* mesh = dynamic_cast<CSimpleModelPart*>(model->getPartModel(part, kRotorModelCode));
+            if (!mesh || !mesh->model.vertices || !mesh->model.faces || mesh->model.faceCount <= 0) continue;
+            bladeModels.push_back(&mesh->model);
+            bladeModelParts.push_back(part);
+            bladeOfModel.push_back(static_cast<int>(i));
+        }
+    }
+    bladeModelCount = static_cast<std::int32_t>(bladeModels.size());
+}
+
+void CRotor::computeDiscBounds() {
+    CKeyframeModelManager* model = keyframeManager(modelManager);
+    SVector low{1e30, 1e30, 1e30}, high{-1e30, -1e30, -1e30};
+    const int positions = prtR && !prtR->isEmpty() ? 31 : 1;
+    for (int step = 0; step < positions; ++step) {
+        if (positions > 1)
+            for (std::uint32_t i = 1; i <= prtR->getCount(); ++i)
+                model->setPartKey(prtR->getPart(i)->name.text(), 1.0f, static_cast<float>(step) / 31.0f);
+        for (int m = 0; m < bladeModelCount; ++m) {
+            SXform xf;
+            model->getPartMatrix(bladeModelParts[m], xf, kRotorModelCode);
+            const CSimpleModel& mesh = *bladeModels[m];
+            for (int v = 0; v < mesh.vertexCount; ++v) {
+                const SVector p = xf.transformPoint(meshPosition(mesh.vertices[v]));
+                low = SVector{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+                high = SVector{std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+            }
+        }
+    }
+    if (positions > 1)
+        for (std::uint32_t i = 1; i <= prtR->getCount(); ++i)
+            model->setPartKey(prtR->getPart(i)->name.text(), prtR->getPart(i)->visibility, prtR->getPart(i)->key);
+    const double ex = std::fabs(high.x - low.x), ey = std::fabs(high.y - low.y), ez = std::fabs(high.z - low.z);
+    if (ex > ey && ex > ez)
+        discAxis = ey > ez ? 0 : 1;
+    else if (ey > ex && ey > ez)
+        discAxis = ex > ez ? 2 : 3;
+    else if (ez > ex && ez > ey)
+        discAxis = ex > ey ? 4 : 5;
+    discCentre = (low + high) * 0.5;
+    boundsDone = 1;
+}
+
+// The segment's flat faces toward the reference side, cut to the middle third of its width;
+// its edge points the ends of what is left along its length.
+void CRotor::buildBladeSegment(int m, SBladeEdgePoint& inner, SBladeEdgePoint& outer) {
+    const CSimpleModel& mesh = *bladeModels[m];
+    SXform xf;
+    keyframeManager(modelManager)->getPartMatrix(bladeModelParts[m], xf, kRotorModelCode);
+    const int normalAxis = discNormalAxis(discAxis);
+    SVector reference;
+    (normalAxis == 0 ? reference.x : (normalAxis == 1 ? reference.y : reference.z)) =
+        rotorAxisValue(discCentre, normalAxis) > 0.0 ? -2000.0 : 2000.0;
+
+    struct SFace {
+        SDiscVertex corner[3];
+        int dominant;
+    };
+    std::vector<SFace> faces;
+    double area[3] = {0.0, 0.0, 0.0};
+    for (int f = 0; f < mesh.faceCount; ++f) {
+        SFace face;
+        SVector p[3], normal;
+        bool valid = true;
+        for (int k = 0; k < 3; ++k) {
+            const int index = mesh.faces[f * 3 + k];
+            if (index >= mesh.vertexCount) valid = false;
+            const SVertex& v = mesh.vertices[index < mesh.vertexCount ? index : 0];
+            p[k] = meshPosition(v);
+            normal = normal + SVector{v.nx, v.ny, v.nz};
+            face.corner[k] = SDiscVertex{v.x, v.y, v.z, v.u, v.v};
+        }
+        if (!valid) continue;
+        const SVector n = crossProduct(p[1] - p[0], p[2] - p[0]);
+        const double an[3] = {std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)};
+        face.dominant = an[0] >= an[1] && an[0] >= an[2] ? 0 : (an[1] >= an[2] ? 1 : 2);
+        const double la = (p[1] - p[0]).length(), lb = (p[2] - p[1]).length(), lc = (p[0] - p[2]).length();
+        const double half = (la + lb + lc) * 0.5;
+        area[face.dominant] += std::sqrt(std::fmax(half * (half - la) * (half - lb) * (half - lc), 0.0));
+        // The averaged normal as the part now carries it, against the reference.
+        const SVector carried = rotorUnit(transformDirection(xf, normal));
+        const double side = carried.dot(reference);
+        if (side > 1.0) faces.push_back(face);
+    }
+    const int flat = area[0] >= area[1] && area[0] >= area[2] ? 0 : (area[1] >= area[2] ? 1 : 2);
+    std::erase_if(faces, [flat](const SFace& f) { return f.dominant != flat; });
+
+    // Length and width: the longer and the shorter of the other two axes.
+    const int a = (flat + 1) % 3, b = (flat + 2) % 3;
+    double low[3] = {1e30, 1e30, 1e30}, high[3] = {-1e30, -1e30, -1e30};
+    for (const SFace& f : faces)
+        for (const SDiscVertex& c : f.corner) {
+            const double v[3] = {c.x, c.y, c.z};
+            for (int k = 0; k < 3; ++k) {
+                low[k] = std::min(low[k], v[k]);
+                high[k] = std::max(high[k], v[k]);
+            }
+        }
+    const int lengthAxis = high[a] - low[a] >= high[b] - low[b] ? a : b;
+    const int widthAxis = lengthAxis == a ? b : a;
+    const float third = static_cast<float>((high[widthAxis] - low[widthAxis]) / 3.0);
+    const float cutLow = static_cast<float>(low[widthAxis]) + third,
+                cutHigh = static_cast<float>(high[widthAxis]) - third;
+
+    // The ends along the length: searched from 10000 ft and -10000 ft, the corners at each
+    // end averaged.
+    double nearEnd = 10000.0, farEnd = -10000.0;
+    std::vector<SDiscVertex> kept;
+    for (const SFace& f : faces) {
+        SDiscVertex once[4], twice[5];
+        const int n1 = clipDiscPolygon(f.corner, 3, widthAxis, cutLow, false, once);
+        const int n2 = n1 >= 3 ? clipDiscPolygon(once, n1, widthAxis, cutHigh, true, twice) : 0;
+        for (int k = 0; k < n2; ++k) {
+            const double along = rotorAxisValue(SVector{twice[k].x, twice[k].y, twice[k].z}, lengthAxis);
+            nearEnd = std::min(nearEnd, along);
+            farEnd = std::max(farEnd, along);
+            kept.push_back(twice[k]);
+        }
+    }
+    auto endPoint = [&](double at) {
+        SBladeEdgePoint point;
+        int count = 0;
+        for (const SDiscVertex& c : kept)
+            if (std::fabs(rotorAxisValue(SVector{c.x, c.y, c.z}, lengthAxis) - at) < 1e-4) {
+                point.position = point.position + SVector{c.x, c.y, c.z};
+                point.u += c.u;
+                point.v += c.v;
+                ++count;
+            }
+        if (count > 0) {
+            point.position = point.position * (1.0 / count);
+            point.u /= static_cast<float>(count);
+            point.v /= static_cast<float>(count);
+        }
+        point.axis = lengthAxis;
+        return point;
+    };
+    inner = endPoint(nearEnd);
+    outer = endPoint(farEnd);
+    if (kept.empty()) return;
+    // The inner point is the one a turn of 5 degrees about the disc's axis moves less.
+    const SVector pi = xf.transformPoint(inner.position), po = xf.transformPoint(outer.position);
+    const double moveInner = (turnAbout(pi, discCentre, normalAxis, 5.0) - pi).length();
+    const double moveOuter = (turnAbout(po, discCentre, normalAxis, 5.0) - po).length();
+    if (moveOuter < moveInner) {
+        std::swap(inner.position, outer.position);
+        if (std::fabs(inner.u - outer.u) >= std::fabs(inner.v - outer.v))
+            std::swap(inner.u, outer.u);
+        else
+            std::swap(inner.v, outer.v);
+    }
+}
+
+bool CRotor::buildBlurDisc() {
+    if (discBuilt) return true;
+    if (!prtB || prtB->isEmpty() || !keyframeManager(modelManager)) return false;
+    std::vector<int> bladeOfModel;
+    findBladeModels(bladeOfModel);
+    if (bladeModelCount == 0) return false;
+    if (!boundsDone) computeDiscBounds();
+
+    innerEdges.assign(static_cast<std::size_t>(bladeModelCount), SBladeEdgePoint{});
+    outerEdges.assign(static_cast<std::size_t>(bladeModelCount), SBladeEdgePoint{});
+    for (int m = 0; m < bladeModelCount; ++m) buildBladeSegment(m, innerEdges[m], outerEdges[m]);
+    // The alpha falls from 1 at the hub by each segment's share of the blade's squared length.
+    for (int m = 0; m < bladeModelCount;) {
+        int end = m;
+        double sum = 0.0;
+        while (end < bladeModelCount && bladeOfModel[end] == bladeOfModel[m]) {
+            const double length =
+                rotorAxisValue(outerEdges[end].position - innerEdges[end].position, outerEdges[end].axis);
+            sum += length * length;
+            ++end;
+        }
+        float alpha = 1.0f;
+        for (int k = m; k < end; ++k) {
+            const double length = rotorAxisValue(outerEdges[k].position - innerEdges[k].position, outerEdges[k].axis);
+            innerEdges[k].alpha = alpha;
+            const double share = sum > 0.0 ? length * length / sum : 1.0;
+            alpha = std::max(static_cast<float>(alpha - share), kLeastEdgeAlpha);
+            outerEdges[k].alpha = alpha;
+        }
+        m = end;
+    }
+    const int quads = 72 / blad;
+    discIndices.clear();
+    for (int m = 0; m < bladeModelCount; ++m)
+        for (int q = 0; q < quads; ++q) {
+            // Both windings: the band is seen from above and below whatever the culling.
+            const auto b = static_cast<std::uint16_t>(q * 4);
+            const auto c1 = static_cast<std::uint16_t>(b + 1), c2 = static_cast<std::uint16_t>(b + 2),
+                       c3 = static_cast<std::uint16_t>(b + 3);
+            discIndices.push_back({b, c1, c2, b, c2, c3, b, c2, c1, b, c3, c2});
+        }
+    discBuilt = 1;
+    return true;
+}
+
+void CRotor::registerDrawCallback() {
+    unregisterDrawCallback();
+    if (CKeyframeModelManager* model = keyframeManager(modelManager)) {
+        model->addDrawCallback(&CRotor::drawCallback, this);
+        callbackManager_ = modelManager;
+    }
+}
+
+void CRotor::unregisterDrawCallback() {
+    if (CKeyframeModelManager* model = keyframeManager(callbackManager_))
+        model->removeDrawCallback(&CRotor::drawCallback, this);
+    callbackManager_ = nullptr;
+}
+
+void CRotor::drawCallback(void* data) {
+    auto* rotor = static_cast<CRotor*>(data);
+    CPropDrawServices* s = propDrawServices();
+    if (!rotor || !s || !s->isDrawnVehicleModel(rotor->modelManager)) return;
+    SXform view;
+    switch (s->modelView(rotor->modelManager, view)) {
+        case EDiscModelView::kViewTransform:
+            s->pushTransform(view);
+            rotor->drawBlurDiscSimple(0);
+            rotor->drawBlurDisc();
+            s->popMatrix();
+            break;
+        case EDiscModelView::kOwnTransform:
+            rotor->drawBlurDiscSimple(1);
+            rotor->drawBlurDisc();
+            break;
+        case EDiscModelView::kHidden:
+            break;
+    }
+}
+
+void CRotor::drawBlurDiscSimple(int flag) {
+    CPropDrawServices* s = propDrawServices();
+    CKeyframeModelManager* model = keyframeManager(modelManager);
+    if (!s || !model || !discBuilt || bladeModels.empty()) return;
+    const float a = prtB->getPart(1)->visibility;
+    if (a == 0.0f || (flag && a == 1.0f)) return;
+    const float previous = s->alpha();
+    const int depthMode = s->zBufferMode();
+    s->useModelTexture(*bladeModels.front());
+    s->setZBufferMode(0x40);
+    s->enableBlending();
+    s->setAlpha(255.0f * a);
+    for (int m = 0; m < bladeModelCount; ++m) {
+        SXform xf;
+        model->getPartMatrix(bladeModelParts[m], xf, kRotorModelCode);
+        s->drawModel(*bladeModels[m], xf);
+    }
+    s->setAlpha(previous);
+    s->disableBlending();
+    s->setZBufferMode(depthMode);
+}
+
+void CRotor::drawBlurDisc() {
+    CPropDrawServices* s = propDrawServices();
+    CKeyframeModelManager* model = keyframeManager(modelManager);
+    if (!s || !model || !discBuilt || bladeModels.empty() || !(apparentStep > 10.0f)) return;
+    const double e = -spin * apparentStep / 72.0;
+    const int samples = 72 / blad + 1;
+    int level = static_cast<int>(s->ambientLevel() * 255.0f);
+    if (level < 128) level *= 2;
+    level = std::clamp(level, 0, 255);
+    const bool blurred = apparentStep >= blur;
+    const float alpha = blurred ? 255.0f : 255.0f * prtB->getPart(1)->visibility;
+    const int normalAxis = discNormalAxis(discAxis);
+
+    std::vector<SDiscLitVertex> corners;
+    std::vector<std::uint16_t> indices;
+    auto flush = [&] {
+        if (!indices.empty())
+            s->drawLitIndexedList(corners.data(), static_cast<int>(corners.size()), indices.data(),
+                                  static_cast<int>(indices.size() / 3));
+        corners.clear();
+        indices.clear();
+    };
+    auto corner = [&](const SVector& p, const SBladeEdgePoint& edge) {
+        const auto a = static_cast<std::uint32_t>(std::clamp(alpha * edge.alpha, 0.0f, 255.0f));
+        const auto grey = static_cast<std::uint32_t>(level);
+        return SDiscLitVertex{static_cast<float>(p.x),
+                              static_cast<float>(p.y),
+                              static_cast<float>(p.z),
+                              a << 24 | grey << 16 | grey << 8 | grey,
+                              edge.u,
+                              edge.v};
+    };
+    const int depthMode = s->zBufferMode();
+    s->useModelTexture(*bladeModels.front());
+    s->setZBufferMode(0x40);
+    s->setDestBlend(0);
+    s->enableBlending();
+    const int quads = samples - 1;
+    for (int m = 0; m < bladeModelCount; ++m) {
+        if (static_cast<int>(corners.size()) + quads * 4 > kDiscBatchVertices) flush();
+        SXform xf;
+        model->getPartMatrix(bladeModelParts[m], xf, kRotorModelCode);
+        SVector inner = xf.transformPoint(innerEdges[m].position), outer = xf.transformPoint(outerEdges[m].position);
+        if (blurred) {
+            inner = turnAbout(inner, discCentre, normalAxis, -samples * e / 2.0);
+            outer = turnAbout(outer, discCentre, normalAxis, -samples * e / 2.0);
+        }
+        const auto base = static_cast<std::uint32_t>(corners.size());
+        for (int q = 0; q < quads; ++q) {
+            const SVector nextInner = turnAbout(inner, discCentre, normalAxis, e);
+            const SVector nextOuter = turnAbout(outer, discCentre, normalAxis, e);
+            corners.push_back(corner(inner, innerEdges[m]));
+            corners.push_back(corner(outer, outerEdges[m]));
+            corners.push_back(corner(nextOuter, outerEdges[m]));
+            corners.push_back(corner(nextInner, innerEdges[m]));
+            inner = nextInner;
+            outer = nextOuter;
+        }
+        for (int q = 0; q < quads; ++q)
+            for (std::uint16_t index : discIndices[static_cast<std::size_t>(m * quads + q)])
+                indices.push_back(static_cast<std::uint16_t>(base + index));
+    }
+    flush();
+    s->disableBlending();
+    s->setZBufferMode(depthMode);
 }

@@ -4,7 +4,9 @@
 // force and moment. The rotor manager owns the rotors and drives them every sub-step.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/base/streamable.h"
 #include "core/base/table.h"
@@ -18,6 +20,7 @@ class CControlMixerManager;
 class CDebugTextTarget;
 class CKeyedPartManager;
 class CModelManager;
+class CSimpleModel;
 class StringList;
 
 // The SIM switches of the rotor terms; "on" is non-zero.
@@ -35,6 +38,14 @@ extern int ignoreRotorIcing;
 extern int ignoreRotorDamage;
 
 inline constexpr double kRotorSeaLevelDensity = 0.002377;
+
+// One edge point of a blade segment of the blur disc, in the segment part's own axes.
+struct SBladeEdgePoint {
+    SVector position;
+    float u = 0.0f, v = 0.0f;
+    float alpha = 1.0f;
+    std::int32_t axis = 0;  // the segment's length axis
+};
 
 // One control channel of a rotor, read from the vehicle's control mixer.
 class CRotorControl : public CStreamableObject {
@@ -59,7 +70,7 @@ public:
 
 // What the aerodynamic models work on.
 struct SRotorBladeState {
-    float speed = 0.0f;      // rad/s
+    float speed = 0.0f;       // rad/s
     float axialSpeed = 0.0f;  // ft/s
     float density = 0.0f;
     float pitch = 0.0f;  // radians
@@ -118,6 +129,13 @@ public:
 
     // The six controls in binding order: latC, lonC, coll, ltCt, lnCt, colt.
     CRotorControl** controlSlot(int k);
+
+    // The translucent blur disc, built once from the blade models of the keyframe model and
+    // drawn by the model's draw callback in place of the faded solid blades.
+    bool buildBlurDisc();
+    static void drawCallback(void* rotor);
+    void drawBlurDisc();
+    void drawBlurDiscSimple(int flag);
 
     StringSB name;
     SVector bPos;
@@ -209,11 +227,28 @@ public:
     float geft[2] = {0.0f, 0.0f};
     float setl[2] = {0.0f, 0.0f};
     float irot = 0.0f;
-    // 1 once the translucent blur disc exists; it is built from the blade models' triangles,
-    // which the keyed parts do not reach yet, so the solid blades never fade.
+    // The blur disc: which body axis it is normal to (0..5: 3 and 5 x, 1 and 4 y, 0 and 2 z),
+    // whether it and its bounds exist, the centre of the swept blades (ft, body axes), the
+    // edge points, blade models and their parts, one entry a blade model, and the quads'
+    // indices, 72 / blad groups of 24 bytes a blade model (a quad in both windings).
+    std::int32_t discAxis = 0;
     std::int32_t discBuilt = 0;
+    std::int32_t boundsDone = 0;
+    SVector discCentre;
+    std::vector<SBladeEdgePoint> innerEdges;
+    std::vector<SBladeEdgePoint> outerEdges;
+    std::vector<std::array<std::uint16_t, 12>> discIndices;
+    std::vector<CSimpleModel*> bladeModels;  // not owned
+    std::vector<int> bladeModelParts;
+    std::int32_t bladeModelCount = 0;
 
 private:
+    void findBladeModels(std::vector<int>& bladeOfModel);
+    void computeDiscBounds();
+    void buildBladeSegment(int model, SBladeEdgePoint& inner, SBladeEdgePoint& outer);
+    void registerDrawCallback();
+    void unregisterDrawCallback();
+    CModelManager* callbackManager_ = nullptr;  // where drawCallback is registered
     void readControl(CRotorControl*& slot, CStream& stream, const char* failure);
     void readFile(CStream& stream);
     int includeDepth_ = 0;

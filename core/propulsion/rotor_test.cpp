@@ -1,5 +1,3 @@
-#include "core/models/keyedparts.h"
-#include "core/propulsion/propenv.h"
 #include "core/propulsion/rotor.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +16,24 @@
 #include "core/base/testing/streamtext.h"
 #include "core/input/mixer.h"
 #include "core/math/simutil.h"
+#include "core/math/xform.h"
+#include "core/models/keyedparts.h"
+#include "core/models/model.h"
+#include "core/models/modelmanager.h"
+#include "core/propulsion/propdraw.h"
+#include "core/propulsion/propenv.h"
 #include "core/propulsion/rotormanager.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/systems/ports.h"
-#include "core/weather/weatherworld.h"
 #include "core/weather/washeffect.h"
+#include "core/weather/weatherworld.h"
+#include "platform/testing/temp_folder.h"
+#include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 #include "support/testing/scoped_seam.h"
 #include "support/testing/scoped_value.h"
 
 namespace {
-
 
 // Every switch of the rotor terms, owned by the test and put back when it ends.
 class ScopedRotorSettings {
@@ -46,15 +51,16 @@ private:
     ScopedValue<int> torque_{noRotorTorque}, sideForce_{noRotorSideForce}, lift_{noRotorTranslationalLift},
         roll_{noRotorTranslationalRoll}, density_{noRotorDensityEffects}, gyro_{noRotorGyroEffects},
         settling_{noRotorSettlingEffect}, groundEffect_{noRotorGroundEffect}, damper_{rotorDamperAdjust},
-        hover_{rotorHoverAdjust}, icing_{ignoreRotorIcing}, icingMessage_{enableIcingMessage}, damage_{ignoreRotorDamage};
+        hover_{rotorHoverAdjust}, icing_{ignoreRotorIcing}, icingMessage_{enableIcingMessage},
+        damage_{ignoreRotorDamage};
 
 public:
     // The switches as the test sets them.
     int &noTorque = noRotorTorque, &noSideForce = noRotorSideForce, &noTranslationalLift = noRotorTranslationalLift,
-        &noTranslationalRoll = noRotorTranslationalRoll, &noDensity = noRotorDensityEffects, &noGyro = noRotorGyroEffects,
-        &noSettling = noRotorSettlingEffect, &noGroundEffect = noRotorGroundEffect, &damperAdjust = rotorDamperAdjust,
-        &hoverAdjust = rotorHoverAdjust, &ignoreIcing = ignoreRotorIcing, &icingMessage = enableIcingMessage,
-        &ignoreDamage = ignoreRotorDamage;
+        &noTranslationalRoll = noRotorTranslationalRoll, &noDensity = noRotorDensityEffects,
+        &noGyro = noRotorGyroEffects, &noSettling = noRotorSettlingEffect, &noGroundEffect = noRotorGroundEffect,
+        &damperAdjust = rotorDamperAdjust, &hoverAdjust = rotorHoverAdjust, &ignoreIcing = ignoreRotorIcing,
+        &icingMessage = enableIcingMessage, &ignoreDamage = ignoreRotorDamage;
 };
 
 const char* const kFlatTables =
@@ -128,8 +134,7 @@ TEST(Rotor, StoppedRotorHasNoAeroThrustNorBrakeButKeepsFriction) {
     rotor->irps = 30.0f;
     rotor->computeForces();
     // Friction held at its last entry, brake at full application.
-    EXPECT_NEAR(rotor->torque, 0.5 * kRotorSeaLevelDensity * 90000.0 * 20.0 * 0.02 * 10.0 + 9.0 + 50.0,
-                1e-2);
+    EXPECT_NEAR(rotor->torque, 0.5 * kRotorSeaLevelDensity * 90000.0 * 20.0 * 0.02 * 10.0 + 9.0 + 50.0, 1e-2);
 }
 
 TEST(Rotor, IceAddsItsShareOfTheDragIncrement) {
@@ -206,9 +211,10 @@ TEST(Rotor, PreparationRefusesBadDescriptionsInOrder) {
 
 TEST(Rotor, BrakeIsClampedAndRepeatedTagsReplaceWhatTheyHeld) {
     CRotor rotor;
-    readFromText(rotor, "<bgno>\n<%brk>\n1.5\n<coll>\n<bgno>\n<chan>\nFirst\n<endo>\n"
-                        "<coll>\n<bgno>\n<chan>\nSecond\n<endo>\n<mech>\n<bgno>\n<fmt1>\n0 1\n<endf>\n<endo>\n"
-                        "<mech>\n<bgno>\n<fmt1>\n0 2\n<endf>\n<endo>\n<endo>\n");
+    readFromText(rotor,
+                 "<bgno>\n<%brk>\n1.5\n<coll>\n<bgno>\n<chan>\nFirst\n<endo>\n"
+                 "<coll>\n<bgno>\n<chan>\nSecond\n<endo>\n<mech>\n<bgno>\n<fmt1>\n0 1\n<endf>\n<endo>\n"
+                 "<mech>\n<bgno>\n<fmt1>\n0 2\n<endf>\n<endo>\n<endo>\n");
     EXPECT_EQ(rotor.brake, 1.0f);
     ASSERT_NE(rotor.coll, nullptr);
     EXPECT_STREQ(rotor.coll->chan.text(), "Second");
@@ -256,7 +262,7 @@ TEST(Rotor, AntiTorqueRotorFollowsSpeedAndPedalWithNoLoadAndNoSideForce) {
     ScopedRotorSettings settings;
     auto rotor = flatBladeRotor("<conQ>\n<mnTh>\n-100\n<mxTh>\n300\n<dmpT>\n2\n<bPos>\n0,0,-20\n");
     rotor->designRpm = static_cast<float>(30.0 * 60.0 / (2.0 * std::numbers::pi));  // 100 %
-    rotor->irps = 15.0f;                                                         // 50 %
+    rotor->irps = 15.0f;                                                            // 50 %
     rotor->setMotion({}, {0, 5, 0}, {});
     rotor->computeForces();
     EXPECT_NEAR(rotor->thrust, 50.0 * -100.0 * 0.01 - 5.0 * 2.0, 1e-3);
@@ -412,7 +418,8 @@ TEST(Rotor, ABlurredRotorReportsItsWashUnderTheHub) {
         bool spot;
     };
     // 0.1 s a frame: 150 rpm stays under the blur, 2250 rpm is held at it.
-    const SWashCase cases[] = {{2250.0, "20", true}, {150.0, "20", false}, {2250.0, "15", false}};
+    const SWashCase cases[] = {
+        {2250.0, "20", true}, {150.0, "20", false}, {2250.0, "15", false}, {2250.0, "15.1", true}};
     for (const SWashCase& c : cases) {
         auto rotor = flatBladeRotor(std::string("<diam>\n") + c.diameter + "\n");
         rotor->vehiclePosition = makePosition(1000.0, 2000.0, 30.0);
@@ -425,7 +432,7 @@ TEST(Rotor, ABlurredRotorReportsItsWashUnderTheHub) {
             const SWashEffect& spot = *gWashEffectManager.spots->first();
             EXPECT_TRUE(spot.position.equals(rotor->vehiclePosition));
             EXPECT_EQ(spot.orientation.z, 0.3);
-            EXPECT_EQ(spot.size, 15.0f);
+            EXPECT_FLOAT_EQ(spot.size, rotor->diam * 0.75f);
             EXPECT_EQ(spot.reach, 75.0f);
         }
         gWashEffectManager.clear();
@@ -440,10 +447,12 @@ TEST(Rotor, BladePartsFollowCollectiveAndCyclicRoundTheDisc) {
     CControlMixerManager mixer;
     readFromText(mixer, "<bgno>\n<chnl>\nLat\n<chnl>\nColl\n<endo>\n");
     auto describe = [](const std::string& extra) {
-        return flatBladeRotor("<mnbp>\n0\n<mxbp>\n12\n<cycp>\n4\n<cycr>\n3\n<mnbr>\n-2\n<mxbr>\n6\n"
-                              "<prtB>\nblade1\n<prtB>\nblade2\n<prtC>\nflap1\n<prtC>\nflap2\n"
-                              "<latC>\n<bgno>\n<chan>\nLat\n<endo>\n"
-                              "<coll>\n<bgno>\n<chan>\nColl\n<part>\nlever\n<endo>\n" + extra);
+        return flatBladeRotor(
+            "<mnbp>\n0\n<mxbp>\n12\n<cycp>\n4\n<cycr>\n3\n<mnbr>\n-2\n<mxbr>\n6\n"
+            "<prtB>\nblade1\n<prtB>\nblade2\n<prtC>\nflap1\n<prtC>\nflap2\n"
+            "<latC>\n<bgno>\n<chan>\nLat\n<endo>\n"
+            "<coll>\n<bgno>\n<chan>\nColl\n<part>\nlever\n<endo>\n" +
+            extra);
     };
     auto channel = [&](const char* name) { return mixer.channels()[mixer.findChannel(name) - 1].get(); };
     channel("Lat")->normal = 1.0f;   // s = 1
@@ -473,6 +482,237 @@ TEST(Rotor, BladePartsFollowCollectiveAndCyclicRoundTheDisc) {
         EXPECT_EQ(rotor->prtC->getPart(2)->key, 0.0f);
         EXPECT_NEAR(rotor->coll->parts->keyValue(), 0.5, 1e-6);
     }
+}
+
+// The sample helicopter's model with its main rotor: a head turning two blade parts.
+class ZylrotorDisc : public ::testing::Test {
+protected:
+    ZylrotorDisc() : current_(folder_.path()) {
+        std::ifstream in(ZYL_SOURCE_DIR "/data/models/zylrotor.acm", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        folder_.write("models/zylrotor.acm", text.str());
+        model_ = new CKeyframeModel;
+        model_->load("zylrotor.acm");
+        manager_.insertEntry("zylrotor.acm", model_, makeTag("comp"), 0);
+    }
+
+    std::unique_ptr<CRotor> mainRotor(const std::string& extra = "") {
+        auto rotor =
+            flatBladeRotor("<diam>\n33\n<prtR>\nMainRotorHead\n<prtB>\nMainBlade1\n<prtB>\nMainBlade2\n" + extra);
+        rotor->bindModel(&manager_);
+        rotor->prepare();
+        return rotor;
+    }
+    // The rotor turning at rpm through one frame.
+    static void turn(CRotor& rotor, double rpm, float frameTime) {
+        rotor.irps = static_cast<float>(rpm * 2.0 * std::numbers::pi / 60.0);
+        rotor.animate(frameTime);
+    }
+
+    ScopedRotorSettings settings_;
+    TempFolder folder_;
+    ScopedCurrentFolder current_;
+    CKeyframeModelManager manager_;
+    CKeyframeModel* model_ = nullptr;  // the manager's
+};
+
+TEST_F(ZylrotorDisc, TheDiscBuildsFromEachBladeInTheSweptPlane) {
+    auto rotor = mainRotor();
+    ASSERT_EQ(rotor->discBuilt, 1);
+    EXPECT_EQ(rotor->boundsDone, 1);
+    ASSERT_EQ(rotor->bladeModelCount, 2);
+    EXPECT_EQ(rotor->discIndices.size(), 2u * 36u) << "72 / 2 quads a blade model";
+    EXPECT_TRUE(rotor->discAxis == 1 || rotor->discAxis == 4) << "the disc is normal to body y: " << rotor->discAxis;
+    EXPECT_NEAR(rotor->discCentre.x, 0.0, 0.05);
+    EXPECT_NEAR(rotor->discCentre.z, 0.0, 0.05);
+    EXPECT_NEAR(rotor->discCentre.y, 6.5, 0.5);
+    for (int m = 0; m < 2; ++m) {
+        // In the blade's own axes along its span: the hub end inside, the tip outside.
+        EXPECT_EQ(rotor->innerEdges[m].axis, 0);
+        EXPECT_NEAR(std::fabs(rotor->innerEdges[m].position.x), 0.5, 1e-4) << m;
+        EXPECT_NEAR(std::fabs(rotor->outerEdges[m].position.x), 16.5, 1e-4) << m;
+        EXPECT_LE(std::fabs(rotor->innerEdges[m].position.z), 0.42 / 3.0 + 1e-4) << "within the middle third";
+        EXPECT_EQ(rotor->innerEdges[m].alpha, 1.0f);
+        EXPECT_EQ(rotor->outerEdges[m].alpha, 0.09f) << "one segment fades the whole blade, not below 0.09";
+    }
+    float visibility = 0.0f, key = 0.0f;
+    manager_.getPartState("MainRotorHead", visibility, key, makeTag("comp"));
+    EXPECT_EQ(key, rotor->prtR->keyValue()) << "the head is keyed back after the sweep";
+
+    auto bare = flatBladeRotor("<prtR>\nMainRotorHead\n");
+    bare->bindModel(&manager_);
+    EXPECT_FALSE(bare->buildBlurDisc()) << "no blades";
+    auto unknown = flatBladeRotor("<prtB>\nNoSuchBlade\n");
+    unknown->bindModel(&manager_);
+    EXPECT_FALSE(unknown->buildBlurDisc());
+    auto unbound = flatBladeRotor("<prtB>\nMainBlade1\n");
+    EXPECT_FALSE(unbound->buildBlurDisc()) << "no model manager";
+}
+
+// With the disc the blades fade as they blur and vanish once blurred; the head turns at the
+// first blur rate, then the second.
+TEST_F(ZylrotorDisc, BladesFadeIntoTheDiscAsTheyBlur) {
+    struct SFadeCase {
+        double rpm;
+        double apparentStep, fade, headTurn;
+    };
+    // 0.05 s a frame, 6 eye samples a second: 300 rpm is 300 degrees a sample, held at 270.
+    const SFadeCase cases[] = {
+        {0.0, 0.0, 1.0, 0.0},
+        {150.0, 150.0, 1.0 - 150.0 / 270.0 * 0.5, 0.025},
+        {300.0, 270.0, 0.0, 0.05},
+    };
+    for (const SFadeCase& c : cases) {
+        auto rotor = mainRotor();
+        const float azimuth = rotor->azimuth, head = rotor->irot;
+        turn(*rotor, c.rpm, 0.05f);
+        EXPECT_NEAR(rotor->apparentStep, c.apparentStep, 1e-3) << c.rpm;
+        EXPECT_NEAR(rotor->prtB->getPart(1)->visibility, c.fade, 1e-5) << c.rpm;
+        EXPECT_NEAR(rotor->irot - head, c.headTurn, 1e-6) << c.rpm;
+        if (c.rpm == 0.0) {
+            EXPECT_EQ(rotor->azimuth, azimuth);
+        }
+        // Hide mode 16: the model shows the solid blade only while wholly visible.
+        float visibility = -1.0f, key = 0.0f;
+        manager_.getPartState("MainBlade1", visibility, key, makeTag("comp"));
+        EXPECT_EQ(visibility, c.fade >= 1.0 ? 1.0f : 0.0f) << c.rpm;
+    }
+}
+
+// The pipeline as the disc draws through it.
+class RecordingDisc : public CPropDrawServices {
+public:
+    void setZBufferMode(int mode) override { zMode = mode; }
+    void setAlpha(float a) override { alphaNow = a; }
+    void enableBlending() override { blending = true; }
+    void disableBlending() override { blending = false; }
+    void setDestBlend(int mode) override { destBlend = mode; }
+    void popMatrix() override { --depth; }
+    bool isDrawnVehicleModel(const CModelManager*) override { return drawn; }
+    EDiscModelView modelView(const CModelManager*, SXform&) override { return view; }
+    void pushTransform(const SXform&) override { ++depth, ++pushes; }
+    float alpha() override { return alphaNow; }
+    int zBufferMode() override { return zMode; }
+    float ambientLevel() override { return ambient; }
+    void useModelTexture(const CSimpleModel&) override {}
+    void drawModel(CSimpleModel&, const SXform&) override { modelAlphas.push_back(alphaNow); }
+    void drawLitIndexedList(const SDiscLitVertex* corners, int count, const std::uint16_t* indices,
+                            int triangles) override {
+        EXPECT_TRUE(blending);
+        EXPECT_EQ(zMode, 0x40);
+        EXPECT_EQ(destBlend, 0);
+        batches.push_back(count);
+        for (int i = 0; i < triangles * 3; ++i) EXPECT_LT(indices[i], count);
+        lit.insert(lit.end(), corners, corners + count);
+    }
+
+    bool drawn = true;
+    EDiscModelView view = EDiscModelView::kOwnTransform;
+    float ambient = 1.0f;
+    float alphaNow = 255.0f;
+    int zMode = 0, destBlend = -1, depth = 0, pushes = 0;
+    bool blending = false;
+    std::vector<int> batches;
+    std::vector<SDiscLitVertex> lit;
+    std::vector<float> modelAlphas;
+};
+
+// The band of each blade: quads in the disc's plane from the hub end to the tip, 135 degrees
+// of sweep centred on the blade at full blur, alpha falling to the tip, grey of the ambient
+// level doubled below half.
+TEST_F(ZylrotorDisc, TheBlurredBandSweepsEachBladeInTheDiscPlane) {
+    RecordingDisc recording;
+    const ScopedSeam<CPropDrawServices> services(setPropDrawServices, &recording);
+    struct SBandCase {
+        float ambient;
+        std::uint32_t grey;
+    };
+    for (const SBandCase& c : {SBandCase{0.4f, 204u}, SBandCase{0.6f, 153u}}) {
+        recording.ambient = c.ambient;
+        recording.lit.clear();
+        auto rotor = mainRotor();
+        turn(*rotor, 300.0, 0.05f);
+        CRotor::drawCallback(rotor.get());
+        ASSERT_EQ(recording.lit.size(), 2u * 36u * 4u);
+        for (const SDiscLitVertex& v : recording.lit) {
+            EXPECT_EQ(v.colour & 0xFFFFFFu, c.grey << 16 | c.grey << 8 | c.grey);
+            EXPECT_NEAR(v.y, 6.5, 0.5) << "in the plane the blades sweep";
+            const double r = std::hypot(v.x, v.z);
+            EXPECT_TRUE(std::fabs(r - 0.5) < 0.05 || std::fabs(r - 16.5) < 0.05) << r;
+            EXPECT_EQ(v.colour >> 24, r < 1.0 ? 255u : static_cast<std::uint32_t>(255.0f * 0.09f));
+        }
+        // The first blade's band: its outer corners turn 36 x 3.75 degrees about the blade.
+        const SDiscLitVertex& first = recording.lit[1];
+        const SDiscLitVertex& last = recording.lit[35 * 4 + 2];
+        const double span = std::acos((first.x * last.x + first.z * last.z) / (16.5 * 16.5)) * 180.0 / std::numbers::pi;
+        EXPECT_NEAR(span, 135.0, 0.5);
+    }
+    recording.batches.clear();
+    auto slow = mainRotor();
+    turn(*slow, 10.0, 0.05f);  // 10 degrees an eye sample: no band
+    slow->drawBlurDisc();
+    EXPECT_TRUE(recording.batches.empty());
+}
+
+// Batches stay within 1000 corners: each blade model's band goes whole into one.
+TEST_F(ZylrotorDisc, BandsGoOutInBatchesOfAtMostAThousandCorners) {
+    RecordingDisc recording;
+    const ScopedSeam<CPropDrawServices> services(setPropDrawServices, &recording);
+    // One blade: 72 quads, 288 corners a blade model; four listed blade models.
+    auto rotor = mainRotor("<blad>\n1\n<prtB>\nMainBlade1\n<prtB>\nMainBlade2\n");
+    ASSERT_EQ(rotor->bladeModelCount, 4);
+    turn(*rotor, 300.0, 0.05f);
+    rotor->drawBlurDisc();
+    EXPECT_EQ(recording.batches, (std::vector<int>{864, 288}));
+}
+
+// The callback draws only the vehicle being drawn, in its own transform or through the view's;
+// the solid blades are drawn translucent while they fade, the pipeline's alpha kept.
+TEST_F(ZylrotorDisc, TheCallbackDrawsTheFadingBladesAndTheBandAsTheModelIsDrawn) {
+    RecordingDisc recording;
+    const ScopedSeam<CPropDrawServices> services(setPropDrawServices, &recording);
+    struct SCallbackCase {
+        bool drawn;
+        EDiscModelView view;
+        double rpm;
+        int pushes;
+        std::size_t models;
+        bool band;
+    };
+    const SCallbackCase cases[] = {
+        {false, EDiscModelView::kOwnTransform, 300.0, 0, 0, false}, {true, EDiscModelView::kHidden, 300.0, 0, 0, false},
+        {true, EDiscModelView::kOwnTransform, 300.0, 0, 0, true},  // blurred: no solid blades
+        {true, EDiscModelView::kOwnTransform, 150.0, 0, 2, true},  // fading
+        {true, EDiscModelView::kOwnTransform, 0.0, 0, 0, false},   // solid: the model shows them
+        {true, EDiscModelView::kViewTransform, 0.0, 1, 2, false},  // drawn by the disc itself
+        {true, EDiscModelView::kViewTransform, 300.0, 1, 0, true},
+    };
+    for (const SCallbackCase& c : cases) {
+        recording = RecordingDisc();
+        recording.drawn = c.drawn;
+        recording.view = c.view;
+        recording.alphaNow = 200.0f;
+        recording.zMode = 0xC0;
+        auto rotor = mainRotor();
+        turn(*rotor, c.rpm, 0.05f);
+        // The model draws its callbacks even with its exterior left out.
+        model_->suppressExterior(1);
+        model_->draw();
+        EXPECT_EQ(recording.pushes, c.pushes) << c.rpm;
+        EXPECT_EQ(recording.depth, 0) << "balanced";
+        EXPECT_EQ(recording.modelAlphas.size(), c.models) << c.rpm;
+        for (float a : recording.modelAlphas) EXPECT_NEAR(a, 255.0f * rotor->prtB->getPart(1)->visibility, 1e-3);
+        EXPECT_EQ(recording.alphaNow, 200.0f) << "the previous alpha comes back";
+        EXPECT_EQ(recording.zMode, 0xC0) << "and the depth mode";
+        EXPECT_EQ(!recording.lit.empty(), c.band) << c.rpm;
+    }
+    // Gone rotors leave the model's callbacks.
+    recording = RecordingDisc();
+    { auto rotor = mainRotor(); }
+    model_->suppressExterior(1);
+    model_->draw();
+    EXPECT_TRUE(recording.lit.empty() && recording.modelAlphas.empty());
 }
 
 }  // namespace

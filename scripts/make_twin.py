@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Writes the light twin's own files into the program folder, made from the trainer's so that
+what can be is shared with it (zyltwin.nfo names the trainer's other files):
+
+- world/zyltwin.ngn: the turboprop of the engine tests' design point, with its propeller; the
+  engine file places it twice, one under each wing.
+- world/zyltwin.amp: the trainer's subsystem list, its second engine's entry added and the
+  piston engine's magnetos left out, with the twin's own systems: weather radar on a 115 V
+  inverter, traffic display, flight management system, oxygen, emergency locator, wipers,
+  cabin heat, fuel computer, keyed door and wipers, the avionics delay, audio panel, marker
+  panel, engine monitor, clock and outside-air thermometer, air-data display and
+  pressurisation, all on the bus the master switch powers. A system whose class the program
+  does not make yet (its registration row still waits) is left out until it does.
+- data/zyltwin.pnl: the twin's panel, the trainer's for now.
+- world/zyltwin.sit: the twin on runway 24 of Zylvane Valley at 10:00, engines running, in the
+  cockpit, the trainer parked on the apron.
+
+    make_twin.py <source folder> <program folder>"""
+import os
+import re
+import sys
+
+BEGIN = "<bgno> ========== BEGIN OBJECT =========="
+END = "<endo> ========== END OBJECT =========="
+
+
+def read(path):
+    with open(path, newline="") as f:
+        return f.read()
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="") as f:
+        f.write(text)
+
+
+def pending_subsystems(source):
+    """The subsystem tags whose registration row still waits for its class."""
+    text = read(os.path.join(source, "app", "registrations.cpp"))
+    return set(re.findall(r'PENDING\(subs, "(.{4})"', text))
+
+
+def wire(tag, hardware):
+    return ["\t\t<wire> -- Independent Info --", "\t\t" + BEGIN,
+            "\t\t\t<wrId> -- Tag of Independent System --", "\t\t\t" + tag,
+            "\t\t\t<wrHw> -- Hardware Type of Independent System --", "\t\t\t" + hardware,
+            "\t\t" + END]
+
+
+# (class tag, unit id, comment, hardware, hardware code, wired to, extra lines)
+TWIN_SYSTEMS = [
+    ("nvrt", "nvrt", "inverter: 115 V for the radar", "OTHER", 7, ("bus1", "BUS"), ["\t\t<volt> -- output (volts) --", "\t\t115."]),
+    ("wrdr", "wrdr", "weather radar", "OTHER", 7, ("nvrt", "OTHER"), []),
+    ("tdla", "tdla", "avionics on 2 s after the master", "OTHER", 7, ("bus1", "BUS"), ["\t\t<dlay> -- delay (s) --", "\t\t2."]),
+    ("tcas", "tcas", "traffic display", "OTHER", 7, ("radi", "RADIO"), []),
+    ("ufms", "ufms", "flight management system", "OTHER", 7, ("radi", "RADIO"), []),
+    ("oxyg", "oxyg", "oxygen", "OTHER", 7, ("bus1", "BUS"), []),
+    ("elts", "elts", "emergency locator", "OTHER", 7, ("bus1", "BUS"), []),
+    ("wipe", "wipe", "windscreen wipers", "OTHER", 7, ("bus1", "BUS"), []),
+    ("temp", "temp", "cabin temperature", "OTHER", 7, ("bus1", "BUS"), []),
+    ("fMat", "fMat", "fuel computer", "OTHER", 7, ("bus1", "BUS"), []),
+    ("keyd", "door", "cabin door", "OTHER", 7, ("bus1", "BUS"), ["\t\t<part> -- keyed part --", "\t\tDoor"]),
+    ("keyd", "wipr", "wiper arms", "OTHER", 7, ("bus1", "BUS"), ["\t\t<part> -- keyed part --", "\t\tWiperLeft",
+                                                                "\t\t<part> -- keyed part --", "\t\tWiperRight"]),
+    ("AUDP", "AUDP", "audio panel", "RADIO", 9, ("radi", "RADIO"), []),
+    ("mark", "mark", "marker panel", "OTHER", 7, ("radi", "RADIO"), []),
+    ("eMnr", "eMnr", "engine monitor", "OTHER", 7, ("bus1", "BUS"), []),
+    ("doat", "doat", "clock and outside-air temperature", "OTHER", 7, ("bus1", "BUS"), []),
+    ("tasd", "tasd", "air-data display", "OTHER", 7, ("bus1", "BUS"), []),
+    ("pzat", "pzat", "pressurisation", "OTHER", 7, ("bus1", "BUS"), []),
+]
+
+
+def system_entry(tag, unit, comment, hardware, code, wired, extra):
+    lines = ["\t<subs> -- Subsystem Entry: %s --" % comment, "\t%s %s.1.%d.0.0.0.0.0.0" % (tag, unit, code),
+             "\t" + BEGIN, "\t\t<unId> -- Unit Id --", "\t\t" + unit, "\t\t<hwId> -- Hardware Type --",
+             "\t\t" + hardware]
+    return lines + extra + wire(*wired) + ["\t" + END]
+
+
+def entries(text):
+    """The subsystem list's entries: (first line index, end index) of each."""
+    lines = text.split("\n")
+    starts = [i for i, line in enumerate(lines) if line.strip().startswith("<subs>")]
+    return lines, starts
+
+
+def twin_amp(trainer, pending):
+    nl = "\r\n" if "\r\n" in trainer else "\n"
+    lines, starts = entries(trainer.replace("\r\n", "\n"))
+    out = lines[:starts[0]]
+    for k, start in enumerate(starts):
+        end = starts[k + 1] if k + 1 < len(starts) else max(i for i, l in enumerate(lines) if l.startswith("<endo>"))
+        block = lines[start:end]
+        head = block[1].split()
+        if head[0] == "rign":
+            continue  # the piston engine's magnetos
+        out += block
+        if head[0] == "ngns":
+            second = [l.replace("eng1", "eng2") for l in block]
+            second[1] = second[1].replace(".1.0.1.", ".1.0.2.")
+            out += second
+        if head[0] == "THRO":
+            # Each engine takes its throttle from the control of its own number.
+            second = list(block)
+            second[1] = second[1].replace(".1.7.1.", ".1.7.2.")
+            last = max(i for i, l in enumerate(second) if l.startswith("\t<endo>"))
+            second[last:last] = ["\t\t<eNum> -- engine number --", "\t\t2"]
+            out += second
+    for system in TWIN_SYSTEMS:
+        if system[0] not in pending:
+            out += system_entry(*system)
+    last = max(i for i, l in enumerate(lines) if l.startswith("<endo>"))
+    out += lines[last:]
+    return nl.join(out)
+
+
+def twin_engine(fixture):
+    text = fixture.replace("Zyl-PT6 free-turbine turboprop, 10:1 gas generator",
+                           "Zyltwin turboprop: the design point of the engine tests, with its propeller")
+    # A light twin's engines: the design point's air flow scaled to a quarter.
+    return text.replace("\t<amfD> -- design air flow (lbm/s) --\n\t8\n", "\t<amfD> -- design air flow (lbm/s) --\n\t2\n")
+
+
+# Both engines running at flight idle, the condition levers at low idle.
+ENGINES_RUNNING = "".join("<engn>\nTprp %s\n<bgno>\n<drpm>\n1000\n<igni>\n<ignr>\n3\n<stat>\n2\n<_n1_>\n0.5\n"
+                          "<_n2_>\n0.5\n<pCon>\n0.3\n<endo>\n" % side for side in ("Left", "Right"))
+ENGINES_RUNNING = "<engm>\n<bgno>\n" + ENGINES_RUNNING + "<endo>\n"
+
+
+def twin_situation(default, traffic):
+    text = default.replace("Zylhawk trainer at Zylvane Valley, runway 24, planned to Kestrel Ridge",
+                           "Zylvane Zyltwin at Zylvane Valley, runway 24, the trainer parked on the apron")
+    user = text.index("<_NFO>\nzylhawk.nfo\n<user>")
+    text = text[:user] + text[user:].replace("zylhawk.nfo\n<user>\n", "zyltwin.nfo\n<user>\n" + ENGINES_RUNNING, 1)
+    # The tug stands by the trainer's start; the twin rolls out alone.
+    tug = text.index("<wobj>\ngvew\n")
+    text = text[:tug] + text[text.index("<endo>\n", tug) + len("<endo>\n"):]
+    # The trainer of the traffic situation's apron, parked: no pilot, no plan.
+    start = traffic.index("<wobj>\nplan\n<bgno>\n<_NFO>\nzylhawk.nfo\n<acid>")
+    block = traffic[start:traffic.index("<plan>", start)]
+    block = block.replace("<aion>\n", "") + "<endo>\n"
+    last = text.rindex("<endo>")
+    return text[:last] + block + text[last:]
+
+
+def main():
+    source, program = sys.argv[1], sys.argv[2]
+    data = os.path.join(source, "data")
+    pending = pending_subsystems(source)
+    write(os.path.join(program, "world", "zyltwin.ngn"),
+          twin_engine(read(os.path.join(source, "core", "propulsion", "testing", "turbines", "turboprop.ngn"))))
+    write(os.path.join(program, "world", "zyltwin.amp"), twin_amp(read(os.path.join(data, "world", "zylhawk.amp")), pending))
+    write(os.path.join(program, "data", "zyltwin.pnl"), read(os.path.join(data, "data", "zylhawk.pnl")))
+    write(os.path.join(program, "world", "zyltwin.sit"),
+          twin_situation(read(os.path.join(data, "world", "default.sit")), read(os.path.join(data, "world", "traffic.sit"))))
+
+
+if __name__ == "__main__":
+    main()
