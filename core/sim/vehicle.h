@@ -339,6 +339,7 @@ public:
     CVehiclePart* radioManager() const { return radioManager_; }
     CVehiclePart* portManager() const { return portManager_; }
     CVehiclePart* fuelManager() const { return fuelManager_; }
+    CVehiclePart* fuelSystem() const { return fuelSystem_; }
     CVehiclePart* flightPlanPart() const { return flightPlan_; }
     CVehiclePart* slopeWindModel() const { return slopeWind_; }
     // Takes the part as the vehicle's flight plan; the one held before is deleted.
