@@ -40,6 +40,7 @@
 #include "cockpit/gauges/recordedgauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
+#include "cockpit/gauges/tcasgauge.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/verticalspeed.h"
 #include "cockpit/gauges/weatherradargauge.h"
@@ -103,6 +104,7 @@
 #include "core/subsystems/airdatav1.h"
 #include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/alternator.h"
+#include "core/subsystems/audiopanel.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/cabin.h"
@@ -133,6 +135,7 @@
 #include "core/subsystems/rotorsubsystem.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
+#include "core/subsystems/tcas.h"
 #include "core/subsystems/turncompass.h"
 #include "core/subsystems/weatherradar.h"
 #include "core/systems/attitudeindicator.h"
@@ -460,7 +463,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("gyro"), "CDirectionalGyroV1", &newObjectAs<CSubsystem, CDirectionalGyroV1>},
     {category::subs, makeTag("turn"), "CTurnCoordinaterV1", &newObjectAs<CSubsystem, CTurnCoordinaterV1>},
     {category::subs, makeTag("tach"), "CTachometerV1", &newObjectAs<CSubsystem, CTachometerV1>},
-    PENDING(subs, "audp", "CAudioPanelV1"),
+    {category::subs, makeTag("audp"), "CAudioPanelV1", &newObjectAs<CSubsystem, CAudioPanelV1>},
     {category::subs, makeTag("thro"), "CThrottleControlV1", &newObjectAs<CSubsystem, CThrottleControlV1>},
     {category::subs, makeTag("mixt"), "CMixtureControlV1", &newObjectAs<CSubsystem, CMixtureControlV1>},
     {category::subs, makeTag("blad"), "CPropellerControlV1", &newObjectAs<CSubsystem, CPropellerControlV1>},
@@ -480,7 +483,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("flap"), "CFlapControl", &newObjectAs<CSubsystem, CFlapControl>},
     {category::subs, makeTag("gear"), "CGearControl", &newObjectAs<CSubsystem, CGearControl>},
     {category::subs, makeTag("navg"), "CNavigationGage", &newObjectAs<CSubsystem, CNavigationGage>},
-    PENDING(subs, "AUDP", "CAudioPanel"),
+    {category::subs, makeTag("AUDP"), "CAudioPanel", &newObjectAs<CSubsystem, CAudioPanel>},
     {category::subs, makeTag("THRO"), "CThrottleControl", &newObjectAs<CSubsystem, CThrottleControl>},
     {category::subs, makeTag("MIXT"), "CMixtureControl", &newObjectAs<CSubsystem, CMixtureControl>},
     {category::subs, makeTag("BLAD"), "CPropellerControl", &newObjectAs<CSubsystem, CPropellerControl>},
@@ -595,7 +598,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("genI"), "CGenericIndicator", &newObjectAs<CSubsystem, CGenericIndicator>},
     {category::subs, makeTag("fMat"), "CFuelMath", &newObjectAs<CSubsystem, CFuelMath>},
     {category::subs, makeTag("ngns"), "CEngineSubsystem", kEngineSubsystemCreator},
-    PENDING(subs, "tcas", "CTCASPanel"),
+    {category::subs, makeTag("tcas"), "CTCASPanel", &newObjectAs<CSubsystem, CTCASPanel>},
     {category::subs, makeTag("vaci"), "CVacuumIndicator", &newObjectAs<CSubsystem, CVacuumIndicator>},
     {category::subs, makeTag("wdic"), "CWingDeice", &newObjectAs<CSubsystem, CWingDeice>},
     {category::subs, makeTag("pnup"), "CPneuPump", &newObjectAs<CSubsystem, CPneuPump>},

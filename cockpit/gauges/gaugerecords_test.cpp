@@ -7,6 +7,7 @@
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/recordedgauges.h"
+#include "cockpit/gauges/tcasgauge.h"
 #include "core/object/registry.h"
 #include "support/stringsb.h"
 #include "support/tag.h"

@@ -51,6 +51,7 @@
 #include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
+#include "cockpit/gauges/tcasgauge.h"
 #include "cockpit/gauges/testing/panel_fuzz_art.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/twoneedlegauge.h"
@@ -151,6 +152,8 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CCollinsVSpeedPanel::classRecord,
     &CCollinsHFRadioGauge::classRecord,
     &CCollinsRTUGauge::classRecord,
+    // the traffic display
+    &CTCASGauge::classRecord,
 };
 
 // Heads registered by tag without a record of their own.

@@ -38,6 +38,5 @@ ZYL_GAUGE_RECORD(CAnalogAltPreselectGauge, "apre", CGauge);
 ZYL_GAUGE_RECORD(CAOANeedleGauge, "aoan", CTwoNeedleGauge);
 ZYL_GAUGE_RECORD(CDigitsReadoutGauge, "drog", CGauge);
 ZYL_GAUGE_RECORD(CPilatusEFISPanel, "pefs", CGauge);
-ZYL_GAUGE_RECORD(CTCASGauge, "tcag", CGauge);
 
 #undef ZYL_GAUGE_RECORD

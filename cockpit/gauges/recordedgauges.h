@@ -47,5 +47,3 @@ ZYL_RECORDED_GAUGE(CAnalogAltPreselectGauge, CGauge);
 ZYL_RECORDED_GAUGE(CAOANeedleGauge, CTwoNeedleGauge);
 ZYL_RECORDED_GAUGE(CDigitsReadoutGauge, CGauge);
 ZYL_RECORDED_GAUGE(CPilatusEFISPanel, CGauge);
-// The TCAS display.
-ZYL_RECORDED_GAUGE(CTCASGauge, CGauge);

@@ -5,6 +5,7 @@
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/alternator.h"
 #include "core/subsystems/announce.h"
+#include "core/subsystems/audiopanel.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/cabin.h"
@@ -38,9 +39,6 @@
 #include "support/tag.h"
 
 namespace {
-
-// The classes that have not joined yet: their records, with no creator until they do.
-const SClassInfo kAudioPanel("CAudioPanel", makeTag("AUDP"), nullptr, &CDependent::classRecord, 0);
 
 // Every class of the catalogue, parents before their children.
 const SCatalogueEntry kCatalogue[] = {
@@ -103,7 +101,7 @@ const SCatalogueEntry kCatalogue[] = {
     {&CStallIdent::classRecord, false},
     {&CFastSlowMeter::classRecord, false},
     {&CTurnCoordinater::classRecord, false},
-    {&kAudioPanel, false},
+    {&CAudioPanel::classRecord, false},
     {&CMagneticCompass::classRecord, false},
     {&CFlapGage::classRecord, false},
     {&CNavigationGage::classRecord, false},

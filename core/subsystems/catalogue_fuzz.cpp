@@ -1,14 +1,22 @@
 // Feeds arbitrary text to every creatable class of the subsystem catalogue as its description
 // and as a saved state; then each is written in both modes and cloned. The first byte picks
-// the class, so each input exercises one reader.
+// the class, so each input exercises one reader: below 0xF0 a catalogue class by its place,
+// from 0xF0 up one of a fixed list (classes outside the catalogue, and catalogue classes whose
+// seeds keep their class however the catalogue grows).
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "core/base/stream.h"
+#include "core/subsystems/audiopanel.h"
 #include "core/subsystems/catalogue.h"
+#include "core/subsystems/indicators.h"
+#include "core/subsystems/monitors.h"
+#include "core/subsystems/navigationgage.h"
+#include "core/subsystems/tcas.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
 #include "support/testing/fatal_hook.h"
@@ -31,13 +39,20 @@ std::vector<const SClassInfo*> creatable() {
     return out;
 }
 
+const SClassInfo* const kPinned[] = {
+    &CTCASPanel::classRecord,     &CAudioPanelV1::classRecord,          &CAudioPanel::classRecord,
+    &CNavigationGage::classRecord, &CDigitalClockOATSystem::classRecord, &CEngineMonitor::classRecord,
+    &CMarkerPanel::classRecord};
+constexpr std::uint8_t kPinnedFirst = 0xF0;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)installed;
     static const std::vector<const SClassInfo*> classes = creatable();
     if (size == 0 || classes.empty()) return 0;
-    const SClassInfo* record = classes[data[0] % classes.size()];
+    const SClassInfo* record = data[0] >= kPinnedFirst ? kPinned[(data[0] - kPinnedFirst) % std::size(kPinned)]
+                                                       : classes[data[0] % classes.size()];
     try {
         std::unique_ptr<CStreamableObject> object(record->creator());
         auto* subsystem = dynamic_cast<CSubsystem*>(object.get());

@@ -8,6 +8,10 @@
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
+#include "core/math/position.h"
+#include "core/navdb/ils.h"
+#include "core/navdb/navdata.h"
+#include "core/sim/navdatamanager.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/enginelink.h"
 #include "core/subsystems/flapcontrol.h"
@@ -568,8 +572,90 @@ CMarkerPanel::CMarkerPanel() : CDependent(makeTag("mark")) { hardware_ = hardwar
 CMarkerPanel* CMarkerPanel::clone() const {
     CMarkerPanel* copy = copyBase(*this);
     std::memcpy(copy->working, working, sizeof working);
-    copy->lamps = lamps;
     return copy;
+}
+
+void CMarkerPanel::poll(float& elapsed) {
+    CDependent::poll(elapsed);
+    working[kPollCount] = working[kPollCount] >= 100000 ? 0 : working[kPollCount] + 1;
+}
+
+std::int32_t CMarkerPanel::alreadyComputed() {
+    if (working[kPollCount] == working[kLastComputed]) return 1;
+    working[kLastComputed] = working[kPollCount];
+    return 0;
+}
+
+std::int32_t CMarkerPanel::computeMarkers() {
+    if (alreadyComputed()) return 0;
+    const std::int32_t before[3] = {working[kOuter], working[kMiddle], working[kInner]};
+    working[kOuter] = working[kMiddle] = working[kInner] = 0;
+    if (owner_ && gDBCache) {
+        constexpr double kHalfWidth = 4200.0;
+        const double height = owner_->altitudeAboveGround();
+        const double reach = height < 1000.0 ? height * 0.001 * kHalfWidth : kHalfWidth;
+        CILSIter it(&gDBCache->ilsList);
+        while (CILS* ils = it.getItem(true)) {
+            const int lamp = ils->type == kOuterMarker    ? kOuter
+                             : ils->type == kMiddleMarker ? kMiddle
+                             : ils->type == kInnerMarker  ? kInner
+                                                          : -1;
+            if (lamp < 0) continue;
+            const SVector d = subtractPosition(ils->position, owner_->position());
+            if (std::fabs(d.x) >= kHalfWidth || std::fabs(d.z) >= kHalfWidth) continue;
+            if (height < 1000.0 && (std::fabs(d.x) >= reach || std::fabs(d.z) >= reach)) continue;
+            working[lamp] = 1;
+        }
+    }
+    if (working[kBroadcast]) {
+        static const char* const kLampTags[3] = {"outr", "midl", "innr"};
+        for (int i = 0; i < 3; ++i) {
+            if (working[kOuter + i] == before[i]) continue;
+            EventMessage notice(this);
+            notice.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(kLampTags[i])));
+            notice.setIntValue(working[kOuter + i]);
+            notice.send(makeTag("chan"), makeTag("mrkr"), 0);
+        }
+    }
+    return 1;
+}
+
+bool CMarkerPanel::isOuterLit() {
+    computeMarkers();
+    return working[kOuter] != 0;
+}
+
+bool CMarkerPanel::isMiddleLit() {
+    computeMarkers();
+    return working[kMiddle] != 0;
+}
+
+bool CMarkerPanel::isInnerLit() {
+    computeMarkers();
+    return working[kInner] != 0;
+}
+
+void CMarkerPanel::getMarkers(std::int32_t& outer, std::int32_t& middle, std::int32_t& inner) {
+    computeMarkers();
+    outer = working[kOuter];
+    middle = working[kMiddle];
+    inner = working[kInner];
+}
+
+std::int32_t CMarkerPanel::setBroadcast(std::int32_t on) { return working[kBroadcast] = on ? 1 : 0; }
+
+int CMarkerPanel::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if ((id != kMessageGetData && id != kMessageSetData) || !isAddressedBy(message))
+        return CDependent::receiveMessage(id, group, message);
+    const auto dataTag = static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
+    if (id == kMessageGetData && (dataTag == makeTag("outr") || dataTag == makeTag("midl") || dataTag == makeTag("innr"))) {
+        computeMarkers();
+        const int lamp = dataTag == makeTag("outr") ? kOuter : dataTag == makeTag("midl") ? kMiddle : kInner;
+        message.replyInt(this, working[lamp]);
+    } else {
+        message.setResponder(this);  // taken, with no value to answer
+    }
+    return 1;
 }
 
 CHistory* CHistory::clone() const {

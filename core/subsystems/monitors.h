@@ -174,21 +174,34 @@ public:
     std::int32_t partial = 0;
 };
 
+// The marker-beacon receiver: a lamp for each of the outer, middle and inner markers of the
+// ILS entries loaded around the vehicle whose reception square it is in. The square's
+// half-width is 4200 ft from 1000 ft above ground up and shrinks to nothing on the ground.
 class CMarkerPanel : public CDependent {
 public:
     static const SClassInfo classRecord;
+    enum EWorking { kPollCount, kLastComputed, kOuter, kMiddle, kInner, kBroadcast };
+    static constexpr std::uint32_t kInnerMarker = 0x200, kMiddleMarker = 0x400, kOuterMarker = 0x800;
+
     CMarkerPanel();
     const SClassInfo* classInfo() const override { return &classRecord; }
     CMarkerPanel* clone() const override;
+    void poll(float& elapsed) override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
-    // The marker lamps the autopilot heads repeat.
-    enum : std::uint32_t { kInnerLamp = 1u, kMiddleLamp = 2u, kOuterLamp = 4u };
-    virtual bool isInnerLit() const { return (lamps & kInnerLamp) != 0; }
-    virtual bool isMiddleLit() const { return (lamps & kMiddleLamp) != 0; }
-    virtual bool isOuterLit() const { return (lamps & kOuterLamp) != 0; }
+    // The lamps, computed at most once a poll, on the first request.
+    virtual bool isOuterLit();
+    virtual bool isMiddleLit();
+    virtual bool isInnerLit();
+    virtual void getMarkers(std::int32_t& outer, std::int32_t& middle, std::int32_t& inner);
+    virtual void refreshMarkers() { computeMarkers(); }
+    virtual std::int32_t setBroadcast(std::int32_t on);
+    // 0 when this poll's lamps were already computed; announces each changed lamp when
+    // broadcasting.
+    virtual std::int32_t computeMarkers();
+    virtual std::int32_t alreadyComputed();
 
     std::int32_t working[6] = {0, -1, 0, 0, 0, 0};
-    std::uint32_t lamps = 0;
 };
 
 class CHistory : public CDependent {

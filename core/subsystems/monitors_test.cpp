@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "core/math/position.h"
+#include "core/navdb/ils.h"
+#include "core/navdb/navdata.h"
 #include "core/object/eventmsg.h"
+#include "core/sim/navdatamanager.h"
 #include "core/object/hardwaretype.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/gearcontrol.h"
@@ -357,6 +363,122 @@ TEST_F(GearWarningTest, NeedsAnEngineAndGear) {
         w.setOwner(&vehicle);
         EXPECT_FATAL(w.connect(), c.message);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A vehicle at a height above ground the test gives.
+class CHeightVehicle : public CTestVehicle {
+public:
+    double altitudeAboveGround() override { return height; }
+    double height = 0.0;
+};
+
+// Keeps the lamp notices a marker panel broadcasts.
+class CLampRecorder : public CEventHandler {
+public:
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
+        if (id == makeTag("chan") && group == makeTag("mrkr"))
+            notices.emplace_back(static_cast<std::uint32_t>(message.addressPart(kAddressDataTag)), message.intValue());
+        return 0;
+    }
+    std::vector<std::pair<std::uint32_t, std::int32_t>> notices;
+};
+
+// A marker panel on a vehicle at a place the test gives feet east and north of it, with the
+// loaded ILS entries of a navigation-data manager of the test's own.
+class MarkerPanelTest : public ::testing::Test {
+protected:
+    MarkerPanelTest() : previous(gDBCache) {
+        gDBCache = &manager;
+        vehicle.setPosition(makePosition(45.0 * 3600.0, 287.0 * 3600.0, 0.0));
+        readText(panel, "<bgno>\n<unId>\nmark\n<endo>\n");
+        panel.setOwner(&vehicle);
+        panel.addReceiver(&recorder);
+    }
+    ~MarkerPanelTest() override {
+        panel.removeReceiver(&recorder);
+        manager.ilsList.removeAll();
+        gDBCache = previous;
+    }
+    CILS& addMarker(std::uint32_t kind, double east, double north) {
+        const std::vector<unsigned char> record(CILS::kRecordSize, 0);
+        markers.push_back(std::make_unique<CILS>(record.data()));
+        CILS& ils = *markers.back();
+        ils.type = kind;
+        ils.position = addVector(vehicle.position(), SVector{east, 0.0, north});
+        manager.ilsList.append(&ils);
+        return ils;
+    }
+    void poll() {
+        float step = 0.1f;
+        panel.poll(step);
+    }
+
+    CNavDataManager* previous;
+    CNavDataManager manager;
+    std::vector<std::unique_ptr<CILS>> markers;
+    CHeightVehicle vehicle;
+    CMarkerPanel panel;
+    CLampRecorder recorder;
+};
+
+TEST_F(MarkerPanelTest, ReceivesWithinASquareShrinkingBelowAThousandFeet) {
+    const struct {
+        double height, east, north;
+        bool lit;
+    } cases[] = {{2000, 4000, 4000, true}, {2000, 4200, 0, false}, {2000, 0, -4199, true},
+                 {1000, 4199, 0, true},    {500, 2000, 0, true},    {500, 2200, 0, false},
+                 {500, 0, -2100, false},   {0, 0, 0, false},        {0, 1, 1, false}};
+    for (const auto& c : cases) {
+        manager.ilsList.removeAll();
+        markers.clear();
+        addMarker(CMarkerPanel::kOuterMarker, c.east, c.north);
+        vehicle.height = c.height;
+        poll();
+        EXPECT_EQ(panel.isOuterLit(), c.lit) << c.height << " ft, " << c.east << " E " << c.north << " N";
+        EXPECT_FALSE(panel.isMiddleLit());
+        EXPECT_FALSE(panel.isInnerLit());
+    }
+}
+
+TEST_F(MarkerPanelTest, EachLampFollowsItsKindAndOtherEntriesAreIgnored) {
+    vehicle.height = 1500;
+    addMarker(CMarkerPanel::kMiddleMarker, 100, 100);
+    addMarker(CILS::kLocalizer, 0, 0);
+    poll();
+    std::int32_t outer = -1, middle = -1, inner = -1;
+    panel.getMarkers(outer, middle, inner);
+    EXPECT_EQ(outer, 0);
+    EXPECT_EQ(middle, 1);
+    EXPECT_EQ(inner, 0);
+    EventMessage m = addressed("mark", "midl");
+    ASSERT_EQ(panel.receiveMessage(kMessageGetData, m.group, m), 1);
+    EXPECT_EQ(m.intValue(), 1);
+    addMarker(CMarkerPanel::kInnerMarker, 0, 0);
+    EXPECT_FALSE(panel.isInnerLit()) << "computed once a poll";
+    poll();
+    EXPECT_TRUE(panel.isInnerLit());
+}
+
+TEST_F(MarkerPanelTest, BroadcastsEachChangeOnce) {
+    vehicle.height = 1500;
+    CILS& outer = addMarker(CMarkerPanel::kOuterMarker, 0, 0);
+    panel.computeMarkers();
+    EXPECT_TRUE(recorder.notices.empty()) << "not broadcasting";
+    EXPECT_EQ(panel.setBroadcast(7), 1);
+    outer.type = CMarkerPanel::kInnerMarker;
+    poll();
+    EXPECT_EQ(panel.computeMarkers(), 1);
+    EXPECT_EQ(panel.computeMarkers(), 0);
+    EXPECT_TRUE(panel.isInnerLit());
+    const std::vector<std::pair<std::uint32_t, std::int32_t>> expected{{makeTag("outr"), 0}, {makeTag("innr"), 1}};
+    EXPECT_EQ(recorder.notices, expected);
+    poll();
+    panel.refreshMarkers();
+    EXPECT_EQ(recorder.notices, expected) << "nothing changed";
 }
 
 }  // namespace

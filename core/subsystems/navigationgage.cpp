@@ -1,5 +1,6 @@
 #include "core/subsystems/navigationgage.h"
 
+#include "core/base/stream.h"
 #include "core/math/angles.h"
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
@@ -23,16 +24,31 @@ CNavigationGage* CNavigationGage::clone() const { return cloneOf(*this); }
 
 void CNavigationGage::setObsHeading(std::int32_t degrees) { obs_ = wrap360i(degrees); }
 
+int CNavigationGage::handleTag(const char* tagText, CStream& stream) {
+    if (makeTag(tagText) != makeTag("obs_")) return CDependent::handleTag(tagText, stream);
+    stream.readInt(obs_);
+    return kHandled;
+}
+
+void CNavigationGage::writeBody(CStream& stream) {
+    CDependent::writeBody(stream);
+    if (!stream.callerIs("levl")) return;
+    stream.writeTag("obs_", "---- OBS Heading ----");
+    stream.writeInt(obs_);
+}
+
 int CNavigationGage::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
-    const bool asked = id == kMessageGetData || id == kMessageSetData;
-    if (!asked || static_cast<std::uint32_t>(message.addressPart(kAddressDataTag)) != makeTag("obs_") ||
-        message.group != unitId_ || !message.matchAddressPart(kAddressHardware, hardware_) ||
-        !message.matchAddressPart(kAddressUnit, unitNumber_))
-        return CDependent::receiveMessage(id, group, message);
+    const auto dataTag = static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
+    const bool asked = id == kMessageGetData
+                           ? dataTag == 0 || dataTag == makeTag("_obs") || dataTag == makeTag("obs_")
+                           : id == kMessageSetData && (dataTag == makeTag("_obs") || dataTag == makeTag("obs_") ||
+                                                       dataTag == makeTag("incr") || dataTag == makeTag("decr"));
+    if (!asked || !isAddressedBy(message)) return CDependent::receiveMessage(id, group, message);
     if (id == kMessageSetData) {
-        if (message.action == makeTag("incr"))
+        const std::uint32_t step = dataTag == makeTag("obs_") ? message.action : dataTag;
+        if (step == makeTag("incr"))
             setObsHeading(obs_ + 1);
-        else if (message.action == makeTag("decr"))
+        else if (step == makeTag("decr"))
             setObsHeading(obs_ - 1);
         else
             setObsHeading(message.intValue());

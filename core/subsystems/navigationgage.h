@@ -16,10 +16,14 @@ public:
     CNavigationGage(const CNavigationGage& other) : CNavigationGage() { *this = other; }
     CNavigationGage& operator=(const CNavigationGage& other);
 
+    int handleTag(const char* tagText, CStream& stream) override;
+    // The course goes only into a situation save.
+    void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CNavigationGage* clone() const override;
-    // 'obs_': 'getd' answers the course; 'setd' with ACTION 'incr' or 'decr' moves it one
-    // degree, with any other ACTION takes the message's integer value. Both answer the course.
+    // 'getd' with data tag 0, '_obs' or 'obs_' answers the course. 'setd' '_obs' takes the
+    // message's integer value, 'incr' and 'decr' move it one degree, 'obs_' moves it with
+    // ACTION 'incr' or 'decr' and else takes the value. Each answers the course.
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
     // ---- its own operations ----

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "core/object/eventmsg.h"
 #include "core/subsystems/testing/subsystem_testing.h"
@@ -50,6 +51,43 @@ TEST(NavigationGage, LeavesMessagesOfOtherUnitsAndCopiesItsCourse) {
     const std::unique_ptr<CNavigationGage> copy(gage.clone());
     EXPECT_EQ(copy->obsHeading(), 120);
     EXPECT_EQ(copy->unitId(), makeTag("nav1"));
+}
+
+TEST(NavigationGage, AnswersEachCourseTagAndWrapsIntoACircle) {
+    CNavigationGage gage;
+    readText(gage, "<bgno>\n<unId>\nnav1\n<endo>\n");
+    struct Step {
+        std::uint32_t id;
+        const char* dataTag;  // none: data tag 0
+        std::int32_t value, answer;
+    };
+    for (const Step& s : {Step{kMessageSetData, "_obs", -10, 350}, Step{kMessageGetData, nullptr, 0, 350},
+                          Step{kMessageSetData, "_obs", 360, 0}, Step{kMessageSetData, "decr", 77, 359},
+                          Step{kMessageSetData, "incr", 77, 0}, Step{kMessageSetData, "_obs", 725, 5},
+                          Step{kMessageGetData, "_obs", 0, 5}, Step{kMessageGetData, "obs_", 0, 5}}) {
+        EventMessage m = addressed("nav1", s.dataTag ? s.dataTag : "_obs", 6);
+        if (!s.dataTag) m.setAddressPart(kAddressDataTag, 0);
+        m.setIntValue(s.value);
+        ASSERT_EQ(gage.receiveMessage(s.id, m.group, m), 1) << (s.dataTag ? s.dataTag : "0");
+        EXPECT_EQ(m.intValue(), s.answer) << s.value;
+        EXPECT_EQ(gage.obsHeading(), s.answer);
+    }
+    EventMessage unknown = addressed("nav1", "_obs", 6);
+    EXPECT_EQ(gage.receiveMessage(makeTag("chan"), unknown.group, unknown), 0);
+}
+
+TEST(NavigationGage, KeepsItsCourseInASituationOnly) {
+    CNavigationGage gage;
+    gage.setObsHeading(0);
+    const std::string vehicle = bodyText(gage, "sveh");
+    EXPECT_EQ(vehicle.find("obs_"), std::string::npos);
+    const std::string saved = bodyText(gage, "levl");
+    EXPECT_NE(saved.find("<obs_>"), std::string::npos) << "also at 0";
+    EXPECT_NE(saved.find("---- OBS Heading ----"), std::string::npos);
+    gage.setObsHeading(212);
+    CNavigationGage again;
+    readText(again, "<bgno>\n" + bodyText(gage, "levl") + "<endo>\n", "levl");
+    EXPECT_EQ(again.obsHeading(), 212);
 }
 
 }  // namespace
