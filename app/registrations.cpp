@@ -140,6 +140,7 @@
 #include "core/subsystems/weatherradar.h"
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
+#include "core/systems/fms.h"
 #include "core/systems/fuelnetwork.h"
 #include "ui/atc/atcgoals.h"
 #include "ui/atc/flightfollowing.h"
@@ -628,7 +629,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("K200"), "CKFC200Panel", &newObjectAs<CSubsystem, CKFC200Panel>},
     {category::subs, makeTag("C065"), "CAFCS65Panel", &newObjectAs<CSubsystem, CAFCS65Panel>},
     {category::subs, makeTag("C085"), "CAFCS85Panel", &newObjectAs<CSubsystem, CAFCS85Panel>},
-    PENDING(subs, "ufms", "CFMSys"),
+    {category::subs, makeTag("ufms"), "CFMSys", &newObjectAs<CSubsystem, CFMSys>},
     // wobj (1)
     PENDING(wobj, "cldb", "CCollisionDebug"),
     // modl (5)

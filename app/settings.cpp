@@ -37,6 +37,7 @@
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/pneumatic.h"
+#include "core/subsystems/weatherradar.h"
 #include "core/systems/fuelnetwork.h"
 #include "core/systems/ports.h"
 #include "core/systems/systems.h"
@@ -131,7 +132,7 @@ int usePitchSAS = 0;
 int useYawSAS = 0;
 int allowDLLFiles = 1;
 int bypassSlowDrawing = 0;
-int disableWeatherRadar = 0;
+// disableWeatherRadar lives with the weather radar (core/subsystems/weatherradar.h).
 // debugKeyedParts lives with the keyed parts.
 // windDefaultSpeed, windDefaultGusts and windDefaultHeading live with the weather status, the
 // units with the gauges' units.

@@ -146,7 +146,7 @@ extern int blackBoxBufferSize;
 extern int allowDLLFiles;
 extern int bypassSlowDrawing;
 // logEventMessageErrors lives with the event messages (core/object/eventmsg.h).
-extern int disableWeatherRadar;
+// disableWeatherRadar lives with the weather radar (core/subsystems/weatherradar.h).
 // disableVisualFx lives with the effects (core/weather/effectspawn.h), debugKeyedParts with
 // the keyed parts (core/models/keyedparts.h).
 extern int windDefaultSpeed;

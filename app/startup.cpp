@@ -19,6 +19,7 @@
 #include "app/objectseams.h"
 #include "app/partmakers.h"
 #include "app/pluginseams.h"
+#include "app/radarseams.h"
 #include "app/radioseams.h"
 #include "app/registrations.h"
 #include "app/settings.h"
@@ -232,6 +233,7 @@ void installServices() {
     installSceneryServices();
     installWeatherServices();
     installRadioServices();
+    installRadarSeams();
     installSituationSeams();
     installModelSeams();
     installCockpitCameraSeams();
@@ -528,6 +530,7 @@ void removeServices() {
     removeVehicleParts();
     removeSituationSeams();
     removeRadioSeams();
+    removeRadarSeams();
     removeNavigationSeams();
     removeEngineSeams();
     removeModelSeams();

@@ -3,7 +3,10 @@
 // over it and the present), in the cockpit view and in the chase view, against a bare clear
 // and swap of a plain SDL2 window of the same size with a GL context of its own, timed in the
 // same iterations. "ratio_cockpit" and "ratio_chase" are each view's frame time over the bare
-// loop's; "ratio" is the larger. Runs where a GL display is offered
+// loop's; "ratio" is the larger. Beside them per view: the main thread's and the whole
+// process's processor time a frame (the rasteriser's threads are the rest, and load on the
+// machine shows in the times, not in these), and the renderer's counters a frame (draws,
+// binds, read-backs, uploads). Runs where a GL display is offered
 // (xvfb-run -a -s "-screen 0 1024x768x24"); else it skips.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -176,18 +179,26 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The processor time of the whole process, the rasteriser's threads included: the frame's
+// work however busy the machine is.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct SViewTimes {
-    double frames = 0, bare = 0, frameThread = 0;
+    double frames = 0, bare = 0, frameThread = 0, frameProcess = 0;
     int count = 0;
     // The renderer's counters over the view's frames: read-backs, texels of 2D uploaded,
-    // whole-frame uploads, texture binds.
-    std::uint32_t counters[4] = {};
+    // whole-frame uploads, texture binds, composites of the 2D layer, draws.
+    std::uint32_t counters[6] = {};
 };
 
 // The renderer's counters now (zero without a library that keeps them).
-void readRendererCounters(std::uint32_t (&counters)[4]) {
+void readRendererCounters(std::uint32_t (&counters)[6]) {
     std::fill(std::begin(counters), std::end(counters), 0u);
-    if (rendererEntries.APIDLLframeStatistics) rendererEntries.APIDLLframeStatistics(counters, 4);
+    if (rendererEntries.APIDLLframeStatistics) rendererEntries.APIDLLframeStatistics(counters, 6);
 }
 
 void BM_DefaultFlightFrame(benchmark::State& state) {
@@ -213,13 +224,14 @@ void BM_DefaultFlightFrame(benchmark::State& state) {
             const int view = done++ < half ? 0 : 1;
             if (view == 1 && times[1].count == 0 && !lookFrom(views[1])) flying = false;
             times[view].bare += bare.frameSeconds();
-            std::uint32_t before[4], after[4];
+            std::uint32_t before[6], after[6];
             readRendererCounters(before);
-            const double thread = threadSeconds();
+            const double thread = threadSeconds(), process = processSeconds();
             times[view].frames += flightBenchSeconds(runFlightFrame);
             times[view].frameThread += threadSeconds() - thread;
+            times[view].frameProcess += processSeconds() - process;
             readRendererCounters(after);
-            for (int k = 0; k < 4; ++k) times[view].counters[k] += after[k] - before[k];
+            for (int k = 0; k < 6; ++k) times[view].counters[k] += after[k] - before[k];
             ++times[view].count;
         }
     }
@@ -239,8 +251,9 @@ void BM_DefaultFlightFrame(benchmark::State& state) {
         state.counters[std::string("frame_ms_") + names[v]] = t.frames / n * 1000;
         state.counters[std::string("bare_ms_") + names[v]] = t.bare / n * 1000;
         state.counters[std::string("frame_thread_ms_") + names[v]] = t.frameThread / n * 1000;
-        const char* perFrame[4] = {"read_backs_", "upload_texels_", "full_uploads_", "binds_"};
-        for (int k = 0; k < 4; ++k) state.counters[std::string(perFrame[k]) + names[v]] = t.counters[k] / n;
+        state.counters[std::string("frame_process_ms_") + names[v]] = t.frameProcess / n * 1000;
+        const char* perFrame[6] = {"read_backs_", "upload_texels_", "full_uploads_", "binds_", "composites_", "draws_"};
+        for (int k = 0; k < 6; ++k) state.counters[std::string(perFrame[k]) + names[v]] = t.counters[k] / n;
     }
     state.counters["ratio"] = worst;
     state.counters["width"] = width;

@@ -214,3 +214,34 @@ TEST_F(RadarGaugeTest, HelpAndCopiesKeepTheAreas) {
     radarCopy.mouseUp(20 + 125, 115, 2);
     EXPECT_EQ(radar.calls, (std::vector<std::string>{"modeUp"}));
 }
+
+TEST_F(RadarGaugeTest, ShowsTheRadarsOwnPictureInItsScreen) {
+    CWeatherRadar shown;
+    shown.setActive(1);
+    COfferingVehicle carrier;
+    carrier.below.push_back(&shown);
+    auto gauge = gaugeFromBody<CWeatherRadarGauge>(radarBody("5\n7\n85\n67\n"));
+    gauge->connect(&carrier, nullptr);
+    gauge->fetchValue();
+    ASSERT_EQ(shown.width, 80);
+    ASSERT_EQ(shown.height, 60);
+    shown.mode = CWeatherRadar::kTest;
+    float warm = 70.0f;  // the test bands across the whole sweep
+    shown.poll(warm);
+    MappedFrame frame(240, 140, 32);
+    setClipWindow(0, 0, 239, 139);
+    gauge->drawNeedles();
+    // The gauge at (20, 10), its screen from (5, 7) to (85, 67); full brightness takes 255/256.
+    int heavy = 0, moderate = 0, outside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const std::uint32_t p = frame.pixel(x, y);
+            const bool inScreen = x >= 25 && x < 105 && y >= 17 && y < 77;
+            if (!inScreen) outside += p != 0;
+            if (inScreen) heavy += p == 0xFE0000u;
+            if (inScreen) moderate += p == 0xFEFE00u;
+        }
+    EXPECT_GT(heavy, 0);
+    EXPECT_GT(moderate, 0);
+    EXPECT_EQ(outside, 0);
+}

@@ -10,6 +10,7 @@
 
 #include "cockpit/glass/glasssurface.h"
 #include "core/math/position.h"
+#include "core/subsystems/radarmap.h"
 #include "support/dslist.h"
 #include "support/stringsb.h"
 #include "ui/toolkit/uibitmap.h"
@@ -37,7 +38,7 @@ public:
     using DSTypedIter::DSTypedIter;
 };
 
-class CNavaidVectorSurface : public CGlassSurface {
+class CNavaidVectorSurface : public CGlassSurface, public CRadarNavaidMap {
 public:
     enum Flags : std::uint32_t {
         kHover = 0x1,
@@ -95,6 +96,11 @@ public:
     float zoomFraction() const;
     void growRose();
     void shrinkRose();
+
+    // The weather radar's overlay: airports, VORs and NDBs in one colour, heading up.
+    void resetRadarMap(int red, int green, int blue) override;
+    void drawRadarMap(const SPosition& centre, double heading, double rangeNm, double rangePixels, int left, int top,
+                      int width, int height) override;
 
     // Surface pixel coordinates of a position, by the corners of the last draw (or of
     // `computeCorners`).

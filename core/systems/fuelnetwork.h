@@ -186,6 +186,8 @@ public:
     bool hasActivePath() override { return true; }
     void acceptTransfer(float& gallons) override;
     void printDebug(StringList& lines) override;
+    // Left out of the lists the fuel windows show; its fuel still counts.
+    bool isNotForDisplay() const { return notForDisplay_ != 0; }
 
 protected:
     std::uint32_t classTag() const override { return makeTag("fCel"); }

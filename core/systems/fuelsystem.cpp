@@ -276,6 +276,12 @@ void CFuelSystem::setGrade(std::int32_t grade) {
     for (CFuelSubsys* node : nodes_) node->setGrade(grade);
 }
 
+void CFuelSystem::setConversion(float poundsPerGallon) {
+    if (!(poundsPerGallon > 0.0f)) return;
+    gallonsPerPound_ = 1.0f / poundsPerGallon;
+    for (CFuelSubsys* node : nodes_) node->setGallonsPerPound(gallonsPerPound_);
+}
+
 int CFuelSystem::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     for (CFuelSubsys* node : nodes_)
         if (const int answer = node->receiveMessage(id, group, message)) return answer;

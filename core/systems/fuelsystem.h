@@ -58,6 +58,8 @@ public:
     CFuelSubsys* getSubsystem(int n) const;
     bool isEmpty() const { return nodes_.empty(); }
     void setGrade(std::int32_t grade);
+    // The weight of a gallon, in the network and every node.
+    void setConversion(float poundsPerGallon);
     void fillGroup(std::int32_t order, float fraction);
     // The fuel burned over a span the simulation skipped; never below 1 gallon this way.
     void burnElapsedTime(float seconds);

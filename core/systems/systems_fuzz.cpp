@@ -37,6 +37,7 @@
 #include "core/subsystems/turncompass.h"
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
+#include "core/systems/fms.h"
 #include "core/systems/fueltanks.h"
 #include "core/systems/ports.h"
 #include "core/systems/systems.h"
@@ -134,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"eITT", &newObjectAs<CSubsystem, CInterturbineTemperatureGage>},
                                             {"eMAP", &newObjectAs<CSubsystem, CManifoldPressureGage>},
                                             {"hobs", &newObjectAs<CSubsystem, CHobbsMeter>},
-                                            {"takt", &newObjectAs<CSubsystem, CTachTimer>}};
+                                            {"takt", &newObjectAs<CSubsystem, CTachTimer>},
+                                            {"ufms", &newObjectAs<CSubsystem, CFMSys>}};
     static ScopedFuelVehicleLink link;
     static CTestEngineManager engines{2};
     static CTestFuelGroup fuelGroup;

@@ -72,11 +72,7 @@ protected:
 TEST_F(ParticlePixels, ASquareAndAPointShowInTheirColoursWhereTheyProject) {
     runwayViewOrigin = makePosition(47.0 * 3600, 8.0 * 3600, 1000.0);
     CMini3D::setDepthRange(1, 60000);
-    CMini3D::setViewport(0, 0, kParticleFrameWidth - 1, kParticleFrameHeight - 1);
-    CMini3D::setProjectionScale(1);
-    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const float angles[3] = {0, 0, 0};
-    CMini3D::setViewRotation(identity, angles);
+    renderer_testing::lookAlongDepth(kParticleFrameWidth, kParticleFrameHeight);
     CMini3D::setEyePosition(0, 0, 0);
     CMini3D::fogStart = 1e6f;
     CMini3D::fogEnd = 2e6f;

@@ -182,6 +182,15 @@ struct SState {
 };
 SState r;
 
+// The sun light's values as GL was last given them (diffuse, ambient with its level, the
+// direction); invalid until sent on the device.
+struct SSentLight {
+    bool valid = false;
+    float values[10] = {};
+};
+SSentLight sentLight;
+
+
 // What the frames cost, counted since the library was loaded: the host reads them through
 // APIDLLframeStatistics in this order.
 struct SStatistics {
@@ -190,6 +199,7 @@ struct SStatistics {
     std::uint32_t fullUploads = 0;     // of them, uploads of a whole frame
     std::uint32_t textureBinds = 0;    // the draws' bindings of textures to stages
     std::uint32_t composites = 0;      // the 2D layer drawn over the target
+    std::uint32_t draws = 0;           // the draws handed to GL for the host's lists
 };
 SStatistics statistics;
 
@@ -445,6 +455,7 @@ void applyKnownState() {
     }
     resetCaches();
     r.lastFlags = 0;
+    sentLight.valid = false;
     check("Unable to put D3D in a known state");
 }
 
@@ -484,6 +495,9 @@ void stageSlots(int type, int flags, int slots[4]) {
 
 bool programsActive();
 void targetDrawn();
+// Draws what the open batch of pre-lit lists holds (nothing where none is open).
+void endLitBatch();
+void dropLitBatch();
 
 void setUnitOperations(int unit, int type, int flags, bool hasTexture) {
     glActiveTexture_(GL_TEXTURE0 + unit);
@@ -764,6 +778,7 @@ void texCoords(int unit, int stride, std::size_t offset) {
 }
 
 void drawIndexed(int vertexCount, int firstIndex, int triangles, int minIndex, const char* message) {
+    ++statistics.draws;
     glDrawRangeElements_(GL_TRIANGLES, minIndex, minIndex + vertexCount, triangles * 3, GL_UNSIGNED_SHORT,
                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * 2));
     check(message);
@@ -777,8 +792,25 @@ void drawIndexed(int vertexCount, int firstIndex, int triangles, int minIndex, c
     return n;
 }
 
+void currentSunLight(float (&values)[10]) {
+    for (int i = 0; i < 3; ++i) {
+        values[i] = r.sunColour[i];
+        values[3 + i] = r.ambientColour[i];
+        values[7 + i] = r.lightDirection[i];
+    }
+    values[6] = r.ambientLevel;
+}
+
+[[maybe_unused]] bool sunLightSent() {
+    float values[10];
+    currentSunLight(values);
+    return sentLight.valid && std::memcmp(values, sentLight.values, sizeof values) == 0;
+}
+
 [[maybe_unused]] void resendSunLight() {
-    if (!r.haveDevice) return;
+    if (!r.haveDevice || sunLightSent()) return;
+    sentLight.valid = true;
+    currentSunLight(sentLight.values);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -821,6 +853,9 @@ void setMaterial() {
 void createPrograms() {}
 void releasePrograms() {}
 bool programsActive() { return false; }
+// Only the transforming library draws pre-lit lists.
+void endLitBatch() {}
+void dropLitBatch() {}
 #endif
 
 // Draws that the fixed pipeline serves in both libraries.
@@ -906,6 +941,7 @@ void releaseResources() {
 }
 
 void releaseDevice() {
+    dropLitBatch();
     releaseResources();
     basisArraysOn = false;
     if (r.context) {
@@ -928,6 +964,7 @@ void clearTarget() {
 }
 
 int setVideoMode(std::uint8_t** scanLines) {
+    endLitBatch();
     resetCaches();
     readSettings();
     r.scanLines = scanLines;
@@ -976,6 +1013,7 @@ int setVideoMode(std::uint8_t** scanLines) {
 RENDERER_EXPORT int APIDLLInformation() { fatal("APIDLLInformation - Don't call me anymore!"); }
 
 RENDERER_EXPORT int APIDLLkill() {
+    endLitBatch();
     releaseAll();
     return 1;
 }
@@ -997,6 +1035,7 @@ RENDERER_EXPORT int APIDLLinit(void* window, const std::uintptr_t* block) {
 }
 
 RENDERER_EXPORT int APIDLLtoggle() {
+    endLitBatch();
     if (!r.haveDevice) return 1;
     flushLayer();
     present();
@@ -1007,6 +1046,7 @@ RENDERER_EXPORT int APIDLLtoggle() {
 RENDERER_EXPORT int APIDLLsetVideoMode(std::uint8_t** scanLines) { return setVideoMode(scanLines); }
 
 RENDERER_EXPORT int APIDLLsetVideoMode2(int width, int height, int bits, std::uint8_t** scanLines) {
+    endLitBatch();
     r.width = width;
     r.height = height;
     r.bits = bits;
@@ -1014,6 +1054,7 @@ RENDERER_EXPORT int APIDLLsetVideoMode2(int width, int height, int bits, std::ui
 }
 
 RENDERER_EXPORT int APIDLLrestoreVideoMode() {
+    endLitBatch();
     releaseDevice();
     while (platform::showCursor(true) <= 0) {
     }
@@ -1021,11 +1062,13 @@ RENDERER_EXPORT int APIDLLrestoreVideoMode() {
 }
 
 RENDERER_EXPORT int APIDLLvideoSave() {
+    endLitBatch();
     releaseResources();
     return 1;
 }
 
 RENDERER_EXPORT int APIDLLvideoRestore() {
+    endLitBatch();
     if (!r.haveDevice) fatal("Can't reset the device");
     releaseResources();
     createResources();
@@ -1033,6 +1076,7 @@ RENDERER_EXPORT int APIDLLvideoRestore() {
 }
 
 RENDERER_EXPORT int APIDLLbeginScene() {
+    endLitBatch();
     if (r.sceneOpen || !r.haveDevice) return 0;
     // 2D drawn before the scene lies under it.
     targetDrawn();
@@ -1041,12 +1085,14 @@ RENDERER_EXPORT int APIDLLbeginScene() {
 }
 
 RENDERER_EXPORT int APIDLLendScene() {
+    endLitBatch();
     if (!r.sceneOpen) return 0;
     r.sceneOpen = false;
     return 1;
 }
 
 RENDERER_EXPORT int APIDLLlockFrame() {
+    endLitBatch();
     if (r.sceneOpen) APIDLLendScene();
     if (r.locked) return 1;
     if (!r.haveDevice || !r.scanLines) return 0;
@@ -1072,6 +1118,7 @@ RENDERER_EXPORT int APIDLLlockFrame() {
 }
 
 RENDERER_EXPORT int APIDLLunlockFrame(int) {
+    endLitBatch();
     if (!r.locked) return 0;
     for (int y = 0; y < r.height; ++y) r.scanLines[y] = r.savedLines[y];
     r.locked = false;
@@ -1099,6 +1146,7 @@ RENDERER_EXPORT int APIDLLunlockFrame(int) {
 // The 2D layer in the host's rows in place of the frame; 0 where the frame has no layer (a
 // 16-bit one), which the host then locks.
 RENDERER_EXPORT int APIDLLlockLayer() {
+    endLitBatch();
     if (r.sceneOpen) APIDLLendScene();
     if (layer.locked) return 1;
     if (r.locked || !r.haveDevice || !r.scanLines || !layer.texture) return 0;
@@ -1109,6 +1157,7 @@ RENDERER_EXPORT int APIDLLlockLayer() {
 }
 
 RENDERER_EXPORT int APIDLLunlockLayer() {
+    endLitBatch();
     if (!layer.locked) return 0;
     for (int y = 0; y < r.height; ++y) r.scanLines[y] = r.savedLines[y];
     layer.locked = false;
@@ -1119,6 +1168,7 @@ RENDERER_EXPORT int APIDLLunlockLayer() {
 // included): where the layer holds none of its own, its pixels become the target's, read
 // back once until the target is drawn on again.
 RENDERER_EXPORT int APIDLLexposeLayer(int left, int top, int right, int bottom) {
+    endLitBatch();
     if (!layer.locked) return 0;
     left = std::max(left, 0);
     top = std::max(top, 0);
@@ -1152,6 +1202,7 @@ RENDERER_EXPORT int APIDLLexposeLayer(int left, int top, int right, int bottom) 
 // colour with the rest as its cover, blended with the target when the layer is drawn. 0
 // where the layer's own colour lies there, which the caller mixes with itself.
 RENDERER_EXPORT int APIDLLmixLayer(int x, int y, std::uint32_t colour, float keep) {
+    endLitBatch();
     if (!layer.locked || x < 0 || y < 0 || x >= r.width || y >= r.height) return 0;
     std::uint32_t& pixel = layerRow(y)[x];
     if (pixel != kLayerClear && pixel != kLayerMixed) return 0;
@@ -1176,13 +1227,14 @@ RENDERER_EXPORT int APIDLLmixLayer(int x, int y, std::uint32_t colour, float kee
 }
 
 RENDERER_EXPORT int APIDLLframeStatistics(std::uint32_t* counters, int count) {
-    const std::uint32_t all[5] = {statistics.readBacks, statistics.uploadedTexels, statistics.fullUploads,
-                                  statistics.textureBinds, statistics.composites};
-    for (int i = 0; i < count && i < 5; ++i) counters[i] = all[i];
-    return 5;
+    const std::uint32_t all[6] = {statistics.readBacks,    statistics.uploadedTexels, statistics.fullUploads,
+                                  statistics.textureBinds, statistics.composites,     statistics.draws};
+    for (int i = 0; i < count && i < 6; ++i) counters[i] = all[i];
+    return 6;
 }
 
 RENDERER_EXPORT int APIDLLclear() {
+    endLitBatch();
     if (!r.haveDevice) return 1;
     if (r.locked) r.clearedWhileLocked = true;
     // What the layer holds was drawn before the clear, which takes it away; under the layer's
@@ -1202,6 +1254,7 @@ RENDERER_EXPORT int APIDLLclear() {
 }
 
 RENDERER_EXPORT int APIDLLclearZBuffer() {
+    endLitBatch();
     if (!r.haveDevice) return 1;
     glPushAttrib(GL_DEPTH_BUFFER_BIT);
     glDepthMask(GL_TRUE);
@@ -1213,6 +1266,7 @@ RENDERER_EXPORT int APIDLLclearZBuffer() {
 }
 
 RENDERER_EXPORT int APIDLLsetColorTable16(const std::uint8_t* palette, std::uint16_t* table) {
+    endLitBatch();
     const std::int32_t sixteen[9] = {11, 8, 3, 5, 4, 2, 0, 8, 3};
     const std::int32_t wide[9] = {16, 1, 0, 8, 1, 0, 0, 1, 0};
     const std::int32_t* words = r.bits == 16 ? sixteen : wide;
@@ -1235,6 +1289,7 @@ RENDERER_EXPORT int APIDLLgetVideoMemory(std::uint32_t* total, std::uint32_t* se
 }
 
 RENDERER_EXPORT int APIDLLselectCard(int index) {
+    endLitBatch();
     r.adapter = index;
     std::uintptr_t block[36];
     std::memcpy(block, r.block, sizeof block);
@@ -1261,6 +1316,7 @@ RENDERER_EXPORT int APIDLLselectTexture(const void* record, int, const std::uint
 }
 RENDERER_EXPORT int APIDLLupdateTexture(const void* record, int, const std::uint8_t* pixels,
                                         const std::uint8_t* palette, const std::uint8_t* opacity, int slot) {
+    endLitBatch();
     return selectImage(record, {nullptr, pixels, palette, opacity}, opacity != nullptr, slot, true);
 }
 RENDERER_EXPORT int APIDLLselectTextureBGRA(const void* record, int, const std::uint32_t* pixels, int hasAlpha,
@@ -1269,10 +1325,12 @@ RENDERER_EXPORT int APIDLLselectTextureBGRA(const void* record, int, const std::
 }
 RENDERER_EXPORT int APIDLLupdateTextureBGRA(const void* record, int, const std::uint32_t* pixels, int hasAlpha,
                                             int slot) {
+    endLitBatch();
     return selectImage(record, {pixels}, hasAlpha != 0, slot, true);
 }
 
 RENDERER_EXPORT int APIDLLresetTextureCache() {
+    endLitBatch();
     for (SPool& p : r.pools) {
         for (SPoolEntry& e : p.entries) {
             e.used = 0;
@@ -1292,6 +1350,7 @@ RENDERER_EXPORT int APIDLLgetTextureInfo(int edge) {
 
 // A render or cube texture index outside those created binds nothing.
 RENDERER_EXPORT int APIDLLbeginRenderToTexture(int index) {
+    endLitBatch();
     if (index < 0 || index >= static_cast<int>(r.renderTextures.size())) return 0;
     glBindFramebuffer_(GL_FRAMEBUFFER, r.renderFrameBuffer);
     glFramebufferTexture2D_(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
@@ -1303,18 +1362,21 @@ RENDERER_EXPORT int APIDLLbeginRenderToTexture(int index) {
 }
 
 RENDERER_EXPORT int APIDLLendRenderToTexture() {
+    endLitBatch();
     r.renderingToTexture = false;
     bindTarget();
     return 1;
 }
 
 RENDERER_EXPORT int APIDLLselectRenderTexture(int index) {
+    endLitBatch();
     if (index < 0 || index >= static_cast<int>(r.renderTextures.size())) return 1;
     bindSlot(0, r.textures[r.renderTextures[index]].name, GL_TEXTURE_2D);
     return 1;
 }
 
 RENDERER_EXPORT int APIDLLbeginCubeMapRender(int index, int face) {
+    endLitBatch();
     if (index < 0 || index >= static_cast<int>(r.cubeTextures.size()) || face < 0 || face > 5) return 0;
     glBindFramebuffer_(GL_FRAMEBUFFER, r.renderFrameBuffer);
     glFramebufferTexture2D_(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
@@ -1326,6 +1388,7 @@ RENDERER_EXPORT int APIDLLbeginCubeMapRender(int index, int face) {
 }
 
 RENDERER_EXPORT int APIDLLendCubeMapRender() {
+    endLitBatch();
     if (r.cubeFace == 5) {
         bindTarget();
         r.cubeFace = -1;
@@ -1334,6 +1397,7 @@ RENDERER_EXPORT int APIDLLendCubeMapRender() {
 }
 
 RENDERER_EXPORT int APIDLLselectCubeTexture(int index, int slot) {
+    endLitBatch();
     if (index < 0 || index >= static_cast<int>(r.cubeTextures.size())) return 1;
     bindSlot(slot, r.textures[r.cubeTextures[index]].name, GL_TEXTURE_CUBE_MAP);
     return 1;
@@ -1342,25 +1406,35 @@ RENDERER_EXPORT int APIDLLselectCubeTexture(int index, int slot) {
 // ---- render states ----
 
 RENDERER_EXPORT int APIDLLsetSrcBlend(int mode) {
-    if (mode >= 0 && mode <= 2) r.srcBlend = mode;
+    if (mode < 0 || mode > 2 || mode == r.srcBlend) return 1;
+    endLitBatch();
+    r.srcBlend = mode;
     return 1;
 }
 RENDERER_EXPORT int APIDLLsetDestBlend(int mode) {
-    if (mode >= 0 && mode <= 4) r.destBlend = mode;
+    if (mode < 0 || mode > 4 || mode == r.destBlend) return 1;
+    endLitBatch();
+    r.destBlend = mode;
     return 1;
 }
 RENDERER_EXPORT int APIDLLenableCulling(int mode) {
-    r.cullMode = mode == 0 || mode == 1 ? mode : 2;
+    mode = mode == 0 || mode == 1 ? mode : 2;
+    if (mode == r.cullMode) return 1;
+    endLitBatch();
+    r.cullMode = mode;
     return 1;
 }
 RENDERER_EXPORT int APIDLLsetTextureClamp(int clampU, int clampV, int slot) {
     if (slot < 0 || slot >= kSlotCount) return 1;
-    if (r.clampU[slot] != (clampU != 0) || r.clampV[slot] != (clampV != 0)) r.forceStages = true;
+    if (r.clampU[slot] == (clampU != 0) && r.clampV[slot] == (clampV != 0)) return 1;
+    endLitBatch();
+    r.forceStages = true;
     r.clampU[slot] = clampU != 0;
     r.clampV[slot] = clampV != 0;
     return 1;
 }
 RENDERER_EXPORT int APIDLLsetFog(float red, float green, float blue, float start, float end) {
+    endLitBatch();
     auto byte = [](float c) { return static_cast<float>(std::clamp(static_cast<int>(c * 255), 0, 255)) / 255.0f; };
     const float colour[4] = {byte(red), byte(green), byte(blue), 0};
     r.fog[0] = red, r.fog[1] = green, r.fog[2] = blue, r.fog[3] = start, r.fog[4] = end;
@@ -1373,10 +1447,12 @@ RENDERER_EXPORT int APIDLLsetFog(float red, float green, float blue, float start
     return 1;
 }
 RENDERER_EXPORT int APIDLLsetAlphaRef(int reference) {
+    endLitBatch();
     if (r.haveDevice) glAlphaFunc(GL_GREATER, static_cast<float>(reference) / 255.0f);
     return 1;
 }
 RENDERER_EXPORT int APIDLLsetMultiTextureBlend(int type) {
+    if (type != r.blendType) endLitBatch();
     r.blendType = type;
     return 1;  // combine with dot3 is part of every compatibility profile
 }

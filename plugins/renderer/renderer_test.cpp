@@ -215,13 +215,14 @@ TEST_P(Renderer, PixelsWrittenIntoTheLockedFrameStay) {
     EXPECT_EQ(pixel(8, 5), 0u);
 }
 
-// The renderer's counters: read-backs, texels of 2D uploaded, whole-frame uploads, binds.
+// The renderer's counters: read-backs, texels of 2D uploaded, whole-frame uploads, binds,
+// composites of the 2D layer, draws.
 std::uint32_t rendererCounter(int which) {
-    std::uint32_t counters[5] = {};
-    if (rendererEntries.APIDLLframeStatistics) rendererEntries.APIDLLframeStatistics(counters, 5);
+    std::uint32_t counters[6] = {};
+    if (rendererEntries.APIDLLframeStatistics) rendererEntries.APIDLLframeStatistics(counters, 6);
     return counters[which];
 }
-enum { kReadBacks, kUploadedTexels, kFullUploads, kBinds };
+enum { kReadBacks, kUploadedTexels, kFullUploads, kBinds, kComposites, kDraws };
 
 // The 2D drawn under the frame lock lies over the scene where it wrote and leaves the scene
 // showing elsewhere, with no read-back of the frame for the drawing; a screenshot's lock reads
@@ -603,6 +604,12 @@ TEST_P(SixteenBit, ChannelWordsAndFrameAre565) {
 
 namespace {
 
+// The 3D pipeline's eye at the origin looking along depth over the whole frame.
+void lookAlongDepth() {
+    renderer_testing::lookAlongDepth(kSize, kSize);
+    CMini3D::translateTo(0, 0, 0);
+}
+
 // A textured triangle facing the eye, lit along the view axis, through the 3D pipeline.
 class LitTriangle : public Renderer {
 protected:
@@ -619,12 +626,7 @@ protected:
         ASSERT_EQ(rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, opacity.data(), 0), 1);
         if (rendererEntries.APIDLLenableLighting) rendererEntries.APIDLLenableLighting(1);
         if (rendererEntries.APIDLLenableCulling) rendererEntries.APIDLLenableCulling(cull);
-        CMini3D::setViewport(0, 0, kSize - 1, kSize - 1);
-        CMini3D::setProjectionScale(1);
-        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        const float angles[3] = {0, 0, 0};
-        CMini3D::setViewRotation(identity, angles);
-        CMini3D::translateTo(0, 0, 0);
+        lookAlongDepth();
         CMini3D::setLightColor(1, 1, 1);
         const float towardsScene[3] = {0, 0, 1};
         setMini3DLightVector(towardsScene, 0.5f);
@@ -698,6 +700,105 @@ TEST_P(LitTriangle, ProcessorLitListInBumpTypeDrawsAsDecal) {
     const std::uint32_t p = pixel(32, 36);
     EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 200, 3);
     EXPECT_NEAR(static_cast<int>(p & 0xFF), 30, 3);
+}
+
+// Pre-lit quads through the 3D pipeline, as the terrain draws its tiles: textured from the
+// red and green art, at depth 10 facing the eye (x and y -8..8 cover pixels 8..56).
+class LitLists : public Renderer {
+protected:
+    void SetUp() override {
+        Renderer::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        art_.emplace();
+        lookAlongDepth();
+        CMini3D::disableBlending();
+    }
+    void TearDown() override {
+        if (art_) shutdownTexture();
+        art_.reset();
+        Renderer::TearDown();
+    }
+    // A quad from x0 to x1 (y -8..8) of that colour (ARGB), its corners clockwise on the screen.
+    static void drawQuad(float x0, float x1, std::uint32_t colour) {
+        SLitVertex v[4] = {{x0, -8, 10, 0, colour, 0, 0, 0},
+                           {x1, -8, 10, 0, colour, 0, 1, 0},
+                           {x1, 8, 10, 0, colour, 0, 1, 1},
+                           {x0, 8, 10, 0, colour, 0, 0, 1}};
+        const std::uint16_t idx[6] = {0, 2, 1, 0, 3, 2};
+        CMini3D::drawPolyListD3DL(v, 4, idx, 2);
+    }
+    std::uint32_t draws() { return rendererCounter(kDraws); }
+
+public:
+    std::optional<SRedAndGreen> art_;
+};
+INSTANTIATE_TEST_SUITE_P(Transforming, LitLists, ::testing::Values("qeldx8tl.dll"));
+
+// Lists of one state go to GL as one draw, and the frame is the one their draws one at a time
+// make: a blended list over an opaque one keeps its order.
+TEST_P(LitLists, ListsOfOneStateDrawAsOneAndAsEachAlone) {
+    const auto frame = [this](bool apart) {
+        const float objectA[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const float objectB[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+        rendererClear();
+        rendererClearZBuffer();
+        EXPECT_EQ(rendererBeginScene(), 1);
+        CMini3D::enableBlending();
+        useTextureRef(art_->red, 0);
+        const std::uint32_t before = draws();
+        for (int i = 0; i < 3; ++i) {
+            // The object's frame is read by none of these lists: a change of it only ends the batch.
+            if (apart) rendererEntries.APIDLLsetTransformO2W(i % 2 ? objectB : objectA);
+            const std::uint32_t colours[3] = {0xFFFFFFFFu, 0x80000000u, 0x80FFFFFFu};
+            drawQuad(-8.0f + 4 * i, 0.0f + 4 * i, colours[i]);
+        }
+        rendererEndScene();
+        CMini3D::disableBlending();
+        std::vector<std::uint32_t> pixels;
+        for (int x = 0; x < kSize; x += 3) pixels.push_back(pixel(x, 32));
+        EXPECT_EQ(draws() - before, apart ? 3u : 1u);
+        return pixels;
+    };
+    const std::vector<std::uint32_t> together = frame(false);
+    EXPECT_EQ(together, frame(true));
+    EXPECT_EQ(together[16 / 3], 0xFF0000u) << "the opaque list alone";
+}
+
+// What changes between two lists ends the batch, so the second is drawn with its own state.
+TEST_P(LitLists, AChangeBetweenListsDrawsTheSecondWithItsOwnState) {
+    struct SCase {
+        const char* what;
+        void (*between)(LitLists& t);
+        std::uint32_t left, right;  // pixels of the first list (left) and the second (right)
+        std::uint32_t draws;
+    };
+    const SCase cases[] = {
+        {"nothing", [](LitLists&) {}, 0xFF0000u, 0xFF0000u, 1},
+        {"the texture", [](LitLists& t) { useTextureRef(t.art_->green, 0); }, 0xFF0000u, 0x00FF00u, 2},
+        {"a clear", [](LitLists&) { rendererClear(); }, 0u, 0xFF0000u, 2},
+        {"the culling", [](LitLists&) { rendererEntries.APIDLLenableCulling(1); }, 0xFF0000u, 0u, 2},
+        // The second list leaves the row looked at.
+        {"the view", [](LitLists&) { CMini3D::translateTo(0, 20, 0); }, 0xFF0000u, 0u, 2},
+    };
+    for (const SCase& c : cases) {
+        rendererEntries.APIDLLenableCulling(2);
+        CMini3D::translateTo(0, 0, 0);
+        rendererClear();
+        rendererClearZBuffer();
+        ASSERT_EQ(rendererBeginScene(), 1);
+        useTextureRef(art_->green, 0);  // both textures held by the library, found again on select
+        useTextureRef(art_->red, 0);
+        const std::uint32_t before = draws();
+        drawQuad(-8, 0, 0xFFFFFFFFu);
+        c.between(*this);
+        drawQuad(0, 8, 0xFFFFFFFFu);
+        rendererEndScene();
+        EXPECT_EQ(draws() - before, c.draws) << c.what;
+        EXPECT_EQ(pixel(20, 32), c.left) << c.what;
+        EXPECT_EQ(pixel(44, 32), c.right) << c.what;
+    }
+    rendererEntries.APIDLLenableCulling(2);
+    CMini3D::translateTo(0, 0, 0);
 }
 
 class FixedPipeline : public LitTriangle {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/framebuffer.h"
+#include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "engine/testing/renderer_settings.h"
 #include "platform/system.h"
@@ -73,5 +74,14 @@ private:
     bool bound_ = false;
     std::vector<std::uint32_t> software_;
 };
+
+// The 3D pipeline over the whole frame, unscaled and unturned: it looks along depth.
+inline void lookAlongDepth(int width, int height) {
+    CMini3D::setViewport(0, 0, static_cast<float>(width - 1), static_cast<float>(height - 1));
+    CMini3D::setProjectionScale(1);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float angles[3] = {0, 0, 0};
+    CMini3D::setViewRotation(identity, angles);
+}
 
 }  // namespace renderer_testing
