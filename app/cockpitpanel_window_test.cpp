@@ -37,10 +37,10 @@ constexpr int kPanelTop = 768 - 330;
 // bezels and of the glare shield (screen coordinates).
 constexpr int kDayFace[3] = {40, 56, 80};
 constexpr int kNightFace[3] = {46, 10, 8};
-constexpr int kFacePoints[][2] = {{30, kPanelTop + 300},
+constexpr int kFacePoints[][2] = {{80, kPanelTop + 300},
                                   {445, kPanelTop + 190},
                                   {1010, kPanelTop + 300},
-                                  {730, kPanelTop + 300},
+                                  {754, kPanelTop + 300},
                                   {866, kPanelTop + 185}};
 
 CCockpitManager* trainerCockpits() {

@@ -8,6 +8,7 @@
 #include "app/uimenu.h"
 #include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
+#include "cockpit/gauges/annunciators.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
@@ -20,6 +21,7 @@
 #include "cockpit/gauges/dmegauges.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/enginemonitorgauge.h"
+#include "cockpit/gauges/fuelselectors.h"
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
@@ -32,6 +34,7 @@
 #include "cockpit/gauges/kingnavcomm.h"
 #include "cockpit/gauges/kingradios.h"
 #include "cockpit/gauges/kingtransponders.h"
+#include "cockpit/gauges/lightknobs.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/pushbuttons.h"
@@ -41,6 +44,7 @@
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
 #include "cockpit/gauges/tcasgauge.h"
+#include "cockpit/gauges/trimwheels.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/verticalspeed.h"
 #include "cockpit/gauges/weatherradargauge.h"
@@ -93,6 +97,7 @@
 #include "core/radio/groundsteering.h"
 #include "core/radio/hfradio.h"
 #include "core/radio/headinghold.h"
+#include "core/radio/kap140radio.h"
 #include "core/radio/kt76radio.h"
 #include "core/radio/kx155radio.h"
 #include "core/radio/navradio.h"
@@ -267,28 +272,28 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("kr87"), "CBKADFKR87Gauge", &newObject<CBKADFKR87Gauge>},
     {category::gage, makeTag("ka14"), "CBKKAP140Gauge", &newObject<CBKKAP140Gauge>},
     {category::gage, makeTag("kma2"), "CBKAudioKMA26Gauge", &newObject<CBKAudioKMA26Gauge>},
-    PENDING(gage, "dual", "CDualKnob"),
-    PENDING(gage, "shlk", "CZylhawkLightKnob"),
+    {category::gage, makeTag("dual"), "CDualKnob", &newObject<CDualKnob>},
+    {category::gage, makeTag("shlk"), "CZylhawkLightKnob", &newObject<CZylhawkLightKnob>},
     {category::gage, makeTag("hobb"), "CHobbsMeterGauge", &newObject<CHobbsMeterGauge>},  // switches and small instruments
-    PENDING(gage, "shfs", "CZylhawkFuelSelector"),
-    PENDING(gage, "njfs", "CJoFuelSelector"),
-    PENDING(gage, "shet", "CZylhawkElevatorTrim"),
-    PENDING(gage, "shan", "CZylhawkAnnunciatorPanel"),
-    PENDING(gage, "shts", "CZylhawkAnnunciatorTestSwitch"),
+    {category::gage, makeTag("shfs"), "CZylhawkFuelSelector", &newObject<CZylhawkFuelSelector>},
+    {category::gage, makeTag("njfs"), "CJoFuelSelector", &newObject<CJoFuelSelector>},
+    {category::gage, makeTag("shet"), "CZylhawkElevatorTrim", &newObject<CZylhawkElevatorTrim>},
+    {category::gage, makeTag("shan"), "CZylhawkAnnunciatorPanel", &newObject<CZylhawkAnnunciatorPanel>},
+    {category::gage, makeTag("shts"), "CZylhawkAnnunciatorTestSwitch", &newObject<CZylhawkAnnunciatorTestSwitch>},
     {category::gage, makeTag("vsld"), "CVerticalSliderGauge", &newObject<CVerticalSliderGauge>},
     PENDING(gage, "namp", "CJoAmpsGauge"),
-    PENDING(gage, "twhl", "CTrimWheelGauge"),
-    PENDING(gage, "indi", "CIndicatorGauge"),
-    PENDING(gage, "annc", "CAnnunciatorLightGauge"),
+    {category::gage, makeTag("twhl"), "CTrimWheelGauge", &newObject<CTrimWheelGauge>},
+    {category::gage, makeTag("indi"), "CIndicatorGauge", &newObject<CIndicatorGauge>},
+    {category::gage, makeTag("annc"), "CAnnunciatorLightGauge", &newObject<CAnnunciatorLightGauge>},
     PENDING(gage, "nral", "CJoRadarAltimeterGauge"),
     {category::gage, makeTag("hsi_"), "CHorizontalSituationGauge", &newObject<CHorizontalSituationGauge>},
     PENDING(gage, "selt", "CZylhawkELTSwitch"),
     PENDING(gage, "cswi", "CCoveredSwitchGauge"),
     PENDING(gage, "cbtn", "CCoveredLightButtonGauge"),
     {category::gage, makeTag("kf20"), "CBKFC200Gauge", &newObject<CBKFC200Gauge>},
-    PENDING(gage, "twhi", "CTrimWheelIndicatorGauge"),
-    PENDING(gage, "mfss", "CRoverazFuelSelectSlider"),
-    PENDING(gage, "find", "CFlapsIndicatorGauge"),
+    {category::gage, makeTag("twhi"), "CTrimWheelIndicatorGauge", &newObject<CTrimWheelIndicatorGauge>},
+    {category::gage, makeTag("mfss"), "CRoverazFuelSelectSlider", &newObject<CRoverazFuelSelectSlider>},
+    {category::gage, makeTag("find"), "CFlapsIndicatorGauge", &newObject<CFlapsIndicatorGauge>},
     {category::gage, makeTag("push"), "CPushButtonGauge", &newObject<CPushButtonGauge>},
     {category::gage, makeTag("dmei"), "CDMEIndicatorGauge", &newObject<CDMEIndicatorGauge>},
     {category::gage, makeTag("dme2"), "CDME2IndicatorGauge", &newObject<CDME2IndicatorGauge>},
@@ -517,7 +522,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("gpsr"), "CKLN89GPSRadio", &newObjectAs<CSubsystem, CKLN89GPSRadio>},
     {category::subs, makeTag("kx15"), "CBKNavCommKX155Radio", &newObjectAs<CSubsystem, CBKNavCommKX155Radio>},
     {category::subs, makeTag("kt76"), "CBKXPDRKT76Radio", &newObjectAs<CSubsystem, CBKXPDRKT76Radio>},
-    PENDING(subs, "ka14", "CBKKAP140Radio"),
+    {category::subs, makeTag("ka14"), "CBKKAP140Radio", &newObjectAs<CSubsystem, CBKKAP140Radio>},
     {category::subs, makeTag("adio"), "CAudioPanelRadio", &newObjectAs<CSubsystem, CAudioPanelRadio>},
     {category::subs, makeTag("lsst"), "CLightSettingState", &newObjectAs<CSubsystem, CLightSettingState>},
     {category::subs, makeTag("hobs"), "CHobbsMeter", &newObjectAs<CSubsystem, CHobbsMeter>},

@@ -993,6 +993,124 @@ def main():
     for d in list(range(10)) + [0]:
         strip += digit_frame(d, (0, 0, 0), COLOUR["white"])
     put_picture(art, "g_hobbtenth", strip)
+    write_trainer_controls(art)
+
+
+# ---- the trainer's trim wheel, fuel selector, annunciator strip and flap indicator ----
+
+TRIM_W, TRIM_H = 14, 40  # the wheel's edge seen through its slot
+TRIM_IND_W = 20
+
+
+def trim_wheel_frame(k, frames=8):
+    """The wheel's ribbed edge turned by k of `frames` steps of one rib."""
+    c = Canvas(TRIM_W, TRIM_H, (30, 30, 32))
+    c.rect(2, 0, TRIM_W - 2, TRIM_H, (70, 70, 76))
+    for y in range(-8, TRIM_H + 8, 6):
+        row = y + k * 6 // frames
+        c.rect(2, row, TRIM_W - 2, row + 2, (150, 150, 158))
+    return c.rows()
+
+
+def trim_indicator_frame(k, frames=11):
+    """The position scale with its pointer at step k: frame 0 nose up at the top."""
+    c = Canvas(TRIM_IND_W, TRIM_H, COLOUR["dark"])
+    for i in range(frames):
+        y = 4 + i * (TRIM_H - 9) / (frames - 1)
+        c.segment(12, y, 17 if i % 5 == 0 else 15, y, 1.0, COLOUR["white"])
+    y = 4 + k * (TRIM_H - 9) / (frames - 1)
+    c.polygon([(3, y - 3), (10, y), (3, y + 3)], COLOUR["white"])
+    return c.rows()
+
+
+def trim_face():
+    c = Canvas(40, 46, COLOUR["dark"])
+    c.text(20, 42, "TRIM", COLOUR["white"])
+    return c.rows()
+
+
+def light_knob():
+    """The panel-light knob: its inner dimmer on the radio lights' outer ring."""
+    c = Canvas(24, 24)
+    c.disc(11.5, 11.5, 11.5, COLOUR["metal"])
+    c.disc(11.5, 11.5, 6.0, COLOUR["dark"])
+    c.disc(11.5, 6.5, 1.2, COLOUR["white"])
+    return c.rows()
+
+
+FUEL_SEL_W, FUEL_SEL_H = 60, 26
+
+
+def fuel_selector_frame(k):
+    """The valve handle pointing at LEFT, BOTH or RIGHT (k 0, 1, 2) over its labels."""
+    c = Canvas(FUEL_SEL_W, FUEL_SEL_H, COLOUR["dark"])
+    for x, label in ((10, "L"), (30, "BOTH"), (50, "R")):
+        c.text(x, 5, label, COLOUR["white"])
+    mid = (FUEL_SEL_W - 1) / 2.0
+    x, y = polar(mid, 20, 10.0, (-60, 0, 60)[k])
+    c.disc(mid, 20, 5.0, COLOUR["metal"])
+    c.segment(mid, 20, x, y, 3.0, COLOUR["red"])
+    return c.rows()
+
+
+ANN_LAMPS = {  # name: (width, height, caption, colour)
+    "lowl": (4, 8, "", "amber"), "lowr": (4, 8, "", "amber"), "lowf": (30, 8, "LOW FUEL", "amber"),
+    "oilp": (30, 8, "OIL", "red"), "vacl": (4, 8, "", "amber"), "vacr": (4, 8, "", "amber"),
+    "lowv": (12, 8, "VAC", "amber"), "volt": (8, 8, "V", "red"),
+}
+
+
+def annunciator_face():
+    c = Canvas(80, 26, (20, 20, 22))
+    c.rect(0, 0, 80, 1, COLOUR["metal"])
+    return c.rows()
+
+
+def annunciator_lamp(name):
+    w, h, caption, colour = ANN_LAMPS[name]
+    c = Canvas(w, h, LAMP["amber"] if colour == "amber" else COLOUR["red"])
+    if caption:
+        c.text(w / 2.0, h / 2.0, caption, (0, 0, 0))
+    return c.rows()
+
+
+def annunciator_line():
+    c = Canvas(80, 1, COLOUR["metal"])
+    return c.rows()
+
+
+def annunciator_test_frame(k):
+    """The TEST / BRIGHT / DIM switch up, centred or down."""
+    c = Canvas(14, 26, COLOUR["dark"])
+    c.disc(6.5, 13, 4.0, COLOUR["metal"])
+    tip = (3.0, 13.0, 23.0)[k]
+    c.segment(6.5, 13, 6.5, tip, 3.0, COLOUR["white"])
+    return c.rows()
+
+
+def flap_indicator_frame(k, frames=4):
+    """The flap position strip: UP, 10, 20, FULL, the pointer at detent k."""
+    c = Canvas(36, 42, COLOUR["dark"])
+    for i, label in enumerate(("UP", "10", "20", "F")):
+        y = 5 + i * 10
+        c.text(24, y, label, COLOUR["white"])
+    y = 5 + k * 10
+    c.polygon([(3, y - 3), (11, y), (3, y + 3)], COLOUR["white"])
+    return c.rows()
+
+
+def write_trainer_controls(art):
+    put_set(art, "g_trimwhl", [trim_wheel_frame(k) for k in range(8)])
+    put_set(art, "g_trimind", [trim_indicator_frame(k) for k in range(11)])
+    put_picture(art, "g_trim", trim_face())
+    put_picture(art, "g_liteknob", light_knob())
+    put_set(art, "g_fuelsel", [fuel_selector_frame(k) for k in range(3)])
+    put_picture(art, "g_annface", annunciator_face())
+    for name in ANN_LAMPS:
+        put_picture(art, "g_ann" + name, annunciator_lamp(name))
+    put_picture(art, "g_annline", annunciator_line())
+    put_set(art, "g_anntest", [annunciator_test_frame(k) for k in range(3)])
+    put_set(art, "g_flapind", [flap_indicator_frame(k) for k in range(4)])
 
 
 if __name__ == "__main__":

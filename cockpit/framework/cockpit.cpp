@@ -568,13 +568,17 @@ CCockpitLight* CCockpit::findLight(const char* lightTag) const {
 
 float CCockpit::lightLevelFor(const CCockpitLight* light) const {
     if (!light) return ambientBrightness;
+    const bool night = dayPhaseNow() != 1;
+    // At night the panel's light switch works every light of the panel, not only the one lighting its art.
+    if (night && (lightFlags & 3u) == 0) return ambientBrightness;
     const bool locked = (lightFlags & 2u) != 0;
     if (light->isOn() == 1 || locked) {
         if (light->isAmbient()) {
             if (daylightLevel() < 0.9f) return std::max(light->level, ambientBrightness);
             return ambientBrightness;
         }
-        if (light->isOn() == 1) return light->level;
+        // At night a light dimmed below the daylight still leaves the gauge at the daylight.
+        if (light->isOn() == 1) return night ? std::max(light->level, ambientBrightness) : light->level;
     }
     return ambientBrightness;
 }
@@ -590,6 +594,8 @@ void CCockpit::setLightLevel(const char* lightTag, float level) {
         setAmbientBrightness(level);
     } else if (CCockpitLight* light = findLight(lightTag)) {
         light->setLevel(level);
+        // Read back now, so the level applied below is the new one and not the last frame's.
+        light->poll();
     }
     applyBrightness();
 }

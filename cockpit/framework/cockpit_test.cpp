@@ -16,6 +16,8 @@
 #include "core/models/camera.h"
 #include "core/object/instance.h"
 #include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "core/subsystems/lights.h"
 #include "engine/drawsurface.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
@@ -545,6 +547,70 @@ TEST_F(CockpitTest, PanelLightsToggleWithTheKeyUnlessLockedOn) {
         EXPECT_EQ(cockpit.isLightOn("flod"), locked ? 1 : 0);
         EXPECT_EQ(cockpit.isLightOn("ambi"), 1);
     }
+}
+
+TEST_F(CockpitTest, AtNightTheLightSwitchWorksEveryLightAndADimmedLightLeavesTheDaylight) {
+    writePanel("zylt.PNL", "<dlid>\nflod\n<lite>\n<bgno>\n<id__>\nflod\n<endo>\n");
+    const struct {
+        int dayPhase;
+        bool switchedOn;
+        float level, ambient, lit;
+    } cases[] = {
+        {3, true, 0.1f, 0.3f, 0.3f},
+        {3, true, 0.8f, 0.3f, 0.8f},
+        {3, false, 0.8f, 0.3f, 0.3f},  // the panel's light switch off
+        {1, true, 0.1f, 0.3f, 0.1f},   // by day as it always was
+        {1, false, 0.8f, 0.3f, 0.8f},
+    };
+    CSituation world;
+    const ScopedValue<CSituation*> current{situation, &world};
+    for (const auto& c : cases) {
+        world.dayPhase = c.dayPhase;
+        CCockpit cockpit;
+        cockpit.setIdentity("zylt.PNL", "frnt");
+        cockpit.activate();
+        CCockpitLight* flood = cockpit.findLight("flod");
+        ASSERT_NE(flood, nullptr);
+        flood->on = 1;
+        flood->level = c.level;
+        if (c.switchedOn) cockpit.lightFlags |= 1u;
+        cockpit.setAmbientBrightness(c.ambient);
+        EXPECT_FLOAT_EQ(cockpit.lightLevelFor(flood), c.lit) << c.dayPhase << " " << c.switchedOn << " " << c.level;
+        cockpit.deactivate();
+    }
+}
+
+// A vehicle offering every message to the subsystems linked to it.
+class ForwardingVehicle : public CVehicle {
+public:
+    ForwardingVehicle() : CVehicle("plan") {}
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
+        return forwardMessage(id, group, message);
+    }
+};
+
+TEST_F(CockpitTest, ANewLightLevelShowsOnThePanelAtOnce) {
+    writePanel("zylt.PNL", "<dlid>\nflod\n<clao>\n<lite>\n<bgno>\n<id__>\nflod\n<msg_>\n<bgno>\n<grou>\n'flod'\n"
+                           "<type>\nREAL\n<endo>\n<endo>\n");
+    ForwardingVehicle vehicle;
+    CLightSettingState setting;
+    setting.setUnitId(makeTag("flod"));
+    setting.setActive(1);
+    setting.on = 1;
+    setting.level = 0.8f;
+    vehicle.addReceiver(&setting);
+    CCockpit cockpit;
+    cockpit.setVehicle(&vehicle);
+    cockpit.setIdentity("zylt.PNL", "frnt");
+    cockpit.activate();
+    cockpit.setAmbientBrightness(0.2f);
+    cockpit.pollLights(1);
+    ASSERT_FLOAT_EQ(cockpit.getAppliedBrightness(), 0.8f);
+    cockpit.setLightLevel("flod", 0.5f);
+    EXPECT_FLOAT_EQ(setting.level, 0.5f);
+    EXPECT_FLOAT_EQ(cockpit.getAppliedBrightness(), 0.5f);
+    cockpit.deactivate();
+    cockpit.setVehicle(nullptr);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "cockpit/framework/gauge.h"
 #include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
+#include "cockpit/gauges/annunciators.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
@@ -30,6 +31,7 @@
 #include "cockpit/gauges/dmegauges.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/enginemonitorgauge.h"
+#include "cockpit/gauges/fuelselectors.h"
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
@@ -42,6 +44,7 @@
 #include "cockpit/gauges/kingnavcomm.h"
 #include "cockpit/gauges/kingradios.h"
 #include "cockpit/gauges/kingtransponders.h"
+#include "cockpit/gauges/lightknobs.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/needle.h"
@@ -53,6 +56,7 @@
 #include "cockpit/gauges/switches.h"
 #include "cockpit/gauges/tcasgauge.h"
 #include "cockpit/gauges/testing/panel_fuzz_art.h"
+#include "cockpit/gauges/trimwheels.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 #include "cockpit/gauges/verticalspeed.h"
@@ -152,6 +156,20 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CCollinsVSpeedPanel::classRecord,
     &CCollinsHFRadioGauge::classRecord,
     &CCollinsRTUGauge::classRecord,
+    // trim wheels, indicators, the light knobs, fuel selectors and warning lamps
+    &CTrimWheelGauge::classRecord,
+    &CTrimWheelIndicatorGauge::classRecord,
+    &CZylhawkElevatorTrim::classRecord,
+    &CIndicatorGauge::classRecord,
+    &CFlapsIndicatorGauge::classRecord,
+    &CDualKnob::classRecord,
+    &CZylhawkLightKnob::classRecord,
+    &CZylhawkFuelSelector::classRecord,
+    &CJoFuelSelector::classRecord,
+    &CRoverazFuelSelectSlider::classRecord,
+    &CZylhawkAnnunciatorPanel::classRecord,
+    &CZylhawkAnnunciatorTestSwitch::classRecord,
+    &CAnnunciatorLightGauge::classRecord,
     // the traffic display
     &CTCASGauge::classRecord,
 };

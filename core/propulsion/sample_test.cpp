@@ -178,7 +178,9 @@ protected:
         {"eEGT", &newObjectAs<CSubsystem, CExhaustGasTemperatureGage>},
         {"hobs", &newObjectAs<CSubsystem, CHobbsMeter>},      {"takt", &newObjectAs<CSubsystem, CTachTimer>},
         {"natr", &newObjectAs<CSubsystem, CAlternator>},      {"fsrc", &newObjectAs<CSubsystem, CFuelSource>},
-        {"fgag", &newObjectAs<CSubsystem, CFuelGage>},        {"fflw", &newObjectAs<CSubsystem, CFuelflowGage>}};
+        {"fgag", &newObjectAs<CSubsystem, CFuelGage>},        {"fflw", &newObjectAs<CSubsystem, CFuelflowGage>},
+        {"ftnk", &newObjectAs<CSubsystem, CFuelTank>},        {"annr", &newObjectAs<CSubsystem, CAnnunciator>},
+        {"anlt", &newObjectAs<CSubsystem, CAnnunciatorLight>}};
     TrainerLink link;
     CTestEngineManager engines{1};
     CTestBrakes wheels;
@@ -201,10 +203,15 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
     const std::size_t end = expected.find("\n\t<endo>", panel);
     ASSERT_LT(own, end);
     expected.erase(own, end + 1 - own);
-    // A light setting keeps its level in situations only: the description's level is read, not written.
-    const std::size_t level = expected.find("\t\t<levl> ---- light level ----\n");
+    // A light setting keeps its level and its switch in situations only: the description's are
+    // read, not written.
+    std::size_t level = expected.find("\t\t<levl> ---- light level ----\n");
     ASSERT_NE(level, std::string::npos);
-    expected.erase(level, expected.find('\n', expected.find('\n', level) + 1) + 1 - level);
+    for (; level != std::string::npos; level = expected.find("\t\t<levl> ---- light level ----\n", level))
+        expected.erase(level, expected.find('\n', expected.find('\n', level) + 1) + 1 - level);
+    const std::string lightOn = "\t\t<stat> ---- light ON ----\n";
+    for (std::size_t on = expected.find(lightOn); on != std::string::npos; on = expected.find(lightOn, on))
+        expected.erase(on, lightOn.size());
     // The vacuum pump and the instruments it drives write only what every dependent writes:
     // neither the pump's figures nor the pump messages go back into a description.
     std::string written(out.getData(), out.tell());
@@ -226,7 +233,7 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 65u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 83u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;

@@ -32,17 +32,27 @@ void CHFCommRadio::classSignature(char (&out)[5]) const { std::memcpy(out, "hifr
 
 CHFCommRadio* CHFCommRadio::clone() const {
     auto* copy = new CHFCommRadio;
-    copy->assign(*this);
-    std::copy(std::begin(receiveFrequencies_), std::end(receiveFrequencies_), std::begin(copy->receiveFrequencies_));
-    std::copy(std::begin(transmitFrequencies_), std::end(transmitFrequencies_),
-              std::begin(copy->transmitFrequencies_));
-    copy->channel_ = channel_;
-    copy->mode_ = mode_;
-    copy->usesFirst_ = usesFirst_;
-    copy->dashFlags_ = dashFlags_;
-    copy->volume_ = volume_;
-    copy->transmitFlags_ = transmitFlags_;
+    copy->copyFromHf(*this);
     return copy;
+}
+
+void CHFCommRadio::copyFromHf(const CHFCommRadio& radio) {
+    assign(radio);
+    std::copy(std::begin(radio.receiveFrequencies_), std::end(radio.receiveFrequencies_),
+              std::begin(receiveFrequencies_));
+    std::copy(std::begin(radio.transmitFrequencies_), std::end(radio.transmitFrequencies_),
+              std::begin(transmitFrequencies_));
+    channel_ = radio.channel_;
+    hfMode_ = radio.hfMode_;
+    hfValueA_ = radio.hfValueA_;
+    hfValueB_ = radio.hfValueB_;
+    hfFlagsA_ = radio.hfFlagsA_;
+    hfFlagsB_ = radio.hfFlagsB_;
+    hfVolume_ = radio.hfVolume_;
+}
+
+int CHFCommRadio::setFrequencyChecked(const CFreq& frequency, int which) {
+    return which == 0 ? setActiveFrequency(frequency) : 0;
 }
 
 int CHFCommRadio::setActiveFrequency(const CFreq& frequency) {
@@ -52,6 +62,34 @@ int CHFCommRadio::setActiveFrequency(const CFreq& frequency) {
     receiveFrequencies_[channel_] = transmitFrequencies_[channel_] = activeFrequency_ = tuned;
     broadcast(makeTag("tune"), kindBits_, this);
     return 1;
+}
+
+int CHFCommRadio::setComFrequency(const CFreq& frequency, int which, int index) {
+    if (frequency < lowRange_ || frequency > highRange_) return 0;
+    CFreq tuned = kilohertz(frequency.whole, 0);
+    tuned.fraction = frequency.fraction;
+    if (which == 0 || which == 2) {
+        const int channel = which == 0 ? 0 : tableIndex(index);
+        receiveFrequencies_[channel] = transmitFrequencies_[channel] = tuned;
+    }
+    broadcast(makeTag("tune"), kindBits_, this);
+    return 1;
+}
+
+CFreq CHFCommRadio::comFrequency(int which, int index) const {
+    if (which == 0) return transmitFrequencies_[0];
+    if (which == 2) return transmitFrequencies_[tableIndex(index)];
+    return CFreq();
+}
+
+void CHFCommRadio::comFrequencyText(int which, int index, StringSB& out) const {
+    if (which != 0 && which != 2) {
+        out = "";
+        return;
+    }
+    char text[16];
+    comFrequency(which, index).format(text, sizeof text, 7, 1);
+    out = text;
 }
 
 void CHFCommRadio::stepFraction(int tenths) {
@@ -64,21 +102,21 @@ void CHFCommRadio::stepFraction(int tenths) {
 void CHFCommRadio::fractionUp() { stepFraction(1); }
 void CHFCommRadio::fractionDown() { stepFraction(-1); }
 
-void CHFCommRadio::currentChannel(std::int32_t& number, CFreq& first, CFreq& second) const {
+void CHFCommRadio::channelFrequencies(std::int32_t& number, CFreq& receive, CFreq& transmit) const {
     number = channel_;
-    first = receiveFrequencies_[channel_];
-    second = transmitFrequencies_[channel_];
+    receive = receiveFrequencies_[channel_];
+    transmit = transmitFrequencies_[channel_];
 }
 
-int CHFCommRadio::channelUp() {
+std::int32_t CHFCommRadio::channelUp() {
     channel_ = channel_ >= kHighestKnobChannel ? 1 : channel_ + 1;
     return channel_;
 }
 
-int CHFCommRadio::channelDown() {
+std::int32_t CHFCommRadio::channelDown() {
     channel_ = channel_ <= 1 ? kHighestKnobChannel : channel_ - 1;
     return channel_;
 }
 
-int CHFCommRadio::emissionModeUp() { return mode_ = std::min(mode_ + 1, 3); }
-int CHFCommRadio::emissionModeDown() { return mode_ = std::max(mode_ - 1, 0); }
+std::int32_t CHFCommRadio::hfModeUp() { return hfMode_ = std::min(hfMode_ + 1, 3); }
+std::int32_t CHFCommRadio::hfModeDown() { return hfMode_ = std::max(hfMode_ - 1, 0); }

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the readers of the radios: a vehicle's radio manager (its `rdio`,
 // `tune` and `file` entries) over a vehicle with one radio of each kind, and a radio's own
 // description. The first byte picks text or binary mode, the manager or a radio, the caller
-// (a vehicle description or a situation) and the radio's class; the rest is the stream. What
-// was read is written, and the radios are turned and looked up.
+// (a vehicle description or a situation) and the radio's class (the KX 155 among them); the
+// rest is the stream. What was read is written, and the radios are turned and looked up.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "core/radio/adf.h"
 #include "core/radio/audiopanel.h"
 #include "core/radio/commradio.h"
+#include "core/radio/kx155radio.h"
 #include "core/radio/navradio.h"
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
@@ -46,6 +47,8 @@ CRadio* newRadio(int kind) {
             return new CNavRadio;
         case 2:
             return new CAutoDirectionFinder;
+        case 4:
+            return new CBKNavCommKX155Radio;
         default:
             return new CTransponder;
     }
@@ -90,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char> bytes(data + 1, data + size);
     try {
         if (!manager) {
-            std::unique_ptr<CRadio> radio(newRadio((data[0] >> 3) & 3));
+            std::unique_ptr<CRadio> radio(newRadio((data[0] >> 3) & 7));
             CMemoryStream in(bytes.data(), static_cast<std::uint32_t>(bytes.size()), caller, 1, mode);
             radio->readFrom(in, 1);
             writeBack(*radio, caller, mode);
