@@ -14,6 +14,7 @@
 #include "core/flight/wing.h"
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/propulsion/rotormanager.h"
 #include "core/radio/airplanecontrol.h"
 #include "core/radio/commradio.h"
 #include "core/radio/radio.h"
@@ -164,6 +165,19 @@ public:
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CFuelManager*>(vehicle->fuelManager()) : nullptr;
     }
+    bool hasFuelNetwork(CSimulatedObject* object) override { return fuelNetwork(object) != nullptr; }
+    double usableFuelGallons(CSimulatedObject* object) override {
+        const CFuelSystem* network = fuelNetwork(object);
+        return network ? network->getUsableGallons() : 0.0;
+    }
+    double tapFlowGallons(CSimulatedObject* object) override {
+        const CFuelSystem* network = fuelNetwork(object);
+        return network ? network->getTapFlowGallons() : 0.0;
+    }
+    CRotorManagerLink* rotorManager(CSimulatedObject* object) override {
+        auto* vehicle = dynamic_cast<CAirVehicle*>(object);
+        return vehicle ? vehicle->getRotors() : nullptr;
+    }
     CFuelGroupLink* engineFuelGroup(CSimulatedObject* object, std::int32_t number) override {
         CFuelModelLink* model = fuelModel(object);
         return model ? model->fuelGroup(number) : nullptr;
@@ -229,6 +243,12 @@ public:
     bool isAirVehicle(CSimulatedObject* object) override { return dynamic_cast<CAirVehicle*>(object) != nullptr; }
     void setDeiceFlag(CSimulatedObject* object, int on) override {
         if (auto* air = dynamic_cast<CAirVehicle*>(object)) air->setDeiceOn(on);
+    }
+
+private:
+    static const CFuelSystem* fuelNetwork(CSimulatedObject* object) {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        return vehicle ? dynamic_cast<const CFuelSystem*>(vehicle->fuelSystem()) : nullptr;
     }
 };
 

@@ -118,6 +118,7 @@
 #include "core/subsystems/audiopanel.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/brakecontrol.h"
+#include "core/subsystems/cabin.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/cowlflap.h"
 #include "core/subsystems/enginebound.h"
@@ -126,6 +127,7 @@
 #include "core/subsystems/enginegauges.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/fuelmath.h"
 #include "core/subsystems/fuelselect.h"
 #include "core/subsystems/fuelsubsystems.h"
 #include "core/subsystems/gearcontrol.h"
@@ -133,12 +135,15 @@
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/mixersubsystem.h"
 #include "core/subsystems/indicators.h"
+#include "core/subsystems/keyedsystem.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
+#include "core/subsystems/oxygen.h"
 #include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/pressurization.h"
+#include "core/subsystems/rotorsubsystem.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/tcas.h"
@@ -540,9 +545,9 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("sdic"), "CSurfaceDeice", &newObjectAs<CSubsystem, CSurfaceDeice>},
     {category::subs, makeTag("pdic"), "CPropellerDeice", &newObjectAs<CSubsystem, CPropellerDeice>},
     {category::subs, makeTag("xfed"), "CCrossfeedControl", &newObjectAs<CSubsystem, CCrossfeedControl>},
-    PENDING(subs, "oxyg", "COxygen"),
+    {category::subs, makeTag("oxyg"), "COxygen", &newObjectAs<CSubsystem, COxygen>},
     {category::subs, makeTag("annr"), "CAnnunciator", &newObjectAs<CSubsystem, CAnnunciator>},
-    PENDING(subs, "elts", "CEmergencyLocator"),
+    {category::subs, makeTag("elts"), "CEmergencyLocator", &newObjectAs<CSubsystem, CEmergencyLocator>},
     {category::subs, makeTag("pzat"), "CPressurization", &newObjectAs<CSubsystem, CPressurization>},
     {category::subs, makeTag("_N1_"), "CN1Tachometer", &newObjectAs<CSubsystem, CN1Tachometer>},
     {category::subs, makeTag("_N2_"), "CN2Tachometer", &newObjectAs<CSubsystem, CN2Tachometer>},
@@ -563,8 +568,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("fire"), "CFireSystem", &newObjectAs<CSubsystem, CFireSystem>},
     {category::subs, makeTag("fimb"), "CFuelImbalance", &newObjectAs<CSubsystem, CFuelImbalance>},
     {category::subs, makeTag("cowl"), "CCowlFlap", &newObjectAs<CSubsystem, CCowlFlap>},
-    PENDING(subs, "temp", "CTempControl"),
-    PENDING(subs, "wipe", "CWiperControl"),
+    {category::subs, makeTag("temp"), "CTempControl", &newObjectAs<CSubsystem, CTempControl>},
+    {category::subs, makeTag("wipe"), "CWiperControl", &newObjectAs<CSubsystem, CWiperControl>},
     {category::subs, makeTag("freq"), "CFrequencyMeter", &newObjectAs<CSubsystem, CFrequencyMeter>},
     {category::subs, makeTag("elvr"), "CElevatorControl", &newObjectAs<CSubsystem, CElevatorControl>},
     {category::subs, makeTag("ailr"), "CAileronControl", &newObjectAs<CSubsystem, CAileronControl>},
@@ -603,15 +608,15 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("acel"), "CAccelerometer", &newObjectAs<CSubsystem, CAccelerometer>},
     {category::subs, makeTag("genM"), "CGenericMonitor", &newObjectAs<CSubsystem, CGenericMonitor>},
     {category::subs, makeTag("genI"), "CGenericIndicator", &newObjectAs<CSubsystem, CGenericIndicator>},
-    PENDING(subs, "fMat", "CFuelMath"),
+    {category::subs, makeTag("fMat"), "CFuelMath", &newObjectAs<CSubsystem, CFuelMath>},
     {category::subs, makeTag("ngns"), "CEngineSubsystem", kEngineSubsystemCreator},
     {category::subs, makeTag("tcas"), "CTCASPanel", &newObjectAs<CSubsystem, CTCASPanel>},
     {category::subs, makeTag("vaci"), "CVacuumIndicator", &newObjectAs<CSubsystem, CVacuumIndicator>},
     {category::subs, makeTag("wdic"), "CWingDeice", &newObjectAs<CSubsystem, CWingDeice>},
     {category::subs, makeTag("pnup"), "CPneuPump", &newObjectAs<CSubsystem, CPneuPump>},
-    PENDING(subs, "tdla", "CTimeDelay"),
-    PENDING(subs, "keyd", "CKeyedSystem"),
-    PENDING(subs, "rtrs", "CRotorSubsystem"),
+    {category::subs, makeTag("tdla"), "CTimeDelay", &newObjectAs<CSubsystem, CTimeDelay>},
+    {category::subs, makeTag("keyd"), "CKeyedSystem", &newObjectAs<CSubsystem, CKeyedSystem>},
+    {category::subs, makeTag("rtrs"), "CRotorSubsystem", &newObjectAs<CSubsystem, CRotorSubsystem>},
     {category::subs, makeTag("ster"), "CSteeringControl", &newObjectAs<CSubsystem, CSteeringControl>},
     {category::subs, makeTag("x407"), "C407DigitalIndicators", &newObjectAs<CSubsystem, C407DigitalIndicators>},
     {category::subs, makeTag("hook"), "CHookSubsystem", &newObjectAs<CSubsystem, CHookSubsystem>},

@@ -14,7 +14,10 @@
 #include "core/input/keys.h"
 #include "core/models/keyedparts.h"
 #include "core/models/modelmanager.h"
+#include "core/object/eventmsg.h"
 #include "core/subsystems/controller.h"
+#include "core/subsystems/rotorlink.h"
+#include "core/subsystems/rotorsubsystem.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/rotor.h"
 #include "core/propulsion/rotormanager.h"
@@ -26,6 +29,7 @@
 #include "core/vehsfx/unifiedsfx.h"
 #include "core/vehsfx/vehiclelink.h"
 #include "platform/random.h"
+#include "support/tag.h"
 
 namespace {
 
@@ -105,6 +109,23 @@ TEST_F(SampleHelicopterFlight, TheSituationReadiesTheHelicopterBesideItsLoad) {
     SVector body = subtractPosition(load->position(), heli->position());
     body.y = 0.0;
     EXPECT_GT(body.length(), 6.0) << "clear of the skids";
+}
+
+// A rotor subsystem on the helicopter reaches its main rotor through the program's vehicle link.
+TEST_F(SampleHelicopterFlight, ARotorSubsystemReadsAndMovesTheMainRotor) {
+    CRotorSubsystem gauge;
+    gauge.setOwner(heli);
+    gauge.connect();
+    ASSERT_EQ(gauge.rotorManager(), static_cast<CRotorManagerLink*>(heli->getRotors()));
+    CRotor* main = heli->getRotors()->getRotor(1);
+    ASSERT_NE(main, nullptr);
+    EventMessage percent;
+    percent.group = makeTag("rtrs");
+    percent.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("%RPM")));
+    percent.setRealValue(50.0);
+    ASSERT_EQ(gauge.receiveMessage(kMessageSetData, percent.group, percent), 1);
+    EXPECT_NEAR(main->getPercentRpm(), 50.0, 1e-3);
+    EXPECT_NEAR(percent.realValue(), 50.0, 1e-3);
 }
 
 // The built-in keys reach the helicopter: a held Page Up raises the collective a step once an

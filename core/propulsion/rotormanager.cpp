@@ -1,5 +1,6 @@
 #include "core/propulsion/rotormanager.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -318,6 +319,79 @@ void CRotorManager::stopRotors() {
 double CRotorManager::engineRpm() const {
     const double rpm = systemSpeed * 60.0 / (2.0 * std::numbers::pi);
     return gear != 0.0f ? rpm * gear : rpm;
+}
+
+// ---- the rotor subsystem's side ----
+
+double CRotorManager::rotorValue(int number, EValue which) const {
+    const CRotor* rotor = getRotor(number);
+    if (!rotor) return 0.0;
+    auto input = [](const CRotorControl* control) { return control ? control->getValue() : 0.0; };
+    switch (which) {
+        case kSpeed:
+            return rotor->irps;
+        case kRatedRpm:
+            return rotor->designRpm;
+        case kBrake:
+            return rotor->brake;
+        case kThrust:
+            return rotor->thrust;
+        case kTorque:
+            return rotor->torque;
+        case kBladeAngleOfAttack:
+            return rotor->bladeAoa;
+        case kBladePitch:
+            return input(rotor->coll);
+        case kCyclicPitch:
+            return input(rotor->lonC);
+        case kPitchTrim:
+            return input(rotor->lnCt);
+        case kCyclicRoll:
+            return input(rotor->latC);
+        case kRollTrim:
+            return input(rotor->ltCt);
+        case kCentred:
+            return rotor->isCyclicCentred() ? 1.0 : 0.0;
+        case kInducedVelocity:
+            return rotor->getInducedVelocity();
+        case kNormalForce:
+            // The force along the shaft, and what lies across it.
+            return std::fabs(rotor->force.dot(rotor->shaftAxis));
+        case kTangentialForce:
+            return (rotor->force - rotor->shaftAxis * rotor->force.dot(rotor->shaftAxis)).length();
+    }
+    return 0.0;
+}
+
+void CRotorManager::setRotorValue(int number, EValue which, double value) {
+    CRotor* rotor = getRotor(number);
+    if (!rotor) return;
+    const auto v = static_cast<float>(value);
+    switch (which) {
+        case kSpeed:
+            rotor->irps = v;
+            break;
+        case kBrake:
+            rotor->brake = v;
+            break;
+        case kThrust:
+            rotor->thrust = v;
+            break;
+        case kTorque:
+            rotor->torque = v;
+            break;
+        default:
+            break;
+    }
+}
+
+SVector CRotorManager::rotorAxis(int number) const {
+    const CRotor* rotor = getRotor(number);
+    return rotor ? rotor->shaftAxis : SVector{};
+}
+
+void CRotorManager::setRotorAxis(int number, const SVector& axis) {
+    if (CRotor* rotor = getRotor(number)) rotor->shaftAxis = axis;
 }
 
 // ---- queries ----

@@ -10,6 +10,7 @@
 #include "core/base/streamable.h"
 #include "core/math/position.h"
 #include "core/math/vector.h"
+#include "core/subsystems/rotorlink.h"
 
 class CControlMixerManager;
 class CDebugTextTarget;
@@ -18,7 +19,7 @@ class CRotor;
 class CTable;
 class StringList;
 
-class CRotorManager : public CStreamableObject {
+class CRotorManager : public CStreamableObject, public CRotorManagerLink {
 public:
     CRotorManager() = default;
     CRotorManager(const CRotorManager&) = delete;
@@ -63,6 +64,14 @@ public:
     float totalRemainingFraction() const;
     // The shaft speed the engines are given, in rpm: the system speed through the gear to them.
     double engineRpm() const;
+
+    // The rotors as the rotor subsystem reads and moves them.
+    int rotorCount() const override { return getCount(); }
+    double summedTorque() const override { return loadTorque; }
+    double rotorValue(int number, EValue which) const override;
+    void setRotorValue(int number, EValue which, double value) override;
+    SVector rotorAxis(int number) const override;
+    void setRotorAxis(int number, const SVector& axis) override;
 
     std::vector<CRotor*> rotors;  // owned
     std::int32_t disabled = 0;

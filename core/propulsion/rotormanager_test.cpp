@@ -242,4 +242,37 @@ TEST(RotorFixture, LightHelicopterRotorsHoverNearTheirWeight) {
     EXPECT_GT(manager.getLoadTorque(), 0.0f);
 }
 
+// The rotor subsystem's view: the values of rotor n, zeros and no writes for a missing one.
+TEST_F(RotorManagerTest, TheRotorsAreReadAndMovedByNumberForTheRotorSubsystem) {
+    readTwo();
+    CRotor* main = manager.getRotor(1);
+    main->irps = 40.0f;
+    main->designRpm = 400.0f;
+    main->shaftAxis = SVector(0.0, 1.0, 0.0);
+    main->force = SVector(3.0, -2.0, 4.0);
+    main->bladeAoa = 0.2f;
+    const CRotorManagerLink& link = manager;
+    EXPECT_EQ(link.rotorCount(), 2);
+    EXPECT_DOUBLE_EQ(link.rotorValue(1, CRotorManagerLink::kSpeed), 40.0);
+    EXPECT_DOUBLE_EQ(link.rotorValue(1, CRotorManagerLink::kRatedRpm), 400.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(link.rotorValue(1, CRotorManagerLink::kBladeAngleOfAttack)), 0.2f);
+    EXPECT_DOUBLE_EQ(link.rotorValue(1, CRotorManagerLink::kNormalForce), 2.0);
+    EXPECT_DOUBLE_EQ(link.rotorValue(1, CRotorManagerLink::kTangentialForce), 5.0);
+    EXPECT_DOUBLE_EQ(link.rotorValue(1, CRotorManagerLink::kBladePitch), 0.0);  // no collective
+    EXPECT_DOUBLE_EQ(link.rotorValue(3, CRotorManagerLink::kSpeed), 0.0);
+    manager.setRotorValue(1, CRotorManagerLink::kBrake, 0.5);
+    manager.setRotorValue(1, CRotorManagerLink::kThrust, 900.0);
+    manager.setRotorValue(1, CRotorManagerLink::kRatedRpm, 1.0);  // read only
+    manager.setRotorValue(3, CRotorManagerLink::kThrust, 1.0);
+    EXPECT_FLOAT_EQ(main->brake, 0.5f);
+    EXPECT_FLOAT_EQ(main->thrust, 900.0f);
+    EXPECT_FLOAT_EQ(main->designRpm, 400.0f);
+    manager.setRotorAxis(2, SVector(1.0, 0.0, 0.0));
+    EXPECT_DOUBLE_EQ(manager.rotorAxis(2).x, 1.0);
+    EXPECT_DOUBLE_EQ(manager.rotorAxis(9).x, 0.0);
+    manager.setTimeStep(0.1f);
+    manager.update();
+    EXPECT_DOUBLE_EQ(link.summedTorque(), manager.getLoadTorque());
+}
+
 }  // namespace

@@ -165,7 +165,7 @@ CAirBrakeControl& CAirBrakeControl::operator=(const CAirBrakeControl& other) {
     step_ = other.step_;
     retraction_ = other.retraction_;
     EventMessage::replaceWithCopy(this, flapMessage_, other.flapMessage_);
-    flap_ = other.flap_;
+    flap_ = nullptr;  // the copy finds its own flap control when it connects
     return *this;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -300,6 +302,23 @@ TEST_F(AirBrakeTest, TheDescriptionReadsBackAndTheSituationKeepsOnlyThePosition)
     const std::string saved = bodyText(airBrake, "levl");
     EXPECT_NE(saved.find("-- Desired Deflection (nd) --"), std::string::npos);
     EXPECT_EQ(saved.find("scal"), std::string::npos);
+}
+
+TEST_F(AirBrakeTest, ACopyKeepsTheLeverButFindsItsOwnFlapControl) {
+    CFlapControl flaps;
+    flaps.setOwner(&vehicle);
+    vehicle.addReceiver(&flaps);
+    readText(airBrake, "<scal>\n40\n<step>\n0.1\n<mFlp>\n<bgno>\n<grou>\n'flap'\n<endo>\n<posn>\n0.25\n<endo>\n");
+    airBrake.connect();
+    ASSERT_EQ(airBrake.flapControl(), &flaps);
+    const std::unique_ptr<CAirBrakeControl> copy(airBrake.clone());
+    EXPECT_DOUBLE_EQ(copy->getBrakePosition(), 0.25);
+    EXPECT_DOUBLE_EQ(copy->getScale(), 40.0);
+    EXPECT_NEAR(copy->getStep(), 0.1, 1e-7);
+    EXPECT_EQ(copy->retraction(), 0);
+    EXPECT_EQ(copy->flapControl(), nullptr);
+    EXPECT_NE(bodyText(*copy).find("-- Flap System --"), std::string::npos);
+    vehicle.removeReceiver(&flaps);
 }
 
 }  // namespace

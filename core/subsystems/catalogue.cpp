@@ -8,6 +8,7 @@
 #include "core/subsystems/audiopanel.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/brakecontrol.h"
+#include "core/subsystems/cabin.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/cowlflap.h"
 #include "core/subsystems/dependent.h"
@@ -16,17 +17,21 @@
 #include "core/subsystems/enginegauges.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/fuelmath.h"
 #include "core/subsystems/fuelselect.h"
 #include "core/subsystems/fuelsubsystems.h"
 #include "core/subsystems/gearcontrol.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/indicators.h"
+#include "core/subsystems/keyedsystem.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
+#include "core/subsystems/oxygen.h"
 #include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/pressurization.h"
+#include "core/subsystems/rotorsubsystem.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/subsystem.h"
@@ -34,16 +39,6 @@
 #include "support/tag.h"
 
 namespace {
-
-// The classes that have not joined yet: their records, with no creator until they do.
-const SClassInfo kOxygen("COxygen", makeTag("oxyg"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kEmergencyLocator("CEmergencyLocator", makeTag("elts"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kTempControl("CTempControl", makeTag("temp"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kWiperControl("CWiperControl", makeTag("wipe"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kFuelMath("CFuelMath", makeTag("fMat"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kKeyedSystem("CKeyedSystem", makeTag("keyd"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kTimeDelay("CTimeDelay", makeTag("tdla"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kRotorSubsystem("CRotorSubsystem", makeTag("rtrs"), nullptr, &CDependent::classRecord, 0);
 
 // Every class of the catalogue, parents before their children.
 const SCatalogueEntry kCatalogue[] = {
@@ -118,14 +113,14 @@ const SCatalogueEntry kCatalogue[] = {
     {&CLightSettingState::classRecord, false},
     {&CGearWarning::classRecord, false},
     {&CDigitalClockOATSystem::classRecord, false},
-    {&kOxygen, false},
-    {&kEmergencyLocator, false},
+    {&COxygen::classRecord, false},
+    {&CEmergencyLocator::classRecord, false},
     {&CEngineMonitor::classRecord, false},
     {&CMarkerPanel::classRecord, false},
     {&CContactor::classRecord, false},
     {&CFlasher::classRecord, false},
-    {&kTempControl, false},
-    {&kWiperControl, false},
+    {&CTempControl::classRecord, false},
+    {&CWiperControl::classRecord, false},
     {&CTemperatureAirSpeedDisplay::classRecord, false},
     {&CHistory::classRecord, false},
     {&COnGroundMonitor::classRecord, false},
@@ -133,10 +128,10 @@ const SCatalogueEntry kCatalogue[] = {
     {&CSpeedMonitor::classRecord, false},
     {&CInverter::classRecord, false},
     {&CAccelerometer::classRecord, false},
-    {&kFuelMath, false},
-    {&kKeyedSystem, false},
-    {&kTimeDelay, false},
-    {&kRotorSubsystem, false},
+    {&CFuelMath::classRecord, false},
+    {&CKeyedSystem::classRecord, false},
+    {&CTimeDelay::classRecord, false},
+    {&CRotorSubsystem::classRecord, false},
     {&CEngineSubsystem::classRecord, false},
     {&CTwinEngineMonitor::classRecord, true},
     {&CSynchrophaser::classRecord, false},

@@ -86,6 +86,8 @@ public:
     std::int32_t page = -1;  // the watch last chosen; -1 before any is
 };
 
+class CAirspeedIndicatorBase;
+
 class CTemperatureAirSpeedDisplay : public CDependent {
 public:
     static const SClassInfo classRecord;
@@ -95,11 +97,20 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CTemperatureAirSpeedDisplay* clone() const override;
+    // Finds the airspeed indicator through the airspeed message; a miss goes to the log.
+    void connect() override;
+    // 'mode' is read and written; the rest is the node's.
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     virtual void setMode(std::int32_t m) { mode = m; }
     virtual std::int32_t getMode() const { return mode; }
+    // °F, the owner's; 0 without an owner.
+    virtual float outsideAirTemperature() const;
+    virtual float totalAirTemperature() const;
+    // The airspeed indicator's; 0 without one.
+    virtual float trueAirspeed() const;
 
     std::int32_t mode = 0;
-    CDependent* airspeed = nullptr;  // found when connecting; never copied
+    CAirspeedIndicatorBase* airspeed = nullptr;  // found when connecting; never copied
     EventMessage* airspeedSystem = nullptr;
 };
 

@@ -47,6 +47,16 @@ CInverter::CInverter() : CDependent(makeTag("nvrt")) { hardware_ = hardware::INV
 
 CInverter* CInverter::clone() const { return copyOf(*this); }
 
+float CInverter::collectVoltage() {
+    CDependent::collectVoltage();
+    return 0.0f;
+}
+
+void CInverter::spreadVoltage(float*) {
+    float own = getVoltage();
+    CDependent::spreadVoltage(&own);
+}
+
 // ---- flasher ----
 
 CFlasher::CFlasher() : CDependent(makeTag("flsh")) { hardware_ = hardware::FLASHER; }

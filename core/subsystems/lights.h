@@ -16,6 +16,10 @@ public:
     CInverter();
     const SClassInfo* classInfo() const override { return &classRecord; }
     CInverter* clone() const override;
+    // Visits the nodes it feeds but hands nothing up: their voltage is its own, not the bus's.
+    float collectVoltage() override;
+    // Spreads its own voltage, whatever the bus above it carries.
+    void spreadVoltage(float* volts) override;
 };
 
 class CFlasher : public CDependent {

@@ -373,4 +373,30 @@ TEST(Annunciator, NeedsTheSystemsContainer) {
     EXPECT_FATAL(annunciator.connect(), "Annunciator: No Electrical Systems");
 }
 
+// An inverter on a 28 V bus feeds its nodes its own 115 V and hands the bus nothing up.
+TEST(Inverter, FeedsItsOwnVoltageAndHidesItFromTheBus) {
+    CDependent bus, radar;
+    CInverter inverter;
+    readText(bus, "<unId>\nbus1\n<volt>\n28\n<endo>\n");
+    readText(inverter, "<unId>\nnvrt\n<volt>\n115\n<endo>\n");
+    readText(radar, "<unId>\nwrdr\n<endo>\n");
+    auto wire = [](CDependent& node, CDependent& source) {
+        node.addWire(new CWireInfo(source.unitId(), hardware::BUS));
+        node.addIndependent(&source);
+        source.addDependent(&node);
+    };
+    CDependent* const nodes[] = {&bus, &inverter, &radar};
+    for (CDependent* node : nodes) node->prepareMessages();
+    wire(inverter, bus);
+    wire(radar, inverter);
+    for (CDependent* node : nodes) node->updateActivity();
+    ASSERT_EQ(radar.isActive(), 1);
+    EXPECT_FLOAT_EQ(inverter.collectVoltage(), 0.0f);
+    bus.evaluatePower();
+    EXPECT_FLOAT_EQ(bus.getVoltage(), 28.0f);
+    EXPECT_FLOAT_EQ(inverter.getVoltage(), 115.0f);
+    EXPECT_FLOAT_EQ(radar.getVoltage(), 115.0f);
+    EXPECT_EQ(inverter.getHardware(), hardware::INVERTER);
+}
+
 }  // namespace

@@ -37,13 +37,13 @@ CSteeringControl::~CSteeringControl() { delete masterMessage_; }
 CSteeringControl& CSteeringControl::operator=(const CSteeringControl& other) {
     if (&other == this) return *this;
     CDependent::operator=(other);
-    wheels_ = other.wheels_;
-    master_ = other.master_;
+    // A copy starts centred and finds its own master when it connects.
+    master_ = nullptr;
     EventMessage::replaceWithCopy(this, masterMessage_, other.masterMessage_);
-    restriction_ = other.restriction_;
-    steer_ = other.steer_;
+    wheels_ = other.wheels_;
     slave_ = other.slave_;
     step_ = other.step_;
+    restriction_ = other.restriction_;
     direct_ = other.direct_;
     return *this;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 
 #include "core/object/eventmsg.h"
@@ -109,6 +111,21 @@ TEST_F(SteeringTest, TheDescriptionWritesEveryFieldInOrderAndReadsBack) {
     EXPECT_DOUBLE_EQ(copy.getPosition(), 0.25);
     EXPECT_EQ(copy.restriction(), 10);
     EXPECT_NEAR(copy.getStep(), 0.02, 1e-7);
+}
+
+TEST_F(SteeringTest, ACopyKeepsItsSettingsButStartsCentredWithoutAMaster) {
+    CRudderControl rudder;
+    rudder.setOwner(&vehicle);
+    vehicle.addReceiver(&rudder);
+    bind("<ster>\n0.25\n<fail>\n10\n<slav>\n1\n<step>\n0.02\n<drct>\n0\n<_mr_>\n<bgno>\n<grou>\n'rudr'\n<endo>\n<endo>\n");
+    vehicle.removeReceiver(&rudder);
+    ASSERT_EQ(steering.master(), &rudder);
+    const std::unique_ptr<CSteeringControl> copy(steering.clone());
+    EXPECT_DOUBLE_EQ(copy->getPosition(), 0.0);
+    EXPECT_EQ(copy->master(), nullptr);
+    EXPECT_EQ(copy->restriction(), 10);
+    EXPECT_NEAR(copy->getStep(), 0.02, 1e-7);
+    EXPECT_NE(bodyText(*copy).find("-- Master Control --"), std::string::npos);
 }
 
 TEST_F(SteeringTest, AWrittenDescriptionKeepsItsMaster) {

@@ -12,6 +12,7 @@ class CEngineManagerLink;
 class CPortManagerLink;
 class CFuelGroupLink;
 class CFuelModelLink;
+class CRotorManagerLink;
 
 // What a gear handle moves: the wheels of a wheel manager, or an older gear manager.
 class CGearMover {
@@ -158,6 +159,25 @@ public:
     virtual void setDeiceFlag(CSimulatedObject* object, int on) {
         (void)object;
         (void)on;
+    }
+    // What the fuel computer reads of the vehicle's fuel network: whether it has one, its
+    // usable fuel (gallons) and what its taps draw (gallons per second).
+    virtual bool hasFuelNetwork(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return false;
+    }
+    virtual double usableFuelGallons(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return 0.0;
+    }
+    virtual double tapFlowGallons(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return 0.0;
+    }
+    // The vehicle's rotors; none when it has none.
+    virtual CRotorManagerLink* rotorManager(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return nullptr;
     }
 };
 

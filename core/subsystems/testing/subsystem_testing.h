@@ -291,3 +291,20 @@ inline EventMessage addressed(const char* unitId, const char* dataTag, std::int3
     m.setAddressPart(kAddressUnit, unit);
     return m;
 }
+
+// A `getd` or `setd` with a real value, and the real answer expected.
+struct SRealMessageCase {
+    std::uint32_t id;
+    const char* dataTag;
+    double value;
+    double answer;
+};
+
+// Sends the message with a real value to the unit; the value of the answer.
+inline double sendReal(CEventHandler& handler, std::uint32_t id, const char* unitId, const char* dataTag,
+                       double value) {
+    EventMessage m = addressed(unitId, dataTag);
+    m.setRealValue(value);
+    handler.receiveMessage(id, m.group, m);
+    return m.realValue();
+}
