@@ -49,6 +49,8 @@ def wire(tag, hardware):
 
 
 # (class tag, unit id, comment, hardware, hardware code, wired to, extra lines)
+# The fuel computer (fMat) reads a fuel network, and the twin burns from the trainer's tank
+# model, which has none: it joins with a network of the twin's own.
 TWIN_SYSTEMS = [
     ("nvrt", "nvrt", "inverter: 115 V for the radar", "OTHER", 7, ("bus1", "BUS"), ["\t\t<volt> -- output (volts) --", "\t\t115."]),
     ("wrdr", "wrdr", "weather radar", "OTHER", 7, ("nvrt", "OTHER"), []),
@@ -59,7 +61,6 @@ TWIN_SYSTEMS = [
     ("elts", "elts", "emergency locator", "OTHER", 7, ("bus1", "BUS"), []),
     ("wipe", "wipe", "windscreen wipers", "OTHER", 7, ("bus1", "BUS"), []),
     ("temp", "temp", "cabin temperature", "OTHER", 7, ("bus1", "BUS"), []),
-    ("fMat", "fMat", "fuel computer", "OTHER", 7, ("bus1", "BUS"), []),
     ("keyd", "door", "cabin door", "OTHER", 7, ("bus1", "BUS"), ["\t\t<part> -- keyed part --", "\t\tDoor"]),
     ("keyd", "wipr", "wiper arms", "OTHER", 7, ("bus1", "BUS"), ["\t\t<part> -- keyed part --", "\t\tWiperLeft",
                                                                 "\t\t<part> -- keyed part --", "\t\tWiperRight"]),

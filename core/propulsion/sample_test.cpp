@@ -23,9 +23,11 @@
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/fuelsubsystems.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
+#include "core/subsystems/oxygen.h"
 #include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/steeringcontrol.h"
@@ -180,7 +182,8 @@ protected:
         {"natr", &newObjectAs<CSubsystem, CAlternator>},      {"fsrc", &newObjectAs<CSubsystem, CFuelSource>},
         {"fgag", &newObjectAs<CSubsystem, CFuelGage>},        {"fflw", &newObjectAs<CSubsystem, CFuelflowGage>},
         {"ftnk", &newObjectAs<CSubsystem, CFuelTank>},        {"annr", &newObjectAs<CSubsystem, CAnnunciator>},
-        {"anlt", &newObjectAs<CSubsystem, CAnnunciatorLight>}};
+        {"anlt", &newObjectAs<CSubsystem, CAnnunciatorLight>}, {"doat", &newObjectAs<CSubsystem, CDigitalClockOATSystem>},
+        {"elts", &newObjectAs<CSubsystem, CEmergencyLocator>}};
     TrainerLink link;
     CTestEngineManager engines{1};
     CTestBrakes wheels;
@@ -233,7 +236,7 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 83u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 85u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;
