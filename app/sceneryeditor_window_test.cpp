@@ -248,10 +248,18 @@ void checkTheMarker() {
     // From the side, level with it: the upright cross is the globe's.
     SPosition side = onGroundAhead(marker->position(), heading, -80.0);
     side.altitude = marker->position().altitude + 12.0;
+    // The other vehicles are hidden too: the traffic's parked airplanes may stand in the way.
+    std::vector<CWorldObject*> others;
+    for (std::uint32_t i = 1; i <= situation->simulatedObjects->count(); ++i)
+        if (auto* vehicle = dynamic_cast<CVehicle*>(situation->simulatedObjects->at(i));
+            vehicle && vehicle != trainer && vehicle->testGestalt(gestalt::visible))
+            others.push_back(vehicle);
+    for (CWorldObject* o : others) o->clearGestalt(gestalt::visible);
     gShowEditMarker = 0;
     const SFrame without = frameFrom(side, 0.0, heading, {trainer});
     gShowEditMarker = 1;
     const SFrame with = frameFrom(side, 0.0, heading, {trainer});
+    for (CWorldObject* o : others) o->setGestalt(gestalt::visible);
     std::fprintf(stderr, "globe marker: %d red pixels with it, %d without\n", redPixels(with), redPixels(without));
     check(redPixels(with) >= redPixels(without) + 300, "the globe's draw pass draws the marker at the user object");
 }
