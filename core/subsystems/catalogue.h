@@ -1,6 +1,6 @@
 // The catalogue of the aircraft subsystem classes: every class's registration record (name,
-// tag, creator, parent), parents first. Classes that have not joined the program yet keep a
-// record without a creator, so names, lineage and signatures are known for all of them.
+// tag, creator, parent), parents first, so names, lineage and signatures are known for all of
+// them.
 #pragma once
 
 #include <cstdint>
