@@ -1,5 +1,5 @@
-// The sample helicopter's 1/60 s frame (its description, flight controls, mixers, main and tail
-// rotor) against the sample trainer's frame in flight, in the same process, as a
+// The sample helicopter's 1/60 s frame (its description, turboshaft, flight controls, mixers, main
+// and tail rotor) against the sample trainer's frame in flight, in the same process, as a
 // ratio; the helicopter's frame counts its allocations (none are allowed).
 #include <benchmark/benchmark.h>
 
@@ -35,6 +35,7 @@ public:
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         CMemoryStream stream(text.data(), static_cast<std::uint32_t>(text.size()), "sveh", 0, CStream::kTextMode);
         readFrom(stream, 1);
+        loadPartFile(2, "zylrotor.eng");
         loadPartFile(4, "zylrotor.amp");
         loadPartFile(9, "zylrotor.mix");
         loadPartFile(14, "zylwasp.rtr");
