@@ -142,7 +142,7 @@ std::string sampleEntries() {
     // The subsystems that need what this bare vehicle lacks (the DME panel its radio manager,
     // the others its lights, ports, fuel or wings) are left out, each entry up to the next one.
     for (const char* head : {"\tdmep ", "\tbulb ", "\tstal ", "\tALTI ", "\tSPED ", "\tVSI_ ", "\tphsw ", "\tfsrc ",
-                             "\tfgag ", "\tfflw "}) {
+                             "\tfgag ", "\tfflw ", "\tftnk "}) {
         for (std::size_t at = entries.find(head); at != std::string::npos; at = entries.find(head)) {
             const std::size_t start = entries.rfind("<subs>", at);
             const std::size_t next = entries.find("<subs>", at);
