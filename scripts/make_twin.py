@@ -7,17 +7,15 @@ what can be is shared with it (zyltwin.nfo names the trainer's other files):
 - world/zyltwin.amp: the trainer's subsystem list, its second engine's entry added and the
   piston engine's magnetos left out, with the twin's own systems: weather radar on a 115 V
   inverter, traffic display, flight management system, oxygen, emergency locator, wipers,
-  cabin heat, fuel computer, keyed door and wipers, the avionics delay, audio panel, marker
-  panel, engine monitor, clock and outside-air thermometer, air-data display and
-  pressurisation, all on the bus the master switch powers. A system whose class the program
-  does not make yet (its registration row still waits) is left out until it does.
+  cabin heat, keyed door and wipers, the avionics delay, audio panel, marker panel, engine
+  monitor, clock and outside-air thermometer, air-data display and pressurisation, all on the
+  bus the master switch powers.
 - data/zyltwin.pnl: the twin's panel, the trainer's for now.
 - world/zyltwin.sit: the twin on runway 24 of Zylvane Valley at 10:00, engines running, in the
   cockpit, the trainer parked on the apron.
 
     make_twin.py <source folder> <program folder>"""
 import os
-import re
 import sys
 
 BEGIN = "<bgno> ========== BEGIN OBJECT =========="
@@ -33,12 +31,6 @@ def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", newline="") as f:
         f.write(text)
-
-
-def pending_subsystems(source):
-    """The subsystem tags whose registration row still waits for its class."""
-    text = read(os.path.join(source, "app", "registrations.cpp"))
-    return set(re.findall(r'PENDING\(subs, "(.{4})"', text))
 
 
 def wire(tag, hardware):
@@ -87,7 +79,7 @@ def entries(text):
     return lines, starts
 
 
-def twin_amp(trainer, pending):
+def twin_amp(trainer):
     nl = "\r\n" if "\r\n" in trainer else "\n"
     lines, starts = entries(trainer.replace("\r\n", "\n"))
     out = lines[:starts[0]]
@@ -110,8 +102,7 @@ def twin_amp(trainer, pending):
             second[last:last] = ["\t\t<eNum> -- engine number --", "\t\t2"]
             out += second
     for system in TWIN_SYSTEMS:
-        if system[0] not in pending:
-            out += system_entry(*system)
+        out += system_entry(*system)
     last = max(i for i, l in enumerate(lines) if l.startswith("<endo>"))
     out += lines[last:]
     return nl.join(out)
@@ -149,10 +140,9 @@ def twin_situation(default, traffic):
 def main():
     source, program = sys.argv[1], sys.argv[2]
     data = os.path.join(source, "data")
-    pending = pending_subsystems(source)
     write(os.path.join(program, "world", "zyltwin.ngn"),
           twin_engine(read(os.path.join(source, "core", "propulsion", "testing", "turbines", "turboprop.ngn"))))
-    write(os.path.join(program, "world", "zyltwin.amp"), twin_amp(read(os.path.join(data, "world", "zylhawk.amp")), pending))
+    write(os.path.join(program, "world", "zyltwin.amp"), twin_amp(read(os.path.join(data, "world", "zylhawk.amp"))))
     write(os.path.join(program, "data", "zyltwin.pnl"), read(os.path.join(data, "data", "zylhawk.pnl")))
     write(os.path.join(program, "world", "zyltwin.sit"),
           twin_situation(read(os.path.join(data, "world", "default.sit")), read(os.path.join(data, "world", "traffic.sit"))))
