@@ -5,8 +5,8 @@
 
 #include "cockpit/gauges/areagauge.h"
 #include "cockpit/gauges/setframe.h"
-#include "core/base/podset.h"
 #include "core/base/framestep.h"
+#include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/object/registry.h"
 #include "core/subsystems/pressurization.h"
@@ -61,11 +61,8 @@ int CCabinPressureRateKnobGauge::handleTag(const char* tagText, CStream& stream)
         case makeTag("knob"):
             rateArea.readFrom(stream, 1);
             return kHandled;
-        case makeTag("imag"):
-        case makeTag("over"):
-            return CBitmapGauge::handleTag(tagText, stream);
         default:
-            return CGauge::handleTag(tagText, stream);
+            return CBitmapGauge::handleTag(tagText, stream);
     }
 }
 
@@ -227,11 +224,8 @@ int CCabinPressureGauge::handleTag(const char* tagText, CStream& stream) {
             differentialNeedle.readFrom(stream, 1);
             return kHandled;
         case makeTag("bmap"):
-        case makeTag("imag"):
-        case makeTag("over"):
-            return CBitmapGauge::handleTag(tagText, stream);
         default:
-            return CGauge::handleTag(tagText, stream);
+            return CBitmapGauge::handleTag(tagText, stream);
     }
 }
 

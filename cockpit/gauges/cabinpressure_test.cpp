@@ -23,10 +23,12 @@ std::string cabinKnobBody(int frames, bool altitudeArea = true) {
     ScopedGaugeArt::writeFramesFrom("calt", frames, 4, 1);
     ScopedGaugeArt::writeFramesFrom("crat", 4, 4, 40);
     ScopedGaugeArt::writeFramesFrom("ckno", 4, 4, 60);
-    std::string body = "<size>\n10\n10\n60\n40\n<alti>\n0\n10000\n<rate>\n100\n2000\n<spac>\n250\n"
-                       "<bmap>\ncalt.pbg\n<ofxy>\n6\n6\n"
-                       "<knob>\n<bgno>\n<rect>\n30\n0\n59\n39\n<bmap>\ncrat.pbg\n<help>\nCabin rate\n<endo>\n";
-    if (altitudeArea) body += "<cabn>\n<bgno>\n<rect>\n0\n0\n29\n39\n<bmap>\nckno.pbg\n<help>\nCabin altitude\n<endo>\n";
+    std::string body =
+        "<size>\n10\n10\n60\n40\n<alti>\n0\n10000\n<rate>\n100\n2000\n<spac>\n250\n"
+        "<bmap>\ncalt.pbg\n<ofxy>\n6\n6\n"
+        "<knob>\n<bgno>\n<rect>\n30\n0\n59\n39\n<bmap>\ncrat.pbg\n<help>\nCabin rate\n<endo>\n";
+    if (altitudeArea)
+        body += "<cabn>\n<bgno>\n<rect>\n0\n0\n29\n39\n<bmap>\nckno.pbg\n<help>\nCabin altitude\n<endo>\n";
     return body;
 }
 

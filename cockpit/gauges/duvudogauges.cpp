@@ -35,9 +35,13 @@ void readTwoNames(CStream& stream, StringSB& first, StringSB& second) {
 
 // ---- the autopilot panel ----
 
+std::array<CClickArea*, 10> CDuvudoAPPanel::areas() {
+    return {&rollLeftArea,   &rollRightArea, &pitchUpArea, &pitchDownArea,   &transferArea,
+            &turbulenceArea, &yawOnArea,     &yawOffArea,  &autopilotOnArea, &autopilotOffArea};
+}
+
 CClickArea* CDuvudoAPPanel::areaOf(std::uint32_t tag) {
-    for (CClickArea* area : {&rollLeftArea, &rollRightArea, &pitchUpArea, &pitchDownArea, &transferArea,
-                             &turbulenceArea, &yawOnArea, &yawOffArea, &autopilotOnArea, &autopilotOffArea})
+    for (CClickArea* area : areas())
         if (makeTag(area->name) == tag) return area;
     return nullptr;
 }
@@ -66,9 +70,7 @@ void CDuvudoAPPanel::readFinished() {
     loadDuvudoSet(autopilotSet, autopilotSetName);
     loadDuvudoSet(rollSet, rollSetName);
     loadDuvudoSet(pitchSet, pitchSetName);
-    for (CClickArea* area : {&rollLeftArea, &rollRightArea, &pitchUpArea, &pitchDownArea, &transferArea,
-                             &turbulenceArea, &yawOnArea, &yawOffArea, &autopilotOnArea, &autopilotOffArea})
-        area->setOffset(x, y);
+    for (CClickArea* area : areas()) area->setOffset(x, y);
 }
 
 void CDuvudoAPPanel::fetchValue() {
@@ -143,10 +145,10 @@ void CDuvudoAPPanel::showHelp(int px, int py) {
 }
 
 int CDuvudoAPPanel::setCursor(std::int32_t px, std::int32_t py) {
-    if (CClickArea* area = firstAreaAt({&rollLeftArea, &rollRightArea, &pitchUpArea, &pitchDownArea, &yawOnArea,
-                                        &yawOffArea, &autopilotOnArea, &autopilotOffArea, &transferArea,
-                                        &turbulenceArea},
-                                       px, py))
+    if (CClickArea* area =
+            firstAreaAt({&rollLeftArea, &rollRightArea, &pitchUpArea, &pitchDownArea, &yawOnArea, &yawOffArea,
+                         &autopilotOnArea, &autopilotOffArea, &transferArea, &turbulenceArea},
+                        px, py))
         return area->setCursor(this);
     return CGauge::setCursor(px, py);
 }
@@ -163,9 +165,7 @@ void CDuvudoAPPanel::findArtFiles(StringList& list) {
     CGauge::findArtFiles(list);
     for (const StringSB* name : {&yawSetName, &autopilotSetName, &rollSetName, &pitchSetName})
         if (!name->isEmpty()) findArtFile(name->text(), list);
-    for (CClickArea* area : {&rollLeftArea, &rollRightArea, &pitchUpArea, &pitchDownArea, &transferArea,
-                             &turbulenceArea, &yawOnArea, &yawOffArea, &autopilotOnArea, &autopilotOffArea})
-        area->findArtFiles(list);
+    for (CClickArea* area : areas()) area->findArtFiles(list);
 }
 
 // ---- the temperature and airspeed display ----
@@ -225,8 +225,7 @@ void CDuvudoTemperatureAirSpeedGauge::drawNeedles() {
     drawRightAligned(digits, text, left + airspeedField.right, top + airspeedField.top);
 }
 
-int CDuvudoTemperatureAirSpeedGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t,
-                                               CEventHandler** target) {
+int CDuvudoTemperatureAirSpeedGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t, CEventHandler** target) {
     if (!totalButton.contains(px, py)) return 0;
     if (display) display->setMode(1);
     if (target) *target = this;

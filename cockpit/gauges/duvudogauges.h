@@ -6,6 +6,7 @@
 //          airspeed, total shown while its button is held
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "cockpit/framework/clickarea.h"
@@ -58,6 +59,8 @@ public:
     CAutopilotMasterPanel* master = nullptr;
 
 private:
+    // The ten areas in the order of the members.
+    std::array<CClickArea*, 10> areas();
     CClickArea* areaOf(std::uint32_t tag);
 };
 

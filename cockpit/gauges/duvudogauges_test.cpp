@@ -22,7 +22,10 @@ namespace {
 class CRecordingMaster : public CAutopilotMasterPanel {
 public:
     std::int32_t isActive() const override { return on ? 1 : 0; }
-    void transfer() override { requests.push_back("xfer"); side = 3 - side; }
+    void transfer() override {
+        requests.push_back("xfer");
+        side = 3 - side;
+    }
     std::int32_t secondPanelSelected() const override { return side == 2 ? 1 : 0; }
     void setRockerUp(std::int32_t v) override { up = v; }
     void setRockerDown(std::int32_t v) override { down = v; }
@@ -49,8 +52,8 @@ public:
 // sets and the xfer and turb areas' sets 3 frames each, told apart by their first index.
 const char* const kDuvudoAreas[] = {"left", "rght", "up__", "down", "xfer", "turb", "ydon", "ydof", "apon", "apof"};
 int duvudoAreaX(int k) { return k * 10 + 5; }
-constexpr int kDuvLeft = 0, kDuvRight = 1, kDuvUp = 2, kDuvDown = 3, kDuvXfer = 4, kDuvTurb = 5, kDuvYawOn = 6, kDuvYawOff = 7, kDuvApOn = 8,
-              kDuvApOff = 9;
+constexpr int kDuvLeft = 0, kDuvRight = 1, kDuvUp = 2, kDuvDown = 3, kDuvXfer = 4, kDuvTurb = 5, kDuvYawOn = 6,
+              kDuvYawOff = 7, kDuvApOn = 8, kDuvApOff = 9;
 
 class DuvudoPanelTest : public ::testing::Test {
 protected:
@@ -77,7 +80,8 @@ protected:
         frame.bytes().assign(frame.bytes().size(), 0);
         panel->drawNeedles();
         std::vector<std::uint32_t> out;
-        for (int k : {kDuvYawOn, kDuvApOn, kDuvLeft, kDuvUp, kDuvXfer, kDuvTurb}) out.push_back(frame.pixel(k * 10 + 1, 1));
+        for (int k : {kDuvYawOn, kDuvApOn, kDuvLeft, kDuvUp, kDuvXfer, kDuvTurb})
+            out.push_back(frame.pixel(k * 10 + 1, 1));
         return out;
     }
 
@@ -122,8 +126,10 @@ TEST_F(DuvudoPanelTest, TheButtonsEngageDisengageAndTransferWithoutCapture) {
         int area;
         std::int32_t CRecordingMaster::*state;
         std::int32_t value;
-    } buttons[] = {{kDuvYawOn, &CRecordingMaster::yaw, 1},  {kDuvApOn, &CRecordingMaster::engaged, 1},
-                   {kDuvTurb, &CRecordingMaster::turbulence, 1}, {kDuvYawOff, &CRecordingMaster::yaw, 0},
+    } buttons[] = {{kDuvYawOn, &CRecordingMaster::yaw, 1},
+                   {kDuvApOn, &CRecordingMaster::engaged, 1},
+                   {kDuvTurb, &CRecordingMaster::turbulence, 1},
+                   {kDuvYawOff, &CRecordingMaster::yaw, 0},
                    {kDuvApOff, &CRecordingMaster::engaged, 0}};
     for (const auto& b : buttons) {
         EXPECT_EQ(panel->mouseDown(duvudoAreaX(b.area), 5, 1, nullptr), 0) << kDuvudoAreas[b.area];

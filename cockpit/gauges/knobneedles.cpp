@@ -106,8 +106,7 @@ int CN1NeedleGauge::mouseUp(std::int32_t, std::int32_t, std::int32_t) {
 }
 
 void CN1NeedleGauge::knobHelpLine(char* line, int size) const {
-    std::snprintf(line, static_cast<std::size_t>(size), translateFormat("%d%% rpm"),
-                  truncToInt32(message.realValue()));
+    std::snprintf(line, static_cast<std::size_t>(size), translateFormat("%d%% rpm"), truncToInt32(message.realValue()));
 }
 
 // ---- angle of attack ----

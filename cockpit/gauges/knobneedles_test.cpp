@@ -19,7 +19,8 @@ namespace {
 // The dial at (10, 10), 60 x 60, its knob (40, 40)-(59, 59) of it with a 4-frame set.
 std::string n1DialBody(const std::string& extra = "") {
     ScopedGaugeArt::writeFramesFrom("n1kn", 4, 4, 1);
-    return "<size>\n10\n10\n60\n60\n<knob>\n<bgno>\n<rect>\n40\n40\n59\n59\n<bmap>\nn1kn.pbg\n<help>\nN1 set\n<endo>\n" +
+    return "<size>\n10\n10\n60\n60\n<knob>\n<bgno>\n<rect>\n40\n40\n59\n59\n<bmap>\nn1kn.pbg\n<help>\nN1 "
+           "set\n<endo>\n" +
            extra;
 }
 constexpr int kN1Knob = 60;

@@ -15,17 +15,16 @@
 #include "ui/gps/kln89gps.h"
 
 const SClassInfo CRoverazNavGpsPanelGauge::classRecord("CRoverazNavGpsPanelGauge", makeTag("mngp"),
-                                                       &newObject<CRoverazNavGpsPanelGauge>,
-                                                       &CBitmapGauge::classRecord, 0);
+                                                       &newObject<CRoverazNavGpsPanelGauge>, &CBitmapGauge::classRecord,
+                                                       0);
 const SClassInfo CZylhawkNavGpsPanelGauge::classRecord("CZylhawkNavGpsPanelGauge", makeTag("sngp"),
-                                                       &newObject<CZylhawkNavGpsPanelGauge>,
-                                                       &CBitmapGauge::classRecord, 0);
+                                                       &newObject<CZylhawkNavGpsPanelGauge>, &CBitmapGauge::classRecord,
+                                                       0);
 const SClassInfo CRoverazCHTIndicatorGauge::classRecord("CRoverazCHTIndicatorGauge", makeTag("mcht"),
                                                         &newObject<CRoverazCHTIndicatorGauge>,
                                                         &CBitmapGauge::classRecord, 0);
 const SClassInfo CRoverazCHTButtonGauge::classRecord("CRoverazCHTButtonGauge", makeTag("mchb"),
-                                                     &newObject<CRoverazCHTButtonGauge>, &CBitmapGauge::classRecord,
-                                                     0);
+                                                     &newObject<CRoverazCHTButtonGauge>, &CBitmapGauge::classRecord, 0);
 
 namespace {
 
@@ -77,18 +76,6 @@ void readPlace(CStream& stream, SNavGpsLight& light) {
     stream.readInt(light.y);
 }
 
-// The bitmap gauge's own picture tags; any other tag is any gauge's.
-int navGpsBaseTag(CBitmapGauge& gauge, const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("bmap"):
-        case makeTag("imag"):
-        case makeTag("over"):
-            return gauge.CBitmapGauge::handleTag(tagText, stream);
-        default:
-            return gauge.CGauge::handleTag(tagText, stream);
-    }
-}
-
 int areaCursor(CGauge& gauge, std::initializer_list<CClickArea*> areas, std::int32_t px, std::int32_t py) {
     if (CClickArea* area = firstAreaAt(areas, px, py)) return area->setCursor(&gauge);
     return gauge.CGauge::setCursor(px, py);
@@ -115,8 +102,8 @@ int CNavGpsPanelBase::mouseDown(std::int32_t px, std::int32_t py, std::int32_t, 
     return 0;
 }
 
-void CNavGpsPanelBase::drawSourceAndGps(std::int64_t left, std::int64_t top, SNavGpsLight& nav,
-                                        SNavGpsLight& gpsLight, SNavGpsLight& msg, SNavGpsLight& wpt) {
+void CNavGpsPanelBase::drawSourceAndGps(std::int64_t left, std::int64_t top, SNavGpsLight& nav, SNavGpsLight& gpsLight,
+                                        SNavGpsLight& msg, SNavGpsLight& wpt) {
     if (autopilotActive()) {
         const std::int32_t source = autopilot->fcsSwitchPosition();
         if (source >= 1) drawLight(nav, left, top);
@@ -143,17 +130,17 @@ int CRoverazNavGpsPanelGauge::handleTag(const char* tagText, CStream& stream) {
         readPlace(stream, lights[i]);
         return kHandled;
     }
-    for (CClickArea* area : {&navButton, &aprButton, &crsButton, &msgButton, &yawButton}) {
+    for (CClickArea* area : buttons()) {
         if (tag != makeTag(area->name)) continue;
         area->readFrom(stream, 1);
         return kHandled;
     }
-    return navGpsBaseTag(*this, tagText, stream);
+    return CBitmapGauge::handleTag(tagText, stream);
 }
 
 void CRoverazNavGpsPanelGauge::readFinished() {
     CBitmapGauge::readFinished();
-    for (CClickArea* area : {&navButton, &aprButton, &crsButton, &msgButton, &yawButton}) area->setOffset(x, y);
+    for (CClickArea* area : buttons()) area->setOffset(x, y);
 }
 
 void CRoverazNavGpsPanelGauge::drawNeedles() {
@@ -191,7 +178,7 @@ int CRoverazNavGpsPanelGauge::setCursor(std::int32_t px, std::int32_t py) {
 void CRoverazNavGpsPanelGauge::setBrightness(float level) {
     CBitmapGauge::setBrightness(level);
     const float lit = getBrightness();
-    for (CClickArea* area : {&navButton, &aprButton, &crsButton, &msgButton, &yawButton}) area->setBrightness(lit);
+    for (CClickArea* area : buttons()) area->setBrightness(lit);
     for (SNavGpsLight& light : lights) {
         if (!light.bitmap.isEmpty()) light.bitmap.setBrightness(lit);
         if (light.frames.count > 0) light.frames.setBrightness(lit);
@@ -226,7 +213,7 @@ int CZylhawkNavGpsPanelGauge::handleTag(const char* tagText, CStream& stream) {
         area->readFrom(stream, 1);
         return kHandled;
     }
-    return navGpsBaseTag(*this, tagText, stream);
+    return CBitmapGauge::handleTag(tagText, stream);
 }
 
 void CZylhawkNavGpsPanelGauge::readFinished() {
@@ -285,7 +272,7 @@ int CRoverazCHTIndicatorGauge::handleTag(const char* tagText, CStream& stream) {
             stream.readInt(cylinderY);
             return kHandled;
         default:
-            return navGpsBaseTag(*this, tagText, stream);
+            return CBitmapGauge::handleTag(tagText, stream);
     }
 }
 

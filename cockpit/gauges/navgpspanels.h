@@ -5,6 +5,7 @@
 //   'mchb' CRoverazCHTButtonGauge: selects the next cylinder
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "cockpit/framework/clickarea.h"
@@ -69,6 +70,9 @@ public:
 
 protected:
     bool pressButton(std::int32_t px, std::int32_t py) override;
+
+private:
+    std::array<CClickArea*, 5> buttons() { return {&navButton, &aprButton, &crsButton, &msgButton, &yawButton}; }
 };
 
 class CZylhawkNavGpsPanelGauge : public CNavGpsPanelBase {

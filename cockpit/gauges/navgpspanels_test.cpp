@@ -24,7 +24,8 @@ class CSwitchedAutopilot : public CAutopilotPanel {
 public:
     std::int32_t isActive() const override { return on ? 1 : 0; }
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
-        if (id != kMessageGetData || message.group != makeTag("ap__")) return CAutopilotPanel::receiveMessage(id, group, message);
+        if (id != kMessageGetData || message.group != makeTag("ap__"))
+            return CAutopilotPanel::receiveMessage(id, group, message);
         message.answerInt(this, 0);
         return 1;
     }
@@ -39,13 +40,13 @@ struct SLightArt {
     std::uint32_t index;
 };
 const SLightArt kRoveraz[] = {
-    {"pmngpnav.pbm", "xnav", 10}, {"pmngpgps.pbm", "xgps", 20}, {"pmngpapr.pbg", "xapr", 30},
-    {"pmngparm.pbm", "xarm", 40}, {"pmngpact.pbm", "xact", 50}, {"pmngpcrs.pbg", "xcrs", 60},
-    {"pmngpobs.pbm", "xobs", 70}, {"pmngpleg.pbm", "xleg", 80}, {"pmngpmsg.pbm", "xmsg", 90},
+    {"pmngpnav.pbm", "xnav", 10},  {"pmngpgps.pbm", "xgps", 20},  {"pmngpapr.pbg", "xapr", 30},
+    {"pmngparm.pbm", "xarm", 40},  {"pmngpact.pbm", "xact", 50},  {"pmngpcrs.pbg", "xcrs", 60},
+    {"pmngpobs.pbm", "xobs", 70},  {"pmngpleg.pbm", "xleg", 80},  {"pmngpmsg.pbm", "xmsg", 90},
     {"pmngpwpt.pbm", "xwpt", 100}, {"pmngpyaw.pbg", "xyaw", 110},
 };
 const SLightArt kZylhawk[] = {
-    {"csngpnav.pbm", "xnav", 10}, {"csngpgps.pbm", "xgps", 20}, {"csngparm.pbm", "xarm", 40},
+    {"csngpnav.pbm", "xnav", 10}, {"csngpgps.pbm", "xgps", 20},  {"csngparm.pbm", "xarm", 40},
     {"csngpmsg.pbm", "xmsg", 90}, {"csngpwpt.pbm", "xwpt", 100},
 };
 
@@ -88,8 +89,9 @@ protected:
     }
     std::unique_ptr<HelpLinesOf<CRoverazNavGpsPanelGauge>> roveraz() {
         const std::string places = writeNavGpsLights(kRoveraz);
-        return make<HelpLinesOf<CRoverazNavGpsPanelGauge>>(
-            places + navGpsButton("cnav", 0, "<help>\nNAV/GPS\n") + navGpsButton("capr", 1) + navGpsButton("ccrs", 2) + navGpsButton("cmsg", 3) + navGpsButton("cyaw", 4));
+        return make<HelpLinesOf<CRoverazNavGpsPanelGauge>>(places + navGpsButton("cnav", 0, "<help>\nNAV/GPS\n") +
+                                                           navGpsButton("capr", 1) + navGpsButton("ccrs", 2) +
+                                                           navGpsButton("cmsg", 3) + navGpsButton("cyaw", 4));
     }
     std::unique_ptr<CZylhawkNavGpsPanelGauge> zylhawk() {
         const std::string places = writeNavGpsLights(kZylhawk);
@@ -138,8 +140,8 @@ TEST_F(NavGpsPanelTest, TheRoverazShowsItsSourceAndYawDamperOnlyWhileThePanelIsO
         std::int32_t source, yaw;
         std::uint32_t nav, gps, apr, crs, yawFrame;
     } cases[] = {
-        {true, 1, 1, 10, 0, 0, 0, 111},  {true, -1, 0, 0, 20, 0, 0, 110}, {true, 0, 1, 0, 0, 0, 0, 111},
-        {true, 2, 0, 10, 0, 0, 0, 110},  {false, 1, 1, 0, 0, 30, 60, 110},
+        {true, 1, 1, 10, 0, 0, 0, 111}, {true, -1, 0, 0, 20, 0, 0, 110},  {true, 0, 1, 0, 0, 0, 0, 111},
+        {true, 2, 0, 10, 0, 0, 0, 110}, {false, 1, 1, 0, 0, 30, 60, 110},
     };
     for (const auto& c : cases) {
         autopilot.on = true;

@@ -19,26 +19,13 @@
 const SClassInfo CDigitalReadoutGauge::classRecord("CDigitalReadoutGauge", makeTag("dgrg"),
                                                    &newObject<CDigitalReadoutGauge>, &CBitmapGauge::classRecord, 0);
 const SClassInfo CMomentaryHotSpotGauge::classRecord("CMomentaryHotSpotGauge", makeTag("hspt"),
-                                                     &newObject<CMomentaryHotSpotGauge>, &CBitmapGauge::classRecord,
-                                                     0);
+                                                     &newObject<CMomentaryHotSpotGauge>, &CBitmapGauge::classRecord, 0);
 const SClassInfo CPropSyncFanGauge::classRecord("CPropSyncFanGauge", makeTag("sync"), &newObject<CPropSyncFanGauge>,
                                                 &CBitmapGauge::classRecord, 0);
 const SClassInfo CBrakePressureGauge::classRecord("CBrakePressureGauge", makeTag("brpg"),
                                                   &newObject<CBrakePressureGauge>, &CTwoNeedleGauge::classRecord, 0);
 
 namespace {
-
-// The bitmap gauge's own picture tags; any other tag is any gauge's.
-int readoutBaseTag(CBitmapGauge& gauge, const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("bmap"):
-        case makeTag("imag"):
-        case makeTag("over"):
-            return gauge.CBitmapGauge::handleTag(tagText, stream);
-        default:
-            return gauge.CGauge::handleTag(tagText, stream);
-    }
-}
 
 void loadReadoutSet(CPackedBitmapSet& set, const StringSB& name) {
     if (!name.isEmpty()) set.load(name.text(), 0, 1);
@@ -92,7 +79,7 @@ int CDigitalReadoutGauge::handleTag(const char* tagText, CStream& stream) {
             readoutFlags |= kPadZeros;
             return kHandled;
         default:
-            return readoutBaseTag(*this, tagText, stream);
+            return CBitmapGauge::handleTag(tagText, stream);
     }
 }
 
@@ -139,7 +126,7 @@ int CMomentaryHotSpotGauge::handleTag(const char* tagText, CStream& stream) {
             stream.readInt(releaseValue);
             return kHandled;
         default:
-            return readoutBaseTag(*this, tagText, stream);
+            return CBitmapGauge::handleTag(tagText, stream);
     }
 }
 
@@ -169,7 +156,7 @@ int CPropSyncFanGauge::handleTag(const char* tagText, CStream& stream) {
         stream.readInt(fanY);
         return kHandled;
     }
-    return readoutBaseTag(*this, tagText, stream);
+    return CBitmapGauge::handleTag(tagText, stream);
 }
 
 void CPropSyncFanGauge::readFinished() {
@@ -226,7 +213,7 @@ int CBrakePressureGauge::handleTag(const char* tagText, CStream& stream) {
             readMessage(&stream, &supplyMessage);
             return kHandled;
         default:
-            return readoutBaseTag(*this, tagText, stream);
+            return CBitmapGauge::handleTag(tagText, stream);
     }
 }
 

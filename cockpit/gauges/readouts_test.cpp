@@ -37,10 +37,9 @@ TEST(DigitalReadoutText, IsBoundedCutAndPadded) {
         std::int32_t digits;
         const char* text;
     } cases[] = {
-        {7.26, false, false, 9, "7.3"},          {42.0, true, true, 4, "0042"},
-        {42.9, true, false, 4, "42"},            {12345.0, true, true, 4, "12345"},
-        {3.0, true, true, 12, "000000003"},      {-5.0, true, false, 9, "-5"},
-        {1e12, false, false, 9, "10000000000"},  {1e12, true, false, 9, "2147483647"},
+        {7.26, false, false, 9, "7.3"},         {42.0, true, true, 4, "0042"},        {42.9, true, false, 4, "42"},
+        {12345.0, true, true, 4, "12345"},      {3.0, true, true, 12, "000000003"},   {-5.0, true, false, 9, "-5"},
+        {1e12, false, false, 9, "10000000000"}, {1e12, true, false, 9, "2147483647"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::string(digitalReadoutText(c.value, c.whole, c.pad, c.digits).text()), c.text) << c.value;
@@ -54,8 +53,10 @@ protected:
         setClipWindow(0, 0, 79, 19);
     }
     std::unique_ptr<CDigitalReadoutGauge> make(const std::string& extra) {
-        auto gauge = gaugeFromBody<CDigitalReadoutGauge>("<size>\n0\n0\n80\n20\n<wdig>\ndwhl.pbg\n<fdig>\nddec.pbg\n"
-                                                         "<digX>\n4\n45\n35\n25\n15\n<digY>\n2\n" + extra);
+        auto gauge = gaugeFromBody<CDigitalReadoutGauge>(
+            "<size>\n0\n0\n80\n20\n<wdig>\ndwhl.pbg\n<fdig>\nddec.pbg\n"
+            "<digX>\n4\n45\n35\n25\n15\n<digY>\n2\n" +
+            extra);
         gauge->message.responder = &source;
         return gauge;
     }

@@ -66,7 +66,8 @@ protected:
         return make<CRockerSwitchGauge>(
             "<size>\n10\n10\n20\n20\n<bmap>\nrkr.pbg\n<sfx1>\nup.wav\n<sfx2>\ndown.wav\n"
             "<one_>\n<bgno>\n<rect>\n0\n0\n19\n9\n<endo>\n<two_>\n<bgno>\n<rect>\n0\n10\n19\n19\n<endo>\n" +
-            std::string(bound ? "<msg1>\n<bgno>\n<grou>\n'trmU'\n<endo>\n<msg2>\n<bgno>\n<grou>\n'trmD'\n<endo>\n" : ""));
+            std::string(bound ? "<msg1>\n<bgno>\n<grou>\n'trmU'\n<endo>\n<msg2>\n<bgno>\n<grou>\n'trmD'\n<endo>\n"
+                              : ""));
     }
 
     ScopedCockpitWorld world;
