@@ -66,6 +66,9 @@ TEST_F(CabinKnobTest, TheAltitudeSetsFramesFixTheStepWhateverTheFileSays) {
         cabin.setSelectedCabinAltitude(3000);
         hold(*knob, kAltitudeX, kMiddleY, 2, 1);
         EXPECT_EQ(cabin.selectedCabinAltitude(), 3000 + c.step) << c.frames << " frames";
+        EXPECT_EQ(knob->altitudeArea.frame, 1) << "the knob's own picture turns a stop";
+        hold(*knob, kAltitudeX, kMiddleY, 1, 4);
+        EXPECT_EQ(knob->altitudeArea.frame, 3) << "and back past its first";
     }
 }
 

@@ -1,7 +1,6 @@
 #include "cockpit/gauges/readouts.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,7 +38,7 @@ StringSB digitalReadoutText(double value, bool whole, bool padZeros, std::int32_
     if (whole)
         std::snprintf(text, sizeof text, "%d", truncToInt32(value));
     else
-        std::snprintf(text, sizeof text, "%.1f", std::isfinite(value) ? value : 0.0);
+        std::snprintf(text, sizeof text, "%.1f", value);
     const std::size_t length = std::strlen(text);
     const std::size_t wanted = static_cast<std::size_t>(std::clamp(digits, 0, CDigitalReadoutGauge::kMaxDigits));
     StringSB out;
