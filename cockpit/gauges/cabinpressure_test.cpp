@@ -9,6 +9,7 @@
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/testing/gauge_art.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
+#include "cockpit/gauges/testing/gauge_values.h"
 #include "core/base/framestep.h"
 #include "core/subsystems/pressurization.h"
 #include "engine/framebuffer.h"
@@ -152,6 +153,24 @@ TEST_F(CabinKnobTest, WithoutAControllerTheKnobsShowTheirFirstFramesAndPressesCh
     EXPECT_EQ(frame.pixel(41, 11), 40u);
     hold(*knob, kAltitudeX, kMiddleY, 2, 8);
     EXPECT_EQ(cabin.selectedCabinAltitude(), 6000);
+}
+
+TEST_F(CabinKnobTest, BothGaugesFindTheControllerThatAnswersTheirMessage) {
+    CGaugeTestVehicle vehicle;
+    CValueTestSubsystem other("pzat");
+    const std::string message = "<mesg>\n<bgno>\n<grou>\n'pzat'\n<dtag>\n'altS'\n<endo>\n";
+    for (CEventHandler* answering : {static_cast<CEventHandler*>(&cabin), static_cast<CEventHandler*>(&other)}) {
+        vehicle.below = {answering};
+        auto knob = gaugeFromBody<CCabinPressureRateKnobGauge>(cabinKnobBody(11) + message);
+        auto dial = gaugeFromBody<CCabinPressureGauge>("<size>\n0\n0\n40\n40\n" + message);
+        for (CGauge* gauge : {static_cast<CGauge*>(knob.get()), static_cast<CGauge*>(dial.get())}) {
+            gauge->connect(&vehicle, nullptr);
+            gauge->update();
+        }
+        CPressurization* expected = answering == &cabin ? &cabin : nullptr;
+        EXPECT_EQ(knob->pressurization, expected);
+        EXPECT_EQ(dial->pressurization, expected) << "a subsystem of another class is no controller";
+    }
 }
 
 TEST(CabinPressureGauge, TheThreeNeedlesTakeTheControllersValuesAndKeepThemWithoutIt) {

@@ -11,6 +11,7 @@
 #include "cockpit/gauges/testing/gauge_art.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
 #include "cockpit/gauges/testing/gauge_values.h"
+#include "core/subsystems/sets.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
@@ -109,6 +110,32 @@ TEST_F(SwitchSetTest, ThePictureFollowsTheReportedPositionToTheNearestFrame) {
     EXPECT_EQ(unbound->mouseDown(15, 15, 1, nullptr), 0);
     EXPECT_TRUE(selector.dataTags.empty()) << "without a target a press sends nothing";
     EXPECT_TRUE(sounds.started.empty()) << "and clicks nothing";
+}
+
+// The aircraft's own switch set: 'incr' steps it through its members (after the last back
+// to the first) and 'indx' reports where it stands.
+TEST_F(SwitchSetTest, ASwitchSetSubsystemStepsOnEachPressAndThePictureFollowsIt) {
+    CSwitchSet set;
+    std::string members = "<bgno>\n";
+    for (int i = 1; i <= 3; ++i) members += "<smsg>\n<bgno>\n<grou>\n'lmp" + std::to_string(i) + "'\n<endo>\n";
+    readPanelObject(set, members + "<endo>\n");
+    set.setOwner(&vehicle);
+    set.prepareMessages();
+    set.connect();
+    set.setIndex(0);
+    vehicle.below.insert(vehicle.below.begin(), &set);
+    ScopedGaugeArt::writeFramesFrom("lsw4", 4, 4, 1);
+    auto gauge = make<CLightSwitchSetGauge>(
+        "<size>\n10\n10\n20\n20\n<bmap>\nlsw4.pbg\n3\n4\n<mesg>\n<bgno>\n<grou>\n'swst'\n<endo>\n"
+        "<lmsg>\n<bgno>\n<grou>\n'swst'\n<dtag>\n'indx'\n<endo>\n");
+    for (const std::int32_t position : {1, 2, 3, 1}) {
+        gauge->mouseDown(15, 15, 1, nullptr);
+        gauge->update();
+        gauge->drawNeedles();
+        EXPECT_EQ(set.getIndex(), position);
+        EXPECT_EQ(frame.pixel(14, 15), static_cast<std::uint32_t>(position + 1)) << position;
+    }
+    vehicle.below.erase(vehicle.below.begin());
 }
 
 TEST_F(SwitchSetTest, APlayingClickIsNotRestartedButTheStepIsSent) {
