@@ -5,10 +5,16 @@
 #include <vector>
 
 #include "cockpit/gauges/airspeed.h"
+#include "cockpit/gauges/cabinpressure.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
+#include "cockpit/gauges/duvudogauges.h"
+#include "cockpit/gauges/knobneedles.h"
+#include "cockpit/gauges/navgpspanels.h"
 #include "cockpit/gauges/radiogauges.h"
+#include "cockpit/gauges/readouts.h"
 #include "cockpit/gauges/recordedgauges.h"
 #include "cockpit/gauges/reversiblethrottle.h"
+#include "cockpit/gauges/switchsets.h"
 #include "cockpit/gauges/tcasgauge.h"
 #include "core/object/registry.h"
 #include "support/stringsb.h"
