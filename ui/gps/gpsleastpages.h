@@ -15,37 +15,12 @@ private:
     const char* title_;
 };
 
-class CGPSPageUSR : public CGPSTitledPage {
-public:
-    CGPSPageUSR() : CGPSTitledPage(10, "USR", 0, 1, 4) {}
-};
-
 class CGPSPageCAL : public CGPSTitledPage {
 public:
     CGPSPageCAL() : CGPSTitledPage(14, "CAL", 1, 8, 8) {}
 };
 
-class CGPSPageSET : public CGPSTitledPage {
-public:
-    CGPSPageSET() : CGPSTitledPage(15, "SET", 1, 11, 9) {}
-};
-
 class CGPSPageOTH : public CGPSTitledPage {
 public:
     CGPSPageOTH() : CGPSTitledPage(16, "OTH", 1, 12, 10) {}
-};
-
-class CGPSPageALT : public CGPSTitledPage {
-public:
-    CGPSPageALT() : CGPSTitledPage(17, "ALT", 1, 1, kNoGroup) {}
-};
-
-class CGPSPageNRST : public CGPSTitledPage {
-public:
-    CGPSPageNRST() : CGPSTitledPage(18, "NRST", 1, 1, kNoGroup) {}
-};
-
-class CGPSPageCTR : public CGPSTitledPage {
-public:
-    CGPSPageCTR() : CGPSTitledPage(22, "CTR", 1, 1, kNoGroup) {}
 };

@@ -218,6 +218,12 @@ void CGPSPage::drawNoSuchWpt() {
     drawText(3, 0, "Wpt");
 }
 
+void CGPSPage::drawNoNrst() {
+    shadeMessageBox();
+    drawText(2, 2, "No");
+    drawText(3, 1, "Nrst");
+}
+
 void CGPSPage::sendEvent(std::int32_t code) const {
     if (owner) owner->command(code);
 }

@@ -24,6 +24,7 @@ enum : std::int32_t {
     kGPSEventShowAPT = 15,
     kGPSEventShowVOR = 16,
     kGPSEventShowNDB = 17,
+    kGPSEventShowUSR = 19,
     kGPSEventShowNAV = 21,
     kGPSEventShowCTR = 26,
     kGPSEventShowDUP = 27,
@@ -79,6 +80,7 @@ public:
     void drawDupIdent();
     void drawNoActWpt();
     void drawNoSuchWpt();
+    void drawNoNrst();
 
     // The receiver event that shows the page of a return type; -1 for types without one.
     static std::int32_t returnEvent(std::int32_t type);

@@ -6,5 +6,8 @@
 #include "ui/gps/gpsfplpage.h"
 #include "ui/gps/gpsleastpages.h"
 #include "ui/gps/gpsnavpages.h"
+#include "ui/gps/gpsnearestpages.h"
+#include "ui/gps/gpssetpages.h"
+#include "ui/gps/gpsuserpage.h"
 #include "ui/gps/gpsstartpages.h"
 #include "ui/gps/gpswptpages.h"

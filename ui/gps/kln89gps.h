@@ -138,6 +138,8 @@ public:
 
     // ---- the navigation database around the aircraft; found records carry a reference ----
     CAirport* nearestAirport() const;
+    // The nearest with a runway at least that long, of a hard surface unless anySurface.
+    CAirport* nearestAirport(float minimumLength, int anySurface) const;
     // The loaded airports within the radius of a position (at most maxCount of them when it is
     // above 0) appended to `out`, each with a reference the caller releases; their count.
     CNavaid* nearestVOR() const;

@@ -15,6 +15,7 @@
 #include "core/sim/vehicle.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
+#include "ui/gps/gpsunits.h"
 #include "ui/gps/kln89gps.h"
 
 namespace {
@@ -193,10 +194,14 @@ SGPSWaypoint CKLN89GPSRadio::waypointRecord(const CFPWaypoint& waypoint) {
     return out;
 }
 
+StringSB planAirportIdentifier(const CFPAirportWaypoint& waypoint) {
+    return StringSB(navAirportIdentifier(navAirportIds(waypoint.airportRecord)));
+}
+
 StringSB CKLN89GPSRadio::waypointText(const CFPWaypoint& waypoint) {
     StringSB text;
     if (const auto* airport = dynamic_cast<const CFPAirportWaypoint*>(&waypoint)) {
-        text = navAirportIdentifier(navAirportIds(airport->airportRecord));
+        text = planAirportIdentifier(*airport);
     } else {
         const StringSB name = waypoint.getName();
         if (name.length() > 0) {
