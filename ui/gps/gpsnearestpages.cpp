@@ -145,7 +145,6 @@ void CGPSPageCTR::fillCenterPage(const SPosition&) {
 void CGPSPageCTR::draw() {
     CGPSPage::draw();
     if (!owner) return;
-    pageNumberField.setVisible(false);
     if (currentSubPage == 1) {
         setDimColour(*owner);
         drawText(0, 7, centerName.text());
@@ -157,4 +156,5 @@ void CGPSPageCTR::draw() {
     }
     drawDivider();
     drawLeftColumn(name.text(), currentSubPage, 1);
+    pageNumberField.setVisible(false);
 }
