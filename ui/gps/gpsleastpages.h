@@ -19,8 +19,3 @@ class CGPSPageCAL : public CGPSTitledPage {
 public:
     CGPSPageCAL() : CGPSTitledPage(14, "CAL", 1, 8, 8) {}
 };
-
-class CGPSPageOTH : public CGPSTitledPage {
-public:
-    CGPSPageOTH() : CGPSTitledPage(16, "OTH", 1, 12, 10) {}
-};

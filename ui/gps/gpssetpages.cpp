@@ -1,5 +1,6 @@
 #include "ui/gps/gpssetpages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -233,4 +234,260 @@ void CGPSPageALT::draw() {
     }
     drawDivider();
     drawLeftColumn(name.text(), -1, 1);
+}
+
+// ---- OTH ----
+
+namespace {
+constexpr double kOthSlowAirspeed = 30.0 * 1.689;  // ft/s
+
+// Fuel in pounds shown in the fuel unit, rounded up to whole units.
+int othFuelUp(const CKLN89GPSRadio& gps, double pounds) {
+    return static_cast<int>(std::ceil(pounds * fuelFactor(gps) - 1e-9));
+}
+
+// Truncated toward zero.
+int othWhole(double value) { return static_cast<int>(std::trunc(value)); }
+
+double othAirspeed(const CKLN89GPSRadio& gps) {
+    const CVehicle* vehicle = gps.ownerVehicleOf();
+    return vehicle ? vehicle->airspeed() : 0.0;
+}
+
+double othCelsius(double fahrenheit) { return (fahrenheit - 32.0) * 5.0 / 9.0; }
+}  // namespace
+
+CGPSPageOTH::CGPSPageOTH() {
+    firstSubPage = 1;
+    currentSubPage = 1;
+    subPageCount = 12;
+    pageGroup = 10;
+}
+
+CGPSPageOTH::~CGPSPageOTH() {
+    for (CGPSBlinkField& line : lineFields)
+        if (line.getParent() == this) removeChild(&line);
+    if (fuelReserve.getParent() == this) removeChild(&fuelReserve);
+    if (fuelUnits.getParent() == this) removeChild(&fuelUnits);
+}
+
+void CGPSPageOTH::setOwner(CKLN89GPSRadio* receiver) {
+    CGPSPage::setOwner(receiver);
+    currentSubPage = 1;
+    firstUserLine = firstRemarkLine = 0;
+    selectedLine = -1;
+    linesPerScreen = 3;
+    setName("OTH");
+    for (int i = 0; i < 3; ++i) {
+        lineFields[i].setOwner(receiver);
+        lineFields[i].setCell(1 + i, 7);
+        lineFields[i].setLength(14);
+        if (lineFields[i].getParent() != this) addChild(&lineFields[i]);
+    }
+    fuelReserve.setOwner(receiver);
+    fuelReserve.setCell(0, 19);
+    fuelReserve.setMaximum(9999);
+    fuelReserve.setMinimum(0);
+    fuelReserve.setValue(0);
+    if (fuelReserve.getParent() != this) addChild(&fuelReserve);
+    fuelUnits.setOwner(receiver);
+    fuelUnits.setCell(0, 0);
+    if (fuelUnits.getParent() != this) addChild(&fuelUnits);
+    startingFuel = receiver ? static_cast<float>(receiver->fuelOnBoardReading()) : 0.0f;
+    subPageChanged();
+}
+
+void CGPSPageOTH::subPageChanged() {
+    for (CGPSBlinkField& line : lineFields) line.setVisible(currentSubPage == 4 || currentSubPage == 5);
+    if (currentSubPage == 5) {
+        firstRemarkLine = 0;
+        selectedLine = -1;
+    }
+    fuelReserve.setVisible(currentSubPage == 8);
+    fuelUnits.setVisible(currentSubPage >= 7 && currentSubPage <= 10);
+    if (currentSubPage == 7 || currentSubPage == 10) fuelUnits.setCell(0, 20);
+    if (currentSubPage == 8) fuelUnits.setCell(3, 10);
+    if (currentSubPage == 9) fuelUnits.setCell(0, 17);
+}
+
+void CGPSPageOTH::handleEvent(std::int32_t code) {
+    const bool scrolling = owner && owner->cursorOn && (currentSubPage == 4 || currentSubPage == 5) &&
+                           (code == kGPSEventKnobRight || code == kGPSEventKnobLeft);
+    if (scrolling) {
+        std::int32_t& first = currentSubPage == 4 ? firstUserLine : firstRemarkLine;
+        const int count = static_cast<int>(owner->usrPage.waypoints.count());
+        // A list shorter than a screen does not scroll.
+        const int last = std::max(count - linesPerScreen - 1, 0);
+        first = code == kGPSEventKnobRight ? std::min(first + 1, last) : std::max(first - 1, 0);
+        selectedLine = -1;
+    } else {
+        CGPSPage::handleEvent(code);
+    }
+    if (code == kGPSEventDirectTo && owner) owner->offerActiveToDirectTo();
+}
+
+void CGPSPageOTH::mouseNotice(SMouseNotice& mouse) {
+    CGPSPage::mouseNotice(mouse);
+    if (!mouse.isClick()) return;
+    selectedLine = -1;
+    for (int i = 0; i < 3; ++i)
+        if (mouse.isFor(&lineFields[i])) selectedLine = i;
+}
+
+void CGPSPageOTH::draw() {
+    CGPSPage::draw();
+    if (!owner) return;
+    setDimColour(*owner);
+    drawSubPage();
+    drawDivider();
+    drawLeftColumn(name.text(), currentSubPage, 1);
+    drawGroupMark(pageGroup);
+}
+
+void CGPSPageOTH::drawSubPage() {
+    char text[48];
+    const CVehicle* vehicle = owner->ownerVehicleOf();
+    switch (currentSubPage) {
+        case 1:
+            std::snprintf(text, sizeof text, "State    %5s", owner->statusText());
+            drawText(0, 7, text);
+            std::snprintf(text, sizeof text, "GPS Alt %5d%s",
+                          othWhole((vehicle ? vehicle->position().altitude : 0.0) * altitudeFactor(*owner)),
+                          altitudeUnitText(*owner));
+            drawText(1, 7, text);
+            drawText(2, 7, "Estimated Posn");
+            std::snprintf(text, sizeof text, "Error  0.00%s", distanceUnitText(*owner));
+            drawText(3, 8, text);
+            break;
+        case 2:
+            drawText(0, 7, "SV Hlt Sg El  Az");
+            for (int row = 1; row <= 3; ++row) drawText(row, 9, "* --  - -- ---");
+            break;
+        case 3:
+            drawText(0, 7, "RAIM");
+            drawText(2, 8, "Not Available");
+            break;
+        case 4:
+        case 5:
+            drawText(0, 7, currentSubPage == 4 ? "User Waypoints" : "Wpts w/Remarks");
+            drawText(2, 8, "None Defined");
+            break;
+        case 6:
+            drawText(0, 9, "SW REVISION");
+            drawText(1, 7, "Host 00000-0000");
+            drawText(2, 7, "Rcvr         00");
+            drawText(3, 7, "DB   00-0000000");
+            break;
+        case 7: drawFuelRequired(); break;
+        case 8: drawEndurance(); break;
+        case 9:
+            drawText(0, 7, "FUEL FLOW    /HR");
+            std::snprintf(text, sizeof text, "%5d", othFuelUp(*owner, owner->fuelFlowReading() * 3600.0));
+            drawText(3, 18, text);
+            break;
+        case 10: {
+            const double onBoard = owner->fuelOnBoardReading();
+            if (onBoard > startingFuel) startingFuel = static_cast<float>(onBoard);
+            drawText(0, 7, "FUEL USED");
+            std::snprintf(text, sizeof text, "%5d", othFuelUp(*owner, startingFuel - onBoard));
+            drawText(3, 18, text);
+            break;
+        }
+        case 11:
+        case 12: drawAirData(); break;
+        default: break;
+    }
+}
+
+void CGPSPageOTH::drawFuelRequired() {
+    char text[48];
+    const double onBoard = owner->fuelOnBoardReading();
+    std::snprintf(text, sizeof text, "Fuel OB:   %5d", othFuelUp(*owner, onBoard));
+    drawText(1, 7, text);
+    if (owner->navigationMode == CKLN89GPSRadio::kNoGuidance || owner->activeWaypoint.kind == CKLN89GPSRadio::kNoWaypoint) {
+        drawText(0, 8, "-----");
+        drawText(2, 7, "Fuel Req   -----");
+        drawText(3, 7, "Ldg Fuel OB-----");
+        return;
+    }
+    drawText(0, 7, "\\");
+    drawText(0, 8, owner->activeWaypoint.name.text());
+    double required = 0.0;
+    if (othAirspeed(*owner) <= kOthSlowAirspeed) {
+        drawText(2, 7, "Fuel Req   -----");
+    } else {
+        required = owner->fuelToActive();
+        std::snprintf(text, sizeof text, "Fuel Req   %5d", othFuelUp(*owner, required));
+        drawText(2, 7, text);
+    }
+    std::snprintf(text, sizeof text, "Ldg Fuel OB%5d", othFuelUp(*owner, onBoard - required));
+    drawText(3, 7, text);
+}
+
+void CGPSPageOTH::drawEndurance() {
+    char text[48];
+    drawText(0, 7, "Fuel Reserv:");
+    const double reserve = fuelReserve.getValue();
+    const char* unit = distanceUnitText(*owner);
+    if (owner->fuelOnBoardReading() >= reserveWeight(*owner, reserve)) {
+        if (othAirspeed(*owner) <= kOthSlowAirspeed) {
+            std::snprintf(text, sizeof text, "Endurance  ----%s", unit);
+            drawText(1, 7, text);
+            std::snprintf(text, sizeof text, "Range      ----%s", unit);
+            drawText(2, 7, text);
+        } else {
+            const int minutes = othWhole(reserveTime(*owner, reserve) / 60.0);
+            std::snprintf(text, sizeof text, "Endurance  %2d:%02d", (minutes / 60) % 24, minutes % 60);
+            drawText(1, 7, text);
+            std::snprintf(text, sizeof text, "Range    %5d%s", othWhole(reserveRange(*owner, reserve) * distanceFactor(*owner)),
+                          unit);
+            drawText(2, 7, text);
+        }
+    } else {
+        drawText(1, 7, "Endurance  --:--");
+        std::snprintf(text, sizeof text, "Range     ----%s", unit);
+        drawText(2, 7, text);
+    }
+    const double perSecond = owner->fuelFlowReading() * fuelFactor(*owner);
+    const double perUnit = perSecond > 0.0 ? owner->groundSpeed() * distanceFactor(*owner) / perSecond : 0.0;
+    std::snprintf(text, sizeof text, "NM/        %5.1f", perUnit);
+    drawText(3, 7, text);
+}
+
+void CGPSPageOTH::drawAirData() {
+    char text[48];
+    const CVehicle* vehicle = owner->ownerVehicleOf();
+    const double speed = speedFactor(*owner);
+    const char* speedUnit = speedUnitText(*owner);
+    const char* altitudeUnit = altitudeUnitText(*owner);
+    if (currentSubPage == 11) {
+        const double airspeed = othAirspeed(*owner);
+        std::snprintf(text, sizeof text, "TAS        %3d%s", othWhole(airspeed * speed), speedUnit);
+        drawText(0, 7, text);
+        std::snprintf(text, sizeof text, "Mach        %04.2f", vehicle ? vehicle->mach() : 0.0);
+        drawText(1, 7, text);
+        // Along the track the wind is what the air speed gains over the ground speed.
+        const int along = othWhole((airspeed - owner->groundSpeed()) * speed);
+        const char* word = along > 0 ? "Headwind" : along < 0 ? "Tailwind" : "No wind ";
+        std::snprintf(text, sizeof text, "%s  %4d%s", word, along < 0 ? -along : along, speedUnit);
+        drawText(2, 7, text);
+        const double from = vehicle ? std::fmod(vehicle->windDirection() + 180.0, 360.0) : 0.0;
+        std::snprintf(text, sizeof text, "Wind %3d^t%4d%s", othWhole(from),
+                      othWhole((vehicle ? vehicle->windSpeed() : 0.0) * speed), speedUnit);
+        drawText(3, 7, text);
+        return;
+    }
+    const double outside = vehicle ? vehicle->outsideTemperature() : 59.0;
+    const double total = vehicle ? vehicle->totalTemperature() : 59.0;
+    const double inches = vehicle ? vehicle->staticPressure() : 29.92;
+    std::snprintf(text, sizeof text, "SAT        %3d^C", othWhole(othCelsius(outside)));
+    drawText(0, 7, text);
+    std::snprintf(text, sizeof text, "TAT        %3d^C", othWhole(othCelsius(total)));
+    drawText(1, 7, text);
+    const double pressureAltitude = computeFromAltitude(0.0, inches);
+    std::snprintf(text, sizeof text, "Prs      %5d%s", othWhole(pressureAltitude * altitudeFactor(*owner)), altitudeUnit);
+    drawText(2, 7, text);
+    const double density = computeFromTemperature(pressureAltitude, othCelsius(outside));
+    std::snprintf(text, sizeof text, "Den      %5d%s", othWhole(density * altitudeFactor(*owner)), altitudeUnit);
+    drawText(3, 7, text);
 }

@@ -52,6 +52,37 @@ private:
     void drawSubPage();
 };
 
+// Receiver status, fuel management and air data; the user-waypoint and remark lists of
+// sub-pages 4 and 5 scroll but are never filled.
+class CGPSPageOTH : public CGPSPage {
+public:
+    CGPSPageOTH();
+    ~CGPSPageOTH() override;
+    void setOwner(CKLN89GPSRadio* receiver) override;
+    void handleEvent(std::int32_t code) override;
+    std::int32_t pageType() const override { return 16; }
+    void subPageChanged() override;
+    void draw() override;
+    void mouseNotice(SMouseNotice& mouse) override;
+
+    CGPSBlinkField lineFields[3];
+    std::int32_t firstUserLine = 0;
+    std::int32_t firstRemarkLine = 0;
+    std::int32_t selectedLine = -1;
+    std::int32_t linesPerScreen = 3;
+    // In the fuel unit; the endurance and range keep it in the tanks.
+    CGPSIntField fuelReserve;
+    CGPSLiquidUnitsField fuelUnits;
+    // The most fuel on board seen, pounds: refuelling raises it.
+    float startingFuel = 0.0f;
+
+private:
+    void drawSubPage();
+    void drawFuelRequired();
+    void drawEndurance();
+    void drawAirData();
+};
+
 class CGPSPageALT : public CGPSPage {
 public:
     CGPSPageALT();

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/sim/testing/situation_testing.h"
+#include "core/subsystems/fuelselect.h"
 #include "ui/gps/kln89gps.h"
 #include "ui/gps/testing/gps_screen.h"
 
@@ -127,4 +129,91 @@ TEST(GPSAltPage, ShowsThePressureInInchesAndTheAltButtonGoesBack) {
     EXPECT_EQ(bench.drawn(bench.gps.altPage, 2, 9, 8), "MSA   NA");
     bench.gps.command(CKLN89GPSRadio::kAltButton);
     EXPECT_EQ(bench.gps.currentPage, &bench.gps.vorPage) << "back to the page before";
+}
+
+namespace {
+// A fuel computer with set readings, pounds and pounds per second.
+class CSetFuel : public CFuelManagement {
+public:
+    double getFuelOnboard() const override { return onBoard; }
+    double getTotalFuelFlow() const override { return flow; }
+    double onBoard = 0.0;
+    double flow = 0.0;
+};
+}  // namespace
+
+TEST(GPSOthPage, FuelFlowAndUsedFuelRoundUpInTheFuelUnit) {
+    SetBench bench;
+    CSetFuel fuel;
+    bench.gps.fuelManagement = &fuel;
+    fuel.onBoard = 100.0;
+    fuel.flow = 0.01;
+    CGPSPageOTH& oth = bench.gps.othPage;
+    oth.setOwner(&bench.gps);
+    bench.gps.showPage(&oth);
+    struct Case {
+        int units;
+        const char* flow;
+    };
+    oth.currentSubPage = 9;
+    oth.subPageChanged();
+    for (const Case& c : {Case{1, "   36"}, Case{0, "    6"}, Case{4, "   17"}}) {
+        bench.gps.fuelUnits = c.units;
+        EXPECT_EQ(bench.drawn(oth, 3, 18, 5), c.flow) << c.units;
+    }
+    bench.gps.fuelUnits = 1;
+    oth.currentSubPage = 10;
+    oth.subPageChanged();
+    fuel.onBoard = 80.0;
+    EXPECT_EQ(bench.drawn(oth, 3, 18, 5), "   20");
+    fuel.onBoard = 150.0;  // refuelled
+    EXPECT_EQ(bench.drawn(oth, 3, 18, 5), "    0");
+    fuel.onBoard = 139.5;
+    EXPECT_EQ(bench.drawn(oth, 3, 18, 5), "   11") << "measured from the larger fuel, rounded up";
+    bench.gps.fuelManagement = nullptr;
+}
+
+TEST(GPSOthPage, FuelTextsFallBackToDashes) {
+    SetBench bench;
+    CSetFuel fuel;
+    bench.gps.fuelManagement = &fuel;
+    fuel.onBoard = 50.0;
+    CGPSPageOTH& oth = bench.gps.othPage;
+    bench.gps.fuelUnits = 1;
+    bench.gps.showPage(&oth);
+    oth.currentSubPage = 7;
+    oth.subPageChanged();
+    EXPECT_EQ(bench.drawn(oth, 2, 7, 16), "Fuel Req   -----") << "no guidance";
+    EXPECT_EQ(bench.drawn(oth, 3, 7, 16), "Ldg Fuel OB-----");
+    EXPECT_EQ(bench.drawn(oth, 1, 7, 16), "Fuel OB:      50");
+    oth.currentSubPage = 8;
+    oth.subPageChanged();
+    EXPECT_TRUE(oth.fuelReserve.isVisible());
+    oth.fuelReserve.setValue(60);
+    EXPECT_EQ(bench.drawn(oth, 1, 7, 16), "Endurance  --:--") << "less fuel than the reserve";
+    EXPECT_EQ(bench.drawn(oth, 2, 7, 16), "Range     ----nm");
+    EXPECT_EQ(bench.drawn(oth, 3, 7, 16), "NM/          0.0") << "nothing flows";
+    bench.gps.fuelManagement = nullptr;
+}
+
+TEST(GPSOthPage, TheEmptyListsDoNotScrollAndALineClickSelectsIt) {
+    SetBench bench;
+    CGPSPageOTH& oth = bench.gps.othPage;
+    bench.gps.showPage(&oth);
+    oth.currentSubPage = 4;
+    oth.subPageChanged();
+    bench.gps.cursorOn = 1;
+    oth.handleEvent(kGPSEventKnobRight);
+    EXPECT_EQ(oth.firstUserLine, 0);
+    EXPECT_EQ(oth.currentSubPage, 4) << "the knob scrolls in cursor mode";
+    SMouseNotice click;
+    click.set(&oth.lineFields[1], kMouseClick, 0.0f, kButtonLeft, 0, 0, 1);
+    oth.mouseNotice(click);
+    EXPECT_EQ(oth.selectedLine, 1);
+    click.set(&oth, kMouseClick, 0.0f, kButtonLeft, 0, 0, 1);
+    oth.mouseNotice(click);
+    EXPECT_EQ(oth.selectedLine, -1);
+    bench.gps.cursorOn = 0;
+    oth.handleEvent(kGPSEventKnobRight);
+    EXPECT_EQ(oth.currentSubPage, 5);
 }
