@@ -31,8 +31,9 @@ program_window::SWindowRun run;
 void check(bool ok, const char* what) { run.check(ok, what); }
 
 program_window::CGPSFaceClicks face;
+program_window::CGPSStartUp startUp;
 
-enum EPhase { kOpening, kStartingUp, kDirectTo, kTyped, kConfirming, kDirect, kOnAct, kDone };
+enum EPhase { kOpening, kDirectTo, kTyped, kConfirming, kDirect, kOnAct, kDone };
 EPhase phase = kOpening;
 int phaseFrame = 0;
 
@@ -64,30 +65,19 @@ void onShell(const char* what) {
         return;
     }
     switch (phase) {
-        case kOpening:
-            if (f == 4) {
-                platform::testing::pushKey(SDL_SCANCODE_N, SDLK_n, true);
-                platform::testing::pushKey(SDL_SCANCODE_N, SDLK_n, false);
-            }
-            if (f == 8) {
-                check(window != nullptr, "N opened the GPS window");
-                if (!window) quitRequested = 1;
-                next(kStartingUp);
-            }
-            return;
-        case kStartingUp:
-            if (gps->status == 4) {
-                face.directTo(*window);
-                next(kDirectTo);
-                return;
-            }
-            if (since > 600) {
-                check(false, "enter leads through the start-up pages");
+        case kOpening: {
+            const program_window::CGPSStartUp::EState state = startUp.step(f, window, face);
+            if (state == program_window::CGPSStartUp::kStarting) return;
+            check(state != program_window::CGPSStartUp::kNoWindow, "N opened the GPS window");
+            check(state != program_window::CGPSStartUp::kPagesDidNotEnd, "enter leads through the start-up pages");
+            if (state != program_window::CGPSStartUp::kNavigating) {
                 quitRequested = 1;
                 return;
             }
-            if (since % 4 == 0 && gps->isPowerOn() && face.clickedLongAgo()) face.enter(*window);
+            face.directTo(*window);
+            next(kDirectTo);
             return;
+        }
         case kDirectTo:
             if (since != 6) return;
             check(gps->currentPage == &gps->directToPage, "the direct-to button shows the DIRECT TO page");

@@ -34,8 +34,9 @@ program_window::SWindowRun run;
 void check(bool ok, const char* what) { run.check(ok, what); }
 
 program_window::CGPSFaceClicks face;
+program_window::CGPSStartUp startUp;
 
-enum EPhase { kOpening, kStartingUp, kMenu, kAirport, kVorMenu, kVor, kMoved, kFarMenu, kFarAirport, kDone };
+enum EPhase { kOpening, kMenu, kAirport, kVorMenu, kVor, kMoved, kFarMenu, kFarAirport, kDone };
 EPhase phase = kOpening;
 int phaseFrame = 0;
 
@@ -101,30 +102,20 @@ void onShell(const char* what) {
     std::string key;
     double miles = 0.0;
     switch (phase) {
-        case kOpening:
-            if (f == 4) {
-                platform::testing::pushKey(SDL_SCANCODE_N, SDLK_n, true);
-                platform::testing::pushKey(SDL_SCANCODE_N, SDLK_n, false);
-            }
-            if (f == 8) {
-                check(window != nullptr, "N opened the GPS window");
-                if (!window) quitRequested = 1;
-                next(kStartingUp);
-            }
-            return;
-        case kStartingUp:
-            if (gps->status == 4 && face.clickedLongAgo()) {
-                nearestButton(*window);
-                next(kMenu);
-                return;
-            }
-            if (since > 600) {
-                check(false, "enter leads through the start-up pages");
+        case kOpening: {
+            const program_window::CGPSStartUp::EState state = startUp.step(f, window, face);
+            if (state == program_window::CGPSStartUp::kStarting) return;
+            check(state != program_window::CGPSStartUp::kNoWindow, "N opened the GPS window");
+            check(state != program_window::CGPSStartUp::kPagesDidNotEnd, "enter leads through the start-up pages");
+            if (state != program_window::CGPSStartUp::kNavigating) {
                 quitRequested = 1;
                 return;
             }
-            if (since % 4 == 0 && gps->isPowerOn() && face.clickedLongAgo()) face.enter(*window);
+            if (!face.clickedLongAgo()) return;
+            nearestButton(*window);
+            next(kMenu);
             return;
+        }
         case kMenu:
             if (since != 6) return;
             check(menuShown(*gps), "NRST shows NEAREST with APT?, VOR? and NDB? only");

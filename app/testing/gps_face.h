@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "platform/testing/sdl_input.h"
 #include "ui/gps/gpswindow.h"
+#include "ui/gps/kln89gps.h"
 
 namespace program_window {
 
@@ -32,6 +33,32 @@ public:
 
 private:
     std::uint32_t lastClickMs_ = 0;
+};
+
+// A script's start on the receiver: N at flight frame 4 opens the GPS window, and from frame 8
+// enter leads through the start-up pages.
+class CGPSStartUp {
+public:
+    enum EState { kNoWindow = -2, kPagesDidNotEnd = -1, kStarting = 0, kNavigating = 1 };
+
+    EState step(int flightFrame, CGPSWindow* window, CGPSFaceClicks& face) {
+        if (flightFrame == 4) {
+            platform::testing::pushKey(SDL_SCANCODE_N, SDLK_n, true);
+            platform::testing::pushKey(SDL_SCANCODE_N, SDLK_n, false);
+        }
+        if (flightFrame < 8) return kStarting;
+        CKLN89GPSRadio* gps = window ? window->receiver() : nullptr;
+        if (!gps) return kNoWindow;
+        if (openedAt_ < 0) openedAt_ = flightFrame;
+        if (gps->status == 4) return kNavigating;
+        const int since = flightFrame - openedAt_;
+        if (since > 600) return kPagesDidNotEnd;
+        if (since % 4 == 0 && gps->isPowerOn() && face.clickedLongAgo()) face.enter(*window);
+        return kStarting;
+    }
+
+private:
+    int openedAt_ = -1;
 };
 
 }  // namespace program_window
