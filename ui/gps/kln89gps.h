@@ -174,6 +174,8 @@ public:
     int findVORByName(const char* name, SNavaidRecordArray& list) const;
     int findNDBByIdentifier(const char* id, const SPosition* position, SNavaidRecordArray& list) const;
     int findNDBByName(const char* name, SNavaidRecordArray& list) const;
+    // The first airport of the identifier, else the first VOR: its identifier and position.
+    bool firstAirportOrVOR(const char* id, StringSB& text, SPosition& position) const;
     int countAirports(const char* id, const SPosition* position, int& index) const;
     int countVORs(const char* id, const SPosition* position, int& index) const;
     int countNDBs(const char* id, const SPosition* position, int& index) const;

@@ -323,6 +323,24 @@ int CKLN89GPSRadio::findAirportByIdentifier(const char* id, const SPosition* pos
     return navPick(list, id, position, navAirportIdOf, navAirportPosition);
 }
 
+bool CKLN89GPSRadio::firstAirportOrVOR(const char* id, StringSB& text, SPosition& position) const {
+    SAirportRecordArray airports;
+    if (navQuery("airport", "aprticao", kNavAirportTable, id, airports) && airports.count() > 0) {
+        text = navAirportIdentifier(navAirportIds(airports.at(0)));
+        position = navAirportPosition(airports.at(0));
+        return true;
+    }
+    SNavaidRecordArray vors;
+    if (navQuery("navaid", "navvorid", kNavNavaidTable, id, vors) && vors.count() > 0) {
+        char identifier[6];
+        navNavaidIdentifier(vors.at(0), identifier);
+        text = identifier;
+        position = navNavaidPosition(vors.at(0));
+        return true;
+    }
+    return false;
+}
+
 int CKLN89GPSRadio::findAirportByName(const char* name, SAirportRecordArray& list) const {
     return navNameQuery("airport", "aprtname", kNavAirportTable, name, list) ? 1 : -1;
 }
