@@ -34,9 +34,10 @@ class GPSCalPageTest : public ::testing::Test {
 protected:
     void start(std::vector<DBRecord> vors = {}) {
         std::filesystem::create_directories(std::filesystem::path(dir.path()) / "database");
-        if (!vors.empty())
+        if (!vors.empty()) {
             ASSERT_TRUE(writeDatabase((std::filesystem::path(dir.path()) / "database").string(), navaidSchema(), vors,
                                       1000));
+        }
         world.world().situationTime.setDate(12, 15, 2002);
         world.world().situationTime.setTime(10, 45, 0, 0);
         gps = std::make_unique<CKLN89GPSRadio>();

@@ -64,7 +64,9 @@ TEST(GPSUserPage, AfterPowerUpShowsNoUserDataAndNoField) {
     page.draw();
     EXPECT_EQ(gpsRowText(frame, 1, 9, 11), "No USR Data");
     for (int i = 0; i < page.childCount(); ++i)
-        if (page.childAt(i) != &page.pageNumberField) EXPECT_FALSE(page.childAt(i)->isVisible()) << i;
+        if (page.childAt(i) != &page.pageNumberField) {
+            EXPECT_FALSE(page.childAt(i)->isVisible()) << i;
+        }
     EXPECT_GT(page.childCount(), 10);
     EXPECT_EQ(page.selectNearestUserWaypoint(kUsrHere), 0) << "an empty list selects nothing";
 }
@@ -110,7 +112,9 @@ TEST(GPSUserPage, PresentPositionMakesAWaypointReferencedToTheNearestVOR) {
     EXPECT_NEAR(made.longitude, kUsrHere.longitude.value, 0.6);
     EXPECT_EQ(page.currentSubPage, 1);
     for (int i = 0; i < page.childCount(); ++i)
-        if (page.childAt(i) != &page.pageNumberField) EXPECT_FALSE(page.childAt(i)->isVisible()) << i;
+        if (page.childAt(i) != &page.pageNumberField) {
+            EXPECT_FALSE(page.childAt(i)->isVisible()) << i;
+        }
     bench.gps.CGPSRadio::setOwner(nullptr);
     gDBCache = previous;
 }
