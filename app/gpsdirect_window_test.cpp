@@ -30,8 +30,8 @@ program_window::SWindowRun run;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
 
-program_window::CGPSFaceClicks face;
-program_window::CGPSStartUp startUp;
+program_window::CGPSScript script(run);
+program_window::CGPSFaceClicks& face = script.face;
 
 enum EPhase { kOpening, kDirectTo, kTyped, kConfirming, kDirect, kOnAct, kDone };
 EPhase phase = kOpening;
@@ -43,41 +43,15 @@ void next(EPhase to) {
 }
 
 void onShell(const char* what) {
-    if (!run.followShell(what) || !run.flightBegun()) return;
-    const int f = run.frame - run.flightFrame, since = run.frame - phaseFrame;
-    if (f > 1500) {
-        check(false, "the script ends in time");
-        quitRequested = 1;
-        return;
-    }
-    if (f == 2) check(program_window::subsystemInt("mstr", "st8t", 1, true) == 1, "the master switch goes on");
-    if (f < 4) return;
-    CGPSWindow* window = openGPSWindow();
-    if (phase != kOpening && !window) {
-        check(false, "the GPS window stays open");
-        quitRequested = 1;
-        return;
-    }
-    CKLN89GPSRadio* gps = window ? window->receiver() : nullptr;
-    if (phase != kOpening && !gps) {
-        check(false, "the window shows the trainer's receiver");
-        quitRequested = 1;
-        return;
-    }
+    CGPSWindow* window = nullptr;
+    if (script.navigatingFrame(what, window) < 0) return;
+    const int since = run.frame - phaseFrame;
+    CKLN89GPSRadio* gps = window->receiver();
     switch (phase) {
-        case kOpening: {
-            const program_window::CGPSStartUp::EState state = startUp.step(f, window, face);
-            if (state == program_window::CGPSStartUp::kStarting) return;
-            check(state != program_window::CGPSStartUp::kNoWindow, "N opened the GPS window");
-            check(state != program_window::CGPSStartUp::kPagesDidNotEnd, "enter leads through the start-up pages");
-            if (state != program_window::CGPSStartUp::kNavigating) {
-                quitRequested = 1;
-                return;
-            }
+        case kOpening:
             face.directTo(*window);
             next(kDirectTo);
             return;
-        }
         case kDirectTo:
             if (since != 6) return;
             check(gps->currentPage == &gps->directToPage, "the direct-to button shows the DIRECT TO page");

@@ -33,8 +33,8 @@ program_window::SWindowRun run;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
 
-program_window::CGPSFaceClicks face;
-program_window::CGPSStartUp startUp;
+program_window::CGPSScript script(run);
+program_window::CGPSFaceClicks& face = script.face;
 
 enum EPhase { kOpening, kMenu, kAirport, kVorMenu, kVor, kMoved, kFarMenu, kFarAirport, kDone };
 EPhase phase = kOpening;
@@ -82,40 +82,24 @@ bool shownAirport(const CKLN89GPSRadio& gps, const CVehicle& vehicle, std::strin
 }
 
 void onShell(const char* what) {
-    if (!run.followShell(what) || !run.flightBegun()) return;
-    const int f = run.frame - run.flightFrame, since = run.frame - phaseFrame;
-    if (f > 1500) {
-        check(false, "the script ends in time");
-        quitRequested = 1;
-        return;
-    }
-    if (f == 2) check(program_window::subsystemInt("mstr", "st8t", 1, true) == 1, "the master switch goes on");
-    if (f < 4) return;
-    CGPSWindow* window = openGPSWindow();
+    CGPSWindow* window = nullptr;
+    if (script.navigatingFrame(what, window) < 0) return;
+    const int since = run.frame - phaseFrame;
+    CKLN89GPSRadio* gps = window->receiver();
     CVehicle* vehicle = userVehicle();
-    if (phase != kOpening && (!window || !window->receiver() || !vehicle)) {
-        check(false, "the GPS window stays open on the trainer's receiver");
+    if (!vehicle) {
+        check(false, "the trainer flies");
         quitRequested = 1;
         return;
     }
-    CKLN89GPSRadio* gps = window ? window->receiver() : nullptr;
     std::string key;
     double miles = 0.0;
     switch (phase) {
-        case kOpening: {
-            const program_window::CGPSStartUp::EState state = startUp.step(f, window, face);
-            if (state == program_window::CGPSStartUp::kStarting) return;
-            check(state != program_window::CGPSStartUp::kNoWindow, "N opened the GPS window");
-            check(state != program_window::CGPSStartUp::kPagesDidNotEnd, "enter leads through the start-up pages");
-            if (state != program_window::CGPSStartUp::kNavigating) {
-                quitRequested = 1;
-                return;
-            }
+        case kOpening:
             if (!face.clickedLongAgo()) return;
             nearestButton(*window);
             next(kMenu);
             return;
-        }
         case kMenu:
             if (since != 6) return;
             check(menuShown(*gps), "NRST shows NEAREST with APT?, VOR? and NDB? only");

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 
+#include "app/testing/panel_window.h"
+#include "app/testing/program_window.h"
 #include "platform/system.h"
 #include "platform/testing/sdl_input.h"
 #include "ui/gps/gpswindow.h"
 #include "ui/gps/kln89gps.h"
+#include "wincore/winmain.h"
 
 namespace program_window {
 
@@ -59,6 +62,47 @@ public:
 
 private:
     int openedAt_ = -1;
+};
+
+// The common frame of the GPS scripts: the flight under 1,500 frames, the master switch on at
+// frame 2, the start through N and the start-up pages, and the window kept open after it.
+class CGPSScript {
+public:
+    explicit CGPSScript(SWindowRun& run) : run_(run) {}
+
+    // The flight's frame once the receiver navigates in its window; -1 before that and when
+    // the script failed, which ends the run.
+    int navigatingFrame(const char* what, CGPSWindow*& window) {
+        window = nullptr;
+        if (!run_.followShell(what) || !run_.flightBegun()) return -1;
+        const int f = run_.frame - run_.flightFrame;
+        if (f > 1500) return fail("the script ends in time");
+        if (f == 2) run_.check(subsystemInt("mstr", "st8t", 1, true) == 1, "the master switch goes on");
+        if (f < 4) return -1;
+        window = openGPSWindow();
+        if (started_) return window && window->receiver() ? f : fail("the GPS window stays open");
+        switch (startUp_.step(f, window, face)) {
+            case CGPSStartUp::kStarting: return -1;
+            case CGPSStartUp::kNoWindow: return fail("N opened the GPS window on the trainer's receiver");
+            case CGPSStartUp::kPagesDidNotEnd: return fail("enter leads through the start-up pages");
+            case CGPSStartUp::kNavigating: break;
+        }
+        started_ = true;
+        return f;
+    }
+
+    CGPSFaceClicks face;
+
+private:
+    int fail(const char* what) {
+        run_.check(false, what);
+        quitRequested = 1;
+        return -1;
+    }
+
+    SWindowRun& run_;
+    CGPSStartUp startUp_;
+    bool started_ = false;
 };
 
 }  // namespace program_window
