@@ -410,9 +410,7 @@ void CGPSPageCAL::draw() {
         case 8: drawSun(); break;
         default: break;
     }
-    drawDivider();
-    drawLeftColumn(name.text(), currentSubPage, 1);
-    drawGroupMark(pageGroup);
+    drawPagedFrame();
 }
 
 void CGPSPageCAL::drawTripHeader() {

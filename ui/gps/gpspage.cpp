@@ -167,6 +167,12 @@ void CGPSPage::formatDistance(const SPosition& from, const SPosition& to, char* 
     formatGPSDistance(distanceInUnits(from, to), owner ? distanceUnitText(*owner) : "", out, size);
 }
 
+void CGPSPage::drawPagedFrame() {
+    drawDivider();
+    drawLeftColumn(name.text(), currentSubPage, 1);
+    drawGroupMark(pageGroup);
+}
+
 void CGPSPage::drawDivider() {
     if (!owner) return;
     setDimColour(*owner);

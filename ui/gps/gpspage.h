@@ -74,6 +74,9 @@ public:
     void formatDistance(const SPosition& from, const SPosition& to, char* out, std::size_t size) const;
     double distanceInUnits(const SPosition& from, const SPosition& to) const;
     void drawDivider();
+    // What a paged page draws around its content: the divider, the left column with the
+    // sub-page number and the group mark.
+    void drawPagedFrame();
     // Groups 0 to 10; any other draws nothing.
     void drawGroupMark(int group);
     void shadeMessageBox();

@@ -106,9 +106,7 @@ void CGPSPageSET::draw() {
     if (!owner) return;
     setDimColour(*owner);
     drawSubPage();
-    drawDivider();
-    drawLeftColumn(name.text(), currentSubPage, 1);
-    drawGroupMark(pageGroup);
+    drawPagedFrame();
 }
 
 void CGPSPageSET::drawSubPage() {
@@ -339,9 +337,7 @@ void CGPSPageOTH::draw() {
     if (!owner) return;
     setDimColour(*owner);
     drawSubPage();
-    drawDivider();
-    drawLeftColumn(name.text(), currentSubPage, 1);
-    drawGroupMark(pageGroup);
+    drawPagedFrame();
 }
 
 void CGPSPageOTH::drawSubPage() {

@@ -92,9 +92,7 @@ void CGPSPageUSR::draw() {
     if (!owner) return;
     setDimColour(*owner);
     drawText(1, 9, "No USR Data");
-    drawDivider();
-    drawLeftColumn(name.text(), currentSubPage, 1);
-    drawGroupMark(pageGroup);
+    drawPagedFrame();
 }
 
 void CGPSPageUSR::setCurrentIdentifier(const char* text) {
