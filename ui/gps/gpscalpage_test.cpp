@@ -23,12 +23,6 @@ public:
     double outsideF = 59.0;
 };
 
-SMouseNotice calClick(CComponent* target) {
-    SMouseNotice notice;
-    notice.set(target, kMouseClick, 0.0f, kButtonLeft, 0, 0, 1);
-    return notice;
-}
-
 // A powered receiver in a program folder whose database holds the VORs given.
 class GPSCalPageTest : public ::testing::Test {
 protected:
@@ -58,7 +52,7 @@ protected:
         return gpsRowText(*frame, row, column, count);
     }
     void click(CComponent& target) {
-        SMouseNotice notice = calClick(&target);
+        SMouseNotice notice = gpsClickOn(&target);
         gps->calPage.mouseNotice(notice);
     }
 

@@ -24,12 +24,6 @@ SPosition nrstNorth(double feet) {
     return p;
 }
 
-SMouseNotice nrstClick(CComponent* target) {
-    SMouseNotice notice;
-    notice.set(target, kMouseClick, 0.0f, kButtonLeft, 0, 0, 1);
-    return notice;
-}
-
 // A powered receiver on a vehicle over a navigation set held in memory.
 class GPSNearestPageTest : public ::testing::Test {
 protected:
@@ -66,7 +60,7 @@ protected:
         manager.navaids.append(new CNavaid(r.data()));
     }
     void click(CGPSBlinkField& choice) {
-        SMouseNotice notice = nrstClick(&choice);
+        SMouseNotice notice = gpsClickOn(&choice);
         gps.nrstPage.mouseNotice(notice);
     }
     // The shaded message box under the left column's third row.
