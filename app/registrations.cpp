@@ -108,6 +108,7 @@
 #include "core/radio/dmepanel.h"
 #include "core/radio/groundsteering.h"
 #include "core/radio/hfradio.h"
+#include "core/radio/virtualgps.h"
 #include "core/radio/headinghold.h"
 #include "core/radio/kap140radio.h"
 #include "core/radio/kt76radio.h"
@@ -604,7 +605,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("spdm"), "CSpeedMonitor", &newObjectAs<CSubsystem, CSpeedMonitor>},
     {category::subs, makeTag("ests"), "CEngineStatus", &newObjectAs<CSubsystem, CEngineStatus>},
     {category::subs, makeTag("ignc"), "CIgniterControl", &newObjectAs<CSubsystem, CIgniterControl>},
-    PENDING(subs, "vgps", "CVirtualGPS"),
+    {category::subs, makeTag("vgps"), "CVirtualGPS", &newObjectAs<CSubsystem, CVirtualGPS>},
     {category::subs, makeTag("nvrt"), "CInverter", &newObjectAs<CSubsystem, CInverter>},
     {category::subs, makeTag("oilT"), "COilTemperatureGage", &newObjectAs<CSubsystem, COilTemperatureGage>},
     {category::subs, makeTag("eEGT"), "CExhaustGasTemperatureGage", &newObjectAs<CSubsystem, CExhaustGasTemperatureGage>},

@@ -140,6 +140,8 @@ public:
 
     // ---- the navigation database around the aircraft; found records carry a reference ----
     CAirport* nearestAirport() const;
+    // The nearest with a runway at least that long, of a hard surface unless anySurface.
+    CAirport* nearestAirport(float minimumLength, int anySurface) const;
     // The loaded airports within the radius of a position (at most maxCount of them when it is
     // above 0) appended to `out`, each with a reference the caller releases; their count.
     CNavaid* nearestVOR() const;
@@ -174,6 +176,8 @@ public:
     int findVORByName(const char* name, SNavaidRecordArray& list) const;
     int findNDBByIdentifier(const char* id, const SPosition* position, SNavaidRecordArray& list) const;
     int findNDBByName(const char* name, SNavaidRecordArray& list) const;
+    // The first airport of the identifier, else the first VOR: its identifier and position.
+    bool firstAirportOrVOR(const char* id, StringSB& text, SPosition& position) const;
     int countAirports(const char* id, const SPosition* position, int& index) const;
     int countVORs(const char* id, const SPosition* position, int& index) const;
     int countNDBs(const char* id, const SPosition* position, int& index) const;
