@@ -34,6 +34,7 @@
 #include "cockpit/gauges/dmegauges.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/enginemonitorgauge.h"
+#include "cockpit/gauges/fmsgauge.h"
 #include "cockpit/gauges/fuelselectors.h"
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
@@ -62,6 +63,8 @@
 #include "cockpit/gauges/tcasgauge.h"
 #include "cockpit/gauges/testing/panel_fuzz_art.h"
 #include "cockpit/gauges/trimwheels.h"
+#include "cockpit/gauges/twinnavgauges.h"
+#include "cockpit/gauges/twinradioheads.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 #include "cockpit/gauges/verticalspeed.h"
@@ -189,6 +192,13 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CAnnunciatorLightGauge::classRecord,
     // the traffic display
     &CTCASGauge::classRecord,
+    // the twin's radio heads, FMS face and navigation controls
+    &CGenericTransponderGauge::classRecord,
+    &CGenericADFRadioGauge::classRecord,
+    &CUniversalFMSGauge::classRecord,
+    &CRMINeedleGauge::classRecord,
+    &CGyroSlavingGauge::classRecord,
+    &CVerticalRateAltGauge::classRecord,
 };
 
 // Heads registered by tag without a record of their own.
