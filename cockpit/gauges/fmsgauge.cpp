@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cockpit/gauges/areagauge.h"
 #include "core/base/stream.h"
 #include "core/object/registry.h"
 #include "core/systems/fms.h"
@@ -48,22 +49,8 @@ CUniversalFMSGauge::CUniversalFMSGauge() {
 }
 
 int CUniversalFMSGauge::handleTag(const char* tagText, CStream& stream) {
-    const std::uint32_t tag = makeTag(tagText);
-    for (CClickArea& each : areas) {
-        if (tag != makeTag(each.name)) continue;
-        each.readFrom(stream, 1);
-        for (std::int32_t* v : {&each.left, &each.top, &each.right, &each.bottom})
-            *v = std::clamp(*v, -kFmsReach, kFmsReach);
-        return kHandled;
-    }
-    switch (tag) {
-        case makeTag("bmap"):
-        case makeTag("imag"):
-        case makeTag("over"):
-            return CBitmapGauge::handleTag(tagText, stream);
-        default:
-            return CGauge::handleTag(tagText, stream);
-    }
+    if (readNamedArea(areas, kAreaCount, tagText, stream, kFmsReach)) return kHandled;
+    return readPictureOrGaugeTag(*this, tagText, stream);
 }
 
 void CUniversalFMSGauge::readFinished() {

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitlight.h"
+#include "cockpit/gauges/areagauge.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/needlegauge.h"
 #include "cockpit/gauges/switches.h"
@@ -63,22 +65,9 @@ void readFrameSet(SGaugeFrameSet& frames, CStream& stream) {
     frames.y = twinNavClamp(frames.y);
 }
 
-// The first area of the list that holds the point and has a help text, shown alone.
-template <std::size_t N>
-bool showAreaHelp(CGauge& gauge, CClickArea* const (&list)[N], int px, int py) {
-    StringSB text;
-    for (CClickArea* each : list) {
-        if (!each->contains(px, py) || !each->showHelp(text)) continue;
-        gauge.drawHelpBox(text.text(), nullptr, nullptr, nullptr, -1);
-        return true;
-    }
-    return false;
-}
-
-template <std::size_t N>
-int setAreaCursor(CGauge& gauge, CClickArea* const (&list)[N], int px, int py) {
-    for (CClickArea* each : list)
-        if (each->contains(px, py)) return each->setCursor(&gauge);
+// The cursor of the first area under the point, else the gauge's own.
+int setAreaCursor(CGauge& gauge, std::initializer_list<CClickArea*> list, int px, int py) {
+    if (CClickArea* area = firstAreaAt(list, px, py)) return area->setCursor(&gauge);
     return gauge.CGauge::setCursor(px, py);
 }
 
@@ -207,12 +196,8 @@ int CRMINeedleGauge::handleTag(const char* tagText, CStream& stream) {
         case makeTag("rbtn"):
             readTwinNavArea(rightButton, stream);
             return kHandled;
-        case makeTag("bmap"):
-        case makeTag("imag"):
-        case makeTag("over"):
-            return CBitmapGauge::handleTag(tagText, stream);
         default:
-            return CGauge::handleTag(tagText, stream);
+            return readPictureOrGaugeTag(*this, tagText, stream);
     }
 }
 
@@ -332,8 +317,7 @@ void CRMINeedleGauge::showHelp(int, int) {
 }
 
 int CRMINeedleGauge::setCursor(std::int32_t px, std::int32_t py) {
-    CClickArea* const list[] = {&leftButton, &rightButton};
-    return setAreaCursor(*this, list, px, py);
+    return setAreaCursor(*this, {&leftButton, &rightButton}, px, py);
 }
 
 void CRMINeedleGauge::setBrightness(float level) {
@@ -358,13 +342,8 @@ void CRMINeedleGauge::findArtFiles(StringList& list) {
 CGyroSlavingGauge::CGyroSlavingGauge() = default;
 
 int CGyroSlavingGauge::handleTag(const char* tagText, CStream& stream) {
-    const std::uint32_t tag = makeTag(tagText);
-    for (CClickArea& each : areas) {
-        if (tag != makeTag(each.name)) continue;
-        readTwinNavArea(each, stream);
-        return kHandled;
-    }
-    switch (tag) {
+    if (readNamedArea(areas, kAreaCount, tagText, stream, kTwinNavReach)) return kHandled;
+    switch (makeTag(tagText)) {
         case makeTag("slvb"):
             readFrameSet(slaveLight, stream);
             return kHandled;
@@ -387,12 +366,8 @@ int CGyroSlavingGauge::handleTag(const char* tagText, CStream& stream) {
             stream.readString(sound1);
             stream.readString(sound2);
             return kHandled;
-        case makeTag("bmap"):
-        case makeTag("imag"):
-        case makeTag("over"):
-            return CBitmapGauge::handleTag(tagText, stream);
         default:
-            return CGauge::handleTag(tagText, stream);
+            return readPictureOrGaugeTag(*this, tagText, stream);
     }
 }
 
@@ -501,13 +476,12 @@ int CGyroSlavingGauge::mouseUp(std::int32_t, std::int32_t, std::int32_t) {
 }
 
 void CGyroSlavingGauge::showHelp(int px, int py) {
-    CClickArea* const list[] = {&areas[0], &areas[1], &areas[2], &areas[3], &areas[4], &areas[5]};
-    if (!showAreaHelp(*this, list, px, py)) CGauge::showHelp(px, py);
+    if (!showAreaHelp(*this, {&areas[0], &areas[1], &areas[2], &areas[3], &areas[4], &areas[5]}, px, py))
+        CGauge::showHelp(px, py);
 }
 
 int CGyroSlavingGauge::setCursor(std::int32_t px, std::int32_t py) {
-    CClickArea* const list[] = {&areas[0], &areas[1], &areas[2], &areas[3], &areas[4], &areas[5]};
-    return setAreaCursor(*this, list, px, py);
+    return setAreaCursor(*this, {&areas[0], &areas[1], &areas[2], &areas[3], &areas[4], &areas[5]}, px, py);
 }
 
 void CGyroSlavingGauge::setBrightness(float level) {
@@ -540,25 +514,16 @@ CVerticalRateAltGauge::CVerticalRateAltGauge(const CVerticalRateAltGauge& other)
 }
 
 int CVerticalRateAltGauge::handleTag(const char* tagText, CStream& stream) {
-    const std::uint32_t tag = makeTag(tagText);
-    for (CClickArea& each : areas) {
-        if (tag != makeTag(each.name)) continue;
-        readTwinNavArea(each, stream);
-        return kHandled;
-    }
-    switch (tag) {
+    if (readNamedArea(areas, kAreaCount, tagText, stream, kTwinNavReach)) return kHandled;
+    switch (makeTag(tagText)) {
         case makeTag("avil"):
             tagToString(stream.readCode(), buttonLightName);
             return kHandled;
         case makeTag("chev"):
             stream.readString(chevronName);
             return kHandled;
-        case makeTag("bmap"):
-        case makeTag("imag"):
-        case makeTag("over"):
-            return CBitmapGauge::handleTag(tagText, stream);
         default:
-            return CGauge::handleTag(tagText, stream);
+            return readPictureOrGaugeTag(*this, tagText, stream);
     }
 }
 
@@ -646,13 +611,11 @@ int CVerticalRateAltGauge::mouseUp(std::int32_t, std::int32_t, std::int32_t) {
 }
 
 void CVerticalRateAltGauge::showHelp(int px, int py) {
-    CClickArea* const list[] = {&areas[kEngage], &areas[kArm], &areas[kKnob]};
-    if (!showAreaHelp(*this, list, px, py)) CGauge::showHelp(px, py);
+    if (!showAreaHelp(*this, {&areas[kEngage], &areas[kArm], &areas[kKnob]}, px, py)) CGauge::showHelp(px, py);
 }
 
 int CVerticalRateAltGauge::setCursor(std::int32_t px, std::int32_t py) {
-    CClickArea* const list[] = {&areas[kEngage], &areas[kArm], &areas[kKnob]};
-    return setAreaCursor(*this, list, px, py);
+    return setAreaCursor(*this, {&areas[kEngage], &areas[kArm], &areas[kKnob]}, px, py);
 }
 
 void CVerticalRateAltGauge::setBrightness(float level) {

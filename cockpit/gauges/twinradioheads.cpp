@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cockpit/gauges/areagauge.h"
 #include "core/base/framestep.h"
 #include "core/base/stream.h"
 #include "core/input/controls.h"
@@ -89,20 +90,8 @@ CClickArea* CLedRadioHead::areaNamed(const char* name) {
 }
 
 int CLedRadioHead::handleTag(const char* tagText, CStream& stream) {
-    const std::uint32_t tag = makeTag(tagText);
-    for (int i = 0; i < areaCount_; ++i) {
-        CClickArea& each = areas[i];
-        if (tag != makeTag(each.name)) continue;
-        each.readFrom(stream, 1);
-        for (std::int32_t* v : {&each.left, &each.top, &each.right, &each.bottom})
-            *v = std::clamp(*v, -kLedReach, kLedReach);
-        return kHandled;
-    }
-    switch (tag) {
-        case makeTag("bmap"):
-        case makeTag("imag"):
-        case makeTag("over"):
-            return CBitmapGauge::handleTag(tagText, stream);
+    if (readNamedArea(areas, areaCount_, tagText, stream, kLedReach)) return kHandled;
+    switch (makeTag(tagText)) {
         case makeTag("radi"):
             tagToString(stream.readCode(), radioTag);
             stream.readInt(radioUnit);
@@ -114,7 +103,7 @@ int CLedRadioHead::handleTag(const char* tagText, CStream& stream) {
             dimStandby = true;
             return kHandled;
         default:
-            return CGauge::handleTag(tagText, stream);
+            return readPictureOrGaugeTag(*this, tagText, stream);
     }
 }
 
