@@ -13,6 +13,7 @@
 #include "cockpit/gauges/fmsgauge.h"
 #include "cockpit/gauges/testing/gauge_art.h"
 #include "core/systems/fms.h"
+#include "engine/drawsurface.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 
