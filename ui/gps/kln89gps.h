@@ -127,6 +127,8 @@ public:
     const char* statusText() const;
     void setStatus(std::int32_t n) { status = n; }
     std::int32_t messagePending() const { return 0; }
+    // The condition the NAV/GPS panels' WPT light asks besides the waypoint alert: none yet.
+    std::int32_t waypointSecondCondition() const { return 0; }
     bool acquiring() const { return acquisitionTimer < acquisitionLimit; }
     bool isPowerOn() const override { return powerOn != 0; }
     virtual CKLN89GPSRadio* cloneUnit() const;
