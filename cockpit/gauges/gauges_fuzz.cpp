@@ -36,6 +36,7 @@
 #include "cockpit/gauges/duvudogauges.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/enginemonitorgauge.h"
+#include "cockpit/gauges/fmsgauge.h"
 #include "cockpit/gauges/fuelselectors.h"
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
@@ -68,6 +69,8 @@
 #include "cockpit/gauges/tcasgauge.h"
 #include "cockpit/gauges/testing/panel_fuzz_art.h"
 #include "cockpit/gauges/trimwheels.h"
+#include "cockpit/gauges/twinnavgauges.h"
+#include "cockpit/gauges/twinradioheads.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 #include "cockpit/gauges/verticalspeed.h"
@@ -212,6 +215,13 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CAOANeedleGauge::classRecord,
     &CLightSwitchSetGauge::classRecord,
     &CRockerSwitchGauge::classRecord,
+    // the twin's radio heads, FMS face and navigation controls
+    &CGenericTransponderGauge::classRecord,
+    &CGenericADFRadioGauge::classRecord,
+    &CUniversalFMSGauge::classRecord,
+    &CRMINeedleGauge::classRecord,
+    &CGyroSlavingGauge::classRecord,
+    &CVerticalRateAltGauge::classRecord,
 };
 
 // Heads registered by tag without a record of their own.

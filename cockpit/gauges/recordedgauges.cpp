@@ -6,16 +6,10 @@
 #define ZYL_GAUGE_RECORD(ClassName, tag, BaseName) \
     const SClassInfo ClassName::classRecord(#ClassName, makeTag(tag), &newObject<ClassName>, &BaseName::classRecord, 0)
 
-ZYL_GAUGE_RECORD(CRMINeedleGauge, "rmig", CBitmapGauge);
-ZYL_GAUGE_RECORD(CGyroSlavingGauge, "gslv", CBitmapGauge);
-ZYL_GAUGE_RECORD(CVerticalRateAltGauge, "vert", CBitmapGauge);
-ZYL_GAUGE_RECORD(CGenericTransponderGauge, "xpdr", CBitmapGauge);
-ZYL_GAUGE_RECORD(CGenericADFRadioGauge, "adf_", CBitmapGauge);
 ZYL_GAUGE_RECORD(CLitLandingGearKnobGauge, "llgr", CPushPullKnobGauge);
 ZYL_GAUGE_RECORD(CMasterCautionButton, "mcwb", CGauge);
 ZYL_GAUGE_RECORD(CKAFireExtinguishButton, "kafe", CGauge);
 ZYL_GAUGE_RECORD(CHorizonBallGauge, "hbal", CBitmapGauge);
-ZYL_GAUGE_RECORD(CUniversalFMSGauge, "ufms", CBitmapGauge);
 ZYL_GAUGE_RECORD(CDuvudoFirePanel, "rhfp", CGauge);
 ZYL_GAUGE_RECORD(CAnalogAltPreselectGauge, "apre", CGauge);
 ZYL_GAUGE_RECORD(CDigitsReadoutGauge, "drog", CGauge);

@@ -15,16 +15,10 @@
         const SClassInfo* classInfo() const override { return &classRecord; } \
     }
 
-ZYL_RECORDED_GAUGE(CRMINeedleGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CGyroSlavingGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CVerticalRateAltGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CGenericTransponderGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CGenericADFRadioGauge, CBitmapGauge);
 ZYL_RECORDED_GAUGE(CLitLandingGearKnobGauge, CPushPullKnobGauge);
 ZYL_RECORDED_GAUGE(CMasterCautionButton, CGauge);
 ZYL_RECORDED_GAUGE(CKAFireExtinguishButton, CGauge);
 ZYL_RECORDED_GAUGE(CHorizonBallGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CUniversalFMSGauge, CBitmapGauge);
 ZYL_RECORDED_GAUGE(CDuvudoFirePanel, CGauge);
 ZYL_RECORDED_GAUGE(CAnalogAltPreselectGauge, CGauge);
 ZYL_RECORDED_GAUGE(CDigitsReadoutGauge, CGauge);
