@@ -72,7 +72,7 @@ GERMAN = [
     ("Speed (kt):", "Staerke (kt):"), ("Heading:", "Richtung:"),
     # the graphics options
     ("Graphics Options", "Grafikoptionen"), ("Video mode:", "Bildmodus:"), ("Renderer:", "Darstellung:"),
-    ("Language:", "Sprache:"), ("Software", "Software"), ("primary", "primaer"),
+    ("Language:", "Sprache:"), ("Version:", "Version:"), ("Software", "Software"), ("primary", "primaer"),
 ]
 
 

@@ -78,7 +78,8 @@ CUIAutoTune::CUIAutoTune() : CZylWindow("autotune.win") {
     refreshRows();
 }
 
-CUIAutoTune::~CUIAutoTune() { rows.removeAll(); }
+// The rows go with their list; their controls with the window.
+CUIAutoTune::~CUIAutoTune() = default;
 
 void CUIAutoTune::buildRows() {
     auto* vehicle = situation ? dynamic_cast<CVehicle*>(situation->getUserVehicle()) : nullptr;

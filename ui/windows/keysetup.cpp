@@ -181,12 +181,13 @@ int CUIKeySetup::eventNotice(CComponent* source, std::uint32_t event, std::intpt
         if (from == makeTag("list")) {
             if (isOrContains(source)) selectedRow = static_cast<int>(data) + 1;
         } else if (from == makeTag("cate")) {
-            category = static_cast<std::uint32_t>(getChildValue(makeTag("cate")));
+            // The chosen item comes with the notice; the popup may learn it after this window.
+            category = static_cast<std::uint32_t>(data);
             refresh();
             selectedRow = 1;
             if (CTableList* list = table(); list && list->rowCount() > 0) list->selectRow(0, false, false);
         } else if (from == makeTag("sort")) {
-            const auto value = static_cast<std::uint32_t>(getChildValue(makeTag("sort")));
+            const auto value = static_cast<std::uint32_t>(data);
             if (value != sort) {
                 sort = value;
                 refresh();

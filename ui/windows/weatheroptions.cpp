@@ -125,7 +125,8 @@ CFPPrecipitationOptions::CFPPrecipitationOptions() : CFPWeatherOptions("fp_preci
 int CFPPrecipitationOptions::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
     if (source && source != this && event == kNoticeSelect) {
         SFPPrecipitationParams p = getPrecipitationParams();
-        const auto value = static_cast<std::uint32_t>(getChildValue(source->id));
+        // The chosen item comes with the notice; the popup may learn it after this window.
+        const auto value = static_cast<std::uint32_t>(data);
         if (source->id == makeTag("type")) {
             if (value == makeTag("rain")) p.kind = 0x2000;
             if (value == makeTag("snow")) p.kind = 0x4000;
@@ -170,7 +171,7 @@ int CFPCloudOptions::eventNotice(CComponent* source, std::uint32_t event, std::i
         if (interpolatedEvent(id, event, &getCloudParams, &setCloudParams, {}, &CFPCloudOptions::showLayers))
             return CFPWeatherOptions::eventNotice(source, event, data);
         if (event == kNoticeSelect && cloudLayerOf(id, makeTag("typ1")) >= 0) {
-            p.coverage[cloudLayerOf(id, makeTag("typ1"))] = getChildValue(id);
+            p.coverage[cloudLayerOf(id, makeTag("typ1"))] = static_cast<std::int32_t>(data);
             setCloudParams(p);
         } else if (event == kNoticeTextEdited && cloudLayerOf(id, makeTag("alt1")) >= 0) {
             p.base[cloudLayerOf(id, makeTag("alt1"))] = static_cast<float>(numberOf(id));
