@@ -64,6 +64,7 @@
 #include "cockpit/gauges/verticalspeed.h"
 #include "cockpit/gauges/weatherradargauge.h"
 #include "cockpit/gauges/twoneedlegauge.h"
+#include "cockpit/framework/cockpit.h"
 #include "cockpit/glass/collinsad.h"
 #include "cockpit/glass/collinsmnd.h"
 #include "cockpit/glass/collinsnd.h"
@@ -180,7 +181,11 @@
 #include "ui/pilots/pilotlanding.h"
 #include "ui/pilots/pilotradio.h"
 #include "ui/pilots/taxigoals.h"
+#include "ui/windows/about.h"
+#include "ui/windows/autotune.h"
+#include "ui/windows/cockpitoptions.h"
 #include "ui/windows/flightplanner.h"
+#include "ui/windows/keysetup.h"
 #include "ui/windows/environment.h"
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/chatwindows.h"
@@ -725,6 +730,9 @@ template <class T>
 CComponent* newWindow() {
     return new T;
 }
+CComponent* newCockpitOptions() {
+    return new CUICockpit({&gaugeDetail, &mouseScrollingEnabled, &autoStretchMainWindow, &forceFullWidthMainWindow});
+}
 const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CUIWelcome", &newWelcome},
     {"CQuickFlight", &newWindow<CQuickFlight>},
@@ -740,6 +748,10 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CMultiplayerWindow", &newWindow<CMultiplayerWindow>},
     {"CUIFindPilot", &newWindow<CUIFindPilot>},
     {"CUIChat", &newWindow<CUIChat>},
+    {"CUIKeySetup", [] { return static_cast<CComponent*>(openKeySetupWindow()); }},
+    {"CUICockpit", &newCockpitOptions},
+    {"CUIAutoTune", [] { return static_cast<CComponent*>(openAutoTuneWindow()); }},
+    {"CUIAbout", [] { return static_cast<CComponent*>(openAboutWindow()); }},
 };
 
 }  // namespace
