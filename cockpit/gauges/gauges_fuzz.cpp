@@ -17,10 +17,12 @@
 #include "cockpit/framework/gauge.h"
 #include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
+#include "cockpit/gauges/altpreselect.h"
 #include "cockpit/gauges/annunciators.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
+#include "cockpit/gauges/cautionbuttons.h"
 #include "cockpit/gauges/bitmapgauge.h"
 #include "cockpit/gauges/collinsgauges.h"
 #include "cockpit/gauges/collinspanels.h"
@@ -29,15 +31,18 @@
 #include "cockpit/gauges/coveredswitches.h"
 #include "cockpit/gauges/digitalclocks.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
+#include "cockpit/gauges/digitsreadout.h"
 #include "cockpit/gauges/directionalgyro.h"
 #include "cockpit/gauges/eltswitches.h"
 #include "cockpit/gauges/dmegauges.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/enginemonitorgauge.h"
+#include "cockpit/gauges/firepanels.h"
 #include "cockpit/gauges/fuelselectors.h"
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/horizonball.h"
 #include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
 #include "cockpit/gauges/jometers.h"
@@ -51,6 +56,7 @@
 #include "cockpit/gauges/lightknobs.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
+#include "cockpit/gauges/pilatusefis.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/needlegauge.h"
 #include "cockpit/gauges/pushbuttons.h"
@@ -189,6 +195,16 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CAnnunciatorLightGauge::classRecord,
     // the traffic display
     &CTCASGauge::classRecord,
+    // caution and fire buttons, the horizon ball, the gear knob, the fire panel, the
+    // preselector, the digits readout and the EFIS control panel
+    &CMasterCautionButton::classRecord,
+    &CKAFireExtinguishButton::classRecord,
+    &CHorizonBallGauge::classRecord,
+    &CLitLandingGearKnobGauge::classRecord,
+    &CDuvudoFirePanel::classRecord,
+    &CAnalogAltPreselectGauge::classRecord,
+    &CDigitsReadoutGauge::classRecord,
+    &CPilatusEFISPanel::classRecord,
 };
 
 // Heads registered by tag without a record of their own.

@@ -20,21 +20,13 @@ ZYL_GAUGE_RECORD(CVerticalRateAltGauge, "vert", CBitmapGauge);
 ZYL_GAUGE_RECORD(CGenericTransponderGauge, "xpdr", CBitmapGauge);
 ZYL_GAUGE_RECORD(CGenericADFRadioGauge, "adf_", CBitmapGauge);
 ZYL_GAUGE_RECORD(CPropSyncFanGauge, "sync", CBitmapGauge);
-ZYL_GAUGE_RECORD(CLitLandingGearKnobGauge, "llgr", CPushPullKnobGauge);
-ZYL_GAUGE_RECORD(CMasterCautionButton, "mcwb", CGauge);
-ZYL_GAUGE_RECORD(CKAFireExtinguishButton, "kafe", CGauge);
-ZYL_GAUGE_RECORD(CHorizonBallGauge, "hbal", CBitmapGauge);
 ZYL_GAUGE_RECORD(CDuvudoTemperatureAirSpeedGauge, "hsat", CGauge);
 ZYL_GAUGE_RECORD(CUniversalFMSGauge, "ufms", CBitmapGauge);
 ZYL_GAUGE_RECORD(CBrakePressureGauge, "brpg", CTwoNeedleGauge);
 ZYL_GAUGE_RECORD(CDuvudoAPPanel, "happ", CGauge);
 ZYL_GAUGE_RECORD(CN1NeedleGauge, "n1ng", CTwoNeedleGauge);
 ZYL_GAUGE_RECORD(CLightSwitchSetGauge, "lssg", CGauge);
-ZYL_GAUGE_RECORD(CDuvudoFirePanel, "rhfp", CGauge);
 ZYL_GAUGE_RECORD(CRockerSwitchGauge, "rock", CGauge);
-ZYL_GAUGE_RECORD(CAnalogAltPreselectGauge, "apre", CGauge);
 ZYL_GAUGE_RECORD(CAOANeedleGauge, "aoan", CTwoNeedleGauge);
-ZYL_GAUGE_RECORD(CDigitsReadoutGauge, "drog", CGauge);
-ZYL_GAUGE_RECORD(CPilatusEFISPanel, "pefs", CGauge);
 
 #undef ZYL_GAUGE_RECORD
