@@ -4,6 +4,8 @@
 // whose light changes every frame makes it (reported only).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "bench/side_by_side.h"
 #include "cockpit/gauges/horizonball.h"
 #include "engine/framebuffer.h"
@@ -19,7 +21,8 @@ void runBall(benchmark::State& state, bool reshade) {
     setClipWindow(0, 0, kFrameWidth - 1, kFrameHeight - 1);
     CHorizonBall ball;
     ball.setSize(kSide, kSide);
-    double pitch = 0.0, bank = 0.0, level = 1.0;
+    double level = 1.0;
+    int frameCount = 0;
     sideBySide(
         state, [&] { fillRect(kLeft, kTop, kLeft + kSide - 1, kTop + kSide - 1, 7); },
         [&] {
@@ -27,9 +30,9 @@ void runBall(benchmark::State& state, bool reshade) {
                 level = level > 0.5 ? 0.4 : 0.9;
                 ball.setBrightness(level);
             }
-            pitch += 0.01;
-            bank -= 0.02;
-            ball.render(pitch, bank, 0.0);
+            // A gentle climbing turn and back.
+            const double t = 0.01 * (++frameCount % 628);
+            ball.render(0.4 * std::sin(t), 1.0 * std::sin(2.0 * t), 0.0);
             ball.draw(kLeft, kTop);
         });
     benchmark::DoNotOptimize(frame.pixel(kLeft + kSide / 2, kTop + kSide / 2));

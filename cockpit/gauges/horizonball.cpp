@@ -35,11 +35,20 @@ inline int ballTexelIndex(double t) {
     return i;
 }
 
+// Each channel times the shade over 256: red and blue in one product, green in another.
 inline std::uint32_t shadeBallTexel(std::uint32_t texel, std::uint32_t shade) {
-    const std::uint32_t r = (((texel >> 16) & 0xFF) * shade) >> 8;
-    const std::uint32_t g = (((texel >> 8) & 0xFF) * shade) >> 8;
-    const std::uint32_t b = ((texel & 0xFF) * shade) >> 8;
-    return (r << 16) | (g << 8) | b;
+    const std::uint32_t redBlue = (((texel & 0xFF00FFu) * shade) >> 8) & 0xFF00FFu;
+    const std::uint32_t green = (((texel & 0xFF00u) * shade) >> 8) & 0xFF00u;
+    return redBlue | green;
+}
+
+// Past this a rotated coordinate is reduced with care; below it a frame takes the quick way.
+constexpr double kBallQuickReach = 1.0e9;
+
+// The quick form of the index: the truncation of |t| is the magnitude of t's truncation.
+inline int ballQuickTexelIndex(double t) {
+    const int i = static_cast<int>(t);
+    return static_cast<int>(static_cast<unsigned>(i < 0 ? -i : i) % CHorizonBall::kTextureSize);
 }
 
 }  // namespace
@@ -182,16 +191,25 @@ void CHorizonBall::render(double pitch, double bank, double heading) {
     const double v0 = (pitch / (pi / 2.0) + 1.0) * 256.0;
     const double cb = std::cos(b), sb = std::sin(b);
     const int n = std::min(width, height);
+    // Local pointers: the stores into the picture could otherwise alias the vectors' own.
+    const double* const xs = xMap.data();
+    const double* const ys = yMap.data();
+    const std::int32_t* const shade = shades.data();
+    const std::uint32_t* const texels = texture.data();
+    std::uint32_t* const out = picture.data();
+    // Every map entry is below the ball's radius in texels, so one test covers the frame.
+    const bool quick = std::fabs(u0) + std::fabs(v0) + 2.0 * n * std::max(xScale, yScale) < kBallQuickReach;
     for (int k = 0; k < n; ++k) {
         const SSpan span = spans_[static_cast<std::size_t>(k)];
-        const int end = std::min(span.end, n);
         const std::size_t row = static_cast<std::size_t>(k) * width;
-        for (int c = span.first; c < end; ++c) {
-            const double mx = xMap[row + c], my = yMap[row + c];
-            const int column = ballTexelIndex(cb * mx - sb * my + u0);
-            const int texRow = ballTexelIndex(sb * mx + cb * my + v0);
-            picture[row + c] = shadeBallTexel(texture[static_cast<std::size_t>(texRow) * kTextureSize + column],
-                                          static_cast<std::uint32_t>(shades[row + c]));
+        const std::size_t end = row + static_cast<std::size_t>(std::min(span.end, n));
+        for (std::size_t at = row + span.first; at < end; ++at) {
+            const double mx = xs[at], my = ys[at];
+            const double tx = cb * mx - sb * my + u0, ty = sb * mx + cb * my + v0;
+            const int column = quick ? ballQuickTexelIndex(tx) : ballTexelIndex(tx);
+            const int texRow = quick ? ballQuickTexelIndex(ty) : ballTexelIndex(ty);
+            out[at] = shadeBallTexel(texels[static_cast<std::size_t>(texRow) * kTextureSize + column],
+                                     static_cast<std::uint32_t>(shade[at]));
         }
     }
 }
@@ -220,6 +238,10 @@ void CHorizonBall::draw(int x, int y) {
         } else {
             const SChannelLayout& ch = displayChannels32;
             auto* out = reinterpret_cast<std::uint32_t*>(line) + left;
+            if (ch.redShift == 16 && ch.greenShift == 8 && ch.blueShift == 0) {
+                std::memcpy(out, source, static_cast<std::size_t>(right - left + 1) * sizeof(std::uint32_t));
+                continue;
+            }
             for (std::int64_t sx = left; sx <= right; ++sx) {
                 const std::uint32_t p = *source++;
                 *out++ = (((p >> 16) & 0xFF) << ch.redShift) | (((p >> 8) & 0xFF) << ch.greenShift) |
