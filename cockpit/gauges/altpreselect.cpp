@@ -5,6 +5,7 @@
 #include "cockpit/gauges/areagauge.h"
 #include "cockpit/gauges/screenpoint.h"
 #include "core/base/framestep.h"
+#include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/math/units.h"
 #include "core/object/registry.h"

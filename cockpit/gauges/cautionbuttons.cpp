@@ -4,6 +4,7 @@
 
 #include "cockpit/gauges/screenpoint.h"
 #include "cockpit/gauges/switches.h"
+#include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/object/registry.h"
 #include "core/subsystems/enginebound.h"

@@ -7,6 +7,7 @@
 #include "cockpit/framework/gaugeunits.h"
 #include "cockpit/gauges/screenpoint.h"
 #include "cockpit/gauges/switches.h"
+#include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/math/units.h"
 #include "core/object/registry.h"

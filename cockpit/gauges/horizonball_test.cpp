@@ -107,7 +107,9 @@ TEST_F(HorizonBallTest, AWideBallRendersOnlyTheSquareAtItsLeft) {
     int lit = 0;
     for (int r = 0; r < 60; ++r)
         for (int c = 0; c < 100; ++c) {
-            if (c >= 60) EXPECT_EQ(ball.pictureAt(c, r), 0u) << c << "," << r;
+            if (c >= 60) {
+                EXPECT_EQ(ball.pictureAt(c, r), 0u) << c << "," << r;
+            }
             if (c < 60 && ball.pictureAt(c, r) != 0) ++lit;
         }
     EXPECT_GT(lit, 0);
