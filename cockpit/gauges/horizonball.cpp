@@ -89,6 +89,7 @@ void CHorizonBall::setSize(int w, int h) {
     halfHeight = height / 2;
     const auto n = static_cast<std::size_t>(pixelCount);
     picture.assign(n, 0);
+    rowTexels_.assign(static_cast<std::size_t>(width), 0);
     xMap.assign(n, kBallOutside);
     yMap.assign(n, kBallOutside);
     computeMap();
@@ -203,14 +204,19 @@ void CHorizonBall::render(double pitch, double bank, double heading) {
         const SSpan span = spans_[static_cast<std::size_t>(k)];
         const std::size_t row = static_cast<std::size_t>(k) * width;
         const std::size_t end = row + static_cast<std::size_t>(std::min(span.end, n));
-        for (std::size_t at = row + span.first; at < end; ++at) {
+        // The texel indices of the row first, then the texels: the fetches, free of the
+        // arithmetic, overlap one another.
+        std::uint32_t* const indices = rowTexels_.data();
+        const std::size_t first = row + static_cast<std::size_t>(span.first);
+        for (std::size_t at = first; at < end; ++at) {
             const double mx = xs[at], my = ys[at];
             const double tx = cb * mx - sb * my + u0, ty = sb * mx + cb * my + v0;
             const int column = quick ? ballQuickTexelIndex(tx) : ballTexelIndex(tx);
             const int texRow = quick ? ballQuickTexelIndex(ty) : ballTexelIndex(ty);
-            out[at] = shadeBallTexel(texels[static_cast<std::size_t>(texRow) * kTextureSize + column],
-                                     static_cast<std::uint32_t>(shade[at]));
+            indices[at - first] = static_cast<std::uint32_t>(texRow * kTextureSize + column);
         }
+        for (std::size_t at = first; at < end; ++at)
+            out[at] = shadeBallTexel(texels[indices[at - first]], static_cast<std::uint32_t>(shade[at]));
     }
 }
 

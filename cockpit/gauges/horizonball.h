@@ -61,6 +61,7 @@ private:
     void rebuildSpans();
 
     std::vector<SSpan> spans_;
+    std::vector<std::uint32_t> rowTexels_;  // render's texel indices of one row
     std::uint32_t noiseState_ = 0;
     std::uint32_t reseeds_ = 0;
 };
