@@ -65,8 +65,6 @@ double applyFactors(double value, const double (&factors)[3]) {
     return value;
 }
 
-bool isFloatingConversion(char c) { return std::strchr("fFeEgGaA", c) != nullptr && c != 0; }
-
 }  // namespace
 
 double convertUnits(double value, std::int32_t from, std::int32_t to) {
@@ -104,9 +102,9 @@ std::int32_t preferredUnitCode(std::int32_t code) {
 
 std::int32_t preferredSmallLengthCode() { return unitsInch; }
 
-bool isSafeValueFormat(const char* format) {
-    if (!format) return false;
-    int conversions = 0;
+int countFormatConversions(const char* format, const char* conversions, bool allowLong) {
+    if (!format) return -1;
+    int count = 0;
     for (const char* p = format; *p; ++p) {
         if (*p != '%') continue;
         ++p;
@@ -115,18 +113,24 @@ bool isSafeValueFormat(const char* format) {
         int digits = 0;
         while (*p >= '0' && *p <= '9') {
             ++p;
-            if (++digits > 3) return false;
+            if (++digits > 3) return -1;
         }
         if (*p == '.') {
             ++p;
             digits = 0;
             while (*p >= '0' && *p <= '9') {
                 ++p;
-                if (++digits > 3) return false;
+                if (++digits > 3) return -1;
             }
         }
-        if (*p == 'l') ++p;
-        if (!isFloatingConversion(*p) || ++conversions > 1) return false;
+        if (allowLong && *p == 'l') ++p;
+        if (*p == 0 || !std::strchr(conversions, *p)) return -1;
+        ++count;
     }
-    return true;
+    return count;
+}
+
+bool isSafeValueFormat(const char* format) {
+    const int count = countFormatConversions(format, "fFeEgGaA", true);
+    return count >= 0 && count <= 1;
 }

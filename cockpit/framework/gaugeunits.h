@@ -34,3 +34,7 @@ std::int32_t preferredSmallLengthCode();
 // most one conversion, of a floating type (f F e E g G a A, with flags, a width and a
 // precision of up to three digits each, and at most an 'l'), and any number of "%%".
 bool isSafeValueFormat(const char* format);
+// The conversions of a printf format, each one of `conversions` (with flags, a width and a
+// precision of up to three digits each, and an 'l' when allowed); "%%" is none. -1 for any
+// other conversion or for no format.
+int countFormatConversions(const char* format, const char* conversions, bool allowLong);

@@ -17,11 +17,13 @@
 #include "cockpit/framework/gauge.h"
 #include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
+#include "cockpit/gauges/altpreselect.h"
 #include "cockpit/gauges/annunciators.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
 #include "cockpit/gauges/cabinpressure.h"
+#include "cockpit/gauges/cautionbuttons.h"
 #include "cockpit/gauges/bitmapgauge.h"
 #include "cockpit/gauges/collinsgauges.h"
 #include "cockpit/gauges/collinspanels.h"
@@ -30,6 +32,7 @@
 #include "cockpit/gauges/coveredswitches.h"
 #include "cockpit/gauges/digitalclocks.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
+#include "cockpit/gauges/digitsreadout.h"
 #include "cockpit/gauges/directionalgyro.h"
 #include "cockpit/gauges/eltswitches.h"
 #include "cockpit/gauges/dmegauges.h"
@@ -37,10 +40,12 @@
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/enginemonitorgauge.h"
 #include "cockpit/gauges/fmsgauge.h"
+#include "cockpit/gauges/firepanels.h"
 #include "cockpit/gauges/fuelselectors.h"
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/horizonball.h"
 #include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
 #include "cockpit/gauges/jometers.h"
@@ -56,6 +61,7 @@
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/navgpspanels.h"
+#include "cockpit/gauges/pilatusefis.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/needlegauge.h"
 #include "cockpit/gauges/pushbuttons.h"
@@ -222,6 +228,16 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CRMINeedleGauge::classRecord,
     &CGyroSlavingGauge::classRecord,
     &CVerticalRateAltGauge::classRecord,
+    // caution and fire buttons, the horizon ball, the gear knob, the fire panel, the
+    // preselector, the digits readout and the EFIS control panel
+    &CMasterCautionButton::classRecord,
+    &CKAFireExtinguishButton::classRecord,
+    &CHorizonBallGauge::classRecord,
+    &CLitLandingGearKnobGauge::classRecord,
+    &CDuvudoFirePanel::classRecord,
+    &CAnalogAltPreselectGauge::classRecord,
+    &CDigitsReadoutGauge::classRecord,
+    &CPilatusEFISPanel::classRecord,
 };
 
 // Heads registered by tag without a record of their own.

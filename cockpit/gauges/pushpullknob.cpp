@@ -309,18 +309,17 @@ const CPushPullKnobGauge::SBand* CPushPullKnobGauge::bandOfValue() const {
     return nullptr;
 }
 
+std::int64_t CPushPullKnobGauge::knobFrame() const {
+    if (bands.empty()) return truncToInt32(static_cast<double>(frames.count - 1) * knobValue);
+    const SBand* band = bandOfValue();
+    return band ? band - bands.data() : static_cast<std::int64_t>(bands.size());
+}
+
 void CPushPullKnobGauge::drawNeedles() {
     pollValue(0);
     const int n = frames.count;
     if (n <= 0 || !frames.frames) return;
-    std::int64_t k = 0;
-    if (!bands.empty()) {
-        const SBand* band = bandOfValue();
-        k = band ? band - bands.data() : static_cast<std::int64_t>(bands.size());
-    } else {
-        k = truncToInt32(static_cast<double>(n - 1) * knobValue);
-    }
-    const CPackedBitmap& frame = frames.frames[std::clamp<std::int64_t>(k, 0, n - 1)];
+    const CPackedBitmap& frame = frames.frames[std::clamp<std::int64_t>(knobFrame(), 0, n - 1)];
     frame.drawRegion(x + drawOffsetX, y + drawOffsetY, 0, 0, frame.width, frame.height);
 }
 

@@ -91,6 +91,9 @@ public:
     bool valueAt(std::int32_t py, float& out) const;
     // The first band whose value is the knob's; null when none is.
     const SBand* bandOfValue() const;
+    // The frame of the knob's value, before it is held to the set: its band's index (the band
+    // count for none), or its share of the frames without a table.
+    std::int64_t knobFrame() const;
     // The knob's percentage line: a band's label, or `format` without a table.
     StringSB percentLine(const char* format) const;
 

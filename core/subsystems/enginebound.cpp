@@ -81,6 +81,48 @@ CFireSystem* CFireSystem::clone() const {
     return copy;
 }
 
+void CFireSystem::connect() {
+    CEngineSubsystem::connect();
+    setFire(0);
+    setExtinguisherAvailable(1);
+}
+
+void CFireSystem::poll(float& elapsed) {
+    CEngineSubsystem::poll(elapsed);
+    const std::int32_t previous = working[0];
+    working[0] = working[2] != 0 || (getEngine() && getFire() != 0) ? 1 : 0;
+    if (working[0] && !previous) setFireAlarm(1);
+    if (!working[0]) {
+        setFireAlarm(0);
+        working[1] = 0;
+    }
+}
+
+bool CFireSystem::isFireOnEngine(std::int32_t n) const {
+    const CEngineLink* engine = getEngineByNumber(n);
+    return engine && engine->getFire() != 0;
+}
+
+std::int32_t CFireSystem::isBottleAvailable(std::int32_t n) const {
+    const CEngineLink* engine = getEngineByNumber(n);
+    return engine ? engine->getExtinguisherAvailable() : 0;
+}
+
+void CFireSystem::extinguish(std::int32_t n) {
+    if (n < 1 || n > getEngineCount()) {
+        if (getEngine() && getExtinguisherAvailable()) {
+            setExtinguisherAvailable(0);
+            setExtinguishing(1);
+        }
+        return;
+    }
+    CEngineLink* engine = getEngineByNumber(n);
+    if (engine && engine->getExtinguisherAvailable()) {
+        engine->setExtinguisherAvailable(0);
+        setExtinguishing(1);
+    }
+}
+
 // ---- thrust reverser ----
 
 CThrustReverseControl::CThrustReverseControl() : CEngineSubsystem(makeTag("trev")) {}

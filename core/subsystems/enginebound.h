@@ -27,8 +27,26 @@ public:
     CFireSystem();
     const SClassInfo* classInfo() const override { return &classRecord; }
     CFireSystem* clone() const override;
+    // Clears the engine's fire and arms its bottle.
+    void connect() override;
+    // The warning follows the engine's fire (or the test); a new one rings the bell, and the
+    // bell's silencing lasts until the warning ends.
+    void poll(float& elapsed) override;
 
-    std::int32_t working[4] = {};
+    // What the fire panels read and work. The state is the fire warning.
+    virtual std::int32_t fireState() const { return working[0]; }
+    // Engine n's fire flag; false without engine n.
+    virtual bool isFireOnEngine(std::int32_t n) const;
+    // Engine n's bottle; 0 without engine n.
+    virtual std::int32_t isBottleAvailable(std::int32_t n) const;
+    // Discharges a bottle into the own engine: engine n's, or the own one for an n outside the
+    // engines.
+    virtual void extinguish(std::int32_t n);
+    virtual std::int32_t isQuiet() const { return working[1]; }
+    virtual void setQuiet(std::int32_t on) { working[1] = on ? 1 : 0; }
+    virtual void setFireBell(std::int32_t on) { setFireAlarm(on); }
+
+    std::int32_t working[4] = {};  // warning, quiet, test, spare
     CAnnouncer announcer;
 };
 

@@ -136,3 +136,81 @@ TEST_F(ReverserTest, TheSituationKeepsThePositionAndTheVehicleTheConfiguration) 
 }
 
 }  // namespace
+
+// ---- fire system ----
+
+namespace {
+
+class FireSystemTest : public ::testing::Test {
+protected:
+    FireSystemTest() {
+        link.engines = &engines;
+        fire.setOwner(&vehicle);
+        readText(fire, "<eNum>\n1\n<endo>\n");
+        fire.prepareMessages();
+        fire.connect();
+    }
+    ScopedTestVehicleLink link;
+    ScopedFlightEvents events;
+    CTestEngineManager engines{2};
+    CTestVehicle vehicle;
+    CFireSystem fire;
+};
+
+}  // namespace
+
+TEST_F(FireSystemTest, ItReportsEachEnginesFireAndBottle) {
+    engines.engines[1].fire = 1;
+    engines.engines[0].bottle = 1;
+    const struct {
+        std::int32_t engine;
+        bool fire;
+        std::int32_t bottle;
+    } cases[] = {{1, false, 1}, {2, true, 0}, {0, false, 0}, {3, false, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(fire.isFireOnEngine(c.engine), c.fire) << c.engine;
+        EXPECT_EQ(fire.isBottleAvailable(c.engine), c.bottle) << c.engine;
+    }
+}
+
+TEST_F(FireSystemTest, ADischargeUsesTheNamedEnginesBottleOrItsOwnForAnyOther) {
+    const struct {
+        std::int32_t engine;
+        std::int32_t bottle1, bottle2;      // before
+        std::int32_t after1, after2;        // after
+        std::int32_t extinguishing;         // on the own engine
+    } cases[] = {
+        {2, 1, 1, 1, 0, 1}, {1, 1, 1, 0, 1, 1}, {0, 1, 1, 0, 1, 1}, {7, 1, 1, 0, 1, 1},
+        {2, 1, 0, 1, 0, 0}, {0, 0, 1, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        engines.engines[0].bottle = c.bottle1;
+        engines.engines[1].bottle = c.bottle2;
+        engines.engines[0].extinguishing = 0;
+        fire.extinguish(c.engine);
+        EXPECT_EQ(engines.engines[0].bottle, c.after1) << c.engine;
+        EXPECT_EQ(engines.engines[1].bottle, c.after2) << c.engine;
+        EXPECT_EQ(engines.engines[0].extinguishing, c.extinguishing) << c.engine;
+        EXPECT_EQ(engines.engines[1].extinguishing, 0) << c.engine;
+    }
+}
+
+TEST_F(FireSystemTest, TheWarningFollowsTheFireAndItsSilencingEndsWithIt) {
+    EXPECT_EQ(engines.engines[0].bottle, 1) << "armed at connect";
+    float elapsed = 0.1f;
+    fire.poll(elapsed);
+    EXPECT_EQ(fire.fireState(), 0);
+    engines.engines[0].fire = 1;
+    fire.poll(elapsed);
+    EXPECT_EQ(fire.fireState(), 1);
+    fire.setQuiet(1);
+    fire.poll(elapsed);
+    EXPECT_EQ(fire.isQuiet(), 1) << "silenced while the fire lasts";
+    engines.engines[0].fire = 0;
+    fire.poll(elapsed);
+    EXPECT_EQ(fire.fireState(), 0);
+    EXPECT_EQ(fire.isQuiet(), 0);
+    fire.working[2] = 1;  // the test switch
+    fire.poll(elapsed);
+    EXPECT_EQ(fire.fireState(), 1);
+}

@@ -90,6 +90,12 @@ public:
     void setN2(double x) override { n2 = x; }
     std::int32_t getThrottleMode() const override { return throttleMode; }
     void setThrottleMode(std::int32_t mode) override { throttleMode = mode; }
+    std::int32_t getFire() const override { return fire; }
+    void setFire(std::int32_t on) override { fire = on; }
+    std::int32_t getExtinguisherAvailable() const override { return bottle; }
+    void setExtinguisherAvailable(std::int32_t on) override { bottle = on; }
+    std::int32_t getExtinguishing() const override { return extinguishing; }
+    void setExtinguishing(std::int32_t on) override { extinguishing = on; }
 
     std::int32_t starter = 0;
     std::int32_t ignition = 0;
@@ -110,6 +116,7 @@ public:
     double n2 = 0.0;
     std::int32_t throttleMode = 0;
     double reverser = 0.0;
+    std::int32_t fire = 0, bottle = 0, extinguishing = 0;
 };
 
 class CTestEngineManager : public CEngineManagerLink {
