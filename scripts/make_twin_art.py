@@ -231,7 +231,7 @@ def upper_art(art):
     put_set(art, "t_digdec", digit_set((255, 127, 52), (0, 0, 0)))
     put_set(art, "t_dignight", digit_set((180, 64, 0), (0, 0, 0)))
     put_picture(art, "t_dignbak", plate(80, 24, None, (10, 10, 12)))
-    put_set(art, "t_hspt", buttons("TEST", 36, 16))
+    put_picture(art, "t_hspt", button("TEST", False, 36, 16))
     put_set(art, "t_syncfan", [knob(k, 8, 24) for k in range(8)])
     put_picture(art, "t_sync", plate(50, 40, "SYNC"))
     put_picture(art, "t_brake", needle_dial(101, "BRAKE"))
@@ -240,7 +240,7 @@ def upper_art(art):
     put_picture(art, "t_sngp", plate(120, 30, None))
     put_picture(art, "t_mcht", plate(90, 20, "CHT"))
     put_set(art, "t_mchtmark", [annunciator("^", True, 8, 8, LAMP["white"])])
-    put_set(art, "t_mchb", buttons("CHT", 30, 14))
+    put_picture(art, "t_mchb", button("CHT", False, 30, 14))
     put_picture(art, "t_happ", plate(200, 50, "AP"))
     put_set(art, "t_happeng", [annunciator(t, k > 0, 26, 12, LAMP["green"]) for k, t in enumerate(("YD", "YD"))])
     put_set(art, "t_happap", [annunciator(t, k > 0, 26, 12, LAMP["green"]) for k, t in enumerate(("AP", "AP"))])
@@ -287,7 +287,7 @@ def upper_art(art):
 
 
 FRONT_WELLS = [(330, 8, 220, 180), (560, 8, 120, 120), (690, 8, 326, 300), (330, 196, 220, 64)]
-UPPER_WELLS = [(8, 8, 101, 101), (120, 8, 120, 120), (8, 140, 101, 101)]
+UPPER_WELLS = [(340, 250, 120, 120)]
 
 
 def main():

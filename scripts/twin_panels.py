@@ -361,8 +361,8 @@ def gyro_slaving():
                            ("free", (34, 22, 59, 31), "Free"), ("ccw_", (6, 36, 31, 45), "Slew left"),
                            ("cw__", (34, 36, 59, 45), "Slew right"), ("mode", (64, 22, 86, 45), "Mode")):
         body += area(tag, box, None, text)
-    body += ["<slvb>", "t_gslvann.pbg", "64", "4", "<ccwb>", "t_gslvslew.pbg", "6", "48", "<nedl>",
-             "t_gslvmeter.pbg", "8", "6", "<lrgb>", "240", "240", "236"]
+    body += ["<slvb>", "t_gslvann.pbg", "64", "4", "<ccwb>", "t_gslvslew.pbg", "6", "48", "<lrgb>", "240", "240",
+             "236"]
     return gauge("gslv", "gyro slaving", "gslv", (326, 8, 90, 60), body, "Gyro slaving")
 
 
@@ -383,7 +383,7 @@ def vertical_rate():
 def cabin_pressure():
     knob = (image("t_cprk.pbm", "imag") + ["<mesg>"] + msg("pzat") + ["<alti>", "0", "10000", "<rate>", "100",
                                                                       "2000", "<spac>", "1000"]
-            + ["<bmap>", "t_cabalt.pbg", "<ofxy>", "10", "10"]
+            + ["<ofxy>", "10", "10"]
             + area("cabn", (10, 10, 39, 39), None, "Cabin altitude")
             + area("knob", (60, 20, 79, 39), "t_cabrate.pbg", "Cabin rate"))
     dial = (image("t_cprs.pbm") + ["<mesg>"] + msg("pzat")
@@ -399,8 +399,9 @@ def readouts():
     digital = (image("t_dgrg.pbm") + ["<mesg>"] + msg("oxyg", "gage")
                + ["<wdig>", "t_digday.pbg", "<fdig>", "t_digdec.pbg", "<digX>", "5", "66", "56", "46", "36", "26",
                   "<digY>", "6", "<maxd>", "5", "<whol>", "<padz>"])
-    hot = (["<mesg>"] + msg("test", "st8t") + ["<bmap>", "t_hspt.pbg", "0", "0", "<on__>", "1", "<off_>", "0"])
-    fan = (image("t_sync.pbm", "imag") + ["<mesg>"] + msg("sync") + ["<bmap>", "t_syncfan.pbg", "13", "4"])
+    hot = (["<mesg>"] + msg("test", "st8t") + ["<bmap>", "t_hspt.pbm", "0", "0", "<on__>", "1", "<off_>", "0"])
+    # The fan set first: a gauge that reads 'bmap' as its main picture takes 'imag' after it.
+    fan = (["<mesg>"] + msg("sync") + ["<bmap>", "t_syncfan.pbg", "13", "4"] + image("t_sync.pbm", "imag"))
     brake = (image("t_brake.pbm")
              + ["<ndl1>"] + needle_object("gndl_short", 0, 1, msg("brak", "left"), box=(830, 8, 101, 101))
              + ["<ndl2>"] + needle_object("gndl_short", 0, 1, msg("brak", "rght"), box=(830, 8, 101, 101))
@@ -432,7 +433,7 @@ def nav_gps_panels():
     zylhawk += area("cnav", (2, 16, 40, 28), None, "NAV/GPS") + area("capr", (44, 16, 80, 28), None, "Approach")
     cht = image("t_mcht.pbm") + ["<mesg>"] + msg("eMnr") + ["<xoff>", "4", "18", "32", "46", "60", "74",
                                                             "<yoff>", "2"]
-    button = ["<mesg>"] + msg("eMnr") + ["<bmap>", "t_mchb.pbg", "0", "0"]
+    button = ["<mesg>"] + msg("eMnr") + image("t_mchb.pbm")
     return (gauge("mngp", "NAV/GPS panel with yaw damper", "mngp", (8, 190, 160, 40), roveraz, "NAV/GPS")
             + gauge("sngp", "NAV/GPS annunciators", "sngp", (176, 190, 120, 30), zylhawk, "NAV/GPS")
             + gauge("mcht", "cylinder head temperature marker", "mcht", (304, 190, 90, 20), cht, "CHT cylinder")
