@@ -10,15 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/shell.h"
-#include "app/startup.h"
-#include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
+#include "app/testing/twin_window.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitmanager.h"
 #include "core/sim/vehicle.h"
-#include "platform/paths.h"
-#include "platform/testing/sdl_input.h"
 
 namespace {
 
@@ -26,19 +22,11 @@ using program_window::screenRect;
 using program_window::SFrame;
 using program_window::softwareFrame;
 using program_window::SRect;
+using twin_window::gaugeRect;
+using twin_window::press;
 
 program_window::SWindowRun run;
 void check(bool ok, const char* what) { run.check(ok, what); }
-
-SRect gaugeRect(CCockpit& panel, const char* id) {
-    CGauge* gauge = program_window::panelGauge(panel, id);
-    return gauge ? screenRect(*gauge) : SRect{};
-}
-
-// A press or a release at (dx, dy) inside the gauge.
-void press(const SRect& r, int dx, int dy, bool down, Uint8 button = SDL_BUTTON_LEFT) {
-    platform::testing::pushMouseButton(r.left + dx, r.top + dy, down, button);
-}
 
 int differing(const SFrame& a, const SFrame& b, const SRect& r) {
     int count = 0;
@@ -55,17 +43,6 @@ int greenPixels(const SFrame& frame, const SRect& r) {
             count += (p >> 8 & 0xFF) > 150 && (p >> 16 & 0xFF) < 100 && (p & 0xFF) < 100;
         }
     return count;
-}
-
-// The text of the saved situation from the twin's entry on.
-std::string savedTwin() {
-    std::FILE* file = platform::openResolved(kAutoSaveFile, "rb");
-    if (!file) return {};
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
-    std::fclose(file);
-    const std::size_t twin = text.find("zyltwin.nfo");
-    return twin == std::string::npos ? std::string{} : text.substr(twin);
 }
 
 // The value line after `tag` in the saved FMS's entry, -1 without one.
@@ -162,9 +139,7 @@ void onUpperShell(const char* what) {
     if (!panel) return;
     switch (step) {
         case kUp:
-            platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
-            platform::testing::pushKeyPress(SDL_SCANCODE_UP, SDLK_UP);
-            platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+            twin_window::pressWithControl(SDL_SCANCODE_UP, SDLK_UP);
             break;
         case kKnob: before(*panel, clicked[0], kClicks[0]); break;
         case kKnobUp: after(*panel, clicked[0]); break;
@@ -178,19 +153,13 @@ void onUpperShell(const char* what) {
 }
 
 int flyTheTwin(ShellTrace trace) {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    program_window::chooseRendererLibrary(false);  // the frame read is the software one
-    program_window::resumeSituation("world/zyltwin.sit");
-    if (const int failed = program_window::openProgramWindow()) return failed;
-    startUp(0, nullptr);
-    run.keepCockpit = true;
-    setShellTrace(trace);
-    shellLoop();
-    shutDown();
+    std::string twin;
+    if (const int failed = twin_window::runTheTwin(run, trace, [&twin] { twin = twin_window::savedTwin(); }))
+        return failed;
     if (trace == onFmsShell) {
         check(selfTestLit, "the FMS power key lights the green self-test text");
         check(initFollowed, "the initialisation page follows the self-test");
-        check(savedFmsScreen(savedTwin()) == 2, "the saved situation holds the FMS's screen 2");
+        check(savedFmsScreen(twin) == 2, "the saved situation holds the FMS's screen 2");
     } else {
         for (const SClicked& c : clicked) {
             check(c.changedPixels, c.click.id);

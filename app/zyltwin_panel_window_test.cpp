@@ -10,18 +10,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/shell.h"
-#include "app/startup.h"
-#include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
+#include "app/testing/twin_window.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/gauges/tcasgauge.h"
 #include "cockpit/gauges/weatherradargauge.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/tcas.h"
 #include "core/subsystems/weatherradar.h"
-#include "platform/paths.h"
-#include "platform/testing/sdl_input.h"
 
 namespace {
 
@@ -29,18 +25,11 @@ using program_window::screenRect;
 using program_window::SFrame;
 using program_window::softwareFrame;
 using program_window::SRect;
+using twin_window::gaugeRect;
+using twin_window::press;
 
 program_window::SWindowRun run;
 void check(bool ok, const char* what) { run.check(ok, what); }
-
-SRect gaugeRect(CCockpit& panel, const char* id) {
-    CGauge* gauge = program_window::panelGauge(panel, id);
-    return gauge ? screenRect(*gauge) : SRect{};
-}
-
-void press(const SRect& r, int dx, int dy, bool down) {
-    platform::testing::pushMouseButton(r.left + dx, r.top + dy, down, SDL_BUTTON_LEFT);
-}
 
 // Pixels of the rectangle whose colour is `rgb` at some brightness of at least half: the
 // radar scales every channel by its brightness.
@@ -170,17 +159,6 @@ void onShell(const char* what) {
     }
 }
 
-// The saved situation's text from the twin's entry on.
-std::string savedTwin() {
-    std::FILE* file = platform::openResolved(kAutoSaveFile, "rb");
-    if (!file) return {};
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
-    std::fclose(file);
-    const std::size_t twin = text.find("zyltwin.nfo");
-    return twin == std::string::npos ? std::string{} : text.substr(twin);
-}
-
 // The block of the twin's subsystem `unit` in the saved text, up to the next subsystem's.
 std::string savedSystem(const std::string& twin, const char* header) {
     const std::size_t at = twin.find(header);
@@ -189,25 +167,15 @@ std::string savedSystem(const std::string& twin, const char* header) {
     return twin.substr(at, next == std::string::npos ? std::string::npos : next - at);
 }
 
-void resumeTheTwin() { program_window::resumeSituation("world/zyltwin.sit"); }
-
 int flyTheTwin(bool traffic) {
     lookAtTraffic = traffic;
-    // The program's folders copied for the run, kept until the saved situation is read.
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    program_window::chooseRendererLibrary(false);  // the frame read is the software one
-    resumeTheTwin();
-    if (const int failed = program_window::openProgramWindow()) return failed;
-    startUp(0, nullptr);
-    run.keepCockpit = true;
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
+    std::string twin;
+    if (const int failed = twin_window::runTheTwin(run, onShell, [&twin] { twin = twin_window::savedTwin(); }))
+        return failed;
     check(sawRing, "within 50 s the radar screen shows its warm-up ring");
     check(sawBands, "warmed up in test mode the radar paints its four bands");
     if (traffic) check(sawIntruder, "the traffic display draws the trainer on the apron");
     check(valveOpened, "a click on the oxygen valve switch opens the valve");
-    const std::string twin = savedTwin();
     check(!twin.empty(), "the situation saved at exit holds the twin");
     check(savedSystem(twin, "oxyg oxyg.").find("<open>") != std::string::npos, "the saved oxygen valve is open");
     check(savedSystem(twin, "ufms ufms.").find("<cscr>") != std::string::npos, "the FMS saves its screen");

@@ -11,15 +11,11 @@
 #include <set>
 #include <string>
 
-#include "app/shell.h"
-#include "app/startup.h"
-#include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
+#include "app/testing/twin_window.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitmanager.h"
 #include "core/sim/vehicle.h"
-#include "platform/paths.h"
-#include "platform/testing/sdl_input.h"
 
 namespace {
 
@@ -50,12 +46,6 @@ void noteInstruments(const CCockpit& panel) {
     for (std::uint32_t i = 1; i <= panel.gauges.count(); ++i) seen.insert(panel.gauges.at(i)->classInfo()->tag);
 }
 
-void pressWithControl(SDL_Scancode scancode, SDL_Keycode sym) {
-    platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
-    platform::testing::pushKeyPress(scancode, sym);
-    platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
-}
-
 // Pixels that differ between two frames in the panel's rows.
 int differingRows(const SFrame& a, const SFrame& b, int fromRow) {
     int count = 0;
@@ -81,7 +71,7 @@ void onShell(const char* what) {
             front = softwareFrame(true);
             break;
         case kUp:
-            pressWithControl(SDL_SCANCODE_UP, SDLK_UP);
+            twin_window::pressWithControl(SDL_SCANCODE_UP, SDLK_UP);
             break;
         case kShownUp: {
             noteInstruments(*panel);
@@ -90,7 +80,7 @@ void onShell(const char* what) {
             break;
         }
         case kDown:
-            pressWithControl(SDL_SCANCODE_DOWN, SDLK_DOWN);
+            twin_window::pressWithControl(SDL_SCANCODE_DOWN, SDLK_DOWN);
             break;
         case kShownFront:
             frontShown = cockpits && panel == cockpits->findCockpit("frnt");
@@ -102,15 +92,7 @@ void onShell(const char* what) {
 }
 
 int flyTheTwin() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    program_window::chooseRendererLibrary(false);  // the frame read is the software one
-    program_window::resumeSituation("world/zyltwin.sit");
-    if (const int failed = program_window::openProgramWindow()) return failed;
-    startUp(0, nullptr);
-    run.keepCockpit = true;
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = twin_window::runTheTwin(run, onShell)) return failed;
     for (const char* tag : kTwinInstruments) check(seen.count(makeTag(tag)) == 1, tag);
     check(upShown, "Ctrl+Up shows the upper panel, drawn in place of the front one");
     check(frontShown, "Ctrl+Down shows the front panel again");

@@ -305,12 +305,18 @@ def radio_address(tag, unit):
     return ["<radi>", tag, str(unit)]
 
 
-def transponder():
-    body = image("t_xpdr.pbm") + radio_address("xpdr", 1)
+def digit_areas(prefix, count):
+    """A head's digit places, two rows of `count`: prefix + 'a' and 'b' and the place number."""
+    out = []
     for row, top in (("a", 4), ("b", 22)):
-        for k in range(4):
+        for k in range(count):
             left = 8 + k * 14
-            body += area("id%s%d" % (row, k + 1), (left, top, left + 11, top + 14))
+            out += area("%s%s%d" % (prefix, row, k + 1), (left, top, left + 11, top + 14))
+    return out
+
+
+def transponder():
+    body = image("t_xpdr.pbm") + radio_address("xpdr", 1) + digit_areas("id", 4)
     body += area("vfr_", (80, 4, 99, 15), "t_xpbtn.pbg", "VFR code")
     body += area("idnt", (104, 4, 123, 15), "t_xpbtn.pbg", "Ident")
     body += area("test", (128, 4, 147, 15), "t_xpbtn.pbg", "Test")
@@ -321,11 +327,7 @@ def transponder():
 
 
 def adf_head(unit, y):
-    body = image("t_adf.pbm") + radio_address("adfr", unit)
-    for row, top in (("a", 4), ("b", 22)):
-        for k in range(5):
-            left = 8 + k * 14
-            body += area("dg%s%d" % (row, k + 1), (left, top, left + 11, top + 14))
+    body = image("t_adf.pbm") + radio_address("adfr", unit) + digit_areas("dg", 5)
     body += area("xfer", (96, 4, 117, 15), "t_xpbtn.pbg", "Transfer")
     body += area("test", (120, 4, 141, 15), "t_xpbtn.pbg", "Test")
     body += area("stor", (144, 4, 165, 15), "t_xpbtn.pbg", "Store")
