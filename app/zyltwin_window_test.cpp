@@ -1,7 +1,7 @@
 // The light twin in the program's window, drawn in its software frame: flown from its own
 // situation it starts on runway 24 of Zylvane Valley in its own model with both turboprops
-// running, its panel drawn over the lower screen, the trainer parked on the apron; its throttle
-// moves both engines.
+// running and its retractable gear down, its panel drawn over the lower screen, the trainer
+// parked on the apron; its throttle moves both engines.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "app/testing/program_window.h"
 #include "cockpit/framework/cockpit.h"
 #include "core/flight/airplane.h"
+#include "core/flight/wheel.h"
 #include "core/models/modelmanager.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/situation.h"
@@ -35,6 +36,19 @@ bool bothRunning() {
            engines->getEngineStatus(2) == CEngine::RUNNING;
 }
 
+// Each wheel of the gear (not the scrape points) travels up and down and stands down.
+bool gearRetractableAndDown() {
+    auto* wheels = plane ? dynamic_cast<CWheelManager*>(plane->wheelManager()) : nullptr;
+    int gear = 0;
+    for (int i = 1; wheels && i <= wheels->wheelCount(); ++i) {
+        const CWheel* wheel = wheels->getWheel(i);
+        if (wheel->transitTime <= 0.0f) continue;
+        if (wheel->gearState != CWheel::kExtended) return false;
+        ++gear;
+    }
+    return gear == 3;
+}
+
 // The other airplane of the situation: the trainer, parked.
 bool trainerParked() {
     for (std::uint32_t i = 1; i <= situation->simulatedObjects->count(); ++i) {
@@ -55,6 +69,7 @@ void checkStart(CCockpit& panel) {
     check(model && std::strstr(model->text(), "zyltwin") != nullptr, "the airplane is the twin, in its own model");
     check(bothRunning(), "both turboprops run from the situation's start");
     check(trainerParked(), "the trainer stands on the apron");
+    check(gearRetractableAndDown(), "the twin's three wheels are retractable and down");
     // The panel over the lower screen: its rows differ from the frame drawn without it.
     const SFrame with = softwareFrame(true);
     const SFrame without = softwareFrame(false);

@@ -13,6 +13,7 @@ what can be is shared with it (zyltwin.nfo names the trainer's other files):
 - data/zyltwin.pnl and data/zyltwin2.pnl: the twin's front panel and the one above it
   (scripts/twin_panels.py), and world/zyltwin.cam: the trainer's cameras with the cockpit's
   two panels, the upper one reached by panning up.
+- world/zyltwin.whl: the trainer's gear, retractable, worked by the gear handle of the amp.
 - world/zyltwin.sit: the twin on runway 24 of Zylvane Valley at 10:00, engines running, in the
   cockpit, the trainer parked on the apron.
 
@@ -191,6 +192,22 @@ def twin_situation(default, traffic):
     return text[:last] + block + text[last:]
 
 
+GEAR_TRANSIT = "6.0"  # seconds up or down
+
+
+def twin_wheels(trainer):
+    """The trainer's gear made retractable: each wheel travels up and down in its transit time,
+    starting down."""
+    lines = trainer.replace("\r\n", "\n").split("\n")
+    out = []
+    for i, line in enumerate(lines):
+        out.append(line.replace("Zylhawk fixed tricycle gear", "Zyltwin retractable tricycle gear"))
+        if line.strip() == "<bgno>" and i > 0 and lines[i - 1].strip().startswith("whel "):
+            out += ["\t\t<time> -- gear transit time (s) --", "\t\t" + GEAR_TRANSIT,
+                    "\t\t<stat> -- gear state: down --", "\t\t2"]
+    return "\n".join(out)
+
+
 def twin_cameras(trainer):
     """The trainer's cameras, the cockpit with the twin's two panels: the front one, the main,
     and the one above it."""
@@ -213,6 +230,7 @@ def main():
     trainer_panel = read(os.path.join(data, "data", "zylhawk.pnl"))
     write(os.path.join(program, "data", "zyltwin.pnl"), "\n".join(twin_panels.front_panel(trainer_panel)))
     write(os.path.join(program, "data", "zyltwin2.pnl"), "\n".join(twin_panels.upper_panel()))
+    write(os.path.join(program, "world", "zyltwin.whl"), twin_wheels(read(os.path.join(data, "world", "zylhawk.whl"))))
     write(os.path.join(program, "world", "zyltwin.cam"), twin_cameras(read(os.path.join(data, "world", "zylhawk.cam"))))
     write(os.path.join(program, "world", "zyltwin.sit"),
           twin_situation(read(os.path.join(data, "world", "default.sit")), read(os.path.join(data, "world", "traffic.sit"))))
