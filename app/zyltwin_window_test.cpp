@@ -1,7 +1,8 @@
 // The light twin in the program's window, drawn in its software frame: flown from its own
 // situation it starts on runway 24 of Zylvane Valley in its own model with both turboprops
 // running and its retractable gear down, its panel drawn over the lower screen, the trainer
-// parked on the apron; its throttle moves both engines.
+// parked on the apron; its throttle moves both engines, which burn from its fuel network as
+// its fuel computer reads.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,6 +48,16 @@ bool gearRetractableAndDown() {
         ++gear;
     }
     return gear == 3;
+}
+
+// A real answer of the fuel computer; -1 without one.
+double fuelComputerReads(const char* dataTag) {
+    EventMessage message;
+    message.dataType = msgtype::real;
+    message.group = makeTag("fMat");
+    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+    if (CVehicle* user = userVehicle()) user->receiveMessage(kMessageGetData, message.group, message);
+    return message.responder ? message.realValue() : -1.0;
 }
 
 // The other airplane of the situation: the trainer, parked.
@@ -101,6 +112,8 @@ void onShell(const char* what) {
         const CEngine* right = engines ? engines->getEngine(2) : nullptr;
         check(left && left->throttle > 0.9f, "full throttle reaches the left engine");
         check(right && right->throttle > 0.9f, "full throttle reaches the right engine");
+        check(bothRunning(), "both engines still run on the fuel network's cells");
+        check(fuelComputerReads("frem") > 0.0, "the fuel computer reads the fuel on board");
         throttled = true;
         quitRequested = 1;
     }

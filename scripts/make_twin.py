@@ -13,6 +13,7 @@ what can be is shared with it (zyltwin.nfo names the trainer's other files):
 - data/zyltwin.pnl and data/zyltwin2.pnl: the twin's front panel and the one above it
   (scripts/twin_panels.py), and world/zyltwin.cam: the trainer's cameras with the cockpit's
   two panels, the upper one reached by panning up.
+- world/zyltwin.gas: the fuel network the fuel computer reads, a cell in each wing.
 - world/zyltwin.whl: the trainer's gear, retractable, worked by the gear handle of the amp.
 - world/zyltwin.sit: the twin on runway 24 of Zylvane Valley at 10:00, engines running, in the
   cockpit, the trainer parked on the apron.
@@ -47,9 +48,8 @@ def wire(tag, hardware):
 
 
 # (class tag, unit id, comment, hardware, hardware code, wired to, extra lines)
-# The fuel computer (fMat) reads a fuel network, and the twin burns from the trainer's tank
-# model, which has none: it joins with a network of the twin's own. The clock and the ELT are
-# the trainer's.
+# The fuel computer (fMat) reads the twin's fuel network (world/zyltwin.gas). The clock and the
+# ELT are the trainer's.
 TWIN_SYSTEMS = [
     ("nvrt", "nvrt", "inverter: 115 V for the radar", "OTHER", 7, ("bus1", "BUS"), ["\t\t<volt> -- output (volts) --", "\t\t115."]),
     ("wrdr", "wrdr", "weather radar", "OTHER", 7, ("nvrt", "OTHER"), []),
@@ -67,6 +67,7 @@ TWIN_SYSTEMS = [
     ("eMnr", "eMnr", "engine monitor", "OTHER", 7, ("bus1", "BUS"), []),
     ("tasd", "tasd", "air-data display", "OTHER", 7, ("bus1", "BUS"), []),
     ("pzat", "pzat", "pressurisation", "OTHER", 7, ("bus1", "BUS"), []),
+    ("fMat", "fMat", "fuel computer", "OTHER", 7, ("bus1", "BUS"), []),
     # What the instruments of the panels read.
     ("hifr", "hifr", "HF radio", "RADIO", 9, ("radi", "RADIO"), []),
     ("cnvd", "cnvd", "navigation display", "OTHER", 7, ("radi", "RADIO"), []),
@@ -192,6 +193,21 @@ def twin_situation(default, traffic):
     return text[:last] + block + text[last:]
 
 
+# The twin's fuel network: a cell in each wing, each feeding the engine on its side.
+FUEL_CELLS = (("celL", "Left", "-6.0,2.6,-0.2", 1), ("celR", "Right", "6.0,2.6,-0.2", 2))
+CELL_GALLONS = 70
+
+
+def twin_fuel():
+    lines = ["<bgno> ========== Zyltwin fuel network: a cell in each wing ==========", "<grad>", "JET_A"]
+    for cell, name, place, _ in FUEL_CELLS:
+        lines += ["<fsub>", "fCel " + cell, "<bgno>", "<name>", name, "<bPos>", place, "<fcap>", str(CELL_GALLONS),
+                  "<fqty>", str(CELL_GALLONS), "<nUse>", "1", "<endo>"]
+    for cell, _, _, engine in FUEL_CELLS:
+        lines += ["<fsub>", "fTap tap%d" % engine, "<bgno>", "<pipe>", cell, "<eNum>", str(engine), "<endo>"]
+    return "\n".join(lines + ["<endo>", ""])
+
+
 GEAR_TRANSIT = "6.0"  # seconds up or down
 
 
@@ -230,6 +246,7 @@ def main():
     trainer_panel = read(os.path.join(data, "data", "zylhawk.pnl"))
     write(os.path.join(program, "data", "zyltwin.pnl"), "\n".join(twin_panels.front_panel(trainer_panel)))
     write(os.path.join(program, "data", "zyltwin2.pnl"), "\n".join(twin_panels.upper_panel()))
+    write(os.path.join(program, "world", "zyltwin.gas"), twin_fuel())
     write(os.path.join(program, "world", "zyltwin.whl"), twin_wheels(read(os.path.join(data, "world", "zylhawk.whl"))))
     write(os.path.join(program, "world", "zyltwin.cam"), twin_cameras(read(os.path.join(data, "world", "zylhawk.cam"))))
     write(os.path.join(program, "world", "zyltwin.sit"),
