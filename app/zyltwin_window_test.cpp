@@ -1,7 +1,8 @@
 // The light twin in the program's window, drawn in its software frame: flown from its own
 // situation it starts on runway 24 of Zylvane Valley in its own model with both turboprops
-// running, its panel drawn over the lower screen, the trainer parked on the apron; its throttle
-// moves both engines.
+// running and its retractable gear down, its panel drawn over the lower screen, the trainer
+// parked on the apron; its throttle moves both engines, which burn from its fuel network as
+// its fuel computer reads.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "app/testing/program_window.h"
 #include "cockpit/framework/cockpit.h"
 #include "core/flight/airplane.h"
+#include "core/flight/wheel.h"
 #include "core/models/modelmanager.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/situation.h"
@@ -35,6 +37,29 @@ bool bothRunning() {
            engines->getEngineStatus(2) == CEngine::RUNNING;
 }
 
+// Each wheel of the gear (not the scrape points) travels up and down and stands down.
+bool gearRetractableAndDown() {
+    auto* wheels = plane ? dynamic_cast<CWheelManager*>(plane->wheelManager()) : nullptr;
+    int gear = 0;
+    for (int i = 1; wheels && i <= wheels->wheelCount(); ++i) {
+        const CWheel* wheel = wheels->getWheel(i);
+        if (wheel->transitTime <= 0.0f) continue;
+        if (wheel->gearState != CWheel::kExtended) return false;
+        ++gear;
+    }
+    return gear == 3;
+}
+
+// A real answer of the fuel computer; -1 without one.
+double fuelComputerReads(const char* dataTag) {
+    EventMessage message;
+    message.dataType = msgtype::real;
+    message.group = makeTag("fMat");
+    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+    if (CVehicle* user = userVehicle()) user->receiveMessage(kMessageGetData, message.group, message);
+    return message.responder ? message.realValue() : -1.0;
+}
+
 // The other airplane of the situation: the trainer, parked.
 bool trainerParked() {
     for (std::uint32_t i = 1; i <= situation->simulatedObjects->count(); ++i) {
@@ -55,6 +80,7 @@ void checkStart(CCockpit& panel) {
     check(model && std::strstr(model->text(), "zyltwin") != nullptr, "the airplane is the twin, in its own model");
     check(bothRunning(), "both turboprops run from the situation's start");
     check(trainerParked(), "the trainer stands on the apron");
+    check(gearRetractableAndDown(), "the twin's three wheels are retractable and down");
     // The panel over the lower screen: its rows differ from the frame drawn without it.
     const SFrame with = softwareFrame(true);
     const SFrame without = softwareFrame(false);
@@ -86,6 +112,8 @@ void onShell(const char* what) {
         const CEngine* right = engines ? engines->getEngine(2) : nullptr;
         check(left && left->throttle > 0.9f, "full throttle reaches the left engine");
         check(right && right->throttle > 0.9f, "full throttle reaches the right engine");
+        check(bothRunning(), "both engines still run on the fuel network's cells");
+        check(fuelComputerReads("frem") > 0.0, "the fuel computer reads the fuel on board");
         throttled = true;
         quitRequested = 1;
     }

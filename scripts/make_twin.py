@@ -10,13 +10,20 @@ what can be is shared with it (zyltwin.nfo names the trainer's other files):
   cabin heat, keyed door and wipers, the avionics delay, audio panel, marker panel, engine
   monitor, clock and outside-air thermometer, air-data display and pressurisation, all on the
   bus the master switch powers.
-- data/zyltwin.pnl: the twin's panel, the trainer's for now.
+- data/zyltwin.pnl and data/zyltwin2.pnl: the twin's front panel and the one above it
+  (scripts/twin_panels.py), and world/zyltwin.cam: the trainer's cameras with the cockpit's
+  two panels, the upper one reached by panning up.
+- world/zyltwin.gas: the fuel network the fuel computer reads, a cell in each wing.
+- world/zyltwin.whl: the trainer's gear, retractable, worked by the gear handle of the amp.
 - world/zyltwin.sit: the twin on runway 24 of Zylvane Valley at 10:00, engines running, in the
   cockpit, the trainer parked on the apron.
 
     make_twin.py <source folder> <program folder>"""
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import twin_panels  # noqa: E402
 
 BEGIN = "<bgno> ========== BEGIN OBJECT =========="
 END = "<endo> ========== END OBJECT =========="
@@ -41,8 +48,8 @@ def wire(tag, hardware):
 
 
 # (class tag, unit id, comment, hardware, hardware code, wired to, extra lines)
-# The fuel computer (fMat) reads a fuel network, and the twin burns from the trainer's tank
-# model, which has none: it joins with a network of the twin's own.
+# The fuel computer (fMat) reads the twin's fuel network (world/zyltwin.gas). The clock and the
+# ELT are the trainer's.
 TWIN_SYSTEMS = [
     ("nvrt", "nvrt", "inverter: 115 V for the radar", "OTHER", 7, ("bus1", "BUS"), ["\t\t<volt> -- output (volts) --", "\t\t115."]),
     ("wrdr", "wrdr", "weather radar", "OTHER", 7, ("nvrt", "OTHER"), []),
@@ -50,7 +57,6 @@ TWIN_SYSTEMS = [
     ("tcas", "tcas", "traffic display", "OTHER", 7, ("radi", "RADIO"), []),
     ("ufms", "ufms", "flight management system", "OTHER", 7, ("radi", "RADIO"), []),
     ("oxyg", "oxyg", "oxygen", "OTHER", 7, ("bus1", "BUS"), []),
-    ("elts", "elts", "emergency locator", "OTHER", 7, ("bus1", "BUS"), []),
     ("wipe", "wipe", "windscreen wipers", "OTHER", 7, ("bus1", "BUS"), []),
     ("temp", "temp", "cabin temperature", "OTHER", 7, ("bus1", "BUS"), []),
     ("keyd", "door", "cabin door", "OTHER", 7, ("bus1", "BUS"), ["\t\t<part> -- keyed part --", "\t\tDoor"]),
@@ -59,14 +65,32 @@ TWIN_SYSTEMS = [
     ("AUDP", "AUDP", "audio panel", "RADIO", 9, ("radi", "RADIO"), []),
     ("mark", "mark", "marker panel", "OTHER", 7, ("radi", "RADIO"), []),
     ("eMnr", "eMnr", "engine monitor", "OTHER", 7, ("bus1", "BUS"), []),
-    ("doat", "doat", "clock and outside-air temperature", "OTHER", 7, ("bus1", "BUS"), []),
     ("tasd", "tasd", "air-data display", "OTHER", 7, ("bus1", "BUS"), []),
     ("pzat", "pzat", "pressurisation", "OTHER", 7, ("bus1", "BUS"), []),
+    ("fMat", "fMat", "fuel computer", "OTHER", 7, ("bus1", "BUS"), []),
+    # What the instruments of the panels read.
+    ("hifr", "hifr", "HF radio", "RADIO", 9, ("radi", "RADIO"), []),
+    ("cnvd", "cnvd", "navigation display", "OTHER", 7, ("radi", "RADIO"), []),
+    ("sync", "sync", "propeller synchroniser", "OTHER", 7, ("bus1", "BUS"), []),
+    ("fosm", "fosm", "fast/slow meter", "OTHER", 7, ("bus1", "BUS"), ["\t\t<wing> -- Wing Name --",
+                                                                      "\t\tLeft Inner Wing"]),
+    ("genI", "bsup", "brake supply pressure", "OTHER", 7, ("bus1", "BUS"), []),
+    ("annr", "mcau", "master caution", "OTHER", 7, ("bus1", "BUS"), []),
+    ("lsst", "pnll", "panel light switch", "OTHER", 7, ("bus1", "BUS"), []),
+    ("gear", "gear", "gear handle", "OTHER", 7, ("bus1", "BUS"), []),
+]
+# Systems of a unit number or engine of their own (class tag, unit id, comment, hardware,
+# hardware code, wired to, extra lines, unit number, engine).
+TWIN_UNITS = [
+    ("adfr", "adfr", "ADF 2", "RADIO", 9, ("radi", "RADIO"), [], 2, 0),
+    ("fire", "fire", "left engine fire", "OTHER", 7, ("bus1", "BUS"), [], 1, 1),
+    ("fire", "fire", "right engine fire", "OTHER", 7, ("bus1", "BUS"), [], 2, 2),
 ]
 
 
-def system_entry(tag, unit, comment, hardware, code, wired, extra):
-    lines = ["\t<subs> -- Subsystem Entry: %s --" % comment, "\t%s %s.1.%d.0.0.0.0.0.0" % (tag, unit, code),
+def system_entry(tag, unit, comment, hardware, code, wired, extra, number=1, engine=0):
+    lines = ["\t<subs> -- Subsystem Entry: %s --" % comment,
+             "\t%s %s.%d.%d.%d.0.0.0.0.0" % (tag, unit, number, code, engine),
              "\t" + BEGIN, "\t\t<unId> -- Unit Id --", "\t\t" + unit, "\t\t<hwId> -- Hardware Type --",
              "\t\t" + hardware]
     return lines + extra + wire(*wired) + ["\t" + END]
@@ -77,6 +101,30 @@ def entries(text):
     lines = text.split("\n")
     starts = [i for i, line in enumerate(lines) if line.strip().startswith("<subs>")]
     return lines, starts
+
+
+ENGINE_GAUGES = ("TACH", "oilT", "oilP", "eEGT")
+
+
+def autopilots(lines, starts):
+    """The two flight control panels under one master panel: the trainer's autopilot's entry
+    as each side's, under its own unit id."""
+    for k, start in enumerate(starts):
+        if lines[start + 1].split()[0] == "K140":
+            end = next(i for i in range(start + 2, len(lines)) if lines[i].startswith("\t<endo>")) + 1
+            block = lines[start:end]
+            break
+    out = []
+    for side, unit in (("left", "afc1"), ("right", "afc2")):
+        panel = [l.replace("K140 appl.", "C085 %s." % unit).replace("\t\tappl", "\t\t" + unit) for l in block]
+        panel[0] = "\t<subs> -- Subsystem Entry: %s flight control panel --" % side
+        out += panel
+    master = ["\t<subs> -- Subsystem Entry: autopilot master panel --", "\tMrAp MrAp.1.7.0.0.0.0.0.0", "\t" + BEGIN,
+              "\t\t<unId> -- Unit Id --", "\t\tMrAp", "\t\t<hwId> -- Hardware Type --", "\t\tOTHER"]
+    for tag, unit in (("mAP1", "afc1"), ("mAP2", "afc2")):
+        master += ["\t\t<%s> -- flight control panel --" % tag, "\t\t" + BEGIN, "\t\t\t<grou>", "\t\t\t'%s'" % unit,
+                   "\t\t" + END]
+    return out + master + wire("radi", "RADIO") + ["\t" + END]
 
 
 def twin_amp(trainer):
@@ -90,6 +138,11 @@ def twin_amp(trainer):
         if head[0] == "rign":
             continue  # the piston engine's magnetos
         out += block
+        if head[0] in ENGINE_GAUGES:
+            # The right engine's gauge: unit 2 of the same class, on engine 2.
+            second = list(block)
+            second[1] = second[1].replace("%s.1.6.1." % head[0], "%s.2.6.2." % head[0])
+            out += second
         if head[0] == "ngns":
             second = [l.replace("eng1", "eng2") for l in block]
             second[1] = second[1].replace(".1.0.1.", ".1.0.2.")
@@ -101,8 +154,9 @@ def twin_amp(trainer):
             last = max(i for i, l in enumerate(second) if l.startswith("\t<endo>"))
             second[last:last] = ["\t\t<eNum> -- engine number --", "\t\t2"]
             out += second
-    for system in TWIN_SYSTEMS:
+    for system in TWIN_SYSTEMS + TWIN_UNITS:
         out += system_entry(*system)
+    out += autopilots(lines, starts)
     last = max(i for i, l in enumerate(lines) if l.startswith("<endo>"))
     out += lines[last:]
     return nl.join(out)
@@ -119,13 +173,15 @@ def twin_engine(fixture):
 ENGINES_RUNNING = "".join("<engn>\nTprp %s\n<bgno>\n<drpm>\n1000\n<igni>\n<ignr>\n3\n<stat>\n2\n<_n1_>\n0.5\n"
                           "<_n2_>\n0.5\n<pCon>\n0.3\n<endo>\n" % side for side in ("Left", "Right"))
 ENGINES_RUNNING = "<engm>\n<bgno>\n" + ENGINES_RUNNING + "<endo>\n"
+# The master switch on: the saved state of that one system, the rest as their files make them.
+MASTER_ON = "<elec>\nplan\n<bgno>\n<subs>\ndpnd mstr.1.2.0.0.0.0.0.0\n<bgno>\n<st8t>\n1\n<endo>\n<endo>\n"
 
 
 def twin_situation(default, traffic):
     text = default.replace("Zylhawk trainer at Zylvane Valley, runway 24, planned to Kestrel Ridge",
                            "Zylvane Zyltwin at Zylvane Valley, runway 24, the trainer parked on the apron")
     user = text.index("<_NFO>\nzylhawk.nfo\n<user>")
-    text = text[:user] + text[user:].replace("zylhawk.nfo\n<user>\n", "zyltwin.nfo\n<user>\n" + ENGINES_RUNNING, 1)
+    text = text[:user] + text[user:].replace("zylhawk.nfo\n<user>\n", "zyltwin.nfo\n<user>\n" + ENGINES_RUNNING + MASTER_ON, 1)
     # The tug stands by the trainer's start; the twin rolls out alone.
     tug = text.index("<wobj>\ngvew\n")
     text = text[:tug] + text[text.index("<endo>\n", tug) + len("<endo>\n"):]
@@ -137,13 +193,62 @@ def twin_situation(default, traffic):
     return text[:last] + block + text[last:]
 
 
+# The twin's fuel network: a cell in each wing, each feeding the engine on its side.
+FUEL_CELLS = (("celL", "Left", "-6.0,2.6,-0.2", 1), ("celR", "Right", "6.0,2.6,-0.2", 2))
+CELL_GALLONS = 70
+
+
+def twin_fuel():
+    lines = ["<bgno> ========== Zyltwin fuel network: a cell in each wing ==========", "<grad>", "JET_A"]
+    for cell, name, place, _ in FUEL_CELLS:
+        lines += ["<fsub>", "fCel " + cell, "<bgno>", "<name>", name, "<bPos>", place, "<fcap>", str(CELL_GALLONS),
+                  "<fqty>", str(CELL_GALLONS), "<nUse>", "1", "<endo>"]
+    for cell, _, _, engine in FUEL_CELLS:
+        lines += ["<fsub>", "fTap tap%d" % engine, "<bgno>", "<pipe>", cell, "<eNum>", str(engine), "<endo>"]
+    return "\n".join(lines + ["<endo>", ""])
+
+
+GEAR_TRANSIT = "6.0"  # seconds up or down
+
+
+def twin_wheels(trainer):
+    """The trainer's gear made retractable: each wheel travels up and down in its transit time,
+    starting down."""
+    lines = trainer.replace("\r\n", "\n").split("\n")
+    out = []
+    for i, line in enumerate(lines):
+        out.append(line.replace("Zylhawk fixed tricycle gear", "Zyltwin retractable tricycle gear"))
+        if line.strip() == "<bgno>" and i > 0 and lines[i - 1].strip().startswith("whel "):
+            out += ["\t\t<time> -- gear transit time (s) --", "\t\t" + GEAR_TRANSIT,
+                    "\t\t<stat> -- gear state: down --", "\t\t2"]
+    return "\n".join(out)
+
+
+def twin_cameras(trainer):
+    """The trainer's cameras, the cockpit with the twin's two panels: the front one, the main,
+    and the one above it."""
+    text = trainer.replace("\r\n", "\n")
+    entry = "<panl> ---- panel entry ----\n%s<id__>\nfrnt\n<main>\n%s" % (BEGIN + "\n", END + "\n")
+    assert entry in text
+    front = "<panl> ---- panel entry ----\n%s<id__>\nfrnt\n<main>\n<pnls>\nNONE\nNONE\nupup\nNONE\n%s" % (
+        BEGIN + "\n", END + "\n")
+    upper = "<panl> ---- panel entry ----\n%s<id__>\nupup\n<ptch>\n30.0\n<pnls>\nNONE\nNONE\nNONE\nfrnt\n%s" % (
+        BEGIN + "\n", END + "\n")
+    return text.replace(entry, front + upper)
+
+
 def main():
     source, program = sys.argv[1], sys.argv[2]
     data = os.path.join(source, "data")
     write(os.path.join(program, "world", "zyltwin.ngn"),
           twin_engine(read(os.path.join(source, "core", "propulsion", "testing", "turbines", "turboprop.ngn"))))
     write(os.path.join(program, "world", "zyltwin.amp"), twin_amp(read(os.path.join(data, "world", "zylhawk.amp"))))
-    write(os.path.join(program, "data", "zyltwin.pnl"), read(os.path.join(data, "data", "zylhawk.pnl")))
+    trainer_panel = read(os.path.join(data, "data", "zylhawk.pnl"))
+    write(os.path.join(program, "data", "zyltwin.pnl"), "\n".join(twin_panels.front_panel(trainer_panel)))
+    write(os.path.join(program, "data", "zyltwin2.pnl"), "\n".join(twin_panels.upper_panel()))
+    write(os.path.join(program, "world", "zyltwin.gas"), twin_fuel())
+    write(os.path.join(program, "world", "zyltwin.whl"), twin_wheels(read(os.path.join(data, "world", "zylhawk.whl"))))
+    write(os.path.join(program, "world", "zyltwin.cam"), twin_cameras(read(os.path.join(data, "world", "zylhawk.cam"))))
     write(os.path.join(program, "world", "zyltwin.sit"),
           twin_situation(read(os.path.join(data, "world", "default.sit")), read(os.path.join(data, "world", "traffic.sit"))))
 

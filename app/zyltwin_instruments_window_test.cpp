@@ -1,0 +1,187 @@
+// The light twin's instruments answering real clicks in the program's window, drawn in its
+// software frame: a click on the FMS power key lights the green self-test text in its screen,
+// the initialisation page follows and the situation saved at exit holds that screen; on the
+// panel above, clicks on the transponder's mode knob, the light switch and the altitude
+// preselector's knob each change their pixels and their subsystem's value.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/testing/program_window.h"
+#include "app/testing/twin_window.h"
+#include "cockpit/framework/cockpit.h"
+#include "cockpit/framework/cockpitmanager.h"
+#include "core/sim/vehicle.h"
+
+namespace {
+
+using program_window::screenRect;
+using program_window::SFrame;
+using program_window::softwareFrame;
+using program_window::SRect;
+using twin_window::gaugeRect;
+using twin_window::press;
+
+program_window::SWindowRun run;
+void check(bool ok, const char* what) { run.check(ok, what); }
+
+int differing(const SFrame& a, const SFrame& b, const SRect& r) {
+    int count = 0;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, a.height); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, a.width); ++x) count += a.at(x, y) != b.at(x, y);
+    return count;
+}
+
+int greenPixels(const SFrame& frame, const SRect& r) {
+    int count = 0;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, frame.height); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, frame.width); ++x) {
+            const std::uint32_t p = frame.at(x, y);
+            count += (p >> 8 & 0xFF) > 150 && (p >> 16 & 0xFF) < 100 && (p & 0xFF) < 100;
+        }
+    return count;
+}
+
+// The value line after `tag` in the saved FMS's entry, -1 without one.
+int savedFmsScreen(const std::string& twin) {
+    const std::size_t fms = twin.find("ufms ufms.");
+    const std::size_t tag = fms == std::string::npos ? fms : twin.find("<cscr>", fms);
+    if (tag == std::string::npos) return -1;
+    const std::size_t line = twin.find('\n', tag);
+    return line == std::string::npos ? -1 : std::atoi(twin.c_str() + line + 1);
+}
+
+// ---- the FMS ----
+
+// The FMS's power key ('dim_') and its screen, inside the gauge (the panel's layout).
+constexpr int kPowerKeyX = 197, kPowerKeyY = 167;
+constexpr SRect kFmsScreen = {38, 8, 288, 128};
+
+enum : int { kFmsPress = 10, kFmsRelease = 12, kSelfTest = 40, kInit = 400 };
+
+bool selfTestLit = false, initFollowed = false;
+SFrame selfTest;
+
+SRect fmsScreen(CCockpit& panel) {
+    const SRect g = gaugeRect(panel, "ufms");
+    return {g.left + kFmsScreen.left, g.top + kFmsScreen.top, g.left + kFmsScreen.right, g.top + kFmsScreen.bottom};
+}
+
+void onFmsShell(const char* what) {
+    int step = 0;
+    CCockpit* panel = program_window::panelOfFlightStep(run, what, step, "the twin has its panel");
+    if (!panel) return;
+    switch (step) {
+        case kFmsPress:
+            press(gaugeRect(*panel, "ufms"), kPowerKeyX, kPowerKeyY, true);
+            break;
+        case kFmsRelease:
+            press(gaugeRect(*panel, "ufms"), kPowerKeyX, kPowerKeyY, false);
+            break;
+        case kSelfTest:
+            selfTest = softwareFrame(true);
+            selfTestLit = greenPixels(selfTest, fmsScreen(*panel)) > 50;
+            break;
+        case kInit:
+            initFollowed = differing(selfTest, softwareFrame(true), fmsScreen(*panel)) > 50;
+            quitRequested = 1;
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- the panel above ----
+
+enum : int { kUp = 6, kKnob = 14, kKnobUp = 16, kSwitch = 20, kSwitchUp = 22, kPre = 26, kPreUp = 60,
+             kDone = 64 };
+
+// A click on a gauge at (dx, dy) and what it should change.
+struct SClick {
+    const char* id;
+    int dx, dy;
+    Uint8 button;
+    const char* unit;
+    const char* dataTag;
+};
+constexpr SClick kClicks[] = {{"xpdr", 158, 28, SDL_BUTTON_RIGHT, "xpdr", "mode"},
+                              {"lssg", 10, 15, SDL_BUTTON_LEFT, "pnll", "stat"},
+                              {"apre", 111, 25, SDL_BUTTON_RIGHT, "afc1", "altp"}};
+// What each click did.
+struct SClicked {
+    SClick click;
+    std::int32_t before = 0;
+    SFrame frame;
+    bool changedPixels = false, changedValue = false;
+};
+SClicked clicked[3];
+
+void before(CCockpit& panel, SClicked& c, const SClick& k) {
+    c.click = k;
+    c.frame = softwareFrame(true);
+    c.before = program_window::subsystemInt(k.unit, k.dataTag, 0, false);
+    press(gaugeRect(panel, k.id), k.dx, k.dy, true, k.button);
+}
+
+void after(CCockpit& panel, SClicked& c) {
+    const SClick& k = c.click;
+    press(gaugeRect(panel, k.id), k.dx, k.dy, false, k.button);
+    c.changedPixels = differing(c.frame, softwareFrame(true), gaugeRect(panel, k.id)) > 10;
+    c.changedValue = program_window::subsystemInt(k.unit, k.dataTag, 0, false) != c.before;
+}
+
+void onUpperShell(const char* what) {
+    int step = 0;
+    CCockpit* panel = program_window::panelOfFlightStep(run, what, step, "the twin has its panel");
+    if (!panel) return;
+    switch (step) {
+        case kUp:
+            twin_window::pressWithControl(SDL_SCANCODE_UP, SDLK_UP);
+            break;
+        case kKnob: before(*panel, clicked[0], kClicks[0]); break;
+        case kKnobUp: after(*panel, clicked[0]); break;
+        case kSwitch: before(*panel, clicked[1], kClicks[1]); break;
+        case kSwitchUp: after(*panel, clicked[1]); break;
+        case kPre: before(*panel, clicked[2], kClicks[2]); break;  // held: the preselection steps
+        case kPreUp: after(*panel, clicked[2]); break;
+        case kDone: quitRequested = 1; break;
+        default: break;
+    }
+}
+
+int flyTheTwin(ShellTrace trace) {
+    std::string twin;
+    if (const int failed = twin_window::runTheTwin(run, trace, [&twin] { twin = twin_window::savedTwin(); }))
+        return failed;
+    if (trace == onFmsShell) {
+        check(selfTestLit, "the FMS power key lights the green self-test text");
+        check(initFollowed, "the initialisation page follows the self-test");
+        check(savedFmsScreen(twin) == 2, "the saved situation holds the FMS's screen 2");
+    } else {
+        for (const SClicked& c : clicked) {
+            check(c.changedPixels, c.click.id);
+            check(c.changedValue, c.click.dataTag);
+        }
+    }
+    return run.failures;
+}
+
+TEST(ZyltwinInstrumentsWindow, TheFmsPowerKeyRunsTheSelfTestAndTheScreenIsSaved) {
+    GTEST_SKIP() << "the FMS face ('ufms', CUniversalFMSGauge) is still a recorded gauge that sends no keys";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the program's window needs a display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(flyTheTwin(onFmsShell)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ZyltwinInstrumentsWindow, TransponderKnobLightSwitchAndPreselectorAnswerClicksOnTheUpperPanel) {
+    GTEST_SKIP() << "the transponder head ('xpdr'), the light switch ('lssg') and the altitude preselector ('apre') "
+                    "are still recorded gauges that answer no clicks";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the program's window needs a display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(flyTheTwin(onUpperShell)), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
