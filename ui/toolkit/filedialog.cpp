@@ -164,36 +164,31 @@ int CFileDialog::eventNotice(CComponent* source, std::uint32_t event, std::intpt
     return CDialog::eventNotice(source, event, data);
 }
 
+void CFileDialog::setLabels(const char* title, const char* defaultTitle, const char* buttonText) {
+    if (!title || !*title) setText(translateText(defaultTitle));
+    setChildText(kAccept, translateText(buttonText));
+}
+
 COpenFile::COpenFile(const char* title, StringList* extensionList, const char* initialName, const char* folder,
                      bool createFolder, bool listNow, bool mustExist)
     : CFileDialog(title, extensionList, initialName, folder, createFolder, listNow, mustExist) {
-    label(title);
+    setLabels(title, "Open File", "Open");
 }
 
 COpenFile::COpenFile(const char* title, const char* extension, const char* initialName, const char* folder,
                      bool createFolder, bool listNow, bool mustExist)
     : CFileDialog(title, extension, initialName, folder, createFolder, listNow, mustExist) {
-    label(title);
-}
-
-void COpenFile::label(const char* title) {
-    if (!title || !*title) setText(translateText("Open File"));
-    setChildText(kAccept, translateText("Open"));
+    setLabels(title, "Open File", "Open");
 }
 
 CSaveFile::CSaveFile(const char* title, StringList* extensionList, const char* initialName, const char* folder,
                      bool createFolder, bool listNow, bool mustExist)
     : CFileDialog(title, extensionList, initialName, folder, createFolder, listNow, mustExist) {
-    label(title);
+    setLabels(title, "Save File", "Save");
 }
 
 CSaveFile::CSaveFile(const char* title, const char* extension, const char* initialName, const char* folder,
                      bool createFolder, bool listNow, bool mustExist)
     : CFileDialog(title, extension, initialName, folder, createFolder, listNow, mustExist) {
-    label(title);
-}
-
-void CSaveFile::label(const char* title) {
-    if (!title || !*title) setText(translateText("Save File"));
-    setChildText(kAccept, translateText("Save"));
+    setLabels(title, "Save File", "Save");
 }

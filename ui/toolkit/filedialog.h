@@ -40,6 +40,10 @@ public:
     std::uint8_t listNow = 0;
     std::uint8_t mustExist = 0;
 
+protected:
+    // A null or empty title takes the default; the accepting button reads its text.
+    void setLabels(const char* title, const char* defaultTitle, const char* buttonText);
+
 private:
     void setUp(const char* title, const char* initialName, const char* folder, bool createFolder);
     // The name the path ends in: typed, else the selected row's.
@@ -56,9 +60,6 @@ public:
     COpenFile(const char* title, const char* extension, const char* initialName, const char* folder,
               bool createFolder, bool listNow, bool mustExist);
     ~COpenFile() override = default;
-
-private:
-    void label(const char* title);
 };
 
 class CSaveFile : public CFileDialog {
@@ -69,7 +70,4 @@ public:
     CSaveFile(const char* title, const char* extension, const char* initialName, const char* folder,
               bool createFolder, bool listNow, bool mustExist);
     ~CSaveFile() override = default;
-
-private:
-    void label(const char* title);
 };

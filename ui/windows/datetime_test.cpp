@@ -83,7 +83,9 @@ TEST(TimeText, HoursThenExactlyTwoMinuteDigits) {
     for (const Case& c : cases) {
         int hours = -1, minutes = -1;
         EXPECT_EQ(parseTimeText(c.text, hours, minutes), c.accepted) << c.text;
-        if (c.accepted) EXPECT_EQ(hours * 100 + minutes, c.hours * 100 + c.minutes) << c.text;
+        if (c.accepted) {
+            EXPECT_EQ(hours * 100 + minutes, c.hours * 100 + c.minutes) << c.text;
+        }
     }
 }
 

@@ -14,6 +14,8 @@ void CLoadSituation::idle() {
         show(false);
         StringSB path;
         getChosenPath(path);
+        // The loading screen idles the desktop while it shows: this dialog is done by then.
+        resultId = 0;
         if (situation) {
             situation->resetWorld(true);
             situation->loadSituationFile(path.text(), nullptr);
