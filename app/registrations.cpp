@@ -202,6 +202,12 @@
 #include "ui/windows/quickflight.h"
 #include "ui/windows/setupaircraft.h"
 #include "ui/windows/welcome.h"
+#include "ui/toolkit/invisiblebutton.h"
+#include "ui/windows/curwaypoint.h"
+#include "ui/windows/datetime.h"
+#include "ui/windows/logbookchooser.h"
+#include "ui/windows/situationfiles.h"
+#include "ui/windows/zylnow.h"
 
 namespace {
 
@@ -757,6 +763,14 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CUICockpit", &newCockpitOptions},
     {"CUIAutoTune", [] { return static_cast<CComponent*>(openAutoTuneWindow()); }},
     {"CUIAbout", [] { return static_cast<CComponent*>(openAboutWindow()); }},
+    {"CLoadSituation", &newWindow<CLoadSituation>},
+    {"CSaveSituation", &newWindow<CSaveSituation>},
+    {"CUIDateTime", &newWindow<CUIDateTime>},
+    {"CUIZylNow", &newWindow<CUIZylNow>},
+    {"CUICurWaypoint", &newWindow<CUICurWaypoint>},
+    {"CUIUnderConstruction", &newWindow<CUIUnderConstruction>},
+    // The chooser when it has a choice to offer; else the window it opened stands alone.
+    {"CUILogBookProxy", []() -> CComponent* { return openLogBookChooser(); }},
 };
 
 }  // namespace

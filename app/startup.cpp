@@ -112,6 +112,12 @@
 
 namespace {
 
+// The console log of an earlier run goes before anything of this one runs.
+[[maybe_unused]] const bool consoleLogRemoved = [] {
+    std::remove("console.txt");
+    return true;
+}();
+
 StartupTrace startupTrace = nullptr;
 
 // Start-up's steps in their order. Shut-down undoes only those that ran: a start ended early
@@ -254,8 +260,6 @@ void loadGlobalSettingsStep() {
 void installFileLookupOrderStep() {
     installFileLookupOrder();
     setWindowCreator("CUIWaypointDirectory", []() -> CComponent* { return new CUIWaypointDirectory; });
-    // "Log Book..." shows the active log book until there is a chooser.
-    setWindowCreator("CUILogBookProxy", []() -> CComponent* { return openActiveLogBookWindow(); });
 }
 
 void createManagersStep() {

@@ -13,6 +13,7 @@
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/tablelist.h"
+#include "ui/windows/logbookchooser.h"
 
 namespace {
 
@@ -197,8 +198,11 @@ int CUILogBook::eventNotice(CComponent* source, std::uint32_t event, std::intptr
             if (eventManager) eventManager->setLogBook(logBook_);
         } else if (item == makeTag("dllb")) {
             deleteLogBook();
+        } else if (item == makeTag("edit")) {
+            new CUIEditLogBook(logBook_);
+        } else if (item == makeTag("nwlb")) {
+            new CUINewLogBook;
         }
-        // 'edit' and 'nwlb' open the log book editor windows, which this program does not have.
     } else if (event == kNoticeAction && (id == makeTag("detl") || id == makeTag("list"))) {
         openDetails();
     }

@@ -104,5 +104,5 @@ private:
 
 // The window of that log book file: an open one comes to the front, else one is made.
 CUILogBook* openLogBookWindow(const char* fileName);
-// The event manager's active log book ("Log Book..." until the chooser lands).
+// The event manager's active log book.
 CUILogBook* openActiveLogBookWindow();
