@@ -85,7 +85,7 @@ public:
 class CAirplane : public CAirVehicle {
 public:
     bool reducesToAnimated() const override { return true; }
-    static constexpr std::uint32_t kAirplaneFlag = 2;
+    static constexpr std::uint32_t kAirplaneFlag = kAirplaneKind;
     static constexpr double kFpsToKnots = 0.592066;
     // The axis record's mark of an axis no device provides.
     static constexpr float kUnassigned = 10000.0f;

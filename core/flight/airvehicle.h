@@ -31,7 +31,7 @@ CAeroBaseManager* airVehicleAeroModel(CSimulatedObject* vehicle);
 
 class CAirVehicle : public CVehicle {
 public:
-    static constexpr std::uint32_t kAirVehicleFlag = 1;
+    static constexpr std::uint32_t kAirVehicleFlag = kAirVehicleKind;
     static constexpr double kKnotsToFps = 1.689;
     static constexpr double kSeaLevelDensity = 0.002377;
     static constexpr double kMinimumDynamicPressure = 0.11885;  // sea-level density x 50

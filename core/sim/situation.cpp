@@ -29,6 +29,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
 #include "core/sim/slewobject.h"
+#include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
@@ -752,6 +753,10 @@ void CSituation::addObject(CWorldObject* object) {
         object->followGround();
     if (dynamic_cast<CSimulatedObject*>(object) || object->testGestalt(gestalt::simulated))
         simulatedObjects->append(object);
+    if (const auto* vehicle = dynamic_cast<const CVehicle*>(object)) {
+        if (vehicle->testFlags(kAirplaneKind)) airplanes->append(object);
+        if (vehicle->testFlags(kAirVehicleKind)) airVehicles->append(object);
+    }
     link(object);
 }
 

@@ -20,6 +20,7 @@
 #include "core/math/viewpoint.h"
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
+#include "core/sim/vehicle.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/scene.h"
@@ -500,6 +501,25 @@ TEST_F(SituationFrameTest, WalksWrapAroundAndSelectablesAreSimulatedObjects) {
     EXPECT_EQ(situation->lastSelectable(), b);
     EXPECT_EQ(situation->firstSelectable(), b);
     EXPECT_EQ(situation->simulatedObjects->count(), 3u);
+}
+
+// The traffic display and ATC scan the air vehicles and airplanes lists: every added vehicle
+// of those kinds is in them until it is removed.
+TEST_F(SituationFrameTest, AddedVehiclesJoinTheListsOfTheirKind) {
+    auto* car = new CVehicle;
+    auto* glider = new CVehicle;
+    auto* plane = new CVehicle;
+    glider->setFlags(kAirVehicleKind);
+    plane->setFlags(kAirVehicleKind | kAirplaneKind);
+    for (CVehicle* v : {car, glider, plane}) situation->addObject(v);
+    EXPECT_EQ(situation->airVehicles->count(), 2u);
+    EXPECT_NE(situation->airVehicles->findIndex(glider), 0u);
+    EXPECT_EQ(situation->airVehicles->findIndex(car), 0u);
+    EXPECT_EQ(situation->airplanes->count(), 1u);
+    EXPECT_NE(situation->airplanes->findIndex(plane), 0u);
+    situation->removeObject(plane, 1);
+    EXPECT_EQ(situation->airVehicles->count(), 1u);
+    EXPECT_EQ(situation->airplanes->count(), 0u);
 }
 
 TEST_F(SituationFrameTest, SerialsStartAgainAtOneAfterTheLargest) {

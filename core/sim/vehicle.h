@@ -13,6 +13,11 @@
 #include "support/dslist.h"
 #include "support/stringsb.h"
 
+// Kind bits of the vehicle flags, set by the constructors of the air vehicle and airplane
+// classes above; the situation files each vehicle in its lists by them.
+inline constexpr std::uint32_t kAirVehicleKind = 1;
+inline constexpr std::uint32_t kAirplaneKind = 2;
+
 class CBlackBoxEntry;
 class CBlackBoxRecorder;
 class CDebugTextTarget;
