@@ -45,8 +45,8 @@ TEST(ZylInstanceTest, RegistersEveryRowOfTheTableInOrder) {
     installRegistrations();
     CZylInstance registry;
     const auto table = registrationTable();
-    ASSERT_EQ(table.size(), 440u);
-    ASSERT_EQ(registry.registrations().count(), 440u);
+    ASSERT_EQ(table.size(), 441u);
+    ASSERT_EQ(registry.registrations().count(), 441u);
     for (std::size_t i = 0; i < table.size(); ++i) {
         const CInstanceReference* made = registry.registrations().at(static_cast<uint32_t>(i + 1));
         SCOPED_TRACE(table[i].className);

@@ -1,6 +1,8 @@
 #include "app/windowseams.h"
 
 #include "app/settings.h"
+#include "cockpit/gauges/kinggps.h"
+#include "cockpit/glass/vectorwindow.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/displayservices.h"
@@ -40,6 +42,7 @@ public:
         if (windowTag == makeTag("frat")) toggleFrameRateWindow();
         if (windowTag == makeTag("mapw")) toggleMapWindow(alwaysNew);
         if (windowTag == makeTag("gpsw")) toggleGPSWindow();
+        if (windowTag == makeTag("vect")) toggleVectorWindow(alwaysNew);
         if (windowTag == kChecklistWindowId) toggleChecklistWindow();
     }
     // Both keys open the tune-to-ATC dialogue on the vehicle's first COM radio; the menu key
@@ -128,8 +131,27 @@ CSituationKeyServices& programWindowKeys() { return windowKeysOfProgram; }
 
 CDisplayServices& programDisplayServices() { return displayServicesOfProgram; }
 
+CGPSWindow* findGPSWindow(std::uint32_t identifier, CContainer& container) {
+    for (CComponent* child : container.children()) {
+        if (auto* window = dynamic_cast<CGPSWindow*>(child); window && window->id == identifier) return window;
+        if (auto* inner = dynamic_cast<CContainer*>(child))
+            if (CGPSWindow* found = findGPSWindow(identifier, *inner)) return found;
+    }
+    return nullptr;
+}
+
+void openOrRaiseGPSWindow(CKLN89GPSRadio& receiver, CVehicle* vehicle) {
+    if (!desktop) return;
+    if (CGPSWindow* open = findGPSWindow(makeTag("gpsw"), *desktop)) {
+        if (CContainer* holder = open->getParent()) holder->bringToFront(open);
+        return;
+    }
+    new CGPSWindow(&receiver, vehicle);
+}
+
 void installWindowSeams() {
     setWindowsWorld(&windowsWorldOfProgram);
+    setGpsWindowOpener(&openOrRaiseGPSWindow);
     installSceneryEditorWindows();
     installMapWindows();
     installRadioTextWindows();
@@ -137,6 +159,7 @@ void installWindowSeams() {
 
 void removeWindowSeams() {
     setWindowsWorld(nullptr);
+    setGpsWindowOpener(nullptr);
     releaseSceneryEditor();
     removeSceneryEditorWindows();
     removeMapWindows();
