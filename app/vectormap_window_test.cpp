@@ -89,6 +89,16 @@ int gpsWindowCount() {
     return count;
 }
 
+// Whether the first window stands in front of the second among the desktop's children.
+bool frontOf(const CComponent* first, const CComponent* second) {
+    if (!first || !second) return false;
+    for (CComponent* child : desktop->children()) {
+        if (child == first) return true;
+        if (child == second) return false;
+    }
+    return false;
+}
+
 // Two clicks in one frame on the head's screen: a double click.
 void doubleClickTheScreen(const CGauge& head) {
     const program_window::SRect r = program_window::screenRect(head);
@@ -120,7 +130,8 @@ void onGpsShell(const char* what) {
             checkGps(gpsWindowCount() == 1, "the double click opened the GPS window");
             if (CGPSWindow* window = openGPSWindow()) {
                 checkGps(window->receiver() == head->radio, "over the head's receiver");
-                desktop->bringToFront(desktop->children().back());  // something else in front
+                toggleVectorWindow(false);  // another window in front of it
+                checkGps(frontOf(openVectorWindow(), window), "the vector map opens in front of it");
             }
             return;
         case kSecond:
@@ -128,8 +139,7 @@ void onGpsShell(const char* what) {
             return;
         case kRaised:
             checkGps(gpsWindowCount() == 1, "a second double click opens no other window");
-            checkGps(!desktop->children().empty() && dynamic_cast<CGPSWindow*>(desktop->children().front()),
-                     "and raises the open one");
+            checkGps(frontOf(openGPSWindow(), openVectorWindow()), "and raises the open one");
             return;
         case kEnd:
             break;

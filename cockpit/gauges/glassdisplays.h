@@ -82,3 +82,10 @@ public:
     virtual void setSpeedMarker(float knots) = 0;
     virtual void initSpeedMarker() = 0;
 };
+
+// What the Pilatus EFIS control panel works of its primary flight display.
+class IPilatusPFD : public virtual IGlassDisplay {
+public:
+    virtual void decisionHeightUp() = 0;
+    virtual void decisionHeightDown() = 0;
+};

@@ -10,7 +10,7 @@
 #include "cockpit/glass/collinspfd.h"
 #include "support/clone.h"
 
-class CPilatusPFD : public CCollinsPFD {
+class CPilatusPFD : public CCollinsPFD, public virtual IPilatusPFD {
 public:
     static const SClassInfo classRecord;
 
@@ -20,6 +20,10 @@ public:
 
     const SClassInfo* classInfo() const override { return &classRecord; }
     CDependent* clone() const override { return cloneOf(*this); }
+
+    // The EFIS panel's decision-height knob: the Collins display's steps.
+    void decisionHeightUp() override { CCollinsPFD::decisionHeightUp(); }
+    void decisionHeightDown() override { CCollinsPFD::decisionHeightDown(); }
 
     void draw() override;
     void drawAttitude() override;
@@ -38,7 +42,7 @@ private:
 };
 
 // The panel gauge of the Pilatus display ('ppfd'): blank without one.
-class CPilatusPFDGauge : public CGlassDisplayGauge<ICollinsPFD> {
+class CPilatusPFDGauge : public CGlassDisplayGauge<IPilatusPFD> {
 public:
     static const SClassInfo classRecord;
     const SClassInfo* classInfo() const override { return &classRecord; }

@@ -132,4 +132,16 @@ TEST_F(PilatusPFDTest, ItNamesItselfAndClonesAsThePilatusDisplay) {
     EXPECT_NE(dynamic_cast<CPilatusPFD*>(copy.get()), nullptr);
 }
 
+TEST_F(PilatusPFDTest, TheEfisPanelsInterfaceStepsTheDecisionHeightAndTheCollinsDisplayHasNone) {
+    IPilatusPFD& panel = pfd;
+    const std::int32_t start = pfd.decisionHeight();
+    panel.decisionHeightUp();
+    EXPECT_GT(pfd.decisionHeight(), start);
+    panel.decisionHeightDown();
+    EXPECT_EQ(pfd.decisionHeight(), start);
+    CCollinsPFD collins;
+    EXPECT_EQ(dynamic_cast<IPilatusPFD*>(static_cast<IGlassDisplay*>(&collins)), nullptr);
+    EXPECT_NE(dynamic_cast<IPilatusPFD*>(static_cast<IGlassDisplay*>(&pfd)), nullptr);
+}
+
 }  // namespace
