@@ -78,7 +78,7 @@ TEST(ZylInstanceTest, CategoriesComeInTheirRunsWithTheirCounts) {
         const char* category;
         int count;
     };
-    const Run runs[] = {{"wobj", 14}, {"came", 8}, {"gage", 138}, {"obcd", 1}, {"lnod", 3}, {"ledg", 1},  {"sway", 4},
+    const Run runs[] = {{"wobj", 14}, {"came", 8}, {"gage", 139}, {"obcd", 1}, {"lnod", 3}, {"ledg", 1},  {"sway", 4},
                         {"ptcl", 1},  {"wobj", 1}, {"ptcl", 1},   {"wobj", 1}, {"engn", 8}, {"aapt", 35}, {"plgl", 17},
                         {"goal", 18}, {"vlit", 5}, {"subs", 173}, {"wobj", 1}, {"modl", 5}, {"fSub", 5}};
     std::vector<std::pair<std::string, int>> seen;
