@@ -17,6 +17,7 @@
 #include "ui/atc/atcmanager.h"
 #include "ui/gps/gpswindow.h"
 #include "ui/toolkit/uifonts.h"
+#include "ui/toolkit/windowsearch.h"
 #include "ui/windows/chatwindows.h"
 #include "ui/windows/checklistwindow.h"
 #include "ui/windows/flightplanner.h"
@@ -132,12 +133,7 @@ CSituationKeyServices& programWindowKeys() { return windowKeysOfProgram; }
 CDisplayServices& programDisplayServices() { return displayServicesOfProgram; }
 
 CGPSWindow* findGPSWindow(std::uint32_t identifier, CContainer& container) {
-    for (CComponent* child : container.children()) {
-        if (auto* window = dynamic_cast<CGPSWindow*>(child); window && window->id == identifier) return window;
-        if (auto* inner = dynamic_cast<CContainer*>(child))
-            if (CGPSWindow* found = findGPSWindow(identifier, *inner)) return found;
-    }
-    return nullptr;
+    return findWindowIn<CGPSWindow>(&container, identifier);
 }
 
 void openOrRaiseGPSWindow(CKLN89GPSRadio& receiver, CVehicle* vehicle) {

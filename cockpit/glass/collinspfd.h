@@ -169,6 +169,9 @@ protected:
     void drawPitchLadder();
     // One rung of a ladder square, its middle `distance` from the centre across the horizon.
     void drawLadderRung(const CDrawSurface& ladder, float centre, float distance, float halfWidth, int label) const;
+    // The bank pointer (its apex 1 pixel inside the sphere's radius, its base `pointerDepth`
+    // inside it and `pointerHalfBase` to each side), the ticks and the three triangles.
+    void drawBankScaleParts(float pointerDepth, float pointerHalfBase, int triangleSize);
     // The bank scale's triangle of side s at an angle, on the sphere's radius + 1.
     void drawBankTriangleOfSide(float angle, int s) const;
     void drawAircraftSymbol(int cx, int cy) const;

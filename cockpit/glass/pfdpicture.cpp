@@ -414,28 +414,30 @@ void CCollinsPFD::drawPitchLadder() {
     }
 }
 
-void CCollinsPFD::drawBankScale() {
+void CCollinsPFD::drawBankScale() { drawBankScaleParts(10.0f, 4.0f, 5); }
+
+void CCollinsPFD::drawBankScaleParts(float pointerDepth, float pointerHalfBase, int triangleSize) {
     const float R = sphereRadius_;
     const auto cxa = static_cast<float>(attitudeArea_.width / 2);
     const auto cya = static_cast<float>(attitudeArea_.height / 2);
     setGlassColor(kPfdYellow.r, kPfdYellow.g, kPfdYellow.b);
     const float ax = cxa + (R - 1.0f) * rollCos90_;
     const float ay = cya + (R - 1.0f) * rollSin90_;
-    const float bx = cxa + (R - 10.0f) * rollCos90_;
-    const float by = cya + (R - 10.0f) * rollSin90_;
+    const float bx = cxa + (R - pointerDepth) * rollCos90_;
+    const float by = cya + (R - pointerDepth) * rollSin90_;
     const std::int32_t pointer[6] = {static_cast<int>(ax),
                                      static_cast<int>(ay),
-                                     static_cast<int>(bx - 4.0f * rollCos_),
-                                     static_cast<int>(by - 4.0f * rollSin_),
-                                     static_cast<int>(bx + 4.0f * rollCos_),
-                                     static_cast<int>(by + 4.0f * rollSin_)};
+                                     static_cast<int>(bx - pointerHalfBase * rollCos_),
+                                     static_cast<int>(by - pointerHalfBase * rollSin_),
+                                     static_cast<int>(bx + pointerHalfBase * rollCos_),
+                                     static_cast<int>(by + pointerHalfBase * rollSin_)};
     attitudeArea_.drawPolyline(3, pointer);
     const struct {
         float angle;
         int length;
     } ticks[] = {{80, 4}, {100, 4}, {70, 4}, {110, 4}, {60, 6}, {120, 6}, {30, 6}, {150, 6}};
     for (const auto& t : ticks) drawBankTick(t.angle, t.length);
-    for (float a : {90.0f, 45.0f, 135.0f}) drawBankTriangle(a, 5);
+    for (float a : {90.0f, 45.0f, 135.0f}) drawBankTriangle(a, triangleSize);
 }
 
 void CCollinsPFD::drawBankTick(float angle, int length) {

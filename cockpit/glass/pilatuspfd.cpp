@@ -141,29 +141,10 @@ void CPilatusPFD::drawLadder() {
 }
 
 void CPilatusPFD::drawBankScale() {
+    // The whole scale on 0.9 of the sphere's radius.
     const float full = sphereRadius_;
     sphereRadius_ = 0.9f * full;
-    const float R = sphereRadius_;
-    const auto cx = static_cast<float>(attitudeArea_.width / 2);
-    const auto cy = static_cast<float>(attitudeArea_.height / 2);
-    setGlassColor(kPilatusYellow.r, kPilatusYellow.g, kPilatusYellow.b);
-    const float ax = cx + (R - 1.0f) * rollCos90_;
-    const float ay = cy + (R - 1.0f) * rollSin90_;
-    const float bx = cx + (R - 7.0f) * rollCos90_;
-    const float by = cy + (R - 7.0f) * rollSin90_;
-    const std::int32_t pointer[6] = {static_cast<int>(ax),
-                                     static_cast<int>(ay),
-                                     static_cast<int>(bx - 3.0f * rollCos_),
-                                     static_cast<int>(by - 3.0f * rollSin_),
-                                     static_cast<int>(bx + 3.0f * rollCos_),
-                                     static_cast<int>(by + 3.0f * rollSin_)};
-    attitudeArea_.drawPolyline(3, pointer);
-    const struct {
-        float angle;
-        int length;
-    } ticks[] = {{80, 4}, {100, 4}, {70, 4}, {110, 4}, {60, 6}, {120, 6}, {30, 6}, {150, 6}};
-    for (const auto& t : ticks) drawBankTick(t.angle, t.length);
-    for (float a : {90.0f, 45.0f, 135.0f}) drawBankTriangle(a, 3);
+    drawBankScaleParts(7.0f, 3.0f, 3);
     sphereRadius_ = full;
 }
 

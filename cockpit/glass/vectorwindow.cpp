@@ -11,6 +11,7 @@
 #include "support/tag.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/uifonts.h"
+#include "ui/toolkit/windowsearch.h"
 #include "ui/windows/vehicledetails.h"
 #include "ui/windows/waypointdetails.h"
 
@@ -60,16 +61,6 @@ constexpr float kMapRangeNm = 150.0f;
 bool optionInRange(int index, int value) {
     const int top = index == CVectorWindow::kMeasurementOption ? 4 : 1;
     return value >= 0 && value <= top;
-}
-
-CVectorWindow* findVectorWindowIn(CContainer& container) {
-    for (CComponent* child : container.children()) {
-        if (auto* window = dynamic_cast<CVectorWindow*>(child); window && window->id == kVectorWindowId)
-            return window;
-        if (auto* inner = dynamic_cast<CContainer*>(child))
-            if (CVectorWindow* found = findVectorWindowIn(*inner)) return found;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -253,7 +244,7 @@ void CVectorWindow::mouseNotice(SMouseNotice& mouse) {
     CZylWindow::mouseNotice(mouse);
 }
 
-CVectorWindow* openVectorWindow() { return desktop ? findVectorWindowIn(*desktop) : nullptr; }
+CVectorWindow* openVectorWindow() { return findDesktopWindow<CVectorWindow>(kVectorWindowId); }
 
 void toggleVectorWindow(bool alwaysNew) {
     if (!alwaysNew) {
