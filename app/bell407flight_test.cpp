@@ -77,4 +77,10 @@ TEST_F(IndicatorUnitFlight, TheUnitFollowsTheTurboshaftsGauges) {
     ASSERT_NE(gasProducer.responder, nullptr);
     EXPECT_GT(gasProducer.realValue(), 10.0) << "the started turboshaft's gas producer turns";
     EXPECT_NEAR(shown.realValue(), gasProducer.realValue(), 0.02 * gasProducer.realValue());
+    // Rotor speed comes from the main rotor's subsystem, in percent of its rated speed.
+    const EventMessage rotor = ask("x407", "sNR_");
+    const EventMessage mainRotor = ask("rtrs", "%RPM");
+    ASSERT_NE(mainRotor.responder, nullptr);
+    EXPECT_GT(mainRotor.realValue(), 10.0) << "the rotor turns";
+    EXPECT_NEAR(rotor.realValue(), mainRotor.realValue(), 0.02 * mainRotor.realValue());
 }

@@ -30,9 +30,10 @@ program_window::SWindowRun run;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
 
-program_window::CGPSFaceClicks face;
+program_window::CGPSScript script(run);
+program_window::CGPSFaceClicks& face = script.face;
 
-enum EPhase { kOpening, kStartingUp, kDirectTo, kTyped, kConfirming, kDirect, kOnAct, kDone };
+enum EPhase { kOpening, kDirectTo, kTyped, kConfirming, kDirect, kOnAct, kDone };
 EPhase phase = kOpening;
 int phaseFrame = 0;
 
@@ -42,51 +43,14 @@ void next(EPhase to) {
 }
 
 void onShell(const char* what) {
-    if (!run.followShell(what) || !run.flightBegun()) return;
-    const int f = run.frame - run.flightFrame, since = run.frame - phaseFrame;
-    if (f > 1500) {
-        check(false, "the script ends in time");
-        quitRequested = 1;
-        return;
-    }
-    if (f == 2) check(program_window::subsystemInt("mstr", "st8t", 1, true) == 1, "the master switch goes on");
-    if (f < 4) return;
-    CGPSWindow* window = openGPSWindow();
-    if (phase != kOpening && !window) {
-        check(false, "the GPS window stays open");
-        quitRequested = 1;
-        return;
-    }
-    CKLN89GPSRadio* gps = window ? window->receiver() : nullptr;
-    if (phase != kOpening && !gps) {
-        check(false, "the window shows the trainer's receiver");
-        quitRequested = 1;
-        return;
-    }
+    CGPSWindow* window = nullptr;
+    if (script.navigatingFrame(what, window) < 0) return;
+    const int since = run.frame - phaseFrame;
+    CKLN89GPSRadio* gps = window->receiver();
     switch (phase) {
         case kOpening:
-            if (f == 4) {
-                platform::testing::pushKey(SDL_SCANCODE_N, SDLK_n, true);
-                platform::testing::pushKey(SDL_SCANCODE_N, SDLK_n, false);
-            }
-            if (f == 8) {
-                check(window != nullptr, "N opened the GPS window");
-                if (!window) quitRequested = 1;
-                next(kStartingUp);
-            }
-            return;
-        case kStartingUp:
-            if (gps->status == 4) {
-                face.directTo(*window);
-                next(kDirectTo);
-                return;
-            }
-            if (since > 600) {
-                check(false, "enter leads through the start-up pages");
-                quitRequested = 1;
-                return;
-            }
-            if (since % 4 == 0 && gps->isPowerOn() && face.clickedLongAgo()) face.enter(*window);
+            face.directTo(*window);
+            next(kDirectTo);
             return;
         case kDirectTo:
             if (since != 6) return;

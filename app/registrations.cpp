@@ -13,6 +13,7 @@
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
 #include "cockpit/gauges/bell407indicators.h"
+#include "cockpit/gauges/cabinpressure.h"
 #include "cockpit/gauges/collinsgauges.h"
 #include "cockpit/gauges/collinspanels.h"
 #include "cockpit/gauges/collinsrtu.h"
@@ -23,6 +24,7 @@
 #include "cockpit/gauges/directionalgyro.h"
 #include "cockpit/gauges/eltswitches.h"
 #include "cockpit/gauges/dmegauges.h"
+#include "cockpit/gauges/duvudogauges.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/enginemonitorgauge.h"
 #include "cockpit/gauges/fuelselectors.h"
@@ -39,22 +41,30 @@
 #include "cockpit/gauges/kingnavcomm.h"
 #include "cockpit/gauges/kingradios.h"
 #include "cockpit/gauges/kingtransponders.h"
+#include "cockpit/gauges/knobneedles.h"
 #include "cockpit/gauges/lightknobs.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
+#include "cockpit/gauges/navgpspanels.h"
 #include "cockpit/gauges/pushbuttons.h"
 #include "cockpit/gauges/pushpullknob.h"
 #include "cockpit/gauges/radiogauges.h"
+#include "cockpit/gauges/readouts.h"
 #include "cockpit/gauges/recordedgauges.h"
+#include "cockpit/gauges/fmsgauge.h"
+#include "cockpit/gauges/twinnavgauges.h"
+#include "cockpit/gauges/twinradioheads.h"
 #include "cockpit/gauges/reversiblethrottle.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
+#include "cockpit/gauges/switchsets.h"
 #include "cockpit/gauges/tcasgauge.h"
 #include "cockpit/gauges/trimwheels.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/verticalspeed.h"
 #include "cockpit/gauges/weatherradargauge.h"
 #include "cockpit/gauges/twoneedlegauge.h"
+#include "cockpit/framework/cockpit.h"
 #include "cockpit/glass/collinsad.h"
 #include "cockpit/glass/collinsmnd.h"
 #include "cockpit/glass/collinsnd.h"
@@ -103,6 +113,7 @@
 #include "core/radio/dmepanel.h"
 #include "core/radio/groundsteering.h"
 #include "core/radio/hfradio.h"
+#include "core/radio/virtualgps.h"
 #include "core/radio/headinghold.h"
 #include "core/radio/kap140radio.h"
 #include "core/radio/kt76radio.h"
@@ -171,7 +182,11 @@
 #include "ui/pilots/pilotlanding.h"
 #include "ui/pilots/pilotradio.h"
 #include "ui/pilots/taxigoals.h"
+#include "ui/windows/about.h"
+#include "ui/windows/autotune.h"
+#include "ui/windows/cockpitoptions.h"
 #include "ui/windows/flightplanner.h"
+#include "ui/windows/keysetup.h"
 #include "ui/windows/environment.h"
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/chatwindows.h"
@@ -600,7 +615,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("spdm"), "CSpeedMonitor", &newObjectAs<CSubsystem, CSpeedMonitor>},
     {category::subs, makeTag("ests"), "CEngineStatus", &newObjectAs<CSubsystem, CEngineStatus>},
     {category::subs, makeTag("ignc"), "CIgniterControl", &newObjectAs<CSubsystem, CIgniterControl>},
-    PENDING(subs, "vgps", "CVirtualGPS"),
+    {category::subs, makeTag("vgps"), "CVirtualGPS", &newObjectAs<CSubsystem, CVirtualGPS>},
     {category::subs, makeTag("nvrt"), "CInverter", &newObjectAs<CSubsystem, CInverter>},
     {category::subs, makeTag("oilT"), "COilTemperatureGage", &newObjectAs<CSubsystem, COilTemperatureGage>},
     {category::subs, makeTag("eEGT"), "CExhaustGasTemperatureGage", &newObjectAs<CSubsystem, CExhaustGasTemperatureGage>},
@@ -717,6 +732,9 @@ template <class T>
 CComponent* newWindow() {
     return new T;
 }
+CComponent* newCockpitOptions() {
+    return new CUICockpit({&gaugeDetail, &mouseScrollingEnabled, &autoStretchMainWindow, &forceFullWidthMainWindow});
+}
 const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CUIWelcome", &newWelcome},
     {"CQuickFlight", &newWindow<CQuickFlight>},
@@ -732,6 +750,10 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CMultiplayerWindow", &newWindow<CMultiplayerWindow>},
     {"CUIFindPilot", &newWindow<CUIFindPilot>},
     {"CUIChat", &newWindow<CUIChat>},
+    {"CUIKeySetup", [] { return static_cast<CComponent*>(openKeySetupWindow()); }},
+    {"CUICockpit", &newCockpitOptions},
+    {"CUIAutoTune", [] { return static_cast<CComponent*>(openAutoTuneWindow()); }},
+    {"CUIAbout", [] { return static_cast<CComponent*>(openAboutWindow()); }},
 };
 
 }  // namespace

@@ -194,19 +194,6 @@ SFrame readFrame(const char* path) {
     return in ? f : SFrame{};
 }
 
-// The program's folders, copied once by the test's own process for all three runs.
-std::string sharedProgramFolder() {
-    if (const char* made = std::getenv(kFolderVariable)) return made;
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::absolute("editor_program");
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (const char* sub : {"data", "system", "art", "world", "UI", "models", "database"})
-        fs::copy(fs::path(ZYL_PROGRAM_DIR) / sub, folder / sub, fs::copy_options::recursive);
-    setenv(kFolderVariable, folder.c_str(), 1);
-    return folder.string();
-}
-
 // One flight in the shared folder, the shell's trace going to `trace`.
 int flyIn(const std::string& folder, void (*trace)(const char*), int lastFrame) {
     ScopedCurrentFolder current(folder);
@@ -494,7 +481,7 @@ int freshRunAndSlice(const std::string& folder) { return flyIn(folder, onFreshSh
 TEST(SceneryEditorWindow, EditPlaceAndSaveThenAFreshRunShowsTheModelAndSlicesASubtile) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the transforming renderer needs a GL display";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string folder = sharedProgramFolder();
+    const std::string folder = program_window::sharedProgramFolder(kFolderVariable, "editor_program");
     EXPECT_EXIT(std::_Exit(editPlaceAndSave(folder)), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(std::_Exit(freshRunAndSlice(folder)), ::testing::ExitedWithCode(0), "");
     unsetenv(kFolderVariable);

@@ -56,6 +56,7 @@
 #include "ui/atc/atcgoal.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/flightplanner.h"
+#include "ui/windows/languageinfo.h"
 #include "ui/windows/mpdialogs.h"
 #include "ui/windows/plannerlayers.h"
 #include "ui/windows/quickflight.h"
@@ -171,7 +172,6 @@ int showIntroDialog = 0;
 int startupOptions = 0;
 // The start-up choice lives with the quick flight (ui/windows/quickflight.h), autoShowMOTD
 // with the multiplayer dialogs.
-char language[64] = "";
 char multiplayerName[256] = "";
 char logbookFile[256] = "";
 char videoCardSetup[256] = "";

@@ -203,7 +203,7 @@ extern int showIntroDialog;
 extern int startupOptions;  // 4: resume the auto-saved flight
 // The start-up choice (startupAircraft ... startupEngine) lives with the quick flight
 // (ui/windows/quickflight.h), autoShowMOTD with the multiplayer dialogs (ui/windows/mpdialogs.h).
-extern char language[64];
+// language lives with the language list (ui/windows/languageinfo.h).
 // searchPodFilesFirst and searchOtherDrives live with the pod set (core/base/podset.h).
 extern char multiplayerName[256];
 extern char logbookFile[256];

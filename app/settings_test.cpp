@@ -27,6 +27,7 @@
 #include "platform/profile.h"
 #include "platform/testing/temp_folder.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "ui/windows/languageinfo.h"
 #include "ui/windows/mainwindow.h"
 #include "ui/windows/plannerlayers.h"
 #include "ui/windows/shellwindows.h"

@@ -147,7 +147,9 @@ void cumulusAboveTheHorizon() {
     }
     SPosition eye = addVector(SViewPoint::eye, SVector(nearest.relativeEast, 0.0, nearest.relativeNorth - 10560.0));
     eye.altitude = layer->getBase() - 1500.0;
-    const double pitch = -std::atan2(1500.0 + nearest.halfHeight, 10560.0);
+    // Aimed at the puff's centre, so its upper half lies in the frame's upper half whatever its
+    // size and shape.
+    const double pitch = -std::atan2(nearest.altitude - eye.altitude, 10560.0);
     const SFrame cloudy = program_window::frameFromEye(eye, pitch, 0.0);
     // The same sky without the puffs: a cumulus layer of broken cover draws none.
     auto* drawn = const_cast<CCumulus*>(layer);

@@ -192,6 +192,21 @@ inline int runProgram(void (*trace)(const char*), int (*open)() = openSoftwareWi
     return 0;
 }
 
+// A copy of the program's folders that the runs of one test share: made in `name` by the test's
+// own process, which names it in the environment variable, and found there by the child
+// processes of its runs.
+inline std::string sharedProgramFolder(const char* variable, const char* name) {
+    if (const char* made = std::getenv(variable)) return made;
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::absolute(name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const char* sub : {"data", "system", "art", "world", "UI", "models", "database"})
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / sub, folder / sub, fs::copy_options::recursive);
+    setenv(variable, folder.c_str(), 1);
+    return folder.string();
+}
+
 // The program from start-up to shut-down in a copy of its folders, drawn in the software frame
 // (or in the window `open` makes), with the shell's trace going to `trace`: the run's failures,
 // one more when its flight did not reach `lastFrame`, or the code of a window that did not open.

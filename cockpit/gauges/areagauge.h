@@ -7,8 +7,11 @@
 
 #include "cockpit/framework/clickarea.h"
 #include "cockpit/framework/gauge.h"
+#include "cockpit/gauges/bitmapgauge.h"
 #include "cockpit/gauges/screenpoint.h"
+#include "core/base/stream.h"
 #include "engine/bitfont.h"
+#include "support/tag.h"
 
 // The first of the areas that contains the point; none when none does.
 inline CClickArea* firstAreaAt(std::initializer_list<CClickArea*> areas, std::int32_t px, std::int32_t py) {
@@ -41,4 +44,31 @@ inline void drawAreaFrame(const CClickArea& area, std::int64_t x, std::int64_t y
     std::int32_t sx = 0, sy = 0, cornerX = 0, cornerY = 0;
     if (gaugeScreenPoint(x, y, sx, sy) && gaugeScreenPoint(x + area.left, y + area.top, cornerX, cornerY))
         area.drawFrame(sx, sy, frame);
+}
+
+// Reads the area named by the tag, its rectangle kept within `reach` so that sums with the
+// gauge's place stay in range; false when no area has that name.
+inline bool readNamedArea(CClickArea* areas, int count, const char* tagText, CStream& stream, std::int32_t reach) {
+    const std::uint32_t tag = makeTag(tagText);
+    for (int i = 0; i < count; ++i) {
+        if (tag != makeTag(areas[i].name)) continue;
+        areas[i].readFrom(stream, 1);
+        for (std::int32_t* v : {&areas[i].left, &areas[i].top, &areas[i].right, &areas[i].bottom})
+            *v = *v < -reach ? -reach : *v > reach ? reach : *v;
+        return true;
+    }
+    return false;
+}
+
+// A bitmap gauge's picture tags ('bmap', 'imag', 'over') through the bitmap gauge, every other
+// through the gauge base.
+inline int readPictureOrGaugeTag(CBitmapGauge& gauge, const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("bmap"):
+        case makeTag("imag"):
+        case makeTag("over"):
+            return gauge.CBitmapGauge::handleTag(tagText, stream);
+        default:
+            return gauge.CGauge::handleTag(tagText, stream);
+    }
 }

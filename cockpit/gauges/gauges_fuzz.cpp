@@ -21,6 +21,7 @@
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
+#include "cockpit/gauges/cabinpressure.h"
 #include "cockpit/gauges/bitmapgauge.h"
 #include "cockpit/gauges/collinsgauges.h"
 #include "cockpit/gauges/collinspanels.h"
@@ -32,8 +33,10 @@
 #include "cockpit/gauges/directionalgyro.h"
 #include "cockpit/gauges/eltswitches.h"
 #include "cockpit/gauges/dmegauges.h"
+#include "cockpit/gauges/duvudogauges.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/enginemonitorgauge.h"
+#include "cockpit/gauges/fmsgauge.h"
 #include "cockpit/gauges/fuelselectors.h"
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
@@ -48,20 +51,26 @@
 #include "cockpit/gauges/kingnavcomm.h"
 #include "cockpit/gauges/kingradios.h"
 #include "cockpit/gauges/kingtransponders.h"
+#include "cockpit/gauges/knobneedles.h"
 #include "cockpit/gauges/lightknobs.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
+#include "cockpit/gauges/navgpspanels.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/needlegauge.h"
 #include "cockpit/gauges/pushbuttons.h"
 #include "cockpit/gauges/pushpullknob.h"
 #include "cockpit/gauges/radiogauges.h"
+#include "cockpit/gauges/readouts.h"
 #include "cockpit/gauges/reversiblethrottle.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
+#include "cockpit/gauges/switchsets.h"
 #include "cockpit/gauges/tcasgauge.h"
 #include "cockpit/gauges/testing/panel_fuzz_art.h"
 #include "cockpit/gauges/trimwheels.h"
+#include "cockpit/gauges/twinnavgauges.h"
+#include "cockpit/gauges/twinradioheads.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 #include "cockpit/gauges/verticalspeed.h"
@@ -189,6 +198,30 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CAnnunciatorLightGauge::classRecord,
     // the traffic display
     &CTCASGauge::classRecord,
+    // cabin pressure, readouts, NAV/GPS panels, the Duvudo's heads, knob dials and switch sets
+    &CCabinPressureRateKnobGauge::classRecord,
+    &CCabinPressureGauge::classRecord,
+    &CDigitalReadoutGauge::classRecord,
+    &CMomentaryHotSpotGauge::classRecord,
+    &CPropSyncFanGauge::classRecord,
+    &CBrakePressureGauge::classRecord,
+    &CRoverazNavGpsPanelGauge::classRecord,
+    &CZylhawkNavGpsPanelGauge::classRecord,
+    &CRoverazCHTIndicatorGauge::classRecord,
+    &CRoverazCHTButtonGauge::classRecord,
+    &CDuvudoAPPanel::classRecord,
+    &CDuvudoTemperatureAirSpeedGauge::classRecord,
+    &CN1NeedleGauge::classRecord,
+    &CAOANeedleGauge::classRecord,
+    &CLightSwitchSetGauge::classRecord,
+    &CRockerSwitchGauge::classRecord,
+    // the twin's radio heads, FMS face and navigation controls
+    &CGenericTransponderGauge::classRecord,
+    &CGenericADFRadioGauge::classRecord,
+    &CUniversalFMSGauge::classRecord,
+    &CRMINeedleGauge::classRecord,
+    &CGyroSlavingGauge::classRecord,
+    &CVerticalRateAltGauge::classRecord,
 };
 
 // Heads registered by tag without a record of their own.

@@ -15,33 +15,11 @@
         const SClassInfo* classInfo() const override { return &classRecord; } \
     }
 
-ZYL_RECORDED_GAUGE(CRMINeedleGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CDigitalReadoutGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CMomentaryHotSpotGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CCabinPressureRateKnobGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CCabinPressureGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CRoverazCHTIndicatorGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CRoverazCHTButtonGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CRoverazNavGpsPanelGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CZylhawkNavGpsPanelGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CGyroSlavingGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CVerticalRateAltGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CGenericTransponderGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CGenericADFRadioGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CPropSyncFanGauge, CBitmapGauge);
 ZYL_RECORDED_GAUGE(CLitLandingGearKnobGauge, CPushPullKnobGauge);
 ZYL_RECORDED_GAUGE(CMasterCautionButton, CGauge);
 ZYL_RECORDED_GAUGE(CKAFireExtinguishButton, CGauge);
 ZYL_RECORDED_GAUGE(CHorizonBallGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CDuvudoTemperatureAirSpeedGauge, CGauge);
-ZYL_RECORDED_GAUGE(CUniversalFMSGauge, CBitmapGauge);
-ZYL_RECORDED_GAUGE(CBrakePressureGauge, CTwoNeedleGauge);
-ZYL_RECORDED_GAUGE(CDuvudoAPPanel, CGauge);
-ZYL_RECORDED_GAUGE(CN1NeedleGauge, CTwoNeedleGauge);
-ZYL_RECORDED_GAUGE(CLightSwitchSetGauge, CGauge);
 ZYL_RECORDED_GAUGE(CDuvudoFirePanel, CGauge);
-ZYL_RECORDED_GAUGE(CRockerSwitchGauge, CGauge);
 ZYL_RECORDED_GAUGE(CAnalogAltPreselectGauge, CGauge);
-ZYL_RECORDED_GAUGE(CAOANeedleGauge, CTwoNeedleGauge);
 ZYL_RECORDED_GAUGE(CDigitsReadoutGauge, CGauge);
 ZYL_RECORDED_GAUGE(CPilatusEFISPanel, CGauge);

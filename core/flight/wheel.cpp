@@ -639,13 +639,18 @@ void CWheel::computeFriction() {
     lateralForce = SVector(c * l.x + sn * l.z, l.y, c * l.z - sn * l.x);
 }
 
-void CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
+bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
     // With object collisions off the only surface is the ground the vehicle already knows,
     // so the segment query per wheel and sub-step is left out.
     if ((wheelDetectionMode & dynamic) && (objectCollisions & 6))
-        vehicle.objectGroundAt(contactPosition, height, worldNormal);
-    else
-        vehicle.groundAt(contactPosition, height, worldNormal);
+        return vehicle.objectGroundAt(contactPosition, height, worldNormal);
+    vehicle.groundAt(contactPosition, height, worldNormal);
+    return true;
+}
+
+void CWheel::measureNormal(CWheelVehicle& vehicle, bool normalKnown) {
+    if (!normalKnown) worldNormal = vehicle.groundSlopeAt(contactPosition);
+    bodyNormal = vehicle.toBody(worldNormal);
 }
 
 bool CWheel::contactWheel() {
@@ -665,12 +670,13 @@ bool CWheel::contactWheel() {
     if (!vehicle) return false;
     contactPosition = vehicle->pointPosition(arm);
     double ground = 0.0;
-    groundUnder(*vehicle, ground);
-    bodyNormal = vehicle->toBody(worldNormal);
+    const bool normalKnown = groundUnder(*vehicle, ground);
     ground -= sinkNow(surface());
     ground -= waveHeight();
     groundHeight = static_cast<float>(ground);
     const double penetration = ground - contactPosition.altitude;
+    // The normals are read only for a wheel in the ground: in the air they keep their last.
+    if (penetration > 0.0) measureNormal(*vehicle, normalKnown);
     if (bodyNormal.y < 0.0 && penetration > 0.0 && manager && manager->bumpers_.empty()) manager->invertedFlag = 1;
 
     const double step = manager ? manager->step : 0.0;
@@ -707,8 +713,7 @@ bool CWheel::contactBumper() {
     if (!vehicle) return false;
     contactPosition = vehicle->pointPosition(arm);
     double ground = 0.0;
-    groundUnder(*vehicle, ground);
-    bodyNormal = vehicle->toBody(worldNormal);
+    const bool normalKnown = groundUnder(*vehicle, ground);
     groundHeight = static_cast<float>(ground);
     remaining = static_cast<float>(ground - contactPosition.altitude);
     if (!(remaining > 0.0f)) {
@@ -716,6 +721,7 @@ bool CWheel::contactBumper() {
         contactCount = 0;
         return false;
     }
+    measureNormal(*vehicle, normalKnown);
     compression = remaining;
     strutVector = bodyNormal * bumperNormal;
     int s = surface();

@@ -43,10 +43,14 @@ public:
     virtual SVector toBody(const SVector& world) = 0;
     // Ground height (ft) and world normal under a position.
     virtual void groundAt(const SPosition& position, double& height, SVector& normal) = 0;
-    // The same, standing on the world objects under the position too.
-    virtual void objectGroundAt(const SPosition& position, double& height, SVector& normal) {
+    // The same, standing on the world objects under the position too. False when nothing was
+    // met: the height is then the vehicle's ground and the normal is left for groundSlopeAt,
+    // which only a wheel that touches needs.
+    virtual bool objectGroundAt(const SPosition& position, double& height, SVector& normal) {
         groundAt(position, height, normal);
+        return true;
     }
+    virtual SVector groundSlopeAt(const SPosition&) { return SVector(0.0, 1.0, 0.0); }
     // True when the segment meets a world object other than the vehicle.
     virtual bool obstacleOn(const SPosition&, const SPosition&) { return false; }
     virtual bool isAnimated() = 0;
@@ -256,7 +260,10 @@ private:
     bool triggerAt(SVisualEffect& effect, const SVector& bodyPoint);
     CKeyedPartManager& keyedParts(std::unique_ptr<CKeyedPartManager>& slot);
     std::FILE* debugFile_ = nullptr;
-    void groundUnder(CWheelVehicle& vehicle, double& height);
+    // The ground height under contactPosition; false when worldNormal is still to be measured.
+    bool groundUnder(CWheelVehicle& vehicle, double& height);
+    // worldNormal and bodyNormal for a wheel found touching.
+    void measureNormal(CWheelVehicle& vehicle, bool normalKnown);
     int surface() const;
     bool incompatibleNow() const;
 };

@@ -50,8 +50,8 @@ public:
         normal = v_.groundNormal();
     }
     // The nearest surface from above the vehicle's model to below it: an object the wheel
-    // stands on, else the terrain's slope at the point and the vehicle's ground elevation.
-    void objectGroundAt(const SPosition& at, double& height, SVector& normal) override {
+    // stands on or the terrain, else the vehicle's ground elevation.
+    bool objectGroundAt(const SPosition& at, double& height, SVector& normal) override {
         SPosition upper, lower;
         copyPosition(upper, at);
         copyPosition(lower, at);
@@ -64,12 +64,14 @@ public:
             if (!object || !object->testGestalt(gestalt::interior)) {
                 height = hit.position.altitude;
                 normal = hit.normal;
-                return;
+                return true;
             }
         }
-        normal = globe ? globe->groundNormalAt(at) : v_.groundNormal();
         height = v_.groundHeight();
+        return false;
     }
+    // The terrain's slope at the point, or the vehicle's ground normal without a globe.
+    SVector groundSlopeAt(const SPosition& at) override { return globe ? globe->groundNormalAt(at) : v_.groundNormal(); }
     bool obstacleOn(const SPosition& from, const SPosition& to) override {
         if (!situation) return false;
         SSegmentHit hit;

@@ -372,6 +372,11 @@ void CJoystickControl::assignAxis(int index, SAxisAccess& set, Joystick::SElemen
     joystickManager->writeFile();
 }
 
+void CJoystickControl::restoreDefaultButtons() {
+    makeDefaultButtons();
+    joystickManager->writeFile();
+}
+
 void CJoystickControl::assignButton(const char* id, Joystick::SElement* element) { assignButton(makeTag(id), element); }
 
 void CJoystickControl::assignButton(std::uint32_t id, Joystick::SElement* element) {

@@ -100,6 +100,8 @@ public:
     void assignAxis(int index, SAxisAccess& set, Joystick::SElement* element);
     void assignButton(std::uint32_t id, Joystick::SElement* element);
     void assignButton(const char* id, Joystick::SElement* element);
+    // The built-in button maps again, saved.
+    void restoreDefaultButtons();
 
     SButtonMapList buttonMaps;
 

@@ -29,6 +29,10 @@ public:
     virtual double getOutsidePressure() const;
     virtual double getDifferentialPressure() const;
     void setSelectedCabinAltitude(std::int32_t feet);
+    std::int32_t selectedCabinAltitude() const { return selectedCabinAltitude_; }
+    // Feet per minute.
+    std::int32_t selectedCabinRate() const { return cabinAltitudeRate_; }
+    void setSelectedCabinRate(std::int32_t fpm) { cabinAltitudeRate_ = fpm; }
 
     float cabinPressure() const { return cabinPressure_; }
     void setCabinPressure(float psi) { cabinPressure_ = psi; }

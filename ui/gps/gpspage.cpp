@@ -167,6 +167,12 @@ void CGPSPage::formatDistance(const SPosition& from, const SPosition& to, char* 
     formatGPSDistance(distanceInUnits(from, to), owner ? distanceUnitText(*owner) : "", out, size);
 }
 
+void CGPSPage::drawPagedFrame() {
+    drawDivider();
+    drawLeftColumn(name.text(), currentSubPage, 1);
+    drawGroupMark(pageGroup);
+}
+
 void CGPSPage::drawDivider() {
     if (!owner) return;
     setDimColour(*owner);
@@ -216,6 +222,12 @@ void CGPSPage::drawNoSuchWpt() {
     shadeMessageBox();
     drawText(2, 0, "NoSuch");
     drawText(3, 0, "Wpt");
+}
+
+void CGPSPage::drawNoNrst() {
+    shadeMessageBox();
+    drawText(2, 2, "No");
+    drawText(3, 1, "Nrst");
 }
 
 void CGPSPage::sendEvent(std::int32_t code) const {

@@ -24,6 +24,7 @@ enum : std::int32_t {
     kGPSEventShowAPT = 15,
     kGPSEventShowVOR = 16,
     kGPSEventShowNDB = 17,
+    kGPSEventShowUSR = 19,
     kGPSEventShowNAV = 21,
     kGPSEventShowCTR = 26,
     kGPSEventShowDUP = 27,
@@ -73,12 +74,16 @@ public:
     void formatDistance(const SPosition& from, const SPosition& to, char* out, std::size_t size) const;
     double distanceInUnits(const SPosition& from, const SPosition& to) const;
     void drawDivider();
+    // What a paged page draws around its content: the divider, the left column with the
+    // sub-page number and the group mark.
+    void drawPagedFrame();
     // Groups 0 to 10; any other draws nothing.
     void drawGroupMark(int group);
     void shadeMessageBox();
     void drawDupIdent();
     void drawNoActWpt();
     void drawNoSuchWpt();
+    void drawNoNrst();
 
     // The receiver event that shows the page of a return type; -1 for types without one.
     static std::int32_t returnEvent(std::int32_t type);

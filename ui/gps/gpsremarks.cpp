@@ -94,8 +94,8 @@ void storeRemark(CRemarkDataList& list, const char* identifier, const char* cons
     list.append(new CRemarkData(identifier, texts));
 }
 
-void writeRemarkList(CStream& stream, const CRemarkDataList& list) {
-    stream.writeTag("bk89", "-- APT Page Remark List --");
+void writeRemarkList(CStream& stream, const CRemarkDataList& list, const char* comment) {
+    stream.writeTag("bk89", comment);
     stream.writeInt(static_cast<std::int32_t>(list.count()));
     for (std::uint32_t i = 1; i <= list.count(); ++i) list.at(i)->writeTo(stream, nullptr, nullptr);
 }

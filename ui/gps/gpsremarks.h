@@ -43,7 +43,7 @@ CRemarkData* findRemark(const CRemarkDataList& list, const char* identifier);
 // Three blank lines change nothing; otherwise the identifier's entry takes them, or a new entry
 // is appended.
 void storeRemark(CRemarkDataList& list, const char* identifier, const char* const (&texts)[CRemarkData::kLineCount]);
-// The 'bk89' tag and the list after it.
-void writeRemarkList(CStream& stream, const CRemarkDataList& list);
+// The 'bk89' tag with its comment and the list after it.
+void writeRemarkList(CStream& stream, const CRemarkDataList& list, const char* comment = "-- APT Page Remark List --");
 // What follows a 'bk89' tag: the entry count and the entries, each appended to the list.
 void readRemarkList(CStream& stream, CRemarkDataList& list);

@@ -7,6 +7,7 @@
 
 #include "ui/gps/kln89gps.h"
 #include "core/sim/airport.h"
+#include "core/weather/air.h"
 #include "engine/drawsurface.h"
 
 namespace {
@@ -108,6 +109,12 @@ const char* fuelUnitText(const CKLN89GPSRadio& gps) { return fuelUnit(gps.fuelUn
 double fuelFactor(const CKLN89GPSRadio& gps) { return fuelUnit(gps.fuelUnits).factor; }
 double fuelUnitWeight(const CKLN89GPSRadio& gps) { return fuelUnit(gps.fuelUnits).weight; }
 double reserveWeight(const CKLN89GPSRadio& gps, double reserve) { return reserve * fuelUnitWeight(gps); }
+double reserveTime(const CKLN89GPSRadio& gps, double reserve) {
+    const double flow = gps.fuelFlowReading();
+    if (!(flow > 0.0)) return 0.0;
+    return (gps.fuelOnBoardReading() - reserveWeight(gps, reserve)) / flow;
+}
+double reserveRange(const CKLN89GPSRadio& gps, double reserve) { return reserveTime(gps, reserve) * gps.groundSpeed(); }
 
 SGPSColour brightColour() { return {255, 167, 102}; }
 SGPSColour dimColour(const CKLN89GPSRadio& gps) {
@@ -145,6 +152,20 @@ const char* recordIdentifier(const char* primary, const char* alternative) {
 
 const char* airportIdentifier(const CAirport& airport) {
     return recordIdentifier(airport.icaoId.text(), airport.facilityId.text());
+}
+
+double distanceRatio(double a, double b, const SPosition& p, const SPosition& q) {
+    return CKLN89GPSRadio::distanceBetween(p, q) / a * b;
+}
+namespace {
+double fahrenheit(double celsius) { return celsius * 1.8 + 32.0; }
+}  // namespace
+double computeFromAltitude(double offset, double pressureInHg) { return pressureAltitudeInHg(offset, pressureInHg); }
+double computeFromTemperature(double pressureAltitude, double celsius) {
+    return densityAltitudeF(fahrenheit(celsius), pressureAltitude);
+}
+double computeFromTemperatures(double value, double temperature, double altitude, double celsius) {
+    return densityCorrected(value, temperature, altitude, fahrenheit(celsius));
 }
 
 void abbreviatePlaceName(const char* name, char* out, std::size_t size) {

@@ -6,7 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "support/stringsb.h"
+
 class CAirport;
+class CFPAirportWaypoint;
+struct SPosition;
 class CKLN89GPSRadio;
 
 const char* distanceUnitText(const CKLN89GPSRadio& gps);
@@ -21,6 +25,10 @@ double fuelFactor(const CKLN89GPSRadio& gps);      // units per pound
 double fuelUnitWeight(const CKLN89GPSRadio& gps);  // pounds per unit
 // The reserve entry (in the fuel units) in pounds.
 double reserveWeight(const CKLN89GPSRadio& gps, double reserve);
+// Seconds the fuel above the reserve lasts at the fuel computer's flow; 0 while nothing flows.
+double reserveTime(const CKLN89GPSRadio& gps, double reserve);
+// Feet flown in that time at the present ground speed.
+double reserveRange(const CKLN89GPSRadio& gps, double reserve);
 
 struct SGPSColour {
     int red, green, blue;
@@ -47,6 +55,16 @@ const char* recordIdentifier(const char* primary, const char* alternative);
 // The same on the airport's ICAO (primary) and facility identifiers, as the airport
 // database's identifier index keys them.
 const char* airportIdentifier(const CAirport& airport);
+
+// The same on a flight-plan airport's ICAO and facility identifiers.
+StringSB planAirportIdentifier(const CFPAirportWaypoint& waypoint);
+
+// The CAL pages' calculator: distance from p to q in feet, divided by a, times b; the air-data
+// functions with temperatures entered in degrees Celsius.
+double distanceRatio(double a, double b, const SPosition& p, const SPosition& q);
+double computeFromAltitude(double offset, double pressureInHg);
+double computeFromTemperature(double pressureAltitude, double celsius);
+double computeFromTemperatures(double value, double temperature, double altitude, double celsius);
 
 // Writes at most size - 1 characters and terminates.
 void abbreviatePlaceName(const char* name, char* out, std::size_t size);

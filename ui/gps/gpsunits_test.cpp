@@ -136,3 +136,21 @@ TEST(GPSUnits, PlaceNamesAbbreviateWordByWord) {
     abbreviatePlaceName("Dallas Love Field", small, sizeof small);
     EXPECT_STREQ(small, "Dalla") << "cut to the buffer";
 }
+
+TEST(GPSUnits, WithoutAFuelFlowTheReserveLastsNoTime) {
+    CKLN89GPSRadio gps;
+    EXPECT_EQ(reserveTime(gps, 10.0), 0.0);
+    EXPECT_EQ(reserveRange(gps, 10.0), 0.0);
+}
+
+TEST(GPSUnits, TheCalculatorWorksOnTheStandardDayInCelsius) {
+    const SPosition p = makePosition(47.0 * 3600.0, 8.0 * 3600.0, 0.0);
+    SPosition q;
+    q.setFromCourseDistance(p, 6076.0, 0.0);
+    EXPECT_NEAR(distanceRatio(6076.0, 2.0, p, q), 2.0, 1e-6) << "one nautical mile in miles, times two";
+    EXPECT_NEAR(computeFromAltitude(0.0, 29.92), 0.0, 20.0) << "the standard pressure is sea level";
+    EXPECT_NEAR(computeFromAltitude(500.0, 29.92), 500.0, 20.0);
+    EXPECT_NEAR(computeFromTemperature(0.0, 15.0), 0.0, 50.0) << "15 C at sea level is the standard day";
+    EXPECT_GT(computeFromTemperature(0.0, 35.0), 2000.0) << "hot air is thin";
+    EXPECT_DOUBLE_EQ(computeFromTemperatures(120.0, 518.67, 5000.0, 10.0), 120.0) << "the standard-day state";
+}

@@ -261,9 +261,7 @@ void CGPSNavaidPage::draw() {
     drawPickMark(pickForNav || pickForDirectTo);
     if (currentSubPage == 1) drawSubPage1();
     if (currentSubPage == 2) drawSubPage2();
-    drawDivider();
-    drawLeftColumn(name.text(), currentSubPage, 1);
-    drawGroupMark(pageGroup);
+    drawPagedFrame();
 }
 
 void CGPSNavaidPage::drawSubPage1() {
@@ -377,7 +375,5 @@ void CGPSPageINT::draw() {
     if (!owner) return;
     setDimColour(*owner);
     drawText(1, 9, "No INT Data");
-    drawDivider();
-    drawLeftColumn(name.text(), currentSubPage, 1);
-    drawGroupMark(pageGroup);
+    drawPagedFrame();
 }

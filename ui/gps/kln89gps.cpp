@@ -205,7 +205,12 @@ void CKLN89GPSRadio::handleWithPower(std::int32_t code) {
             else
                 showPage(&msgPage);
             break;
-        case kAltButton: showPage(&altPage); break;
+        case kAltButton:
+            if (currentPage == &altPage)
+                toPage(code);
+            else
+                showPage(&altPage);
+            break;
         case kNearestButton: showPage(&nrstPage); break;
         case kDirectToButton:
             if (currentPage == &directToPage) break;
@@ -349,6 +354,7 @@ const char* CKLN89GPSRadio::statusText() const {
 int CKLN89GPSRadio::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("arpt"): aptPage.readFrom(stream, 1); return kHandled;
+        case makeTag("usrp"): usrPage.readFrom(stream, 1); return kHandled;
         case makeTag("mFMS"): EventMessage::readSpec(this, stream, fuelComputerLink); return kHandled;
         case makeTag("mSpd"): EventMessage::readSpec(this, stream, airspeedLink); return kHandled;
         default: return CGPSRadio::handleTag(tagText, stream);
@@ -368,6 +374,8 @@ void CKLN89GPSRadio::writeBody(CStream& stream) {
     }
     stream.writeTag("arpt", "-- Airport Page --");
     aptPage.writeTo(stream, nullptr, nullptr);
+    stream.writeTag("usrp", "-- User Page --");
+    usrPage.writeTo(stream, nullptr, nullptr);
 }
 
 void CKLN89GPSRadio::connect() {
@@ -438,6 +446,12 @@ CAirport* CKLN89GPSRadio::nearestAirport() const {
     if (!gDBCache || !vehicle) return nullptr;
     double distance = 0.0;
     return gDBCache->findNearestAirport(vehicle->position(), &distance, kGpsAirportFilter);
+}
+
+CAirport* CKLN89GPSRadio::nearestAirport(float minimumLength, int anySurface) const {
+    const CVehicle* vehicle = ownerVehicle();
+    if (!gDBCache || !vehicle) return nullptr;
+    return gDBCache->findNearestAirportWithRunway(vehicle->position(), minimumLength, anySurface, kGpsAirportFilter);
 }
 
 CNavaid* CKLN89GPSRadio::nearestVOR() const {

@@ -127,6 +127,8 @@ public:
     const char* statusText() const;
     void setStatus(std::int32_t n) { status = n; }
     std::int32_t messagePending() const { return 0; }
+    // The condition the NAV/GPS panels' WPT light asks besides the waypoint alert: none yet.
+    std::int32_t waypointSecondCondition() const { return 0; }
     bool acquiring() const { return acquisitionTimer < acquisitionLimit; }
     bool isPowerOn() const override { return powerOn != 0; }
     virtual CKLN89GPSRadio* cloneUnit() const;
@@ -138,6 +140,8 @@ public:
 
     // ---- the navigation database around the aircraft; found records carry a reference ----
     CAirport* nearestAirport() const;
+    // The nearest with a runway at least that long, of a hard surface unless anySurface.
+    CAirport* nearestAirport(float minimumLength, int anySurface) const;
     // The loaded airports within the radius of a position (at most maxCount of them when it is
     // above 0) appended to `out`, each with a reference the caller releases; their count.
     CNavaid* nearestVOR() const;
@@ -172,6 +176,8 @@ public:
     int findVORByName(const char* name, SNavaidRecordArray& list) const;
     int findNDBByIdentifier(const char* id, const SPosition* position, SNavaidRecordArray& list) const;
     int findNDBByName(const char* name, SNavaidRecordArray& list) const;
+    // The first airport of the identifier, else the first VOR: its identifier and position.
+    bool firstAirportOrVOR(const char* id, StringSB& text, SPosition& position) const;
     int countAirports(const char* id, const SPosition* position, int& index) const;
     int countVORs(const char* id, const SPosition* position, int& index) const;
     int countNDBs(const char* id, const SPosition* position, int& index) const;

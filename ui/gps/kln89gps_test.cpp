@@ -341,6 +341,21 @@ TEST_F(KLN89Receiver, TheLinksAreWrittenForTheLevelAndCopiedWithTheLeg) {
     EXPECT_EQ(copy->ownerVehicle(), gps.ownerVehicle());
 }
 
+// The airport page's remarks and the user waypoints' remarks travel apart in a situation.
+TEST_F(KLN89Receiver, TheTwoRemarkListsAreSavedWithTheLevelUnderTheirOwnPages) {
+    CNotingGPS& gps = startedGps();
+    storeRemark(gps.aptPage.remarkList, "XZVA", {"FUEL", "", ""});
+    storeRemark(gps.usrPage.remarks, "HOME", {"GATE", "", ""});
+    const std::string level = writeToText(gps, "levl");
+    EXPECT_NE(level.find("<usrp> -- User Page --"), std::string::npos) << level;
+    CKLN89GPSRadio reread;
+    readFromText(reread, level, "levl");
+    ASSERT_EQ(reread.aptPage.remarkList.count(), 1u);
+    ASSERT_EQ(reread.usrPage.remarks.count(), 1u);
+    EXPECT_STREQ(reread.aptPage.remarkList.at(1)->identifier.text(), "XZVA");
+    EXPECT_STREQ(reread.usrPage.remarks.at(1)->identifier.text(), "HOME");
+}
+
 // Switched off, the unit's rectangle is black at either size and nothing around it changes;
 // with power the current page draws there.
 TEST_F(KLN89Receiver, DrawAtPaintsThePageOrABlackScreenOnlyInsideTheDisplay) {

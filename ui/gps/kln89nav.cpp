@@ -15,6 +15,7 @@
 #include "core/sim/vehicle.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
+#include "ui/gps/gpsunits.h"
 #include "ui/gps/kln89gps.h"
 
 namespace {
@@ -193,10 +194,14 @@ SGPSWaypoint CKLN89GPSRadio::waypointRecord(const CFPWaypoint& waypoint) {
     return out;
 }
 
+StringSB planAirportIdentifier(const CFPAirportWaypoint& waypoint) {
+    return StringSB(navAirportIdentifier(navAirportIds(waypoint.airportRecord)));
+}
+
 StringSB CKLN89GPSRadio::waypointText(const CFPWaypoint& waypoint) {
     StringSB text;
     if (const auto* airport = dynamic_cast<const CFPAirportWaypoint*>(&waypoint)) {
-        text = navAirportIdentifier(navAirportIds(airport->airportRecord));
+        text = planAirportIdentifier(*airport);
     } else {
         const StringSB name = waypoint.getName();
         if (name.length() > 0) {
@@ -316,6 +321,24 @@ void CKLN89GPSRadio::makeLeg() {
 int CKLN89GPSRadio::findAirportByIdentifier(const char* id, const SPosition* position, SAirportRecordArray& list) const {
     if (!navQuery("airport", "aprticao", kNavAirportTable, id, list)) return -1;
     return navPick(list, id, position, navAirportIdOf, navAirportPosition);
+}
+
+bool CKLN89GPSRadio::firstAirportOrVOR(const char* id, StringSB& text, SPosition& position) const {
+    SAirportRecordArray airports;
+    if (navQuery("airport", "aprticao", kNavAirportTable, id, airports) && airports.count() > 0) {
+        text = navAirportIdentifier(navAirportIds(airports.at(0)));
+        position = navAirportPosition(airports.at(0));
+        return true;
+    }
+    SNavaidRecordArray vors;
+    if (navQuery("navaid", "navvorid", kNavNavaidTable, id, vors) && vors.count() > 0) {
+        char identifier[6];
+        navNavaidIdentifier(vors.at(0), identifier);
+        text = identifier;
+        position = navNavaidPosition(vors.at(0));
+        return true;
+    }
+    return false;
 }
 
 int CKLN89GPSRadio::findAirportByName(const char* name, SAirportRecordArray& list) const {

@@ -1,3 +1,5 @@
 #include "ui/windows/eventmanager.h"
 
-void readLanguageList() {}
+#include "ui/windows/languageinfo.h"
+
+void readLanguageList() { startupLanguage(); }

@@ -4,5 +4,5 @@
 
 #include "core/sim/flightevents.h"
 
-// Reads "data\Languages.dat" when it is there.
+// Chooses the language of the run from "data\Languages.dat" and applies it.
 void readLanguageList();

@@ -22,6 +22,7 @@
 #include "ui/windows/placement.h"
 #include "ui/windows/planmanager.h"
 #include "ui/windows/plannerweather.h"
+#include "ui/windows/weatheroptions.h"
 #include "ui/windows/quickflight.h"
 #include "wincore/clock.h"
 #include "wincore/winmain.h"
@@ -807,6 +808,17 @@ void CUIFlightPlanner::paintWeatherAt(const SPosition& position, const SPlannerK
     }
 }
 
+void CUIFlightPlanner::openWeatherOptions() {
+    switch (effectiveMode) {
+    case kModeRain:
+    case kModeSnow: openWeatherOptionsWindow(makeTag("rano")); break;
+    case kModeClouds: openWeatherOptionsWindow(makeTag("cldo")); break;
+    case kModeTemperature: openWeatherOptionsWindow(makeTag("tmpo")); break;
+    case kModeWind: openWeatherOptionsWindow(makeTag("wino")); break;
+    default: break;
+    }
+}
+
 void CUIFlightPlanner::onCanvasClick(std::int32_t x, std::int32_t y) {
     if (!canvas) return;
     std::int32_t sx = 0, sy = 0;
@@ -839,8 +851,10 @@ void CUIFlightPlanner::onCanvasClick(std::int32_t x, std::int32_t y) {
                          chosenMode == kModeZoomIn ? !keys.meta : true);
         break;
     default:
-        // Alt opens the tool's options window, which this program does not have.
-        if (!keys.alt) paintWeatherAt(canvas->pixelToPosition(x, y), keys);
+        if (keys.alt)
+            openWeatherOptions();
+        else
+            paintWeatherAt(canvas->pixelToPosition(x, y), keys);
         break;
     }
 }

@@ -148,6 +148,8 @@ private:
     void checkMenuItem(const char* menuTag, std::uint32_t item, bool on);
     void checkOverlayBox(const char* tag, bool on);
     void paintWeatherAt(const SPosition& position, const SPlannerKeys& keys);
+    // The options window of the weather tool in force, unless one with its id is open.
+    void openWeatherOptions();
     void centreWithoutZoom(std::int32_t x, std::int32_t y);
     void receiveAirport(CUIWaypointDirectory* directory);
     void showMapAlert(const char* text);

@@ -22,6 +22,7 @@
 #include "ui/toolkit/testing/bmp_files.h"
 #include "ui/windows/planmanager.h"
 #include "ui/windows/waypointdir.h"
+#include "ui/windows/weatheroptions.h"
 #include "ui/windows/testing/plan_window.h"
 #include "ui/windows/testing/planner_settings.h"
 
@@ -241,6 +242,26 @@ TEST_F(FlightPlanner, HeldKeysTurnASelectClickIntoADeleteAnAddOrAZoom) {
     heldKeys = {};
     planner->updateEffectiveMode(false);
     EXPECT_EQ(planner->effectiveMode, kModeSelect) << "released, the next frame selects again";
+}
+
+TEST_F(FlightPlanner, AnAltClickInAWeatherModeOpensItsToolsOptionsOnce) {
+    open();
+    const SPosition here = makePosition(46.5 * 3600, 12 * 3600, 0);
+    struct SCase {
+        int mode;
+        const char* window;
+    } cases[] = {{kModeRain, "rano"}, {kModeClouds, "cldo"}, {kModeTemperature, "tmpo"}, {kModeWind, "wino"}};
+    for (const SCase& c : cases) {
+        clickAt(here, c.mode, "A");
+        CFPWeatherOptions* options = findWeatherOptionsWindow(makeTag(c.window));
+        ASSERT_NE(options, nullptr) << c.window;
+        clickAt(here, c.mode, "A");
+        EXPECT_EQ(findWeatherOptionsWindow(makeTag(c.window)), options) << "not a second one";
+        int count = 0;
+        for (CComponent* child : desktop->children()) count += child->id == makeTag(c.window) ? 1 : 0;
+        EXPECT_EQ(count, 1) << c.window;
+        delete options;
+    }
 }
 
 TEST_F(FlightPlanner, ControlZoomsByFourInsteadOfTwo) {

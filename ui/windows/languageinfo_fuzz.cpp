@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the language list reader as "data\Languages.dat", read the way
 // start-up reads it: through the file lookup in text mode. One message file exists in the
-// work folder, so a language can be found available or not.
+// work folder, so a language can be found available or not; then the choice of the start-up
+// is made over the list, with a marker file for the id "A" in place.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,5 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(language.name.text() && language.id.text() && language.messageFile.text());
         check(language.available == 0 || language.available == 1);
     }
+    fuzztesting::writeWholeFile("Language.A", reinterpret_cast<const std::uint8_t*>(""), 0);
+    const SLanguageInfo* choice = list.pickLanguage();
+    check(!choice || (list.languages.findIndex(const_cast<SLanguageInfo*>(choice)) != 0 && choice->hasUsableId()));
     return 0;
 }

@@ -16,7 +16,9 @@
 #include "platform/system.h"
 #include "support/tag.h"
 #include "support/translate.h"
+#include "ui/toolkit/menubar.h"
 #include "ui/toolkit/tablelist.h"
+#include "ui/windows/versiontext.h"
 #include "wincore/video.h"
 
 int graphicsAccepted = 0;
@@ -172,11 +174,59 @@ void CUIIntroDialog::selectedPath(char* path, std::size_t size) const {
     std::memcpy(path, name.c_str(), name.size() + 1);
 }
 
-CUIGraphics::CUIGraphics() : CZylWindow("Graphics.win") { fillModeText(*this); }
+CUIGraphics::CUIGraphics() : CZylWindow("Graphics.win") {
+    fillModeText(*this);
+    StringSB version;
+    if (findById(makeTag("vers"))) setChildText(makeTag("vers"), versionText(version).text());
+    fillLanguages();
+}
+
+SLanguageInfo* CUIGraphics::offeredLanguage(int value) {
+    for (std::uint32_t i = 1; i <= languages.languages.count(); ++i) {
+        SLanguageInfo* language = languages.languages.at(i);
+        if (language->available && language->hasUsableId() && static_cast<int>(i) == value) return language;
+    }
+    return nullptr;
+}
+
+void CUIGraphics::fillLanguages() {
+    auto* popup = dynamic_cast<CPBGPopupMenu*>(findById(makeTag("lang")));
+    if (!popup || !popup->getMenu() || languages.languages.count() == 0) return;
+    CComponentMenu* items = popup->getMenu();
+    items->removeAllItems();
+    const SLanguageInfo* current = languages.pickLanguage();
+    languageChoice = 0;
+    for (std::uint32_t i = 1; i <= languages.languages.count(); ++i) {
+        const auto count = static_cast<int>(i);
+        SLanguageInfo* language = offeredLanguage(count);
+        if (!language) continue;
+        items->addItem(language->name.text(), count, 255);
+        if (language == current) languageChoice = count;
+    }
+    popup->setValue(languageChoice);
+    languageChanged = false;
+}
+
+void CUIGraphics::selectLanguage(int value) {
+    if (value == languageChoice) return;
+    SLanguageInfo* language = offeredLanguage(value);
+    if (!language) return;
+    applyLanguage(language);
+    languageChoice = value;
+    languageChanged = true;
+    closed = 1;
+    reopen = 1;
+}
 
 void CUIGraphics::idle() { CZylWindow::idle(); }
 
 int CUIGraphics::notice(CComponent* source, std::uint32_t event, std::intptr_t data) {
+    // The popup's menu tells the chosen item's value; the menu lives on the desktop.
+    if (event == kNoticeSelect && source && source != this && source->id == makeTag("lang") &&
+        findById(makeTag("lang"))) {
+        selectLanguage(static_cast<int>(data));
+        return 1;
+    }
     if (event == kNoticeAction && source != this && isOrContains(source)) {
         if (source->id == makeTag("butn")) ok();
         if (source->id == makeTag("quit")) quit();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/toolkit/uiobject.h"
+#include "ui/windows/languageinfo.h"
 
 class CTableList;
 
@@ -41,7 +42,8 @@ public:
 // choice has been applied.
 extern int graphicsAccepted;
 
-// "Graphics.win": the video mode and renderer; OK ('butn') and quit ('quit').
+// "Graphics.win": the video mode and renderer, the version ('vers') and the language ('lang');
+// OK ('butn') and quit ('quit').
 class CUIGraphics : public CZylWindow {
 public:
     CUIGraphics();
@@ -51,9 +53,20 @@ public:
     // The user's buttons.
     void ok();
     void quit();
+    // The language popup's value: the available language of that count (from 1, in file order)
+    // is applied and the window closes, to be built again in the new language.
+    void selectLanguage(int value);
 
     int closed = 0;
     int reopen = 0;  // asks the shell to open the window again
+    CLanguageInfo languages;
+    int languageChoice = static_cast<int>(makeTag("defa"));
+    bool languageChanged = false;
+
+private:
+    void fillLanguages();
+    // The available language of the popup's count, or null.
+    SLanguageInfo* offeredLanguage(int value);
 };
 
 // The video mode the settings hold (section Graphics).

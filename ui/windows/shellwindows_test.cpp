@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,8 @@
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
 #include "support/testing/scoped_value.h"
+#include "support/translate.h"
+#include "ui/toolkit/menubar.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
@@ -105,6 +108,32 @@ TEST_F(ShellWindowsTest, TheGraphicsOptionsCloseWithOkOrQuit) {
         EXPECT_EQ(window.closed, 1) << c.button;
         EXPECT_EQ(graphicsAccepted, c.accepted) << c.button;
     }
+}
+
+TEST_F(ShellWindowsTest, TheLanguagePopupOffersTheAvailableLanguagesAndAChoiceReopensInIt) {
+    std::filesystem::create_directories("data");
+    std::ofstream("data/de.msg", std::ios::binary) << "Messages\n0\nDouble-byte\n0\nFont\n\"Arial\"\n\"Quit\", \"Beenden\"\n";
+    std::ofstream("data/Languages.dat", std::ios::binary)
+        << "<bgno>\n<info>\n<bgno>\n<name>\nEnglish\n<id  >\nENG\n<msgf>\n\n<endo>\n"
+           "<info>\n<bgno>\n<name>\nFrancais\n<id  >\nFRA\n<msgf>\ndata\\missing.msg\n<endo>\n"
+           "<info>\n<bgno>\n<name>\nDeutsch\n<id  >\nDEU\n<msgf>\ndata\\de.msg\n<endo>\n<endo>\n";
+    const ScopedValue<char[64]> setting{language};
+    std::snprintf(language, sizeof language, "ENG");
+    CUIGraphics window;
+    auto* popup = dynamic_cast<CPBGPopupMenu*>(window.findById(makeTag("lang")));
+    ASSERT_NE(popup, nullptr);
+    char text[64] = {};
+    EXPECT_EQ(popup->getSelection(text, sizeof text), 1);
+    EXPECT_STREQ(text, "English");
+    EXPECT_FALSE(popup->getMenu()->getItemText(2, false, text, sizeof text)) << "a language without its file is not offered";
+    EXPECT_FALSE(window.closed);
+    popup->setValue(3);
+    EXPECT_TRUE(window.languageChanged);
+    EXPECT_EQ(window.closed, 1);
+    EXPECT_EQ(window.reopen, 1) << "the shell builds the window again in the new language";
+    EXPECT_STREQ(language, "DEU");
+    EXPECT_STREQ(translateText("Quit"), "Beenden");
+    unloadMessageFile();
 }
 
 TEST_F(ShellWindowsTest, TheDialogsShowTheSettingsModeAndTheRenderersFileName) {

@@ -55,3 +55,10 @@ public:
 private:
     float previous_;
 };
+
+// A single click of a button on a component, as the desktop hands it to the page.
+inline SMouseNotice gpsClickOn(CComponent* target, std::uint32_t button = kButtonLeft) {
+    SMouseNotice notice;
+    notice.set(target, kMouseClick, 0.0f, button, 0, 0, 1);
+    return notice;
+}

@@ -1,11 +1,10 @@
-#include "ui/gps/gpsleastpages.h"
+#include "ui/gps/gpspages.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/testing/draw_state.h"
 #include "ui/gps/kln89gps.h"
 
-TEST(GPSLeastPages, CarryTheirTypeTitleNumberingAndGroup) {
+TEST(GPSPages, CarryTheirTypeTitleNumberingAndGroup) {
     struct Case {
         CGPSPage* (*page)(CKLN89GPSRadio&);
         std::int32_t type;
@@ -38,16 +37,4 @@ TEST(GPSLeastPages, CarryTheirTypeTitleNumberingAndGroup) {
         page.handleEvent(0);
         EXPECT_EQ(page.currentSubPage, c.first);
     }
-}
-
-TEST(GPSLeastPages, DrawAnEmptyPage) {
-    ScopedDrawState state;
-    MappedFrame frame(322, 80, 32);
-    std::fill(frame.bytes().begin(), frame.bytes().end(), 0xff);
-    CKLN89GPSRadio gps;
-    gps.initialiseUnit();
-    gps.calPage.draw();
-    for (int y = 0; y < 78; ++y)
-        for (int x = 0; x < 322; ++x) ASSERT_EQ(frame.pixel(x, y) & 0xffffffu, 0u) << x << ", " << y;
-    EXPECT_EQ(frame.pixel(0, 78) & 0xffffffu, 0xffffffu) << "only the page is cleared";
 }

@@ -1,0 +1,88 @@
+// A frame of the FMS face on the twin's panel (the value fetch that keeps the screen block, the
+// FMS's blit at the screen's place, the 63 key caps) against a plain fill of the gauge's
+// rectangle ("ratio", target: at most 10); "allocations_per_frame" must stay 0.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "bench/alloc_counter.h"
+#include "bench/fixed_iterations.h"
+#include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/framework/testing/offering_vehicle.h"
+#include "cockpit/gauges/fmsgauge.h"
+#include "cockpit/gauges/testing/gauge_art.h"
+#include "core/systems/fms.h"
+#include "engine/drawsurface.h"
+#include "engine/framebuffer.h"
+#include "engine/testing/draw_state.h"
+
+namespace fmsgauge_bench {
+
+constexpr int kGaugeX = 100, kGaugeY = 50, kGaugeW = 300, kGaugeH = 330;
+
+const char* const kKeys[63] = {
+    "l1__", "l2__", "l3__", "l4__", "l5__", "r1__", "r2__", "r3__", "r4__", "r5__", "data", "nav_", "vnav",
+    "dto_", "list", "prev", "fuel", "fpl_", "perf", "tune", "menu", "next", "back", "msg_", "dim_", "+-__",
+    "entr", "1___", "2___", "3___", "4___", "5___", "6___", "7___", "8___", "9___", "0___", "A___", "B___",
+    "C___", "D___", "E___", "F___", "G___", "H___", "I___", "J___", "K___", "L___", "M___", "N___", "O___",
+    "P___", "Q___", "R___", "S___", "T___", "U___", "V___", "W___", "X___", "Y___", "Z___"};
+
+// A 240 x 110 screen at the top and the keys as 18-pixel caps of two frames in rows below it.
+std::string fmsPanelBody() {
+    std::string body = "<size>\n" + std::to_string(kGaugeX) + "\n" + std::to_string(kGaugeY) + "\n" +
+                       std::to_string(kGaugeW) + "\n" + std::to_string(kGaugeH) +
+                       "\n<mesg>\n<bgno>\n<grou>\nufms\n<user>\nHARDWARE,OTHER\n<endo>\n"
+                       "<scrn>\n<bgno>\n<rect>\n30\n10\n270\n120\n<endo>\n";
+    for (int k = 0; k < 63; ++k) {
+        const int left = 10 + (k % 12) * 24, top = 130 + (k / 12) * 24;
+        body += std::string("<") + kKeys[k] + ">\n<bgno>\n<rect>\n" + std::to_string(left) + "\n" +
+                std::to_string(top) + "\n" + std::to_string(left + 17) + "\n" + std::to_string(top + 17) +
+                "\n<bmap>\ncap.pbg\n<endo>\n";
+    }
+    return body;
+}
+
+void BM_FmsGaugeFrame(benchmark::State& state) {
+    ScopedGaugeArt art;
+    ScopedGaugeArt::writeNeedleFrames("cap", 2, 18);
+    ScopedDrawState saved;
+    MappedFrame frame(640, 480, 32);
+    CClipWindowScope whole(0, 0, 639, 479);
+    CFMSys fms;
+    fms.setActive(1);
+    COfferingVehicle vehicle;
+    vehicle.below = {&fms};
+    CUniversalFMSGauge gauge;
+    readPanelObject(gauge, "<bgno>\n" + fmsPanelBody() + "<endo>\n");
+    gauge.connect(&vehicle, nullptr);
+    gauge.fetchValue();
+    fms.functionKey(14);  // the power key: the self test's page
+    float step = 0.5f;
+    fms.poll(step);
+    gauge.drawNeedles();
+
+    double base = 0.0, mine = 0.0;
+    const long long allocationsBefore = allocationCount.load();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        fillRect(kGaugeX, kGaugeY, kGaugeX + kGaugeW - 1, kGaugeY + kGaugeH - 1, 0x303040);
+        benchmark::DoNotOptimize(frame.bytes().data());
+        const auto t1 = std::chrono::steady_clock::now();
+        gauge.fetchValue();
+        gauge.drawNeedles();
+        benchmark::DoNotOptimize(frame.bytes().data());
+        const auto t2 = std::chrono::steady_clock::now();
+        base += std::chrono::duration<double>(t1 - t0).count();
+        const double m = std::chrono::duration<double>(t2 - t1).count();
+        mine += m;
+        state.SetIterationTime(m);
+    }
+    // Read before the counters below are stored: their entries are allocations of their own.
+    const long long allocations = allocationCount.load() - allocationsBefore;
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["ratio"] = base > 0 ? mine / base : 0;
+}
+BENCHMARK(BM_FmsGaugeFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
+
+}  // namespace fmsgauge_bench
