@@ -74,6 +74,7 @@
 #include "cockpit/glass/collinsmnd.h"
 #include "cockpit/glass/collinsnd.h"
 #include "cockpit/glass/collinspfd.h"
+#include "cockpit/glass/pilatuspfd.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/groundvehicle.h"
@@ -352,6 +353,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("elt_"), "CTwoStateELTSwitch", &newObject<CTwoStateELTSwitch>},
     {category::gage, makeTag("flap"), "CFlapsSwitchGauge", &newObject<CFlapsSwitchGauge>},
     {category::gage, makeTag("cpfd"), "CCollinsPFDGauge", &newObject<CCollinsPFDGauge>},
+    {category::gage, makeTag("ppfd"), "CPilatusPFDGauge", &newObject<CPilatusPFDGauge>},
     {category::gage, makeTag("cnvd"), "CCollinsNDGauge", &newObject<CCollinsNDGauge>},
     {category::gage, makeTag("crtu"), "CCollinsRTUGauge", &newObject<CCollinsRTUGauge>},
     {category::gage, makeTag("cadd"), "CCollinsADGauge", &newObject<CCollinsADGauge>},
@@ -611,7 +613,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("cadd"), "CCollinsAD", &newObjectAs<CSubsystem, CCollinsAD>},  // hands back its CSubsystem part
     {category::subs, makeTag("cmnd"), "CCollinsMND", &newObjectAs<CSubsystem, CCollinsMND>},
     {category::subs, makeTag("crtu"), "CCollinsRTU", &newObjectAs<CSubsystem, CCollinsRTU>},
-    PENDING(subs, "ppfd", "CPilatusPFD"),  // hands back its CSubsystem part
+    {category::subs, makeTag("ppfd"), "CPilatusPFD", &newObjectAs<CSubsystem, CPilatusPFD>},
     {category::subs, makeTag("fAPU"), "CAPUFuelSource", &newObjectAs<CSubsystem, CAPUFuelSource>},
     {category::subs, makeTag("hifr"), "CHFCommRadio", &newObjectAs<CSubsystem, CHFCommRadio>},
     {category::subs, makeTag("hist"), "CHistory", &newObjectAs<CSubsystem, CHistory>},
@@ -686,7 +688,7 @@ const SRegistrationRow kRegistrations[] = {
 
 #undef PENDING
 
-static_assert(std::size(kRegistrations) == 440);
+static_assert(std::size(kRegistrations) == 441);
 
 const InitKillFunction kPoolResets[] = {resetParticles, resetParticleGenerators, resetFacetEffects,
                                         resetFacetEffectGenerators};

@@ -45,8 +45,8 @@ TEST(ZylInstanceTest, RegistersEveryRowOfTheTableInOrder) {
     installRegistrations();
     CZylInstance registry;
     const auto table = registrationTable();
-    ASSERT_EQ(table.size(), 440u);
-    ASSERT_EQ(registry.registrations().count(), 440u);
+    ASSERT_EQ(table.size(), 441u);
+    ASSERT_EQ(registry.registrations().count(), 441u);
     for (std::size_t i = 0; i < table.size(); ++i) {
         const CInstanceReference* made = registry.registrations().at(static_cast<uint32_t>(i + 1));
         SCOPED_TRACE(table[i].className);
@@ -78,7 +78,7 @@ TEST(ZylInstanceTest, CategoriesComeInTheirRunsWithTheirCounts) {
         const char* category;
         int count;
     };
-    const Run runs[] = {{"wobj", 14}, {"came", 8}, {"gage", 138}, {"obcd", 1}, {"lnod", 3}, {"ledg", 1},  {"sway", 4},
+    const Run runs[] = {{"wobj", 14}, {"came", 8}, {"gage", 139}, {"obcd", 1}, {"lnod", 3}, {"ledg", 1},  {"sway", 4},
                         {"ptcl", 1},  {"wobj", 1}, {"ptcl", 1},   {"wobj", 1}, {"engn", 8}, {"aapt", 35}, {"plgl", 17},
                         {"goal", 18}, {"vlit", 5}, {"subs", 173}, {"wobj", 1}, {"modl", 5}, {"fSub", 5}};
     std::vector<std::pair<std::string, int>> seen;

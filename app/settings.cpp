@@ -9,6 +9,7 @@
 
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/gaugeunits.h"
+#include "cockpit/glass/vectorwindow.h"
 #include "core/airport/lightbatch.h"
 #include "core/airport/runway.h"
 #include "core/airport/taxiwaytile.h"
@@ -179,34 +180,7 @@ int useSpeechRecognition = 0;
 // The other [Cockpit] settings live with the cockpit.
 int drawCockpitArrows = 1;
 
-int vectorWindowShowRoseButtons = 1;
-int vectorWindowShowZoomButtons = 1;
-int vectorWindowDrawAirport = 1;
-int vectorWindowDrawVOR = 1;
-int vectorWindowDrawNDB = 1;
-int vectorWindowDrawAirportName = 0;
-int vectorWindowDrawAirportIdentifier = 1;
-int vectorWindowDawVORName = 0;
-int vectorWindowDrawVORIdentifier = 1;
-int vectorWindowDrawVORFrequency = 1;
-int vectorWindowDrawNDBName = 0;
-int vectorWindowDrawNDBIdentifier = 1;
-int vectorWindowDrawLabels = 1;
-int vectorWindowDrawCompassPlate = 1;
-int vectorWindowDrawCursorInformation = 0;
-int vectorWindowDrawCursorDistance = 1;
-int vectorWindowDrawCursorBearingTo = 1;
-int vectorWindowDrawCursorRadialFrom = 0;
-int vectorWindowDrawTime = 0;
-int vectorWindowDrawDate = 0;
-int vectorWindowDrawSpeed = 1;
-int vectorWindowDrawAltitude = 0;
-int vectorWindowDrawViewDistance = 1;
-int vectorWindowDrawLatLon = 0;
-int vectorWindowGraphicsMode = 1;
-int vectorWindowBackgroundMode = 0;
-int vectorWindowDistanceMeasurementMode = 4;
-int vectorWindowCompassPlateFadeState = 1;
+// The [VectorWindow] options live with the vector map window (cockpit/glass/vectorwindow.h).
 
 namespace {
 

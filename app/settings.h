@@ -214,32 +214,4 @@ extern int useSpeechRecognition;
 // useIFRPanels live with the cockpit (cockpit/framework/cockpit.h).
 extern int drawCockpitArrows;
 
-// VectorWindow
-extern int vectorWindowShowRoseButtons;
-extern int vectorWindowShowZoomButtons;
-extern int vectorWindowDrawAirport;
-extern int vectorWindowDrawVOR;
-extern int vectorWindowDrawNDB;
-extern int vectorWindowDrawAirportName;
-extern int vectorWindowDrawAirportIdentifier;
-extern int vectorWindowDawVORName;
-extern int vectorWindowDrawVORIdentifier;
-extern int vectorWindowDrawVORFrequency;
-extern int vectorWindowDrawNDBName;
-extern int vectorWindowDrawNDBIdentifier;
-extern int vectorWindowDrawLabels;
-extern int vectorWindowDrawCompassPlate;
-extern int vectorWindowDrawCursorInformation;
-extern int vectorWindowDrawCursorDistance;
-extern int vectorWindowDrawCursorBearingTo;
-extern int vectorWindowDrawCursorRadialFrom;
-extern int vectorWindowDrawTime;
-extern int vectorWindowDrawDate;
-extern int vectorWindowDrawSpeed;
-extern int vectorWindowDrawAltitude;
-extern int vectorWindowDrawViewDistance;
-extern int vectorWindowDrawLatLon;
-extern int vectorWindowGraphicsMode;
-extern int vectorWindowBackgroundMode;
-extern int vectorWindowDistanceMeasurementMode;
-extern int vectorWindowCompassPlateFadeState;
+// VectorWindow: the options live with the vector map window (cockpit/glass/vectorwindow.h).

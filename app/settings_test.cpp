@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cockpit/framework/cockpit.h"
+#include "cockpit/glass/vectorwindow.h"
 #include "core/models/camera.h"
 #include "core/sim/airportdraw.h"
 #include "core/sound/soundengine.h"

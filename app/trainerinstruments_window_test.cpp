@@ -69,7 +69,7 @@ void checkParked(CCockpit& panel) {
     const SFrame bare = bareFrame(panel);
     if (parked.width != 1024 || parked.height != 768 || bare.width != 1024)
         return check(false, "the 1024 x 768 software frame can be read");
-    check(panel.drawList.count() == 48, "the panel draws its instruments, radios, switches and controls");
+    check(panel.drawList.count() == 49, "the panel draws its instruments, radios, switches and controls");
     for (std::uint32_t i = 1; i <= panel.drawList.count(); ++i) {
         CGauge* gauge = panel.drawList.at(i);
         // The radio and course indicator groups only gather their members: they have no place.

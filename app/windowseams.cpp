@@ -1,6 +1,8 @@
 #include "app/windowseams.h"
 
 #include "app/settings.h"
+#include "cockpit/gauges/kinggps.h"
+#include "cockpit/glass/vectorwindow.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/displayservices.h"
@@ -15,6 +17,7 @@
 #include "ui/atc/atcmanager.h"
 #include "ui/gps/gpswindow.h"
 #include "ui/toolkit/uifonts.h"
+#include "ui/toolkit/windowsearch.h"
 #include "ui/windows/chatwindows.h"
 #include "ui/windows/checklistwindow.h"
 #include "ui/windows/flightplanner.h"
@@ -40,6 +43,7 @@ public:
         if (windowTag == makeTag("frat")) toggleFrameRateWindow();
         if (windowTag == makeTag("mapw")) toggleMapWindow(alwaysNew);
         if (windowTag == makeTag("gpsw")) toggleGPSWindow();
+        if (windowTag == makeTag("vect")) toggleVectorWindow(alwaysNew);
         if (windowTag == kChecklistWindowId) toggleChecklistWindow();
     }
     // Both keys open the tune-to-ATC dialogue on the vehicle's first COM radio; the menu key
@@ -128,8 +132,22 @@ CSituationKeyServices& programWindowKeys() { return windowKeysOfProgram; }
 
 CDisplayServices& programDisplayServices() { return displayServicesOfProgram; }
 
+CGPSWindow* findGPSWindow(std::uint32_t identifier, CContainer& container) {
+    return findWindowIn<CGPSWindow>(&container, identifier);
+}
+
+void openOrRaiseGPSWindow(CKLN89GPSRadio& receiver, CVehicle* vehicle) {
+    if (!desktop) return;
+    if (CGPSWindow* open = findGPSWindow(makeTag("gpsw"), *desktop)) {
+        if (CContainer* holder = open->getParent()) holder->bringToFront(open);
+        return;
+    }
+    new CGPSWindow(&receiver, vehicle);
+}
+
 void installWindowSeams() {
     setWindowsWorld(&windowsWorldOfProgram);
+    setGpsWindowOpener(&openOrRaiseGPSWindow);
     installSceneryEditorWindows();
     installMapWindows();
     installRadioTextWindows();
@@ -137,6 +155,7 @@ void installWindowSeams() {
 
 void removeWindowSeams() {
     setWindowsWorld(nullptr);
+    setGpsWindowOpener(nullptr);
     releaseSceneryEditor();
     removeSceneryEditorWindows();
     removeMapWindows();

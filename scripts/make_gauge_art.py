@@ -22,7 +22,8 @@ palette (one shared gauge palette):
   head's pressed swap button, the ADF head's five buttons and the audio panel's ten source
   buttons (2 frames each, dark and lit), its marker lamps (2 frames) and selector (5 frames),
   the autopilot's lit buttons and rocker (2 frames: upper, lower half pressed), the KAP 140
-  head's face, its five buttons (2 frames: unlit, backlit) and engage lamp; the carb heat
+  head's face, its five buttons (2 frames: unlit, backlit) and engage lamp; the KLN 89 head's
+  face, its eight buttons (2 frames: dark, lit) and power knob (2 frames: off, on); the carb heat
   knob pulled out at its high value and the four-detent flap lever (10 frames, 4 frames).
 
 The dial geometry (angles of the scales) is the one data/data/zylhawk.pnl gives its gauges.
@@ -923,6 +924,55 @@ def put_clock_and_elt_art(art):
     put_set(art, "g_eltoff", [elt_switch_frame(k, False) for k in range(3)])
     put_set(art, "g_elton", [elt_switch_frame(k, True) for k in range(3)])
 
+
+# ---- the KLN 89 GPS head: its face with the screen's window, buttons and power knob ----
+
+KL89_W, KL89_H = 256, 76
+KL89_SCREEN = (36, 6, 220, 50)  # where the receiver draws its screen (the head's 36, 6, 184 x 44)
+KL89_BUTTONS = ("MSG", "OBS", "ALT", "NRST", "D>", "CLR", "ENT", "CRSR")
+KL89_PAGES = ("APT", "VOR", "NDB", "INT", "USR", "ACT", "NAV", "FPL", "SET", "CAL", "OTH")
+KL89_BUTTON_W, KL89_BUTTON_H = 21, 11
+KL89_PAGE_W = 21
+
+
+def kl89_face():
+    """The KLN 89 head (256 x 76): the screen's dark window, the page keys' labels along the
+    bottom and the concentric knob at the right; the eight buttons under the screen and the
+    power knob are click areas drawn by their frames."""
+    c = Canvas(KL89_W, KL89_H, HEAD_FACE)
+    c.rect(0, 0, KL89_W, 1, COLOUR["metal"])
+    c.rect(0, KL89_H - 1, KL89_W, KL89_H, (24, 24, 28))
+    c.rect(0, 0, 1, KL89_H, COLOUR["metal"])
+    c.rect(KL89_W - 1, 0, KL89_W, KL89_H, (24, 24, 28))
+    c.rect(*KL89_SCREEN, HEAD_WINDOW)
+    c.text(18, 40, "GPS", COLOUR["white"])
+    for i, label in enumerate(KL89_PAGES):
+        x0 = 6 + i * 22
+        c.rect(x0, 66, x0 + KL89_PAGE_W, 74, HEAD_BUTTON)
+        c.text(x0 + KL89_PAGE_W / 2.0, 70.5, label, (150, 150, 156))
+    head_knob(c, 238.0, 26.0, 13.0)
+    c.disc(238.0, 26.0, 6.0, COLOUR["metal"])
+    return c
+
+
+def kl89_power_frame(on):
+    """The power knob, turned off (frame 0) or on (1)."""
+    c = Canvas(24, 24)
+    c.disc(11.5, 11.5, 11.0, COLOUR["metal"])
+    c.disc(11.5, 11.5, 8.5, COLOUR["dark"])
+    x, y = polar(11.5, 11.5, 7.0, 45 if on else -45)
+    c.segment(11.5, 11.5, x, y, 2.0, COLOUR["white"])
+    return c.rows()
+
+
+def put_kln89_art(art):
+    put_picture(art, "g_kl89", kl89_face())
+    for i, label in enumerate(KL89_BUTTONS):
+        put_set(art, "g_kl89b%d" % (i + 1), [small_button(label, False, KL89_BUTTON_W, KL89_BUTTON_H),
+                                             small_button(label, True, KL89_BUTTON_W, KL89_BUTTON_H)])
+    put_set(art, "g_kl89pw", [kl89_power_frame(False), kl89_power_frame(True)])
+
+
 # ---- writing ----
 
 def put(art, name, data):
@@ -1022,6 +1072,7 @@ def main():
         put_set(art, "g_ka14b%d" % (i + 1),
                 [small_button(label, False, 21, 12, LAMP["green"]), small_button(label, True, 21, 12, LAMP["green"])])
     put_set(art, "g_ka14ap", [small_button("AP", False, 24, 12), small_button("AP", True, 24, 12)])
+    put_kln89_art(art)
     # Carburettor heat pulled out is hot: the high value shows the knob out.
     put_set(art, "g_carbhot", [pushpull_frame(k, 10, COLOUR["white"]) for k in reversed(range(10))])
     # The flap lever: up, 10, 20 and full, from the top of its slot to the bottom.

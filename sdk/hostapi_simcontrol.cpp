@@ -1,12 +1,14 @@
-// Host API entries 310 to 333 (less 311 and 319): the weather at a point, named objects,
+// Host API entries 310 to 333 (less 311 and 319) and 355: the weather at a point, named objects,
 // regions, circles and airports, pause and slew, replayed keys, the exterior camera, gauges,
-// and the simulator's own floating windows by type or id.
+// the simulator's own floating windows by type or id, and the vector map's zoom.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "cockpit/framework/cockpitmanager.h"
 #include "cockpit/framework/cockpitwindow.h"
+#include "cockpit/glass/vectorwindow.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"
 #include "core/math/polar.h"
@@ -226,6 +228,11 @@ std::int32_t zylHostScrollToGauge(std::int32_t gaugeTag) {
     return 1;
 }
 
+// The open vector window's zoom, 0 (widest) to 1.
+void zylHostVectorMapZoom(float fraction) {
+    if (CVectorWindow* window = openVectorWindow()) window->setZoomFraction(std::clamp(fraction, 0.0f, 1.0f));
+}
+
 void zylHostOpenBuiltInWindow(std::int32_t type, std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height) {
     if (!situation) return;
@@ -237,7 +244,10 @@ void zylHostOpenBuiltInWindow(std::int32_t type, std::int32_t x, std::int32_t y,
         case 2:
             if (!situation->findWindow("mvwn")) openFloatingView(new CMapViewWindow, x, y, width, height);
             return;
-        case 3:  // the program has no vector map window
+        case 3:
+            // Another one even while one is open: each window keeps its own options.
+            if (desktop && currentObjectHasBuiltInWindows())
+                if (auto* vehicle = dynamic_cast<CVehicle*>(gCurrentObject)) new CVectorWindow(vehicle);
             return;
         case 4:
             if (desktop && !findChecklistWindow() && currentObjectHasBuiltInWindows()) new CChecklistWindow;
@@ -330,6 +340,7 @@ void fillSimControlEntries(ZylHostEntry* table) {
     set(kHostHiliteGauge, zylHostHiliteGauge);
     set(kHostScrollToGauge, zylHostScrollToGauge);
     set(kHostOpenBuiltInWindow, zylHostOpenBuiltInWindow);
+    set(kHostVectorMapZoom, zylHostVectorMapZoom);
     set(kHostMoveWindowById, zylHostMoveWindowById);
     set(kHostResizeWindowById, zylHostResizeWindowById);
     set(kHostCloseBuiltInWindow, zylHostCloseBuiltInWindow);

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "cockpit/framework/cockpitwindow.h"
+#include "cockpit/glass/vectorwindow.h"
 #include "core/math/position.h"
 #include "core/models/camera.h"
 #include "core/models/exteriorcamera.h"
@@ -212,6 +214,39 @@ TEST_F(SimControlEntries, TheCockpitTypeOpensOneWindowAtATimeAndClosesIt) {
     EXPECT_EQ(cockpits, 1);
     entry<ZylCloseBuiltInWindowFn>(kHostCloseBuiltInWindow)(6);
     EXPECT_EQ(desktop->childCount(), 0);
+}
+
+TEST_F(SimControlEntries, TheVectorMapTypeOpensAMapForTheVehicleAndTheZoomReachesIt) {
+    const auto openType = entry<ZylOpenBuiltInWindowFn>(kHostOpenBuiltInWindow);
+    using ZoomFn = void (*)(float);
+    const auto zoom = entry<ZoomFn>(kHostVectorMapZoom);
+    zoom(0.5f);  // no window: nothing to zoom
+    auto* model = new CModelObject;
+    model->setGestalt(0x20000000);
+    situation->addObject(model);
+    gCurrentObject = model;
+    openType(3, 0, 0, 0, 0);
+    EXPECT_EQ(openVectorWindow(), nullptr) << "the current object is no vehicle";
+    auto* user = new CVehicle("plan");
+    user->setGestalt(0x20000000);
+    situation->addObject(user);
+    gCurrentObject = user;
+    openType(3, 0, 0, 0, 0);
+    openType(3, 0, 0, 0, 0);
+    std::vector<CVectorWindow*> maps;
+    for (CComponent* child : desktop->children())
+        if (auto* map = dynamic_cast<CVectorWindow*>(child)) maps.push_back(map);
+    ASSERT_EQ(maps.size(), 2u) << "each call opens one";
+    EXPECT_EQ(maps[0]->owner(), user);
+    const struct {
+        float fraction;
+        int step;
+    } cases[] = {{0.5f, 64}, {2.0f, 128}, {-1.0f, 0}, {0.25f, 32}};
+    for (const auto& c : cases) {
+        zoom(c.fraction);
+        EXPECT_EQ(openVectorWindow()->map().zoomStep(), c.step) << c.fraction;
+    }
+    for (CVectorWindow* map : maps) delete map;
 }
 
 TEST_F(SimControlEntries, PauseAndSlewReadBackWhatWasSet) {

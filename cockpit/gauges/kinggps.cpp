@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/input/mouse.h"
+#include "core/radio/vehicleradios.h"
 #include "core/sim/situation.h"
 #include "support/tag.h"
 #include "ui/gps/kln89gps.h"
@@ -20,6 +21,14 @@ constexpr int kKln89FirstPage = 10;
 constexpr int kKln89LastPage = 20;
 constexpr int kKln89Screen = 21;
 
+// The receiver the link names: among the vehicle's radios, else among its subsystems (a
+// receiver need not be in the radio list that the tuning heads use).
+CKLN89GPSRadio* linkedReceiver(const SKingRadioLink& link, CVehicle* vehicle) {
+    CRadio* found = link.find(vehicle);
+    if (!found) found = findRadioSubsystem(vehicle, makeTag(link.uniqueId), link.unit);
+    return dynamic_cast<CKLN89GPSRadio*>(found);
+}
+
 }  // namespace
 
 void setGpsWindowOpener(GpsWindowOpener opener) { gpsWindowOpener = opener ? opener : &silentGpsWindowOpener; }
@@ -33,7 +42,7 @@ CBKGPSKLN89Gauge::CBKGPSKLN89Gauge(const CBKGPSKLN89Gauge& other)
       screenY(other.screenY),
       screenWidth(other.screenWidth),
       screenHeight(other.screenHeight) {
-    radio = dynamic_cast<CKLN89GPSRadio*>(link.find(vehicle));
+    radio = linkedReceiver(link, vehicle);
 }
 
 int CBKGPSKLN89Gauge::pressOrder(const std::uint8_t*& order) const {
@@ -54,7 +63,7 @@ int CBKGPSKLN89Gauge::handleTag(const char* tagText, CStream& stream) {
 
 void CBKGPSKLN89Gauge::update() {
     CGauge::update();
-    radio = dynamic_cast<CKLN89GPSRadio*>(link.find(vehicle));
+    radio = linkedReceiver(link, vehicle);
 }
 
 void CBKGPSKLN89Gauge::drawNeedles() {

@@ -44,6 +44,19 @@ struct SPfdSphereScratch {
     std::vector<SSurfaceRun> runs;  // the picture's runs, row by row
 };
 
+// Puts the display's fonts in clipped-text mode for a frame and back afterwards.
+class SPfdClippedFonts {
+public:
+    explicit SPfdClippedFonts(CBitFont* const (&fonts)[4]);
+    ~SPfdClippedFonts();
+    SPfdClippedFonts(const SPfdClippedFonts&) = delete;
+    SPfdClippedFonts& operator=(const SPfdClippedFonts&) = delete;
+
+private:
+    CBitFont* const (&fonts_)[4];
+    std::int32_t saved_[4] = {};
+};
+
 class CCollinsPFD : public CGlassDisplay, public virtual ICollinsPFD {
 public:
     static const SClassInfo classRecord;
@@ -150,7 +163,17 @@ protected:
     void computeGeometry();
     void drawHorizonRuns(const CDrawSurface& area, bool inverted, float roll, float offset) const;
     void drawHorizonColumnsByRows(const CDrawSurface& area, bool groundAbove, int x1, int y1, int dx, int dy) const;
+    // The owner's attitude: the roll's sines and cosines and the horizon's pitch offset (by the
+    // present pitch unit) set, the roll in radians; true when the picture is upside down.
+    bool takeAttitude(float& roll);
     void drawPitchLadder();
+    // One rung of a ladder square, its middle `distance` from the centre across the horizon.
+    void drawLadderRung(const CDrawSurface& ladder, float centre, float distance, float halfWidth, int label) const;
+    // The bank pointer (its apex 1 pixel inside the sphere's radius, its base `pointerDepth`
+    // inside it and `pointerHalfBase` to each side), the ticks and the three triangles.
+    void drawBankScaleParts(float pointerDepth, float pointerHalfBase, int triangleSize);
+    // The bank scale's triangle of side s at an angle, on the sphere's radius + 1.
+    void drawBankTriangleOfSide(float angle, int s) const;
     void drawAircraftSymbol(int cx, int cy) const;
     void drawLocalizerScale() const;
     void drawGlideslopeScale() const;
@@ -160,6 +183,9 @@ protected:
     void drawSpeedReadout(int tapeHeight) const;
     void drawDigitGlyph(const CDrawSurface& target, int digit, int x, int y) const;
     void drawAnnunciators() const;
+    // The armed and active modes, the autopilot and yaw damper, and Mach or acceleration.
+    void drawModeAnnunciators(float radioFeet) const;
+    void drawMarkerAndAltitudeAlert() const;
     void drawFastSlowIndicator() const;
     void setGlassColor(int r, int g, int b) const;
     // The polygon filled in one colour, then its outline in another, left current.

@@ -45,29 +45,20 @@ void pfdDot(const CDrawSurface& s, int x, int y) {
     s.plot(x, y);
 }
 
-// Puts the fonts in clipped-text mode for a frame and back afterwards.
-class CPfdClippedFonts {
-public:
-    explicit CPfdClippedFonts(CBitFont* const (&fonts)[4]) : fonts_(fonts) {
-        for (int i = 0; i < 4; ++i) {
-            if (!fonts_[i]) continue;
-            saved_[i] = fonts_[i]->partialClipping;
-            fonts_[i]->partialClipping = 1;
-        }
-    }
-    ~CPfdClippedFonts() {
-        for (int i = 0; i < 4; ++i)
-            if (fonts_[i]) fonts_[i]->partialClipping = saved_[i];
-    }
-    CPfdClippedFonts(const CPfdClippedFonts&) = delete;
-    CPfdClippedFonts& operator=(const CPfdClippedFonts&) = delete;
-
-private:
-    CBitFont* const (&fonts_)[4];
-    std::int32_t saved_[4] = {};
-};
-
 }  // namespace
+
+SPfdClippedFonts::SPfdClippedFonts(CBitFont* const (&fonts)[4]) : fonts_(fonts) {
+    for (int i = 0; i < 4; ++i) {
+        if (!fonts_[i]) continue;
+        saved_[i] = fonts_[i]->partialClipping;
+        fonts_[i]->partialClipping = 1;
+    }
+}
+
+SPfdClippedFonts::~SPfdClippedFonts() {
+    for (int i = 0; i < 4; ++i)
+        if (fonts_[i]) fonts_[i]->partialClipping = saved_[i];
+}
 
 void CCollinsPFD::setGlassColor(int r, int g, int b) const {
     CDrawSurface::setColor(static_cast<int>(static_cast<float>(r) * brightness_),
@@ -108,7 +99,7 @@ float CCollinsPFD::tapeY(float knots, int tapeHeight) const {
 
 void CCollinsPFD::draw() {
     if (!on_) return;
-    const CPfdClippedFonts clipped(fonts_);
+    const SPfdClippedFonts clipped(fonts_);
     CGlassDisplay::draw();
     drawAttitude();
     if (lateralShown_) drawLocalizerScale();
@@ -155,6 +146,16 @@ void CCollinsPFD::drawAttitude() {
     const float R = sphereRadius_;
     if (R < 2.0f) return;
 
+    float phi = 0.0f;
+    const bool inverted = takeAttitude(phi);
+
+    drawHorizonRuns(attitudeArea_, inverted, phi, pitchOffset_);
+    drawPitchLadder();
+    drawBankScale();
+    drawAircraftSymbol(sphereX_, sphereY_);
+}
+
+bool CCollinsPFD::takeAttitude(float& roll) {
     double pitch = 0.0, heading = 0.0, bank = 0.0;
     if (const CSimulatedObject* vehicle = owner()) vehicle->getAngularPositionParts(pitch, heading, bank);
     const double theta = pfdWrapAngle(pitch);
@@ -162,17 +163,13 @@ void CCollinsPFD::drawAttitude() {
     const double shown = theta < kPfdPi ? -std::min(theta, kPfdPi - theta) * kPfdDegreesPerRadian
                                         : std::min(theta - kPfdPi, 2.0 * kPfdPi - theta) * kPfdDegreesPerRadian;
     const double signedTheta = theta > kPfdPi ? theta - 2.0 * kPfdPi : theta;
-    const bool inverted = std::fabs(signedTheta) > kPfdPi / 2.0;
     rollCos_ = static_cast<float>(std::cos(phi));
     rollSin_ = static_cast<float>(std::sin(phi));
     rollCos90_ = static_cast<float>(std::cos(phi - kPfdPi / 2.0));
     rollSin90_ = static_cast<float>(std::sin(phi - kPfdPi / 2.0));
     pitchOffset_ = static_cast<float>(-shown * 0.2 * pitchUnit_);
-
-    drawHorizonRuns(attitudeArea_, inverted, static_cast<float>(phi), pitchOffset_);
-    drawPitchLadder();
-    drawBankScale();
-    drawAircraftSymbol(sphereX_, sphereY_);
+    roll = static_cast<float>(phi);
+    return std::fabs(signedTheta) > kPfdPi / 2.0;
 }
 
 void CCollinsPFD::drawHorizonRuns(const CDrawSurface& area, bool inverted, float, float offset) const {
@@ -373,6 +370,23 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
     area.fillRuns(static_cast<int>(next - firstRun), firstRun);
 }
 
+void CCollinsPFD::drawLadderRung(const CDrawSurface& ladder, float centre, float distance, float halfWidth,
+                                 int label) const {
+    const float px = centre + distance * rollCos90_;
+    const float py = centre + distance * rollSin90_;
+    const float ex = halfWidth * rollCos_;
+    const float ey = halfWidth * rollSin_;
+    ladder.drawLine(static_cast<int>(px - ex), static_cast<int>(py - ey), static_cast<int>(px + ex),
+                    static_cast<int>(py + ey));
+    if (label == 0) return;
+    char text[16];
+    *std::to_chars(text, text + sizeof text - 1, label).ptr = '\0';
+    const float lx = (halfWidth + 12.0f) * rollCos_;
+    const float ly = (halfWidth + 12.0f) * rollSin_;
+    ladder.drawTextCenteredXY(static_cast<int>(px - lx), static_cast<int>(py - ly), text);
+    ladder.drawTextCenteredXY(static_cast<int>(px + lx), static_cast<int>(py + ly), text);
+}
+
 void CCollinsPFD::drawPitchLadder() {
     const float R = sphereRadius_;
     const int half = static_cast<int>(R * 0.625f);
@@ -386,20 +400,7 @@ void CCollinsPFD::drawPitchLadder() {
     // the ladder's square: it is clipped away whole, so it is not drawn at all.
     const float outside = static_cast<float>(half) * 1.4142136f + 24.0f;
     const auto rung = [&](float distance, float halfWidth, int label) {
-        if (std::fabs(distance) > outside) return;
-        const float px = centre + distance * rollCos90_;
-        const float py = centre + distance * rollSin90_;
-        const float ex = halfWidth * rollCos_;
-        const float ey = halfWidth * rollSin_;
-        ladder.drawLine(static_cast<int>(px - ex), static_cast<int>(py - ey), static_cast<int>(px + ex),
-                        static_cast<int>(py + ey));
-        if (label == 0) return;
-        char text[16];
-        *std::to_chars(text, text + sizeof text - 1, label).ptr = '\0';
-        const float lx = (halfWidth + 12.0f) * rollCos_;
-        const float ly = (halfWidth + 12.0f) * rollSin_;
-        ladder.drawTextCenteredXY(static_cast<int>(px - lx), static_cast<int>(py - ly), text);
-        ladder.drawTextCenteredXY(static_cast<int>(px + lx), static_cast<int>(py + ly), text);
+        if (std::fabs(distance) <= outside) drawLadderRung(ladder, centre, distance, halfWidth, label);
     };
     for (int k = 1; k <= 9; ++k) {
         const float step = 2.0f * static_cast<float>(k) * pitchUnit_;
@@ -413,28 +414,30 @@ void CCollinsPFD::drawPitchLadder() {
     }
 }
 
-void CCollinsPFD::drawBankScale() {
+void CCollinsPFD::drawBankScale() { drawBankScaleParts(10.0f, 4.0f, 5); }
+
+void CCollinsPFD::drawBankScaleParts(float pointerDepth, float pointerHalfBase, int triangleSize) {
     const float R = sphereRadius_;
     const auto cxa = static_cast<float>(attitudeArea_.width / 2);
     const auto cya = static_cast<float>(attitudeArea_.height / 2);
     setGlassColor(kPfdYellow.r, kPfdYellow.g, kPfdYellow.b);
     const float ax = cxa + (R - 1.0f) * rollCos90_;
     const float ay = cya + (R - 1.0f) * rollSin90_;
-    const float bx = cxa + (R - 10.0f) * rollCos90_;
-    const float by = cya + (R - 10.0f) * rollSin90_;
+    const float bx = cxa + (R - pointerDepth) * rollCos90_;
+    const float by = cya + (R - pointerDepth) * rollSin90_;
     const std::int32_t pointer[6] = {static_cast<int>(ax),
                                      static_cast<int>(ay),
-                                     static_cast<int>(bx - 4.0f * rollCos_),
-                                     static_cast<int>(by - 4.0f * rollSin_),
-                                     static_cast<int>(bx + 4.0f * rollCos_),
-                                     static_cast<int>(by + 4.0f * rollSin_)};
+                                     static_cast<int>(bx - pointerHalfBase * rollCos_),
+                                     static_cast<int>(by - pointerHalfBase * rollSin_),
+                                     static_cast<int>(bx + pointerHalfBase * rollCos_),
+                                     static_cast<int>(by + pointerHalfBase * rollSin_)};
     attitudeArea_.drawPolyline(3, pointer);
     const struct {
         float angle;
         int length;
     } ticks[] = {{80, 4}, {100, 4}, {70, 4}, {110, 4}, {60, 6}, {120, 6}, {30, 6}, {150, 6}};
     for (const auto& t : ticks) drawBankTick(t.angle, t.length);
-    for (float a : {90.0f, 45.0f, 135.0f}) drawBankTriangle(a, 5);
+    for (float a : {90.0f, 45.0f, 135.0f}) drawBankTriangle(a, triangleSize);
 }
 
 void CCollinsPFD::drawBankTick(float angle, int length) {
@@ -449,8 +452,11 @@ void CCollinsPFD::drawBankTick(float angle, int length) {
 }
 
 void CCollinsPFD::drawBankTriangle(float angle, int) {
+    drawBankTriangleOfSide(angle, static_cast<int>(sphereRadius_ * 0.11111111f));
+}
+
+void CCollinsPFD::drawBankTriangleOfSide(float angle, int s) const {
     setGlassColor(kPfdWhite.r, kPfdWhite.g, kPfdWhite.b);
-    const int s = static_cast<int>(sphereRadius_ * 0.11111111f);
     const int q = static_cast<int>(std::tan(kPfdPi / 3.0) * s);
     const double a = angle * kPfdPi / 180.0;
     const double turn = (90.0 - angle) * kPfdPi / 180.0;
@@ -699,7 +705,7 @@ void CCollinsPFD::drawSpeedReadout(int tapeHeight) const {
 
 // ---- annunciators and readouts ----
 
-void CCollinsPFD::drawAnnunciators() const {
+void CCollinsPFD::drawModeAnnunciators(float radioFeet) const {
     const int w = surface.width;
     const int h = surface.height;
     const int T = tapeWidth_;
@@ -730,7 +736,6 @@ void CCollinsPFD::drawAnnunciators() const {
         color(kPfdGreen);
         surface.drawText(T + 10, 3 * fh, " YD");
     }
-    const float radioFeet = radioAltitude();
     if (CSimulatedObject* vehicle = owner()) {
         const double mach = vehicle->mach();
         if (mach > 0.4) {
@@ -743,6 +748,29 @@ void CCollinsPFD::drawAnnunciators() const {
             surface.drawTextF(0, h - fh, "ACC %2d", knotsPerSecond);
         }
     }
+}
+
+void CCollinsPFD::drawMarkerAndAltitudeAlert() const {
+    CDrawSurface::setFont(fonts_[1]);
+    const int aw = attitudeArea_.width;
+    const int ah = attitudeArea_.height;
+    if (markerLit_) {
+        const SPfdColor& c = markerKind_ == 0 ? kPfdCyan : kPfdYellow;
+        setGlassColor(c.r, c.g, c.b);
+        attitudeArea_.drawTextRight(aw - 4, ah / 2 - 20, markerKind_ == 0 ? "OM" : markerKind_ == 2 ? "IM" : "MM");
+    }
+    if (altitudeAlert_) {
+        setGlassColor(kPfdYellow.r, kPfdYellow.g, kPfdYellow.b);
+        attitudeArea_.drawTextRight(aw - 4, ah / 2 - 12, "ALT");
+    }
+}
+
+void CCollinsPFD::drawAnnunciators() const {
+    const int w = surface.width;
+    const int h = surface.height;
+    const auto color = [this](const SPfdColor& c) { setGlassColor(c.r, c.g, c.b); };
+    const float radioFeet = radioAltitude();
+    drawModeAnnunciators(radioFeet);
     CDrawSurface::setFont(fonts_[0]);
     const int fh0 = CDrawSurface::fontHeight();
     if (radioFeet < 2500.0f) {
@@ -752,20 +780,12 @@ void CCollinsPFD::drawAnnunciators() const {
     color(kPfdCyan);
     surface.drawTextRightF(w - 1, h - fh0, "DH %4d", decisionHeight_);
     CDrawSurface::setFont(fonts_[1]);
-    const int aw = attitudeArea_.width;
     const int ah = attitudeArea_.height;
     if (decisionHeightAlert_) {
         color(kPfdYellow);
         attitudeArea_.drawTextRight(18, ah / 2 - 25, "DH");
     }
-    if (markerLit_) {
-        color(markerKind_ == 0 ? kPfdCyan : kPfdYellow);
-        attitudeArea_.drawTextRight(aw - 4, ah / 2 - 20, markerKind_ == 0 ? "OM" : markerKind_ == 2 ? "IM" : "MM");
-    }
-    if (altitudeAlert_) {
-        color(kPfdYellow);
-        attitudeArea_.drawTextRight(aw - 4, ah / 2 - 12, "ALT");
-    }
+    drawMarkerAndAltitudeAlert();
 }
 
 void CCollinsPFD::drawFastSlowIndicator() const {
