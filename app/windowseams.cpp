@@ -132,22 +132,8 @@ CSituationKeyServices& programWindowKeys() { return windowKeysOfProgram; }
 
 CDisplayServices& programDisplayServices() { return displayServicesOfProgram; }
 
-CGPSWindow* findGPSWindow(std::uint32_t identifier, CContainer& container) {
-    return findWindowIn<CGPSWindow>(&container, identifier);
-}
-
-void openOrRaiseGPSWindow(CKLN89GPSRadio& receiver, CVehicle* vehicle) {
-    if (!desktop) return;
-    if (CGPSWindow* open = findGPSWindow(makeTag("gpsw"), *desktop)) {
-        if (CContainer* holder = open->getParent()) holder->bringToFront(open);
-        return;
-    }
-    new CGPSWindow(&receiver, vehicle);
-}
-
 void installWindowSeams() {
     setWindowsWorld(&windowsWorldOfProgram);
-    setGpsWindowOpener(&openOrRaiseGPSWindow);
     installSceneryEditorWindows();
     installMapWindows();
     installRadioTextWindows();
@@ -155,7 +141,6 @@ void installWindowSeams() {
 
 void removeWindowSeams() {
     setWindowsWorld(nullptr);
-    setGpsWindowOpener(nullptr);
     releaseSceneryEditor();
     removeSceneryEditorWindows();
     removeMapWindows();

@@ -8,8 +8,6 @@
 
 class CContainer;
 class CDisplayServices;
-class CGPSWindow;
-class CKLN89GPSRadio;
 class CVehicle;
 class CSituationKeyServices;
 class CWindowsWorld;
@@ -25,9 +23,3 @@ CDisplayServices& programDisplayServices();
 // Closes the frame-rate window when one is open (writing "rate.txt"), else opens one.
 void toggleFrameRateWindow();
 
-// The first GPS window with the identifier among a container's children, searching inside
-// every child that is a container; null when none is there.
-CGPSWindow* findGPSWindow(std::uint32_t identifier, CContainer& container);
-// The KLN 89 head's double click: raises the open GPS window ('gpsw'), else opens one for the
-// receiver and vehicle.
-void openOrRaiseGPSWindow(CKLN89GPSRadio& receiver, CVehicle* vehicle);

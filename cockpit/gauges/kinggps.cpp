@@ -6,12 +6,10 @@
 #include "core/radio/vehicleradios.h"
 #include "core/sim/situation.h"
 #include "support/tag.h"
+#include "ui/gps/gpswindow.h"
 #include "ui/gps/kln89gps.h"
 
 namespace {
-
-void silentGpsWindowOpener(CKLN89GPSRadio&, CVehicle*) {}
-GpsWindowOpener gpsWindowOpener = &silentGpsWindowOpener;
 
 // Areas in field order: 'ca01' to 'ca09', 'ca22', 'ca10' to 'ca21'.
 constexpr std::uint8_t kKln89ButtonOrder[] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -30,8 +28,6 @@ CKLN89GPSRadio* linkedReceiver(const SKingRadioLink& link, CVehicle* vehicle) {
 }
 
 }  // namespace
-
-void setGpsWindowOpener(GpsWindowOpener opener) { gpsWindowOpener = opener ? opener : &silentGpsWindowOpener; }
 
 CBKGPSKLN89Gauge::CBKGPSKLN89Gauge() : CKingAreaHead(22) {}
 
@@ -135,5 +131,5 @@ int CBKGPSKLN89Gauge::mouseUp(std::int32_t px, std::int32_t py, std::int32_t but
 }
 
 void CBKGPSKLN89Gauge::onDoubleClick(CClickArea* clicked) {
-    if (radio && areaNumber(clicked) == kKln89Screen) gpsWindowOpener(*radio, vehicle);
+    if (radio && areaNumber(clicked) == kKln89Screen) openOrRaiseGPSWindow(*radio, vehicle);
 }

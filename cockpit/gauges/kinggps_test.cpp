@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "cockpit/gauges/testing/king_heads.h"
+#include "engine/testing/draw_state.h"
+#include "ui/gps/gpswindow.h"
+#include "ui/toolkit/testing/template_text.h"
+#include "ui/toolkit/testing/ui_frame.h"
 
 using namespace kingtesting;
 
@@ -18,8 +22,11 @@ public:
     std::vector<std::int32_t> controls;
 };
 
-int kingGpsWindows = 0;
-void countKingGpsWindow(CKLN89GPSRadio&, CVehicle*) { ++kingGpsWindows; }
+int gpsWindowsOnTheDesktop() {
+    int count = 0;
+    for (CComponent* child : desktop->children()) count += dynamic_cast<CGPSWindow*>(child) != nullptr;
+    return count;
+}
 
 }  // namespace
 
@@ -73,19 +80,19 @@ TEST(KLN89Head, ButtonsActOnReleasePagesAndPowerOnPress) {
 
 TEST(KLN89Head, TwoQuickPressesOnTheBareFaceOpenTheWindowOnce) {
     ScopedCockpitWorld world;
-    setGpsWindowOpener(&countKingGpsWindow);
-    kingGpsWindows = 0;
+    ScopedDrawState drawState;
+    ScopedDesktop screen{800, 600};
+    writeTemplateFile("gps.win", "<bgno>\n<ID  >\ngpsw\n<wsiz>\n530\n166\n<endo>\n");
     CBKGPSKLN89Gauge head;
     KingTestGps gps;
     head.radio = &gps;
     world.world().elapsedMs = 10000;
     head.mouseDown(500, 500, 1, nullptr);
-    EXPECT_EQ(kingGpsWindows, 0);
+    EXPECT_EQ(gpsWindowsOnTheDesktop(), 0);
     world.world().elapsedMs = 10200;
     head.mouseDown(500, 500, 1, nullptr);
-    EXPECT_EQ(kingGpsWindows, 1);
+    EXPECT_EQ(gpsWindowsOnTheDesktop(), 1);
     world.world().elapsedMs = 20000;
     head.mouseDown(500, 500, 1, nullptr);
-    EXPECT_EQ(kingGpsWindows, 1);
-    setGpsWindowOpener(nullptr);
+    EXPECT_EQ(gpsWindowsOnTheDesktop(), 1);
 }

@@ -181,14 +181,6 @@ protected:
     virtual bool tintsArea(int) const { return true; }
 };
 
-// ---- KLN 89 ----
-
-// Opens the GPS window for a receiver, or raises the one that is open. The shell installs it
-// (the window lives above the cockpit); until then a double click opens nothing. Null puts
-// the silent one back.
-using GpsWindowOpener = void (*)(CKLN89GPSRadio& receiver, CVehicle* vehicle);
-void setGpsWindowOpener(GpsWindowOpener opener);
-
 // ---- what the heads share ----
 
 // Both column bounds are inside.

@@ -8,6 +8,7 @@
 #include "engine/packedbitmap.h"
 #include "support/tag.h"
 #include "ui/gps/kln89gps.h"
+#include "ui/toolkit/windowsearch.h"
 
 namespace {
 
@@ -167,4 +168,17 @@ void toggleGPSWindow() {
     }
     CVehicle* vehicle = situation ? dynamic_cast<CVehicle*>(situation->getUserVehicle()) : nullptr;
     if (CKLN89GPSRadio* receiver = gpsReceiverOf(vehicle)) new CGPSWindow(receiver, vehicle);
+}
+
+CGPSWindow* findGPSWindow(std::uint32_t identifier, CContainer& container) {
+    return findWindowIn<CGPSWindow>(&container, identifier);
+}
+
+void openOrRaiseGPSWindow(CKLN89GPSRadio& receiver, CVehicle* vehicle) {
+    if (!desktop) return;
+    if (CGPSWindow* open = findGPSWindow(makeTag("gpsw"), *desktop)) {
+        if (CContainer* holder = open->getParent()) holder->bringToFront(open);
+        return;
+    }
+    new CGPSWindow(&receiver, vehicle);
 }

@@ -85,3 +85,9 @@ private:
 void toggleGPSWindow();
 // The open GPS window, if any.
 CGPSWindow* openGPSWindow();
+// The first GPS window with the identifier among a container's children, searching inside
+// every child that is a container; null when none is there.
+CGPSWindow* findGPSWindow(std::uint32_t identifier, CContainer& container);
+// The KLN 89 head's double click: raises the open GPS window ('gpsw'), else opens one for the
+// receiver and vehicle.
+void openOrRaiseGPSWindow(CKLN89GPSRadio& receiver, CVehicle* vehicle);

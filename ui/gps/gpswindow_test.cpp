@@ -163,4 +163,41 @@ TEST_F(GPSWindowTest, TheWindowIsTheVehiclesGPSWindowAndTheCommandOpensNoneWitho
     EXPECT_EQ(openGPSWindow(), nullptr) << "no situation, no receiver, no window";
 }
 
+TEST_F(GPSWindowTest, TheGpsWindowIsFoundByItsIdentifierInsideContainersToo) {
+    CKLN89GPSRadio receiver;
+    EXPECT_EQ(findGPSWindow(makeTag("gpsw"), *desktop), nullptr);
+    auto* holder = new CContainer;
+    desktop->addChild(holder);
+    auto* inner = new CContainer;
+    holder->addChild(inner);
+    auto* window = new CGPSWindow(&receiver, nullptr);
+    desktop->removeChild(window);
+    inner->addChild(window);
+    EXPECT_EQ(findGPSWindow(makeTag("gpsw"), *desktop), window);
+    EXPECT_EQ(findGPSWindow(makeTag("gpsx"), *desktop), nullptr);
+    delete holder;
+}
+
+TEST_F(GPSWindowTest, TheHeadsDoubleClickOpensOneGpsWindowAndThenRaisesIt) {
+    CKLN89GPSRadio receiver;
+    const auto gpsWindows = [] {
+        int count = 0;
+        for (CComponent* child : desktop->children()) count += dynamic_cast<CGPSWindow*>(child) != nullptr;
+        return count;
+    };
+    openOrRaiseGPSWindow(receiver, nullptr);
+    ASSERT_EQ(gpsWindows(), 1);
+    CGPSWindow* open = findGPSWindow(makeTag("gpsw"), *desktop);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->receiver(), &receiver);
+    auto* other = new CContainer;
+    desktop->addChild(other);
+    desktop->bringToFront(other);
+    ASSERT_NE(desktop->children().front(), open);
+    openOrRaiseGPSWindow(receiver, nullptr);
+    EXPECT_EQ(gpsWindows(), 1);
+    EXPECT_EQ(desktop->children().front(), open);
+    delete open;
+}
+
 }  // namespace
