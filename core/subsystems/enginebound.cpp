@@ -81,6 +81,13 @@ CFireSystem* CFireSystem::clone() const {
     return copy;
 }
 
+void CFireSystem::prepareMessages() {
+    CEngineSubsystem::prepareMessages();
+    announcer.setMessage(makeTag("fire"), messageInfo_);
+    if (!announcerListed_) addAnnouncer(&announcer);
+    announcerListed_ = true;
+}
+
 void CFireSystem::connect() {
     CEngineSubsystem::connect();
     setFire(0);
@@ -96,6 +103,47 @@ void CFireSystem::poll(float& elapsed) {
         setFireAlarm(0);
         working[1] = 0;
     }
+    announcer.setValue(working[0]);
+}
+
+int CFireSystem::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if ((id != kMessageGetData && id != kMessageSetData) || !isAddressedBy(message) ||
+        !message.matchAddressPart(kAddressEngine, getEngineNumber()))
+        return CEngineSubsystem::receiveMessage(id, group, message);
+    const auto dataTag = static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
+    const bool set = id == kMessageSetData;
+    std::int32_t value = 0;
+    if (set) message.getIntConverted(value);
+    switch (dataTag) {
+        case makeTag("fire"):
+            if (set) setFire(value != 0 ? 1 : 0);
+            message.replyInt(this, working[0]);
+            return 1;
+        case makeTag("qiet"):
+            if (set) {
+                working[1] = value != 0 ? 1 : 0;
+                if (working[1]) setFireAlarm(0);
+            }
+            message.replyInt(this, working[1]);
+            return 1;
+        case makeTag("shot"):
+            if (set) setExtinguisherAvailable(1);
+            message.replyInt(this, isBottleAvailable(getEngineNumber()));
+            return 1;
+        case makeTag("test"):
+            if (!set) break;
+            working[2] = value;
+            message.replyInt(this, working[2]);
+            return 1;
+        case makeTag("xtig"):
+            if (!set) break;
+            extinguish(value);
+            message.replyInt(this, isBottleAvailable(getEngineNumber()));
+            return 1;
+        default:
+            break;
+    }
+    return CEngineSubsystem::receiveMessage(id, group, message);
 }
 
 bool CFireSystem::isFireOnEngine(std::int32_t n) const {
@@ -120,7 +168,9 @@ void CFireSystem::extinguish(std::int32_t n) {
     if (engine && engine->getExtinguisherAvailable()) {
         engine->setExtinguisherAvailable(0);
         setExtinguishing(1);
+        return;
     }
+    if (owner_ && owner_->isOnGround() && getEngineState() == CEngineLink::kOff) setExtinguisherAvailable(1);
 }
 
 // ---- thrust reverser ----

@@ -27,8 +27,13 @@ public:
     CFireSystem();
     const SClassInfo* classInfo() const override { return &classRecord; }
     CFireSystem* clone() const override;
+    // Lists the 'fire' announcer.
+    void prepareMessages() override;
     // Clears the engine's fire and arms its bottle.
     void connect() override;
+    // 'fire', 'qiet', 'shot', 'test' and 'xtig' addressed to this engine's system; the rest as
+    // any engine-bound subsystem.
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     // The warning follows the engine's fire (or the test); a new one rings the bell, and the
     // bell's silencing lasts until the warning ends.
     void poll(float& elapsed) override;
@@ -40,7 +45,8 @@ public:
     // Engine n's bottle; 0 without engine n.
     virtual std::int32_t isBottleAvailable(std::int32_t n) const;
     // Discharges a bottle into the own engine: engine n's, or the own one for an n outside the
-    // engines.
+    // engines. With engine n's bottle used (or no engine n), on the ground with the own engine
+    // off, the own bottle is armed again.
     virtual void extinguish(std::int32_t n);
     virtual std::int32_t isQuiet() const { return working[1]; }
     virtual void setQuiet(std::int32_t on) { working[1] = on ? 1 : 0; }
@@ -48,6 +54,9 @@ public:
 
     std::int32_t working[4] = {};  // warning, quiet, test, spare
     CAnnouncer announcer;
+
+private:
+    bool announcerListed_ = false;
 };
 
 // The reverser of one engine: deploys and stows over a fixed period, only when armed, with the

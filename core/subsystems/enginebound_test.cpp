@@ -150,10 +150,17 @@ protected:
         fire.prepareMessages();
         fire.connect();
     }
+    std::int32_t send(std::uint32_t id, const char* dataTag, std::int32_t value, std::int32_t engine = 0) {
+        EventMessage m = addressed("fire", dataTag);
+        if (engine) m.setAddressPart(kAddressEngine, engine);
+        m.setIntValue(value);
+        EXPECT_EQ(fire.receiveMessage(id, m.group, m), 1) << dataTag;
+        return m.intValue();
+    }
     ScopedTestVehicleLink link;
     ScopedFlightEvents events;
     CTestEngineManager engines{2};
-    CTestVehicle vehicle;
+    ReverserVehicle vehicle;
     CFireSystem fire;
 };
 
@@ -213,4 +220,61 @@ TEST_F(FireSystemTest, TheWarningFollowsTheFireAndItsSilencingEndsWithIt) {
     fire.working[2] = 1;  // the test switch
     fire.poll(elapsed);
     EXPECT_EQ(fire.fireState(), 1);
+}
+
+TEST_F(FireSystemTest, MessagesSetTheFireSilenceTestAndDischargeTheBottles) {
+    float elapsed = 0.1f;
+    EXPECT_EQ(send(kMessageSetData, "fire", 1), 0) << "the warning rises at the next poll";
+    fire.poll(elapsed);
+    EXPECT_EQ(fire.fireState(), 1);
+    EXPECT_EQ(engines.engines[0].alarm, 1);
+    EXPECT_EQ(fire.announcer.getValue(), 1);
+    EXPECT_EQ(send(kMessageSetData, "qiet", 1), 1);
+    EXPECT_EQ(engines.engines[0].alarm, 0);
+    EXPECT_EQ(send(kMessageGetData, "qiet", 7), 1);
+    fire.poll(elapsed);
+    EXPECT_EQ(send(kMessageGetData, "fire", 0), 1) << "the warning lasts while the engine burns";
+    engines.engines[0].fire = 0;
+    fire.poll(elapsed);
+    EXPECT_EQ(send(kMessageGetData, "fire", 0), 0);
+    EXPECT_EQ(fire.announcer.getValue(), 0);
+
+    EXPECT_EQ(send(kMessageSetData, "test", 1), 1);
+    fire.poll(elapsed);
+    EXPECT_EQ(fire.fireState(), 1) << "the test warns without a fire";
+    send(kMessageSetData, "test", 0);
+
+    EXPECT_EQ(send(kMessageSetData, "xtig", 0), 0) << "its own bottle";
+    EXPECT_EQ(engines.engines[0].extinguishing, 1);
+    EXPECT_EQ(send(kMessageGetData, "shot", 0), 0);
+    EXPECT_EQ(send(kMessageSetData, "shot", 0), 1) << "re-armed";
+    engines.engines[0].extinguishing = 0;
+    engines.engines[1].bottle = 1;
+    EXPECT_EQ(send(kMessageSetData, "xtig", 2), 1) << "engine 2's bottle, its own kept";
+    EXPECT_EQ(engines.engines[1].bottle, 0);
+    EXPECT_EQ(engines.engines[0].extinguishing, 1);
+    EXPECT_EQ(engines.engines[1].extinguishing, 0);
+
+    EventMessage other = addressed("fire", "fire");
+    other.setAddressPart(kAddressEngine, 2);
+    other.setIntValue(1);
+    fire.receiveMessage(kMessageSetData, other.group, other);
+    EXPECT_EQ(engines.engines[1].fire, 0) << "a message for engine 2's system is not this one's";
+}
+
+TEST_F(FireSystemTest, ABottleIsArmedAgainOnlyOnTheGroundWithItsEngineOff) {
+    const struct {
+        bool ground;
+        std::int32_t state;
+        std::int32_t armed;
+    } cases[] = {{true, CEngineLink::kOff, 1}, {false, CEngineLink::kOff, 0}, {true, CEngineLink::kRunning, 0}};
+    for (const auto& c : cases) {
+        vehicle.ground = c.ground;
+        engines.engines[0].state = c.state;
+        engines.engines[0].bottle = 0;
+        engines.engines[1].bottle = 0;
+        fire.extinguish(2);
+        EXPECT_EQ(engines.engines[0].bottle, c.armed) << c.ground << " " << c.state;
+        EXPECT_EQ(engines.engines[0].extinguishing, 0);
+    }
 }

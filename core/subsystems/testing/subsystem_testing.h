@@ -92,6 +92,8 @@ public:
     void setThrottleMode(std::int32_t mode) override { throttleMode = mode; }
     std::int32_t getFire() const override { return fire; }
     void setFire(std::int32_t on) override { fire = on; }
+    std::int32_t getFireAlarm() const override { return alarm; }
+    void setFireAlarm(std::int32_t on) override { alarm = on; }
     std::int32_t getExtinguisherAvailable() const override { return bottle; }
     void setExtinguisherAvailable(std::int32_t on) override { bottle = on; }
     std::int32_t getExtinguishing() const override { return extinguishing; }
@@ -116,7 +118,7 @@ public:
     double n2 = 0.0;
     std::int32_t throttleMode = 0;
     double reverser = 0.0;
-    std::int32_t fire = 0, bottle = 0, extinguishing = 0;
+    std::int32_t fire = 0, bottle = 0, extinguishing = 0, alarm = 0;
 };
 
 class CTestEngineManager : public CEngineManagerLink {
