@@ -19,7 +19,7 @@ const std::map<std::string, std::uint32_t> kKeyNames = {
     {"Home", 0x47},   {"End", 0x4F},   {"F", 0x21},        {"B", 0x30},      {"Comma", 0x33},
     {"Period", 0x34}, {"G", 0x22},     {"L", 0x26},        {"A", 0x1E},      {"C", 0x2E},
     {"1", 0x02},      {"P", 0x19},     {"S", 0x1F},        {"Space", 0x39},  {"V", 0x2F},
-    {"Tab", 0x0F}};
+    {"Tab", 0x0F},    {"M", 0x32}};
 
 std::vector<std::string> splitList(const std::string& text) {
     std::vector<std::string> out;
