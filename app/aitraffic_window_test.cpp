@@ -3,8 +3,8 @@
 // ground, taxis along the airport's taxi graph, is cleared by the tower, lifts off the active
 // runway, climbs out, cruises to Kestrel Ridge and flies its traffic pattern, reporting each leg
 // on the field's common frequency, lands, stops and taxis to parking, where it waits to fly
-// back. The user's trainer, parked on
-// runway 24 with COM 1 on the tower's 119.45 and COM 2 on the ATIS's 127.35, hears the take-off
+// back. The user's trainer, parked on the grass beside the threshold of runway 24 (on the
+// runway it would hold ZYL2 short of it), with COM 1 on the tower's 119.45 and COM 2 on the ATIS's 127.35, hears the take-off
 // call and the ATIS. Halfway along the taxi the flight is saved and loaded again, and ZYL2 goes
 // on from where it was.
 #include <gtest/gtest.h>

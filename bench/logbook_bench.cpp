@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "bench/seconds_per_call.h"
@@ -16,24 +17,43 @@ namespace logbook_bench {
 
 using Clock = std::chrono::steady_clock;
 
-// A log book of trips of four records each, every record stamped as the manager stamps it.
-CLogBook* tripLogBook(const char* name, int records) {
-    CLogBook* book = CLogBookList::findOrOpen(name, true);
+// One trip of four records, every record stamped as the manager stamps it.
+void appendTrip(CLogBook& book) {
     static const char* const kinds[] = {"Lsrt", "Ltof", "Llnd", "Lstt"};
-    for (int i = 0; i < records; ++i) {
+    for (int i = 0; i < 4; ++i) {
         CEvent event(nullptr, CEvent::kEmpty, nullptr, 0, 0);
         event.flags = 1;
-        event.id = makeTag(kinds[i % 4]);
+        event.id = makeTag(kinds[i]);
         event.addInfo(new CEventInfo(makeTag("Edat"), "Sat Dec 19 23:30:00 2026"));
         auto* date = new CEventInfo(makeTag("Esim"), "7/4/2001  9:05:03");
         for (int n : {7, 4, 2001, 9, 5, 3}) date->addInt(n);
         event.addInfo(date);
         auto* elapsed = new CEventInfo(makeTag("ETdl"), "");
-        for (int n : {0, 0, 0, 1, i % 60, 0}) elapsed->addInt(n);
+        for (int n : {0, 0, 0, 1, i, 0}) elapsed->addInt(n);
         event.addInfo(elapsed);
         event.addInfo(new CEventInfo(makeTag("Vnam"), "Zylhawk N461ZH"));
         event.addInfo(new CEventInfo(makeTag("Anam"), "ZYLVANE VALLEY"));
-        book->appendEvent(event);
+        book.appendEvent(event);
+    }
+}
+
+// A log book of that trip over and over. Each append replaces the whole file (so that a crash
+// leaves the old one), so the book is made by repeating one trip's bytes after the header.
+CLogBook* tripLogBook(const char* name, int records) {
+    CLogBook* trip = CLogBookList::findOrOpen("Log Books\\trip.log", true);
+    appendTrip(*trip);
+    std::string bytes;
+    if (std::FILE* in = trip->openFile(CLogBook::kRead, false)) {
+        std::fseek(in, CLogBook::kHeaderSize, SEEK_SET);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
+        std::fclose(in);
+    }
+    releaseLogBook(trip);
+    CLogBook* book = CLogBookList::findOrOpen(name, true);
+    if (std::FILE* out = book->openFile(CLogBook::kAppend, true)) {
+        for (int i = 0; i < records / 4; ++i) std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
     }
     return book;
 }
