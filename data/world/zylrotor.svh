@@ -3,8 +3,8 @@
 Zylvane Zylrotor
 <acid> -- Tail Number --
 N25ZR
-<ewei> -- Empty Weight (lb) --
-1650.0
+<ewei> -- Empty Weight (lb): with the 240 lb of fuel, 1,650 lb --
+1410.0
 <maxM> -- Maximum Mass (slugs): 2,500 lb --
 77.7
 <mine> -- Moments of Inertia (slug-ft^2): pitch, yaw, roll --
@@ -46,4 +46,40 @@ zylrotor.sfx
 		<find>
 	<endo>
 <endo>
+<fman> ---- Fuel Manager: one 127 US gal cell under the cabin floor ----
+<bgno> ========== BEGIN OBJECT ==========
+<grad> -- Fuel Grade --
+JET_A
+<engn> -- Engine Fuel Group --
+<bgno> ========== BEGIN OBJECT ==========
+<ctof> -- Fuel Cutoff valve On --
+<pmpE> -- Engine Driven Fuel Pump Info --
+<bgno> ========== BEGIN OBJECT ==========
+<pres> -- Pump Pressure (psi) --
+20
+<endo> ========== END OBJECT ==========
+<cell> -- Fuel Tank Entry --
+<bgno> ========== BEGIN OBJECT ==========
+<name> -- Tank Name --
+Main
+<bPos> ---- Location WRT CG ----
+0.0,0.0,0.0
+<fcap> ---- Fuel Capacity ----
+127.0
+<fqty> ---- Fuel Quantity ----
+40.0
+<grop> ---- Group Number ----
+1
+<prir> ---- Priority Number ----
+0
+<valv> ---- Fuel Valve On ----
+<pmp1> ---- Fuel Pump #1 Info: the cell's boost pump ----
+<bgno> ========== BEGIN OBJECT ==========
+<pres> -- Pump Pressure (psi) --
+12
+<st8t> -- Pump On --
+<endo> ========== END OBJECT ==========
+<endo> ========== END OBJECT ==========
+<endo> ========== END OBJECT ==========
+<endo> ========== END OBJECT ==========
 <endo> ========== END OBJECT ==========
