@@ -116,13 +116,13 @@ enum : int {
     kDay = 3,
     kNight = 8,
     kLit = 12,
-    kDimmed = 52,
-    kBrightened = 92,
-    kTrimmed = 112,
-    kSelected = 116,
-    kTesting = 122,
-    kReleased = 126,
-    kDone = 130
+    kDimmed = 32,
+    kBrightened = 52,
+    kTrimmed = 64,
+    kSelected = 68,
+    kTesting = 74,
+    kReleased = 78,
+    kDone = 82
 };
 
 void checkDrawn(CCockpit& panel) {
