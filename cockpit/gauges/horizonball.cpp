@@ -56,6 +56,101 @@ inline int ballQuickTexelIndex(double t) {
     return static_cast<int>(static_cast<unsigned>(i < 0 ? -i : i) % CHorizonBall::kTextureSize);
 }
 
+// What a frame's rows share on the common way through render.
+struct SBallRow {
+    double cb, sb, u0, v0;
+    const std::uint32_t* columnWrap;
+    const std::uint32_t* rowWrap;
+    const std::uint8_t* codes;
+    const std::uint32_t* shadedPalette;
+    std::int32_t* across;
+    std::int32_t* down;
+};
+
+// One row of ball pixels: whole coordinates in a pass the compiler can run on vectors, then
+// their texels already shaded. The map entries are formed exactly as computeMap forms them.
+[[gnu::always_inline]] inline void renderBallRow(const SBallRow& line, const double* reach, const double* gain,
+                                                 double rowReach, const std::uint8_t* shades, std::uint32_t* row,
+                                                 int count) {
+    std::int32_t* const across = line.across;
+    std::int32_t* const down = line.down;
+    const double cb = line.cb, sb = line.sb, u0 = line.u0, v0 = line.v0;
+    for (int j = 0; j < count; ++j) {
+        const double mx = reach[j] * gain[j], my = rowReach * gain[j];
+        across[j] = static_cast<std::int32_t>(cb * mx - sb * my + u0);
+        down[j] = static_cast<std::int32_t>(sb * mx + cb * my + v0);
+    }
+    const std::uint32_t* const rowWrap = line.rowWrap;
+    const std::uint32_t* const columnWrap = line.columnWrap;
+    const std::uint8_t* const codes = line.codes;
+    const std::uint32_t* const shadedPalette = line.shadedPalette;
+    for (int j = 0; j < count; ++j) {
+        const std::uint32_t code = codes[rowWrap[down[j]] + columnWrap[across[j]]];
+        row[j] = shadedPalette[(std::uint32_t{shades[j]} << kShadedColourBits) | code];
+    }
+}
+
+// The same row when every whole coordinate of the frame lies within one texture width of
+// the texture either way: the mirror and the wrap are then a few vector operations, not two
+// table look-ups a pixel.
+[[gnu::always_inline]] inline void renderBallRowFolded(const SBallRow& line, const double* reach, const double* gain,
+                                                       double rowReach, const std::uint8_t* shades,
+                                                       std::uint32_t* row, int count) {
+    constexpr std::int32_t side = CHorizonBall::kTextureSize;
+    std::int32_t* const texels = line.across;
+    const double cb = line.cb, sb = line.sb, u0 = line.u0, v0 = line.v0;
+    for (int j = 0; j < count; ++j) {
+        const double mx = reach[j] * gain[j], my = rowReach * gain[j];
+        std::int32_t column = static_cast<std::int32_t>(cb * mx - sb * my + u0);
+        std::int32_t texRow = static_cast<std::int32_t>(sb * mx + cb * my + v0);
+        column = column < 0 ? -column : column;
+        texRow = texRow < 0 ? -texRow : texRow;
+        column -= column >= side ? side : 0;
+        texRow -= texRow >= side ? side : 0;
+        texels[j] = texRow * side + column;
+    }
+    const std::uint8_t* const codes = line.codes;
+    const std::uint32_t* const shadedPalette = line.shadedPalette;
+    for (int j = 0; j < count; ++j)
+        row[j] = shadedPalette[(std::uint32_t{shades[j]} << kShadedColourBits) | codes[texels[j]]];
+}
+
+using BallRowRenderer = void (*)(const SBallRow&, const double*, const double*, double, const std::uint8_t*,
+                                 std::uint32_t*, int);
+
+void renderBallRowPlain(const SBallRow& line, const double* reach, const double* gain, double rowReach,
+                        const std::uint8_t* shades, std::uint32_t* row, int count) {
+    renderBallRow(line, reach, gain, rowReach, shades, row, count);
+}
+
+void renderBallRowFoldedPlain(const SBallRow& line, const double* reach, const double* gain, double rowReach,
+                              const std::uint8_t* shades, std::uint32_t* row, int count) {
+    renderBallRowFolded(line, reach, gain, rowReach, shades, row, count);
+}
+
+#if defined(__x86_64__)
+// The same row on wider vectors where the processor has them. Fused multiply-adds stay off
+// (they are not in this target), so every product and sum rounds as on the plain way.
+[[gnu::target("avx2")]] void renderBallRowWide(const SBallRow& line, const double* reach, const double* gain,
+                                               double rowReach, const std::uint8_t* shades, std::uint32_t* row,
+                                               int count) {
+    renderBallRow(line, reach, gain, rowReach, shades, row, count);
+}
+
+[[gnu::target("avx2")]] void renderBallRowFoldedWide(const SBallRow& line, const double* reach, const double* gain,
+                                                     double rowReach, const std::uint8_t* shades, std::uint32_t* row,
+                                                     int count) {
+    renderBallRowFolded(line, reach, gain, rowReach, shades, row, count);
+}
+#endif
+
+BallRowRenderer ballRowRenderer(bool folded) {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return folded ? &renderBallRowFoldedWide : &renderBallRowWide;
+#endif
+    return folded ? &renderBallRowFoldedPlain : &renderBallRowPlain;
+}
+
 }  // namespace
 
 // ---- the ball ----
@@ -91,6 +186,7 @@ void CHorizonBall::loadTexture() {
 void CHorizonBall::rebuildTexelCodes() {
     texelCodes_.clear();
     palette_.clear();
+    shadedPalette_.clear();
     std::vector<std::uint8_t> codes(texture.size());
     std::unordered_map<std::uint32_t, std::uint8_t> known;
     std::uint32_t lastTexel = 0;
@@ -114,7 +210,6 @@ void CHorizonBall::rebuildTexelCodes() {
         lastCode = codes[n] = found->second;
     }
     texelCodes_ = std::move(codes);
-    shadedPalette_.clear();
     if (palette_.size() > (1u << kShadedColourBits)) return;
     shadedPalette_.assign(std::size_t{256} << kShadedColourBits, 0);
     for (std::uint32_t shade = 0; shade < 256; ++shade)
@@ -183,6 +278,20 @@ void CHorizonBall::computeMap() {
             mapReach_ = std::max({mapReach_, std::fabs(xMap[at]), std::fabs(yMap[at])});
         }
     });
+    // A row below the centre whose gains equal, to the bit, those of its mirror above reads
+    // the mirror's: half the gains a frame fetches.
+    for (std::size_t k = 0; k < spans_.size(); ++k) {
+        SSpan& span = spans_[k];
+        span.gains = span.packed;
+        const auto mirror = static_cast<std::size_t>(2 * radius) - k;
+        if (static_cast<int>(k) <= radius || mirror >= k) continue;
+        const SSpan& above = spans_[mirror];
+        const auto count = static_cast<std::size_t>(span.end - span.first);
+        if (above.first != span.first || above.end != span.end || count == 0) continue;
+        if (std::memcmp(&gains_[static_cast<std::size_t>(above.packed)], &gains_[static_cast<std::size_t>(span.packed)],
+                        count * sizeof(double)) == 0)
+            span.gains = above.gains;
+    }
 }
 
 // The ball's pixels in the rendered square, a run on each row, and their packed places.
@@ -314,23 +423,16 @@ void CHorizonBall::render(double pitch, double bank, double heading) {
     std::uint32_t* const out = picture.data();
     std::int32_t* const across = rowColumns_.data();
     std::int32_t* const down = rowRows_.data();
+    SBallRow line{cb, sb, u0, v0, columnWrap, rowWrap, codes, shadedPalette, across, down};
+    static const BallRowRenderer tabledRow = ballRowRenderer(false), foldedRow = ballRowRenderer(true);
+    const int side = kTextureSize;
+    const bool folded = lowColumn > -side && lowRow > -side && lowColumn + static_cast<int>(columns) < 2 * side &&
+                        lowRow + static_cast<int>(rows) < 2 * side;
+    const BallRowRenderer renderRow = folded ? foldedRow : tabledRow;
     for (std::size_t k = 0; k < spans_.size(); ++k) {
         const SSpan span = spans_[k];
-        const double rowReach = rowReach_[k];
-        const int count = span.end - span.first;
-        const double* const gain = gains + span.packed;
-        const double* const reach = columnReach + span.first;
-        for (int j = 0; j < count; ++j) {
-            const double mx = reach[j] * gain[j], my = rowReach * gain[j];
-            across[j] = static_cast<std::int32_t>(cb * mx - sb * my + u0);
-            down[j] = static_cast<std::int32_t>(sb * mx + cb * my + v0);
-        }
-        std::uint32_t* const row = out + k * static_cast<std::size_t>(width) + span.first;
-        const std::uint8_t* const rowShades = packedShades + span.packed;
-        for (int j = 0; j < count; ++j) {
-            const std::uint32_t code = codes[rowWrap[down[j]] + columnWrap[across[j]]];
-            row[j] = shadedPalette[(std::uint32_t{rowShades[j]} << kShadedColourBits) | code];
-        }
+        renderRow(line, columnReach + span.first, gains + span.gains, rowReach_[k], packedShades + span.packed,
+                  out + k * static_cast<std::size_t>(width) + span.first, span.end - span.first);
     }
 }
 
@@ -350,7 +452,7 @@ void CHorizonBall::renderRows(double cb, double sb, double u0, double v0, Index 
         const SSpan span = spans_[k];
         const double rowReach = rowReach_[k];
         const int count = span.end - span.first;
-        const double* const gain = gains + span.packed;
+        const double* const gain = gains + span.gains;
         const double* const reach = columnReach + span.first;
         // The texel indices of the row first, then the texels: the fetches, free of the
         // arithmetic, overlap one another.

@@ -54,9 +54,9 @@ public:
 
 private:
     // The ball's columns on each row of the rendered square, first and one past the last, and
-    // where the row starts in the packed per-pixel tables.
+    // where the row starts in the packed per-pixel tables and where render reads its gains.
     struct SSpan {
-        std::int32_t first = 0, end = 0, packed = 0;
+        std::int32_t first = 0, end = 0, packed = 0, gains = 0;
     };
     // A pixel computeShading visits, its distance from the light spot and its place in the
     // packed shades (-1 outside the rendered square).
