@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <unordered_map>
 
 #include "core/object/registry.h"
 #include "core/sim/vehicle.h"
@@ -44,11 +45,110 @@ inline std::uint32_t shadeBallTexel(std::uint32_t texel, std::uint32_t shade) {
 
 // Past this a rotated coordinate is reduced with care; below it a frame takes the quick way.
 constexpr double kBallQuickReach = 1.0e9;
+// The widest spread of coordinates a frame looks its wraps up for.
+constexpr double kBallWrapReach = 1.0e5;
+// A texture of at most 1 << this many colours has every shade of them in a table.
+constexpr int kShadedColourBits = 4;
 
 // The quick form of the index: the truncation of |t| is the magnitude of t's truncation.
 inline int ballQuickTexelIndex(double t) {
     const int i = static_cast<int>(t);
     return static_cast<int>(static_cast<unsigned>(i < 0 ? -i : i) % CHorizonBall::kTextureSize);
+}
+
+// What a frame's rows share on the common way through render.
+struct SBallRow {
+    double cb, sb, u0, v0;
+    const std::uint32_t* columnWrap;
+    const std::uint32_t* rowWrap;
+    const std::uint8_t* codes;
+    const std::uint32_t* shadedPalette;
+    std::int32_t* across;
+    std::int32_t* down;
+};
+
+// One row of ball pixels: whole coordinates in a pass the compiler can run on vectors, then
+// their texels already shaded. The map entries are formed exactly as computeMap forms them.
+[[gnu::always_inline]] inline void renderBallRow(const SBallRow& line, const double* reach, const double* gain,
+                                                 double rowReach, const std::uint8_t* shades, std::uint32_t* row,
+                                                 int count) {
+    std::int32_t* const across = line.across;
+    std::int32_t* const down = line.down;
+    const double cb = line.cb, sb = line.sb, u0 = line.u0, v0 = line.v0;
+    for (int j = 0; j < count; ++j) {
+        const double mx = reach[j] * gain[j], my = rowReach * gain[j];
+        across[j] = static_cast<std::int32_t>(cb * mx - sb * my + u0);
+        down[j] = static_cast<std::int32_t>(sb * mx + cb * my + v0);
+    }
+    const std::uint32_t* const rowWrap = line.rowWrap;
+    const std::uint32_t* const columnWrap = line.columnWrap;
+    const std::uint8_t* const codes = line.codes;
+    const std::uint32_t* const shadedPalette = line.shadedPalette;
+    for (int j = 0; j < count; ++j) {
+        const std::uint32_t code = codes[rowWrap[down[j]] + columnWrap[across[j]]];
+        row[j] = shadedPalette[(std::uint32_t{shades[j]} << kShadedColourBits) | code];
+    }
+}
+
+// The same row when every whole coordinate of the frame lies within one texture width of
+// the texture either way: the mirror and the wrap are then a few vector operations, not two
+// table look-ups a pixel.
+[[gnu::always_inline]] inline void renderBallRowFolded(const SBallRow& line, const double* reach, const double* gain,
+                                                       double rowReach, const std::uint8_t* shades,
+                                                       std::uint32_t* row, int count) {
+    constexpr std::int32_t side = CHorizonBall::kTextureSize;
+    std::int32_t* const texels = line.across;
+    const double cb = line.cb, sb = line.sb, u0 = line.u0, v0 = line.v0;
+    for (int j = 0; j < count; ++j) {
+        const double mx = reach[j] * gain[j], my = rowReach * gain[j];
+        std::int32_t column = static_cast<std::int32_t>(cb * mx - sb * my + u0);
+        std::int32_t texRow = static_cast<std::int32_t>(sb * mx + cb * my + v0);
+        column = column < 0 ? -column : column;
+        texRow = texRow < 0 ? -texRow : texRow;
+        column -= column >= side ? side : 0;
+        texRow -= texRow >= side ? side : 0;
+        texels[j] = texRow * side + column;
+    }
+    const std::uint8_t* const codes = line.codes;
+    const std::uint32_t* const shadedPalette = line.shadedPalette;
+    for (int j = 0; j < count; ++j)
+        row[j] = shadedPalette[(std::uint32_t{shades[j]} << kShadedColourBits) | codes[texels[j]]];
+}
+
+using BallRowRenderer = void (*)(const SBallRow&, const double*, const double*, double, const std::uint8_t*,
+                                 std::uint32_t*, int);
+
+void renderBallRowPlain(const SBallRow& line, const double* reach, const double* gain, double rowReach,
+                        const std::uint8_t* shades, std::uint32_t* row, int count) {
+    renderBallRow(line, reach, gain, rowReach, shades, row, count);
+}
+
+void renderBallRowFoldedPlain(const SBallRow& line, const double* reach, const double* gain, double rowReach,
+                              const std::uint8_t* shades, std::uint32_t* row, int count) {
+    renderBallRowFolded(line, reach, gain, rowReach, shades, row, count);
+}
+
+#if defined(__x86_64__)
+// The same row on wider vectors where the processor has them. Fused multiply-adds stay off
+// (they are not in this target), so every product and sum rounds as on the plain way.
+[[gnu::target("avx2")]] void renderBallRowWide(const SBallRow& line, const double* reach, const double* gain,
+                                               double rowReach, const std::uint8_t* shades, std::uint32_t* row,
+                                               int count) {
+    renderBallRow(line, reach, gain, rowReach, shades, row, count);
+}
+
+[[gnu::target("avx2")]] void renderBallRowFoldedWide(const SBallRow& line, const double* reach, const double* gain,
+                                                     double rowReach, const std::uint8_t* shades, std::uint32_t* row,
+                                                     int count) {
+    renderBallRowFolded(line, reach, gain, rowReach, shades, row, count);
+}
+#endif
+
+BallRowRenderer ballRowRenderer(bool folded) {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return folded ? &renderBallRowFoldedWide : &renderBallRowWide;
+#endif
+    return folded ? &renderBallRowFoldedPlain : &renderBallRowPlain;
 }
 
 }  // namespace
@@ -72,13 +172,49 @@ void CHorizonBall::loadTexture() {
     for (int i = 0; i < kTextureSize; ++i)
         for (int j = 0; j < kTextureSize; ++j)
             texture[static_cast<std::size_t>(i) * kTextureSize + j] = ((i ^ j) & 16) ? 0xFFFFFFFFu : 0u;
-    std::FILE* file = openPodFileStream("art", "sphere.raw", "rb");
-    if (!file) return;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kBallTexels) * 3);
-    const std::size_t texels = std::fread(bytes.data(), 1, bytes.size(), file) / 3;
-    closePodFileStream(file);
-    for (std::size_t n = 0; n < texels; ++n)
-        texture[n] = (std::uint32_t{bytes[3 * n]} << 16) | (std::uint32_t{bytes[3 * n + 1]} << 8) | bytes[3 * n + 2];
+    if (std::FILE* file = openPodFileStream("art", "sphere.raw", "rb")) {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kBallTexels) * 3);
+        const std::size_t texels = std::fread(bytes.data(), 1, bytes.size(), file) / 3;
+        closePodFileStream(file);
+        for (std::size_t n = 0; n < texels; ++n)
+            texture[n] = (std::uint32_t{bytes[3 * n]} << 16) | (std::uint32_t{bytes[3 * n + 1]} << 8) | bytes[3 * n + 2];
+    }
+    rebuildTexelCodes();
+}
+
+// A byte a texel quarters what a frame fetches from a texture much larger than the cache.
+void CHorizonBall::rebuildTexelCodes() {
+    texelCodes_.clear();
+    palette_.clear();
+    shadedPalette_.clear();
+    std::vector<std::uint8_t> codes(texture.size());
+    std::unordered_map<std::uint32_t, std::uint8_t> known;
+    std::uint32_t lastTexel = 0;
+    std::uint8_t lastCode = 0;
+    for (std::size_t n = 0; n < texture.size(); ++n) {
+        const std::uint32_t texel = texture[n];
+        if (n > 0 && texel == lastTexel) {
+            codes[n] = lastCode;
+            continue;
+        }
+        auto found = known.find(texel);
+        if (found == known.end()) {
+            if (palette_.size() == 256) {
+                palette_.clear();
+                return;
+            }
+            found = known.emplace(texel, static_cast<std::uint8_t>(palette_.size())).first;
+            palette_.push_back(texel);
+        }
+        lastTexel = texel;
+        lastCode = codes[n] = found->second;
+    }
+    texelCodes_ = std::move(codes);
+    if (palette_.size() > (1u << kShadedColourBits)) return;
+    shadedPalette_.assign(std::size_t{256} << kShadedColourBits, 0);
+    for (std::uint32_t shade = 0; shade < 256; ++shade)
+        for (std::size_t code = 0; code < palette_.size(); ++code)
+            shadedPalette_[(shade << kShadedColourBits) | code] = shadeBallTexel(palette_[code], shade);
 }
 
 void CHorizonBall::setSize(int w, int h) {
@@ -90,10 +226,14 @@ void CHorizonBall::setSize(int w, int h) {
     const auto n = static_cast<std::size_t>(pixelCount);
     picture.assign(n, 0);
     rowTexels_.assign(static_cast<std::size_t>(width), 0);
+    rowColumns_.assign(static_cast<std::size_t>(width), 0);
+    rowRows_.assign(static_cast<std::size_t>(width), 0);
     xMap.assign(n, kBallOutside);
     yMap.assign(n, kBallOutside);
+    rebuildSpans();
     computeMap();
     shades.assign(n, 0);
+    rebuildShadeSpots();
     computeShading();
 }
 
@@ -118,28 +258,78 @@ void CHorizonBall::computeMap() {
     if (xMap.empty() || yMap.empty()) return;
     const int radius = std::min(width, height) / 2;
     const double f = distortion;
+    const int n = std::min(width, height);
     std::fill(xMap.begin(), xMap.end(), kBallOutside);
     std::fill(yMap.begin(), yMap.end(), kBallOutside);
+    columnReach_.resize(static_cast<std::size_t>(n));
+    rowReach_.resize(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) columnReach_[static_cast<std::size_t>(c)] = (c - radius) * xScale;
+    for (int k = 0; k < n; ++k) rowReach_[static_cast<std::size_t>(k)] = (k - radius) * yScale;
+    mapReach_ = 0;
     forEachBallPixel([&](int k, int c, double u, double s) {
         const double w = std::sqrt(std::max(0.0, 1.0 - u * u));
         const double g = (1.0 - f) - f * w * s;
         const std::size_t at = static_cast<std::size_t>(k) * width + c;
         xMap[at] = (c - radius) * xScale * g;
         yMap[at] = (k - radius) * yScale * g;
+        if (k < n && c < n) {
+            const SSpan& span = spans_[static_cast<std::size_t>(k)];
+            gains_[static_cast<std::size_t>(span.packed + c - span.first)] = g;
+            mapReach_ = std::max({mapReach_, std::fabs(xMap[at]), std::fabs(yMap[at])});
+        }
     });
-    rebuildSpans();
+    // A row below the centre whose gains equal, to the bit, those of its mirror above reads
+    // the mirror's: half the gains a frame fetches.
+    for (std::size_t k = 0; k < spans_.size(); ++k) {
+        SSpan& span = spans_[k];
+        span.gains = span.packed;
+        const auto mirror = static_cast<std::size_t>(2 * radius) - k;
+        if (static_cast<int>(k) <= radius || mirror >= k) continue;
+        const SSpan& above = spans_[mirror];
+        const auto count = static_cast<std::size_t>(span.end - span.first);
+        if (above.first != span.first || above.end != span.end || count == 0) continue;
+        if (std::memcmp(&gains_[static_cast<std::size_t>(above.packed)], &gains_[static_cast<std::size_t>(span.packed)],
+                        count * sizeof(double)) == 0)
+            span.gains = above.gains;
+    }
 }
 
+// The ball's pixels in the rendered square, a run on each row, and their packed places.
 void CHorizonBall::rebuildSpans() {
-    spans_.assign(static_cast<std::size_t>(height), SSpan{});
-    for (int k = 0; k < height; ++k) {
+    const int n = std::min(width, height);
+    spans_.assign(static_cast<std::size_t>(n), SSpan{});
+    forEachBallPixel([&](int k, int c, double, double) {
+        if (k >= n || c >= n) return;
         SSpan& span = spans_[static_cast<std::size_t>(k)];
-        for (int c = 0; c < width; ++c) {
-            if (isOutsideBall(xMap[static_cast<std::size_t>(k) * width + c])) continue;
-            if (span.end == 0) span.first = c;
-            span.end = c + 1;
-        }
+        if (span.end == 0) span.first = c;
+        span.end = c + 1;
+    });
+    std::int32_t packed = 0;
+    for (SSpan& span : spans_) {
+        span.packed = packed;
+        packed += span.end - span.first;
     }
+    gains_.assign(static_cast<std::size_t>(packed), 0.0);
+    packedShades_.assign(static_cast<std::size_t>(packed), 0);
+}
+
+// The light spot's distances depend on the size alone; only the noise and the levels change.
+void CHorizonBall::rebuildShadeSpots() {
+    shadeSpots_.clear();
+    const int radius = std::min(width, height) / 2;
+    const int n = std::min(width, height);
+    forEachBallPixel([&](int k, int c, double, double) {
+        const double dy = static_cast<double>(k - radius) / radius + 0.5;
+        const double dx = static_cast<double>(c - radius) / radius + 0.3;
+        SShadeSpot spot;
+        spot.at = static_cast<std::uint32_t>(static_cast<std::size_t>(k) * width + c);
+        if (k < n && c < n) {
+            const SSpan& span = spans_[static_cast<std::size_t>(k)];
+            spot.packed = span.packed + c - span.first;
+        }
+        spot.spotDistance = std::sqrt(dx * dx + dy * dy);
+        shadeSpots_.push_back(spot);
+    });
 }
 
 bool CHorizonBall::mapAt(int column, int row, double& mapX, double& mapY) const {
@@ -161,16 +351,18 @@ void CHorizonBall::computeShading() {
         noiseState_ = noiseState_ * 214013u + 2531011u;
         return static_cast<int>((noiseState_ >> 16) & 0x7FFF);
     };
-    const int radius = std::min(width, height) / 2;
-    forEachBallPixel([&](int k, int c, double, double) {
-        const double dy = static_cast<double>(k - radius) / radius + 0.5;
-        const double dx = static_cast<double>(c - radius) / radius + 0.3;
+    byteShades_ = true;
+    for (const SShadeSpot& spot : shadeSpots_) {
         const double noise = (nextNoise() / 32767.0 - 0.5) * noiseAmplitude;
-        int shade = static_cast<int>(255.0 - std::sqrt(dx * dx + dy * dy) * darkening + noise) - shadeOffset;
+        int shade = static_cast<int>(255.0 - spot.spotDistance * darkening + noise) - shadeOffset;
         if (shade < shadeFloor) shade = shadeFloor;
         if (shade > 255) shade = 255;
-        shades[static_cast<std::size_t>(k) * width + c] = shade;
-    });
+        shades[spot.at] = shade;
+        if (spot.packed < 0) continue;
+        // A floor set below 0 leaves shades a byte cannot hold: render then reads them whole.
+        if (shade < 0) byteShades_ = false;
+        packedShades_[static_cast<std::size_t>(spot.packed)] = static_cast<std::uint8_t>(shade);
+    }
 }
 
 void CHorizonBall::setBrightness(double level) {
@@ -183,7 +375,7 @@ void CHorizonBall::setBrightness(double level) {
 }
 
 void CHorizonBall::render(double pitch, double bank, double heading) {
-    if (picture.empty() || xMap.empty() || yMap.empty() || shades.empty()) return;
+    if (picture.empty() || xMap.empty() || yMap.empty() || shades.empty() || spans_.empty()) return;
     if (!std::isfinite(pitch) || !std::isfinite(bank) || !std::isfinite(heading)) return;
     constexpr double pi = std::numbers::pi;
     if (pitch > pi) pitch -= 2.0 * pi;
@@ -191,32 +383,95 @@ void CHorizonBall::render(double pitch, double bank, double heading) {
     const double u0 = (heading / pi + 1.0) * 256.0;
     const double v0 = (pitch / (pi / 2.0) + 1.0) * 256.0;
     const double cb = std::cos(b), sb = std::sin(b);
-    const int n = std::min(width, height);
-    // Local pointers: the stores into the picture could otherwise alias the vectors' own.
-    const double* const xs = xMap.data();
-    const double* const ys = yMap.data();
-    const std::int32_t* const shade = shades.data();
-    const std::uint32_t* const texels = texture.data();
+    // Every rotated coordinate lies within this of (u0, v0), rounding included.
+    const double reach = (std::fabs(cb) + std::fabs(sb)) * mapReach_ + 2.0;
+    const bool tabled = std::fabs(u0) + reach < kBallQuickReach && std::fabs(v0) + reach < kBallQuickReach &&
+                        reach < kBallWrapReach;
+    if (!tabled) {
+        renderRows(cb, sb, u0, v0, [](double tx, double ty) {
+            return static_cast<std::uint32_t>(ballTexelIndex(ty) * kTextureSize + ballTexelIndex(tx));
+        });
+        return;
+    }
+    // The wrap of each whole coordinate the frame can meet, looked up instead of two
+    // remainders a pixel.
+    const int lowColumn = static_cast<int>(std::floor(u0 - reach));
+    const int lowRow = static_cast<int>(std::floor(v0 - reach));
+    const auto columns = static_cast<std::size_t>(static_cast<int>(std::ceil(u0 + reach)) - lowColumn + 1);
+    const auto rows = static_cast<std::size_t>(static_cast<int>(std::ceil(v0 + reach)) - lowRow + 1);
+    columnWrap_.resize(columns);
+    rowWrap_.resize(rows);
+    for (std::size_t i = 0; i < columns; ++i)
+        columnWrap_[i] = static_cast<std::uint32_t>(ballQuickTexelIndex(lowColumn + static_cast<int>(i)));
+    for (std::size_t i = 0; i < rows; ++i)
+        rowWrap_[i] = static_cast<std::uint32_t>(ballQuickTexelIndex(lowRow + static_cast<int>(i)) * kTextureSize);
+    const std::uint32_t* const columnWrap = columnWrap_.data() - lowColumn;
+    const std::uint32_t* const rowWrap = rowWrap_.data() - lowRow;
+    if (shadedPalette_.empty() || !byteShades_) {
+        renderRows(cb, sb, u0, v0, [columnWrap, rowWrap](double tx, double ty) {
+            return rowWrap[static_cast<int>(ty)] + columnWrap[static_cast<int>(tx)];
+        });
+        return;
+    }
+    // The common frame: whole coordinates in one pass the compiler can run on vectors, then
+    // their texels already shaded from the table of every shade of every colour.
+    const double* const gains = gains_.data();
+    const double* const columnReach = columnReach_.data();
+    const std::uint8_t* const codes = texelCodes_.data();
+    const std::uint32_t* const shadedPalette = shadedPalette_.data();
+    const std::uint8_t* const packedShades = packedShades_.data();
     std::uint32_t* const out = picture.data();
-    // Every map entry is below the ball's radius in texels, so one test covers the frame.
-    const bool quick = std::fabs(u0) + std::fabs(v0) + 2.0 * n * std::max(xScale, yScale) < kBallQuickReach;
-    for (int k = 0; k < n; ++k) {
-        const SSpan span = spans_[static_cast<std::size_t>(k)];
-        const std::size_t row = static_cast<std::size_t>(k) * width;
-        const std::size_t end = row + static_cast<std::size_t>(std::min(span.end, n));
+    std::int32_t* const across = rowColumns_.data();
+    std::int32_t* const down = rowRows_.data();
+    SBallRow line{cb, sb, u0, v0, columnWrap, rowWrap, codes, shadedPalette, across, down};
+    static const BallRowRenderer tabledRow = ballRowRenderer(false), foldedRow = ballRowRenderer(true);
+    const int side = kTextureSize;
+    const bool folded = lowColumn > -side && lowRow > -side && lowColumn + static_cast<int>(columns) < 2 * side &&
+                        lowRow + static_cast<int>(rows) < 2 * side;
+    const BallRowRenderer renderRow = folded ? foldedRow : tabledRow;
+    for (std::size_t k = 0; k < spans_.size(); ++k) {
+        const SSpan span = spans_[k];
+        renderRow(line, columnReach + span.first, gains + span.gains, rowReach_[k], packedShades + span.packed,
+                  out + k * static_cast<std::size_t>(width) + span.first, span.end - span.first);
+    }
+}
+
+template <class Index>
+void CHorizonBall::renderRows(double cb, double sb, double u0, double v0, Index index) {
+    // Local pointers: the stores into the picture could otherwise alias the vectors' own.
+    const double* const gains = gains_.data();
+    const double* const columnReach = columnReach_.data();
+    const std::uint32_t* const texels = texture.data();
+    const std::uint8_t* const codes = texelCodes_.empty() ? nullptr : texelCodes_.data();
+    const std::uint32_t* const palette = palette_.data();
+    const std::uint8_t* const packedShades = packedShades_.data();
+    const std::int32_t* const shade = shades.data();
+    std::uint32_t* const out = picture.data();
+    std::uint32_t* const indices = rowTexels_.data();
+    for (std::size_t k = 0; k < spans_.size(); ++k) {
+        const SSpan span = spans_[k];
+        const double rowReach = rowReach_[k];
+        const int count = span.end - span.first;
+        const double* const gain = gains + span.gains;
+        const double* const reach = columnReach + span.first;
         // The texel indices of the row first, then the texels: the fetches, free of the
         // arithmetic, overlap one another.
-        std::uint32_t* const indices = rowTexels_.data();
-        const std::size_t first = row + static_cast<std::size_t>(span.first);
-        for (std::size_t at = first; at < end; ++at) {
-            const double mx = xs[at], my = ys[at];
-            const double tx = cb * mx - sb * my + u0, ty = sb * mx + cb * my + v0;
-            const int column = quick ? ballQuickTexelIndex(tx) : ballTexelIndex(tx);
-            const int texRow = quick ? ballQuickTexelIndex(ty) : ballTexelIndex(ty);
-            indices[at - first] = static_cast<std::uint32_t>(texRow * kTextureSize + column);
+        for (int j = 0; j < count; ++j) {
+            // The map entries exactly as computeMap forms them.
+            const double mx = reach[j] * gain[j], my = rowReach * gain[j];
+            indices[j] = index(cb * mx - sb * my + u0, sb * mx + cb * my + v0);
         }
-        for (std::size_t at = first; at < end; ++at)
-            out[at] = shadeBallTexel(texels[indices[at - first]], static_cast<std::uint32_t>(shade[at]));
+        std::uint32_t* const row = out + k * static_cast<std::size_t>(width) + span.first;
+        const std::uint8_t* const rowShades = packedShades + span.packed;
+        if (!byteShades_) {
+            const std::int32_t* const wide = shade + k * static_cast<std::size_t>(width) + span.first;
+            for (int j = 0; j < count; ++j)
+                row[j] = shadeBallTexel(codes ? palette[codes[indices[j]]] : texels[indices[j]], static_cast<std::uint32_t>(wide[j]));
+        } else if (codes) {
+            for (int j = 0; j < count; ++j) row[j] = shadeBallTexel(palette[codes[indices[j]]], rowShades[j]);
+        } else {
+            for (int j = 0; j < count; ++j) row[j] = shadeBallTexel(texels[indices[j]], rowShades[j]);
+        }
     }
 }
 

@@ -45,6 +45,7 @@ public:
     float distortion = 0.15f;
     std::int32_t width = 0, height = 0, pixelCount = 0, halfWidth = 0, halfHeight = 0;
     std::vector<std::uint32_t> picture;
+    // render reads what loadTexture, computeMap and computeShading make of these three.
     std::vector<std::uint32_t> texture;
     std::vector<double> xMap, yMap;
     std::vector<std::int32_t> shades;
@@ -52,16 +53,45 @@ public:
     double xScale = 100.0 / 33.0, yScale = 100.0 / 33.0;
 
 private:
-    // The ball's columns on each row, first and one past the last, for the render loop.
+    // The ball's columns on each row of the rendered square, first and one past the last, and
+    // where the row starts in the packed per-pixel tables and where render reads its gains.
     struct SSpan {
-        std::int32_t first = 0, end = 0;
+        std::int32_t first = 0, end = 0, packed = 0, gains = 0;
+    };
+    // A pixel computeShading visits, its distance from the light spot and its place in the
+    // packed shades (-1 outside the rendered square).
+    struct SShadeSpot {
+        std::uint32_t at = 0;
+        std::int32_t packed = -1;
+        double spotDistance = 0;
     };
     template <class Visit>
     void forEachBallPixel(Visit visit) const;
     void rebuildSpans();
+    void rebuildShadeSpots();
+    void rebuildTexelCodes();
+    // The picture's ball pixels; index gives a rotated coordinate's texel.
+    template <class Index>
+    void renderRows(double cb, double sb, double u0, double v0, Index index);
 
+    // What render reads, built with the maps, the shades and the texture: the map entries are
+    // the distortion gain times a column's and a row's reach (the product computeMap forms),
+    // so one double a pixel is fetched instead of two.
     std::vector<SSpan> spans_;
+    std::vector<double> gains_;
+    std::vector<double> columnReach_, rowReach_;
+    double mapReach_ = 0;  // the largest map entry's magnitude
+    std::vector<std::uint8_t> packedShades_;
+    bool byteShades_ = true;  // every packed shade within 0 to 255
+    std::vector<SShadeSpot> shadeSpots_;
+    // A texture of at most 256 colours is also kept as one byte a texel and its palette.
+    std::vector<std::uint8_t> texelCodes_;
+    std::vector<std::uint32_t> palette_;
+    std::vector<std::uint32_t> shadedPalette_;  // by shade, then colour; small palettes only
+    // A frame's texel column and row offset of each whole coordinate from its low end.
+    std::vector<std::uint32_t> columnWrap_, rowWrap_;
     std::vector<std::uint32_t> rowTexels_;  // render's texel indices of one row
+    std::vector<std::int32_t> rowColumns_, rowRows_;  // and its whole coordinates
     std::uint32_t noiseState_ = 0;
     std::uint32_t reseeds_ = 0;
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <numbers>
 #include <string>
@@ -83,6 +85,62 @@ TEST_F(HorizonBallTest, EveryBallPixelIsItsRotatedTexelShaded) {
             ASSERT_EQ(ball.pictureAt(c, r), shaded(fixtureTexel(row, column), ball.shades[r * 30 + c])) << c << "," << r;
         }
     EXPECT_GT(inside, 500) << "a disc of radius 15";
+}
+
+// The whole picture against the rotation worked out pixel by pixel from the maps and shades,
+// over textures of many colours and of few, sizes odd and wide, attitudes turned far round.
+TEST_F(HorizonBallTest, EveryPictureMatchesTheRotatedTexelsOverSizesAndAttitudes) {
+    const struct {
+        double pitch, bank, heading;
+    } attitudes[] = {{0.0, 0.0, 0.0},   {0.4, 0.7, -0.3},   {4.0, std::numbers::pi, 2.5},
+                     {-1.5, -2.9, 10.0}, {0.1, 1.0, 3.0e9}, {1.2, -0.6, -7.0e12}};
+    const struct {
+        int width, height;
+    } sizes[] = {{200, 200}, {64, 48}, {37, 53}, {3, 3}};
+    const auto check = [&](CHorizonBall& ball, const char* texture) {
+        for (const auto& a : attitudes) {
+            ball.render(a.pitch, a.bank, a.heading);
+            const double pitch = a.pitch > std::numbers::pi ? a.pitch - 2 * std::numbers::pi : a.pitch;
+            const double turn = -a.bank, u = (a.heading / std::numbers::pi + 1) * 256,
+                         v = (pitch / (std::numbers::pi / 2) + 1) * 256;
+            const auto wrap = [](double t) { return static_cast<int>(std::fmod(std::trunc(std::fabs(t)), kSide)); };
+            for (int r = 0; r < ball.height; ++r)
+                for (int c = 0; c < ball.width; ++c) {
+                    double mx = 0, my = 0;
+                    std::uint32_t want = 0;
+                    if (c < std::min(ball.width, ball.height) && r < std::min(ball.width, ball.height) &&
+                        ball.mapAt(c, r, mx, my)) {
+                        const int column = wrap(std::cos(turn) * mx - std::sin(turn) * my + u);
+                        const int row = wrap(std::sin(turn) * mx + std::cos(turn) * my + v);
+                        want = shaded(ball.texelAt(column, row), ball.shades[static_cast<std::size_t>(r) * ball.width + c]);
+                    }
+                    ASSERT_EQ(ball.pictureAt(c, r), want) << texture << " " << ball.width << "x" << ball.height << " at "
+                                                          << c << "," << r << " heading " << a.heading;
+                }
+        }
+    };
+    // Many colours, three colours as the sample art has, and the checkerboard of no file.
+    writeSphere(kSide * kSide);
+    CHorizonBall many;
+    std::vector<std::uint8_t> bands;
+    for (int n = 0; n < kSide * kSide; ++n) {
+        const int row = n / kSide;
+        const std::uint8_t colour[3][3] = {{58, 128, 204}, {140, 88, 44}, {240, 240, 236}};
+        const auto& pick = colour[(row % 10 == 0) ? 2 : (row < 256 ? 0 : 1)];
+        bands.insert(bands.end(), pick, pick + 3);
+    }
+    pbmfiles::writeBytes("art/sphere.raw", bands);
+    CHorizonBall few;
+    std::remove("art/sphere.raw");
+    CHorizonBall checkered;
+    for (const auto& size : sizes)
+        for (CHorizonBall* ball : {&many, &few, &checkered}) {
+            ball->setSize(size.width, size.height);
+            check(*ball, ball == &many ? "many" : ball == &few ? "few" : "checkerboard");
+            ball->setBrightness(0.37);
+            check(*ball, "dimmed");
+            ball->setBrightness(1.0);
+        }
 }
 
 TEST_F(HorizonBallTest, APitchPastPiIsTakenTheOtherWayRoundAndPiItselfIsNot) {
