@@ -77,6 +77,12 @@ TWIN_SYSTEMS = [
     ("genI", "bsup", "brake supply pressure", "OTHER", 7, ("bus1", "BUS"), []),
     ("annr", "mcau", "master caution", "OTHER", 7, ("bus1", "BUS"), []),
     ("lsst", "pnll", "panel light switch", "OTHER", 7, ("bus1", "BUS"), []),
+    # The upper panel's light switch steps this set: off, then the panel and flood lights on.
+    ("swst", "plsw", "panel and flood light selector", "SWITCH", 2, ("bus1", "BUS"),
+     ["\t\t<zero> -- Enable Zero Based Indexing --", "\t\t<sync> -- Sync Switch States --"]
+     + [line for unit in ("pnll", "flod") for line in
+        ["\t\t<smsg> -- Subsystem Message Data --", "\t\t" + BEGIN, "\t\t\t<grou>", "\t\t\t'%s'" % unit,
+         "\t\t\t<dtag>", "\t\t\t'stat'", "\t\t" + END]]),
     ("gear", "gear", "gear handle", "OTHER", 7, ("bus1", "BUS"), []),
 ]
 # Systems of a unit number or engine of their own (class tag, unit id, comment, hardware,

@@ -16,7 +16,7 @@ def obj(lines):
     return [BEGIN] + list(lines) + [END]
 
 
-def msg(group, dtag=None, unit=None, ident=None):
+def msg(group, dtag=None, unit=None, ident=None, hardware=None):
     lines = []
     if ident:
         lines += ["<id__>", "'%s'" % ident]
@@ -25,6 +25,8 @@ def msg(group, dtag=None, unit=None, ident=None):
         lines += ["<dtag>", "'%s'" % dtag]
     if unit:
         lines += ["<user>", "UNIT,%d" % unit]
+    if hardware:
+        lines += ["<user>", "HARDWARE,%s" % hardware]
     return obj(lines)
 
 
@@ -196,7 +198,8 @@ def fms_key_boxes():
 
 
 def fms():
-    body = image("t_fms.pbm") + ["<mesg>"] + msg("ufms") + area("scrn", FMS_SCREEN)
+    # The FMS answers only messages that name its hardware kind.
+    body = image("t_fms.pbm") + ["<mesg>"] + msg("ufms", hardware="OTHER") + area("scrn", FMS_SCREEN)
     boxes = fms_key_boxes()
     for tag in FMS_LINES:
         body += area(tag, boxes[tag], "t_fmsline.pbg")
@@ -492,7 +495,7 @@ def ball_and_needles():
 
 
 def switches_and_fire_panel():
-    light = (["<mesg>"] + msg("pnll", "incr") + ["<lmsg>"] + msg("pnll", "stat")
+    light = (["<mesg>"] + msg("plsw", "incr") + ["<lmsg>"] + msg("plsw", "indx")
              + ["<bmap>", "t_lssg.pbg", "0", "0"])
     rocker = (["<msg1>"] + msg("etrm", "trmU") + ["<msg2>"] + msg("etrm", "trmD") + ["<bmap>", "t_rock.pbg"]
               + area("one_", (0, 0, 15, 14), None, "Trim nose down") + area("two_", (0, 15, 15, 29), None,
