@@ -54,7 +54,8 @@ TWIN_SYSTEMS = [
     ("nvrt", "nvrt", "inverter: 115 V for the radar", "OTHER", 7, ("bus1", "BUS"), ["\t\t<volt> -- output (volts) --", "\t\t115."]),
     ("wrdr", "wrdr", "weather radar", "OTHER", 7, ("nvrt", "OTHER"), []),
     ("tdla", "tdla", "avionics on 2 s after the master", "OTHER", 7, ("bus1", "BUS"), ["\t\t<dlay> -- delay (s) --", "\t\t2."]),
-    ("tcas", "tcas", "traffic display", "OTHER", 7, ("radi", "RADIO"), []),
+    # Without a view range the display shows no traffic at all.
+    ("tcas", "tcas", "traffic display", "OTHER", 7, ("radi", "RADIO"), ["\t\t<vRng> -- View Range (nmi) --", "\t\t6"]),
     ("ufms", "ufms", "flight management system", "OTHER", 7, ("radi", "RADIO"), []),
     ("oxyg", "oxyg", "oxygen", "OTHER", 7, ("bus1", "BUS"), []),
     ("wipe", "wipe", "windscreen wipers", "OTHER", 7, ("bus1", "BUS"), []),
@@ -188,9 +189,11 @@ def twin_situation(default, traffic):
                            "Zylvane Zyltwin at Zylvane Valley, runway 24, the trainer parked on the apron")
     user = text.index("<_NFO>\nzylhawk.nfo\n<user>")
     text = text[:user] + text[user:].replace("zylhawk.nfo\n<user>\n", "zyltwin.nfo\n<user>\n" + ENGINES_RUNNING + MASTER_ON, 1)
-    # The tug stands by the trainer's start; the twin rolls out alone.
-    tug = text.index("<wobj>\ngvew\n")
-    text = text[:tug] + text[text.index("<endo>\n", tug) + len("<endo>\n"):]
+    # The tug stands by the trainer's start; the twin rolls out alone. The helicopter parked by
+    # the sling load goes too: the traffic around the twin is the trainer alone.
+    for kind in ("gvew", "heli"):
+        start = text.index("<wobj>\n%s\n" % kind)
+        text = text[:start] + text[text.index("<endo>\n", start) + len("<endo>\n"):]
     # The trainer of the traffic situation's apron, parked: no pilot, no plan.
     start = traffic.index("<wobj>\nplan\n<bgno>\n<_NFO>\nzylhawk.nfo\n<acid>")
     block = traffic[start:traffic.index("<plan>", start)]
