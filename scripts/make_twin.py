@@ -72,6 +72,7 @@ TWIN_SYSTEMS = [
     # What the instruments of the panels read.
     ("hifr", "hifr", "HF radio", "RADIO", 9, ("radi", "RADIO"), []),
     ("cnvd", "cnvd", "navigation display", "OTHER", 7, ("radi", "RADIO"), []),
+    ("ppfd", "ppfd", "primary flight display the EFIS panel sets", "OTHER", 7, ("radi", "RADIO"), []),
     ("sync", "sync", "propeller synchroniser", "OTHER", 7, ("bus1", "BUS"), []),
     ("fosm", "fosm", "fast/slow meter", "OTHER", 7, ("bus1", "BUS"), ["\t\t<wing> -- Wing Name --",
                                                                       "\t\tLeft Inner Wing"]),
