@@ -96,12 +96,23 @@ TWIN_UNITS = [
 ]
 
 
+def numbers(unit, engine):
+    """The description lines that give a subsystem its unit and engine numbers: the entry's
+    name only identifies it, and without these it is unit 1 on engine 1."""
+    lines = []
+    if unit > 1:
+        lines += ["\t\t<uNum> -- Unit Number --", "\t\t%d" % unit]
+    if engine > 1:
+        lines += ["\t\t<eNum> -- engine number --", "\t\t%d" % engine]
+    return lines
+
+
 def system_entry(tag, unit, comment, hardware, code, wired, extra, number=1, engine=0):
     lines = ["\t<subs> -- Subsystem Entry: %s --" % comment,
              "\t%s %s.%d.%d.%d.0.0.0.0.0" % (tag, unit, number, code, engine),
              "\t" + BEGIN, "\t\t<unId> -- Unit Id --", "\t\t" + unit, "\t\t<hwId> -- Hardware Type --",
              "\t\t" + hardware]
-    return lines + extra + wire(*wired) + ["\t" + END]
+    return lines + numbers(number, engine) + extra + wire(*wired) + ["\t" + END]
 
 
 def entries(text):
@@ -150,6 +161,8 @@ def twin_amp(trainer):
             # The right engine's gauge: unit 2 of the same class, on engine 2.
             second = list(block)
             second[1] = second[1].replace("%s.1.6.1." % head[0], "%s.2.6.2." % head[0])
+            last = max(i for i, l in enumerate(second) if l.startswith("\t<endo>"))
+            second[last:last] = numbers(2, 2)
             out += second
         if head[0] == "ngns":
             second = [l.replace("eng1", "eng2") for l in block]
