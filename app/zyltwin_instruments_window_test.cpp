@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/testing/program_window.h"
@@ -119,22 +120,22 @@ constexpr SClick kClicks[] = {{"xpdr", 158, 28, SDL_BUTTON_LEFT, "xpdr", "mods"}
 // What each click did.
 struct SClicked {
     SClick click;
-    double before = 0;
+    std::optional<double> before;
     SFrame frame;
     bool changedPixels = false, changedValue = false;
 };
 SClicked clicked[3];
 
-// The subsystem's answer to `k`'s data tag, an integer or a real one; -1 without an answer.
-double valueOf(const SClick& k) {
+// The subsystem's answer to `k`'s data tag, an integer or a real one; none without an answer.
+std::optional<double> valueOf(const SClick& k) {
     EventMessage message;
     message.dataType = msgtype::intType;
     message.group = makeTag(k.unit);
     message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(k.dataTag)));
     CVehicle* user = userVehicle();
-    if (!user) return -1;
+    if (!user) return std::nullopt;
     user->receiveMessage(kMessageGetData, message.group, message);
-    if (!message.responder) return -1;
+    if (!message.responder) return std::nullopt;
     return message.dataType == msgtype::real ? message.realValue() : message.intValue();
 }
 
@@ -149,7 +150,8 @@ void after(CCockpit& panel, SClicked& c) {
     const SClick& k = c.click;
     press(gaugeRect(panel, k.id), k.dx, k.dy, false, k.button);
     c.changedPixels = differing(c.frame, softwareFrame(true), gaugeRect(panel, k.id)) > 10;
-    c.changedValue = valueOf(k) != c.before;
+    const std::optional<double> now = valueOf(k);
+    c.changedValue = c.before && now && *now != *c.before;
 }
 
 void onUpperShell(const char* what) {
