@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/testing/program_window.h"
 #include "app/testing/twin_window.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitmanager.h"
+#include "cockpit/gauges/fmsgauge.h"
 #include "core/sim/vehicle.h"
+#include "core/systems/fms.h"
 
 namespace {
 
@@ -60,7 +63,7 @@ int savedFmsScreen(const std::string& twin) {
 constexpr int kPowerKeyX = 197, kPowerKeyY = 167;
 constexpr SRect kFmsScreen = {38, 8, 288, 128};
 
-enum : int { kFmsPress = 10, kFmsRelease = 12, kSelfTest = 40, kInit = 400 };
+enum : int { kFmsPress = 10, kFmsRelease = 12, kSelfTest = 40, kInit = 50 };
 
 bool selfTestLit = false, initFollowed = false;
 SFrame selfTest;
@@ -84,6 +87,9 @@ void onFmsShell(const char* what) {
         case kSelfTest:
             selfTest = softwareFrame(true);
             selfTestLit = greenPixels(selfTest, fmsScreen(*panel)) > 50;
+            // The self test's clock moved close to its end at once: a few frames finish it.
+            if (auto* gauge = program_window::panelGauge<CUniversalFMSGauge>(*panel, "ufms"); gauge && gauge->fms)
+                gauge->fms->stateTime = 6.4;
             break;
         case kInit:
             initFollowed = differing(selfTest, softwareFrame(true), fmsScreen(*panel)) > 50;
@@ -107,22 +113,36 @@ struct SClick {
     const char* unit;
     const char* dataTag;
 };
-constexpr SClick kClicks[] = {{"xpdr", 158, 28, SDL_BUTTON_RIGHT, "xpdr", "mode"},
+// The twin starts with the transponder knob at its top (ALT): the left click turns it down.
+constexpr SClick kClicks[] = {{"xpdr", 158, 28, SDL_BUTTON_LEFT, "xpdr", "mods"},
                               {"lssg", 10, 15, SDL_BUTTON_LEFT, "pnll", "stat"},
-                              {"apre", 111, 25, SDL_BUTTON_RIGHT, "afc1", "altp"}};
+                              {"apre", 111, 25, SDL_BUTTON_RIGHT, "afc1", "AltC"}};
 // What each click did.
 struct SClicked {
     SClick click;
-    std::int32_t before = 0;
+    std::optional<double> before;
     SFrame frame;
     bool changedPixels = false, changedValue = false;
 };
 SClicked clicked[3];
 
+// The subsystem's answer to `k`'s data tag, an integer or a real one; none without an answer.
+std::optional<double> valueOf(const SClick& k) {
+    EventMessage message;
+    message.dataType = msgtype::intType;
+    message.group = makeTag(k.unit);
+    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(k.dataTag)));
+    CVehicle* user = userVehicle();
+    if (!user) return std::nullopt;
+    user->receiveMessage(kMessageGetData, message.group, message);
+    if (!message.responder) return std::nullopt;
+    return message.dataType == msgtype::real ? message.realValue() : message.intValue();
+}
+
 void before(CCockpit& panel, SClicked& c, const SClick& k) {
     c.click = k;
     c.frame = softwareFrame(true);
-    c.before = program_window::subsystemInt(k.unit, k.dataTag, 0, false);
+    c.before = valueOf(k);
     press(gaugeRect(panel, k.id), k.dx, k.dy, true, k.button);
 }
 
@@ -130,7 +150,8 @@ void after(CCockpit& panel, SClicked& c) {
     const SClick& k = c.click;
     press(gaugeRect(panel, k.id), k.dx, k.dy, false, k.button);
     c.changedPixels = differing(c.frame, softwareFrame(true), gaugeRect(panel, k.id)) > 10;
-    c.changedValue = program_window::subsystemInt(k.unit, k.dataTag, 0, false) != c.before;
+    const std::optional<double> now = valueOf(k);
+    c.changedValue = c.before && now && *now != *c.before;
 }
 
 void onUpperShell(const char* what) {
@@ -170,15 +191,12 @@ int flyTheTwin(ShellTrace trace) {
 }
 
 TEST(ZyltwinInstrumentsWindow, TheFmsPowerKeyRunsTheSelfTestAndTheScreenIsSaved) {
-    GTEST_SKIP() << "the FMS face ('ufms', CUniversalFMSGauge) is still a recorded gauge that sends no keys";
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the program's window needs a display";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(flyTheTwin(onFmsShell)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ZyltwinInstrumentsWindow, TransponderKnobLightSwitchAndPreselectorAnswerClicksOnTheUpperPanel) {
-    GTEST_SKIP() << "the transponder head ('xpdr'), the light switch ('lssg') and the altitude preselector ('apre') "
-                    "are still recorded gauges that answer no clicks";
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the program's window needs a display";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(flyTheTwin(onUpperShell)), ::testing::ExitedWithCode(0), "");

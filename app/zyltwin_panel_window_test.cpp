@@ -191,7 +191,6 @@ TEST(ZyltwinPanelWindow, RadarWarmsUpAndTestsAndTheOxygenValveIsSaved) {
 }
 
 TEST(ZyltwinPanelWindow, TrafficDisplayDrawsTheTrainerOnTheApron) {
-    GTEST_SKIP() << "the situation's list of air vehicles, which the traffic panel scans, is never filled";
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the program's window needs a display";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(flyTheTwin(true)), ::testing::ExitedWithCode(0), "");

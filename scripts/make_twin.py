@@ -54,7 +54,8 @@ TWIN_SYSTEMS = [
     ("nvrt", "nvrt", "inverter: 115 V for the radar", "OTHER", 7, ("bus1", "BUS"), ["\t\t<volt> -- output (volts) --", "\t\t115."]),
     ("wrdr", "wrdr", "weather radar", "OTHER", 7, ("nvrt", "OTHER"), []),
     ("tdla", "tdla", "avionics on 2 s after the master", "OTHER", 7, ("bus1", "BUS"), ["\t\t<dlay> -- delay (s) --", "\t\t2."]),
-    ("tcas", "tcas", "traffic display", "OTHER", 7, ("radi", "RADIO"), []),
+    # Without a view range the display shows no traffic at all.
+    ("tcas", "tcas", "traffic display", "OTHER", 7, ("radi", "RADIO"), ["\t\t<vRng> -- View Range (nmi) --", "\t\t6"]),
     ("ufms", "ufms", "flight management system", "OTHER", 7, ("radi", "RADIO"), []),
     ("oxyg", "oxyg", "oxygen", "OTHER", 7, ("bus1", "BUS"), []),
     ("wipe", "wipe", "windscreen wipers", "OTHER", 7, ("bus1", "BUS"), []),
@@ -71,12 +72,19 @@ TWIN_SYSTEMS = [
     # What the instruments of the panels read.
     ("hifr", "hifr", "HF radio", "RADIO", 9, ("radi", "RADIO"), []),
     ("cnvd", "cnvd", "navigation display", "OTHER", 7, ("radi", "RADIO"), []),
+    ("ppfd", "ppfd", "primary flight display the EFIS panel sets", "OTHER", 7, ("radi", "RADIO"), []),
     ("sync", "sync", "propeller synchroniser", "OTHER", 7, ("bus1", "BUS"), []),
     ("fosm", "fosm", "fast/slow meter", "OTHER", 7, ("bus1", "BUS"), ["\t\t<wing> -- Wing Name --",
                                                                       "\t\tLeft Inner Wing"]),
     ("genI", "bsup", "brake supply pressure", "OTHER", 7, ("bus1", "BUS"), []),
     ("annr", "mcau", "master caution", "OTHER", 7, ("bus1", "BUS"), []),
     ("lsst", "pnll", "panel light switch", "OTHER", 7, ("bus1", "BUS"), []),
+    # The upper panel's light switch steps this set: off, then the panel and flood lights on.
+    ("swst", "plsw", "panel and flood light selector", "SWITCH", 2, ("bus1", "BUS"),
+     ["\t\t<zero> -- Enable Zero Based Indexing --", "\t\t<sync> -- Sync Switch States --"]
+     + [line for unit in ("pnll", "flod") for line in
+        ["\t\t<smsg> -- Subsystem Message Data --", "\t\t" + BEGIN, "\t\t\t<grou>", "\t\t\t'%s'" % unit,
+         "\t\t\t<dtag>", "\t\t\t'stat'", "\t\t" + END]]),
     ("gear", "gear", "gear handle", "OTHER", 7, ("bus1", "BUS"), []),
 ]
 # Systems of a unit number or engine of their own (class tag, unit id, comment, hardware,
@@ -88,12 +96,23 @@ TWIN_UNITS = [
 ]
 
 
+def numbers(unit, engine):
+    """The description lines that give a subsystem its unit and engine numbers: the entry's
+    name only identifies it, and without these it is unit 1 on engine 1."""
+    lines = []
+    if unit > 1:
+        lines += ["\t\t<uNum> -- Unit Number --", "\t\t%d" % unit]
+    if engine > 1:
+        lines += ["\t\t<eNum> -- engine number --", "\t\t%d" % engine]
+    return lines
+
+
 def system_entry(tag, unit, comment, hardware, code, wired, extra, number=1, engine=0):
     lines = ["\t<subs> -- Subsystem Entry: %s --" % comment,
              "\t%s %s.%d.%d.%d.0.0.0.0.0" % (tag, unit, number, code, engine),
              "\t" + BEGIN, "\t\t<unId> -- Unit Id --", "\t\t" + unit, "\t\t<hwId> -- Hardware Type --",
              "\t\t" + hardware]
-    return lines + extra + wire(*wired) + ["\t" + END]
+    return lines + numbers(number, engine) + extra + wire(*wired) + ["\t" + END]
 
 
 def entries(text):
@@ -142,6 +161,8 @@ def twin_amp(trainer):
             # The right engine's gauge: unit 2 of the same class, on engine 2.
             second = list(block)
             second[1] = second[1].replace("%s.1.6.1." % head[0], "%s.2.6.2." % head[0])
+            last = max(i for i, l in enumerate(second) if l.startswith("\t<endo>"))
+            second[last:last] = numbers(2, 2)
             out += second
         if head[0] == "ngns":
             second = [l.replace("eng1", "eng2") for l in block]
@@ -182,9 +203,11 @@ def twin_situation(default, traffic):
                            "Zylvane Zyltwin at Zylvane Valley, runway 24, the trainer parked on the apron")
     user = text.index("<_NFO>\nzylhawk.nfo\n<user>")
     text = text[:user] + text[user:].replace("zylhawk.nfo\n<user>\n", "zyltwin.nfo\n<user>\n" + ENGINES_RUNNING + MASTER_ON, 1)
-    # The tug stands by the trainer's start; the twin rolls out alone.
-    tug = text.index("<wobj>\ngvew\n")
-    text = text[:tug] + text[text.index("<endo>\n", tug) + len("<endo>\n"):]
+    # The tug stands by the trainer's start; the twin rolls out alone. The helicopter parked by
+    # the sling load goes too: the traffic around the twin is the trainer alone.
+    for kind in ("gvew", "heli"):
+        start = text.index("<wobj>\n%s\n" % kind)
+        text = text[:start] + text[text.index("<endo>\n", start) + len("<endo>\n"):]
     # The trainer of the traffic situation's apron, parked: no pilot, no plan.
     start = traffic.index("<wobj>\nplan\n<bgno>\n<_NFO>\nzylhawk.nfo\n<acid>")
     block = traffic[start:traffic.index("<plan>", start)]

@@ -16,7 +16,7 @@ def obj(lines):
     return [BEGIN] + list(lines) + [END]
 
 
-def msg(group, dtag=None, unit=None, ident=None):
+def msg(group, dtag=None, unit=None, ident=None, hardware=None):
     lines = []
     if ident:
         lines += ["<id__>", "'%s'" % ident]
@@ -25,6 +25,8 @@ def msg(group, dtag=None, unit=None, ident=None):
         lines += ["<dtag>", "'%s'" % dtag]
     if unit:
         lines += ["<user>", "UNIT,%d" % unit]
+    if hardware:
+        lines += ["<user>", "HARDWARE,%s" % hardware]
     return obj(lines)
 
 
@@ -196,7 +198,8 @@ def fms_key_boxes():
 
 
 def fms():
-    body = image("t_fms.pbm") + ["<mesg>"] + msg("ufms") + area("scrn", FMS_SCREEN)
+    # The FMS answers only messages that name its hardware kind.
+    body = image("t_fms.pbm") + ["<mesg>"] + msg("ufms", hardware="OTHER") + area("scrn", FMS_SCREEN)
     boxes = fms_key_boxes()
     for tag in FMS_LINES:
         body += area(tag, boxes[tag], "t_fmsline.pbg")
@@ -364,7 +367,7 @@ def gyro_slaving():
                            ("cw__", (34, 36, 59, 45), "Slew right"), ("mode", (64, 22, 86, 45), "Mode")):
         body += area(tag, box, None, text)
     body += ["<slvb>", "t_gslvann.pbg", "64", "4", "<ccwb>", "t_gslvslew.pbg", "6", "48", "<lrgb>", "240", "240",
-             "236"]
+             "236", "<nedl>", "t_gslvmeter.pbg", "8", "6"]
     return gauge("gslv", "gyro slaving", "gslv", (326, 8, 90, 60), body, "Gyro slaving")
 
 
@@ -385,13 +388,13 @@ def vertical_rate():
 def cabin_pressure():
     knob = (image("t_cprk.pbm", "imag") + ["<mesg>"] + msg("pzat") + ["<alti>", "0", "10000", "<rate>", "100",
                                                                       "2000", "<spac>", "1000"]
-            + ["<ofxy>", "10", "10"]
+            + ["<bmap>", "t_cabalt.pbg", "<ofxy>", "10", "10"]
             + area("cabn", (10, 10, 39, 39), None, "Cabin altitude")
             + area("knob", (60, 20, 79, 39), "t_cabrate.pbg", "Cabin rate"))
     dial = (image("t_cprs.pbm") + ["<mesg>"] + msg("pzat")
-            + ["<alti>"] + needle_object("gndl_long", 0, 20000, msg("pzat", "calt"), box=(600, 8, 101, 101))
-            + ["<rate>"] + needle_object("gndl_short", -2000, 2000, msg("pzat", "rate"), box=(600, 8, 101, 101))
-            + ["<diff>"] + needle_object("gndl_thin", 0, 10, msg("pzat", "diff"), box=(600, 8, 101, 101)))
+            + ["<alti>"] + needle_object("gndl_long", 0, 20000, msg("pzat", "cAlt"), box=(600, 8, 101, 101))
+            + ["<rate>"] + needle_object("gndl_short", -2000, 2000, msg("pzat", "cRat"), box=(600, 8, 101, 101))
+            + ["<diff>"] + needle_object("gndl_thin", 0, 10, msg("pzat", "difP"), box=(600, 8, 101, 101)))
     return (gauge("cprk", "cabin pressure knobs", "cprk", (430, 66, 120, 60), knob, "Cabin pressure controller")
             + gauge("cprs", "cabin altitude, rate and differential", "cprs", (600, 8, 101, 101), dial,
                     "Cabin pressure"))
@@ -406,12 +409,12 @@ def readouts():
     fan = (["<mesg>"] + msg("sync") + ["<bmap>", "t_syncfan.pbg", "13", "4"] + image("t_sync.pbm", "imag"))
     brake = (image("t_brake.pbm")
              + ["<ndl1>"] + needle_object("gndl_short", 0, 1, msg("brak", "left"), box=(830, 8, 101, 101))
-             + ["<ndl2>"] + needle_object("gndl_short", 0, 1, msg("brak", "rght"), box=(830, 8, 101, 101))
+             + ["<ndl2>"] + needle_object("gndl_short", 0, 1, msg("brak", "righ"), box=(830, 8, 101, 101))
              + area("left", (10, 30, 45, 70), None, "Left brake pressure")
              + area("rght", (56, 30, 91, 70), None, "Right brake pressure")
              + area("supp", (47, 80, 53, 95), "t_brakesupp.pbg", "Brake supply pressure")
-             + ["<mnmx>", "0", "4000", "<smsg>"] + msg("bsup", "Indn"))
-    digits = (image("t_drog.pbm") + ["<mesg>"] + msg("tasd", "tas_") + ["<bmap>", "t_digday.pbg", "<nbmp>",
+             + ["<mnmx>", "0", "4000", "<smsg>"] + msg("bsup", "indn"))
+    digits = (image("t_drog.pbm") + ["<mesg>"] + msg("SPED", "ktas") + ["<bmap>", "t_digday.pbg", "<nbmp>",
                                                                          "t_dignight.pbg", "<nbak>",
                                                                          "t_dignbak.pbm", "0", "0",
                                                                          "<just>", "RIGHT", "<dfmt>", "%3.0f"])
@@ -484,15 +487,15 @@ def ball_and_needles():
         n1 += gauge("n1ng", "engine %d N1" % engine, "n1g%d" % engine, (8 + (engine - 1) * 110, 250, 101, 101),
                     body, "Engine %d N1" % engine)
     aoa = (image("t_aoa.pbm") + ["<mesg>"] + msg("fosm")
-           + ["<ndl1>"] + needle_object("gndl_long", -1, 1, msg("fosm", "fsm_"), box=(230, 250, 101, 101))
-           + ["<ndl2>"] + needle_object("gndl_thin", -1, 1, msg("fosm", "ref_"), box=(230, 250, 101, 101))
+           + ["<ndl1>"] + needle_object("gndl_long", -1, 1, msg("fosm", "lftR"), box=(230, 250, 101, 101))
+           + ["<ndl2>"] + needle_object("gndl_thin", -1, 1, msg("fosm", "spdR"), box=(230, 250, 101, 101))
            + area("knob", (80, 80, 97, 97), "t_n1knob.pbg", "Reference speed"))
     return (gauge("hbal", "horizon ball", "hbal", (340, 250, 120, 120), ball, "Attitude")
             + n1 + gauge("aoan", "angle of attack", "aoan", (230, 250, 101, 101), aoa, "Angle of attack"))
 
 
 def switches_and_fire_panel():
-    light = (["<mesg>"] + msg("pnll", "incr") + ["<lmsg>"] + msg("pnll", "stat")
+    light = (["<mesg>"] + msg("plsw", "incr") + ["<lmsg>"] + msg("plsw", "indx")
              + ["<bmap>", "t_lssg.pbg", "0", "0"])
     rocker = (["<msg1>"] + msg("etrm", "trmU") + ["<msg2>"] + msg("etrm", "trmD") + ["<bmap>", "t_rock.pbg"]
               + area("one_", (0, 0, 15, 14), None, "Trim nose down") + area("two_", (0, 15, 15, 29), None,
@@ -517,7 +520,7 @@ def preselector_and_efis():
            + ["<ceil>", "40000", "<zero>", "t_drumzero.pbm", "<digi>", "t_drumdigit.pbm", "<fdig>",
               "t_drumfirst.pbm", "<thou>", "18", "4", "<hund>", "30", "4", "<ones>", "42", "4", "<dspc>", "12",
               "<zspc>", "12"])
-    efis = image("t_pefs.pbm") + ["<navm>"] + msg("cnvd")
+    efis = image("t_pefs.pbm") + ["<pfdm>"] + msg("ppfd") + ["<navm>"] + msg("cnvd")
     for k, tag in enumerate(("dh__", "brt_", "crs_", "hdg_", "hsi_", "arc_", "nav_", "rgup", "rgdn", "nav1",
                              "nav2", "1-2_")):
         left = 4 + k * 24

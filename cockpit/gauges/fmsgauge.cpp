@@ -84,6 +84,10 @@ int CUniversalFMSGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t
     return 0;
 }
 
+// The panel offers a held button to the gauge under the pointer every frame: one press is one
+// key, however long it is held.
+int CUniversalFMSGauge::mouseDrag(std::int32_t, std::int32_t, std::int32_t) { return 0; }
+
 void CUniversalFMSGauge::showHelp(int px, int py) {
     StringSB text;
     for (const CClickArea& each : areas) {

@@ -36,6 +36,8 @@ public:
     void findArtFiles(StringList& list) override;
     // Every key under the point sends its event; never captured.
     int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
+    // A held key repeats nothing.
+    int mouseDrag(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
 
     CClickArea& screenArea() { return areas[0]; }
 

@@ -124,6 +124,17 @@ TEST_F(FmsGaugeTest, EachKeyAreaSendsItsOwnEventAndNoneIsCaptured) {
     EXPECT_TRUE(fms.keys.empty()) << "the screen is no key";
 }
 
+TEST_F(FmsGaugeTest, AHeldKeySendsOnlyItsPress) {
+    auto g = gauge();
+    const auto [px, py] = fmsKeyPoint(24);  // 'dim_', the power key: a repeat would turn it off again
+    g->mouseDown(px, py, 1, nullptr);
+    // The panel's hold path (the gauge under a held button, captured or not) and its release.
+    for (int frame = 0; frame < 3; ++frame) g->mouseDragEntry(px, py, 1);
+    g->mouseUpEntry(px, py, 1);
+    ASSERT_EQ(fms.keys.size(), 1u);
+    EXPECT_EQ(fms.keys[0], fmsExpectedKey(24));
+}
+
 TEST_F(FmsGaugeTest, OverlappingKeysAllSendInTheirOrder) {
     std::string body = fmsBody(240, 110);
     // 'entr' and 'Z___' again over 'l1__'.

@@ -466,9 +466,16 @@ int CFMSys::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         }
         case makeTag("brit"): {
-            char level = 0;
-            stream.readChar(level);
-            brightness = static_cast<std::uint8_t>(level);
+            // One byte in a binary stream; its number in a text one.
+            if (stream.isText()) {
+                std::int32_t level = 0;
+                stream.readInt(level);
+                brightness = static_cast<std::uint8_t>(std::clamp(level, 0, 255));
+            } else {
+                char level = 0;
+                stream.readChar(level);
+                brightness = static_cast<std::uint8_t>(level);
+            }
             return kHandled;
         }
         default:
@@ -489,11 +496,11 @@ void CFMSys::writeBody(CStream& stream) {
     stream.writeTag("sttt", "-- state time --");
     stream.writeFloat(static_cast<float>(stateTime));
     stream.writeTag("brit", "-- brightness --");
-    // A byte that ends a line would cut a text stream's value line in two; only the power-up
-    // ramp passes 10 and 13, so those are written one step brighter.
-    char level = static_cast<char>(brightness);
-    if (stream.isText() && (level == '\n' || level == '\r')) ++level;
-    stream.writeChar(level);
+    // The raw byte would leave a text line empty when dark, or cut it in two at 10 and 13.
+    if (stream.isText())
+        stream.writeInt(brightness);
+    else
+        stream.writeChar(static_cast<char>(brightness));
 }
 
 CFMSys* CFMSys::clone() const {

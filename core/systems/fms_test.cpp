@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -273,16 +275,22 @@ TEST(FmsState, SavedStateReadsBackAndAnUnknownScreenShowsTheInitPage) {
     EXPECT_EQ(back.brightness, 223);
     EXPECT_FLOAT_EQ(static_cast<float>(back.stateTime), 0.25f);
 
-    // The brightness is one byte on its line: off (an empty line) and the line-end byte the
-    // power-up ramp passes read back without disturbing the tags around them.
-    for (const auto& [level, expected] : {std::pair{0, 0}, {10, 11}, {13, 14}, {255, 255}}) {
+    // The brightness is its number on its line: off, the line-end bytes the power-up ramp
+    // passes and full read back exactly, without disturbing the tags around them.
+    for (const auto& [level, expected] : {std::pair{0, 0}, {10, 10}, {13, 13}, {255, 255}}) {
         CFMSys written;
         written.brightness = static_cast<std::uint8_t>(level);
         written.screen = CFMSys::kNav;
         CMemoryStream text(1u << 16, "levl", 1, CStream::kTextMode);
         written.writeTo(text, nullptr, nullptr);
+        const std::string writtenText(text.getData(), text.tell());
+        const std::size_t line = writtenText.find('\n', writtenText.find("<brit>"));
+        ASSERT_NE(line, std::string::npos);
+        EXPECT_EQ(std::atoi(writtenText.c_str() + line + 1), level);
+        const std::size_t value = writtenText.find_first_not_of(" \t", line + 1);
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(writtenText[value]))) << "never an empty line";
         CFMSys read;
-        readText(read, std::string(text.getData(), text.tell()), "levl");
+        readText(read, writtenText, "levl");
         EXPECT_EQ(read.brightness, expected) << level;
         EXPECT_EQ(read.screen, CFMSys::kNav) << level;
     }
