@@ -20,6 +20,12 @@ inline CClickArea* firstAreaAt(std::initializer_list<CClickArea*> areas, std::in
     return nullptr;
 }
 
+// The cursor of the first area under the point, else the gauge's own.
+inline int setAreaCursor(CGauge& gauge, std::initializer_list<CClickArea*> areas, std::int32_t px, std::int32_t py) {
+    if (CClickArea* area = firstAreaAt(areas, px, py)) return area->setCursor(&gauge);
+    return gauge.CGauge::setCursor(px, py);
+}
+
 // The help text of the first area under the point that has one, as the single line of the
 // gauge's help box; 0 when no area has one there.
 inline int showAreaHelp(CGauge& gauge, std::initializer_list<CClickArea*> areas, std::int32_t px, std::int32_t py) {

@@ -76,11 +76,6 @@ void readPlace(CStream& stream, SNavGpsLight& light) {
     stream.readInt(light.y);
 }
 
-int areaCursor(CGauge& gauge, std::initializer_list<CClickArea*> areas, std::int32_t px, std::int32_t py) {
-    if (CClickArea* area = firstAreaAt(areas, px, py)) return area->setCursor(&gauge);
-    return gauge.CGauge::setCursor(px, py);
-}
-
 }  // namespace
 
 // ---- shared ----
@@ -172,7 +167,7 @@ void CRoverazNavGpsPanelGauge::showHelp(int px, int py) {
 }
 
 int CRoverazNavGpsPanelGauge::setCursor(std::int32_t px, std::int32_t py) {
-    return areaCursor(*this, {&navButton, &aprButton, &crsButton, &msgButton, &yawButton}, px, py);
+    return setAreaCursor(*this, {&navButton, &aprButton, &crsButton, &msgButton, &yawButton}, px, py);
 }
 
 void CRoverazNavGpsPanelGauge::setBrightness(float level) {
@@ -243,7 +238,7 @@ void CZylhawkNavGpsPanelGauge::showHelp(int px, int py) {
 }
 
 int CZylhawkNavGpsPanelGauge::setCursor(std::int32_t px, std::int32_t py) {
-    return areaCursor(*this, {&navButton, &aprButton}, px, py);
+    return setAreaCursor(*this, {&navButton, &aprButton}, px, py);
 }
 
 // The trainer's lights keep the brightness they were loaded with.

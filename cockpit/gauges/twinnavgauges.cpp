@@ -65,12 +65,6 @@ void readFrameSet(SGaugeFrameSet& frames, CStream& stream) {
     frames.y = twinNavClamp(frames.y);
 }
 
-// The cursor of the first area under the point, else the gauge's own.
-int setAreaCursor(CGauge& gauge, std::initializer_list<CClickArea*> list, int px, int py) {
-    if (CClickArea* area = firstAreaAt(list, px, py)) return area->setCursor(&gauge);
-    return gauge.CGauge::setCursor(px, py);
-}
-
 std::uint32_t mouseNowMs() { return situation ? static_cast<std::uint32_t>(situation->clockMs()) : 0; }
 unsigned doubleClickMs() {
     return situation && situation->mouseDevice ? situation->mouseDevice->doubleClickTime() : 500;
