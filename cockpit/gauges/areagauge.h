@@ -52,15 +52,20 @@ inline void drawAreaFrame(const CClickArea& area, std::int64_t x, std::int64_t y
         area.drawFrame(sx, sy, frame);
 }
 
-// Reads the area named by the tag, its rectangle kept within `reach` so that sums with the
-// gauge's place stay in range; false when no area has that name.
+// Reads the area, its rectangle kept within `reach` so that sums with the gauge's place stay
+// in range.
+inline void readAreaWithin(CClickArea& area, CStream& stream, std::int32_t reach) {
+    area.readFrom(stream, 1);
+    for (std::int32_t* v : {&area.left, &area.top, &area.right, &area.bottom})
+        *v = *v < -reach ? -reach : *v > reach ? reach : *v;
+}
+
+// Reads the area named by the tag, kept within `reach`; false when no area has that name.
 inline bool readNamedArea(CClickArea* areas, int count, const char* tagText, CStream& stream, std::int32_t reach) {
     const std::uint32_t tag = makeTag(tagText);
     for (int i = 0; i < count; ++i) {
         if (tag != makeTag(areas[i].name)) continue;
-        areas[i].readFrom(stream, 1);
-        for (std::int32_t* v : {&areas[i].left, &areas[i].top, &areas[i].right, &areas[i].bottom})
-            *v = *v < -reach ? -reach : *v > reach ? reach : *v;
+        readAreaWithin(areas[i], stream, reach);
         return true;
     }
     return false;

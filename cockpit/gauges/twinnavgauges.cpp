@@ -48,15 +48,6 @@ constexpr double kPi = 3.14159265358979323846;
 
 std::int32_t twinNavClamp(std::int32_t v) { return std::clamp(v, -kTwinNavReach, kTwinNavReach); }
 
-void clampTwinNavArea(CClickArea& area) {
-    for (std::int32_t* v : {&area.left, &area.top, &area.right, &area.bottom}) *v = twinNavClamp(*v);
-}
-
-void readTwinNavArea(CClickArea& area, CStream& stream) {
-    area.readFrom(stream, 1);
-    clampTwinNavArea(area);
-}
-
 void readFrameSet(SGaugeFrameSet& frames, CStream& stream) {
     stream.readString(frames.name);
     stream.readInt(frames.x);
@@ -185,10 +176,10 @@ int CRMINeedleGauge::handleTag(const char* tagText, CStream& stream) {
             readFrameSet(vorAnnunciator, stream);
             return kHandled;
         case makeTag("lbtn"):
-            readTwinNavArea(leftButton, stream);
+            readAreaWithin(leftButton, stream, kTwinNavReach);
             return kHandled;
         case makeTag("rbtn"):
-            readTwinNavArea(rightButton, stream);
+            readAreaWithin(rightButton, stream, kTwinNavReach);
             return kHandled;
         default:
             return readPictureOrGaugeTag(*this, tagText, stream);
