@@ -74,7 +74,11 @@ constexpr const char* kAdfButtons[] = {"stor", "xfer", "test", "mode", "tune"};
 
 CLedRadioHead::CLedRadioHead(const char* const* names, int areaCount, int digitCount, const char* const* buttons,
                              int buttonCount, int offsetCount, std::uint32_t advanceKey)
-    : areaCount_(areaCount), digitCount_(digitCount), buttonCount_(buttonCount), offsetCount_(offsetCount) {
+    : areaCount_(areaCount),
+      digitCount_(digitCount),
+      buttonCount_(buttonCount),
+      offsetCount_(offsetCount),
+      advanceKey_(advanceKey) {
     for (int i = 0; i < areaCount; ++i) std::memcpy(areas[i].name, names[i], 4);
     for (int i = 0; i < buttonCount; ++i) buttons_[i] = areaNamed(buttons[i]);
     holdBindings->bind(advanceKey, &ledAdvanceKey);
@@ -174,6 +178,19 @@ void CLedRadioHead::beginEntry() {
     std::fill(std::begin(digitHighlight), std::end(digitHighlight), kPlain);
     digitHighlight[0] = kSelected;
     timer = kEntryTime;
+}
+
+void CLedRadioHead::advanceSelectedDigit() {
+    holdBindings->releaseKey(advanceKey_);
+    timer = kEntryTime;
+    // The selection moves along the first row, as wide as half the digits.
+    const int rowDigits = digitCount_ / 2;
+    for (int d = 0; d < rowDigits; ++d) {
+        if (digitHighlight[d] != kSelected) continue;
+        digitHighlight[d] = kPlain;
+        digitHighlight[(d + 1) % rowDigits] = kSelected;
+        return;
+    }
 }
 
 void CLedRadioHead::stopHold() {
@@ -356,17 +373,6 @@ void CGenericTransponderGauge::stepSelected(bool up) {
 void CGenericTransponderGauge::incrementSelectedDigit() { stepSelected(true); }
 void CGenericTransponderGauge::decrementSelectedDigit() { stepSelected(false); }
 
-void CGenericTransponderGauge::advanceSelectedDigit() {
-    holdBindings->releaseKey(makeTag("atns"));
-    timer = kEntryTime;
-    for (int d = 0; d < 4; ++d) {
-        if (digitHighlight[d] != kSelected) continue;
-        digitHighlight[d] = kPlain;
-        digitHighlight[(d + 1) % 4] = kSelected;
-        return;
-    }
-}
-
 void CGenericTransponderGauge::enterTypedDigit() {
     timer = kEntryTime;
     const int digit = typedDigit();
@@ -512,40 +518,20 @@ void CGenericADFRadioGauge::startHold() {
     entryPosition = firstEntryPosition();
 }
 
-void CGenericADFRadioGauge::incrementSelectedDigit() {
-    holdBindings->releaseKey(kIncrementKey);
+void CGenericADFRadioGauge::stepSelected(bool up) {
+    holdBindings->releaseKey(up ? kIncrementKey : kDecrementKey);
     timer = kEntryTime;
     if (!adf) return;
     for (int row = 0; row < 2; ++row)
         for (int d = 0; d < 5; ++d)
             if (digitHighlight[row * 5 + d] == kSelected) {
-                stepDigit(row, d + 1, true);
+                stepDigit(row, d + 1, up);
                 break;
             }
 }
 
-void CGenericADFRadioGauge::decrementSelectedDigit() {
-    holdBindings->releaseKey(kDecrementKey);
-    timer = kEntryTime;
-    if (!adf) return;
-    for (int row = 0; row < 2; ++row)
-        for (int d = 0; d < 5; ++d)
-            if (digitHighlight[row * 5 + d] == kSelected) {
-                stepDigit(row, d + 1, false);
-                break;
-            }
-}
-
-void CGenericADFRadioGauge::advanceSelectedDigit() {
-    holdBindings->releaseKey(makeTag("aadf"));
-    timer = kEntryTime;
-    for (int d = 0; d < 5; ++d) {
-        if (digitHighlight[d] != kSelected) continue;
-        digitHighlight[d] = kPlain;
-        digitHighlight[(d + 1) % 5] = kSelected;
-        return;
-    }
-}
+void CGenericADFRadioGauge::incrementSelectedDigit() { stepSelected(true); }
+void CGenericADFRadioGauge::decrementSelectedDigit() { stepSelected(false); }
 
 void CGenericADFRadioGauge::enterTypedDigit() {
     timer = kEntryTime;

@@ -46,7 +46,8 @@ public:
     virtual void checkDoubleClick(CClickArea* area);
     virtual void incrementSelectedDigit() = 0;
     virtual void decrementSelectedDigit() = 0;
-    virtual void advanceSelectedDigit() = 0;
+    // The selection one digit on along the first row, round to its first.
+    virtual void advanceSelectedDigit();
     virtual void enterTypedDigit() = 0;
     // Digit 1 to the head's count.
     virtual void setDigitHighlight(int digit, std::uint8_t state);
@@ -95,6 +96,7 @@ protected:
     CClickArea* buttons_[5] = {};
     int buttonCount_;
     int offsetCount_;
+    std::uint32_t advanceKey_;
 };
 
 class CGenericTransponderGauge : public CLedRadioHead {
@@ -114,7 +116,6 @@ public:
 
     void incrementSelectedDigit() override;
     void decrementSelectedDigit() override;
-    void advanceSelectedDigit() override;
     void enterTypedDigit() override;
 
     CRadio* radio() const override;
@@ -146,7 +147,6 @@ public:
 
     void incrementSelectedDigit() override;
     void decrementSelectedDigit() override;
-    void advanceSelectedDigit() override;
     void enterTypedDigit() override;
 
     CRadio* radio() const override;
@@ -159,4 +159,6 @@ private:
     void drawRow(int row);
     // Digit 1 to 5 of a row (0 active, 1 standby).
     void stepDigit(int row, int digit, bool up);
+    // The selected digit of each row up or down one.
+    void stepSelected(bool up);
 };
