@@ -10,6 +10,8 @@
 #include "cockpit/gauges/bitmapgauge.h"
 #include "cockpit/gauges/screenpoint.h"
 #include "core/base/stream.h"
+#include "core/input/mouse.h"
+#include "core/sim/situation.h"
 #include "engine/bitfont.h"
 #include "support/tag.h"
 
@@ -18,6 +20,17 @@ inline CClickArea* firstAreaAt(std::initializer_list<CClickArea*> areas, std::in
     for (CClickArea* area : areas)
         if (area->contains(px, py)) return area;
     return nullptr;
+}
+
+// True when this press on the area follows the last press, on the same area, within the
+// mouse's double-click time (500 ms without a mouse); the press is remembered as the last.
+inline bool isSecondPress(CClickArea* area, CClickArea*& lastArea, std::uint32_t& lastTimeMs) {
+    const std::uint32_t now = situation ? static_cast<std::uint32_t>(situation->clockMs()) : 0;
+    const unsigned limit = situation && situation->mouseDevice ? situation->mouseDevice->doubleClickTime() : 500;
+    const bool second = area == lastArea && now - lastTimeMs <= limit;
+    lastArea = area;
+    lastTimeMs = now;
+    return second;
 }
 
 // The cursor of the first area under the point, else the gauge's own.

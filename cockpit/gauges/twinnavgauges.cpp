@@ -15,7 +15,6 @@
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
-#include "core/input/mouse.h"
 #include "core/math/angles.h"
 #include "core/math/filters.h"
 #include "core/navdb/navaid.h"
@@ -23,7 +22,6 @@
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/systems/directionalgyro.h"
 #include "engine/bitfont.h"
@@ -54,11 +52,6 @@ void readFrameSet(SGaugeFrameSet& frames, CStream& stream) {
     stream.readInt(frames.y);
     frames.x = twinNavClamp(frames.x);
     frames.y = twinNavClamp(frames.y);
-}
-
-std::uint32_t mouseNowMs() { return situation ? static_cast<std::uint32_t>(situation->clockMs()) : 0; }
-unsigned doubleClickMs() {
-    return situation && situation->mouseDevice ? situation->mouseDevice->doubleClickTime() : 500;
 }
 
 std::int32_t gaugeLeft(const CGauge& g) { return twinNavClamp(g.x) + twinNavClamp(g.drawOffsetX); }
@@ -551,10 +544,7 @@ void CVerticalRateAltGauge::drawNeedles() {
 }
 
 void CVerticalRateAltGauge::checkDoubleClick(CClickArea* area) {
-    const std::uint32_t now = mouseNowMs();
-    if (area == lastPressedArea && now - lastPressTime <= doubleClickMs()) toggleDisplayMode(area);
-    lastPressedArea = area;
-    lastPressTime = now;
+    if (isSecondPress(area, lastPressedArea, lastPressTime)) toggleDisplayMode(area);
 }
 
 void CVerticalRateAltGauge::toggleDisplayMode(CClickArea* area) {

@@ -7,12 +7,10 @@
 #include "core/base/framestep.h"
 #include "core/base/stream.h"
 #include "core/input/controls.h"
-#include "core/input/mouse.h"
 #include "core/object/registry.h"
 #include "core/radio/adf.h"
 #include "core/radio/transponder.h"
 #include "core/radio/vehicleradios.h"
-#include "core/sim/situation.h"
 #include "engine/bitfont.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -219,11 +217,7 @@ int CLedRadioHead::typedDigit() {
 }
 
 void CLedRadioHead::checkDoubleClick(CClickArea* area) {
-    const std::uint32_t now = situation ? static_cast<std::uint32_t>(situation->clockMs()) : 0;
-    const unsigned limit = situation && situation->mouseDevice ? situation->mouseDevice->doubleClickTime() : 500;
-    if (area == lastPressedArea && now - lastPressTime <= limit) doubleClick(area);
-    lastPressedArea = area;
-    lastPressTime = now;
+    if (isSecondPress(area, lastPressedArea, lastPressTime)) doubleClick(area);
 }
 
 // ---- CGenericTransponderGauge ----
