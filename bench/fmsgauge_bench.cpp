@@ -21,22 +21,16 @@ namespace fmsgauge_bench {
 
 constexpr int kGaugeX = 100, kGaugeY = 50, kGaugeW = 300, kGaugeH = 330;
 
-const char* const kKeys[63] = {
-    "l1__", "l2__", "l3__", "l4__", "l5__", "r1__", "r2__", "r3__", "r4__", "r5__", "data", "nav_", "vnav",
-    "dto_", "list", "prev", "fuel", "fpl_", "perf", "tune", "menu", "next", "back", "msg_", "dim_", "+-__",
-    "entr", "1___", "2___", "3___", "4___", "5___", "6___", "7___", "8___", "9___", "0___", "A___", "B___",
-    "C___", "D___", "E___", "F___", "G___", "H___", "I___", "J___", "K___", "L___", "M___", "N___", "O___",
-    "P___", "Q___", "R___", "S___", "T___", "U___", "V___", "W___", "X___", "Y___", "Z___"};
-
-// A 240 x 110 screen at the top and the keys as 18-pixel caps of two frames in rows below it.
-std::string fmsPanelBody() {
+// A 240 x 110 screen at the top and the gauge's keys as 18-pixel caps of two frames in rows
+// below it.
+std::string fmsPanelBody(const CUniversalFMSGauge& gauge) {
     std::string body = "<size>\n" + std::to_string(kGaugeX) + "\n" + std::to_string(kGaugeY) + "\n" +
                        std::to_string(kGaugeW) + "\n" + std::to_string(kGaugeH) +
                        "\n<mesg>\n<bgno>\n<grou>\nufms\n<user>\nHARDWARE,OTHER\n<endo>\n"
                        "<scrn>\n<bgno>\n<rect>\n30\n10\n270\n120\n<endo>\n";
-    for (int k = 0; k < 63; ++k) {
+    for (int k = 0; k < CUniversalFMSGauge::kAreaCount - 1; ++k) {
         const int left = 10 + (k % 12) * 24, top = 130 + (k / 12) * 24;
-        body += std::string("<") + kKeys[k] + ">\n<bgno>\n<rect>\n" + std::to_string(left) + "\n" +
+        body += std::string("<") + gauge.areas[k + 1].name + ">\n<bgno>\n<rect>\n" + std::to_string(left) + "\n" +
                 std::to_string(top) + "\n" + std::to_string(left + 17) + "\n" + std::to_string(top + 17) +
                 "\n<bmap>\ncap.pbg\n<endo>\n";
     }
@@ -54,7 +48,7 @@ void BM_FmsGaugeFrame(benchmark::State& state) {
     COfferingVehicle vehicle;
     vehicle.below = {&fms};
     CUniversalFMSGauge gauge;
-    readPanelObject(gauge, "<bgno>\n" + fmsPanelBody() + "<endo>\n");
+    readPanelObject(gauge, "<bgno>\n" + fmsPanelBody(gauge) + "<endo>\n");
     gauge.connect(&vehicle, nullptr);
     gauge.fetchValue();
     fms.functionKey(14);  // the power key: the self test's page
