@@ -39,6 +39,12 @@ inline void drawGaugeText(CBitFont* font, const char* text, std::int64_t x, std:
     if (font && gaugeScreenPoint(x, y, sx, sy)) font->drawText(text, sx, sy, -2, -1);
 }
 
+// The same with the text's right edge at the position.
+inline void drawGaugeTextRight(CBitFont* font, const char* text, std::int64_t right, std::int64_t y) {
+    std::int32_t sx = 0, sy = 0;
+    if (font && gaugeScreenPoint(right, y, sx, sy)) font->drawTextRight(sx, sy, -2, -1, text);
+}
+
 // The area's current frame with the area's corner relative to a wide position.
 inline void drawAreaFrame(const CClickArea& area, std::int64_t x, std::int64_t y, int frame = -1) {
     std::int32_t sx = 0, sy = 0, cornerX = 0, cornerY = 0;
