@@ -131,7 +131,6 @@ int CDuvudoAPPanel::mouseUp(std::int32_t, std::int32_t, std::int32_t) {
         if (pressedArea == &pitchUpArea) master->setRockerUp(0);
     }
     pressedArea = nullptr;
-    countdown = 0;
     return 0;
 }
 
