@@ -21,12 +21,16 @@ inline CClickArea* firstAreaAt(std::initializer_list<CClickArea*> areas, std::in
 }
 
 // The help text of the first area under the point that has one, as the single line of the
-// gauge's help box; 0 when no area has one there.
-inline int showAreaHelp(CGauge& gauge, std::initializer_list<CClickArea*> areas, std::int32_t px, std::int32_t py) {
+// gauge's help box, or under a title line when one is given; 0 when no area has one there.
+inline int showAreaHelp(CGauge& gauge, std::initializer_list<CClickArea*> areas, std::int32_t px, std::int32_t py,
+                        const char* title = nullptr) {
     for (CClickArea* area : areas) {
         StringSB text;
         if (area->contains(px, py) && area->showHelp(text)) {
-            gauge.drawHelpBox(text.text(), nullptr, nullptr, nullptr, -1);
+            if (title)
+                gauge.drawHelpBox(title, text.text(), nullptr, nullptr, -1);
+            else
+                gauge.drawHelpBox(text.text(), nullptr, nullptr, nullptr, -1);
             return 1;
         }
     }
