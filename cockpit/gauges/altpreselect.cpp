@@ -96,13 +96,7 @@ int CAnalogAltPreselectGauge::setCursor(std::int32_t px, std::int32_t py) {
 }
 
 void CAnalogAltPreselectGauge::showHelp(int px, int py) {
-    for (CClickArea* area : {&alertArea, &knobArea}) {
-        StringSB text;
-        if (area->contains(px, py) && area->showHelp(text)) {
-            drawHelpBox(helpText.text(), text.text(), nullptr, nullptr, -1);
-            return;
-        }
-    }
+    if (showAreaHelp(*this, {&alertArea, &knobArea}, px, py, helpText.text())) return;
     CGauge::showHelp(px, py);
 }
 

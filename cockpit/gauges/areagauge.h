@@ -40,12 +40,16 @@ inline int setAreaCursor(CGauge& gauge, std::initializer_list<CClickArea*> areas
 }
 
 // The help text of the first area under the point that has one, as the single line of the
-// gauge's help box; 0 when no area has one there.
-inline int showAreaHelp(CGauge& gauge, std::initializer_list<CClickArea*> areas, std::int32_t px, std::int32_t py) {
+// gauge's help box, or under a title line when one is given; 0 when no area has one there.
+inline int showAreaHelp(CGauge& gauge, std::initializer_list<CClickArea*> areas, std::int32_t px, std::int32_t py,
+                        const char* title = nullptr) {
     for (CClickArea* area : areas) {
         StringSB text;
         if (area->contains(px, py) && area->showHelp(text)) {
-            gauge.drawHelpBox(text.text(), nullptr, nullptr, nullptr, -1);
+            if (title)
+                gauge.drawHelpBox(title, text.text(), nullptr, nullptr, -1);
+            else
+                gauge.drawHelpBox(text.text(), nullptr, nullptr, nullptr, -1);
             return 1;
         }
     }
@@ -56,6 +60,12 @@ inline int showAreaHelp(CGauge& gauge, std::initializer_list<CClickArea*> areas,
 inline void drawGaugeText(CBitFont* font, const char* text, std::int64_t x, std::int64_t y) {
     std::int32_t sx = 0, sy = 0;
     if (font && gaugeScreenPoint(x, y, sx, sy)) font->drawText(text, sx, sy, -2, -1);
+}
+
+// The same with the text's right edge at the position.
+inline void drawGaugeTextRight(CBitFont* font, const char* text, std::int64_t right, std::int64_t y) {
+    std::int32_t sx = 0, sy = 0;
+    if (font && gaugeScreenPoint(right, y, sx, sy)) font->drawTextRight(sx, sy, -2, -1, text);
 }
 
 // The area's current frame with the area's corner relative to a wide position.

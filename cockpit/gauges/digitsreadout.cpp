@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "cockpit/framework/gaugeunits.h"
-#include "cockpit/gauges/screenpoint.h"
+#include "cockpit/gauges/areagauge.h"
+#include "cockpit/gauges/setframe.h"
 #include "cockpit/gauges/switches.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
@@ -169,9 +170,7 @@ void CDigitsReadoutGauge::drawNeedles() {
     readoutText(text);
     const std::int64_t left = std::int64_t{x} + drawOffsetX, top = std::int64_t{y} + drawOffsetY;
     const bool night = situation && situation->getDayPhase() != 1;
-    std::int32_t bx = 0, by = 0;
-    if (night && !nightBackground.isEmpty() && gaugeScreenPoint(left + nightX, top + nightY, bx, by))
-        nightBackground.draw(bx, by);
+    if (night) drawBitmapAt(nightBackground, left + nightX, top + nightY);
     if (digitSet.count > 0)
         drawDigits(text, left, top);
     else
@@ -184,12 +183,7 @@ void CDigitsReadoutGauge::drawDigits(const char* text, std::int64_t left, std::i
     const std::int64_t frameWidth = set.frames[0].width;
     const std::int64_t step = std::int64_t{spacing} + frameWidth;
     const auto length = static_cast<std::int64_t>(std::strlen(text));
-    const auto drawAt = [&](char c, std::int64_t at) {
-        const int frame = readoutDigitFrame(c);
-        std::int32_t sx = 0, sy = 0;
-        if (frame < 0 || frame >= set.count || !gaugeScreenPoint(at, top, sx, sy)) return;
-        set.frames[frame].draw(sx, sy);
-    };
+    const auto drawAt = [&](char c, std::int64_t at) { drawSetFrame(set, readoutDigitFrame(c), at, top); };
     if (justification == kRight) {
         // The start is the day set's even at night: the night art is drawn to match it.
         std::int64_t at = left + width - digitSet.frames[0].width;
@@ -211,12 +205,8 @@ void CDigitsReadoutGauge::drawText(const char* text, std::int64_t left, std::int
     } else {
         CBitFont::setTrueColor(red, green, blue);
     }
-    std::int32_t sx = 0, sy = 0;
-    if (justification == kRight) {
-        if (gaugeScreenPoint(left + width, top, sx, sy)) f->drawTextRight(sx, sy, -2, -1, text);
-    } else if (justification == kCentre) {
-        if (gaugeScreenPoint(left + width / 2, top, sx, sy)) f->drawText(text, sx, sy, -2, -1);
-    } else if (gaugeScreenPoint(left, top, sx, sy)) {
-        f->drawText(text, sx, sy, -2, -1);
-    }
+    if (justification == kRight)
+        drawGaugeTextRight(f, text, left + width, top);
+    else
+        drawGaugeText(f, text, justification == kCentre ? left + width / 2 : left, top);
 }

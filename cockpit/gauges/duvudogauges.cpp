@@ -131,7 +131,6 @@ int CDuvudoAPPanel::mouseUp(std::int32_t, std::int32_t, std::int32_t) {
         if (pressedArea == &pitchUpArea) master->setRockerUp(0);
     }
     pressedArea = nullptr;
-    countdown = 0;
     return 0;
 }
 
@@ -201,16 +200,6 @@ void CDuvudoTemperatureAirSpeedGauge::fetchValue() {
 
 CBitFont* CDuvudoTemperatureAirSpeedGauge::font() const { return largeFont ? uiFontDg13 : uiFontDigi; }
 
-namespace {
-
-// The text with its right edge at a wide position.
-void drawRightAligned(CBitFont* font, const char* text, std::int64_t right, std::int64_t top) {
-    std::int32_t sx = 0, sy = 0;
-    if (gaugeScreenPoint(right, top, sx, sy)) font->drawTextRight(sx, sy, -2, -1, text);
-}
-
-}  // namespace
-
 void CDuvudoTemperatureAirSpeedGauge::drawNeedles() {
     CBitFont* digits = font();
     if (!display || !display->isActive() || !digits) return;
@@ -220,9 +209,9 @@ void CDuvudoTemperatureAirSpeedGauge::drawNeedles() {
         display->getMode() == 0 ? display->outsideAirTemperature() : display->totalAirTemperature();
     char text[16];
     std::snprintf(text, sizeof text, "%d", truncToInt32(temperature));
-    drawRightAligned(digits, text, left + temperatureField.right, top + temperatureField.top);
+    drawGaugeTextRight(digits, text, left + temperatureField.right, top + temperatureField.top);
     std::snprintf(text, sizeof text, "%03d", truncToInt32(display->trueAirspeed()));
-    drawRightAligned(digits, text, left + airspeedField.right, top + airspeedField.top);
+    drawGaugeTextRight(digits, text, left + airspeedField.right, top + airspeedField.top);
 }
 
 int CDuvudoTemperatureAirSpeedGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t, CEventHandler** target) {

@@ -47,7 +47,6 @@ public:
     CClickArea autopilotOnArea{"apon"};
     CClickArea autopilotOffArea{"apof"};
     CClickArea* pressedArea = nullptr;
-    std::int32_t countdown = 0;
     StringSB yawSetName;
     CPackedBitmapSet yawSet;
     StringSB autopilotSetName;

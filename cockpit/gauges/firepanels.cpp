@@ -78,13 +78,10 @@ void CDuvudoFirePanel::setBrightness(float level) {
 }
 
 void CDuvudoFirePanel::showHelp(int px, int py) {
-    for (int i = kExt1; i <= kFire2; ++i) {
-        StringSB text;
-        if (areas[i].contains(px, py) && areas[i].showHelp(text)) {
-            drawHelpBox(helpText.text(), text.text(), nullptr, nullptr, -1);
-            return;
-        }
-    }
+    if (showAreaHelp(*this,
+                     {&areas[kExt1], &areas[kExt2], &areas[kBell1], &areas[kBell2], &areas[kFire1], &areas[kFire2]},
+                     px, py, helpText.text()))
+        return;
     CGauge::showHelp(px, py);
 }
 

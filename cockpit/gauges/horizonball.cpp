@@ -155,17 +155,8 @@ BallRowRenderer ballRowRenderer(bool folded) {
 
 // ---- the ball ----
 
-CHorizonBall::CHorizonBall() : texture(kBallTexels, 0) {
-    loadTexture();
-    shadeFloor = 138;
-    computeShading();
-    shadeOffset = 8;
-    computeShading();
-    darkening = 111;
-    computeShading();
-    noiseAmplitude = 14;
-    computeShading();
-}
+// The shading waits for setSize: until then there are no shades to compute.
+CHorizonBall::CHorizonBall() : texture(kBallTexels, 0) { loadTexture(); }
 
 void CHorizonBall::loadTexture() {
     // The checkerboard first: a short file leaves the rest of it.

@@ -44,9 +44,7 @@ int CPilatusEFISPanel::handleTag(const char* tagText, CStream& stream) {
     if (readCollinsArea({PEFS_AREAS}, tagText, stream)) return kHandled;
     const std::uint32_t tag = makeTag(tagText);
     if (tag == makeTag("pfdm") || tag == makeTag("navm")) {
-        EventMessage& into = tag == makeTag("pfdm") ? pfdMessage : navMessage;
-        readMessage(&stream, &into);
-        into.receiver = this;
+        readCollinsMessage(*this, stream, tag == makeTag("pfdm") ? pfdMessage : navMessage);
         return kHandled;
     }
     return CGauge::handleTag(tagText, stream);
@@ -98,7 +96,7 @@ void CPilatusEFISPanel::showHelp(int px, int py) {
             char line[300];
             const int degrees = &area == &areas[kCrs] ? nd->getCourse() : nd->getBearing();
             std::snprintf(line, sizeof line, "%d%c (%s)", degrees, kEfisPanelDegreeSign, text.text());
-            drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
+            drawCollinsHelp(*this, line);
         } else {
             drawHelpBox(text.text(), nullptr, nullptr, nullptr, -1);
         }

@@ -71,11 +71,8 @@ void CAlternator::prepareMessages() {
     const bool generator = classTag_ == makeTag("genr");
     lowAnnouncer_.setMessage(makeTag(generator ? "LowV" : "lowV"), messageInfo_);
     highAnnouncer_.setMessage(makeTag(generator ? "MaxV" : "maxV"), messageInfo_);
-    for (CAnnouncer* announcer : {&lowAnnouncer_, &highAnnouncer_}) {
-        bool listed = false;
-        for (CAnnouncer* own : announcers_) listed = listed || own == announcer;
-        if (!listed) addAnnouncer(announcer);
-    }
+    listAnnouncer(&lowAnnouncer_);
+    listAnnouncer(&highAnnouncer_);
 }
 
 double CAlternator::drivingValue() const {

@@ -113,3 +113,9 @@ CAnnouncer* CAnnouncement::addAnnouncer(CAnnouncer* announcer) {
     if (announcer) announcers_.push_back(announcer);
     return announcer;
 }
+
+void CAnnouncement::listAnnouncer(CAnnouncer* announcer) {
+    for (CAnnouncer* own : announcers_)
+        if (own == announcer) return;
+    addAnnouncer(announcer);
+}

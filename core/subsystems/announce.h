@@ -61,6 +61,8 @@ public:
     virtual void writeAnnouncers(CStream& stream);
     virtual void receiveAnnouncement(CAnnouncer& announcer) { (void)announcer; }
     virtual CAnnouncer* addAnnouncer(CAnnouncer* announcer);
+    // Adds the announcer unless it is listed already: for set-up that runs more than once.
+    void listAnnouncer(CAnnouncer* announcer);
 
     const std::vector<CAnnouncer*>& announcers() const { return announcers_; }
 

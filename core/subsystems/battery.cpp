@@ -100,9 +100,7 @@ void CBattery::writeBody(CStream& stream) {
 void CBattery::prepareMessages() {
     CDependent::prepareMessages();
     lowAnnouncer_.setMessage(makeTag("lowB"), messageInfo_);
-    for (CAnnouncer* own : announcers_)
-        if (own == &lowAnnouncer_) return;
-    addAnnouncer(&lowAnnouncer_);
+    listAnnouncer(&lowAnnouncer_);
 }
 
 int CBattery::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {

@@ -166,9 +166,7 @@ void CVoltmeter::writeBody(CStream& stream) {
 void CVoltmeter::prepareMessages() {
     CCircuitMonitor::prepareMessages();
     lowAnnouncer_.setMessage(makeTag("LowV"), messageInfo_);
-    for (CAnnouncer* own : announcers_)
-        if (own == &lowAnnouncer_) return;
-    addAnnouncer(&lowAnnouncer_);
+    listAnnouncer(&lowAnnouncer_);
 }
 
 void CVoltmeter::poll(float& elapsed) {

@@ -390,18 +390,13 @@ void CDependent::prepareMessages() {
 
 void CDependent::setupAnnouncers() {
     // Set up in the first connection pass and again by connect: each is listed once.
-    auto listOnce = [this](CAnnouncer* announcer) {
-        for (CAnnouncer* own : announcers_)
-            if (own == announcer) return;
-        addAnnouncer(announcer);
-    };
     if (stateAnnouncer_) {
         stateAnnouncer_->setMessage(makeTag("st8t"), messageInfo_);
-        listOnce(stateAnnouncer_);
+        listAnnouncer(stateAnnouncer_);
     }
     if (activityAnnouncer_) {
         activityAnnouncer_->setMessage(makeTag("actv"), messageInfo_);
-        listOnce(activityAnnouncer_);
+        listAnnouncer(activityAnnouncer_);
     }
 }
 

@@ -84,8 +84,7 @@ CFireSystem* CFireSystem::clone() const {
 void CFireSystem::prepareMessages() {
     CEngineSubsystem::prepareMessages();
     announcer.setMessage(makeTag("fire"), messageInfo_);
-    if (!announcerListed_) addAnnouncer(&announcer);
-    announcerListed_ = true;
+    listAnnouncer(&announcer);
 }
 
 void CFireSystem::connect() {
@@ -225,8 +224,7 @@ CThrustReverseControl* CThrustReverseControl::clone() const {
 void CThrustReverseControl::prepareMessages() {
     CEngineSubsystem::prepareMessages();
     announcer.setMessage(makeTag("revr"), messageInfo_);
-    if (!announcerListed_) addAnnouncer(&announcer);
-    announcerListed_ = true;
+    listAnnouncer(&announcer);
 }
 
 void CThrustReverseControl::setDesiredPosition(double x) {

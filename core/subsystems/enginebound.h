@@ -54,9 +54,6 @@ public:
 
     std::int32_t working[4] = {};  // warning, quiet, test, spare
     CAnnouncer announcer;
-
-private:
-    bool announcerListed_ = false;
 };
 
 // The reverser of one engine: deploys and stows over a fixed period, only when armed, with the
@@ -111,7 +108,6 @@ public:
 
 private:
     bool atIdle() const { return getThrottle() < kIdleThrottle; }
-    bool announcerListed_ = false;
 };
 
 class CPropellerDeice : public CEngineSubsystem {

@@ -243,9 +243,7 @@ void COilPressureGage::writeBody(CStream& stream) {
 void COilPressureGage::prepareMessages() {
     CEngineSubsystem::prepareMessages();
     lowPressureAnnouncer_.setMessage(makeTag("loOP"), messageInfo_);
-    for (CAnnouncer* own : announcers_)
-        if (own == &lowPressureAnnouncer_) return;
-    addAnnouncer(&lowPressureAnnouncer_);
+    listAnnouncer(&lowPressureAnnouncer_);
 }
 
 void COilPressureGage::poll(float& elapsed) {

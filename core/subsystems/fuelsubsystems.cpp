@@ -112,9 +112,7 @@ bool CFuelSubsystem::addressedHere(EventMessage& message, bool hardware, bool un
 
 void CFuelSubsystem::listOwnAnnouncer(CAnnouncer& announcer, const char* tag) {
     announcer.setMessage(makeTag(tag), messageInfo_);
-    for (CAnnouncer* own : announcers_)
-        if (own == &announcer) return;
-    addAnnouncer(&announcer);
+    listAnnouncer(&announcer);
 }
 
 int CFuelSubsystem::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {

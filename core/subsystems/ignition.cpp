@@ -27,12 +27,6 @@ namespace {
 
 constexpr float kFallBackSeconds = 0.5f;
 
-void listOnce(CAnnouncement& owner, CAnnouncer& announcer) {
-    for (CAnnouncer* own : owner.announcers())
-        if (own == &announcer) return;
-    owner.addAnnouncer(&announcer);
-}
-
 }  // namespace
 
 CIgnitionControlBase::CIgnitionControlBase(std::uint32_t classTag, std::int32_t state) : CEngineSubsystem(classTag) {
@@ -173,7 +167,7 @@ void CStarterControl::writeBody(CStream& stream) {
 void CStarterControl::prepareMessages() {
     CEngineSubsystem::prepareMessages();
     announcer_.setMessage(makeTag("strt"), messageInfo_);
-    listOnce(*this, announcer_);
+    listAnnouncer(&announcer_);
 }
 
 void CStarterControl::updateActivity() {
@@ -233,7 +227,7 @@ int CStarterIgniter::handleTag(const char* tagText, CStream& stream) {
 void CStarterIgniter::prepareMessages() {
     CEngineSubsystem::prepareMessages();
     announcer_.setMessage(makeTag("strt"), messageInfo_);
-    listOnce(*this, announcer_);
+    listAnnouncer(&announcer_);
 }
 
 void CStarterIgniter::updateActivity() {

@@ -118,21 +118,10 @@ CGearWarning* CGearWarning::clone() const {
     return copy;
 }
 
-namespace {
-
-// Lists an own announcer once, however often the messages are prepared.
-void listAnnouncer(CAnnouncement& owner, CAnnouncer& announcer) {
-    for (CAnnouncer* own : owner.announcers())
-        if (own == &announcer) return;
-    owner.addAnnouncer(&announcer);
-}
-
-}  // namespace
-
 void CGearWarning::prepareMessages() {
     CDependent::prepareMessages();
     announcer.setMessage(makeTag("gear"), messageInfo_);
-    listAnnouncer(*this, announcer);
+    listAnnouncer(&announcer);
 }
 
 void CGearWarning::connect() {
@@ -278,9 +267,9 @@ CStallIdent* CStallIdent::clone() const {
 void CStallIdent::connect() {
     CStallWarning::connect();
     shaker.setMessage(makeTag("shak"), messageInfo_);
-    listAnnouncer(*this, shaker);
+    listAnnouncer(&shaker);
     pusher.setMessage(makeTag("push"), messageInfo_);
-    listAnnouncer(*this, pusher);
+    listAnnouncer(&pusher);
 }
 
 void CStallIdent::poll(float& elapsed) {

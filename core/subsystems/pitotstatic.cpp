@@ -189,9 +189,7 @@ void CAltimeterBase::writeBody(CStream& stream) {
 void CAltimeterBase::prepareMessages() {
     CPitotStaticSubsystem::prepareMessages();
     decisionHeightAnnouncer_.setMessage(makeTag("dh__"), messageInfo_);
-    for (CAnnouncer* own : announcers_)
-        if (own == &decisionHeightAnnouncer_) return;
-    addAnnouncer(&decisionHeightAnnouncer_);
+    listAnnouncer(&decisionHeightAnnouncer_);
 }
 
 float CAltimeterBase::kollsmanToDisplay(float inHg) const {

@@ -117,9 +117,7 @@ void CPressurization::setSelectedCabinAltitude(std::int32_t feet) {
 void CPressurization::prepareMessages() {
     CEngineSubsystem::prepareMessages();
     warningAnnouncer_.setMessage(makeTag("hcaw"), messageInfo_);
-    bool listed = false;
-    for (CAnnouncer* own : announcers_) listed = listed || own == &warningAnnouncer_;
-    if (!listed) addAnnouncer(&warningAnnouncer_);
+    listAnnouncer(&warningAnnouncer_);
     cabinAir_.setAltitude(warningAltitude_);
     warningPressure_ = static_cast<float>(cabinAir_.getPressure() / 144.0);
     cabinAir_.setAltitude(selectedCabinAltitude_);
