@@ -101,10 +101,8 @@ CVectorWindow::CVectorWindow(CVehicle* owner) : CZylWindow("vector.win"), owner_
     initialise();
 }
 
-CVectorWindow::~CVectorWindow() {
-    speedRequests_[0].reset();
-    speedRequests_[1].reset();
-}
+// The members go in reverse order: the value requests before the map, then the window.
+CVectorWindow::~CVectorWindow() = default;
 
 void CVectorWindow::initialise() {
     map_.activate();
