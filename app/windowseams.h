@@ -4,11 +4,7 @@
 // rest of it (`CWindowsWorld`).
 #pragma once
 
-#include <cstdint>
-
-class CContainer;
 class CDisplayServices;
-class CVehicle;
 class CSituationKeyServices;
 class CWindowsWorld;
 
@@ -22,4 +18,3 @@ CDisplayServices& programDisplayServices();
 
 // Closes the frame-rate window when one is open (writing "rate.txt"), else opens one.
 void toggleFrameRateWindow();
-

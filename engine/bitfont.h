@@ -79,6 +79,32 @@ public:
     COSFont* osFont = nullptr;
 };
 
+// Puts fonts in partial-clipping mode (glyphs cut at the clip window rather than dropped) for
+// a scope and back afterwards. Null entries are skipped; a font named twice comes back as it
+// was, as the flags are put back in reverse order.
+template <std::size_t N>
+class CPartialClippingScope {
+public:
+    explicit CPartialClippingScope(CBitFont* const (&fonts)[N]) {
+        for (std::size_t i = 0; i < N; ++i) {
+            fonts_[i] = fonts[i];
+            if (!fonts_[i]) continue;
+            saved_[i] = fonts_[i]->partialClipping;
+            fonts_[i]->partialClipping = 1;
+        }
+    }
+    ~CPartialClippingScope() {
+        for (std::size_t i = N; i-- > 0;)
+            if (fonts_[i]) fonts_[i]->partialClipping = saved_[i];
+    }
+    CPartialClippingScope(const CPartialClippingScope&) = delete;
+    CPartialClippingScope& operator=(const CPartialClippingScope&) = delete;
+
+private:
+    CBitFont* fonts_[N] = {};
+    std::int32_t saved_[N] = {};
+};
+
 // The fonts that loaded a bitmap, at most kMaxFonts.
 extern CBitFont* fontTable[kMaxFonts];
 extern int fontCount;

@@ -200,6 +200,19 @@ TEST(BitFont, AMissingDescriptionChangesNothingButTheName) {
     EXPECT_EQ(fontTable[fontCount - 1], &font);
 }
 
+TEST(BitFont, TheClippingScopeRaisesTheFlagsAndPutsEachBackEvenForAFontNamedTwice) {
+    CBitFont plain, raised;
+    raised.partialClipping = 2;
+    {
+        CBitFont* const fonts[4] = {&plain, nullptr, &raised, &plain};
+        const CPartialClippingScope clipped(fonts);
+        EXPECT_EQ(plain.partialClipping, 1);
+        EXPECT_EQ(raised.partialClipping, 1);
+    }
+    EXPECT_EQ(plain.partialClipping, 0);
+    EXPECT_EQ(raised.partialClipping, 2);
+}
+
 TEST(BitFont, MarkerRunsCutGlyphsBandByBand) {
     // The marker is the first pixel off the background, wherever it lies; a run reaching the
     // row's end ends there; the runs of the last marker row define nothing.

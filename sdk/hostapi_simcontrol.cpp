@@ -2,6 +2,7 @@
 // regions, circles and airports, pause and slew, replayed keys, the exterior camera, gauges,
 // the simulator's own floating windows by type or id, and the vector map's zoom.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -228,8 +229,10 @@ std::int32_t zylHostScrollToGauge(std::int32_t gaugeTag) {
     return 1;
 }
 
-// The open vector window's zoom, 0 (widest) to 1.
+// The open vector window's zoom, 0 (widest) to 1. A plug-in's NaN is taken as 0: the clamp
+// hands it back as it is, and no zoom step can be made of it.
 void zylHostVectorMapZoom(float fraction) {
+    if (std::isnan(fraction)) fraction = 0.0f;
     if (CVectorWindow* window = openVectorWindow()) window->setZoomFraction(std::clamp(fraction, 0.0f, 1.0f));
 }
 

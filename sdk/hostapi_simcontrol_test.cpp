@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "cockpit/framework/cockpitwindow.h"
@@ -241,7 +242,7 @@ TEST_F(SimControlEntries, TheVectorMapTypeOpensAMapForTheVehicleAndTheZoomReache
     const struct {
         float fraction;
         int step;
-    } cases[] = {{0.5f, 64}, {2.0f, 128}, {-1.0f, 0}, {0.25f, 32}};
+    } cases[] = {{0.5f, 64}, {2.0f, 128}, {-1.0f, 0}, {0.25f, 32}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& c : cases) {
         zoom(c.fraction);
         EXPECT_EQ(openVectorWindow()->map().zoomStep(), c.step) << c.fraction;

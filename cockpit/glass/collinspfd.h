@@ -44,19 +44,6 @@ struct SPfdSphereScratch {
     std::vector<SSurfaceRun> runs;  // the picture's runs, row by row
 };
 
-// Puts the display's fonts in clipped-text mode for a frame and back afterwards.
-class SPfdClippedFonts {
-public:
-    explicit SPfdClippedFonts(CBitFont* const (&fonts)[4]);
-    ~SPfdClippedFonts();
-    SPfdClippedFonts(const SPfdClippedFonts&) = delete;
-    SPfdClippedFonts& operator=(const SPfdClippedFonts&) = delete;
-
-private:
-    CBitFont* const (&fonts_)[4];
-    std::int32_t saved_[4] = {};
-};
-
 class CCollinsPFD : public CGlassDisplay, public virtual ICollinsPFD {
 public:
     static const SClassInfo classRecord;

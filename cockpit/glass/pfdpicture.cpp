@@ -47,19 +47,6 @@ void pfdDot(const CDrawSurface& s, int x, int y) {
 
 }  // namespace
 
-SPfdClippedFonts::SPfdClippedFonts(CBitFont* const (&fonts)[4]) : fonts_(fonts) {
-    for (int i = 0; i < 4; ++i) {
-        if (!fonts_[i]) continue;
-        saved_[i] = fonts_[i]->partialClipping;
-        fonts_[i]->partialClipping = 1;
-    }
-}
-
-SPfdClippedFonts::~SPfdClippedFonts() {
-    for (int i = 0; i < 4; ++i)
-        if (fonts_[i]) fonts_[i]->partialClipping = saved_[i];
-}
-
 void CCollinsPFD::setGlassColor(int r, int g, int b) const {
     CDrawSurface::setColor(static_cast<int>(static_cast<float>(r) * brightness_),
                            static_cast<int>(static_cast<float>(g) * brightness_),
@@ -99,7 +86,8 @@ float CCollinsPFD::tapeY(float knots, int tapeHeight) const {
 
 void CCollinsPFD::draw() {
     if (!on_) return;
-    const SPfdClippedFonts clipped(fonts_);
+    // Texts cut at the display's edges rather than vanish there, for the frame only.
+    const CPartialClippingScope clipped(fonts_);
     CGlassDisplay::draw();
     drawAttitude();
     if (lateralShown_) drawLocalizerScale();

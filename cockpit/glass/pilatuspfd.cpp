@@ -36,7 +36,7 @@ CPilatusPFD::CPilatusPFD() : CCollinsPFD(makeTag("ppfd")) {}
 
 void CPilatusPFD::draw() {
     if (!on_) return;
-    const SPfdClippedFonts clipped(fonts_);
+    const CPartialClippingScope clipped(fonts_);
     CGlassDisplay::draw();
     drawAttitude();
     if (lateralShown_) drawLocalizerScale();

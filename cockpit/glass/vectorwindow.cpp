@@ -101,10 +101,8 @@ CVectorWindow::CVectorWindow(CVehicle* owner) : CZylWindow("vector.win"), owner_
     initialise();
 }
 
-CVectorWindow::~CVectorWindow() {
-    speedRequests_[0].reset();
-    speedRequests_[1].reset();
-}
+// The members go in reverse order: the value requests before the map, then the window.
+CVectorWindow::~CVectorWindow() = default;
 
 void CVectorWindow::initialise() {
     map_.activate();
@@ -221,17 +219,12 @@ void CVectorWindow::draw() {
     map_.setPanOffset(panX_ + dragX_, panY_ + dragY_);
     map_.setLabelFont(uiFontSmal);
     map_.setHighlightFont(uiFontTall);
-    // Labels cut at the map's edge rather than vanish there, for this draw only.
-    CBitFont* const fonts[2] = {uiFontSmal, uiFontTall};
-    bool raised[2] = {};
-    for (int i = 0; i < 2; ++i)
-        if (fonts[i] && !fonts[i]->partialClipping) {
-            fonts[i]->partialClipping = 1;
-            raised[i] = true;
-        }
-    map_.draw();
-    for (int i = 0; i < 2; ++i)
-        if (raised[i]) fonts[i]->partialClipping = 0;
+    {
+        // Labels cut at the map's edge rather than vanish there, for this draw only.
+        CBitFont* const fonts[2] = {uiFontSmal, uiFontTall};
+        const CPartialClippingScope clipped(fonts);
+        map_.draw();
+    }
     if (uiFontMo12 && font != uiFontMo12) setFont(uiFontMo12);
 }
 

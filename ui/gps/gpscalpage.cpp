@@ -56,9 +56,8 @@ CGPSPageCAL::CGPSPageCAL() {
 }
 
 CGPSPageCAL::~CGPSPageCAL() {
-    for (CGPSPageField* field : allFields())
-        if (field->getParent() == this) removeChild(field);
-    if (sunDate.getParent() == this) removeChild(&sunDate);
+    for (CGPSPageField* field : allFields()) removeChild(field);
+    removeChild(&sunDate);
 }
 
 std::vector<CGPSPageField*> CGPSPageCAL::allFields() {

@@ -37,8 +37,7 @@ CGPSPageNRST::CGPSPageNRST() {
 }
 
 CGPSPageNRST::~CGPSPageNRST() {
-    for (const SNearestChoice& c : kNearestChoices)
-        if ((this->*c.field).getParent() == this) removeChild(&(this->*c.field));
+    for (const SNearestChoice& c : kNearestChoices) removeChild(&(this->*c.field));
 }
 
 void CGPSPageNRST::setOwner(CKLN89GPSRadio* receiver) {

@@ -22,8 +22,7 @@ CGPSPageSET::CGPSPageSET() {
 }
 
 CGPSPageSET::~CGPSPageSET() {
-    for (const SShownField& f : shownFields())
-        if (f.field->getParent() == this) removeChild(f.field);
+    for (const SShownField& f : shownFields()) removeChild(f.field);
 }
 
 std::array<CGPSPageSET::SShownField, 12> CGPSPageSET::shownFields() {
@@ -195,9 +194,7 @@ CGPSPageALT::CGPSPageALT() {
     subPageCount = 1;
 }
 
-CGPSPageALT::~CGPSPageALT() {
-    if (baroField.getParent() == this) removeChild(&baroField);
-}
+CGPSPageALT::~CGPSPageALT() { removeChild(&baroField); }
 
 void CGPSPageALT::setOwner(CKLN89GPSRadio* receiver) {
     CGPSPage::setOwner(receiver);
@@ -263,10 +260,9 @@ CGPSPageOTH::CGPSPageOTH() {
 }
 
 CGPSPageOTH::~CGPSPageOTH() {
-    for (CGPSBlinkField& line : lineFields)
-        if (line.getParent() == this) removeChild(&line);
-    if (fuelReserve.getParent() == this) removeChild(&fuelReserve);
-    if (fuelUnits.getParent() == this) removeChild(&fuelUnits);
+    for (CGPSBlinkField& line : lineFields) removeChild(&line);
+    removeChild(&fuelReserve);
+    removeChild(&fuelUnits);
 }
 
 void CGPSPageOTH::setOwner(CKLN89GPSRadio* receiver) {

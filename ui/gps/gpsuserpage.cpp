@@ -39,8 +39,7 @@ CGPSPageUSR::~CGPSPageUSR() {
                                   &latitudeField,   &longitudeField, &toFromField,  &referenceField,
                                   &radial,          &radialTenths,   &distance,     &distanceTenths,
                                   &remarkFields[0], &remarkFields[1], &remarkFields[2]};
-    for (CComponent* field : fields)
-        if (field->getParent() == this) removeChild(field);
+    for (CComponent* field : fields) removeChild(field);
 }
 
 void CGPSPageUSR::setOwner(CKLN89GPSRadio* receiver) {
