@@ -213,9 +213,5 @@ int CUIKeySetup::eventNotice(CComponent* source, std::uint32_t event, std::intpt
 }
 
 CUIKeySetup* openKeySetupWindow() {
-    if (auto* open = findDesktopWindow<CUIKeySetup>(makeTag("keys"))) {
-        if (CContainer* holder = open->getParent()) holder->bringToFront(open);
-        return open;
-    }
-    return new CUIKeySetup;
+    return raiseOrOpenDesktopWindow<CUIKeySetup>(makeTag("keys"));
 }
