@@ -522,10 +522,6 @@ void CZylKeyManager::rebindKeyId(const char* id, std::uint32_t scanCode, std::ui
     rebindKey(findKeyById(id), scanCode, modifier);
 }
 
-void CZylKeyManager::assignKey(CZylKey* key, std::uint32_t code, std::uint32_t modifiers) {
-    rebindKey(key, code, modifiers);
-}
-
 StringSB CZylKeyManager::fileName() const { return fileName_; }
 
 StringSB CZylKeyManager::keyName(std::uint32_t code) const {

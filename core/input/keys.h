@@ -135,12 +135,10 @@ public:
     // The key of that ID, unchanged, when there is one; else a new one with the code added to
     // "Global Keys"; null (nothing defined) without that set.
     virtual CZylKey* defineKey(std::uint32_t id, const char* name, std::uint32_t code);
-    // The combination leaves every key that had it and goes to this one.
+    // The combination leaves every key of every set that had it and goes to this one, so that
+    // it triggers at most one binding; code 0 unbinds the key.
     virtual void rebindKey(CZylKey* key, std::uint32_t scanCode, std::uint32_t modifier);
     virtual void rebindKeyId(const char* id, std::uint32_t scanCode, std::uint32_t modifier);
-    // The key setup's assignment: the combination leaves every binding of every set, then goes
-    // to this one, so that one combination triggers at most one binding. Code 0 clears it.
-    virtual void assignKey(CZylKey* key, std::uint32_t code, std::uint32_t modifiers);
     virtual StringSB fileName() const;
     // "Alt-Control-" and so on, then the key's name; empty for code 0.
     virtual StringSB keyName(std::uint32_t code) const;

@@ -89,8 +89,7 @@ void CFileDialog::fill(const char* folder, bool createFolder) {
     list->removeAllRows();
     list->removeAllColumns();
     list->addColumn(-1, nullptr);
-    std::string prefix;
-    for (std::uint32_t i = 1; i <= pathParts.count(); ++i) prefix += std::string(pathParts.at(i)->text()) + "\\";
+    const std::string prefix = folderPath().text();
     CSortStringsFilter byName;
     for (std::uint32_t e = 1; e <= extensions.count(); ++e) {
         const char* extension = extensions.at(e)->text();
@@ -115,30 +114,32 @@ StringSB CFileDialog::chosenName() {
     return name;
 }
 
-void CFileDialog::getChosenPath(StringSB& out) {
-    out = "";
-    if (resultId != kAccept) return;
-    const StringSB name = chosenName();
-    for (std::uint32_t i = 1; i <= pathParts.count(); ++i) out.append(*pathParts.at(i)).appendChar('\\');
-    out.append(name);
+StringSB CFileDialog::folderPath() {
+    StringSB path;
+    for (std::uint32_t i = 1; i <= pathParts.count(); ++i) path.append(*pathParts.at(i)).appendChar('\\');
+    return path;
+}
+
+StringSB CFileDialog::pathOf(const StringSB& name) {
+    StringSB path = folderPath();
+    path.append(name);
     if (!std::strchr(name.text(), '.') && extensions.count() > 0) {
         const StringSB& first = *extensions.at(1);
-        if (first.charAt(0) != '.') out.appendChar('.');
-        out.append(first);
+        if (first.charAt(0) != '.') path.appendChar('.');
+        path.append(first);
     }
+    return path;
 }
+
+void CFileDialog::getChosenPath(StringSB& out) { out = resultId == kAccept ? pathOf(chosenName()) : StringSB(); }
 
 void CFileDialog::accept() {
     const StringSB name = chosenName();
     const char* refusal = nullptr;
-    if (name.isEmpty() || leavesFolder(name)) {
+    if (name.isEmpty() || leavesFolder(name))
         refusal = "You must specify a valid filename.";
-    } else if (mustExist) {
-        resultId = kAccept;
-        StringSB path;
-        getChosenPath(path);
-        if (!fileExists("", path.text())) refusal = "You must specify an existing file.";
-    }
+    else if (mustExist && !fileExists("", pathOf(name).text()))
+        refusal = "You must specify an existing file.";
     if (refusal) {
         handled = 1;
         resultId = 0;

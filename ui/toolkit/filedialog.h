@@ -48,6 +48,10 @@ private:
     void setUp(const char* title, const char* initialName, const char* folder, bool createFolder);
     // The name the path ends in: typed, else the selected row's.
     StringSB chosenName();
+    // The path parts, each ended by a backslash.
+    StringSB folderPath();
+    // The name in the folder, with the first extension when it has none of its own.
+    StringSB pathOf(const StringSB& name);
     // Accepts the dialog, or refuses the choice with an alert and stays open.
     void accept();
 };

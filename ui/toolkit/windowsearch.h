@@ -31,3 +31,13 @@ template <class W>
 W* findDesktopWindow(std::uint32_t id) {
     return findWindowIn<W>(desktop, id);
 }
+
+// The open W of that id comes to the front of its container; without one a new W is made.
+template <class W>
+W* raiseOrOpenDesktopWindow(std::uint32_t id) {
+    if (W* open = findDesktopWindow<W>(id)) {
+        if (CContainer* holder = open->getParent()) holder->bringToFront(open);
+        return open;
+    }
+    return new W;
+}

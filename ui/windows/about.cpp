@@ -12,9 +12,5 @@ CUIAbout::CUIAbout() : CZylWindow("about.win") {
 }
 
 CUIAbout* openAboutWindow() {
-    if (auto* open = findDesktopWindow<CUIAbout>(makeTag("abot"))) {
-        if (CContainer* holder = open->getParent()) holder->bringToFront(open);
-        return open;
-    }
-    return new CUIAbout;
+    return raiseOrOpenDesktopWindow<CUIAbout>(makeTag("abot"));
 }

@@ -160,9 +160,5 @@ void CUIAutoTune::notify(std::uint32_t event, std::uint32_t, void* datum) {
 }
 
 CUIAutoTune* openAutoTuneWindow() {
-    if (auto* open = findDesktopWindow<CUIAutoTune>(makeTag("tune"))) {
-        if (CContainer* holder = open->getParent()) holder->bringToFront(open);
-        return open;
-    }
-    return new CUIAutoTune;
+    return raiseOrOpenDesktopWindow<CUIAutoTune>(makeTag("tune"));
 }

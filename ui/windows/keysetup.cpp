@@ -153,7 +153,7 @@ void CUIKeySetup::fillList(DSFilter* filter) {
 void CUIKeySetup::assignToSelected(std::uint32_t code, std::uint32_t modifiers) {
     CZylKey* key = selectedRow > 0 ? keys.at(static_cast<std::uint32_t>(selectedRow)) : nullptr;
     if (!key || !keyManager) return;
-    keyManager->assignKey(key, code, modifiers);
+    keyManager->rebindKey(key, code, modifiers);
     refresh();
 }
 
@@ -198,7 +198,7 @@ int CUIKeySetup::eventNotice(CComponent* source, std::uint32_t event, std::intpt
     if (event != kNoticeAction || !isOrContains(source)) return 1;
     CZylKey* key = selectedRow > 0 ? keys.at(static_cast<std::uint32_t>(selectedRow)) : nullptr;
     if (from == makeTag("clrk")) {
-        if (key && keyManager) keyManager->assignKey(key, 0, 0);
+        if (key && keyManager) keyManager->rebindKey(key, 0, 0);
     } else if (from == makeTag("clrb")) {
         if (key && currentJoystickControl) currentJoystickControl->assignButton(key->idValue(), nullptr);
     } else if (from == makeTag("defk")) {
@@ -213,9 +213,5 @@ int CUIKeySetup::eventNotice(CComponent* source, std::uint32_t event, std::intpt
 }
 
 CUIKeySetup* openKeySetupWindow() {
-    if (auto* open = findDesktopWindow<CUIKeySetup>(makeTag("keys"))) {
-        if (CContainer* holder = open->getParent()) holder->bringToFront(open);
-        return open;
-    }
-    return new CUIKeySetup;
+    return raiseOrOpenDesktopWindow<CUIKeySetup>(makeTag("keys"));
 }

@@ -79,9 +79,9 @@ TEST_F(KeySetupTest, TheFirstWindowShowsTheFirstKeySetByNameWithItsKeys) {
 }
 
 TEST_F(KeySetupTest, KeyOrderPutsTheSameKeyWithAndWithoutModifiersTogether) {
-    keyManager->assignKey(keyManager->findKeyById("tstc"), 0, 0);  // its Meta-F5 would sit between
-    keyManager->assignKey(keyManager->findKeyById("sava"), kF5, 0);
-    keyManager->assignKey(keyManager->findKeyById("ockp"), kF5, kKeyShift);
+    keyManager->rebindKey(keyManager->findKeyById("tstc"), 0, 0);  // its Meta-F5 would sit between
+    keyManager->rebindKey(keyManager->findKeyById("sava"), kF5, 0);
+    keyManager->rebindKey(keyManager->findKeyById("ockp"), kF5, kKeyShift);
     CUIKeySetup window;
     choose(window, "sort", "key ");
     EXPECT_EQ(CUIKeySetup::sort, makeTag("key "));
@@ -93,7 +93,7 @@ TEST_F(KeySetupTest, KeyOrderPutsTheSameKeyWithAndWithoutModifiersTogether) {
 }
 
 TEST_F(KeySetupTest, AKeyPressedGoesToTheSelectedRowAndLeavesEveryOtherBinding) {
-    keyManager->assignKey(keyManager->findKeyById("otun"), kF5, kKeyShift);
+    keyManager->rebindKey(keyManager->findKeyById("otun"), kF5, kKeyShift);
     CUIKeySetup window;
     const int row = rowOf(window, "Date & Time");
     select(window, row);

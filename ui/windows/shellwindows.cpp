@@ -182,11 +182,8 @@ CUIGraphics::CUIGraphics() : CZylWindow("Graphics.win") {
 }
 
 SLanguageInfo* CUIGraphics::offeredLanguage(int value) {
-    for (std::uint32_t i = 1; i <= languages.languages.count(); ++i) {
-        SLanguageInfo* language = languages.languages.at(i);
-        if (language->available && language->hasUsableId() && static_cast<int>(i) == value) return language;
-    }
-    return nullptr;
+    SLanguageInfo* language = value > 0 ? languages.languages.at(static_cast<std::uint32_t>(value)) : nullptr;
+    return language && language->available && language->hasUsableId() ? language : nullptr;
 }
 
 void CUIGraphics::fillLanguages() {

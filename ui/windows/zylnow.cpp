@@ -19,14 +19,6 @@ constexpr std::uint32_t kCategories = makeTag("cats");
 constexpr int kMaxPodScenarios = 25;
 constexpr int kPodNameWidth = 32;
 
-// The situation file as the situation opens it: a bare name lies in "world".
-StringSB situationPathOf(const StringSB& file) {
-    StringSB path(file);
-    if (!std::strchr(path.text(), '.')) path.appendText(".sit");
-    if (std::strchr(path.text(), '\\')) return path;
-    return StringSB("world\\").plus(path);
-}
-
 }  // namespace
 
 int SScenarioInfo::handleTag(const char* tagText, CStream& stream) {
@@ -146,7 +138,7 @@ void CUIZylNow::loadSelected() {
     if (!info || !situation) return;
     // The scenario names a shared file: one that is missing (or outside the program folder)
     // loads nothing rather than an empty world.
-    const StringSB path = situationPathOf(info->situationFile);
+    const StringSB path = situationFilePath(info->situationFile.text());
     if (info->situationFile.isEmpty() || !fileExists("", path.text())) return;
     show(false);
     situation->resetWorld(true);
