@@ -11,6 +11,7 @@
 
 #include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
+#include "app/testing/twin_window.h"
 #include "cockpit/framework/cockpit.h"
 #include "core/flight/airplane.h"
 #include "core/flight/wheel.h"
@@ -119,10 +120,8 @@ void onShell(const char* what) {
     }
 }
 
-void resumeTheTwin() { program_window::resumeSituation("world/zyltwin.sit"); }
-
 int flyTheTwin() {
-    if (const int failed = program_window::runInCockpit(run, onShell, resumeTheTwin)) return failed;
+    if (const int failed = twin_window::runTheTwin(run, onShell)) return failed;
     check(started, "the flight reached its third frame");
     check(throttled, "the flight reached its thirtieth frame");
     return run.failures;

@@ -89,9 +89,10 @@ inline SFrame bareFrame(CCockpit& panel) {
 
 // The program's run from start-up to shut-down with the shell's trace going to `trace`:
 // 0, or the code the window could not be opened with or `started` returned. `prepare` may
-// change the copied program folder before start-up; `started` runs after it.
+// change the copied program folder before start-up; `started` runs after it; `ended` runs
+// after shut-down while the copied folders, and what the program saved in them, are there.
 inline int runInCockpit(SWindowRun& run, ShellTrace trace, void (*prepare)() = nullptr,
-                        const std::function<int()>& started = {}) {
+                        const std::function<int()>& started = {}, const std::function<void()>& ended = {}) {
     CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
     chooseRendererLibrary(false);  // the frame read is the software one
     if (prepare) prepare();
@@ -103,6 +104,7 @@ inline int runInCockpit(SWindowRun& run, ShellTrace trace, void (*prepare)() = n
     setShellTrace(trace);
     shellLoop();
     shutDown();
+    if (ended) ended();
     return 0;
 }
 

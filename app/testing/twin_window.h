@@ -46,21 +46,13 @@ inline std::string savedTwin() {
     return twin == std::string::npos ? std::string{} : text.substr(twin);
 }
 
+inline void resumeTheTwin() { program_window::resumeSituation("world/zyltwin.sit"); }
+
 // The twin's run from start-up to shut-down with the shell's trace going to `trace`; `ended`
 // runs after shut-down while the copied folders, and the saved situation, are still there.
 // 0, or the code the window could not be opened with.
 inline int runTheTwin(program_window::SWindowRun& run, ShellTrace trace, const std::function<void()>& ended = {}) {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    program_window::chooseRendererLibrary(false);  // the frame read is the software one
-    program_window::resumeSituation("world/zyltwin.sit");
-    if (const int failed = program_window::openProgramWindow()) return failed;
-    startUp(0, nullptr);
-    run.keepCockpit = true;
-    setShellTrace(trace);
-    shellLoop();
-    shutDown();
-    if (ended) ended();
-    return 0;
+    return program_window::runInCockpit(run, trace, resumeTheTwin, {}, ended);
 }
 
 }  // namespace twin_window
