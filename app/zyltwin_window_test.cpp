@@ -51,16 +51,6 @@ bool gearRetractableAndDown() {
     return gear == 3;
 }
 
-// A real answer of the fuel computer; -1 without one.
-double fuelComputerReads(const char* dataTag) {
-    EventMessage message;
-    message.dataType = msgtype::real;
-    message.group = makeTag("fMat");
-    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
-    if (CVehicle* user = userVehicle()) user->receiveMessage(kMessageGetData, message.group, message);
-    return message.responder ? message.realValue() : -1.0;
-}
-
 // The other airplane of the situation: the trainer, parked.
 bool trainerParked() {
     for (std::uint32_t i = 1; i <= situation->simulatedObjects->count(); ++i) {
@@ -114,7 +104,7 @@ void onShell(const char* what) {
         check(left && left->throttle > 0.9f, "full throttle reaches the left engine");
         check(right && right->throttle > 0.9f, "full throttle reaches the right engine");
         check(bothRunning(), "both engines still run on the fuel network's cells");
-        check(fuelComputerReads("frem") > 0.0, "the fuel computer reads the fuel on board");
+        check(program_window::subsystemReal("fMat", "frem") > 0.0, "the fuel computer reads the fuel on board");
         throttled = true;
         quitRequested = 1;
     }

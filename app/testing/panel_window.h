@@ -3,6 +3,7 @@
 // the software frame.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "cockpit/framework/gauge.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/vehicle.h"
+#include "platform/testing/sdl_input.h"
 #include "support/tag.h"
 #include "wincore/winmain.h"
 
@@ -31,6 +33,18 @@ inline std::int32_t subsystemInt(const char* unit, const char* dataTag, std::int
     if (!user) return -1;
     user->receiveMessage(set ? kMessageSetData : kMessageGetData, message.group, message);
     return message.responder ? message.intValue() : -1;
+}
+
+// A subsystem's real answer to 'getd', `missing` without an answer.
+inline double subsystemReal(const char* unit, const char* dataTag, double missing = -1.0) {
+    EventMessage message;
+    message.dataType = msgtype::real;
+    message.group = makeTag(unit);
+    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+    message.setRealValue(missing);
+    CVehicle* user = userVehicle();
+    if (user) user->receiveMessage(kMessageGetData, message.group, message);
+    return message.responder ? message.realValue() : missing;
 }
 
 // None until the flight has its panel.
@@ -75,6 +89,26 @@ inline SRect screenRect(const CGauge& gauge) {
     std::int32_t l = 0, t = 0, r = 0, b = 0;
     gauge.getRect(l, t, r, b);
     return {l + gauge.drawOffsetX, t + gauge.drawOffsetY, r + gauge.drawOffsetX, b + gauge.drawOffsetY};
+}
+
+// A gauge's rectangle on the screen; empty without the gauge.
+inline SRect gaugeRect(CCockpit& panel, const char* id) {
+    CGauge* gauge = panelGauge(panel, id);
+    return gauge ? screenRect(*gauge) : SRect{};
+}
+
+// A press or a release of a mouse button at (dx, dy) inside the rectangle.
+inline void press(const SRect& r, int dx, int dy, bool down, Uint8 button = SDL_BUTTON_LEFT) {
+    platform::testing::pushMouseButton(r.left + dx, r.top + dy, down, button);
+}
+
+// The pixels of the rectangle (its right column and bottom row left out) that differ between
+// two frames.
+inline int differingPixels(const SFrame& a, const SFrame& b, const SRect& r) {
+    int count = 0;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, a.height); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, a.width); ++x) count += a.at(x, y) != b.at(x, y);
+    return count;
 }
 
 // The same frame with the panel's gauges left out of its drawing: the bare panel art.

@@ -17,17 +17,6 @@
 
 namespace twin_window {
 
-// A gauge's rectangle on the screen; empty without the gauge.
-inline program_window::SRect gaugeRect(CCockpit& panel, const char* id) {
-    CGauge* gauge = program_window::panelGauge(panel, id);
-    return gauge ? program_window::screenRect(*gauge) : program_window::SRect{};
-}
-
-// A press or a release of a mouse button at (dx, dy) inside the rectangle.
-inline void press(const program_window::SRect& r, int dx, int dy, bool down, Uint8 button = SDL_BUTTON_LEFT) {
-    platform::testing::pushMouseButton(r.left + dx, r.top + dy, down, button);
-}
-
 // A key pressed and let go with Ctrl held: the cockpit camera's panel keys.
 inline void pressWithControl(SDL_Scancode scancode, SDL_Keycode sym) {
     platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
