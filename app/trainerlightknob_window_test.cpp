@@ -22,10 +22,13 @@
 namespace {
 
 using program_window::bareFrame;
+using program_window::gaugeRect;
+using program_window::press;
 using program_window::screenRect;
 using program_window::SFrame;
 using program_window::softwareFrame;
 using program_window::SRect;
+using program_window::subsystemReal;
 
 program_window::SWindowRun run;
 
@@ -59,25 +62,6 @@ double rectGrey(const SFrame& frame, const SRect& r) {
     return count ? sum / count : 0.0;
 }
 
-int differing(const SFrame& a, const SFrame& b, const SRect& r) {
-    int count = 0;
-    for (int y = std::max(r.top, 0); y < std::min(r.bottom, a.height); ++y)
-        for (int x = std::max(r.left, 0); x < std::min(r.right, a.width); ++x) count += a.at(x, y) != b.at(x, y);
-    return count;
-}
-
-// A real answer of a subsystem to 'getd'; -2 without one.
-double subsystemReal(const char* unit, const char* dataTag) {
-    EventMessage message;
-    message.dataType = msgtype::real;
-    message.group = makeTag(unit);
-    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
-    message.setRealValue(-2.0);
-    CVehicle* user = userVehicle();
-    if (user) user->receiveMessage(kMessageGetData, message.group, message);
-    return message.responder ? message.realValue() : -2.0;
-}
-
 // A fuel tank's valve, 1 open, 0 shut, -1 without an answer.
 std::int32_t tankValve(std::int32_t tank) {
     EventMessage message;
@@ -89,15 +73,6 @@ std::int32_t tankValve(std::int32_t tank) {
     CVehicle* user = userVehicle();
     if (user) user->receiveMessage(kMessageGetData, message.group, message);
     return message.responder ? message.intValue() : -1;
-}
-
-SRect gaugeRect(CCockpit& panel, const char* id) {
-    CGauge* gauge = program_window::panelGauge(panel, id);
-    return gauge ? screenRect(*gauge) : SRect{};
-}
-
-void press(const SRect& r, int dx, int dy, bool down, Uint8 button = SDL_BUTTON_LEFT) {
-    platform::testing::pushMouseButton(r.left + dx, r.top + dy, down, button);
 }
 
 void pressL() { platform::testing::pushKeyPress(SDL_SCANCODE_L, SDLK_l); }
@@ -129,7 +104,7 @@ void checkDrawn(CCockpit& panel) {
     const SFrame frame = softwareFrame(true);
     const SFrame bare = bareFrame(panel);
     for (const char* id : {"etrm", "fsel", "annp", "annt", "flpi", "lknp"})
-        check(differing(frame, bare, gaugeRect(panel, id)) > 20, id);
+        check(program_window::differingPixels(frame, bare, gaugeRect(panel, id)) > 20, id);
 }
 
 void onShell(const char* what) {

@@ -25,18 +25,11 @@ using program_window::screenRect;
 using program_window::SFrame;
 using program_window::softwareFrame;
 using program_window::SRect;
-using twin_window::gaugeRect;
-using twin_window::press;
+using program_window::gaugeRect;
+using program_window::press;
 
 program_window::SWindowRun run;
 void check(bool ok, const char* what) { run.check(ok, what); }
-
-int differing(const SFrame& a, const SFrame& b, const SRect& r) {
-    int count = 0;
-    for (int y = std::max(r.top, 0); y < std::min(r.bottom, a.height); ++y)
-        for (int x = std::max(r.left, 0); x < std::min(r.right, a.width); ++x) count += a.at(x, y) != b.at(x, y);
-    return count;
-}
 
 int greenPixels(const SFrame& frame, const SRect& r) {
     int count = 0;
@@ -92,7 +85,7 @@ void onFmsShell(const char* what) {
                 gauge->fms->stateTime = 6.4;
             break;
         case kInit:
-            initFollowed = differing(selfTest, softwareFrame(true), fmsScreen(*panel)) > 50;
+            initFollowed = program_window::differingPixels(selfTest, softwareFrame(true), fmsScreen(*panel)) > 50;
             quitRequested = 1;
             break;
         default:
@@ -149,7 +142,7 @@ void before(CCockpit& panel, SClicked& c, const SClick& k) {
 void after(CCockpit& panel, SClicked& c) {
     const SClick& k = c.click;
     press(gaugeRect(panel, k.id), k.dx, k.dy, false, k.button);
-    c.changedPixels = differing(c.frame, softwareFrame(true), gaugeRect(panel, k.id)) > 10;
+    c.changedPixels = program_window::differingPixels(c.frame, softwareFrame(true), gaugeRect(panel, k.id)) > 10;
     const std::optional<double> now = valueOf(k);
     c.changedValue = c.before && now && *now != *c.before;
 }

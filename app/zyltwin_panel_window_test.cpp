@@ -25,8 +25,8 @@ using program_window::screenRect;
 using program_window::SFrame;
 using program_window::softwareFrame;
 using program_window::SRect;
-using twin_window::gaugeRect;
-using twin_window::press;
+using program_window::gaugeRect;
+using program_window::press;
 
 program_window::SWindowRun run;
 void check(bool ok, const char* what) { run.check(ok, what); }

@@ -11,6 +11,7 @@
 
 #include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
+#include "app/testing/twin_window.h"
 #include "cockpit/framework/cockpit.h"
 #include "core/flight/airplane.h"
 #include "core/flight/wheel.h"
@@ -48,16 +49,6 @@ bool gearRetractableAndDown() {
         ++gear;
     }
     return gear == 3;
-}
-
-// A real answer of the fuel computer; -1 without one.
-double fuelComputerReads(const char* dataTag) {
-    EventMessage message;
-    message.dataType = msgtype::real;
-    message.group = makeTag("fMat");
-    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
-    if (CVehicle* user = userVehicle()) user->receiveMessage(kMessageGetData, message.group, message);
-    return message.responder ? message.realValue() : -1.0;
 }
 
 // The other airplane of the situation: the trainer, parked.
@@ -113,16 +104,14 @@ void onShell(const char* what) {
         check(left && left->throttle > 0.9f, "full throttle reaches the left engine");
         check(right && right->throttle > 0.9f, "full throttle reaches the right engine");
         check(bothRunning(), "both engines still run on the fuel network's cells");
-        check(fuelComputerReads("frem") > 0.0, "the fuel computer reads the fuel on board");
+        check(program_window::subsystemReal("fMat", "frem") > 0.0, "the fuel computer reads the fuel on board");
         throttled = true;
         quitRequested = 1;
     }
 }
 
-void resumeTheTwin() { program_window::resumeSituation("world/zyltwin.sit"); }
-
 int flyTheTwin() {
-    if (const int failed = program_window::runInCockpit(run, onShell, resumeTheTwin)) return failed;
+    if (const int failed = twin_window::runTheTwin(run, onShell)) return failed;
     check(started, "the flight reached its third frame");
     check(throttled, "the flight reached its thirtieth frame");
     return run.failures;

@@ -3,11 +3,11 @@
 // rectangle ("ratio", target: at most 10); "allocations_per_frame" must stay 0.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "bench/alloc_counter.h"
 #include "bench/fixed_iterations.h"
+#include "bench/side_by_side.h"
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/framework/testing/offering_vehicle.h"
 #include "cockpit/gauges/fmsgauge.h"
@@ -56,26 +56,21 @@ void BM_FmsGaugeFrame(benchmark::State& state) {
     fms.poll(step);
     gauge.drawNeedles();
 
-    double base = 0.0, mine = 0.0;
-    const long long allocationsBefore = allocationCount.load();
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fillRect(kGaugeX, kGaugeY, kGaugeX + kGaugeW - 1, kGaugeY + kGaugeH - 1, 0x303040);
-        benchmark::DoNotOptimize(frame.bytes().data());
-        const auto t1 = std::chrono::steady_clock::now();
-        gauge.fetchValue();
-        gauge.drawNeedles();
-        benchmark::DoNotOptimize(frame.bytes().data());
-        const auto t2 = std::chrono::steady_clock::now();
-        base += std::chrono::duration<double>(t1 - t0).count();
-        const double m = std::chrono::duration<double>(t2 - t1).count();
-        mine += m;
-        state.SetIterationTime(m);
-    }
-    // Read before the counters below are stored: their entries are allocations of their own.
-    const long long allocations = allocationCount.load() - allocationsBefore;
+    long long allocations = 0;
+    sideBySide(
+        state,
+        [&] {
+            fillRect(kGaugeX, kGaugeY, kGaugeX + kGaugeW - 1, kGaugeY + kGaugeH - 1, 0x303040);
+            benchmark::DoNotOptimize(frame.bytes().data());
+        },
+        [&] {
+            const long long before = allocationCount.load();
+            gauge.fetchValue();
+            gauge.drawNeedles();
+            allocations += allocationCount.load() - before;
+            benchmark::DoNotOptimize(frame.bytes().data());
+        });
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["ratio"] = base > 0 ? mine / base : 0;
 }
 BENCHMARK(BM_FmsGaugeFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 

@@ -128,7 +128,7 @@ ENGINE_GAUGES = ("TACH", "oilT", "oilP", "eEGT")
 def autopilots(lines, starts):
     """The two flight control panels under one master panel: the trainer's autopilot's entry
     as each side's, under its own unit id."""
-    for k, start in enumerate(starts):
+    for start in starts:
         if lines[start + 1].split()[0] == "K140":
             end = next(i for i in range(start + 2, len(lines)) if lines[i].startswith("\t<endo>")) + 1
             block = lines[start:end]
@@ -146,6 +146,15 @@ def autopilots(lines, starts):
     return out + master + wire("radi", "RADIO") + ["\t" + END]
 
 
+def right_engine(block, name, renamed, unit):
+    """A copy of the entry for engine 2: its name line renamed and the numbers added last."""
+    second = list(block)
+    second[1] = second[1].replace(name, renamed)
+    last = max(i for i, l in enumerate(second) if l.startswith("\t<endo>"))
+    second[last:last] = numbers(unit, 2)
+    return second
+
+
 def twin_amp(trainer):
     nl = "\r\n" if "\r\n" in trainer else "\n"
     lines, starts = entries(trainer.replace("\r\n", "\n"))
@@ -159,22 +168,14 @@ def twin_amp(trainer):
         out += block
         if head[0] in ENGINE_GAUGES:
             # The right engine's gauge: unit 2 of the same class, on engine 2.
-            second = list(block)
-            second[1] = second[1].replace("%s.1.6.1." % head[0], "%s.2.6.2." % head[0])
-            last = max(i for i, l in enumerate(second) if l.startswith("\t<endo>"))
-            second[last:last] = numbers(2, 2)
-            out += second
+            out += right_engine(block, "%s.1.6.1." % head[0], "%s.2.6.2." % head[0], 2)
         if head[0] == "ngns":
             second = [l.replace("eng1", "eng2") for l in block]
             second[1] = second[1].replace(".1.0.1.", ".1.0.2.")
             out += second
         if head[0] == "THRO":
             # Each engine takes its throttle from the control of its own number.
-            second = list(block)
-            second[1] = second[1].replace(".1.7.1.", ".1.7.2.")
-            last = max(i for i, l in enumerate(second) if l.startswith("\t<endo>"))
-            second[last:last] = ["\t\t<eNum> -- engine number --", "\t\t2"]
-            out += second
+            out += right_engine(block, ".1.7.1.", ".1.7.2.", 1)
     for system in TWIN_SYSTEMS + TWIN_UNITS:
         out += system_entry(*system)
     out += autopilots(lines, starts)

@@ -81,6 +81,11 @@ def knob(k, frames, size):
     return c.rows()
 
 
+def knobs(frames, size):
+    """A knob's set, turned from its first step to its last."""
+    return [knob(k, frames, size) for k in range(frames)]
+
+
 def toggle(on, w=20, h=30):
     c = Canvas(w, h, COLOUR["dark"])
     mid = (w - 1) / 2.0
@@ -133,6 +138,11 @@ def annunciator(label, lit, w=30, h=13, colour=LAMP["amber"]):
     return c.rows()
 
 
+def annunciators(label, w=30, h=13, colour=LAMP["amber"], frames=2):
+    """An annunciator's set: dark, then lit."""
+    return [annunciator(label, k > 0, w, h, colour) for k in range(frames)]
+
+
 def panel_picture(w, h, wells):
     """A panel's plate with darker wells where its instruments sit."""
     row = [nearest(PLATE)] * w
@@ -179,8 +189,8 @@ def front_art(art):
                         ("t_wxrup", "R+"), ("t_wxrdn", "R-"), ("t_wxtkl", "<"), ("t_wxtkr", ">"),
                         ("t_wxpwr", "PWR")):
         put_set(art, name, buttons(label, 22, 14))
-    put_set(art, "t_wxmode", [knob(k, 5, 16) for k in range(5)])
-    put_set(art, "t_wxknob", [knob(k, 8, 16) for k in range(8)])
+    put_set(art, "t_wxmode", knobs(5, 16))
+    put_set(art, "t_wxknob", knobs(8, 16))
     put_picture(art, "t_tcas", screen_face(120, 120, (4, 4, 115, 105), "TCAS"))
     put_picture(art, "t_fms", screen_face(326, 300, (38, 8, 288, 128), "UNS-1"))
     put_set(art, "t_fmsline", buttons("-", 24, 14))
@@ -191,13 +201,13 @@ def front_art(art):
         put_picture(art, name, lamp(colour, True, 6))
     for name, label, colour in (("t_mkro", "O", LAMP["blue"]), ("t_mkrm", "M", LAMP["amber"]),
                                 ("t_mkri", "I", LAMP["white"])):
-        put_set(art, name, [annunciator(label, k > 0, 20, 18, colour) for k in range(2)])
+        put_set(art, name, annunciators(label, 20, 18, colour))
     put_picture(art, "t_oxygen", needle_dial(65, "O2"))
     put_picture(art, "t_rpm", needle_dial(65, "RPM"))
     put_picture(art, "t_itt", needle_dial(65, "ITT"))
     put_set(art, "t_toggle", [toggle(False), toggle(True)])
     put_set(art, "t_eltsw", [toggle(False), toggle(True), toggle(True)])
-    put_set(art, "t_tempknob", [knob(k, 12, 24) for k in range(12)])
+    put_set(art, "t_tempknob", knobs(12, 24))
     put_set(art, "t_gearknob", [annunciator(label, True, 20, 40, colour)
                                 for label, colour in (("UP", DARK_LAMP), ("DN", LAMP["green"]),
                                                       ("UP", LAMP["amber"]), ("DN", LAMP["amber"]))])
@@ -207,14 +217,14 @@ def front_art(art):
 
 def upper_art(art):
     put_picture(art, "t_xpdr", screen_face(190, 40, (6, 4, 70, 20), "XPDR"))
-    put_set(art, "t_xpmode", [knob(k, 5, 18) for k in range(5)])
+    put_set(art, "t_xpmode", knobs(5, 18))
     put_set(art, "t_xpbtn", buttons("", 20, 12, 2, LAMP["amber"]))
-    put_set(art, "t_xptune", [knob(k, 8, 18) for k in range(8)])
+    put_set(art, "t_xptune", knobs(8, 18))
     put_picture(art, "t_adf", screen_face(190, 40, (6, 4, 80, 20), "ADF"))
     put_picture(art, "t_rmi", needle_dial(101, "RMI", 13))
-    put_set(art, "t_rmiann", [annunciator("ADF", k > 0, 24, 10) for k in range(2)])
-    put_set(art, "t_rmivor", [annunciator("VOR", k > 0, 24, 10) for k in range(2)])
-    put_set(art, "t_rmibtn", [knob(k, 2, 14) for k in range(2)])
+    put_set(art, "t_rmiann", annunciators("ADF", 24, 10))
+    put_set(art, "t_rmivor", annunciators("VOR", 24, 10))
+    put_set(art, "t_rmibtn", knobs(2, 14))
     put_picture(art, "t_gslv", plate(90, 60, "SLAVE"))
     put_set(art, "t_gslvann", [annunciator(t, True, 26, 10) for t in ("SLV", "FREE")])
     put_set(art, "t_gslvslew", [annunciator(t, True, 26, 10, LAMP["white"]) for t in ("-", "CCW", "CW")])
@@ -223,8 +233,8 @@ def upper_art(art):
     put_set(art, "t_vertbtn", buttons("", 18, 12, 2, LAMP["amber"]))
     put_set(art, "t_vertchev", [annunciator("^", True, 10, 10)])
     put_picture(art, "t_cprk", plate(120, 60, "CABIN"))
-    put_set(art, "t_cabalt", [knob(k, 11, 30) for k in range(11)])
-    put_set(art, "t_cabrate", [knob(k, 8, 20) for k in range(8)])
+    put_set(art, "t_cabalt", knobs(11, 30))
+    put_set(art, "t_cabrate", knobs(8, 20))
     put_picture(art, "t_cprs", needle_dial(101, "CABIN"))
     put_picture(art, "t_dgrg", plate(80, 24, None))
     put_set(art, "t_digday", digit_set(LED, (0, 0, 0)))
@@ -232,7 +242,7 @@ def upper_art(art):
     put_set(art, "t_dignight", digit_set((180, 64, 0), (0, 0, 0)))
     put_picture(art, "t_dignbak", plate(80, 24, None, (10, 10, 12)))
     put_picture(art, "t_hspt", button("TEST", False, 36, 16))
-    put_set(art, "t_syncfan", [knob(k, 8, 24) for k in range(8)])
+    put_set(art, "t_syncfan", knobs(8, 24))
     put_picture(art, "t_sync", plate(50, 40, "SYNC"))
     put_picture(art, "t_brake", needle_dial(101, "BRAKE"))
     put_set(art, "t_brakesupp", [annunciator("|", True, 6, 6 + 3 * k, LAMP["white"]) for k in range(10)])
@@ -242,46 +252,45 @@ def upper_art(art):
     put_set(art, "t_mchtmark", [annunciator("^", True, 8, 8, LAMP["white"])])
     put_picture(art, "t_mchb", button("CHT", False, 30, 14))
     put_picture(art, "t_happ", plate(200, 50, "AP"))
-    put_set(art, "t_happeng", [annunciator(t, k > 0, 26, 12, LAMP["green"]) for k, t in enumerate(("YD", "YD"))])
-    put_set(art, "t_happap", [annunciator(t, k > 0, 26, 12, LAMP["green"]) for k, t in enumerate(("AP", "AP"))])
-    put_set(art, "t_happroll", [knob(k, 9, 24) for k in range(9)])
+    put_set(art, "t_happeng", annunciators("YD", 26, 12, LAMP["green"]))
+    put_set(art, "t_happap", annunciators("AP", 26, 12, LAMP["green"]))
+    put_set(art, "t_happroll", knobs(9, 24))
     put_set(art, "t_happpitch", [annunciator(str(k), True, 12, 28, COLOUR["metal"]) for k in range(9)])
     put_set(art, "t_happbtn", buttons("", 22, 12))
     put_picture(art, "t_hsat", screen_face(110, 30, (4, 4, 70, 20), None))
-    put_set(art, "t_mcwb", [annunciator("CAUTION", k > 0, 56, 20, (250, 190, 30)) for k in range(3)])
+    put_set(art, "t_mcwb", annunciators("CAUTION", 56, 20, (250, 190, 30), frames=3))
     for name, label, colour in (("t_kafefire", "FIRE", (230, 40, 30)), ("t_kafeok", "OK", LAMP["green"]),
                                 ("t_kafed", "D", LAMP["amber"])):
-        put_set(art, name, [annunciator(label, k > 0, 30, 12, colour) for k in range(2)])
+        put_set(art, name, annunciators(label, 30, 12, colour))
     put_picture(art, "t_kafe", plate(40, 44, None))
     put_picture(art, "t_hbal", plate(120, 120, None, (0, 0, 0)))
     put_picture(art, "t_n1", needle_dial(101, "N1"))
-    put_set(art, "t_n1knob", [knob(k, 12, 18) for k in range(12)])
+    put_set(art, "t_n1knob", knobs(12, 18))
     put_picture(art, "t_aoa", needle_dial(101, "AOA"))
     put_set(art, "t_lssg", [toggle(k == 1) for k in range(2)] + [toggle(True)])
     put_set(art, "t_rock", [annunciator(t, True, 16, 30, COLOUR["metal"]) for t in ("-", "^", "v")])
     put_picture(art, "t_rhfp", plate(220, 60, "FIRE"))
     put_set(art, "t_rhfpext", [annunciator(t, True, 30, 28, (230, 40, 30)) for t in ("v", "-", "^")])
     put_set(art, "t_rhfpbell", buttons("BELL", 30, 14, 2, (230, 40, 30)))
-    put_set(art, "t_rhfplight", [annunciator("FIRE", k > 0, 30, 14, (230, 40, 30)) for k in range(2)])
-    put_set(art, "t_rhfpann", [annunciator(t, k > 0, 30, 14, LAMP["amber"])
-                               for k, t in enumerate(("EXT", "EXT", "EXT"))])
+    put_set(art, "t_rhfplight", annunciators("FIRE", 30, 14, (230, 40, 30)))
+    put_set(art, "t_rhfpann", annunciators("EXT", 30, 14, frames=3))
     put_picture(art, "t_apre", plate(130, 40, "ALT SEL"))
     put_picture(art, "t_drumzero", drum())
     put_picture(art, "t_drumdigit", drum())
     put_picture(art, "t_drumfirst", drum())
-    put_set(art, "t_apreknob", [knob(k, 8, 24) for k in range(8)])
-    put_set(art, "t_aprealer", [annunciator("ALT", k > 0, 24, 10) for k in range(2)])
+    put_set(art, "t_apreknob", knobs(8, 24))
+    put_set(art, "t_aprealer", annunciators("ALT", 24, 10))
     put_picture(art, "t_drog", plate(80, 24, None, (0, 0, 0)))
     put_picture(art, "t_pefs", plate(300, 50, "EFIS"))
     put_set(art, "t_pefsbtn", buttons("", 22, 14))
-    put_set(art, "t_pefsknob", [knob(k, 8, 20) for k in range(8)])
+    put_set(art, "t_pefsknob", knobs(8, 20))
     put_picture(art, "t_khfr", screen_face(190, 40, (6, 4, 120, 20), "HF"))
     # The NAV/GPS panels' fixed names.
     for name, label in (("nav", "NAV"), ("gps", "GPS"), ("arm", "ARM"), ("act", "ACT"), ("obs", "OBS"),
                         ("leg", "LEG"), ("msg", "MSG"), ("wpt", "WPT")):
         put_picture(art, "pmngp" + name, annunciator(label, True, 26, 12))
     for name, label in (("apr", "APR"), ("crs", "CRS"), ("yaw", "YAW")):
-        put_set(art, "pmngp" + name, [annunciator(label, k > 0, 26, 12) for k in range(2)])
+        put_set(art, "pmngp" + name, annunciators(label, 26, 12))
     for name, label in (("nav", "NAV"), ("gps", "GPS"), ("arm", "ARM"), ("msg", "MSG"), ("wpt", "WPT")):
         put_picture(art, "csngp" + name, annunciator(label, True, 22, 12, LAMP["green"]))
 

@@ -296,12 +296,8 @@ def front_panel(trainer_text):
 
 def needle_object(base, gmin, gmax, message, angles=(225, 135), box=None):
     """A needle gauge nested in another, read whole by its owner."""
-    lines = []
-    if box:
-        lines += ["<size>"] + [str(v) for v in box]
-    lines += ["<mesg>"] + message + ["<gmin>", str(gmin), "<gmax>", str(gmax), "<rang>", str(angles[0]),
-                                     str(angles[1]), "<nedl>", "smal"] + obj(["<base>", base, "<shar>"])
-    return obj(lines)
+    lines = ["<size>"] + [str(v) for v in box] if box else []
+    return obj(lines + needle("smal", base, gmin, gmax, message, angles))
 
 
 def radio_address(tag, unit):
@@ -391,13 +387,13 @@ def cabin_pressure():
             + ["<bmap>", "t_cabalt.pbg", "<ofxy>", "10", "10"]
             + area("cabn", (10, 10, 39, 39), None, "Cabin altitude")
             + area("knob", (60, 20, 79, 39), "t_cabrate.pbg", "Cabin rate"))
+    box = (600, 8, 101, 101)  # the dial's, and its needles'
     dial = (image("t_cprs.pbm") + ["<mesg>"] + msg("pzat")
-            + ["<alti>"] + needle_object("gndl_long", 0, 20000, msg("pzat", "cAlt"), box=(600, 8, 101, 101))
-            + ["<rate>"] + needle_object("gndl_short", -2000, 2000, msg("pzat", "cRat"), box=(600, 8, 101, 101))
-            + ["<diff>"] + needle_object("gndl_thin", 0, 10, msg("pzat", "difP"), box=(600, 8, 101, 101)))
+            + ["<alti>"] + needle_object("gndl_long", 0, 20000, msg("pzat", "cAlt"), box=box)
+            + ["<rate>"] + needle_object("gndl_short", -2000, 2000, msg("pzat", "cRat"), box=box)
+            + ["<diff>"] + needle_object("gndl_thin", 0, 10, msg("pzat", "difP"), box=box))
     return (gauge("cprk", "cabin pressure knobs", "cprk", (430, 66, 120, 60), knob, "Cabin pressure controller")
-            + gauge("cprs", "cabin altitude, rate and differential", "cprs", (600, 8, 101, 101), dial,
-                    "Cabin pressure"))
+            + gauge("cprs", "cabin altitude, rate and differential", "cprs", box, dial, "Cabin pressure"))
 
 
 def readouts():
@@ -407,9 +403,10 @@ def readouts():
     hot = (["<mesg>"] + msg("test", "st8t") + ["<bmap>", "t_hspt.pbm", "0", "0", "<on__>", "1", "<off_>", "0"])
     # The fan set first: a gauge that reads 'bmap' as its main picture takes 'imag' after it.
     fan = (["<mesg>"] + msg("sync") + ["<bmap>", "t_syncfan.pbg", "13", "4"] + image("t_sync.pbm", "imag"))
+    brake_box = (830, 8, 101, 101)
     brake = (image("t_brake.pbm")
-             + ["<ndl1>"] + needle_object("gndl_short", 0, 1, msg("brak", "left"), box=(830, 8, 101, 101))
-             + ["<ndl2>"] + needle_object("gndl_short", 0, 1, msg("brak", "righ"), box=(830, 8, 101, 101))
+             + ["<ndl1>"] + needle_object("gndl_short", 0, 1, msg("brak", "left"), box=brake_box)
+             + ["<ndl2>"] + needle_object("gndl_short", 0, 1, msg("brak", "righ"), box=brake_box)
              + area("left", (10, 30, 45, 70), None, "Left brake pressure")
              + area("rght", (56, 30, 91, 70), None, "Right brake pressure")
              + area("supp", (47, 80, 53, 95), "t_brakesupp.pbg", "Brake supply pressure")
@@ -421,7 +418,7 @@ def readouts():
     return (gauge("dgrg", "oxygen pressure readout", "dgrg", (716, 8, 80, 24), digital, "Oxygen pressure, psi")
             + gauge("hspt", "annunciator test button", "hspt", (716, 40, 36, 16), hot, "Annunciator test")
             + gauge("sync", "propeller synchroniser", "sync", (760, 40, 50, 40), fan, "Propeller sync")
-            + gauge("brpg", "brake pressure", "brpg", (830, 8, 101, 101), brake, "Brake pressure")
+            + gauge("brpg", "brake pressure", "brpg", brake_box, brake, "Brake pressure")
             + gauge("drog", "true airspeed readout", "drog", (716, 88, 80, 24), digits, "True airspeed"))
 
 
@@ -478,20 +475,19 @@ def ball_and_needles():
     ball = image("t_hbal.pbm")
     n1 = []
     for engine in (1, 2):
+        box = (8 + (engine - 1) * 110, 250, 101, 101)
         body = (image("t_n1.pbm")
-                + ["<ndl1>"] + needle_object("gndl_long", 0, 110, msg("TACH", "Indn", engine),
-                                             box=(8 + (engine - 1) * 110, 250, 101, 101))
-                + ["<ndl2>"] + needle_object("gndl_thin", 0, 110, msg("THRO", "thro"),
-                                             box=(8 + (engine - 1) * 110, 250, 101, 101))
+                + ["<ndl1>"] + needle_object("gndl_long", 0, 110, msg("TACH", "Indn", engine), box=box)
+                + ["<ndl2>"] + needle_object("gndl_thin", 0, 110, msg("THRO", "thro"), box=box)
                 + area("knob", (80, 80, 97, 97), "t_n1knob.pbg", "Speed setting: left down, right up"))
-        n1 += gauge("n1ng", "engine %d N1" % engine, "n1g%d" % engine, (8 + (engine - 1) * 110, 250, 101, 101),
-                    body, "Engine %d N1" % engine)
+        n1 += gauge("n1ng", "engine %d N1" % engine, "n1g%d" % engine, box, body, "Engine %d N1" % engine)
+    aoa_box = (230, 250, 101, 101)
     aoa = (image("t_aoa.pbm") + ["<mesg>"] + msg("fosm")
-           + ["<ndl1>"] + needle_object("gndl_long", -1, 1, msg("fosm", "lftR"), box=(230, 250, 101, 101))
-           + ["<ndl2>"] + needle_object("gndl_thin", -1, 1, msg("fosm", "spdR"), box=(230, 250, 101, 101))
+           + ["<ndl1>"] + needle_object("gndl_long", -1, 1, msg("fosm", "lftR"), box=aoa_box)
+           + ["<ndl2>"] + needle_object("gndl_thin", -1, 1, msg("fosm", "spdR"), box=aoa_box)
            + area("knob", (80, 80, 97, 97), "t_n1knob.pbg", "Reference speed"))
     return (gauge("hbal", "horizon ball", "hbal", (340, 250, 120, 120), ball, "Attitude")
-            + n1 + gauge("aoan", "angle of attack", "aoan", (230, 250, 101, 101), aoa, "Angle of attack"))
+            + n1 + gauge("aoan", "angle of attack", "aoan", aoa_box, aoa, "Angle of attack"))
 
 
 def switches_and_fire_panel():

@@ -3,6 +3,7 @@
 // the software frame.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "cockpit/framework/gauge.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/vehicle.h"
+#include "platform/testing/sdl_input.h"
 #include "support/tag.h"
 #include "wincore/winmain.h"
 
@@ -31,6 +33,18 @@ inline std::int32_t subsystemInt(const char* unit, const char* dataTag, std::int
     if (!user) return -1;
     user->receiveMessage(set ? kMessageSetData : kMessageGetData, message.group, message);
     return message.responder ? message.intValue() : -1;
+}
+
+// A subsystem's real answer to 'getd', `missing` without an answer.
+inline double subsystemReal(const char* unit, const char* dataTag, double missing = -1.0) {
+    EventMessage message;
+    message.dataType = msgtype::real;
+    message.group = makeTag(unit);
+    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+    message.setRealValue(missing);
+    CVehicle* user = userVehicle();
+    if (user) user->receiveMessage(kMessageGetData, message.group, message);
+    return message.responder ? message.realValue() : missing;
 }
 
 // None until the flight has its panel.
@@ -77,6 +91,26 @@ inline SRect screenRect(const CGauge& gauge) {
     return {l + gauge.drawOffsetX, t + gauge.drawOffsetY, r + gauge.drawOffsetX, b + gauge.drawOffsetY};
 }
 
+// A gauge's rectangle on the screen; empty without the gauge.
+inline SRect gaugeRect(CCockpit& panel, const char* id) {
+    CGauge* gauge = panelGauge(panel, id);
+    return gauge ? screenRect(*gauge) : SRect{};
+}
+
+// A press or a release of a mouse button at (dx, dy) inside the rectangle.
+inline void press(const SRect& r, int dx, int dy, bool down, Uint8 button = SDL_BUTTON_LEFT) {
+    platform::testing::pushMouseButton(r.left + dx, r.top + dy, down, button);
+}
+
+// The pixels of the rectangle (its right column and bottom row left out) that differ between
+// two frames.
+inline int differingPixels(const SFrame& a, const SFrame& b, const SRect& r) {
+    int count = 0;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, a.height); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, a.width); ++x) count += a.at(x, y) != b.at(x, y);
+    return count;
+}
+
 // The same frame with the panel's gauges left out of its drawing: the bare panel art.
 inline SFrame bareFrame(CCockpit& panel) {
     std::vector<CGauge*> drawn;
@@ -89,9 +123,10 @@ inline SFrame bareFrame(CCockpit& panel) {
 
 // The program's run from start-up to shut-down with the shell's trace going to `trace`:
 // 0, or the code the window could not be opened with or `started` returned. `prepare` may
-// change the copied program folder before start-up; `started` runs after it.
+// change the copied program folder before start-up; `started` runs after it; `ended` runs
+// after shut-down while the copied folders, and what the program saved in them, are there.
 inline int runInCockpit(SWindowRun& run, ShellTrace trace, void (*prepare)() = nullptr,
-                        const std::function<int()>& started = {}) {
+                        const std::function<int()>& started = {}, const std::function<void()>& ended = {}) {
     CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
     chooseRendererLibrary(false);  // the frame read is the software one
     if (prepare) prepare();
@@ -103,6 +138,7 @@ inline int runInCockpit(SWindowRun& run, ShellTrace trace, void (*prepare)() = n
     setShellTrace(trace);
     shellLoop();
     shutDown();
+    if (ended) ended();
     return 0;
 }
 

@@ -17,17 +17,6 @@
 
 namespace twin_window {
 
-// A gauge's rectangle on the screen; empty without the gauge.
-inline program_window::SRect gaugeRect(CCockpit& panel, const char* id) {
-    CGauge* gauge = program_window::panelGauge(panel, id);
-    return gauge ? program_window::screenRect(*gauge) : program_window::SRect{};
-}
-
-// A press or a release of a mouse button at (dx, dy) inside the rectangle.
-inline void press(const program_window::SRect& r, int dx, int dy, bool down, Uint8 button = SDL_BUTTON_LEFT) {
-    platform::testing::pushMouseButton(r.left + dx, r.top + dy, down, button);
-}
-
 // A key pressed and let go with Ctrl held: the cockpit camera's panel keys.
 inline void pressWithControl(SDL_Scancode scancode, SDL_Keycode sym) {
     platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
@@ -46,21 +35,13 @@ inline std::string savedTwin() {
     return twin == std::string::npos ? std::string{} : text.substr(twin);
 }
 
+inline void resumeTheTwin() { program_window::resumeSituation("world/zyltwin.sit"); }
+
 // The twin's run from start-up to shut-down with the shell's trace going to `trace`; `ended`
 // runs after shut-down while the copied folders, and the saved situation, are still there.
 // 0, or the code the window could not be opened with.
 inline int runTheTwin(program_window::SWindowRun& run, ShellTrace trace, const std::function<void()>& ended = {}) {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    program_window::chooseRendererLibrary(false);  // the frame read is the software one
-    program_window::resumeSituation("world/zyltwin.sit");
-    if (const int failed = program_window::openProgramWindow()) return failed;
-    startUp(0, nullptr);
-    run.keepCockpit = true;
-    setShellTrace(trace);
-    shellLoop();
-    shutDown();
-    if (ended) ended();
-    return 0;
+    return program_window::runInCockpit(run, trace, resumeTheTwin, {}, ended);
 }
 
 }  // namespace twin_window
