@@ -74,8 +74,9 @@ void checkDay(CCockpitManager& cockpits) {
     check(panel && panel->panelBitmap && panel->nightPanel == 0, "the day panel and its art are loaded");
     if (!panel) return;
     check(panel->scrollY == kPanelTop, "the panel sits along the screen's bottom");
-    const SFrame with = softwareFrame(true);
-    const SFrame without = softwareFrame(false);
+    const program_window::SFramePair frames = program_window::framesWithAndWithout2D();
+    const SFrame& with = frames.with2D;
+    const SFrame& without = frames.without2D;
     if (with.width != 1024 || with.height != 768 || without.width != 1024)
         return check(false, "the 1024 x 768 software frame can be read");
     const float applied = panel->getAppliedBrightness();

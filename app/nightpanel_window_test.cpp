@@ -132,8 +132,9 @@ void checkLitNight(CCockpit& panel) {
 constexpr int kMessageRow = 736;
 void checkHidden(CCockpit& panel) {
     check(!panel.isShown(), "Shift+C hides the panel");
-    const SFrame with = softwareFrame(true);
-    const SFrame without = softwareFrame(false);
+    const program_window::SFramePair frames = program_window::framesWithAndWithout2D();
+    const SFrame& with = frames.with2D;
+    const SFrame& without = frames.without2D;
     if (with.width != 1024 || without.width != 1024) return check(false, "the hidden frame can be read");
     int same = 0;
     for (int y = kPanelTop; y < kMessageRow; ++y)

@@ -50,8 +50,9 @@ void checkStart() {
     auto* cockpits = dynamic_cast<CCockpitManager*>(user->cockpitManager());
     CCockpit* panel = cockpits ? cockpits->current() : nullptr;
     check(panel && panel->panelBitmap, "the panel's art is loaded");
-    const SFrame with = softwareFrame(true);
-    const SFrame without = softwareFrame(false);
+    const program_window::SFramePair frames = program_window::framesWithAndWithout2D();
+    const SFrame& with = frames.with2D;
+    const SFrame& without = frames.without2D;
     if (with.width != 1024 || with.height != 768 || without.width != 1024)
         return check(false, "the 1024 x 768 software frame can be read");
     long differing = 0, all = 0;

@@ -112,12 +112,6 @@
 
 namespace {
 
-// The console log of an earlier run goes before anything of this one runs.
-[[maybe_unused]] const bool consoleLogRemoved = [] {
-    std::remove("console.txt");
-    return true;
-}();
-
 StartupTrace startupTrace = nullptr;
 
 // Start-up's steps in their order. Shut-down undoes only those that ran: a start ended early
@@ -325,6 +319,9 @@ void startNetworkStep() {
 }  // namespace
 
 void startUp(int, char**) {
+    // The console log of an earlier run goes before anything of this one runs; only the
+    // program's start removes it, not every program that links the shell.
+    std::remove("console.txt");
     installServices();
     startStep(kRenderSettingsStep, "loadRenderSettings", [] { loadRenderSettings(); });
     startStep(kTimerStep, "initTimer", [] { initTimer(); });

@@ -73,8 +73,9 @@ void checkStart(CCockpit& panel) {
     check(trainerParked(), "the trainer stands on the apron");
     check(gearRetractableAndDown(), "the twin's three wheels are retractable and down");
     // The panel over the lower screen: its rows differ from the frame drawn without it.
-    const SFrame with = softwareFrame(true);
-    const SFrame without = softwareFrame(false);
+    const program_window::SFramePair frames = program_window::framesWithAndWithout2D();
+    const SFrame& with = frames.with2D;
+    const SFrame& without = frames.without2D;
     if (with.width != 1024 || without.width != 1024) return check(false, "the 1024 x 768 frame can be read");
     int differing = 0, rows = 0;
     int scrollX = 0, scrollY = 0;

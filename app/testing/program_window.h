@@ -323,6 +323,23 @@ inline SFrame softwareFrame(bool with2D = false) {
     return rowsFrame();
 }
 
+// One 3D frame read before and after the 2D layer is drawn over it: the two differ only where
+// the 2D layer draws, however the 3D view moves with the clock between two frames.
+struct SFramePair {
+    SFrame with2D, without2D;
+};
+inline SFramePair framesWithAndWithout2D() {
+    frameStep = kFixedStep;
+    if (globe) globe->clearDisplayList();
+    situation->draw3D();
+    if (rendererActive || ySize <= 0 || !rowTable[0] || (bitsPerPixel != 16 && bitsPerPixel != 32)) return {};
+    SFramePair pair;
+    pair.without2D = rowsFrame();
+    situation->draw2D();
+    pair.with2D = rowsFrame();
+    return pair;
+}
+
 // The sky: the fog colour within 8 levels, where the dome meets the fogged ground, or the
 // dome's day sky, blue above red by more than 12 and not below green.
 inline bool isSky(std::uint32_t p) {
