@@ -115,7 +115,7 @@ void onShell(const char* what) {
             next(kVorMenu);
             return;
         case kVorMenu:
-            if (since != 6 || !face.clickedLongAgo()) return;
+            if (since < 6 || !face.clickedLongAgo()) return;
             check(menuShown(*gps), "NRST shows its menu again");
             clickChoice(gps->nrstPage.vorChoice);
             next(kVor);

@@ -4,12 +4,15 @@
 #
 #   scripts/bench_smoke.sh <benchmark program>
 #
-# A family's first listed instance is its smallest size; it runs for one iteration (or the
-# fixed count the benchmark sets itself). All of them run in one process, in the program's own
-# order, as a run with default arguments does: a benchmark that leaves state behind for a later
-# one, or depends on an earlier one's, fails here. The output is in <program>.smoke/all.log.
+# A family's first listed instance is its smallest size; it runs for one iteration, or for two
+# where it takes a fixed count (ZYL_BENCH_ITERATIONS, bench/fixed_iterations.h): a flight of
+# 120 frames, say, needs only its first frames to show that it still runs. All of them run in
+# one process, in the program's own order, as a run with default arguments does: a benchmark
+# that leaves state behind for a later one, or depends on an earlier one's, fails here. The
+# output is in <program>.smoke/all.log.
 set -euo pipefail
 program=$1
+export ZYL_BENCH_ITERATIONS=${ZYL_BENCH_ITERATIONS:-2}
 logs="$program.smoke"
 rm -rf "$logs"
 mkdir -p "$logs"
