@@ -28,10 +28,10 @@ program_window::SWindowRun run;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
 
-CUIMapWindow* mapWindow() {
+CMapWindow* mapWindow() {
     if (!desktop) return nullptr;
     for (CComponent* child : desktop->children())
-        if (auto* window = dynamic_cast<CUIMapWindow*>(child)) return window;
+        if (auto* window = dynamic_cast<CMapWindow*>(child)) return window;
     return nullptr;
 }
 
@@ -73,7 +73,7 @@ void onShell(const char* what) {
         if (currentMenuBar) currentMenuBar->eventNotice(nullptr, kNoticeSelect, makeTag("mwin"));
     }
     if (f == 8) {
-        CUIMapWindow* window = mapWindow();
+        CMapWindow* window = mapWindow();
         check(window != nullptr, "Map opened the map window");
         CMapViewer* viewer = situation ? situation->mapViewer : nullptr;
         check(viewer != nullptr, "the situation holds a map viewer");
