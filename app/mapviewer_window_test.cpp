@@ -84,6 +84,13 @@ void onShell(const char* what) {
         desktop->drawAll();
         check(viewer->hasMap() && std::string(viewer->getMapName()) == "Zylvane Valley Terminal",
               "the smaller chart round the aircraft is shown");
+        auto* bar = dynamic_cast<CZylMenuBar*>(window->findById(makeTag("mbar")));
+        CComponentMenu* view = bar ? bar->findMenu(static_cast<std::int32_t>(makeTag("view"))) : nullptr;
+        const CComponentMenu::SItem* shown = nullptr;
+        for (int i = 2; view && i < view->itemCount(); ++i)
+            if (view->itemAt(i)->checked) shown = view->itemAt(i);
+        check(shown && std::string(shown->text.get()) == "Zylvane Valley Terminal",
+              "the View menu lists the charts at the aircraft with the shown one checked");
         const program_window::SFrame frame = program_window::rowsFrame();
         const CZylMap& map = *window->map;
         int ox = -1, oy = -1;

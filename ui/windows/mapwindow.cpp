@@ -98,29 +98,30 @@ void CZylMap::mouseNotice(SMouseNotice& mouse) {
 
 CMapWindow::CMapWindow() : CZylWindow("rastrmap.win") {
     map = dynamic_cast<CZylMap*>(findById(makeTag("map_")));
-    viewer = map ? map->viewer() : nullptr;
+    CMapViewer* const viewer = this->viewer();
     if (viewer && situation && situation->getUserVehicle()) viewer->selectMapFor(situation->getUserVehicle()->position());
     rebuildMenus();
 }
 
 CMapWindow::~CMapWindow() {
     delete selectWindow;
-    if (viewer) viewer->setKeysActive(0);
+    if (CMapViewer* viewer = this->viewer()) viewer->setKeysActive(0);
 }
 
 void CMapWindow::activateControls() {
     CZylWindow::activateControls();
-    if (viewer) viewer->setKeysActive(1);
+    if (CMapViewer* viewer = this->viewer()) viewer->setKeysActive(1);
 }
 
 void CMapWindow::deactivateControls() {
     CZylWindow::deactivateControls();
-    if (viewer) viewer->setKeysActive(0);
+    if (CMapViewer* viewer = this->viewer()) viewer->setKeysActive(0);
 }
 
 void CMapWindow::rebuildMenus() {
     auto* bar = dynamic_cast<CZylMenuBar*>(findById(makeTag("mbar")));
     if (!bar) return;
+    CMapViewer* const viewer = this->viewer();
     if (CComponentMenu* view = bar->findMenu(static_cast<std::int32_t>(makeTag("view")))) {
         view->removeAllItems();
         view->addItem(translateText("Select Map..."), static_cast<std::int32_t>(makeTag("slct")), 255);
@@ -153,6 +154,7 @@ void CMapWindow::rebuildMenus() {
 }
 
 void CMapWindow::chooseOption(std::uint32_t tag) {
+    CMapViewer* const viewer = this->viewer();
     if (!viewer) return;
     if (tag == makeTag("auto")) viewer->setAutoSelect(viewer->getAutoSelect() ? 0 : 1);
     if (tag == makeTag("cntr")) viewer->setAutoCentre(viewer->getAutoCentre() ? 0 : 1);
@@ -173,7 +175,7 @@ void CMapWindow::chooseFromView(std::uint32_t tag) {
     auto* bar = dynamic_cast<CZylMenuBar*>(findById(makeTag("mbar")));
     CComponentMenu* view = bar ? bar->findMenu(static_cast<std::int32_t>(makeTag("view"))) : nullptr;
     const CComponentMenu::SItem* item = view ? view->findItem(static_cast<std::int32_t>(tag), true) : nullptr;
-    if (item && item->text && viewer) viewer->selectMapByName(item->text.get());
+    if (CMapViewer* viewer = this->viewer(); item && item->text && viewer) viewer->selectMapByName(item->text.get());
 }
 
 int CMapWindow::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
@@ -213,7 +215,7 @@ void CSelectMapWindow::fillList() {
     auto* list = dynamic_cast<CTableList*>(findById(makeTag("list")));
     if (!list) return;
     std::vector<std::string> names;
-    if (owner && owner->viewer) owner->viewer->listMapNames(names, mapType);
+    if (CMapViewer* viewer = owner ? owner->viewer() : nullptr) viewer->listMapNames(names, mapType);
     std::sort(names.begin(), names.end());
     list->removeAllRows();
     for (const std::string& name : names) list->setCellText(list->addRow(list->defaultRowHeight), 0, name.c_str());
@@ -232,9 +234,10 @@ int CSelectMapWindow::eventNotice(CComponent* source, std::uint32_t event, std::
     if (event != kNoticeAction) return 1;
     if (source->id == makeTag("ok__")) {
         auto* list = dynamic_cast<CTableList*>(findById(makeTag("list")));
-        if (list && list->selectionCount() > 0 && owner && owner->viewer) {
+        CMapViewer* viewer = owner ? owner->viewer() : nullptr;
+        if (list && list->selectionCount() > 0 && viewer) {
             const char* name = list->getCellText(list->selectedRow(0), 0);
-            if (name) owner->viewer->selectMapByName(name);
+            if (name) viewer->selectMapByName(name);
             owner->rebuildMenus();
         }
         delete this;

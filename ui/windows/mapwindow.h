@@ -45,8 +45,11 @@ public:
 
     void rebuildMenus();
 
-    CZylMap* map = nullptr;          // null when the template has none
-    CMapViewer* viewer = nullptr;    // the map control's, not owned
+    // The map control's viewer, asked each time: the situation's viewer goes before the
+    // desktop's windows do.
+    CMapViewer* viewer() const { return map ? map->viewer() : nullptr; }
+
+    CZylMap* map = nullptr;  // null when the template has none
     CSelectMapWindow* selectWindow = nullptr;
 
 private:

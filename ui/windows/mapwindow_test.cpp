@@ -179,7 +179,7 @@ TEST_F(MapMenus, TheViewMenuListsTheMapsAtTheAircraftAndChecksTheCurrentOneExact
         viewer.here = c.here;
         viewer.current = c.current;
         auto* window = new CMapWindow;
-        EXPECT_EQ(window->viewer, &viewer);
+        EXPECT_EQ(window->viewer(), &viewer);
         CComponentMenu* view = menu(*window, "view");
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(tags(*view), c.tags) << c.current;

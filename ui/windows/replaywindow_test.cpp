@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/sim/recorder.h"
+#include "core/sim/situation.h"
 #include "core/sound/soundengine.h"
 #include "support/tag.h"
 #include "ui/toolkit/dialogs.h"
@@ -113,8 +114,12 @@ TEST_F(ReplayWindow, EachButtonSetsItsModeAndOnlyForwardPlayIsHeard) {
         press(*window, c.button);
         EXPECT_EQ(recorder_.mode(), c.mode) << c.button;
         EXPECT_EQ(gSoundEngine->isMuted(), c.quiet) << c.button;
-        if (c.button == std::string("frev")) EXPECT_EQ(recorder_.position(), 0);
-        if (c.button == std::string("ffwd")) EXPECT_EQ(recorder_.position(), recorder_.duration());
+        if (c.button == std::string("frev")) {
+            EXPECT_EQ(recorder_.position(), 0);
+        }
+        if (c.button == std::string("ffwd")) {
+            EXPECT_EQ(recorder_.position(), recorder_.duration());
+        }
         delete window;
         CBlackBoxBasicEntry sample;
         for (int i = 0; i < 10; ++i) recorder_.addPacket(sample, i * 100);
@@ -202,6 +207,19 @@ TEST_F(ReplayWindow, TheCommandTogglesTheUserVehiclesReplay) {
     toggleReplayWindow({});
     EXPECT_EQ(findDesktopWindow<CReplayWindow>(kReplayWindowId), nullptr);
     EXPECT_TRUE(own->isRecording());
+}
+
+TEST_F(ReplayWindow, AWindowOutlivingItsVehicleLeavesTheGoneRecorderAlone) {
+    vehicle->makeBlackBoxRecorder(100000)->startRecording();
+    CReplayWindow* window = openReplayWindow(nullptr, {});
+    ASSERT_NE(window, nullptr);
+    situation->removeObject(vehicle, 0);
+    delete vehicle;
+    vehicle = nullptr;
+    window->idle();
+    press(*window, "play");
+    delete window;  // nothing reaches the recorder that went with the vehicle
+    EXPECT_FALSE(gSoundEngine->isMuted());
 }
 
 }  // namespace
