@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/sim/recorder.h"
 #include "core/sim/situation.h"
 #include "core/sound/soundengine.h"
+#include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/notices.h"
@@ -182,6 +184,20 @@ TEST_F(ReplayWindow, AMovieRateOfNoFramesIsRefused) {
         EXPECT_FALSE(window->stopRecordButton->isEnabled());
         delete window;
     }
+}
+
+TEST_F(ReplayWindow, AMoviePathLongerThanTheCaptureTakesIsRefusedNotCut) {
+    CReplayWindow* window = open({64, 48, 10});
+    ASSERT_NE(window, nullptr);
+    const std::string deep = std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(40, 'c');
+    std::filesystem::create_directories(deep);
+    {
+        const ScopedCurrentFolder there(deep);
+        press(*window, "play");
+        press(*window, "rec_");
+    }
+    EXPECT_FALSE(isMovieCapturing());
+    EXPECT_FALSE(window->stopRecordButton->isEnabled());
 }
 
 TEST_F(ReplayWindow, WithoutARecorderAnAlertSaysSoAndNoWindowOpens) {
