@@ -28,10 +28,10 @@ program_window::SWindowRun run;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
 
-CUIMapWindow* mapWindow() {
+CMapWindow* mapWindow() {
     if (!desktop) return nullptr;
     for (CComponent* child : desktop->children())
-        if (auto* window = dynamic_cast<CUIMapWindow*>(child)) return window;
+        if (auto* window = dynamic_cast<CMapWindow*>(child)) return window;
     return nullptr;
 }
 
@@ -73,7 +73,7 @@ void onShell(const char* what) {
         if (currentMenuBar) currentMenuBar->eventNotice(nullptr, kNoticeSelect, makeTag("mwin"));
     }
     if (f == 8) {
-        CUIMapWindow* window = mapWindow();
+        CMapWindow* window = mapWindow();
         check(window != nullptr, "Map opened the map window");
         CMapViewer* viewer = situation ? situation->mapViewer : nullptr;
         check(viewer != nullptr, "the situation holds a map viewer");
@@ -84,6 +84,13 @@ void onShell(const char* what) {
         desktop->drawAll();
         check(viewer->hasMap() && std::string(viewer->getMapName()) == "Zylvane Valley Terminal",
               "the smaller chart round the aircraft is shown");
+        auto* bar = dynamic_cast<CZylMenuBar*>(window->findById(makeTag("mbar")));
+        CComponentMenu* view = bar ? bar->findMenu(static_cast<std::int32_t>(makeTag("view"))) : nullptr;
+        const CComponentMenu::SItem* shown = nullptr;
+        for (int i = 2; view && i < view->itemCount(); ++i)
+            if (view->itemAt(i)->checked) shown = view->itemAt(i);
+        check(shown && std::string(shown->text.get()) == "Zylvane Valley Terminal",
+              "the View menu lists the charts at the aircraft with the shown one checked");
         const program_window::SFrame frame = program_window::rowsFrame();
         const CZylMap& map = *window->map;
         int ox = -1, oy = -1;

@@ -18,6 +18,7 @@
 #include "ui/gps/gpswindow.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/toolkit/windowsearch.h"
+#include "ui/windows/axiswindow.h"
 #include "ui/windows/chatwindows.h"
 #include "ui/windows/checklistwindow.h"
 #include "ui/windows/flightplanner.h"
@@ -25,6 +26,7 @@
 #include "ui/windows/mapwindow.h"
 #include "ui/windows/movies.h"
 #include "ui/windows/radiowindow.h"
+#include "ui/windows/replaywindow.h"
 #include "ui/windows/waypointdetails.h"
 #include "ui/windows/windowsworld.h"
 
@@ -45,6 +47,8 @@ public:
         if (windowTag == makeTag("gpsw")) toggleGPSWindow();
         if (windowTag == makeTag("vect")) toggleVectorWindow(alwaysNew);
         if (windowTag == kChecklistWindowId) toggleChecklistWindow();
+        if (windowTag == kAxisWindowId) toggleAxisWindow();
+        if (windowTag == kReplayWindowId) toggleReplayWindow({movieSizeX, movieSizeY, movieFPS});
     }
     // Both keys open the tune-to-ATC dialogue on the vehicle's first COM radio; the menu key
     // shows the ATC window of a radio that already has its controller instead.

@@ -476,11 +476,36 @@ def menu_tab_art():
     write_piece("tab_right.PBG", pack_set([inked(tab_cap(height, s, True)) for s in range(3)]), act)
 
 
+RECORD_SIZE = (24, 17)
+
+
+def record_button(state, recording):
+    """The replay's movie button: a red disc on the button's face, on a dark face while a
+    movie is recorded; three states as a push button's."""
+    width, height = RECORD_SIZE
+    rings = [("dark", "dark"), ("light", "shadow")] if state != 1 else [("dark", "dark"), ("shadow", "light")]
+    rows = bevel(width, height, rings)
+    face = "glyph" if recording else "pressed" if state == 1 else "flat" if state == 2 else "face"
+    disc_ink = "greyglyph" if state == 2 else "close"
+    cx, cy, r = (width - 1) / 2, (height - 1) / 2, 4.5
+    for y in range(2, height - 2):
+        for x in range(2, width - 2):
+            rows[y][x] = disc_ink if (x - cx) ** 2 + (y - cy) ** 2 <= r * r else face
+    return rows
+
+
+def record_art():
+    act = theme_palette()
+    for name, recording in (("rec_idle", False), ("rec_on", True)):
+        write_piece(name + ".PBG", pack_set([inked(record_button(s, recording)) for s in range(3)]), act)
+
+
 def main():
     theme_art()
     cursors()
     scroll_art()
     menu_tab_art()
+    record_art()
 
 
 if __name__ == "__main__":

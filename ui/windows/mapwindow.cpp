@@ -1,14 +1,22 @@
 #include "ui/windows/mapwindow.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/base/stream.h"
 #include "core/sim/situation.h"
 #include "core/sim/worldobject.h"
 #include "engine/bitfont.h"
 #include "engine/framebuffer.h"
+#include "support/translate.h"
+#include "ui/toolkit/menubar.h"
+#include "ui/toolkit/notices.h"
+#include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/uifonts.h"
+#include "ui/toolkit/windowsearch.h"
 #include "ui/windows/mapviewer.h"
 
 namespace {
@@ -21,12 +29,21 @@ CMapViewer* makeMapViewer() { return new CMapViewer; }
 void destroyMapViewer(CMapViewer* viewer) { delete viewer; }
 const SMapViewerMaker kMapViewerMaker = {makeMapViewer, destroyMapViewer};
 
-CUIMapWindow* openMapWindow() {
-    if (!desktop) return nullptr;
-    for (CComponent* child : desktop->children())
-        if (auto* window = dynamic_cast<CUIMapWindow*>(child); window && window->id == makeTag("mapw")) return window;
-    return nullptr;
-}
+CMapWindow* openMapWindow() { return findDesktopWindow<CMapWindow>(makeTag("mapw")); }
+
+struct SZoomItem {
+    const char* tag;
+    int percent;
+};
+constexpr SZoomItem kZoomItems[] = {{"25__", 25},  {"50__", 50},  {"75__", 75}, {"100_", 100},
+                                    {"125_", 125}, {"150_", 150}, {"200_", 200}};
+
+struct SChartType {
+    const char* tag;
+    int code;
+};
+constexpr SChartType kChartTypes[] = {{"all_", 0}, {"sac_", 1}, {"tac_", 2}, {"star", 4}, {"diag", 5},
+                                      {"topo", 6}, {"misc", 7}, {"sid_", 8}, {"loen", 9}, {"hien", 10}};
 
 }  // namespace
 
@@ -79,34 +96,171 @@ void CZylMap::mouseNotice(SMouseNotice& mouse) {
     }
 }
 
-CUIMapWindow::CUIMapWindow() : CZylWindow("rastrmap.win") {
+CMapWindow::CMapWindow() : CZylWindow("rastrmap.win") {
     map = dynamic_cast<CZylMap*>(findById(makeTag("map_")));
-    if (map && map->viewer() && situation && situation->getUserVehicle())
-        map->viewer()->selectMapFor(situation->getUserVehicle()->position());
+    CMapViewer* const viewer = this->viewer();
+    if (viewer && situation && situation->getUserVehicle()) viewer->selectMapFor(situation->getUserVehicle()->position());
+    rebuildMenus();
 }
 
-CUIMapWindow::~CUIMapWindow() {
-    if (map && map->viewer()) map->viewer()->setKeysActive(0);
+CMapWindow::~CMapWindow() {
+    delete selectWindow;
+    if (CMapViewer* viewer = this->viewer()) viewer->setKeysActive(0);
 }
 
-void CUIMapWindow::activateControls() {
+void CMapWindow::activateControls() {
     CZylWindow::activateControls();
-    if (map && map->viewer()) map->viewer()->setKeysActive(1);
+    if (CMapViewer* viewer = this->viewer()) viewer->setKeysActive(1);
 }
 
-void CUIMapWindow::deactivateControls() {
+void CMapWindow::deactivateControls() {
     CZylWindow::deactivateControls();
-    if (map && map->viewer()) map->viewer()->setKeysActive(0);
+    if (CMapViewer* viewer = this->viewer()) viewer->setKeysActive(0);
+}
+
+void CMapWindow::rebuildMenus() {
+    auto* bar = dynamic_cast<CZylMenuBar*>(findById(makeTag("mbar")));
+    if (!bar) return;
+    CMapViewer* const viewer = this->viewer();
+    if (CComponentMenu* view = bar->findMenu(static_cast<std::int32_t>(makeTag("view")))) {
+        view->removeAllItems();
+        view->addItem(translateText("Select Map..."), static_cast<std::int32_t>(makeTag("slct")), 255);
+        view->addItem(nullptr, static_cast<std::int32_t>(makeTag("----")), 255);
+        std::vector<std::string> names;
+        CWorldObject* user = situation ? situation->getUserVehicle() : nullptr;
+        if (viewer && user) viewer->listMapsAt(user->position(), names, 0);
+        const int listed = static_cast<int>(std::min<std::size_t>(names.size(), kMaxListedMaps));
+        const char* current = viewer ? viewer->getMapName() : nullptr;
+        bool checked = false;
+        for (int i = 0; i < listed; ++i) {
+            const std::int32_t tag = static_cast<std::int32_t>(mapItemTag(i));
+            view->addItem(names[static_cast<std::size_t>(i)].c_str(), tag, 255);
+            if (!checked && current && names[static_cast<std::size_t>(i)] == current) {
+                view->setItemChecked(tag, true);
+                checked = true;
+            }
+        }
+    }
+    CComponentMenu* options = bar->findMenu(static_cast<std::int32_t>(makeTag("opti")));
+    if (!options || !viewer) return;
+    const auto check = [options](const char* tag, bool on) {
+        options->setItemChecked(static_cast<std::int32_t>(makeTag(tag)), on);
+    };
+    check("auto", viewer->getAutoSelect() != 0);
+    check("cntr", viewer->getAutoCentre() != 0);
+    check("user", (viewer->getIconMode() & 1) != 0);
+    check("aiac", (viewer->getIconMode() & 2) != 0);
+    for (const SZoomItem& zoom : kZoomItems) check(zoom.tag, viewer->getZoom() == zoom.percent);
+}
+
+void CMapWindow::chooseOption(std::uint32_t tag) {
+    CMapViewer* const viewer = this->viewer();
+    if (!viewer) return;
+    if (tag == makeTag("auto")) viewer->setAutoSelect(viewer->getAutoSelect() ? 0 : 1);
+    if (tag == makeTag("cntr")) viewer->setAutoCentre(viewer->getAutoCentre() ? 0 : 1);
+    if (tag == makeTag("user")) viewer->setIconMode(viewer->getIconMode() ^ 1);
+    if (tag == makeTag("aiac")) viewer->setIconMode(viewer->getIconMode() ^ 2);
+    for (const SZoomItem& zoom : kZoomItems)
+        if (tag == makeTag(zoom.tag)) viewer->setZoom(zoom.percent);
+}
+
+void CMapWindow::chooseFromView(std::uint32_t tag) {
+    if (tag == makeTag("slct")) {
+        if (selectWindow && desktop)
+            desktop->bringToFront(selectWindow);
+        else if (!selectWindow)
+            selectWindow = new CSelectMapWindow(this);
+        return;
+    }
+    auto* bar = dynamic_cast<CZylMenuBar*>(findById(makeTag("mbar")));
+    CComponentMenu* view = bar ? bar->findMenu(static_cast<std::int32_t>(makeTag("view"))) : nullptr;
+    const CComponentMenu::SItem* item = view ? view->findItem(static_cast<std::int32_t>(tag), true) : nullptr;
+    if (CMapViewer* viewer = this->viewer(); item && item->text && viewer) viewer->selectMapByName(item->text.get());
+}
+
+int CMapWindow::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
+    CZylWindow::eventNotice(source, event, data);
+    if (event != kNoticeSelect || !source) return 1;
+    auto* bar = dynamic_cast<CZylMenuBar*>(findById(makeTag("mbar")));
+    if (!bar) return 1;
+    const auto tag = static_cast<std::uint32_t>(data);
+    if (source == bar->findMenu(static_cast<std::int32_t>(makeTag("opti"))))
+        chooseOption(tag);
+    else if (source == bar->findMenu(static_cast<std::int32_t>(makeTag("view"))))
+        chooseFromView(tag);
+    else
+        return 1;
+    rebuildMenus();
+    return 1;
+}
+
+int CSelectMapWindow::chartTypeOfTag(std::uint32_t tag) {
+    for (const SChartType& type : kChartTypes)
+        if (tag == makeTag(type.tag)) return type.code;
+    return -1;
+}
+
+CSelectMapWindow::CSelectMapWindow(CMapWindow* mapWindow) : CZylWindow("slctmap.win"), owner(mapWindow) {
+    if (auto* list = dynamic_cast<CTableList*>(findById(makeTag("list")))) list->addColumn(-1, nullptr);
+    if (auto* type = dynamic_cast<CPBGPopupMenu*>(findById(makeTag("type"))))
+        type->setValue(static_cast<int>(makeTag("all_")));
+    fillList();
+}
+
+CSelectMapWindow::~CSelectMapWindow() {
+    if (owner && owner->selectWindow == this) owner->selectWindow = nullptr;
+}
+
+void CSelectMapWindow::fillList() {
+    auto* list = dynamic_cast<CTableList*>(findById(makeTag("list")));
+    if (!list) return;
+    std::vector<std::string> names;
+    if (CMapViewer* viewer = owner ? owner->viewer() : nullptr) viewer->listMapNames(names, mapType);
+    std::sort(names.begin(), names.end());
+    list->removeAllRows();
+    for (const std::string& name : names) list->setCellText(list->addRow(list->defaultRowHeight), 0, name.c_str());
+    if (!names.empty()) list->selectRow(0, false, false);
+}
+
+int CSelectMapWindow::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
+    CZylWindow::eventNotice(source, event, data);
+    if (!source) return 1;
+    if (event == kNoticeSelect && source->id == makeTag("type")) {
+        const int code = chartTypeOfTag(static_cast<std::uint32_t>(data));
+        if (code >= 0) mapType = code;
+        fillList();
+        return 1;
+    }
+    if (event != kNoticeAction) return 1;
+    if (source->id == makeTag("ok__")) {
+        auto* list = dynamic_cast<CTableList*>(findById(makeTag("list")));
+        CMapViewer* viewer = owner ? owner->viewer() : nullptr;
+        if (list && list->selectionCount() > 0 && viewer) {
+            const char* name = list->getCellText(list->selectedRow(0), 0);
+            if (name) viewer->selectMapByName(name);
+            owner->rebuildMenus();
+        }
+        delete this;
+    } else if (source->id == makeTag("canc")) {
+        delete this;
+    }
+    return 1;
+}
+
+std::uint32_t mapItemTag(int index) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", std::clamp(index, 0, CMapWindow::kMaxListedMaps - 1));
+    return makeTag(text);
 }
 
 void toggleMapWindow(bool alwaysNew) {
     if (!alwaysNew) {
-        if (CUIMapWindow* open = openMapWindow()) {
+        if (CMapWindow* open = openMapWindow()) {
             delete open;
             return;
         }
     }
-    new CUIMapWindow;
+    if (desktop) new CMapWindow;
 }
 
 void installMapWindows() {

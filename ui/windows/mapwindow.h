@@ -26,16 +26,56 @@ private:
     bool dragged_ = false;
 };
 
-class CUIMapWindow : public CZylWindow {
+class CSelectMapWindow;
+
+// The map window's menus: 'view' lists the maps that cover the user vehicle (each tagged by
+// its index, "0000" up), 'opti' the viewer's shared options and zoom, each checked as set.
+class CMapWindow : public CZylWindow {
 public:
-    CUIMapWindow();
-    // The viewer's keys go with the window.
-    ~CUIMapWindow() override;
+    // More maps at one place would not fit the four-character item tags.
+    static constexpr int kMaxListedMaps = 10000;
+
+    CMapWindow();
+    // The viewer's keys go with the window; the open select window goes with it.
+    ~CMapWindow() override;
     void activateControls() override;
     void deactivateControls() override;
+    // 'slct' of the menus: an option, a map, or the select window.
+    int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+
+    void rebuildMenus();
+
+    // The map control's viewer, asked each time: the situation's viewer goes before the
+    // desktop's windows do.
+    CMapViewer* viewer() const { return map ? map->viewer() : nullptr; }
 
     CZylMap* map = nullptr;  // null when the template has none
+    CSelectMapWindow* selectWindow = nullptr;
+
+private:
+    void chooseOption(std::uint32_t tag);
+    void chooseFromView(std::uint32_t tag);
 };
+
+// "slctmap.win": every map, or those of one chart type, by name; OK makes the selected one
+// the owner's current map.
+class CSelectMapWindow : public CZylWindow {
+public:
+    // The chart type of a 'type' item's tag; -1 for a tag that is none of them.
+    static int chartTypeOfTag(std::uint32_t tag);
+
+    explicit CSelectMapWindow(CMapWindow* owner);
+    ~CSelectMapWindow() override;
+    int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+
+    void fillList();
+
+    CMapWindow* owner;
+    int mapType = 0;  // 0: all maps
+};
+
+// The four characters of a view menu item's tag for the map at that index ("%04d").
+std::uint32_t mapItemTag(int index);
 
 // The situation's 'mwin' command: closes the open map window, or opens one (another each time
 // with alwaysNew).
