@@ -15,6 +15,7 @@
 #include "core/base/qeltime.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/weather/weather.h"
 #include "engine/text2d.h"
 #include "platform/testing/sdl_input.h"
 #include "support/tag.h"
@@ -69,7 +70,7 @@ struct SItem {
     const char* window;
 };
 constexpr SItem kItems[] = {{1, "clds"}, {2, "wind"}, {3, "env+"}, {4, "metr"}};
-constexpr int kFramesPerItem = 6;
+constexpr int kFramesPerItem = 8;
 
 void clickAt(const CComponent& c) {
     const int x = c.absX() + c.width / 2, y = c.absY() + c.height / 2;
@@ -88,12 +89,13 @@ void onShell(const char* what) {
         check(clear.pixels > 0 && clear.blue == clear.pixels, "the sky overhead starts blue");
         check(menu >= 0, "the bar has the Weather menu");
     }
-    const int step = f - 4;
+    const int step = f - 8;
     constexpr int kItemCount = static_cast<int>(std::size(kItems));
     if (menu >= 0 && step >= 0 && step < kItemCount * kFramesPerItem) {
         const SItem& item = kItems[step / kFramesPerItem];
         switch (step % kFramesPerItem) {
             case 0:
+                platform::testing::pushMotion(bar->titleLeft(menu) + 2, 5);
                 platform::testing::pushClick(bar->titleLeft(menu) + 2, 5);
                 break;
             case 2: {
@@ -103,7 +105,7 @@ void onShell(const char* what) {
                 platform::testing::pushClick(x, y);
                 break;
             }
-            case 4: {
+            case 5: {
                 CComponent* window = desktop->findById(makeTag(item.window));
                 check(window != nullptr, item.window);
                 if (!window) break;
@@ -119,10 +121,14 @@ void onShell(const char* what) {
                 }
                 break;
             }
-            case 5: {
+            case 7: {
                 CComponent* window = desktop->findById(makeTag(item.window));
-                if (auto* clouds = dynamic_cast<CUIClouds*>(window))
+                if (auto* clouds = dynamic_cast<CUIClouds*>(window)) {
                     check(clouds->getChildValue(makeTag("typ1")) == 5, "the applied layer stays overcast");
+                    CWeatherStatus at;
+                    if (weather && userVehicle()) weather->getStatusAt(at, userVehicle()->position());
+                    check(at.getCloudCover(0) == 5, "Apply put the overcast over the trainer");
+                }
                 if (auto* dialog = dynamic_cast<CDialog*>(window)) dialog->end(makeTag("canc"));
                 break;
             }
@@ -131,6 +137,8 @@ void onShell(const char* what) {
         }
     }
     if (step == kItemCount * kFramesPerItem + 2) {
+        // A second of flight for the scene's clouds to follow.
+        for (int k = 0; k < 60; ++k) run.runUndrawnFrame();
         const SSky cloudy = lookUp();
         std::fprintf(stderr, "after: %d blue, %d white of %d\n", cloudy.blue, cloudy.whitish, cloudy.pixels);
         check(cloudy.pixels > 0 && cloudy.blue == 0, "the overcast hides the blue sky");

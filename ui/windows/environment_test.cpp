@@ -12,6 +12,7 @@
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/windows/planmanager.h"
+#include "ui/windows/testing/dialog_controls.h"
 #include "ui/windows/testing/plan_window.h"
 #include "ui/windows/weatherwindows.h"
 #include "wincore/clock.h"
@@ -34,12 +35,7 @@ protected:
         setWindsLayer(0);
         PlanWindowTest::TearDown();
     }
-    // The weather the record reports until its parts fall due again.
-    static CWeatherStatus& reported() {
-        CObjectWeatherData& record = *getWeatherStatus();
-        for (SWeatherUpdateSlot& slot : record.updateSlots) slot.due = false;
-        return record.status;
-    }
+    static CWeatherStatus& reported() { return dialogtesting::heldSelectedWeather(); }
     std::string text(const char* id) {
         char buffer[128] = {};
         const char* t = window->getChildText(makeTag(id), buffer, sizeof buffer);

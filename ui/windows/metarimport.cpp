@@ -24,12 +24,8 @@ constexpr std::uint32_t kDownload = makeTag("popm");
 constexpr std::uint32_t kImport = makeTag("butn");
 constexpr int kMasterConfigured = 3;
 
-// The folder's disk path, made when it is missing; false when it cannot be named.
-bool metarFolder(std::string& disk) {
-    if (!platform::resolvePath(translateText("METAR"), disk)) return false;
-    platform::makeFolder(disk);
-    return true;
-}
+// The reports' folder as a disk path; false when it cannot be named.
+bool metarFolder(std::string& disk) { return platform::resolvePath(translateText("METAR"), disk); }
 
 }  // namespace
 
@@ -78,8 +74,7 @@ void CUIImportMETAR::openFileDialog() {
         if (CContainer* holder = open->getParent()) holder->bringToFront(open);
         return;
     }
-    std::string ignored;
-    metarFolder(ignored);
+    if (std::string folder; metarFolder(folder)) platform::makeFolder(folder);  // an existing one is left alone
     const std::string folder = std::string(translateText("METAR")) + "\\";
     auto* dialog = new COpenFile(translateText("Load METAR File"), "TXT", "", folder.c_str(), false, true, true);
     dialog->addEventNotice(this);

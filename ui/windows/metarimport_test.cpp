@@ -16,6 +16,7 @@
 #include "ui/toolkit/filedialog.h"
 #include "ui/toolkit/notices.h"
 #include "ui/windows/mpmotd.h"
+#include "ui/windows/testing/dialog_controls.h"
 #include "ui/windows/testing/plan_window.h"
 
 namespace {
@@ -40,20 +41,9 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
-    static void press(CComponent& window, const char* id) {
-        CComponent* control = window.findById(makeTag(id));
-        ASSERT_NE(control, nullptr) << id;
-        control->notice(control, kNoticeAction, 0);
-    }
-    static std::string text(CContainer& window, const char* id) {
-        char buffer[256] = {};
-        const char* t = window.getChildText(makeTag(id), buffer, sizeof buffer);
-        return t ? t : "";
-    }
-    static bool enabled(CComponent& window, const char* id) {
-        CComponent* child = window.findById(makeTag(id));
-        return child && child->isEnabled();
-    }
+    static void press(CComponent& window, const char* id) { dialogtesting::press(window, id); }
+    static std::string text(CContainer& window, const char* id) { return dialogtesting::childText(window, id); }
+    static bool enabled(CComponent& window, const char* id) { return dialogtesting::childEnabled(window, id); }
     // The file dialog answered with a name typed into it.
     static void pick(CUIImportMETAR& window, const char* name) {
         press(window, "slct");
@@ -84,6 +74,12 @@ TEST_F(MetarImportTest, OpensWithNoFileAndTicksReplaceOnTheFirstIdle) {
     window.setChildValue(makeTag("cler"), 0);
     window.idle();
     EXPECT_EQ(window.getChildValue(makeTag("cler")), 0) << "only the first idle ticks it";
+
+    // Choosing a file makes the reports' folder when there is none.
+    std::filesystem::remove_all("metar");
+    press(window, "slct");
+    EXPECT_TRUE(std::filesystem::is_directory("METAR"));
+    ASSERT_NE(window.fileDialog.get(), nullptr);
 }
 
 TEST_F(MetarImportTest, TheDownloadButtonWaitsForTheMasterConfiguration) {

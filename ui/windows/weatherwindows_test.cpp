@@ -13,6 +13,7 @@
 #include "ui/toolkit/tablelist.h"
 #include "ui/windows/environment.h"
 #include "ui/windows/planmanager.h"
+#include "ui/windows/testing/dialog_controls.h"
 #include "ui/windows/testing/plan_window.h"
 #include "wincore/clock.h"
 
@@ -31,12 +32,10 @@ protected:
         setWindsLayer(0);
         PlanWindowTest::TearDown();
     }
-    // The selected point's weather as the dialogs read it, held until an apply marks it stale.
-    static CWeatherStatus& reported() {
-        CObjectWeatherData& record = *getWeatherStatus();
-        for (SWeatherUpdateSlot& slot : record.updateSlots) slot.due = false;
-        return record.status;
-    }
+    static CWeatherStatus& reported() { return dialogtesting::heldSelectedWeather(); }
+    static void press(CComponent& window, const char* id) { dialogtesting::press(window, id); }
+    static std::string text(CContainer& window, const char* id) { return dialogtesting::childText(window, id); }
+    static bool enabled(CComponent& window, const char* id) { return dialogtesting::childEnabled(window, id); }
     // What an apply wrote: the global weather at the selected point.
     static CWeatherStatus written() {
         SPosition at;
@@ -44,20 +43,6 @@ protected:
         CWeatherStatus status;
         weather->getStatusAt(status, at);
         return status;
-    }
-    static std::string text(CContainer& window, const char* id) {
-        char buffer[128] = {};
-        const char* t = window.getChildText(makeTag(id), buffer, sizeof buffer);
-        return t ? t : "";
-    }
-    static bool enabled(CComponent& window, const char* id) {
-        CComponent* child = window.findById(makeTag(id));
-        return child && child->isEnabled();
-    }
-    static void press(CComponent& window, const char* id) {
-        CComponent* control = window.findById(makeTag(id));
-        ASSERT_NE(control, nullptr) << id;
-        control->notice(control, kNoticeAction, 0);
     }
     static void choose(CComponent& window, const char* id, std::uint32_t item) {
         auto* popup = dynamic_cast<CPBGPopupMenu*>(window.findById(makeTag(id)));
@@ -454,7 +439,9 @@ TEST_F(MoreWeatherTest, OKAppliesAndRefreshesTheReportAndCancelChangesNothing) {
         EXPECT_EQ(written().getPrecipitationKind(), ok ? 0x2000 : before) << ending;
         char precipitation[64] = {};
         report->getChildText(makeTag("prec"), precipitation, sizeof precipitation);
-        if (ok) EXPECT_STREQ(precipitation, "Rain");
+        if (ok) {
+            EXPECT_STREQ(precipitation, "Rain") << "the open report follows";
+        }
     }
     delete report;
 }
