@@ -1,10 +1,8 @@
 #include "ui/windows/weatherwindows.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "core/terrain/scene.h"
 #include "core/weather/objweather.h"
