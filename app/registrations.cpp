@@ -202,11 +202,13 @@
 #include "ui/windows/navlog.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/setupaircraft.h"
+#include "ui/windows/weatherwindows.h"
 #include "ui/windows/welcome.h"
 #include "ui/toolkit/invisiblebutton.h"
 #include "ui/windows/curwaypoint.h"
 #include "ui/windows/datetime.h"
 #include "ui/windows/logbookchooser.h"
+#include "ui/windows/metarimport.h"
 #include "ui/windows/situationfiles.h"
 #include "ui/windows/zylnow.h"
 
@@ -754,6 +756,10 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CUIFPChecklist", &newWindow<CUIFPChecklist>},
     {"CUIFlightPlanner", &newWindow<CUIFlightPlanner>},
     {"CUIEnvironment", &newWindow<CUIEnvironment>},
+    {"CUIClouds", &newWindow<CUIClouds>},
+    {"CUIWinds", &newWindow<CUIWinds>},
+    {"CUIMoreEnvironment", &newWindow<CUIMoreEnvironment>},
+    {"CUIImportMETAR", &newWindow<CUIImportMETAR>},
     {"CMP_Start", &newWindow<CMP_Start>},
     {"CMP_Disconnect", &newWindow<CMP_Disconnect>},
     {"CMP_MOTD", &newWindow<CMP_MOTD>},

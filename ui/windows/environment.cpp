@@ -14,9 +14,8 @@
 #include "ui/toolkit/tablelist.h"
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/planmanager.h"
+#include "ui/windows/weatherwindows.h"
 #include "wincore/clock.h"
-
-int windsDialogRow = -1;
 
 namespace {
 
@@ -194,8 +193,9 @@ int CUIEnvironment::eventNotice(CComponent* source, std::uint32_t event, std::in
             break;
         case makeTag("dwin"):
         case makeTag("wind"):
+            // The winds dialog starts on the wind row chosen, when one is.
             if (CTableList* table = windTable(); table && table->selectionCount() > 0)
-                windsDialogRow = table->selectedRow(0);
+                setWindsLayer(table->selectedRow(0));
             runMainMenuCommand(makeTag("envw"));
             break;
         default:

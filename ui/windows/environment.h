@@ -17,9 +17,6 @@ CObjectWeatherData& selectedPointWeather();
 // The record attached near the selected waypoint (or the user's vehicle without one).
 CObjectWeatherData* getWeatherStatus();
 
-// The wind row the winds dialog starts on, set before the report opens it; -1 none.
-extern int windsDialogRow;
-
 // "weather.win".
 class CUIEnvironment : public CZylWindow, public CUITimer, public CReceiver {
 public:

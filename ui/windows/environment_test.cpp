@@ -12,7 +12,9 @@
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/windows/planmanager.h"
+#include "ui/windows/testing/dialog_controls.h"
 #include "ui/windows/testing/plan_window.h"
+#include "ui/windows/weatherwindows.h"
 #include "wincore/clock.h"
 
 namespace {
@@ -30,15 +32,10 @@ protected:
     void TearDown() override {
         delete window;
         uiPlanManager->selectWaypoint(nullptr);
-        windsDialogRow = -1;
+        setWindsLayer(0);
         PlanWindowTest::TearDown();
     }
-    // The weather the record reports until its parts fall due again.
-    static CWeatherStatus& reported() {
-        CObjectWeatherData& record = *getWeatherStatus();
-        for (SWeatherUpdateSlot& slot : record.updateSlots) slot.due = false;
-        return record.status;
-    }
+    static CWeatherStatus& reported() { return dialogtesting::heldSelectedWeather(); }
     std::string text(const char* id) {
         char buffer[128] = {};
         const char* t = window->getChildText(makeTag(id), buffer, sizeof buffer);
@@ -194,12 +191,13 @@ TEST_F(WeatherReport, ButtonsRunTheMainMenusWeatherCommands) {
     // The winds dialog starts on the wind row chosen, when one is.
     CComponent* button = window->findById(makeTag("dwin"));
     ASSERT_NE(button, nullptr);
+    setWindsLayer(2);
     button->notice(button, kNoticeAction, 0);
-    EXPECT_EQ(windsDialogRow, -1);
+    EXPECT_EQ(rememberedWindsLayer(), 2) << "no row chosen: the layer stays";
     window->windTable()->selectRow(4, false, false);
     CComponent* list = window->windTable();
     list->notice(list, kNoticeAction, 0);
-    EXPECT_EQ(windsDialogRow, 4);
+    EXPECT_EQ(rememberedWindsLayer(), 4);
     EXPECT_EQ(chosen.back(), "envw");
     EXPECT_EQ(chosen.size(), 7u);
     delete bar;
