@@ -23,7 +23,9 @@ palette (one shared gauge palette):
   buttons (2 frames each, dark and lit), its marker lamps (2 frames) and selector (5 frames),
   the autopilot's lit buttons and rocker (2 frames: upper, lower half pressed), the KAP 140
   head's face, its five buttons (2 frames: unlit, backlit) and engage lamp; the KLN 89 head's
-  face, its eight buttons (2 frames: dark, lit) and power knob (2 frames: off, on); the carb heat
+  face, its eight buttons (2 frames: dark, lit) and power knob (2 frames: off, on); the KX 155
+  head's face, its flip-flop, CHAN and MODE buttons (2 frames: dark, lit) and its two volume
+  knobs (2 frames: dark, backlit); the carb heat
   knob pulled out at its high value and the four-detent flap lever (10 frames, 4 frames).
 
 The dial geometry (angles of the scales) is the one data/data/zylhawk.pnl gives its gauges.
@@ -973,6 +975,47 @@ def put_kln89_art(art):
     put_set(art, "g_kl89pw", [kl89_power_frame(False), kl89_power_frame(True)])
 
 
+K155_W, K155_H = 320, 40
+K155_DISPLAY = (2, 5, 226, 39)  # the head's display: left 2, top 5, 223 x 33 and its right column
+K155_BUTTON_W, K155_BUTTON_H = 22, 10
+K155_VOLUME = 12
+
+
+def k155_face():
+    """The KX 155 head (320 x 40): the display's dark window across the left, the COM row of
+    controls above the NAV row at the right and the two concentric tuning knobs; the flip-flops,
+    the CHAN and MODE buttons and the volume knobs are click areas drawn by their frames."""
+    c = Canvas(K155_W, K155_H, HEAD_FACE)
+    c.rect(0, 0, K155_W, 1, COLOUR["metal"])
+    c.rect(0, K155_H - 1, K155_W, K155_H, (24, 24, 28))
+    c.rect(0, 0, 1, K155_H, COLOUR["metal"])
+    c.rect(K155_W - 1, 0, K155_W, K155_H, (24, 24, 28))
+    c.rect(*K155_DISPLAY, HEAD_WINDOW)
+    c.text(262.5, 19.5, "KX155", (150, 150, 156))
+    for cy in (10.5, 29.5):
+        head_knob(c, 305.5, cy, 9.0)
+        c.disc(305.5, cy, 4.0, COLOUR["metal"])
+    return c
+
+
+def k155_volume_frame(lit):
+    """A volume knob, dark (frame 0) or backlit (1)."""
+    c = Canvas(K155_VOLUME, K155_VOLUME)
+    mid = (K155_VOLUME - 1) / 2.0
+    c.disc(mid, mid, mid, COLOUR["metal"])
+    c.disc(mid, mid, mid - 2.0, COLOUR["dark"])
+    c.disc(mid, 2.5, 1.0, LAMP["amber"] if lit else COLOUR["white"])
+    return c.rows()
+
+
+def put_kx155_art(art):
+    put_picture(art, "g_k155", k155_face())
+    for name, label in (("g_k155swp", "<>"), ("g_k155chn", "CHN"), ("g_k155mod", "MOD")):
+        put_set(art, name, [small_button(label, False, K155_BUTTON_W, K155_BUTTON_H),
+                            small_button(label, True, K155_BUTTON_W, K155_BUTTON_H)])
+    put_set(art, "g_k155vol", [k155_volume_frame(False), k155_volume_frame(True)])
+
+
 # ---- writing ----
 
 def put(art, name, data):
@@ -1073,6 +1116,7 @@ def main():
                 [small_button(label, False, 21, 12, LAMP["green"]), small_button(label, True, 21, 12, LAMP["green"])])
     put_set(art, "g_ka14ap", [small_button("AP", False, 24, 12), small_button("AP", True, 24, 12)])
     put_kln89_art(art)
+    put_kx155_art(art)
     # Carburettor heat pulled out is hot: the high value shows the knob out.
     put_set(art, "g_carbhot", [pushpull_frame(k, 10, COLOUR["white"]) for k in reversed(range(10))])
     # The flap lever: up, 10, 20 and full, from the top of its slot to the bottom.
