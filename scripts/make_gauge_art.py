@@ -763,13 +763,19 @@ HEAD_FACE, HEAD_WINDOW, HEAD_BUTTON = (52, 54, 60), (6, 6, 8), (30, 31, 35)
 LAMP = {"green": (90, 230, 110), "amber": (250, 170, 40), "blue": (70, 130, 255), "white": (240, 240, 236)}
 
 
+def head_plate(w, h):
+    """A head's plate: lit metal along the top and left edges, shadow along the others."""
+    c = Canvas(w, h, HEAD_FACE)
+    c.rect(0, 0, w, 1, COLOUR["metal"])
+    c.rect(0, h - 1, w, h, (24, 24, 28))
+    c.rect(0, 0, 1, h, COLOUR["metal"])
+    c.rect(w - 1, 0, w, h, (24, 24, 28))
+    return c
+
+
 def head_face(h, label, windows):
     """A head's face: a metal rim, the label at the left and its display windows."""
-    c = Canvas(HEAD_W, h, HEAD_FACE)
-    c.rect(0, 0, HEAD_W, 1, COLOUR["metal"])
-    c.rect(0, h - 1, HEAD_W, h, (24, 24, 28))
-    c.rect(0, 0, 1, h, COLOUR["metal"])
-    c.rect(HEAD_W - 1, 0, HEAD_W, h, (24, 24, 28))
+    c = head_plate(HEAD_W, h)
     for x0, y0, x1, y1 in windows:
         c.rect(x0, y0, x1, y1, HEAD_WINDOW)
     if label:
@@ -941,11 +947,7 @@ def kl89_face():
     """The KLN 89 head (256 x 76): the screen's dark window, the page keys' labels along the
     bottom and the concentric knob at the right; the eight buttons under the screen and the
     power knob are click areas drawn by their frames."""
-    c = Canvas(KL89_W, KL89_H, HEAD_FACE)
-    c.rect(0, 0, KL89_W, 1, COLOUR["metal"])
-    c.rect(0, KL89_H - 1, KL89_W, KL89_H, (24, 24, 28))
-    c.rect(0, 0, 1, KL89_H, COLOUR["metal"])
-    c.rect(KL89_W - 1, 0, KL89_W, KL89_H, (24, 24, 28))
+    c = head_plate(KL89_W, KL89_H)
     c.rect(*KL89_SCREEN, HEAD_WINDOW)
     c.text(18, 40, "GPS", COLOUR["white"])
     for i, label in enumerate(KL89_PAGES):
@@ -985,11 +987,7 @@ def k155_face():
     """The KX 155 head (320 x 40): the display's dark window across the left, the COM row of
     controls above the NAV row at the right and the two concentric tuning knobs; the flip-flops,
     the CHAN and MODE buttons and the volume knobs are click areas drawn by their frames."""
-    c = Canvas(K155_W, K155_H, HEAD_FACE)
-    c.rect(0, 0, K155_W, 1, COLOUR["metal"])
-    c.rect(0, K155_H - 1, K155_W, K155_H, (24, 24, 28))
-    c.rect(0, 0, 1, K155_H, COLOUR["metal"])
-    c.rect(K155_W - 1, 0, K155_W, K155_H, (24, 24, 28))
+    c = head_plate(K155_W, K155_H)
     c.rect(*K155_DISPLAY, HEAD_WINDOW)
     c.text(262.5, 19.5, "KX155", (150, 150, 156))
     for cy in (10.5, 29.5):
