@@ -4,7 +4,8 @@
 // runway, climbs out, cruises to Kestrel Ridge and flies its traffic pattern, reporting each leg
 // on the field's common frequency, lands, stops and taxis to parking, where it waits to fly
 // back. The user's trainer, parked on the grass beside the threshold of runway 24 (on the
-// runway it would hold ZYL2 short of it), with COM 1 on the tower's 119.45 and COM 2 on the ATIS's 127.35, hears the take-off
+// runway it would hold ZYL2 short of it), with COM 1 on the tower's 119.45 and COM 2 (selected on the
+// audio panel) on the ATIS's 127.35, hears the take-off
 // call and the ATIS. Halfway along the taxi the flight is saved and loaded again, and ZYL2 goes
 // on from where it was.
 #include <gtest/gtest.h>
@@ -161,7 +162,8 @@ void noteGoals(const CAIPilot& pilot) {
 // The messages on the air this frame, each remembered once with its frequency.
 void listen() {
     CCommRadio* com1 = userCom(1);
-    CCommRadio* com2 = userCom(2);
+    // COM 2 is the KX 155's COM half.
+    CRadio* com2 = findRadioByKind(userVehicle(), radiokind::kCom, 2);
     for (std::uint32_t i = 1; i <= transmissionsInProgress.count(); ++i) {
         const CRadioTransmission* message = transmissionsInProgress.at(i);
         char line[400];
@@ -208,6 +210,7 @@ void saveAndReload() {
 void flyTraffic() {
     // The user's radios get power: they hear what goes out on their frequencies.
     check(program_window::subsystemInt("mstr", "st8t", 1, true) == 1, "the user's master switch goes on");
+    check(program_window::subsystemInt("adio", "com2", 1, true) == 1, "the audio panel's COM 2 goes on");
     CVehicle* traffic = findTrafficVehicle();
     check(traffic != nullptr, "the situation holds ZYL2");
     if (!traffic) return;

@@ -177,7 +177,7 @@ void talkToTower() {
     check(com->subscription() == nullptr, "COM 1 waits for power");
     // The ATIS on COM 2 broadcasts without pause: off it, the cockpit is quiet between calls
     // and the only controller on the air is the tower.
-    if (auto* com2 = dynamic_cast<CCommRadio*>(findRadioByKind(userVehicle(), radiokind::kCom, 2)))
+    if (CRadio* com2 = findRadioByKind(userVehicle(), radiokind::kCom, 2))
         com2->setActiveFrequency(CFreq(122.0));
     check(subsystemInt("mstr", "st8t", 1, true) == 1, "the master switch goes on");
     check(framesUntil(5 * kSecond, [&] { return com->subscription() != nullptr; }),

@@ -1,6 +1,6 @@
 // The ATIS in the running program tells the weather the flight has: on the overcast flight
 // (Zylvane Valley reporting 9 degrees and a dew point of 7), with the master on, COM 2 on the
-// ATIS's 127.35 hears a broadcast whose temperature and dew point are the weather's at the
+// ATIS's 127.35, selected on the audio panel, hears a broadcast whose temperature and dew point are the weather's at the
 // field, in degrees Celsius.
 #include <gtest/gtest.h>
 
@@ -54,6 +54,7 @@ void listen() {
 
 void hearTheAtis() {
     check(program_window::subsystemInt("mstr", "st8t", 1, true) == 1, "the master switch goes on");
+    check(program_window::subsystemInt("adio", "com2", 1, true) == 1, "the audio panel's COM 2 goes on");
     for (int i = 0; i < 90 * kSecond && atisText.empty(); ++i) {
         run.runUndrawnFrame();
         listen();

@@ -28,9 +28,11 @@ protected:
         removeVehicleParts();
     }
 
+    // The frequency the radio of that kind is tuned to for it: COM 2 and NAV 2 are the one
+    // KX 155's two halves.
     static std::int32_t tunedKHz(std::uint32_t kind, int unit) {
         CRadio* radio = findRadioByKind(userVehicle(), kind, unit);
-        return radio ? radio->activeCopy().toKHz() : -1;
+        return radio ? radio->frequencyOfKind(kind).toKHz() : -1;
     }
 };
 
@@ -47,7 +49,7 @@ TEST_F(SavedFlightRadios, TheDefaultFlightTunesEveryRadio) {
     flyDefaultSituation();
     CRadioManager* radios = radioManagerOf(userVehicle());
     ASSERT_NE(radios, nullptr);
-    EXPECT_EQ(radios->radios().count(), 7u);
+    EXPECT_EQ(radios->radios().count(), 6u);
     EXPECT_NE(findRadioByKind(userVehicle(), radiokind::kAudioPanel, 1), nullptr);
     for (const auto& t : kDefaultRadioTuning) EXPECT_EQ(tunedKHz(t.kind, t.unit), t.kHz) << t.kind << "/" << t.unit;
 }

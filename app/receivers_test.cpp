@@ -104,10 +104,13 @@ TEST_F(TrainerReceivers, ArePoweredAndTunedToTheValleysStationsFromTheDefaultFli
     up.setFromCourseDistance(plane->position(), 2.0 * 6076.0, 62.0 * M_PI / 180.0);
     up.altitude = 3000.0;
     plane->setPosition(up);
-    plane->readControls();
-    plane->beforeSimulate();
-    plane->simulateFrameFor(1.0 / 60.0);
-    plane->afterSimulate();
+    // The KX 155 (COM 2 and NAV 2) looks again at its half-second update.
+    for (int frame = 0; frame < 40; ++frame) {
+        plane->readControls();
+        plane->beforeSimulate();
+        plane->simulateFrameFor(1.0 / 60.0);
+        plane->afterSimulate();
+    }
     for (const auto& c : cases)
         if (c.station) {
             EXPECT_EQ(stationOf(*findRadioByKind(user, c.kind, c.unit)), c.station);

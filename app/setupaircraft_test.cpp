@@ -1,5 +1,5 @@
-// The aircraft selection window on the program's own data: the trainer and its glass twin in
-// the default flight.
+// The aircraft selection window on the program's own data: the trainer, its glass twin and the
+// light twin in the default flight.
 #include "ui/windows/setupaircraft.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include "app/testing/program_data_testing.h"
 #include "core/models/camera.h"
 #include "core/navdb/flightplan.h"
+#include "core/object/testing/alert_log.h"
+#include "core/propulsion/enginemanager.h"
 #include "core/sim/flightplanpart.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
@@ -145,6 +147,28 @@ TEST_F(SetupAircraft, TheNewAircraftKeepsTheCameraPlanPlaceAttitudeAndSpeed) {
     EXPECT_LT(greatCircleDistance(user->position(), place), 1.0);
     EXPECT_NEAR(user->getAngularPosition().y, 1.0, 1e-6);
     EXPECT_NEAR(user->velocityWorld().length(), 120.0, 1.0);
+}
+
+// The switch writes the trainer's history as it leaves it; the twin, an airframe of its own,
+// reads none of it and starts its two engines as the default flight starts the trainer's:
+// stopped.
+TEST_F(SetupAircraft, TheTwinStartsItsOwnTwoEnginesWithoutTheTrainersHistory) {
+    CVehicleInfo* twin = infoNamed("Zylvane Zyltwin");
+    ASSERT_NE(twin, nullptr);
+    ScopedAlertLog alerts;
+    auto* window = new CUISetupAircraft;
+    table(*window)->selectRow(rowOf(*window, twin), false, false);
+    window->eventNotice(window->findById(makeTag("doit")), kNoticeAction, 0);
+    passesUntilGone(window);
+    situation->deleteQueuedObjects(true);
+    CVehicle* user = userVehicle();
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->vehicleInfo(), twin);
+    EXPECT_EQ(alerts.alerts(), std::vector<std::string>{});
+    auto* engines = dynamic_cast<CEngineManager*>(user->engineManager());
+    ASSERT_NE(engines, nullptr);
+    ASSERT_EQ(engines->getEngineCount(), 2);
+    for (int n : {1, 2}) EXPECT_TRUE(engines->isEngineOff(n)) << n;
 }
 
 TEST_F(SetupAircraft, AlwaysCreatingBuildsTheVehicleAnewEvenWhenTheDescriptionHoldsOne) {

@@ -4,8 +4,10 @@
 // the centre and no TO or FROM flag; the ADF needle points at the ZV beacon; a left click on
 // the COM head's MHz digits, pushed through the window's mouse events, tunes 119.45 to 120.45;
 // and the magneto, turned to START with the right button and held there, starts the engine,
-// its release leaving it at BOTH. The second NAV head shows NAV 2, and once the transponder has
-// shown its address after power-up its head shows the situation's code 1200 in ALT.
+// its release leaving it at BOTH. The KX 155 head on the glare shield is COM 2 on the ATIS's
+// 127.35 and NAV 2 on 114.85, and a click on its COM flip-flop swaps the active and standby
+// frequencies in the radio and on its display; once the transponder has shown its address
+// after power-up its head shows the situation's code 1200 in ALT.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "app/testing/program_window.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/gauges/adfgauge.h"
+#include "cockpit/gauges/kingnavcomm.h"
 #include "cockpit/gauges/kingradios.h"
 #include "cockpit/gauges/kingtransponders.h"
 #include "cockpit/gauges/magnetoswitches.h"
@@ -32,6 +35,7 @@
 #include "core/propulsion/enginemanager.h"
 #include "core/radio/adf.h"
 #include "core/radio/commradio.h"
+#include "core/radio/kx155radio.h"
 #include "core/radio/navradio.h"
 #include "core/radio/transponder.h"
 #include "core/sim/situation.h"
@@ -98,14 +102,58 @@ void checkNeedles(CCockpit& panel) {
     check(adf->value > 135.0 && adf->value < 225.0, "the beacon shows behind the airplane");
 }
 
-// The second NAV head shows the second receiver, tuned by the situation.
-void checkSecondNav(CCockpit& panel) {
-    auto* head = panelGauge<CBasicKingNavRadioGauge>(panel, "nav2");
-    CRadio* nav = head ? head->radio : nullptr;
-    check(nav && nav->unitNumber() == 2 && nav->activeCopy().toKHz() == 114850,
-          "the second NAV head shows NAV 2 on 114.85");
+// The KX 155 head shows the radio the situation tuned: COM 2 and NAV 2 in one unit.
+CBKNavCommKX155Radio* kx155(CCockpit& panel) {
+    auto* head = panelGauge<CBKNavCommKX155Gauge>(panel, "nav2");
+    return head ? head->radio : nullptr;
 }
 
+void checkKx155Tuned(CCockpit& panel) {
+    CBKNavCommKX155Radio* radio = kx155(panel);
+    check(radio && radio->unitNumber() == 2 && radio->navFrequency(0).toKHz() == 114850 &&
+              radio->commActive().toKHz() == 127350 && radio->commStandby().toKHz() == 118000,
+          "the KX 155 head shows COM 2 on 127.35 (standby 118.00) and NAV 2 on 114.85");
+}
+
+// The display's COM active frequency ends 5 pixels before a quarter of its width, the standby
+// one a quarter further right: the standby's digits before a swap are the active's after it.
+constexpr int kKx155Quarter = (2 + 223) / 4;
+program_window::SRect kx155Head;
+int flipX = 0, flipY = 0;
+SFrame beforeFlip;
+
+void pressKx155ComFlipFlop(CCockpit& panel) {
+    auto* head = panelGauge<CBKNavCommKX155Gauge>(panel, "nav2");
+    const CClickArea* flip = head ? head->area(13) : nullptr;
+    if (!flip || !head->radio) return check(false, "the KX 155 head has its radio and COM flip-flop");
+    kx155Head = program_window::screenRect(*head);
+    beforeFlip = softwareFrame(true);
+    flipX = (flip->left + flip->right) / 2;
+    flipY = (flip->top + flip->bottom) / 2;
+    program_window::press(kx155Head, flipX, flipY, true);
+}
+
+// The digits' rows of the COM half; the standby's columns left of the "T" and "R" lights.
+bool comDigitsSwapped(const SFrame& before, const SFrame& after) {
+    int lit = 0, differing = 0;
+    for (int y = kx155Head.top + 5; y < kx155Head.top + 20; ++y) {
+        for (int dx = 10; dx < kKx155Quarter; ++dx) {
+            const int x = kx155Head.left + dx;
+            if (after.at(x, y) != before.at(x + kKx155Quarter, y)) ++differing;
+            if (after.at(x, y) != after.at(kx155Head.left + 3, kx155Head.top + 20)) ++lit;
+        }
+    }
+    return lit > 20 && differing == 0;
+}
+
+void checkKx155Swapped(CCockpit& panel) {
+    CBKNavCommKX155Radio* radio = kx155(panel);
+    check(radio && radio->commActive().toKHz() == 118000 && radio->commStandby().toKHz() == 127350,
+          "the COM flip-flop swaps 127.35 into the standby and 118.00 into the active");
+    const SFrame after = softwareFrame(true);
+    check(after.width > 0 && beforeFlip.width == after.width && comDigitsSwapped(beforeFlip, after),
+          "the KX 155 display shows the old standby's digits as the active frequency");
+}
 // The transponder head: the address display of power-up gives way to the situation's code in
 // ALT, the mode its switch was left in.
 constexpr int kAddressDisplayFrames = 20 * 60;
@@ -162,7 +210,7 @@ constexpr int kCatchFrames = 600;
 
 int phaseFrame = 0;
 int turns = 0;
-enum EPhase { kPowering, kNeedles, kComPressed, kComReleased, kTurning, kCranking, kReleased, kDone };
+enum EPhase { kPowering, kNeedles, kComPressed, kComReleased, kFlipPressed, kFlipReleased, kTurning, kCranking, kReleased, kDone };
 EPhase phase = kPowering;
 
 void next(EPhase to) {
@@ -188,7 +236,7 @@ void onShell(const char* what) {
             if (since < 2) return;
             writeShot(softwareFrame(true));
             checkNeedles(*panel);
-            checkSecondNav(*panel);
+            checkKx155Tuned(*panel);
             pressComMhz(*panel);
             next(kComPressed);
             return;
@@ -200,6 +248,17 @@ void onShell(const char* what) {
         case kComReleased:
             if (since < 2) return;
             checkComTuned(*panel);
+            pressKx155ComFlipFlop(*panel);
+            next(kFlipPressed);
+            return;
+        case kFlipPressed:
+            if (since < 2) return;
+            program_window::press(kx155Head, flipX, flipY, false);
+            next(kFlipReleased);
+            return;
+        case kFlipReleased:
+            if (since < 2) return;
+            checkKx155Swapped(*panel);
             if (!findMagneto(*panel)) {
                 check(false, "the panel has its magneto");
                 quitRequested = 1;

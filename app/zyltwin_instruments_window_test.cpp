@@ -1,6 +1,6 @@
 // The light twin's instruments answering real clicks in the program's window, drawn in its
-// software frame: a click on the FMS power key lights the green self-test text in its screen,
-// the initialisation page follows and the situation saved at exit holds that screen; on the
+// software frame: the FMS's keys show their legends, a click on its power key lights the green
+// self-test text in its screen, the initialisation page follows and the situation saved at exit holds that screen; on the
 // panel above, clicks on the transponder's mode knob, the light switch and the altitude
 // preselector's knob each change their pixels and their subsystem's value.
 #include <gtest/gtest.h>
@@ -58,8 +58,48 @@ constexpr SRect kFmsScreen = {38, 8, 288, 128};
 
 enum : int { kFmsPress = 10, kFmsRelease = 12, kSelfTest = 40, kInit = 50 };
 
-bool selfTestLit = false, initFollowed = false;
+bool selfTestLit = false, initFollowed = false, legendsShown = false;
 SFrame selfTest;
+
+// A key's cap on the screen; empty without the key.
+SRect fmsKey(CCockpit& panel, const char* tag) {
+    auto* gauge = program_window::panelGauge<CUniversalFMSGauge>(panel, "ufms");
+    if (!gauge) return {};
+    const SRect g = screenRect(*gauge);
+    for (const CClickArea& key : gauge->areas)
+        if (std::string(key.name) == tag)
+            return {g.left + key.left, g.top + key.top, g.left + key.right, g.top + key.bottom};
+    return {};
+}
+
+// The light legend pixels on a key (the panel's light dims the art, the keys' dark grey stays
+// far below), and the pixels where two keys of one size differ.
+int legendPixels(const SFrame& frame, const SRect& r) {
+    int count = 0;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, frame.height); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, frame.width); ++x)
+            count += (frame.at(x, y) >> 8 & 0xFF) > 90;
+    return count;
+}
+
+int keysDiffering(const SFrame& frame, const SRect& a, const SRect& b) {
+    int count = 0;
+    for (int dy = 0; dy < a.bottom - a.top; ++dy)
+        for (int dx = 0; dx < a.right - a.left; ++dx)
+            count += frame.at(a.left + dx, a.top + dy) != frame.at(b.left + dx, b.top + dy);
+    return count;
+}
+
+// Each key shows its own legend: ENTR and "+/-" are lit letters, and the keys of one row, A
+// and B, 1 and 2, differ.
+bool fmsLegendsShown(CCockpit& panel, const SFrame& frame) {
+    const SRect enter = fmsKey(panel, "entr"), sign = fmsKey(panel, "+-__");
+    const SRect a = fmsKey(panel, "A___"), b = fmsKey(panel, "B___");
+    const SRect one = fmsKey(panel, "1___"), two = fmsKey(panel, "2___");
+    if (frame.width <= 0 || enter.right == 0 || a.right == 0 || one.right == 0) return false;
+    return legendPixels(frame, enter) > 20 && legendPixels(frame, sign) > 8 && keysDiffering(frame, a, b) > 8 &&
+           keysDiffering(frame, one, two) > 8;
+}
 
 SRect fmsScreen(CCockpit& panel) {
     const SRect g = gaugeRect(panel, "ufms");
@@ -72,6 +112,7 @@ void onFmsShell(const char* what) {
     if (!panel) return;
     switch (step) {
         case kFmsPress:
+            legendsShown = fmsLegendsShown(*panel, softwareFrame(true));
             press(gaugeRect(*panel, "ufms"), kPowerKeyX, kPowerKeyY, true);
             break;
         case kFmsRelease:
@@ -171,6 +212,7 @@ int flyTheTwin(ShellTrace trace) {
     if (const int failed = twin_window::runTheTwin(run, trace, [&twin] { twin = twin_window::savedTwin(); }))
         return failed;
     if (trace == onFmsShell) {
+        check(legendsShown, "the FMS keys show their legends");
         check(selfTestLit, "the FMS power key lights the green self-test text");
         check(initFollowed, "the initialisation page follows the self-test");
         check(savedFmsScreen(twin) == 2, "the saved situation holds the FMS's screen 2");

@@ -2,23 +2,35 @@
 // situation it starts on runway 24 of Zylvane Valley in its own model with both turboprops
 // running and its retractable gear down, its panel drawn over the lower screen, the trainer
 // parked on the apron; its throttle moves both engines, which burn from its fuel network as
-// its fuel computer reads.
+// its fuel computer reads. Aircraft -> Select Aircraft then changes it for the trainer and back
+// for the twin, each a new airplane with the engines of its own kind and no alert.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
 #include "app/testing/twin_window.h"
+#include "app/uimenu.h"
 #include "cockpit/framework/cockpit.h"
 #include "core/flight/airplane.h"
 #include "core/flight/wheel.h"
 #include "core/models/modelmanager.h"
+#include "core/object/testing/alert_log.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/sim/vehicleinfo.h"
+#include "support/tag.h"
+#include "ui/toolkit/component.h"
+#include "ui/toolkit/menubar.h"
+#include "ui/toolkit/notices.h"
+#include "ui/toolkit/tablelist.h"
+#include "ui/windows/setupaircraft.h"
 
 namespace {
 
@@ -88,6 +100,43 @@ void checkStart(CCockpit& panel) {
 bool started = false;
 bool throttled = false;
 
+// ---- Aircraft -> Select Aircraft ----
+
+// The selection window the menu item opened; none without one.
+CUISetupAircraft* selectionWindow() {
+    for (CComponent* child : desktop ? desktop->children() : std::vector<CComponent*>{})
+        if (auto* window = dynamic_cast<CUISetupAircraft*>(child)) return window;
+    return nullptr;
+}
+
+// The menu's item opens the window; the aircraft of that make is chosen and its OK pressed.
+void chooseAircraft(const char* make) {
+    if (currentMenuBar) currentMenuBar->chooseItem(static_cast<std::int32_t>(makeTag("sair")));
+    CUISetupAircraft* window = selectionWindow();
+    auto* table = window ? dynamic_cast<CTableList*>(window->findById(makeTag("crft"))) : nullptr;
+    if (!table) return check(false, "Select Aircraft opens its window with the aircraft table");
+    for (std::size_t r = 0; r < window->rows.size(); ++r)
+        if (std::strcmp(window->rows[r]->make().text(), make) == 0) table->selectRow(static_cast<int>(r), false, false);
+    window->eventNotice(window->findById(makeTag("doit")), kNoticeAction, 0);
+}
+
+// The flown airplane is of that make, with that many engines of its own, and the switch showed
+// no alert.
+void checkFlown(const char* make, int engineCount, const ScopedAlertLog& alerts) {
+    CVehicle* user = userVehicle();
+    const CVehicleInfo* info = user ? user->vehicleInfo() : nullptr;
+    check(info && std::strcmp(info->make().text(), make) == 0, make);
+    auto* engines = user ? dynamic_cast<CEngineManager*>(user->engineManager()) : nullptr;
+    check(engines && engines->getEngineCount() == engineCount, "the new airplane has its own engines");
+    check(alerts.alerts().empty() && selectionWindow() == nullptr, "the switch shows no alert and closes its window");
+}
+
+// Steps of the switches, after the throttle's: the window waits its passes before it switches.
+constexpr int kToTrainer = 31, kTrainerFlown = kToTrainer + CUISetupAircraft::kSwitchPasses + 3,
+              kTwinFlown = kTrainerFlown + CUISetupAircraft::kSwitchPasses + 3;
+std::unique_ptr<ScopedAlertLog> switchAlerts;
+bool switched = false;
+
 void onShell(const char* what) {
     int step = 0;
     CCockpit* panel = program_window::panelOfFlightStep(run, what, step, "the twin has its panel");
@@ -107,6 +156,19 @@ void onShell(const char* what) {
         check(bothRunning(), "both engines still run on the fuel network's cells");
         check(program_window::subsystemReal("fMat", "frem") > 0.0, "the fuel computer reads the fuel on board");
         throttled = true;
+    }
+    if (step == kToTrainer) {
+        switchAlerts = std::make_unique<ScopedAlertLog>();
+        chooseAircraft("Zylvane Zylhawk");
+    }
+    if (step == kTrainerFlown && switchAlerts) {
+        checkFlown("Zylvane Zylhawk", 1, *switchAlerts);
+        chooseAircraft("Zylvane Zyltwin");
+    }
+    if (step == kTwinFlown && switchAlerts) {
+        checkFlown("Zylvane Zyltwin", 2, *switchAlerts);
+        switchAlerts.reset();
+        switched = true;
         quitRequested = 1;
     }
 }
@@ -115,6 +177,7 @@ int flyTheTwin() {
     if (const int failed = twin_window::runTheTwin(run, onShell)) return failed;
     check(started, "the flight reached its third frame");
     check(throttled, "the flight reached its thirtieth frame");
+    check(switched, "the flight switched to the trainer and back to the twin");
     return run.failures;
 }
 

@@ -23,7 +23,9 @@ palette (one shared gauge palette):
   buttons (2 frames each, dark and lit), its marker lamps (2 frames) and selector (5 frames),
   the autopilot's lit buttons and rocker (2 frames: upper, lower half pressed), the KAP 140
   head's face, its five buttons (2 frames: unlit, backlit) and engage lamp; the KLN 89 head's
-  face, its eight buttons (2 frames: dark, lit) and power knob (2 frames: off, on); the carb heat
+  face, its eight buttons (2 frames: dark, lit) and power knob (2 frames: off, on); the KX 155
+  head's face, its flip-flop, CHAN and MODE buttons (2 frames: dark, lit) and its two volume
+  knobs (2 frames: dark, backlit); the carb heat
   knob pulled out at its high value and the four-detent flap lever (10 frames, 4 frames).
 
 The dial geometry (angles of the scales) is the one data/data/zylhawk.pnl gives its gauges.
@@ -761,13 +763,19 @@ HEAD_FACE, HEAD_WINDOW, HEAD_BUTTON = (52, 54, 60), (6, 6, 8), (30, 31, 35)
 LAMP = {"green": (90, 230, 110), "amber": (250, 170, 40), "blue": (70, 130, 255), "white": (240, 240, 236)}
 
 
+def head_plate(w, h):
+    """A head's plate: lit metal along the top and left edges, shadow along the others."""
+    c = Canvas(w, h, HEAD_FACE)
+    c.rect(0, 0, w, 1, COLOUR["metal"])
+    c.rect(0, h - 1, w, h, (24, 24, 28))
+    c.rect(0, 0, 1, h, COLOUR["metal"])
+    c.rect(w - 1, 0, w, h, (24, 24, 28))
+    return c
+
+
 def head_face(h, label, windows):
     """A head's face: a metal rim, the label at the left and its display windows."""
-    c = Canvas(HEAD_W, h, HEAD_FACE)
-    c.rect(0, 0, HEAD_W, 1, COLOUR["metal"])
-    c.rect(0, h - 1, HEAD_W, h, (24, 24, 28))
-    c.rect(0, 0, 1, h, COLOUR["metal"])
-    c.rect(HEAD_W - 1, 0, HEAD_W, h, (24, 24, 28))
+    c = head_plate(HEAD_W, h)
     for x0, y0, x1, y1 in windows:
         c.rect(x0, y0, x1, y1, HEAD_WINDOW)
     if label:
@@ -939,11 +947,7 @@ def kl89_face():
     """The KLN 89 head (256 x 76): the screen's dark window, the page keys' labels along the
     bottom and the concentric knob at the right; the eight buttons under the screen and the
     power knob are click areas drawn by their frames."""
-    c = Canvas(KL89_W, KL89_H, HEAD_FACE)
-    c.rect(0, 0, KL89_W, 1, COLOUR["metal"])
-    c.rect(0, KL89_H - 1, KL89_W, KL89_H, (24, 24, 28))
-    c.rect(0, 0, 1, KL89_H, COLOUR["metal"])
-    c.rect(KL89_W - 1, 0, KL89_W, KL89_H, (24, 24, 28))
+    c = head_plate(KL89_W, KL89_H)
     c.rect(*KL89_SCREEN, HEAD_WINDOW)
     c.text(18, 40, "GPS", COLOUR["white"])
     for i, label in enumerate(KL89_PAGES):
@@ -971,6 +975,43 @@ def put_kln89_art(art):
         put_set(art, "g_kl89b%d" % (i + 1), [small_button(label, False, KL89_BUTTON_W, KL89_BUTTON_H),
                                              small_button(label, True, KL89_BUTTON_W, KL89_BUTTON_H)])
     put_set(art, "g_kl89pw", [kl89_power_frame(False), kl89_power_frame(True)])
+
+
+K155_W, K155_H = 320, 40
+K155_DISPLAY = (2, 5, 226, 39)  # the head's display: left 2, top 5, 223 x 33 and its right column
+K155_BUTTON_W, K155_BUTTON_H = 22, 10
+K155_VOLUME = 12
+
+
+def k155_face():
+    """The KX 155 head (320 x 40): the display's dark window across the left, the COM row of
+    controls above the NAV row at the right and the two concentric tuning knobs; the flip-flops,
+    the CHAN and MODE buttons and the volume knobs are click areas drawn by their frames."""
+    c = head_plate(K155_W, K155_H)
+    c.rect(*K155_DISPLAY, HEAD_WINDOW)
+    c.text(262.5, 19.5, "KX155", (150, 150, 156))
+    for cy in (10.5, 29.5):
+        head_knob(c, 305.5, cy, 9.0)
+        c.disc(305.5, cy, 4.0, COLOUR["metal"])
+    return c
+
+
+def k155_volume_frame(lit):
+    """A volume knob, dark (frame 0) or backlit (1)."""
+    c = Canvas(K155_VOLUME, K155_VOLUME)
+    mid = (K155_VOLUME - 1) / 2.0
+    c.disc(mid, mid, mid, COLOUR["metal"])
+    c.disc(mid, mid, mid - 2.0, COLOUR["dark"])
+    c.disc(mid, 2.5, 1.0, LAMP["amber"] if lit else COLOUR["white"])
+    return c.rows()
+
+
+def put_kx155_art(art):
+    put_picture(art, "g_k155", k155_face())
+    for name, label in (("g_k155swp", "<>"), ("g_k155chn", "CHN"), ("g_k155mod", "MOD")):
+        put_set(art, name, [small_button(label, False, K155_BUTTON_W, K155_BUTTON_H),
+                            small_button(label, True, K155_BUTTON_W, K155_BUTTON_H)])
+    put_set(art, "g_k155vol", [k155_volume_frame(False), k155_volume_frame(True)])
 
 
 # ---- writing ----
@@ -1073,6 +1114,7 @@ def main():
                 [small_button(label, False, 21, 12, LAMP["green"]), small_button(label, True, 21, 12, LAMP["green"])])
     put_set(art, "g_ka14ap", [small_button("AP", False, 24, 12), small_button("AP", True, 24, 12)])
     put_kln89_art(art)
+    put_kx155_art(art)
     # Carburettor heat pulled out is hot: the high value shows the knob out.
     put_set(art, "g_carbhot", [pushpull_frame(k, 10, COLOUR["white"]) for k in reversed(range(10))])
     # The flap lever: up, 10, 20 and full, from the top of its slot to the bottom.

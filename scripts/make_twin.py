@@ -4,6 +4,8 @@ what can be is shared with it (zyltwin.nfo names the trainer's other files):
 
 - world/zyltwin.ngn: the turboprop of the engine tests' design point, with its propeller; the
   engine file places it twice, one under each wing.
+- world/zyltwin.svh: the trainer's main file with the twin's own tail number (so its own history
+  file) and radio list.
 - world/zyltwin.amp: the trainer's subsystem list, its second engine's entry added and the
   piston engine's magnetos left out, with the twin's own systems: weather radar on a 115 V
   inverter, traffic display, flight management system, oxygen, emergency locator, wipers,
@@ -155,17 +157,40 @@ def right_engine(block, name, renamed, unit):
     return second
 
 
+# The trainer's second COM and NAV are one KX 155; the twin's heads work a COM 2 and a NAV 2 of
+# their own: (class tag, load in amps).
+SECOND_RADIOS = (("comm", "1.5"), ("navi", "1."))
+
+
+def second_com_and_nav(kx155):
+    """The COM 2 and NAV 2 entries made from the KX 155's."""
+    out = []
+    for tag, load in SECOND_RADIOS:
+        block = [l.replace("kx15 kx15.", "%s %s." % (tag, tag)) for l in kx155]
+        at = next(i for i, l in enumerate(block) if "<load>" in l) + 1
+        block[at] = "\t" * block[at].count("\t") + load
+        out.append(block)
+    return out
+
+
 def twin_amp(trainer):
     nl = "\r\n" if "\r\n" in trainer else "\n"
     lines, starts = entries(trainer.replace("\r\n", "\n"))
     out = lines[:starts[0]]
+    second_nav = []
     for k, start in enumerate(starts):
         end = starts[k + 1] if k + 1 < len(starts) else max(i for i, l in enumerate(lines) if l.startswith("<endo>"))
         block = lines[start:end]
         head = block[1].split()
         if head[0] == "rign":
             continue  # the piston engine's magnetos
+        if head[0] == "kx15":
+            second_com, second_nav = second_com_and_nav(block)
+            out += second_com
+            continue
         out += block
+        if head[0] == "navi":
+            out += second_nav
         if head[0] in ENGINE_GAUGES:
             # The right engine's gauge: unit 2 of the same class, on engine 2.
             out += right_engine(block, "%s.1.6.1." % head[0], "%s.2.6.2." % head[0], 2)
@@ -199,9 +224,35 @@ ENGINES_RUNNING = "<engm>\n<bgno>\n" + ENGINES_RUNNING + "<endo>\n"
 MASTER_ON = "<elec>\nplan\n<bgno>\n<subs>\ndpnd mstr.1.2.0.0.0.0.0.0\n<bgno>\n<st8t>\n1\n<endo>\n<endo>\n"
 
 
+def panel_with_second_nav(trainer):
+    """The trainer's panel as the twin takes its heads from it: a NAV 2 head made from the NAV 1
+    head on the twin's own NAV 2, and the NAV 2 course indicator on that receiver in place of
+    the trainer's KX 155."""
+    lines = trainer.replace("\r\n", "\n").split("\n")
+    start = lines.index("<gage> -- NAV 1 --")
+    end = next(i for i in range(start + 1, len(lines)) if lines[i].startswith("<gage>"))
+    second = ["<gage> -- NAV 2 --"] + lines[start + 1:end]
+    second = ["nav2" if l == "nav1" else "NAV 2" if l == "NAV 1" else l for l in second]
+    at = second.index("<conn>") + 2
+    second[at:at] = ["<user>", "UNIT,2"]
+    cdi = lines.index("<gage> -- NAV 2 course deviation indicator --")
+    radio = lines.index("<radi>", cdi)
+    assert lines[radio + 1:radio + 3] == ["kx15", "2"]
+    lines[radio + 1] = "navi"
+    return "\n".join(lines[:end] + second + lines[end:])
+
+
+# The trainer's KX 155 tune entry becomes the twin's COM 2 and NAV 2 entries.
+KX155_TUNE = "<tune>\nkx15\n2\n<bgno>\n<coma>\n127.35\n<nava>\n114.85\n<endo>\n"
+SECOND_COM_TUNE = "<tune>\ncomm\n2\n<bgno>\n<tune>\n127.35\n<endo>\n"
+FIRST_NAV_TUNE = "<tune>\nnavi\n1\n<bgno>\n<tune>\n110.30\n<endo>\n"
+SECOND_NAV_TUNE = "<tune>\nnavi\n2\n<bgno>\n<tune>\n114.85\n<endo>\n"
+
+
 def twin_situation(default, traffic):
     text = default.replace("Zylhawk trainer at Zylvane Valley, runway 24, planned to Kestrel Ridge",
                            "Zylvane Zyltwin at Zylvane Valley, runway 24, the trainer parked on the apron")
+    text = text.replace(KX155_TUNE, SECOND_COM_TUNE).replace(FIRST_NAV_TUNE, FIRST_NAV_TUNE + SECOND_NAV_TUNE)
     user = text.index("<_NFO>\nzylhawk.nfo\n<user>")
     text = text[:user] + text[user:].replace("zylhawk.nfo\n<user>\n", "zyltwin.nfo\n<user>\n" + ENGINES_RUNNING + MASTER_ON, 1)
     # The tug stands by the trainer's start; the twin rolls out alone. The helicopter parked by
@@ -261,13 +312,34 @@ def twin_cameras(trainer):
     return text.replace(entry, front + upper)
 
 
+# The twin is an airframe of its own: its tail number names its own history file, so the
+# trainer's engine and wear history never reach it.
+TWIN_TAIL_NUMBER = "N462ZT"
+
+
+def twin_vehicle(trainer):
+    """The trainer's main file with the twin's tail number and its radio list: the trainer's
+    KX 155 is the twin's own COM 2 and NAV 2."""
+    text = trainer.replace("\r\n", "\n")
+    tail = "<acid> -- Tail Number --\n"
+    at = text.index(tail) + len(tail)
+    text = text[:at] + TWIN_TAIL_NUMBER + text[text.index("\n", at):]
+    text = text.replace("-- Zylhawk: four-seat single-engine piston trainer --",
+                        "-- Zyltwin: the trainer's airframe with two turboprops --")
+    entry = "<rdio> ---- radio entry ----\n%s\n%d\n"
+    assert entry % ("kx15", 2) in text and entry % ("navi", 1) in text
+    text = text.replace(entry % ("kx15", 2), entry % ("comm", 2))
+    return text.replace(entry % ("navi", 1), entry % ("navi", 1) + entry % ("navi", 2))
+
+
 def main():
     source, program = sys.argv[1], sys.argv[2]
     data = os.path.join(source, "data")
     write(os.path.join(program, "world", "zyltwin.ngn"),
           twin_engine(read(os.path.join(source, "core", "propulsion", "testing", "turbines", "turboprop.ngn"))))
     write(os.path.join(program, "world", "zyltwin.amp"), twin_amp(read(os.path.join(data, "world", "zylhawk.amp"))))
-    trainer_panel = read(os.path.join(data, "data", "zylhawk.pnl"))
+    write(os.path.join(program, "world", "zyltwin.svh"), twin_vehicle(read(os.path.join(data, "world", "zylhawk.svh"))))
+    trainer_panel = panel_with_second_nav(read(os.path.join(data, "data", "zylhawk.pnl")))
     write(os.path.join(program, "data", "zyltwin.pnl"), "\n".join(twin_panels.front_panel(trainer_panel)))
     write(os.path.join(program, "data", "zyltwin2.pnl"), "\n".join(twin_panels.upper_panel()))
     write(os.path.join(program, "world", "zyltwin.gas"), twin_fuel())

@@ -2,8 +2,9 @@
 """Writes the light twin's panel art into <program folder>/art, in the trainer's gauge palette:
 
 - the two panel pictures: the front panel (t_front.pbm) and the one above it (t_upper.pbm);
-- faces (.pbm) of the radar, the traffic display, the FMS, the engine monitor, the oxygen and
-  engine dials and the second panel's instruments, each a plate with its name;
+- faces (.pbm) of the radar, the traffic display, the FMS (its keys' legends printed under their
+  clear caps), the engine monitor, the oxygen and engine dials and the second panel's
+  instruments, each a plate with its name;
 - frame sets (.pbg): buttons, switches, knobs, lamps and annunciators, frame 0 dark and the
   others lit or turned;
 - the digit sets of the readouts, 11 frames ('0' to '9' and a blank) with their night sets,
@@ -24,6 +25,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_gauge_art import COLOUR, LAMP, Canvas, nearest, put_picture, put_set  # noqa: E402
 from packed_bitmaps import write  # noqa: E402
+import twin_panels  # noqa: E402  the FMS keys' places
 
 PLATE = (52, 54, 60)
 BEZEL = (30, 31, 34)
@@ -183,6 +185,36 @@ def sphere():
 
 # ---- the front panel ----
 
+# The FMS keys' legends that are not their tags' letters and digits in capitals.
+FMS_LEGENDS = {"+-__": "+/-"}
+FMS_KEY_RIM, FMS_KEY_BODY = (70, 72, 80), (34, 35, 40)
+
+
+def fms_legend(tag):
+    return FMS_LEGENDS.get(tag, tag.rstrip("_").upper())
+
+
+def fms_face():
+    """The FMS's plate and screen, each key of the panel's layout printed on it with its legend:
+    the caps the gauge draws over them are clear but for their lit edge."""
+    c = screen_face(326, 300, twin_panels.FMS_SCREEN, "UNS-1")
+    boxes = twin_panels.fms_key_boxes()
+    for tag in twin_panels.FMS_FUNCTIONS + twin_panels.FMS_DIGITS + twin_panels.FMS_LETTERS:
+        left, top, right, bottom = boxes[tag]
+        c.rect(left, top, right + 1, bottom + 1, FMS_KEY_RIM)
+        c.rect(left + 1, top + 1, right, bottom, FMS_KEY_BODY)
+        c.text((left + right) / 2.0, (top + bottom) / 2.0 + 0.5, fms_legend(tag), INK)
+    return c
+
+
+def fms_cap(w, h, lit):
+    """A key cap: clear, so the legend printed under it shows, with its top edge lit when lit."""
+    c = Canvas(w, h)
+    if lit:
+        c.rect(1, 0, w - 1, 1, LAMP["green"])
+    return c.rows()
+
+
 def front_art(art):
     put_picture(art, "t_radar", screen_face(220, 180, (10, 10, 190, 150), "WX RADAR"))
     for name, label in (("t_wxwx", "WX"), ("t_wxvp", "VP"), ("t_wxmap", "MAP"), ("t_wxnav", "NAV"),
@@ -192,9 +224,9 @@ def front_art(art):
     put_set(art, "t_wxmode", knobs(5, 16))
     put_set(art, "t_wxknob", knobs(8, 16))
     put_picture(art, "t_tcas", screen_face(120, 120, (4, 4, 115, 105), "TCAS"))
-    put_picture(art, "t_fms", screen_face(326, 300, (38, 8, 288, 128), "UNS-1"))
+    put_picture(art, "t_fms", fms_face())
     put_set(art, "t_fmsline", buttons("-", 24, 14))
-    put_set(art, "t_fmskey", buttons("", 24, 16))
+    put_set(art, "t_fmskey", [fms_cap(24, 16, False), fms_cap(24, 16, True)])
     put_picture(art, "t_monitor", screen_face(220, 64, (4, 4, 215, 40), None))
     put_set(art, "t_monbtn", buttons("", 20, 14))
     for name, colour in (("t_lampr", (230, 40, 30)), ("t_lampg", (60, 220, 80)), ("t_lampy", (250, 210, 40))):

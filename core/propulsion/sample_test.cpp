@@ -167,7 +167,7 @@ protected:
         {"comm", &radioStandIn<'c', 'o', 'm', 'm'>}, {"navi", &radioStandIn<'n', 'a', 'v', 'i'>},
         {"adfr", &radioStandIn<'a', 'd', 'f', 'r'>}, {"xpdr", &radioStandIn<'x', 'p', 'd', 'r'>},
         {"adio", &radioStandIn<'a', 'd', 'i', 'o'>}, {"K140", &radioStandIn<'K', '1', '4', '0'>},
-        {"ka14", &radioStandIn<'k', 'a', '1', '4'>},
+        {"ka14", &radioStandIn<'k', 'a', '1', '4'>}, {"kx15", &radioStandIn<'k', 'x', '1', '5'>},
         {"dmep", &newObjectAs<CSubsystem, DmePanelStandIn>}, {"gpsr", &newObjectAs<CSubsystem, GpsStandIn>},
         {"bulb", &newObjectAs<CSubsystem, CExteriorLight>},   {"stal", &newObjectAs<CSubsystem, CStallWarning>},
         {"pnup", &newObjectAs<CSubsystem, CPneuPump>},        {"vaci", &newObjectAs<CSubsystem, CVacuumIndicator>},
@@ -237,7 +237,7 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 86u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 85u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;

@@ -116,14 +116,11 @@ Right
 comm
 1
 <rdio> ---- radio entry ----
-comm
+kx15
 2
 <rdio> ---- radio entry ----
 navi
 1
-<rdio> ---- radio entry ----
-navi
-2
 <rdio> ---- radio entry ----
 adfr
 1
