@@ -20,6 +20,7 @@
 #include "ui/toolkit/windowsearch.h"
 #include "ui/windows/chatwindows.h"
 #include "ui/windows/checklistwindow.h"
+#include "ui/windows/debugwindows.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/mainwindow.h"
 #include "ui/windows/mapwindow.h"
@@ -68,6 +69,7 @@ public:
         else
             stopSceneryEditor();
     }
+    void openDebugWindow() override { openSimDebugWindow(); }
     void toggleMovieCapture() override {
         if (isMovieCapturing())
             stopMovieCapture();
