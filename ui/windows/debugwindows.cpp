@@ -80,6 +80,17 @@ CFuelSystem* fuelOf(const CVehicle* vehicle) {
     return vehicle ? dynamic_cast<CFuelSystem*>(vehicle->fuelSystem()) : nullptr;
 }
 
+bool hasManager(EDebugPart kind, const CVehicle* vehicle) {
+    switch (kind) {
+        case EDebugPart::kEngine: return enginesOf(vehicle) != nullptr;
+        case EDebugPart::kWheel: return wheelsOf(vehicle) != nullptr;
+        case EDebugPart::kWing: return wingsOf(vehicle) != nullptr;
+        case EDebugPart::kRotor: return rotorsOf(vehicle) != nullptr;
+        case EDebugPart::kFuel: return fuelOf(vehicle) != nullptr;
+        default: return false;
+    }
+}
+
 CVehicle* userVehicle(CWorldObject*& seen) {
     seen = situation ? situation->getUserVehicle() : nullptr;
     return dynamic_cast<CVehicle*>(seen);
@@ -259,7 +270,11 @@ void CDebugDisplay::idle() {
     label_->setText(text_.c_str());
 }
 
-int CDebugDisplay::eventNotice(CComponent*, std::uint32_t, std::intptr_t) { return 1; }
+// Only the window base's own handling (the focus brings the window's keys).
+int CDebugDisplay::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
+    CZylWindow::eventNotice(source, event, data);
+    return 1;
+}
 
 CDebugVehicle* CDebugVehicle::open = nullptr;
 CDebugController* CDebugController::open = nullptr;
@@ -317,12 +332,7 @@ CDebugSim::CDebugSim() {
         auto* popup = dynamic_cast<CPBGPopupMenu*>(findById(makeTag(kPopupIds[k])));
         if (!popup) continue;
         const auto kind = static_cast<EDebugPart>(k);
-        const bool managed = k == static_cast<int>(EDebugPart::kEngine)  ? enginesOf(vehicle_) != nullptr
-                             : k == static_cast<int>(EDebugPart::kWheel) ? wheelsOf(vehicle_) != nullptr
-                             : k == static_cast<int>(EDebugPart::kWing)  ? wingsOf(vehicle_) != nullptr
-                             : k == static_cast<int>(EDebugPart::kRotor) ? rotorsOf(vehicle_) != nullptr
-                                                                         : fuelOf(vehicle_) != nullptr;
-        if (managed)
+        if (hasManager(kind, vehicle_))
             fillSelectionPopup(popup, debugPartCount(kind, vehicle_), selection[k]);
         else
             fillSelectionPopup(popup, 0, 0);
@@ -429,7 +439,7 @@ void CDebugSim::openManager(EDebugPart kind) {
 }
 
 void CDebugSim::openAll(EDebugPart kind) {
-    if (!vehicle_ || debugPartCount(kind, vehicle_) <= 0) return;
+    if (!hasManager(kind, vehicle_)) return;
     for (int n = debugPartCount(kind, vehicle_); n >= 1; --n) openOne(kind, n);
     openManager(kind);
 }
