@@ -18,6 +18,7 @@
 #include "support/tag.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/notices.h"
+#include "ui/toolkit/windowsearch.h"
 #include "ui/windows/cageoptions.h"
 #include "ui/windows/testing/plan_window.h"
 
