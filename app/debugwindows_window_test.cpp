@@ -31,7 +31,7 @@ void pressControlD() {
 }
 
 std::string labelText() {
-    CDebugVehicle* window = CDebugVehicle::open;
+    CDebugDisplay* window = CDebugVehicle::open;
     char text[2048] = {};
     return window && window->label() ? window->label()->getText(text, sizeof text) : "";
 }

@@ -276,31 +276,6 @@ int CDebugDisplay::eventNotice(CComponent* source, std::uint32_t event, std::int
     return 1;
 }
 
-CDebugVehicle* CDebugVehicle::open = nullptr;
-CDebugController* CDebugController::open = nullptr;
-CDebugPilot* CDebugPilot::open = nullptr;
-
-CDebugVehicle::CDebugVehicle() : CDebugDisplay(EDebugPart::kVehicle, 1) {
-    if (!open) open = this;
-}
-CDebugVehicle::~CDebugVehicle() {
-    if (open == this) open = nullptr;
-}
-
-CDebugController::CDebugController() : CDebugDisplay(EDebugPart::kController, 1) {
-    if (!open) open = this;
-}
-CDebugController::~CDebugController() {
-    if (open == this) open = nullptr;
-}
-
-CDebugPilot::CDebugPilot() : CDebugDisplay(EDebugPart::kPilot, 1) {
-    if (!open) open = this;
-}
-CDebugPilot::~CDebugPilot() {
-    if (open == this) open = nullptr;
-}
-
 CDebugDisplay* makeDebugDisplay(EDebugPart kind, std::int32_t index) {
     switch (kind) {
         case EDebugPart::kEngine:

@@ -65,13 +65,23 @@ private:
     std::string text_;
 };
 
-// "Airplane Data", "Helicopter Data" or "Vehicle Data"; one at a time.
-class CDebugVehicle : public CDebugDisplay {
+// A kind shown in one window at a time: the class-wide pointer holds the first one open.
+template <EDebugPart Kind>
+class CSingleDebugDisplay : public CDebugDisplay {
 public:
-    CDebugVehicle();
-    ~CDebugVehicle() override;
-    static CDebugVehicle* open;
+    ~CSingleDebugDisplay() override {
+        if (open == this) open = nullptr;
+    }
+    static inline CSingleDebugDisplay* open = nullptr;
+
+protected:
+    CSingleDebugDisplay() : CDebugDisplay(Kind, 1) {
+        if (!open) open = this;
+    }
 };
+
+// "Airplane Data", "Helicopter Data" or "Vehicle Data".
+class CDebugVehicle : public CSingleDebugDisplay<EDebugPart::kVehicle> {};
 
 class CDebugEngine : public CDebugDisplay {
 public:
@@ -98,21 +108,11 @@ public:
     explicit CDebugFuelSystem(std::int32_t index) : CDebugDisplay(EDebugPart::kFuel, index) {}
 };
 
-// "Controller AI": the vehicle's ATC lines; one at a time.
-class CDebugController : public CDebugDisplay {
-public:
-    CDebugController();
-    ~CDebugController() override;
-    static CDebugController* open;
-};
+// "Controller AI": the vehicle's ATC lines.
+class CDebugController : public CSingleDebugDisplay<EDebugPart::kController> {};
 
-// "Pilot AI": the AI pilot's goals; one at a time.
-class CDebugPilot : public CDebugDisplay {
-public:
-    CDebugPilot();
-    ~CDebugPilot() override;
-    static CDebugPilot* open;
-};
+// "Pilot AI": the AI pilot's goals.
+class CDebugPilot : public CSingleDebugDisplay<EDebugPart::kPilot> {};
 
 // The display window of a kind with members, for member `index` (0 the manager).
 CDebugDisplay* makeDebugDisplay(EDebugPart kind, std::int32_t index);
