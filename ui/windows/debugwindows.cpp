@@ -91,7 +91,7 @@ bool hasManager(EDebugPart kind, const CVehicle* vehicle) {
     }
 }
 
-CVehicle* userVehicle(CWorldObject*& seen) {
+CVehicle* castUserVehicle(CWorldObject*& seen) {
     seen = situation ? situation->getUserVehicle() : nullptr;
     return dynamic_cast<CVehicle*>(seen);
 }
@@ -185,7 +185,7 @@ std::uint32_t debugManagerTag(EDebugPart kind) {
 CDebugDisplay::CDebugDisplay(EDebugPart kind, std::int32_t index) : kind_(kind) {
     if (hasMembers(kind)) index_ = index;
     loadLayout();
-    vehicle_ = userVehicle(seenUser_);
+    vehicle_ = castUserVehicle(seenUser_);
     const SKindInfo& info = infoOf(kind);
     bool labelled = true;
     if (kind == EDebugPart::kVehicle) {
@@ -237,7 +237,7 @@ void CDebugDisplay::saveLayout() {
 
 void CDebugDisplay::followUserObject() {
     CWorldObject* user = situation ? situation->getUserVehicle() : nullptr;
-    if (user != seenUser_) vehicle_ = userVehicle(seenUser_);
+    if (user != seenUser_) vehicle_ = castUserVehicle(seenUser_);
 }
 
 void CDebugDisplay::buildText(EDebugPart kind, CVehicle* vehicle, std::int32_t index, std::string& out) {
@@ -301,7 +301,7 @@ CDebugSim::CDebugSim() {
     for (std::int32_t& one : selection) one = static_cast<std::int32_t>(makeTag("kill"));
     loadLayout();
     if (!open) open = this;
-    vehicle_ = userVehicle(seenUser_);
+    vehicle_ = castUserVehicle(seenUser_);
     if (!vehicle_) return;
     for (int k = 0; k < kKinds; ++k) {
         auto* popup = dynamic_cast<CPBGPopupMenu*>(findById(makeTag(kPopupIds[k])));
@@ -389,7 +389,7 @@ void CDebugSim::fillSelectionPopup(CComponent* popup, int count, std::int32_t st
 
 void CDebugSim::followUserObject() {
     CWorldObject* user = situation ? situation->getUserVehicle() : nullptr;
-    if (user != seenUser_) vehicle_ = userVehicle(seenUser_);
+    if (user != seenUser_) vehicle_ = castUserVehicle(seenUser_);
 }
 
 void CDebugSim::idle() {
