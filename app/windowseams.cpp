@@ -21,6 +21,7 @@
 #include "ui/windows/axiswindow.h"
 #include "ui/windows/chatwindows.h"
 #include "ui/windows/checklistwindow.h"
+#include "ui/windows/debugwindows.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/mainwindow.h"
 #include "ui/windows/mapwindow.h"
@@ -72,6 +73,7 @@ public:
         else
             stopSceneryEditor();
     }
+    void openDebugWindow() override { openSimDebugWindow(); }
     void toggleMovieCapture() override {
         if (isMovieCapturing())
             stopMovieCapture();

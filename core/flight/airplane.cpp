@@ -664,3 +664,11 @@ void CAirplane::configure(int phase) {
             gear->extendAll();
     }
 }
+
+void CAirplane::partCommand(CDebugTextTarget& target, const char* tagText, int index) {
+    CAirVehicle::partCommand(target, tagText, index);
+    debugPrintf(target, "-- R2A (%d) --", coordination_);
+    debugPrintf(target, "Roll: %f", angularPosition_.z * DEGREES_PER_RADIAN);
+    CSubsystem* rudder = controls_[CAeroControlAccess::kRudder];
+    debugPrintf(target, "Rudder: %f", rudder ? aeroControlAccess().steering(rudder) : 0.0);
+}

@@ -99,6 +99,8 @@ public:
     void writeBody(CStream& stream) override;
     CWorldObject* clone() override;
     void Prepare() override;
+    // The air vehicle's lines, then always the rudder-to-aileron state, the bank and the rudder.
+    void partCommand(CDebugTextTarget& target, const char* tagText, int index) override;
     void readControls() override;
     void bindKeys() override;
     void releaseKeys() override;

@@ -18,6 +18,7 @@
 #include "core/flight/controlaccess.h"
 #include "core/flight/wing.h"
 #include "core/input/mixer.h"
+#include "core/math/simutil.h"
 #include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/object/eventhdl.h"
@@ -284,6 +285,49 @@ using ScopedAccess = ScopedSeam<CAeroControlAccess>;
 
 // A stand-in subsystem pointer whose role the recording access reads from its value.
 CSubsystem* fakeControl(int role) { return reinterpret_cast<CSubsystem*>(static_cast<std::intptr_t>(role + 1)); }
+
+// The debug text a vehicle writes, line by line.
+class LineCollector : public CDebugTextTarget {
+public:
+    void appendText(const char* text) override { text_ += text; }
+    std::string text_;
+};
+
+TEST(AirVehicle, PartCommandsAskTheWingsAndRotorsAndAnAirplaneAddsItsCoordinationLast) {
+    struct Case {
+        const char* tag;
+        int index;
+        bool airplane;
+        const char* firstLine;  // "" for whatever the part writes, null for nothing at all
+    } cases[] = {
+        {"arbm", 0, true, "L: "},  {"arbm", 1, false, ""},  {"rotm", 0, true, nullptr},
+        {"engm", 1, true, nullptr}, {"", 1, true, "KAS: "}, {"", 1, false, "KAS: "},
+    };
+    for (const Case& c : cases) {
+        TestPlane plane;
+        CAirVehicle air;
+        CAirVehicle& vehicle = c.airplane ? static_cast<CAirVehicle&>(plane) : air;
+        auto* wings = new CWingSectionManager;
+        readFromText(*wings, kOneSection);
+        vehicle.setAeroModel(wings);
+        LineCollector lines;
+        vehicle.partCommand(lines, c.tag, c.index);
+        const std::string& text = lines.text_;
+        SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.index));
+        const std::size_t r2a = text.find("-- R2A (0) --\nRoll: ");
+        EXPECT_EQ(r2a != std::string::npos, c.airplane) << text;
+        if (c.airplane) {
+            EXPECT_NE(text.find("\nRudder: ", r2a), std::string::npos) << text;
+        }
+        const std::string own = c.airplane ? text.substr(0, r2a) : text;
+        if (!c.firstLine) {
+            EXPECT_EQ(own, "") << "no lines of the part's own";
+        } else {
+            EXPECT_FALSE(own.empty());
+            EXPECT_EQ(own.rfind(c.firstLine, 0), 0u) << own;
+        }
+    }
+}
 
 TEST(Airplane, AnAxisOfExactly10000ReleasesAndElevatorAndRudderTakeMinusTheValue) {
     RecordingAccess access;

@@ -10,6 +10,7 @@
 #include "core/flight/suspension.h"
 #include "core/input/mixer.h"
 #include "core/math/filters.h"
+#include "core/math/simutil.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/rotormanager.h"
 #include "core/models/camera.h"
@@ -631,4 +632,17 @@ bool CAirVehicle::updateShaker() {
     else if (shakerTimer_ > 0.0f)
         setJolt(0.0f, 0.5f);
     return shakerTimer_ > 0.0f;
+}
+
+void CAirVehicle::partCommand(CDebugTextTarget& target, const char* tagText, int index) {
+    const std::uint32_t tag = tagText && std::strlen(tagText) >= 4 ? makeTag(tagText) : 0;
+    if (tag == makeTag("arbm")) {
+        if (auto* sections = dynamic_cast<CWingSectionManager*>(aeroModel_)) sections->debugInfo(target, index);
+        return;
+    }
+    if (tag == makeTag("rotm")) {
+        if (rotors_) rotors_->printDebugInfo(target, index);
+        return;
+    }
+    CVehicle::partCommand(target, tagText, index);
 }

@@ -45,6 +45,8 @@ public:
     void writeBody(CStream& stream) override;
     CWorldObject* clone() override;
     void Prepare() override;
+    // 'arbm' the wing section manager's lines, 'rotm' the rotor manager's; others the vehicle's.
+    void partCommand(CDebugTextTarget& target, const char* tagText, int index) override;
     void reduceToAnimated() override;
     void listFiles(StringList& list) override;
     void subStepHook() override;

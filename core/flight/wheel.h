@@ -322,6 +322,7 @@ public:
     void animate(double dt);
     // Index 0: the manager's lines; i: wheel i's lines.
     void debugPrint(CDebugTextTarget& target, int i);
+    void debugMemberText(CDebugTextTarget& target, int index) override { debugPrint(target, index); }
     void stopSounds() override;
     void resumeSounds() override;
     // Keeps the model manager when it is a keyframe one and hands it to the keyed parts.

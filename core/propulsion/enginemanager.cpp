@@ -257,6 +257,10 @@ CEngine* CEngineManager::getEngine(std::int32_t n) const {
     return isValidEngineNumber(n) ? engines[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
+void CEngineManager::debugMemberText(CDebugTextTarget& target, int index) {
+    if (CEngine* engine = getEngine(index)) engine->printDebugInfo(target);
+}
+
 // ---- reading and writing ----
 
 int CEngineManager::handleTag(const char* tagText, CStream& stream) {

@@ -81,6 +81,8 @@ public:
     int engineState(int n) const override { return getEngineStatus(n); }
     double engineSpeed(int n) const override { return getEngineRpm(n); }
     void setEnginesRunning(int on) override;
+    // Engine n's lines; the manager has none of its own.
+    void debugMemberText(CDebugTextTarget& target, int index) override;
 
     // The link the subsystems use.
     CEngine* getEngine(std::int32_t n) const override;

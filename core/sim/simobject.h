@@ -235,6 +235,8 @@ public:
     double windDirection() const { return windDirection_; }
     bool isFrozen() const { return frozen_ != 0; }
     void setMotionHold(const SMotionHold& hold);
+    // Null while nothing is held.
+    SMotionHold* motionHold() const { return motionHold_; }
     void clearMotionHold();
     void setMaxStep(double seconds) { maxStep_ = seconds; }
     void setMass(double slugs) {

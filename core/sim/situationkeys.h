@@ -38,6 +38,7 @@ public:
     virtual void tuneAtc(CVehicle* vehicle) { (void)vehicle; }
     virtual void showProfiler() {}
     virtual void toggleSkyTweaker() {}
+    // The simulation debug window: the open one comes to the front, else one opens.
     virtual void openDebugWindow() {}
     virtual void showSceneryEditor(bool show) { (void)show; }
     virtual void pulseCargoDoor(CVehicle* vehicle) { (void)vehicle; }

@@ -7,6 +7,7 @@
 #include "core/base/stream.h"
 #include "core/base/tagmembers.h"
 #include "core/math/angles.h"
+#include "core/math/simutil.h"
 #include "core/math/viewpoint.h"
 #include "core/models/camera.h"
 #include "core/models/interiorcamera.h"
@@ -858,9 +859,63 @@ void CVehicle::setGroundHold(int flag) {
     if (suspensionManager_) suspensionManager_->setGroundHold(flag);
 }
 
-void CVehicle::partCommand(CDebugTextTarget& target, const char* tagText, int) {
-    if (!tagText || std::strlen(tagText) < 4) return;
-    if (makeTag(tagText) == makeTag("pilt") && aiPilot_) aiPilot_->debugDump(target);
+void CVehicle::partCommand(CDebugTextTarget& target, const char* tagText, int index) {
+    const std::uint32_t tag = tagText && std::strlen(tagText) >= 4 ? makeTag(tagText) : 0;
+    switch (tag) {
+        case makeTag("engm"):
+            if (engineManager_) engineManager_->debugMemberText(target, index);
+            return;
+        case makeTag("susm"):
+            if (suspensionManager_) suspensionManager_->debugMemberText(target, index);
+            return;
+        case makeTag("whem"):
+            if (wheelManager_) wheelManager_->debugMemberText(target, index);
+            return;
+        case makeTag("pilt"):
+            if (aiPilot_) aiPilot_->debugDump(target);
+            return;
+        case makeTag("atcm"):
+        case makeTag("bdsf"):
+        case makeTag("prtm"):
+            return;
+        default:
+            generalDebugLines(target);
+    }
+}
+
+void CVehicle::generalDebugLines(CDebugTextTarget& target) {
+    constexpr double kFpsPerKnot = 1.689;
+    const double knots = airspeed() / kFpsPerKnot;
+    const double indicated = indicatedSpeed(false);
+    if (indicated > 0.0)
+        debugPrintf(target, "KAS: %6.1ft %6.1fi", knots, indicated);
+    else
+        debugPrintf(target, "KAS: %6.1ft", knots);
+    debugPrintf(target, "msl: %6.1f", getAltitude());
+    debugPrintf(target, "agl: %6.1f", altitudeAboveGround());
+    debugPrintf(target, "vsi: %6.1f", velocityWorld().y * 60.0);
+    debugPrintf(target, "vsi: %6.1f", indicatedVerticalSpeed(false));
+    double pitch = 0.0, heading = 0.0, bank = 0.0;
+    getAngularPositionParts(pitch, heading, bank);
+    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+    debugPrintf(target, "roll: %6.1f", bank * kDegrees);
+    debugPrintf(target, "pitch: %6.1f", pitch * kDegrees);
+    debugPrintf(target, "yaw: %6.1f %6.1f", heading * kDegrees, trueHeading());
+    debugPrintf(target, "rollRate: %6.1f", angularVelocity().z * kDegrees);
+    debugPrintf(target, "pitchRate: %6.1f", angularVelocity().x * kDegrees);
+    debugPrintf(target, "yawRate: %6.1f", angularVelocity().y * kDegrees);
+    debugPrintf(target, "wt: %f", totalWeight());
+    debugPrintf(target, "Wind: %.1f (%.1f)", windSpeed() / kFpsPerKnot, windDirection());
+    debugPrintf(target, "Fx: %f", forceTotal().x);
+    debugPrintf(target, "Fy: %f", forceTotal().y);
+    debugPrintf(target, "Fz: %f", forceTotal().z);
+    debugPrintf(target, "Mx: %f", momentTotal().x);
+    debugPrintf(target, "My: %f", momentTotal().y);
+    debugPrintf(target, "Mz: %f", momentTotal().z);
+    const SVector cg = getCG();
+    debugPrintf(target, "CG: %.2f %.2f %.2f", cg.x, cg.y, cg.z);
+    const double celsius = localWeather() ? localWeather()->temperatureC() : 15.0;
+    debugPrintf(target, "TAT: %fF", celsius * 9.0 / 5.0 + 32.0);
 }
 
 int CVehicle::engineState(int n) const {

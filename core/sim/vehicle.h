@@ -206,6 +206,9 @@ public:
     virtual void setGroundHold(int flag);
     // The debug display's lines of one part, by its tag ('pilt' the AI pilot); nothing for a
     // part the vehicle does not have.
+    // 'engm', 'susm' and 'whem' ask their manager for member `index` (0 the manager itself);
+    // 'atcm', 'bdsf' and 'prtm' add nothing here; any other tag, the empty one among them, the
+    // vehicle's own lines.
     virtual void partCommand(CDebugTextTarget& target, const char* tagText, int index);
     virtual int getIcingReport(void** out) {
         if (out) *out = nullptr;
@@ -363,6 +366,8 @@ public:
     }
 
 protected:
+    // Speeds, heights, attitude, rates, weight, wind, forces, moments, centre and temperature.
+    void generalDebugLines(CDebugTextTarget& target);
     static bool noReport(double& out) {
         out = 0.0;
         return false;

@@ -123,6 +123,9 @@ public:
     virtual void setGroundHold(int) {}
     // The part's lines for the vehicle's debug display.
     virtual void debugDump(CDebugTextTarget&) {}
+    // A manager's lines for the debug display: member n's for 1 to the count, the manager's own
+    // for 0 (nothing by default).
+    virtual void debugMemberText(CDebugTextTarget&, int) {}
 };
 
 // What the vehicle hands its cockpit manager while the user looks through the cockpit camera:

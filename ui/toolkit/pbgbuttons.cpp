@@ -11,6 +11,9 @@
 
 namespace {
 
+// A template's size, within the extent a component can have (-1 keeps the value).
+int extentOrKeep(int value, int kept) { return value == -1 ? kept : std::clamp(value, 0, CComponent::kMaxExtent); }
+
 // A copy of the text, null for null.
 char* buttonTextCopy(const char* text) {
     if (!text) return nullptr;
@@ -31,8 +34,8 @@ CPBGButton::CPBGButton(const char* widgetName) {
 CPBGButton::~CPBGButton() { delete[] label; }
 
 void CPBGButton::setArtSize(int newWidth, int newHeight) {
-    if (newWidth != -1) artWidth = newWidth;
-    if (newHeight != -1) artHeight = newHeight;
+    artWidth = extentOrKeep(newWidth, artWidth);
+    artHeight = extentOrKeep(newHeight, artHeight);
     const int w = artWidth + ((labelAlign & kButtonLabelBeside) ? labelSpaceX : 0);
     const int h = artHeight + ((labelAlign & kButtonLabelOutside) ? labelSpaceY : 0);
     if (w != width || h != height) CComponent::setSize(w, h);
@@ -40,8 +43,8 @@ void CPBGButton::setArtSize(int newWidth, int newHeight) {
 }
 
 void CPBGButton::setLabelSpace(int spaceX, int spaceY) {
-    if (spaceX != -1) labelSpaceX = spaceX;
-    if (spaceY != -1) labelSpaceY = spaceY;
+    labelSpaceX = extentOrKeep(spaceX, labelSpaceX);
+    labelSpaceY = extentOrKeep(spaceY, labelSpaceY);
     setArtSize(artWidth, artHeight);
 }
 
@@ -101,8 +104,8 @@ void CPBGButton::setLabelMargins(int newMarginX, int newMarginY) {
 }
 
 void CPBGButton::setSize(int newWidth, int newHeight) {
-    const int w = newWidth == -1 ? width : newWidth;
-    const int h = newHeight == -1 ? height : newHeight;
+    const int w = extentOrKeep(newWidth, width);
+    const int h = extentOrKeep(newHeight, height);
     if (labelAlign & kButtonLabelBeside) {
         if (w != artWidth + labelSpaceX) {
             labelSpaceX = w - artWidth;

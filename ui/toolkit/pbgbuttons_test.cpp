@@ -129,6 +129,21 @@ TEST_F(PBGButtonsTest, TheLabelAndTheArtArePlacedByTheAlignment) {
     }
 }
 
+TEST_F(PBGButtonsTest, SizesFromATemplateStayWithinTheExtentOfAComponent) {
+    constexpr int kHuge = 2147483647;
+    CPBGButton b("Btn");
+    b.setLabelAlign(0x08 | 0x80);
+    b.setArtSize(kHuge, kHuge);
+    b.setLabelSpace(kHuge, 17);
+    EXPECT_EQ(b.artWidth, CComponent::kMaxExtent);
+    b.setSize(kHuge, kHuge);
+    int w = 0, h = 0;
+    b.getSize(w, h);
+    EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({CComponent::kMaxExtent, CComponent::kMaxExtent}));
+    b.setArtSize(-1, 30);
+    EXPECT_EQ(b.artWidth, CComponent::kMaxExtent) << "-1 keeps the value";
+}
+
 TEST_F(PBGButtonsTest, AButtonShowsItsStateAndAnyButtonUpEndsAPress) {
     CPBGButton* b = button(10, 10);
     CPBGButton* other = button(60, 10);
