@@ -397,9 +397,12 @@ TEST_F(AIPilotTest, TheVehicleDeletesItsPilotOnceItHasEnded) {
 TEST_F(AIPilotTest, TheVehiclesDebugDisplayDumpsThePilotForItsTag) {
     world.describedPilot();
     world.plane.aiPilotPart()->prepare();
+    // Another part's tag gives no pilot lines: an airplane answers it with its three R2A lines.
+    CollectedText other;
+    world.plane.partCommand(other, "engm", 0);
+    ASSERT_EQ(other.lines.size(), 3u);
+    EXPECT_EQ(other.lines.front(), "-- R2A (0) --");
     CollectedText text;
-    world.plane.partCommand(text, "engm", 0);
-    EXPECT_TRUE(text.lines.empty());
     world.plane.partCommand(text, "pilt", 0);
     ASSERT_FALSE(text.lines.empty());
     EXPECT_EQ(text.lines.front(), "AI Pilot ZYL2 : XZVA to XZKR");

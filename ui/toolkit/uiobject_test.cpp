@@ -417,8 +417,9 @@ TEST(UIObject, EveryTemplateOfTheProgramReadsBackAsWritten) {
             firstChildren = window.clientArea.children().size();
         }
         {
-            CZylWindow window(nullptr);
-            readInto(window, first);
+            // Read back as the program reads a template, so a slider finds the label it links.
+            std::ofstream(std::filesystem::path("UI") / "Templates" / name, std::ios::binary) << first;
+            CZylWindow window(name.c_str());
             second = writtenText(window);
             EXPECT_EQ(window.clientArea.children().size(), firstChildren) << name;
         }
