@@ -133,4 +133,20 @@ TEST_F(FuelAPITest, AFacadeWithoutAContainerIsEmpty) {
     EXPECT_EQ(api.getTankCount(), 0);
 }
 
+TEST_F(FuelAPITest, TheSelectorsOfTheTanksReadAndSetAsOneMaskAcrossTheGroups) {
+    CFuelManager* manager = vehicle.giveTanks(kTanks);
+    CFuelAPI api = makeFuelAPI(vehicle);
+    for (std::uint32_t mask : {0b100u, 0b011u, 0u}) {
+        api.selectTanks(mask);
+        EXPECT_EQ(api.getSelectedTanks(), mask);
+        const CEngineFuel& second = *manager->getGroupIterator()[1];
+        EXPECT_EQ(second.getTankIterator()[1]->valveOn, (mask & 0b100u) ? 1 : 0) << "tank 3 is the second group's second";
+    }
+    FuelVehicle other;
+    other.giveNetwork(kCells);
+    CFuelAPI cells = makeFuelAPI(other);
+    cells.selectTanks(0b11u);
+    EXPECT_EQ(cells.getSelectedTanks(), 0u) << "cells have no selectors";
+}
+
 }  // namespace
