@@ -15,10 +15,9 @@
 namespace {
 
 // Two shown cells of 20 gallons and a hidden 10-gallon one, 5 gallons in each.
-const std::string kCells =
-    "<bgno>\n" + fuelEntry("fCel", "celL", "<name>\nLeft\n<fcap>\n20\n<fqty>\n5\n") +
-    fuelEntry("fCel", "celH", "<name>\nHidden\n<fcap>\n10\n<fqty>\n5\n<nfdp>\n") +
-    fuelEntry("fCel", "celR", "<name>\nRight\n<fcap>\n20\n<fqty>\n5\n") + "<endo>\n";
+const std::string kCells = "<bgno>\n" + fuelEntry("fCel", "celL", "<name>\nLeft\n<fcap>\n20\n<fqty>\n5\n") +
+                           fuelEntry("fCel", "celH", "<name>\nHidden\n<fcap>\n10\n<fqty>\n5\n<nfdp>\n") +
+                           fuelEntry("fCel", "celR", "<name>\nRight\n<fcap>\n20\n<fqty>\n5\n") + "<endo>\n";
 
 // Two engine groups of one and two tanks; the description gives gallons of 6 pounds.
 const std::string kTanks =
@@ -140,7 +139,8 @@ TEST_F(FuelAPITest, TheSelectorsOfTheTanksReadAndSetAsOneMaskAcrossTheGroups) {
         api.selectTanks(mask);
         EXPECT_EQ(api.getSelectedTanks(), mask);
         const CEngineFuel& second = *manager->getGroupIterator()[1];
-        EXPECT_EQ(second.getTankIterator()[1]->valveOn, (mask & 0b100u) ? 1 : 0) << "tank 3 is the second group's second";
+        EXPECT_EQ(second.getTankIterator()[1]->valveOn, (mask & 0b100u) ? 1 : 0)
+            << "tank 3 is the second group's second";
     }
     FuelVehicle other;
     other.giveNetwork(kCells);

@@ -43,16 +43,18 @@ StringSB stationLoadText(bool empty, std::int32_t pounds) {
     return text;
 }
 
-CSlider* sliderIn(CContainer& window, const char* id) { return dynamic_cast<CSlider*>(window.findById(makeTag(id))); }
+CSlider* loadSliderIn(CContainer& window, const char* id) {
+    return dynamic_cast<CSlider*>(window.findById(makeTag(id)));
+}
 
 // Moves the slider to the value without a notice; it redraws when that changes it.
-void showOnSlider(CSlider& slider, float v) {
+void showOnLoadSlider(CSlider& slider, float v) {
     if (v == slider.value) return;
     slider.value = v;
     slider.redraw();
 }
 
-CVariableLoadManager* stationsOf(CVehicle* vehicle) {
+CVariableLoadManager* loadStationsOf(CVehicle* vehicle) {
     return vehicle ? dynamic_cast<CVariableLoadManager*>(vehicle->variableLoadManager()) : nullptr;
 }
 
@@ -82,8 +84,8 @@ void CUICGIndicator::refresh() {
     if (!vehicle) return;
     const SVector fraction = vehicle->cgFraction();
     auto show = [this](const char* sliderId, const char* labelId, double value) {
-        if (CSlider* slider = sliderIn(*this, sliderId))
-            showOnSlider(*slider, std::clamp(static_cast<float>(value), slider->minimum, slider->maximum));
+        if (CSlider* slider = loadSliderIn(*this, sliderId))
+            showOnLoadSlider(*slider, std::clamp(static_cast<float>(value), slider->minimum, slider->maximum));
         // The label tells the real place, beyond the slider's ends too.
         setChildText(makeTag(labelId), wholeNumberText("<<1>>%", {value * 100.0}).text());
     };
@@ -147,7 +149,7 @@ void CUIWeight::fillStations() {
     auto* list = dynamic_cast<CTableList*>(findById(makeTag("stan")));
     if (!list) return;
     list->removeAllRows();
-    CVariableLoadManager* stations = stationsOf(loadWindowVehicle());
+    CVariableLoadManager* stations = loadStationsOf(loadWindowVehicle());
     if (!stations) return;
     for (const auto& load : stations->loads()) {
         const int row = list->addRow(-1);
@@ -163,10 +165,10 @@ void CUIWeight::stationSelected() {
     auto* list = dynamic_cast<CTableList*>(findById(makeTag("stan")));
     if (!list || list->selectionCount() == 0) return;
     const int row = list->selectedRow(0);
-    CVariableLoadManager* stations = stationsOf(loadWindowVehicle());
+    CVariableLoadManager* stations = loadStationsOf(loadWindowVehicle());
     if (!stations || row < 0 || static_cast<std::size_t>(row) >= stations->loads().size()) return;
     const CVariableLoad& load = *stations->loads()[static_cast<std::size_t>(row)];
-    if (CSlider* slider = sliderIn(*this, "wegt")) {
+    if (CSlider* slider = loadSliderIn(*this, "wegt")) {
         slider->setEnabled(true);
         slider->minimum = static_cast<float>(load.lowLimit());
         slider->maximum = static_cast<float>(load.highLimit());
@@ -181,10 +183,10 @@ void CUIWeight::weightChanged() {
     auto* list = dynamic_cast<CTableList*>(findById(makeTag("stan")));
     if (!list || list->selectionCount() == 0) return;
     const int row = list->selectedRow(0);
-    CVariableLoadManager* stations = stationsOf(loadWindowVehicle());
+    CVariableLoadManager* stations = loadStationsOf(loadWindowVehicle());
     if (!stations || row < 0) return;
     if (static_cast<std::size_t>(row) < stations->loads().size()) {
-        CSlider* slider = sliderIn(*this, "wegt");
+        CSlider* slider = loadSliderIn(*this, "wegt");
         if (!slider) return;
         CVariableLoad& load = *stations->loads()[static_cast<std::size_t>(row)];
         const auto pounds = static_cast<std::int32_t>(slider->value);
@@ -200,7 +202,7 @@ void CUIWeight::weightChanged() {
 
 void CUIWeight::refreshTotals() {
     CVehicle* vehicle = loadWindowVehicle();
-    CVariableLoadManager* stations = stationsOf(vehicle);
+    CVariableLoadManager* stations = loadStationsOf(vehicle);
     if (!stations) return;
     float loads = 0.0f;
     for (const auto& load : stations->loads())
@@ -240,7 +242,7 @@ CUIFuel::CUIFuel() : CZylWindow("fuel.win") {
         hadVehicle = 1;
         vehicleSerial = vehicle->serial();
     }
-    totalSlider = sliderIn(*this, "stot");
+    totalSlider = loadSliderIn(*this, "stot");
     totalLabel = dynamic_cast<CLabel*>(findById(makeTag("totl")));
     templateWidth = clientArea.width;
     templateHeight = clientArea.height;
@@ -330,16 +332,17 @@ void CUIFuel::refresh() {
             slider.maximum = static_cast<float>(c);
             slider.largeInterval = static_cast<float>(c * 0.2);
             slider.smallInterval = static_cast<float>(c * 0.1);
-            showOnSlider(slider, static_cast<float>(w));
+            showOnLoadSlider(slider, static_cast<float>(w));
         }
     }
-    if (totalLabel) totalLabel->setLabel(wholeNumberText("Total Fuel: <<1>> gal  (<<2>> lbs)", {gallons, pounds}).text());
+    if (totalLabel)
+        totalLabel->setLabel(wholeNumberText("Total Fuel: <<1>> gal  (<<2>> lbs)", {gallons, pounds}).text());
     if (totalSlider) {
         totalSlider->minimum = 0.0f;
         totalSlider->maximum = static_cast<float>(capacity);
         totalSlider->largeInterval = static_cast<float>(capacity * 0.2);
         totalSlider->smallInterval = static_cast<float>(capacity * 0.1);
-        showOnSlider(*totalSlider, static_cast<float>(pounds));
+        showOnLoadSlider(*totalSlider, static_cast<float>(pounds));
     }
     busy = 0;
 }

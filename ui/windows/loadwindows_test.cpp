@@ -16,16 +16,16 @@
 
 namespace {
 
-CSlider* sliderOf(CContainer& window, const char* id) { return dynamic_cast<CSlider*>(window.findById(makeTag(id))); }
+CSlider* loadSlider(CContainer& window, const char* id) { return dynamic_cast<CSlider*>(window.findById(makeTag(id))); }
 
-std::string labelText(const CLabel& label) {
+std::string loadLabelText(const CLabel& label) {
     char buffer[128] = {};
     const char* t = label.getText(buffer, sizeof buffer);
     return t ? t : "";
 }
 
 // Moves a slider as the user's drag does: the value, then its notice.
-void drag(CSlider& slider, float value) {
+void dragLoadSlider(CSlider& slider, float value) {
     slider.value = value;
     slider.valueChanged();
 }
@@ -48,8 +48,8 @@ TEST_F(CGIndicator, ASliderStopsAtItsEndWhileTheLabelTellsTheRealPercent) {
     for (const Case& c : cases) {
         vehicle->cg = c.cg;
         CUICGIndicator window;
-        EXPECT_FLOAT_EQ(sliderOf(window, "fraf")->value, c.foreAft);
-        EXPECT_FLOAT_EQ(sliderOf(window, "lfrt")->value, c.leftRight);
+        EXPECT_FLOAT_EQ(loadSlider(window, "fraf")->value, c.foreAft);
+        EXPECT_FLOAT_EQ(loadSlider(window, "lfrt")->value, c.leftRight);
         EXPECT_EQ(textOf(window, "falb"), c.foreAftText);
         EXPECT_EQ(textOf(window, "lrlb"), c.leftRightText);
     }
@@ -70,7 +70,7 @@ TEST_F(CGIndicator, RefreshesAtMostEveryThirtySecondsAndNotWithoutAVehicle) {
     gCurrentObject = nullptr;
     window.refresh();
     EXPECT_EQ(textOf(window, "falb"), "30%") << "nothing changes without a user vehicle";
-    EXPECT_FLOAT_EQ(sliderOf(window, "fraf")->value, 0.3f);
+    EXPECT_FLOAT_EQ(loadSlider(window, "fraf")->value, 0.3f);
 }
 
 // ---- weight and balance ----
@@ -95,7 +95,7 @@ TEST_F(WeightWindow, OpensOnTheFirstStationWithItsLimitsOnTheSlider) {
     EXPECT_STREQ(list->getCellText(1, 1), "30 lbs");
     EXPECT_EQ(textOf(window, "name"), "Pilot");
     EXPECT_EQ(textOf(window, "disp"), "200 lbs");
-    CSlider* slider = sliderOf(window, "wegt");
+    CSlider* slider = loadSlider(window, "wegt");
     EXPECT_TRUE(slider->isEnabled());
     EXPECT_EQ(slider->minimum, 170.0f);
     EXPECT_EQ(slider->maximum, 250.0f);
@@ -112,15 +112,15 @@ TEST_F(WeightWindow, ARemovableStationBelowOnePoundIsEmptyAndTheTotalsFollowAtOn
     CUIWeight window;
     window.idle();
     stations(window)->selectRow(1, false, false);
-    CSlider* slider = sliderOf(window, "wegt");
-    drag(*slider, 0.7f);
+    CSlider* slider = loadSlider(window, "wegt");
+    dragLoadSlider(*slider, 0.7f);
     const CVariableLoad& baggage = *dynamic_cast<CVariableLoadManager*>(vehicle->variableLoadManager())->loads()[1];
     EXPECT_EQ(baggage.load, 0);
     EXPECT_EQ(baggage.empty, 1);
     EXPECT_EQ(textOf(window, "disp"), "Empty");
     EXPECT_STREQ(stations(window)->getCellText(1, 1), "Empty");
     EXPECT_EQ(textOf(window, "othw"), "200 lbs");
-    drag(*slider, 80.9f);
+    dragLoadSlider(*slider, 80.9f);
     EXPECT_EQ(baggage.load, 80);
     EXPECT_EQ(textOf(window, "disp"), "80 lbs");
     EXPECT_EQ(textOf(window, "totw"), "1770 lbs");
@@ -159,10 +159,10 @@ TEST_F(FuelWindow, TanksLieInRowsOfThreeAndTheDetailsButtonTogglesTheSize) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(window->tankSliders.items[i]->x, xs[i]) << i;
     EXPECT_EQ(window->tankSliders.items[3]->y, window->tankSliders.items[0]->y + 70);
     EXPECT_EQ(window->expandedWidth, 380);
-    EXPECT_EQ(labelText(*window->tankLabels.items[0]), "60 lbs  (50 %)");
-    EXPECT_EQ(labelText(*window->tankLabels.items[2]), "0 lbs  (0 %)");
+    EXPECT_EQ(loadLabelText(*window->tankLabels.items[0]), "60 lbs  (50 %)");
+    EXPECT_EQ(loadLabelText(*window->tankLabels.items[2]), "0 lbs  (0 %)");
     EXPECT_EQ(textOf(*window, "totl"), "Total Fuel: 25 gal  (150 lbs)");
-    EXPECT_EQ(sliderOf(*window, "stot")->maximum, 360.0f);
+    EXPECT_EQ(loadSlider(*window, "stot")->maximum, 360.0f);
     const int templateHeight = window->templateHeight;
     window->eventNotice(window->findById(makeTag("detl")), kNoticeAction, 0);
     EXPECT_TRUE(CUIFuel::detailsShown);
@@ -189,14 +189,14 @@ TEST_F(FuelWindow, ATankSliderMovesThatTankTheTotalAndAnOpenWeightWindow) {
     weight->idle();
     EXPECT_EQ(textOf(*weight, "fulw"), "120 lbs");
     auto* window = new CUIFuel;
-    drag(*window->tankSliders.items[1], 30.0f);
+    dragLoadSlider(*window->tankSliders.items[1], 30.0f);
     const CFuelAPI fuel = makeFuelAPI(*vehicle);
     EXPECT_DOUBLE_EQ(fuel.getQuantityPounds(2), 30.0);
     EXPECT_DOUBLE_EQ(fuel.getQuantityPounds(1), 60.0);
-    EXPECT_EQ(sliderOf(*window, "stot")->value, 90.0f);
+    EXPECT_EQ(loadSlider(*window, "stot")->value, 90.0f);
     EXPECT_EQ(textOf(*window, "totl"), "Total Fuel: 15 gal  (90 lbs)");
     EXPECT_EQ(textOf(*weight, "fulw"), "90 lbs");
-    drag(*sliderOf(*window, "stot"), 0.0f);
+    dragLoadSlider(*loadSlider(*window, "stot"), 0.0f);
     EXPECT_DOUBLE_EQ(fuel.getQuantityPounds(1) + fuel.getQuantityPounds(2), 0.0) << "the total empties every tank";
     EXPECT_EQ(window->tankSliders.items[0]->value, 0.0f);
     delete window;
