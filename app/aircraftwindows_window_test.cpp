@@ -45,14 +45,6 @@ bool clickMenuItem(const char* command) {
     return false;
 }
 
-template <class T>
-T* openWindow() {
-    if (!desktop) return nullptr;
-    for (CComponent* child : desktop->children())
-        if (auto* window = dynamic_cast<T*>(child)) return window;
-    return nullptr;
-}
-
 // Whether the window lies over any of the panel's fuel gauges.
 bool coversFuelGauges(CCockpit& panel, const CComponent& window) {
     for (std::uint32_t i = 1; i <= panel.gauges.count(); ++i)
@@ -80,10 +72,14 @@ struct SItemStep {
 };
 
 const SItemStep kItems[] = {
-    {"sbag", [] { return openWindow<CUIWeight>() != nullptr; }, "Weight & Baggage opens its window"},
-    {"cgin", [] { return openWindow<CUICGIndicator>() != nullptr; }, "CG Indicator opens its window"},
-    {"ouch", [] { return openWindow<CUIDamageReport>() != nullptr; }, "Damage Report opens its window"},
-    {"oair", [] { return openWindow<CUIAirplaneOptions>() != nullptr; }, "Aircraft opens the options"},
+    {"sbag", [] { return program_window::windowOnDesktop<CUIWeight>() != nullptr; },
+     "Weight & Baggage opens its window"},
+    {"cgin", [] { return program_window::windowOnDesktop<CUICGIndicator>() != nullptr; },
+     "CG Indicator opens its window"},
+    {"ouch", [] { return program_window::windowOnDesktop<CUIDamageReport>() != nullptr; },
+     "Damage Report opens its window"},
+    {"oair", [] { return program_window::windowOnDesktop<CUIAirplaneOptions>() != nullptr; },
+     "Aircraft opens the options"},
 };
 constexpr int kItemFrames = 4;
 constexpr int kItemsFrom = 16;
@@ -101,7 +97,7 @@ void onShell(const char* what) {
         check(clickMenuItem("sful"), "the Aircraft menu has Setup Fuel");
     }
     if (f == 8) {
-        CUIFuel* fuel = openWindow<CUIFuel>();
+        CUIFuel* fuel = program_window::windowOnDesktop<CUIFuel>();
         check(fuel != nullptr, "Setup Fuel opens its window");
         fullNeedles = fuelNeedles(*panel);
         check(fullNeedles > 10.0, "the needles show the tanks' fuel");
@@ -113,7 +109,7 @@ void onShell(const char* what) {
     }
     if (f == 12) {
         check(fuelNeedles(*panel) < fullNeedles / 2.0, "the fuel needles fall with the total");
-        CUIFuel* fuel = openWindow<CUIFuel>();
+        CUIFuel* fuel = program_window::windowOnDesktop<CUIFuel>();
         const auto* total = fuel ? dynamic_cast<const CSlider*>(fuel->findById(makeTag("stot"))) : nullptr;
         check(total && total->value < total->maximum / 4.0f, "the total slider went to its low end");
     }
