@@ -188,10 +188,7 @@ CPilot* pilot = nullptr;
 
 template <class T>
 T* onDesktop() {
-    if (!desktop) return nullptr;
-    for (CComponent* child : desktop->children())
-        if (auto* window = dynamic_cast<T*>(child)) return window;
-    return nullptr;
+    return program_window::windowOnDesktop<T>();
 }
 
 // The alert on the desktop with that message.

@@ -188,14 +188,17 @@
 #include "ui/pilots/pilotradio.h"
 #include "ui/pilots/taxigoals.h"
 #include "ui/windows/about.h"
+#include "ui/windows/airplaneoptions.h"
 #include "ui/windows/autotune.h"
 #include "ui/windows/chatwindows.h"
 #include "ui/windows/cockpitoptions.h"
+#include "ui/windows/damagereport.h"
 #include "ui/windows/environment.h"
 #include "ui/windows/findpilot.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/keysetup.h"
+#include "ui/windows/loadwindows.h"
 #include "ui/windows/mpdialogs.h"
 #include "ui/windows/mpmotd.h"
 #include "ui/windows/mpstatus.h"
@@ -777,6 +780,11 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CUIZylNow", &newWindow<CUIZylNow>},
     {"CUICurWaypoint", &newWindow<CUICurWaypoint>},
     {"CUIUnderConstruction", &newWindow<CUIUnderConstruction>},
+    {"CUIAirplaneOptions", &newWindow<CUIAirplaneOptions>},
+    {"CUIDamageReport", &newWindow<CUIDamageReport>},
+    {"CUIFuel", &newWindow<CUIFuel>},
+    {"CUIWeight", &newWindow<CUIWeight>},
+    {"CUICGIndicator", &newWindow<CUICGIndicator>},
     // The chooser when it has a choice to offer; else the window it opened stands alone.
     {"CUILogBookProxy", []() -> CComponent* { return openLogBookChooser(); }},
 };

@@ -348,6 +348,7 @@ public:
     CVehiclePart* portManager() const { return portManager_; }
     CVehiclePart* fuelManager() const { return fuelManager_; }
     CVehiclePart* fuelSystem() const { return fuelSystem_; }
+    CVehiclePart* variableLoadManager() const { return variableLoadManager_; }
     CVehiclePart* flightPlanPart() const { return flightPlan_; }
     CVehiclePart* slopeWindModel() const { return slopeWind_; }
     // Takes the part as the vehicle's flight plan; the one held before is deleted.

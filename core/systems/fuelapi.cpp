@@ -120,6 +120,21 @@ int CFuelAPI::loadPounds(float pounds) {
     return 0;
 }
 
+std::uint32_t CFuelAPI::getSelectedTanks() const {
+    std::uint32_t mask = 0;
+    for (int n = 1; n <= getTankCount() && n <= 32; ++n)
+        if (const CFuelTankProxy* p = list_->at(n); p->tank && p->tank->valveOn) mask |= 1u << (n - 1);
+    return mask;
+}
+
+void CFuelAPI::selectTanks(std::uint32_t mask) {
+    if (!manager_ || system_) return;
+    int n = 0;
+    for (CEngineFuel* group : manager_->getGroupIterator())
+        for (std::size_t t = 1; t <= group->getTankIterator().size(); ++t, ++n)
+            group->setTankValve(static_cast<int>(t), n < 32 && (mask >> n & 1u) ? 1 : 0);
+}
+
 std::int32_t CFuelAPI::getGrade() const {
     if (system_) return system_->grade();
     if (manager_) return manager_->grade();

@@ -65,6 +65,10 @@ public:
     void setQuantityPounds(int n, float pounds);
     // 1 when the amount fitted; 0 without a fuel container.
     int loadPounds(float pounds);
+    // The tank model's selectors as a mask, bit n - 1 for tank n; a network's cells have none.
+    std::uint32_t getSelectedTanks() const;
+    // Opens tank n's selector exactly when bit n - 1 is set, and closes the others.
+    void selectTanks(std::uint32_t mask);
     std::int32_t getGrade() const;
     // The fuel network only: its weight a gallon by the grade, then the grade.
     void setGrade(std::int32_t grade);

@@ -15,10 +15,9 @@
 namespace {
 
 // Two shown cells of 20 gallons and a hidden 10-gallon one, 5 gallons in each.
-const std::string kCells =
-    "<bgno>\n" + fuelEntry("fCel", "celL", "<name>\nLeft\n<fcap>\n20\n<fqty>\n5\n") +
-    fuelEntry("fCel", "celH", "<name>\nHidden\n<fcap>\n10\n<fqty>\n5\n<nfdp>\n") +
-    fuelEntry("fCel", "celR", "<name>\nRight\n<fcap>\n20\n<fqty>\n5\n") + "<endo>\n";
+const std::string kCells = "<bgno>\n" + fuelEntry("fCel", "celL", "<name>\nLeft\n<fcap>\n20\n<fqty>\n5\n") +
+                           fuelEntry("fCel", "celH", "<name>\nHidden\n<fcap>\n10\n<fqty>\n5\n<nfdp>\n") +
+                           fuelEntry("fCel", "celR", "<name>\nRight\n<fcap>\n20\n<fqty>\n5\n") + "<endo>\n";
 
 // Two engine groups of one and two tanks; the description gives gallons of 6 pounds.
 const std::string kTanks =
@@ -131,6 +130,23 @@ TEST_F(FuelAPITest, AFacadeWithoutAContainerIsEmpty) {
     EXPECT_EQ(api.loadPounds(100.0f), 0);
     api.setSystem(nullptr);
     EXPECT_EQ(api.getTankCount(), 0);
+}
+
+TEST_F(FuelAPITest, TheSelectorsOfTheTanksReadAndSetAsOneMaskAcrossTheGroups) {
+    CFuelManager* manager = vehicle.giveTanks(kTanks);
+    CFuelAPI api = makeFuelAPI(vehicle);
+    for (std::uint32_t mask : {0b100u, 0b011u, 0u}) {
+        api.selectTanks(mask);
+        EXPECT_EQ(api.getSelectedTanks(), mask);
+        const CEngineFuel& second = *manager->getGroupIterator()[1];
+        EXPECT_EQ(second.getTankIterator()[1]->valveOn, (mask & 0b100u) ? 1 : 0)
+            << "tank 3 is the second group's second";
+    }
+    FuelVehicle other;
+    other.giveNetwork(kCells);
+    CFuelAPI cells = makeFuelAPI(other);
+    cells.selectTanks(0b11u);
+    EXPECT_EQ(cells.getSelectedTanks(), 0u) << "cells have no selectors";
 }
 
 }  // namespace
