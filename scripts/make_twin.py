@@ -9,10 +9,14 @@ what can be is shared with it (zyltwin.nfo names the trainer's other files):
   inverter, traffic display, flight management system, oxygen, emergency locator, wipers,
   cabin heat, keyed door and wipers, the avionics delay, audio panel, marker panel, engine
   monitor, clock and outside-air thermometer, air-data display and pressurisation, all on the
-  bus the master switch powers.
+  bus the master switch powers; for the upper panel's last controls a right generator, the
+  ammeter's two load meters and meter switches, a second transponder and locator, and the
+  aileron and rudder trims and the right engine's reverser.
 - data/zyltwin.pnl and data/zyltwin2.pnl: the twin's front panel and the one above it
   (scripts/twin_panels.py), and world/zyltwin.cam: the trainer's cameras with the cockpit's
   two panels, the upper one reached by panning up.
+- world/zyltwin.svh: the trainer's vehicle file, its radio manager listing the second ADF and
+  the second transponder.
 - world/zyltwin.gas: the fuel network the fuel computer reads, a cell in each wing.
 - world/zyltwin.whl: the trainer's gear, retractable, worked by the gear handle of the amp.
 - world/zyltwin.sit: the twin on runway 24 of Zylvane Valley at 10:00, engines running, in the
@@ -96,6 +100,55 @@ TWIN_UNITS = [
 ]
 
 
+def monitored(unit):
+    """The lines of a meter watching the dependent `unit`."""
+    return ["\t\t<mMon> -- Monitor System --", "\t\t" + BEGIN, "\t\t\t<grou> -- message group --",
+            "\t\t\t'%s'" % unit, "\t\t" + END]
+
+
+# What the upper panel's last controls read: the ammeter's two generator loads and its meter
+# switches, the right generator, the second transponder and the cabin's second locator.
+TWIN_PANEL_UNITS = [
+    ("genr", "gen2", "right generator", "ALTERNATOR", 14, ("bus1", "BUS"),
+     ["\t\t<volt> -- Voltage Supply (volts) --", "\t\t28.", "\t\t<mxld> -- Max Current Supply (amps) --",
+      "\t\t60.", "\t\t<hiRg> -- greatest N1 that can be regulated --", "\t\t110.",
+      "\t\t<loRg> -- lowest N1 that can be regulated --", "\t\t1."], 1, 2),
+    ("amps", "amps", "left alternator load", "GAUGE", 6, ("bus1", "BUS"),
+     monitored("natr") + ["\t\t<lodm> -- Use as Load Meter --"], 2, 0),
+    ("amps", "amps", "right generator load", "GAUGE", 6, ("bus1", "BUS"),
+     monitored("gen2") + ["\t\t<lodm> -- Use as Load Meter --"], 3, 0),
+    ("dpnd", "lmsw", "ammeter's left meter switch", "SWITCH", 2, ("bus1", "BUS"), [], 1, 0),
+    ("dpnd", "rmsw", "ammeter's right meter switch", "SWITCH", 2, ("bus1", "BUS"), [], 1, 0),
+    ("xpdr", "xpdr", "transponder 2", "RADIO", 9, ("radi", "RADIO"),
+     ["\t\t<load> -- Circuit Requirement (amps) --", "\t\t1.5"], 2, 0),
+    # Set off by a deceleration of 5 g, not by the bumps of the runway.
+    ("elts", "elts", "the cabin's second locator", "SWITCH", 2, ("bus1", "BUS"),
+     ["\t\t<st8t> -- hardware state --", "\t\t1", "\t\t<gLim> -- G Limit --", "\t\t5."], 2, 0),
+]
+
+
+def control_entry(tag, comment, lines, engine=0):
+    """A control of the flight model or an engine, without hardware or wires."""
+    body = list(lines) + (numbers(1, engine) if engine else [])
+    return (["\t<subs> -- Subsystem Entry: %s --" % comment, "\t%s %s.1.0.%d.0.0.0.0.0" % (tag, tag, engine),
+             "\t" + BEGIN] + body + ["\t" + END])
+
+
+def trim_lines(scale, step):
+    return ["\t\t<scal> -- Max Deflection --", "\t\t%s" % scale, "\t\t<step> -- Increment per key stroke --",
+            "\t\t%s" % step]
+
+
+def twin_controls():
+    """The aileron and rudder trims the upper panel's wheels work, and the right engine's
+    reverser, deployed in 2 s once armed."""
+    # A command of the rudder trim wheel, every 1/8 s, moves its position a step of its picture.
+    return (control_entry("atrm", "aileron trim", trim_lines("10.", "0.125"))
+            + control_entry("rtrm", "rudder trim", trim_lines("10.", "0.25"))
+            + control_entry("trev", "right engine reverser", ["\t\t<dTim> -- Deployment Period (sec) --", "\t\t2."],
+                            2))
+
+
 def numbers(unit, engine):
     """The description lines that give a subsystem its unit and engine numbers: the entry's
     name only identifies it, and without these it is unit 1 on engine 1."""
@@ -176,12 +229,23 @@ def twin_amp(trainer):
         if head[0] == "THRO":
             # Each engine takes its throttle from the control of its own number.
             out += right_engine(block, ".1.7.1.", ".1.7.2.", 1)
-    for system in TWIN_SYSTEMS + TWIN_UNITS:
+    for system in TWIN_SYSTEMS + TWIN_UNITS + TWIN_PANEL_UNITS:
         out += system_entry(*system)
+    out += twin_controls()
     out += autopilots(lines, starts)
     last = max(i for i, l in enumerate(lines) if l.startswith("<endo>"))
     out += lines[last:]
     return nl.join(out)
+
+
+def twin_vehicle(trainer):
+    """The trainer's vehicle file, its radio manager listing the twin's second ADF and second
+    transponder too: a head finds its radio there."""
+    text = trainer.replace("\r\n", "\n")
+    listed = "<rdio> ---- radio entry ----\nxpdr\n1\n"
+    assert listed in text
+    extra = "".join("<rdio> ---- radio entry ----\n%s\n2\n" % unit for unit in ("adfr", "xpdr"))
+    return text.replace(listed, listed + extra, 1)
 
 
 def twin_engine(fixture):
@@ -267,6 +331,7 @@ def main():
     write(os.path.join(program, "world", "zyltwin.ngn"),
           twin_engine(read(os.path.join(source, "core", "propulsion", "testing", "turbines", "turboprop.ngn"))))
     write(os.path.join(program, "world", "zyltwin.amp"), twin_amp(read(os.path.join(data, "world", "zylhawk.amp"))))
+    write(os.path.join(program, "world", "zyltwin.svh"), twin_vehicle(read(os.path.join(data, "world", "zylhawk.svh"))))
     trainer_panel = read(os.path.join(data, "data", "zylhawk.pnl"))
     write(os.path.join(program, "data", "zyltwin.pnl"), "\n".join(twin_panels.front_panel(trainer_panel)))
     write(os.path.join(program, "data", "zyltwin2.pnl"), "\n".join(twin_panels.upper_panel()))
