@@ -19,6 +19,7 @@
 #include "cockpit/framework/cockpitmanager.h"
 #include "cockpit/gauges/fmsgauge.h"
 #include "cockpit/gauges/radiogauges.h"
+#include "core/propulsion/enginemanager.h"
 #include "core/sim/vehicle.h"
 #include "core/systems/fms.h"
 
@@ -174,7 +175,8 @@ void onUpperShell(const char* what) {
 // A control pressed at (dx, dy) with a button for `hold` frames after `opens` clicks that lift
 // its guard, and the value it moves: the subsystem's unit id and data tag (none: any) and the
 // unit, engine and tank words of the address (0: any). A momentary control's value is read while it
-// is held; `watch` is a gauge whose picture follows the value too.
+// is held; `watch` is a gauge whose picture follows the value too. A control worked by a key
+// has `key` instead of a press.
 struct SControl {
     const char* id;
     int dx, dy;
@@ -186,10 +188,19 @@ struct SControl {
     std::int32_t unitNumber, engine, tank;
     bool redraws;
     const char* watch;
+    void (*key)() = nullptr;
 };
 constexpr Uint8 kLeft = SDL_BUTTON_LEFT, kRight = SDL_BUTTON_RIGHT;
+
+// What the engines' reverser key does.
+void toggleReversers() {
+    CVehicle* user = userVehicle();
+    if (auto* engines = user ? dynamic_cast<CEngineManager*>(user->engineManager()) : nullptr)
+        engines->toggleThrustReversers();
+}
 // Both tanks feed at the start, which the slider shows as RIGHT: its middle third selects the
-// left tank alone. Trim wheels and the decision-height knob act only while held; a hold of 0
+// left tank alone. Armed, at idle on the ground, the right reverser deploys with the key and
+// the right throttle lever shows it and sets the reverse thrust. Trim wheels and the decision-height knob act only while held; a hold of 0
 // is a tap, pressed and let go in one frame, so that no held frame repeats the press (a guard's
 // switch would move on).
 constexpr SControl kControls[] = {
@@ -197,8 +208,9 @@ constexpr SControl kControls[] = {
     {"bclk", 184, 6, kLeft, 0, 0, false, "doat", "lmod", 0, 0, 0, true, nullptr},
     {"atwh", 10, 10, kLeft, 0, 10, false, "atrm", "unit", 0, 0, 0, true, "atpi"},
     {"rtwh", 10, 10, kLeft, 0, 10, false, "rtrm", "unit", 0, 0, 0, true, nullptr},
-    {"rthr", 10, 40, kLeft, 0, 0, false, "THRO", "thro", 0, 2, 0, true, nullptr},
     {"rarm", 12, 8, kLeft, 1, 0, false, "trev", "_Arm", 0, 2, 0, true, nullptr},
+    {"rthr", 0, 0, kLeft, 0, 0, false, "trev", "Unlk", 0, 2, 0, true, nullptr, toggleReversers},
+    {"rthr", 10, 40, kLeft, 0, 0, false, "THRO", "thro", 0, 2, 0, true, nullptr},
     {"gtst", 12, 8, kLeft, 1, 2, true, "test", "st8t", 0, 0, 0, true, nullptr},
     {"elt2", 10, 4, kLeft, 0, 0, false, "elts", "_lt_", 2, 0, 0, true, "eltl"},
     {"namp", 30, 85, kLeft, 0, 0, false, "lmsw", "st8t", 0, 0, 0, false, nullptr},
@@ -268,7 +280,9 @@ void stepControl(CCockpit& panel, int i, int step) {
     if (held == 0) {
         r.frame = softwareFrame(true);
         r.before = controlValue(c);
-        if (c.hold == 0)
+        if (c.key)
+            c.key();
+        else if (c.hold == 0)
             tap(g, c);
         else
             press(g, c.dx, c.dy, true, c.button);
@@ -313,7 +327,7 @@ void checkTheControls() {
             std::snprintf(what, sizeof what, "%s lets '%s' go back on release", c.id, c.unit);
             check(r.before && r.after && *r.after == *r.before, what);
         }
-        std::snprintf(what, sizeof what, "%s redraws with its value", c.id);
+        std::snprintf(what, sizeof what, "%s redraws with '%s' '%s'", c.id, c.unit, c.dataTag ? c.dataTag : "");
         if (c.redraws) check(r.redrawn, what);
         std::snprintf(what, sizeof what, "%s follows %s", c.watch ? c.watch : "", c.id);
         if (c.watch) check(r.watchRedrawn, what);

@@ -579,10 +579,11 @@ def trims():
 
 
 def reverser_controls():
-    # The right engine's throttle; with its reverser deployed the lever sets the reverse thrust.
+    # The right engine's throttle; with its reverser deployed the lever sets the reverse thrust
+    # and shows the throttle the engine has.
     lever = (["<mesg>"] + msg("THRO", "thro", fields=["ENGINE,2"]) + ["<bmap>", "t_revlever.pbg", "<ytop>", "0",
                                                                        "<ybtm>", "47", "<lowv>", "0", "<high>", "1"]
-             + ["<rbmp>", "t_revrev.pbg", "<rtop>", "0", "<rbtm>", "47", "<rvsr>"]
+             + ["<rbmp>", "t_revrev.pbg", "<rtop>", "0", "<rbtm>", "47", "<poll>", "<rvsr>"]
              + msg("trev", fields=["ENGINE,2"]))
     # The reverser's arming switch under its guard, which closes again at the disarmed position.
     arm = (["<bmap>", "t_revarm.pbg", "<mesg>"] + msg("trev", "_Arm", fields=["ENGINE,2"])
