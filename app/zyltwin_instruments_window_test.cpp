@@ -172,9 +172,9 @@ void onUpperShell(const char* what) {
 
 // ---- the upper panel's last controls ----
 
-// A control pressed at (dx, dy) with a button for `hold` frames after `opens` clicks that lift
-// its guard, and the value it moves: the subsystem's unit id and data tag (none: any) and the
-// unit, engine and tank words of the address (0: any). A momentary control's value is read while it
+// A control pressed at (dx, dy) with a button for `hold` frames after `opens` taps that lift its
+// guard, and the value it moves: the subsystem's unit id and data tag (none: any) and the unit,
+// engine and tank words of the address (0: any). A momentary control's value is read while it
 // is held; `watch` is a gauge whose picture follows the value too. A control worked by a key
 // has `key` instead of a press.
 struct SControl {
@@ -198,11 +198,12 @@ void toggleReversers() {
     if (auto* engines = user ? dynamic_cast<CEngineManager*>(user->engineManager()) : nullptr)
         engines->toggleThrustReversers();
 }
+
 // Both tanks feed at the start, which the slider shows as RIGHT: its middle third selects the
 // left tank alone. Armed, at idle on the ground, the right reverser deploys with the key and
-// the right throttle lever shows it and sets the reverse thrust. Trim wheels and the decision-height knob act only while held; a hold of 0
-// is a tap, pressed and let go in one frame, so that no held frame repeats the press (a guard's
-// switch would move on).
+// the right throttle lever shows it and sets the reverse thrust. Trim wheels and the
+// decision-height knob act only while held; a hold of 0 is a tap, pressed and let go in one
+// frame, so that no held frame repeats the press (a guard's switch would move on).
 constexpr SControl kControls[] = {
     {"fsld", 50, 12, kLeft, 0, 0, false, "ftnk", nullptr, 0, 0, 2, true, nullptr},
     {"bclk", 184, 6, kLeft, 0, 0, false, "doat", "lmod", 0, 0, 0, true, nullptr},
@@ -255,7 +256,8 @@ void lookAtTheControls(CCockpit& panel) {
     for (int i = 0; i < kControlCount; ++i) {
         controlRuns[i].start = start;
         start += controlSteps(kControls[i]);
-        controlRuns[i].drawnOverArt = program_window::differingPixels(frame, bare, gaugeRect(panel, kControls[i].id)) > 10;
+        controlRuns[i].drawnOverArt =
+            program_window::differingPixels(frame, bare, gaugeRect(panel, kControls[i].id)) > 10;
     }
     auto* adf = program_window::panelGauge<CADFRadioGroup>(panel, "agrp");
     auto* xpd = program_window::panelGauge<CTransponderRadioGroup>(panel, "tgrp");
