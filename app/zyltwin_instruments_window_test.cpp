@@ -22,6 +22,8 @@
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/vehicle.h"
 #include "core/systems/fms.h"
+#include "core/systems/fuelnetwork.h"
+#include "core/systems/fuelsystem.h"
 
 namespace {
 
@@ -175,8 +177,8 @@ void onUpperShell(const char* what) {
 // A control pressed at (dx, dy) with a button for `hold` frames after `opens` taps that lift its
 // guard, and the value it moves: the subsystem's unit id and data tag (none: any) and the unit,
 // engine and tank words of the address (0: any). A momentary control's value is read while it
-// is held; `watch` is a gauge whose picture follows the value too. A control worked by a key
-// has `key` instead of a press.
+// is held; `watch` is a gauge whose picture follows the value too, `follows` what else does. A
+// control worked by a key has `key` instead of a press.
 struct SControl {
     const char* id;
     int dx, dy;
@@ -189,8 +191,18 @@ struct SControl {
     bool redraws;
     const char* watch;
     void (*key)() = nullptr;
+    bool (*follows)() = nullptr;
 };
 constexpr Uint8 kLeft = SDL_BUTTON_LEFT, kRight = SDL_BUTTON_RIGHT;
+
+// The fuel network's crossfeed valve from the left cell is open.
+bool leftCrossfeedOpen() {
+    CVehicle* user = userVehicle();
+    auto* fuel = user ? dynamic_cast<CFuelSystem*>(user->fuelSystem()) : nullptr;
+    for (int n = 1; fuel && n <= fuel->getSubsystemCount(); ++n)
+        if (CFuelSubsys* node = fuel->getSubsystem(n); node->unitId() == makeTag("xfdL")) return node->getState() == 1;
+    return false;
+}
 
 // What the engines' reverser key does.
 void toggleReversers() {
@@ -199,13 +211,13 @@ void toggleReversers() {
         engines->toggleThrustReversers();
 }
 
-// Both tanks feed at the start, which the slider shows as RIGHT: its middle third selects the
-// left tank alone. Armed, at idle on the ground, the right reverser deploys with the key and
+// The crossfeed slider starts at OFF: its middle third sets the switch that the fuel network's
+// valve from the left cell follows. Armed, at idle on the ground, the right reverser deploys with the key and
 // the right throttle lever shows it and sets the reverse thrust. Trim wheels and the
 // decision-height knob act only while held; a hold of 0 is a tap, pressed and let go in one
 // frame, so that no held frame repeats the press (a guard's switch would move on).
 constexpr SControl kControls[] = {
-    {"fsld", 50, 12, kLeft, 0, 0, false, "ftnk", nullptr, 0, 0, 2, true, nullptr},
+    {"fsld", 50, 12, kLeft, 0, 0, false, "xfsL", "st8t", 0, 0, 0, true, nullptr, nullptr, leftCrossfeedOpen},
     {"bclk", 184, 6, kLeft, 0, 0, false, "doat", "lmod", 0, 0, 0, true, nullptr},
     {"atwh", 10, 10, kLeft, 0, 10, false, "atrm", "unit", 0, 0, 0, true, "atpi"},
     {"rtwh", 10, 10, kLeft, 0, 10, false, "rtrm", "unit", 0, 0, 0, true, nullptr},
@@ -224,7 +236,7 @@ struct SControlRun {
     int start = 0;  // the flight step of its first press
     std::optional<double> before, held, after;
     SFrame frame;
-    bool drawnOverArt = false, redrawn = false, watchRedrawn = false;
+    bool drawnOverArt = false, redrawn = false, watchRedrawn = false, followed = false;
 };
 SControlRun controlRuns[kControlCount];
 bool groupsGathered = false;
@@ -297,6 +309,7 @@ void stepControl(CCockpit& panel, int i, int step) {
         const SFrame now = softwareFrame(true);
         if (!c.whileHeld) r.redrawn = program_window::differingPixels(r.frame, now, g) > 10;
         if (c.watch) r.watchRedrawn = program_window::differingPixels(r.frame, now, gaugeRect(panel, c.watch)) > 4;
+        if (c.follows) r.followed = c.follows();
     }
 }
 
@@ -333,6 +346,8 @@ void checkTheControls() {
         if (c.redraws) check(r.redrawn, what);
         std::snprintf(what, sizeof what, "%s follows %s", c.watch ? c.watch : "", c.id);
         if (c.watch) check(r.watchRedrawn, what);
+        std::snprintf(what, sizeof what, "what '%s' drives follows %s", c.unit, c.id);
+        if (c.follows) check(r.followed, what);
     }
 }
 

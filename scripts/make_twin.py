@@ -9,7 +9,8 @@ what can be is shared with it (zyltwin.nfo names the trainer's other files):
   inverter, traffic display, flight management system, oxygen, emergency locator, wipers,
   cabin heat, keyed door and wipers, the avionics delay, audio panel, marker panel, engine
   monitor, clock and outside-air thermometer, air-data display and pressurisation, all on the
-  bus the master switch powers; for the upper panel's last controls a right generator, the
+  bus the master switch powers; for the upper panel's last controls the crossfeed switches, a
+  right generator, the
   ammeter's two load meters and meter switches, a second transponder and locator, and the
   aileron and rudder trims and the right engine's reverser.
 - data/zyltwin.pnl and data/zyltwin2.pnl: the twin's front panel and the one above it
@@ -17,7 +18,8 @@ what can be is shared with it (zyltwin.nfo names the trainer's other files):
   two panels, the upper one reached by panning up.
 - world/zyltwin.svh: the trainer's vehicle file, its radio manager listing the second ADF and
   the second transponder.
-- world/zyltwin.gas: the fuel network the fuel computer reads, a cell in each wing.
+- world/zyltwin.gas: the fuel network the fuel computer reads, a cell in each wing and a shut
+  crossfeed valve from each to the other engine.
 - world/zyltwin.whl: the trainer's gear, retractable, worked by the gear handle of the amp.
 - world/zyltwin.sit: the twin on runway 24 of Zylvane Valley at 10:00, engines running, in the
   cockpit, the trainer parked on the apron.
@@ -106,8 +108,9 @@ def monitored(unit):
             "\t\t\t'%s'" % unit, "\t\t" + END]
 
 
-# What the upper panel's last controls read: the ammeter's two generator loads and its meter
-# switches, the right generator, the second transponder and the cabin's second locator.
+# What the upper panel's last controls read: the crossfeed switches, the ammeter's two
+# generator loads and its meter switches, the right generator, the second transponder and the
+# cabin's second locator.
 TWIN_PANEL_UNITS = [
     ("genr", "gen2", "right generator", "ALTERNATOR", 14, ("bus1", "BUS"),
      ["\t\t<volt> -- Voltage Supply (volts) --", "\t\t28.", "\t\t<mxld> -- Max Current Supply (amps) --",
@@ -117,6 +120,8 @@ TWIN_PANEL_UNITS = [
      monitored("natr") + ["\t\t<lodm> -- Use as Load Meter --"], 2, 0),
     ("amps", "amps", "right generator load", "GAUGE", 6, ("bus1", "BUS"),
      monitored("gen2") + ["\t\t<lodm> -- Use as Load Meter --"], 3, 0),
+    ("dpnd", "xfsL", "crossfeed from the left cell", "SWITCH", 2, ("bus1", "BUS"), [], 1, 0),
+    ("dpnd", "xfsR", "crossfeed from the right cell", "SWITCH", 2, ("bus1", "BUS"), [], 1, 0),
     ("dpnd", "lmsw", "ammeter's left meter switch", "SWITCH", 2, ("bus1", "BUS"), [], 1, 0),
     ("dpnd", "rmsw", "ammeter's right meter switch", "SWITCH", 2, ("bus1", "BUS"), [], 1, 0),
     ("xpdr", "xpdr", "transponder 2", "RADIO", 9, ("radi", "RADIO"),
@@ -281,8 +286,12 @@ def twin_situation(default, traffic):
     return text[:last] + block + text[last:]
 
 
-# The twin's fuel network: a cell in each wing, each feeding the engine on its side.
+# The twin's fuel network: a cell in each wing, each feeding the engine on its side, and a
+# crossfeed valve from each cell to the other side's engine, which follows its switch in the
+# subsystem list (shut at the start; the upper panel's crossfeed slider sets them: off, from
+# the left cell, from the right cell).
 FUEL_CELLS = (("celL", "Left", "-6.0,2.6,-0.2", 1), ("celR", "Right", "6.0,2.6,-0.2", 2))
+CROSSFEEDS = (("xfdL", "celL", "xfsL"), ("xfdR", "celR", "xfsR"))
 CELL_GALLONS = 70
 
 
@@ -291,8 +300,13 @@ def twin_fuel():
     for cell, name, place, _ in FUEL_CELLS:
         lines += ["<fsub>", "fCel " + cell, "<bgno>", "<name>", name, "<bPos>", place, "<fcap>", str(CELL_GALLONS),
                   "<fqty>", str(CELL_GALLONS), "<nUse>", "1", "<endo>"]
-    for cell, _, _, engine in FUEL_CELLS:
-        lines += ["<fsub>", "fTap tap%d" % engine, "<bgno>", "<pipe>", cell, "<eNum>", str(engine), "<endo>"]
+    for valve, cell, switch in CROSSFEEDS:
+        lines += ["<fsub>", "fSub " + valve, "<bgno>", "<pipe>", cell, "<st8t>", "0", "<mPol>", "<bgno>", "<grou>",
+                  "'%s'" % switch, "<dtag>", "'st8t'", "<endo>", "<endo>"]
+    # Each tap takes its own cell first, the other side's through its crossfeed valve.
+    for (cell, _, _, engine), (valve, _, _) in zip(FUEL_CELLS, reversed(CROSSFEEDS)):
+        lines += ["<fsub>", "fTap tap%d" % engine, "<bgno>", "<pipe>", cell, "<pipe>", valve, "<eNum>", str(engine),
+                  "<endo>"]
     return "\n".join(lines + ["<endo>", ""])
 
 

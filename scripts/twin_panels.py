@@ -544,11 +544,11 @@ def upper_panel():
 # ---- the upper panel's remaining controls, along its bottom and at its right ----
 
 def fuel_slider():
-    # Off, the left tank, the right tank: the tank valves of the fuel system.
-    body = (["<bmap>", "t_fslide.pbg", "<left>"] + msg("ftnk", unit=1, fields=["TANK,1"]) + ["<rght>"]
-            + msg("ftnk", unit=2, fields=["TANK,2"]))
-    return gauge("mfss", "fuel selector slider: off, left tank, right tank", "fsld", (8, 392, 99, 24), body,
-                 "Fuel selector")
+    # The crossfeed: off, the left cell feeding the right engine too, or the right cell the left
+    # engine: the switches the fuel network's crossfeed valves follow.
+    body = (["<bmap>", "t_fslide.pbg", "<left>"] + msg("xfsL", "st8t") + ["<rght>"] + msg("xfsR", "st8t"))
+    return gauge("mfss", "crossfeed slider: off, from the left cell, from the right cell", "fsld",
+                 (8, 392, 99, 24), body, "Crossfeed")
 
 
 def copilot_clock():
