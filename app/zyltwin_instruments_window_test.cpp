@@ -269,7 +269,9 @@ void lookAtTheControls(CCockpit& panel) {
         controlRuns[i].start = start;
         start += controlSteps(kControls[i]);
         controlRuns[i].drawnOverArt =
-            program_window::differingPixels(frame, bare, gaugeRect(panel, kControls[i].id)) > 10;
+            program_window::differingPixels(frame, bare, gaugeRect(panel, kControls[i].id)) > 10 &&
+            (!kControls[i].watch ||
+             program_window::differingPixels(frame, bare, gaugeRect(panel, kControls[i].watch)) > 10);
     }
     auto* adf = program_window::panelGauge<CADFRadioGroup>(panel, "agrp");
     auto* xpd = program_window::panelGauge<CTransponderRadioGroup>(panel, "tgrp");
@@ -333,7 +335,7 @@ void checkTheControls() {
         const SControl& c = kControls[i];
         const SControlRun& r = controlRuns[i];
         char what[96];
-        std::snprintf(what, sizeof what, "%s draws over the bare panel", c.id);
+        std::snprintf(what, sizeof what, "%s (and %s) draw over the bare panel", c.id, c.watch ? c.watch : "");
         check(r.drawnOverArt, what);
         const std::optional<double>& moved = c.whileHeld ? r.held : r.after;
         std::snprintf(what, sizeof what, "%s moves '%s' '%s'", c.id, c.unit, c.dataTag ? c.dataTag : "");
