@@ -2,7 +2,9 @@
 // software frame: the FMS's keys show their legends, a click on its power key lights the green
 // self-test text in its screen, the initialisation page follows and the situation saved at exit holds that screen; on the
 // panel above, clicks on the transponder's mode knob, the light switch and the altitude
-// preselector's knob each change their pixels and their subsystem's value.
+// preselector's knob each change their pixels and their subsystem's value, and the controls
+// along its bottom and at its right each draw over the bare panel and move their subsystem's
+// value when pressed or held, the two radio groups gathering their two heads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +18,12 @@
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitmanager.h"
 #include "cockpit/gauges/fmsgauge.h"
+#include "cockpit/gauges/radiogauges.h"
+#include "core/propulsion/enginemanager.h"
 #include "core/sim/vehicle.h"
 #include "core/systems/fms.h"
+#include "core/systems/fuelnetwork.h"
+#include "core/systems/fuelsystem.h"
 
 namespace {
 
@@ -207,11 +213,194 @@ void onUpperShell(const char* what) {
     }
 }
 
+// ---- the upper panel's last controls ----
+
+// A control pressed at (dx, dy) with a button for `hold` frames after `opens` taps that lift its
+// guard, and the value it moves: the subsystem's unit id and data tag (none: any) and the unit,
+// engine and tank words of the address (0: any). A momentary control's value is read while it
+// is held; `watch` is a gauge whose picture follows the value too, `follows` what else does. A
+// control worked by a key has `key` instead of a press.
+struct SControl {
+    const char* id;
+    int dx, dy;
+    Uint8 button;
+    int opens, hold;
+    bool whileHeld;
+    const char* unit;
+    const char* dataTag;
+    std::int32_t unitNumber, engine, tank;
+    bool redraws;
+    const char* watch;
+    void (*key)() = nullptr;
+    bool (*follows)() = nullptr;
+};
+constexpr Uint8 kLeft = SDL_BUTTON_LEFT, kRight = SDL_BUTTON_RIGHT;
+
+// The fuel network's crossfeed valve from the left cell is open.
+bool leftCrossfeedOpen() {
+    CVehicle* user = userVehicle();
+    auto* fuel = user ? dynamic_cast<CFuelSystem*>(user->fuelSystem()) : nullptr;
+    for (int n = 1; fuel && n <= fuel->getSubsystemCount(); ++n)
+        if (CFuelSubsys* node = fuel->getSubsystem(n); node->unitId() == makeTag("xfdL")) return node->getState() == 1;
+    return false;
+}
+
+// What the engines' reverser key does.
+void toggleReversers() {
+    CVehicle* user = userVehicle();
+    if (auto* engines = user ? dynamic_cast<CEngineManager*>(user->engineManager()) : nullptr)
+        engines->toggleThrustReversers();
+}
+
+// The crossfeed slider starts at OFF: its middle third sets the switch that the fuel network's
+// valve from the left cell follows. Armed, at idle on the ground, the right reverser deploys with the key and
+// the right throttle lever shows it and sets the reverse thrust. Trim wheels and the
+// decision-height knob act only while held; a hold of 0 is a tap, pressed and let go in one
+// frame, so that no held frame repeats the press (a guard's switch would move on).
+constexpr SControl kControls[] = {
+    {"fsld", 50, 12, kLeft, 0, 0, false, "xfsL", "st8t", 0, 0, 0, true, nullptr, nullptr, leftCrossfeedOpen},
+    {"bclk", 184, 6, kLeft, 0, 0, false, "doat", "lmod", 0, 0, 0, true, nullptr},
+    {"atwh", 10, 10, kLeft, 0, 10, false, "atrm", "unit", 0, 0, 0, true, "atpi"},
+    {"rtwh", 10, 10, kLeft, 0, 10, false, "rtrm", "unit", 0, 0, 0, true, nullptr},
+    {"rarm", 12, 8, kLeft, 1, 0, false, "trev", "_Arm", 0, 2, 0, true, nullptr},
+    {"rthr", 0, 0, kLeft, 0, 0, false, "trev", "Unlk", 0, 2, 0, true, nullptr, toggleReversers},
+    {"rthr", 10, 40, kLeft, 0, 0, false, "THRO", "thro", 0, 2, 0, true, nullptr},
+    {"gtst", 12, 8, kLeft, 1, 2, true, "test", "st8t", 0, 0, 0, true, nullptr},
+    {"elt2", 10, 4, kLeft, 0, 0, false, "elts", "_lt_", 2, 0, 0, true, "eltl"},
+    {"namp", 30, 85, kLeft, 0, 0, false, "lmsw", "st8t", 0, 0, 0, false, nullptr},
+    {"nral", 88, 88, kRight, 0, 20, false, "ALTI", "dh__", 0, 0, 0, true, nullptr},
+    {"xpd2", 158, 28, kLeft, 0, 0, false, "xpdr", "mods", 2, 0, 0, true, nullptr},
+};
+constexpr int kControlCount = static_cast<int>(sizeof kControls / sizeof kControls[0]);
+
+struct SControlRun {
+    int start = 0;  // the flight step of its first press
+    std::optional<double> before, held, after;
+    SFrame frame;
+    bool drawnOverArt = false, redrawn = false, watchRedrawn = false, followed = false;
+};
+SControlRun controlRuns[kControlCount];
+bool groupsGathered = false;
+
+// The steps a control's run takes: the guard's taps, the press, the hold and the release.
+int controlSteps(const SControl& c) { return c.opens * 2 + c.hold + 3; }
+
+std::optional<double> controlValue(const SControl& c) {
+    EventMessage message;
+    message.dataType = msgtype::real;
+    message.group = makeTag(c.unit);
+    if (c.dataTag) message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(c.dataTag)));
+    message.setAddressPart(kAddressUnit, c.unitNumber);
+    message.setAddressPart(kAddressEngine, c.engine);
+    message.setAddressPart(kAddressTank, c.tank);
+    CVehicle* user = userVehicle();
+    if (!user) return std::nullopt;
+    user->receiveMessage(kMessageGetData, message.group, message);
+    if (!message.responder) return std::nullopt;
+    return message.dataType == msgtype::real ? message.realValue() : message.intValue();
+}
+
+constexpr int kControlsFrom = 14;
+
+void lookAtTheControls(CCockpit& panel) {
+    const SFrame frame = softwareFrame(true);
+    const SFrame bare = program_window::bareFrame(panel);
+    int start = kControlsFrom;
+    for (int i = 0; i < kControlCount; ++i) {
+        controlRuns[i].start = start;
+        start += controlSteps(kControls[i]);
+        controlRuns[i].drawnOverArt =
+            program_window::differingPixels(frame, bare, gaugeRect(panel, kControls[i].id)) > 10 &&
+            (!kControls[i].watch ||
+             program_window::differingPixels(frame, bare, gaugeRect(panel, kControls[i].watch)) > 10);
+    }
+    auto* adf = program_window::panelGauge<CADFRadioGroup>(panel, "agrp");
+    auto* xpd = program_window::panelGauge<CTransponderRadioGroup>(panel, "tgrp");
+    groupsGathered = adf && xpd && adf->members.count() == 2 && xpd->members.count() == 2;
+}
+
+void tap(const SRect& g, const SControl& c) {
+    press(g, c.dx, c.dy, true, c.button);
+    press(g, c.dx, c.dy, false, c.button);
+}
+
+void stepControl(CCockpit& panel, int i, int step) {
+    const SControl& c = kControls[i];
+    SControlRun& r = controlRuns[i];
+    const SRect g = gaugeRect(panel, c.id);
+    const int at = step - r.start;
+    if (at < c.opens * 2) {
+        if (at % 2 == 0) tap(g, c);
+        return;
+    }
+    const int held = at - c.opens * 2;
+    if (held == 0) {
+        r.frame = softwareFrame(true);
+        r.before = controlValue(c);
+        if (c.key)
+            c.key();
+        else if (c.hold == 0)
+            tap(g, c);
+        else
+            press(g, c.dx, c.dy, true, c.button);
+    } else if (held == c.hold && c.hold > 0) {
+        r.held = controlValue(c);
+        if (c.whileHeld) r.redrawn = program_window::differingPixels(r.frame, softwareFrame(true), g) > 10;
+        press(g, c.dx, c.dy, false, c.button);
+    } else if (held == c.hold + 2) {
+        r.after = controlValue(c);
+        const SFrame now = softwareFrame(true);
+        if (!c.whileHeld) r.redrawn = program_window::differingPixels(r.frame, now, g) > 10;
+        if (c.watch) r.watchRedrawn = program_window::differingPixels(r.frame, now, gaugeRect(panel, c.watch)) > 4;
+        if (c.follows) r.followed = c.follows();
+    }
+}
+
+void onControlsShell(const char* what) {
+    int step = 0;
+    CCockpit* panel = program_window::panelOfFlightStep(run, what, step, "the twin has its panel");
+    if (!panel) return;
+    if (step == kUp) twin_window::pressWithControl(SDL_SCANCODE_UP, SDLK_UP);
+    if (step == kControlsFrom - 2) lookAtTheControls(*panel);
+    for (int i = 0; i < kControlCount; ++i)
+        if (step >= controlRuns[i].start && step < controlRuns[i].start + controlSteps(kControls[i]) &&
+            controlRuns[i].start > 0)
+            stepControl(*panel, i, step);
+    const SControlRun& last = controlRuns[kControlCount - 1];
+    if (last.start > 0 && step == last.start + controlSteps(kControls[kControlCount - 1])) quitRequested = 1;
+}
+
+void checkTheControls() {
+    check(groupsGathered, "the ADF and transponder groups each gather their two heads");
+    for (int i = 0; i < kControlCount; ++i) {
+        const SControl& c = kControls[i];
+        const SControlRun& r = controlRuns[i];
+        char what[96];
+        std::snprintf(what, sizeof what, "%s (and %s) draw over the bare panel", c.id, c.watch ? c.watch : "");
+        check(r.drawnOverArt, what);
+        const std::optional<double>& moved = c.whileHeld ? r.held : r.after;
+        std::snprintf(what, sizeof what, "%s moves '%s' '%s'", c.id, c.unit, c.dataTag ? c.dataTag : "");
+        check(r.before && moved && *moved != *r.before, what);
+        if (c.whileHeld) {
+            std::snprintf(what, sizeof what, "%s lets '%s' go back on release", c.id, c.unit);
+            check(r.before && r.after && *r.after == *r.before, what);
+        }
+        std::snprintf(what, sizeof what, "%s redraws with '%s' '%s'", c.id, c.unit, c.dataTag ? c.dataTag : "");
+        if (c.redraws) check(r.redrawn, what);
+        std::snprintf(what, sizeof what, "%s follows %s", c.watch ? c.watch : "", c.id);
+        if (c.watch) check(r.watchRedrawn, what);
+        std::snprintf(what, sizeof what, "what '%s' drives follows %s", c.unit, c.id);
+        if (c.follows) check(r.followed, what);
+    }
+}
+
 int flyTheTwin(ShellTrace trace) {
     std::string twin;
     if (const int failed = twin_window::runTheTwin(run, trace, [&twin] { twin = twin_window::savedTwin(); }))
         return failed;
-    if (trace == onFmsShell) {
+    if (trace == onControlsShell) {
+        checkTheControls();
+    } else if (trace == onFmsShell) {
         check(legendsShown, "the FMS keys show their legends");
         check(selfTestLit, "the FMS power key lights the green self-test text");
         check(initFollowed, "the initialisation page follows the self-test");
@@ -235,6 +424,12 @@ TEST(ZyltwinInstrumentsWindow, TransponderKnobLightSwitchAndPreselectorAnswerCli
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the program's window needs a display";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(flyTheTwin(onUpperShell)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ZyltwinInstrumentsWindow, TheUpperPanelsLastControlsDrawAndMoveTheirSubsystems) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the program's window needs a display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(flyTheTwin(onControlsShell)), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 constexpr const char* kTwinInstruments[] = {
     "xpdr", "adf_", "ufms", "rmig", "gslv", "vert", "cprk", "cprs", "dgrg", "hspt", "sync", "brpg",
     "mngp", "sngp", "mcht", "mchb", "happ", "hsat", "mcwb", "kafe", "hbal", "llgr", "n1ng", "aoan",
-    "lssg", "rock", "rhfp", "apre", "drog", "pefs", "khfr", "wrad", "tcag", "pmem"};
+    "lssg", "rock", "rhfp", "apre", "drog", "pefs", "khfr", "wrad", "tcag", "pmem", "mfss", "bdcg",
+    "twhl", "twhi", "indi", "revt", "cswi", "cbtn", "elt_", "annc", "namp", "nral", "agrp", "tgrp"};
 
 CCockpitManager* twinCockpits() {
     CVehicle* user = userVehicle();

@@ -5,17 +5,21 @@ what can be is shared with it (zyltwin.nfo names the trainer's other files):
 - world/zyltwin.ngn: the turboprop of the engine tests' design point, with its propeller; the
   engine file places it twice, one under each wing.
 - world/zyltwin.svh: the trainer's main file with the twin's own tail number (so its own history
-  file) and radio list.
+  file) and radio list, with the second ADF and transponder.
 - world/zyltwin.amp: the trainer's subsystem list, its second engine's entry added and the
   piston engine's magnetos left out, with the twin's own systems: weather radar on a 115 V
   inverter, traffic display, flight management system, oxygen, emergency locator, wipers,
   cabin heat, keyed door and wipers, the avionics delay, audio panel, marker panel, engine
   monitor, clock and outside-air thermometer, air-data display and pressurisation, all on the
-  bus the master switch powers.
+  bus the master switch powers; for the upper panel's last controls the crossfeed switches, a
+  right generator, the
+  ammeter's two load meters and meter switches, a second transponder and locator, and the
+  aileron and rudder trims and the right engine's reverser.
 - data/zyltwin.pnl and data/zyltwin2.pnl: the twin's front panel and the one above it
   (scripts/twin_panels.py), and world/zyltwin.cam: the trainer's cameras with the cockpit's
   two panels, the upper one reached by panning up.
-- world/zyltwin.gas: the fuel network the fuel computer reads, a cell in each wing.
+- world/zyltwin.gas: the fuel network the fuel computer reads, a cell in each wing and a shut
+  crossfeed valve from each to the other engine.
 - world/zyltwin.whl: the trainer's gear, retractable, worked by the gear handle of the amp.
 - world/zyltwin.sit: the twin on runway 24 of Zylvane Valley at 10:00, engines running, in the
   cockpit, the trainer parked on the apron.
@@ -96,6 +100,58 @@ TWIN_UNITS = [
     ("fire", "fire", "left engine fire", "OTHER", 7, ("bus1", "BUS"), [], 1, 1),
     ("fire", "fire", "right engine fire", "OTHER", 7, ("bus1", "BUS"), [], 2, 2),
 ]
+
+
+def monitored(unit):
+    """The lines of a meter watching the dependent `unit`."""
+    return ["\t\t<mMon> -- Monitor System --", "\t\t" + BEGIN, "\t\t\t<grou> -- message group --",
+            "\t\t\t'%s'" % unit, "\t\t" + END]
+
+
+# What the upper panel's last controls read: the crossfeed switches, the ammeter's two
+# generator loads and its meter switches, the right generator, the second transponder and the
+# cabin's second locator.
+TWIN_PANEL_UNITS = [
+    ("genr", "gen2", "right generator", "ALTERNATOR", 14, ("bus1", "BUS"),
+     ["\t\t<volt> -- Voltage Supply (volts) --", "\t\t28.", "\t\t<mxld> -- Max Current Supply (amps) --",
+      "\t\t60.", "\t\t<hiRg> -- greatest N1 that can be regulated --", "\t\t110.",
+      "\t\t<loRg> -- lowest N1 that can be regulated --", "\t\t1."], 1, 2),
+    ("amps", "amps", "left alternator load", "GAUGE", 6, ("bus1", "BUS"),
+     monitored("natr") + ["\t\t<lodm> -- Use as Load Meter --"], 2, 0),
+    ("amps", "amps", "right generator load", "GAUGE", 6, ("bus1", "BUS"),
+     monitored("gen2") + ["\t\t<lodm> -- Use as Load Meter --"], 3, 0),
+    ("dpnd", "xfsL", "crossfeed from the left cell", "SWITCH", 2, ("bus1", "BUS"), [], 1, 0),
+    ("dpnd", "xfsR", "crossfeed from the right cell", "SWITCH", 2, ("bus1", "BUS"), [], 1, 0),
+    ("dpnd", "lmsw", "ammeter's left meter switch", "SWITCH", 2, ("bus1", "BUS"), [], 1, 0),
+    ("dpnd", "rmsw", "ammeter's right meter switch", "SWITCH", 2, ("bus1", "BUS"), [], 1, 0),
+    ("xpdr", "xpdr", "transponder 2", "RADIO", 9, ("radi", "RADIO"),
+     ["\t\t<load> -- Circuit Requirement (amps) --", "\t\t1.5"], 2, 0),
+    # Set off by a deceleration of 5 g, not by the bumps of the runway.
+    ("elts", "elts", "the cabin's second locator", "SWITCH", 2, ("bus1", "BUS"),
+     ["\t\t<st8t> -- hardware state --", "\t\t1", "\t\t<gLim> -- G Limit --", "\t\t5."], 2, 0),
+]
+
+
+def control_entry(tag, comment, lines, engine=0):
+    """A control of the flight model or an engine, without hardware or wires."""
+    body = list(lines) + (numbers(1, engine) if engine else [])
+    return (["\t<subs> -- Subsystem Entry: %s --" % comment, "\t%s %s.1.0.%d.0.0.0.0.0" % (tag, tag, engine),
+             "\t" + BEGIN] + body + ["\t" + END])
+
+
+def trim_lines(scale, step):
+    return ["\t\t<scal> -- Max Deflection --", "\t\t%s" % scale, "\t\t<step> -- Increment per key stroke --",
+            "\t\t%s" % step]
+
+
+def twin_controls():
+    """The aileron and rudder trims the upper panel's wheels work, and the right engine's
+    reverser, deployed in 2 s once armed."""
+    # A command of the rudder trim wheel, every 1/8 s, moves its position a step of its picture.
+    return (control_entry("atrm", "aileron trim", trim_lines("10.", "0.125"))
+            + control_entry("rtrm", "rudder trim", trim_lines("10.", "0.25"))
+            + control_entry("trev", "right engine reverser", ["\t\t<dTim> -- Deployment Period (sec) --", "\t\t2."],
+                            2))
 
 
 def numbers(unit, engine):
@@ -201,8 +257,9 @@ def twin_amp(trainer):
         if head[0] == "THRO":
             # Each engine takes its throttle from the control of its own number.
             out += right_engine(block, ".1.7.1.", ".1.7.2.", 1)
-    for system in TWIN_SYSTEMS + TWIN_UNITS:
+    for system in TWIN_SYSTEMS + TWIN_UNITS + TWIN_PANEL_UNITS:
         out += system_entry(*system)
+    out += twin_controls()
     out += autopilots(lines, starts)
     last = max(i for i, l in enumerate(lines) if l.startswith("<endo>"))
     out += lines[last:]
@@ -268,8 +325,12 @@ def twin_situation(default, traffic):
     return text[:last] + block + text[last:]
 
 
-# The twin's fuel network: a cell in each wing, each feeding the engine on its side.
+# The twin's fuel network: a cell in each wing, each feeding the engine on its side, and a
+# crossfeed valve from each cell to the other side's engine, which follows its switch in the
+# subsystem list (shut at the start; the upper panel's crossfeed slider sets them: off, from
+# the left cell, from the right cell).
 FUEL_CELLS = (("celL", "Left", "-6.0,2.6,-0.2", 1), ("celR", "Right", "6.0,2.6,-0.2", 2))
+CROSSFEEDS = (("xfdL", "celL", "xfsL"), ("xfdR", "celR", "xfsR"))
 CELL_GALLONS = 70
 
 
@@ -278,8 +339,13 @@ def twin_fuel():
     for cell, name, place, _ in FUEL_CELLS:
         lines += ["<fsub>", "fCel " + cell, "<bgno>", "<name>", name, "<bPos>", place, "<fcap>", str(CELL_GALLONS),
                   "<fqty>", str(CELL_GALLONS), "<nUse>", "1", "<endo>"]
-    for cell, _, _, engine in FUEL_CELLS:
-        lines += ["<fsub>", "fTap tap%d" % engine, "<bgno>", "<pipe>", cell, "<eNum>", str(engine), "<endo>"]
+    for valve, cell, switch in CROSSFEEDS:
+        lines += ["<fsub>", "fSub " + valve, "<bgno>", "<pipe>", cell, "<st8t>", "0", "<mPol>", "<bgno>", "<grou>",
+                  "'%s'" % switch, "<dtag>", "'st8t'", "<endo>", "<endo>"]
+    # Each tap takes its own cell first, the other side's through its crossfeed valve.
+    for (cell, _, _, engine), (valve, _, _) in zip(FUEL_CELLS, reversed(CROSSFEEDS)):
+        lines += ["<fsub>", "fTap tap%d" % engine, "<bgno>", "<pipe>", cell, "<pipe>", valve, "<eNum>", str(engine),
+                  "<endo>"]
     return "\n".join(lines + ["<endo>", ""])
 
 
@@ -319,7 +385,7 @@ TWIN_TAIL_NUMBER = "N462ZT"
 
 def twin_vehicle(trainer):
     """The trainer's main file with the twin's tail number and its radio list: the trainer's
-    KX 155 is the twin's own COM 2 and NAV 2."""
+    KX 155 is the twin's own COM 2 and NAV 2, and the twin has a second ADF and transponder."""
     text = trainer.replace("\r\n", "\n")
     tail = "<acid> -- Tail Number --\n"
     at = text.index(tail) + len(tail)
@@ -329,7 +395,10 @@ def twin_vehicle(trainer):
     entry = "<rdio> ---- radio entry ----\n%s\n%d\n"
     assert entry % ("kx15", 2) in text and entry % ("navi", 1) in text
     text = text.replace(entry % ("kx15", 2), entry % ("comm", 2))
-    return text.replace(entry % ("navi", 1), entry % ("navi", 1) + entry % ("navi", 2))
+    text = text.replace(entry % ("navi", 1), entry % ("navi", 1) + entry % ("navi", 2))
+    # the second ADF and transponder too: a head finds its radio in this list
+    assert entry % ("xpdr", 1) in text
+    return text.replace(entry % ("xpdr", 1), entry % ("xpdr", 1) + entry % ("adfr", 2) + entry % ("xpdr", 2), 1)
 
 
 def main():

@@ -23,7 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_gauge_art import COLOUR, LAMP, Canvas, nearest, put_picture, put_set  # noqa: E402
+from make_gauge_art import COLOUR, LAMP, Canvas, nearest, pushpull_frame, put_picture, put_set  # noqa: E402
 from packed_bitmaps import write  # noqa: E402
 import twin_panels  # noqa: E402  the FMS keys' places
 
@@ -327,6 +327,118 @@ def upper_art(art):
         put_picture(art, "csngp" + name, annunciator(label, True, 22, 12, LAMP["green"]))
 
 
+# ---- the upper panel's last controls ----
+
+def slider_frame(position, w=99, h=24):
+    """The fuel slider at OFF, LEFT or RIGHT: the knob in its third, the three names above."""
+    c = Canvas(w, h, (20, 20, 22))
+    c.rect(4, 15, w - 4, 18, COLOUR["metal"])
+    third = w / 3.0
+    for k, label in enumerate(("OFF", "L", "R")):
+        c.text(third * (k + 0.5), 6, label, LAMP["white"] if k == position else INK)
+    mid = int(third * (position + 0.5))
+    c.rect(mid - 5, 12, mid + 5, 22, COLOUR["white"])
+    return c.rows()
+
+
+def wheel_across(k, frames=6, w=46, h=20):
+    """A trim wheel seen edge on, lying across: its ribs moved k of `frames` steps."""
+    c = Canvas(w, h, (30, 30, 32))
+    c.rect(0, 3, w, h - 3, (70, 70, 76))
+    for x in range(-8, w + 8, 6):
+        col = x + k * 6 // frames
+        c.rect(col, 3, col + 2, h - 3, (150, 150, 158))
+    return c.rows()
+
+
+def pointer_across(k, frames=9, w=45, h=20):
+    """A scale across with its pointer at step k, from the left end."""
+    c = Canvas(w, h, COLOUR["dark"])
+    for i in range(frames):
+        x = 4 + i * (w - 9) / (frames - 1)
+        c.segment(x, 12, x, 8 if i % 4 == 0 else 10, 1.0, COLOUR["white"])
+    x = 4 + k * (w - 9) / (frames - 1)
+    c.polygon([(x - 3, 18), (x, 13), (x + 3, 18)], COLOUR["white"])
+    return c.rows()
+
+
+def wheel_with_position(k, frames=9, w=20, h=44):
+    """An upright trim wheel whose white notch stands at the trim position, top to bottom."""
+    c = Canvas(w, h, (30, 30, 32))
+    c.rect(2, 0, w - 2, h, (70, 70, 76))
+    for y in range(2, h, 6):
+        c.rect(2, y, w - 2, y + 1, (110, 110, 118))
+    y = 3 + k * (h - 8) // (frames - 1)
+    c.rect(2, y, w - 2, y + 3, COLOUR["white"])
+    return c.rows()
+
+
+def guard_frame(state, w=24, h=36, lit=None, label=None):
+    """A switch or button under a hinged guard: state None with the red guard closed over it,
+    else the guard lifted and the lever up (1) or down (0), or the button lit or dark."""
+    c = Canvas(w, h, (20, 20, 22))
+    if state is None:
+        c.rect(2, 4, w - 2, h - 2, COLOUR["red"])
+        c.rect(5, 8, w - 5, h - 6, (150, 30, 24))
+        return c.rows()
+    c.rect(2, 0, w - 2, 4, COLOUR["red"])
+    mid = (w - 1) / 2.0
+    if label is None:
+        c.disc(mid, h / 2.0 + 2, 5.0, COLOUR["metal"])
+        tip = 8.0 if state else h - 4.0
+        c.segment(mid, h / 2.0 + 2, mid, tip, 3.0, COLOUR["white"])
+    else:
+        c.rect(4, 8, w - 4, h - 4, lit if lit else DARK_LAMP)
+        c.text(mid, h / 2.0 + 2, label, (0, 0, 0) if lit else (150, 150, 156))
+    return c.rows()
+
+
+def radar_altimeter_bug(angle, size=101):
+    """The decision-height bug on the rim at `angle` degrees clockwise from the top."""
+    c = Canvas(size, size)
+    mid = (size - 1) / 2.0
+    a = math.radians(angle)
+    x, y = mid + (size / 2.0 - 5) * math.sin(a), mid - (size / 2.0 - 5) * math.cos(a)
+    c.disc(x, y, 3.5, LAMP["amber"])
+    return c.rows()
+
+
+def scale_dial(size, label, sweep, marks):
+    """A dial whose marks run `sweep` degrees clockwise from the top."""
+    c = Canvas(size, size)
+    mid = (size - 1) / 2.0
+    c.disc(mid, mid, size / 2.0 - 0.5, COLOUR["dark"])
+    c.disc(mid, mid, size / 2.0 - 2.5, COLOUR["face"])
+    for i in range(marks):
+        a = math.radians(sweep * i / (marks - 1))
+        r0, r1 = size / 2.0 - 11, size / 2.0 - 4
+        c.segment(mid + r0 * math.sin(a), mid - r0 * math.cos(a), mid + r1 * math.sin(a), mid - r1 * math.cos(a),
+                  1.5, COLOUR["white"])
+    c.text(mid, mid + size / 5.0, label, INK)
+    return c
+
+
+def remaining_art(art):
+    put_set(art, "t_fslide", [slider_frame(k) for k in range(3)])
+    put_set(art, "t_trimwhlh", [wheel_across(k) for k in range(6)])
+    put_set(art, "t_trimind", [pointer_across(k) for k in range(9)])
+    put_set(art, "t_trimwhli", [wheel_with_position(k) for k in range(9)])
+    put_set(art, "t_revlever", [pushpull_frame(k, 10, (20, 20, 20)) for k in range(10)])
+    put_set(art, "t_revrev", [pushpull_frame(k, 4, (230, 40, 30)) for k in range(4)])
+    put_set(art, "t_revarm", [guard_frame(None), guard_frame(0), guard_frame(1)])
+    put_set(art, "t_gtest", [guard_frame(None), guard_frame(0, lit=None, label="T"), guard_frame(1, lit=None,
+                                                                                                label="T")])
+    put_set(art, "t_gtestlit", [guard_frame(None), guard_frame(0, lit=LAMP["amber"], label="T"),
+                                guard_frame(1, lit=LAMP["amber"], label="T")])
+    put_set(art, "t_elt2", [toggle(False), toggle(True)])
+    put_set(art, "t_eltlamp", annunciators("ELT", 30, 14, (230, 40, 30)))
+    put_picture(art, "t_amps", scale_dial(101, "AMPS", 270, 7))
+    put_set(art, "t_ampbtn", buttons("", 30, 15, 2, LAMP["amber"]))
+    put_picture(art, "t_ralt", scale_dial(101, "RAD ALT", 270, 11))
+    put_set(art, "t_raltdh", annunciators("DH", 20, 10))
+    put_set(art, "t_raltbug", [radar_altimeter_bug(a) for a in range(271)])
+
+
 FRONT_WELLS = [(330, 8, 220, 180), (560, 8, 120, 120), (690, 8, 326, 300), (330, 196, 220, 64)]
 UPPER_WELLS = [(340, 250, 120, 120)]
 
@@ -338,6 +450,7 @@ def main():
     os.makedirs(art, exist_ok=True)
     front_art(art)
     upper_art(art)
+    remaining_art(art)
     put_picture(art, "t_front", panel_picture(FRONT_W, FRONT_H, FRONT_WELLS))
     put_picture(art, "t_upper", panel_picture(UPPER_W, UPPER_H, UPPER_WELLS))
     write(os.path.join(art, "sphere.raw"), sphere())

@@ -16,7 +16,7 @@ def obj(lines):
     return [BEGIN] + list(lines) + [END]
 
 
-def msg(group, dtag=None, unit=None, ident=None, hardware=None):
+def msg(group, dtag=None, unit=None, ident=None, hardware=None, fields=(), real=False):
     lines = []
     if ident:
         lines += ["<id__>", "'%s'" % ident]
@@ -27,6 +27,10 @@ def msg(group, dtag=None, unit=None, ident=None, hardware=None):
         lines += ["<user>", "UNIT,%d" % unit]
     if hardware:
         lines += ["<user>", "HARDWARE,%s" % hardware]
+    for field in fields:
+        lines += ["<user>", field]
+    if real:
+        lines += ["<type>", "REAL"]
     return obj(lines)
 
 
@@ -314,15 +318,15 @@ def digit_areas(prefix, count):
     return out
 
 
-def transponder():
-    body = image("t_xpdr.pbm") + radio_address("xpdr", 1) + digit_areas("id", 4)
+def transponder(unit=1, uid="xpdr", box=(8, 8, 190, 40), name="transponder", help_text="Transponder"):
+    body = image("t_xpdr.pbm") + radio_address("xpdr", unit) + digit_areas("id", 4)
     body += area("vfr_", (80, 4, 99, 15), "t_xpbtn.pbg", "VFR code")
     body += area("idnt", (104, 4, 123, 15), "t_xpbtn.pbg", "Ident")
     body += area("test", (128, 4, 147, 15), "t_xpbtn.pbg", "Test")
     body += area("mode", (150, 20, 167, 37), "t_xpmode.pbg", "Mode: left down, right up")
     body += area("tune", (170, 20, 187, 37), "t_xptune.pbg", "Code: left down, right up")
     body += area("rply", (80, 20, 95, 30)) + area("alt_", (100, 20, 120, 30)) + area("stby", (80, 20, 95, 30))
-    return gauge("xpdr", "transponder", "xpdr", (8, 8, 190, 40), body, "Transponder")
+    return gauge("xpdr", name, uid, box, body, help_text)
 
 
 def adf_head(unit, y):
@@ -533,4 +537,120 @@ def upper_panel():
     lines += transponder() + adf_head(1, 56) + adf_head(2, 98) + hf_head() + rmi() + gyro_slaving()
     lines += vertical_rate() + cabin_pressure() + readouts() + nav_gps_panels() + duvudo() + caution_and_fire()
     lines += ball_and_needles() + switches_and_fire_panel() + preselector_and_efis()
+    lines += remaining_controls()
     return lines + [END, ""]
+
+
+# ---- the upper panel's remaining controls, along its bottom and at its right ----
+
+def fuel_slider():
+    # The crossfeed: off, the left cell feeding the right engine too, or the right cell the left
+    # engine: the switches the fuel network's crossfeed valves follow.
+    body = (["<bmap>", "t_fslide.pbg", "<left>"] + msg("xfsL", "st8t") + ["<rght>"] + msg("xfsR", "st8t"))
+    return gauge("mfss", "crossfeed slider: off, from the left cell, from the right cell", "fsld",
+                 (8, 392, 99, 24), body, "Crossfeed")
+
+
+def copilot_clock():
+    # The trainer's clock face and clock, its time left-aligned and the mode ticks under it.
+    body = (image("g_dclock.pbm") + ["<mesg>"] + msg("doat") + ["<oatd>", "3", "3", "40", "15", "<clkd>", "43", "1",
+                                                                "137", "23", "<frgb>", "20", "24", "16"]
+            + area("bupp", (140, 1, 168, 12), None, "OAT: Celsius or Fahrenheit")
+            + area("bsel", (170, 1, 198, 12), None, "Select: the time shown")
+            + area("bcon", (140, 13, 168, 24), None, "Control: start, stop or reset the timer")
+            + area("bbot", (170, 13, 198, 24), None, "Both")
+            + ["<tkut>", "46", "<tklt>", "68", "<tkft>", "90", "<tket>", "112", "<tick>", "22", "12"])
+    return gauge("bdcg", "copilot's digital clock", "bclk", (8, 358, 200, 25), body, "Clock")
+
+
+def trims():
+    aileron = (["<mesg>"] + msg("atrm", "unit", real=True) + ["<bmap>", "t_trimwhlh.pbg", "<LDIR>"]
+               + ["<left>"] + obj(rect(0, 0, 22, 19) + ["<help>", "Aileron trim: left"])
+               + ["<rght>"] + obj(rect(23, 0, 45, 19) + ["<help>", "Aileron trim: right"]))
+    position = (["<mesg>"] + msg("atrm", "unit", real=True) + ["<bmap>", "t_trimind.pbg", "<lval>", "-1", "<hval>",
+                                                              "1"])
+    rudder = (["<mesg>"] + msg("rtrm", "unit", real=True) + ["<bmap>", "t_trimwhli.pbg"]
+              + ["<up  >"] + obj(rect(0, 0, 19, 21) + ["<help>", "Rudder trim: nose left"])
+              + ["<down>"] + obj(rect(0, 22, 19, 43) + ["<help>", "Rudder trim: nose right"]))
+    return (gauge("twhl", "aileron trim wheel", "atwh", (216, 360, 46, 20), aileron, "Aileron trim")
+            + gauge("indi", "aileron trim position", "atpi", (268, 360, 45, 20), position, "Aileron trim position")
+            + gauge("twhi", "rudder trim wheel, its picture the trim position", "rtwh", (216, 388, 20, 44), rudder,
+                    "Rudder trim"))
+
+
+def reverser_controls():
+    # The right engine's throttle; with its reverser deployed the lever sets the reverse thrust
+    # and shows the throttle the engine has.
+    lever = (["<mesg>"] + msg("THRO", "thro", fields=["ENGINE,2"]) + ["<bmap>", "t_revlever.pbg", "<ytop>", "0",
+                                                                       "<ybtm>", "47", "<lowv>", "0", "<high>", "1"]
+             + ["<rbmp>", "t_revrev.pbg", "<rtop>", "0", "<rbtm>", "47", "<poll>", "<rvsr>"]
+             + msg("trev", fields=["ENGINE,2"]))
+    # The reverser's arming switch under its guard, which closes again at the disarmed position.
+    arm = (["<bmap>", "t_revarm.pbg", "<mesg>"] + msg("trev", "_Arm", fields=["ENGINE,2"])
+           + ["<stat>", "2", "0", "1", "<sstr>", "2", "Disarmed", "Armed", "<cndx>", "0"])
+    return (gauge("revt", "right throttle and reverser lever", "rthr", (244, 388, 20, 48), lever,
+                  "Right throttle")
+            + gauge("cswi", "reverser arming switch under its guard", "rarm", (272, 392, 24, 36), arm,
+                    "Right reverser arm"))
+
+
+def test_button_and_elt():
+    # The annunciator test under a guard, held in while pressed and lit while the test runs.
+    test = (["<bmap>", "t_gtest.pbg", "<lbmp>", "t_gtestlit.pbg", "<mesg>"] + msg("test", "st8t")
+            + ["<lmsg>"] + msg("test", "st8t") + ["<mmnt>"])
+    # The cabin's second locator: its switch shows the transmitter's light, a lamp beside it.
+    elt = ["<bmap>", "t_elt2.pbg", "<mesg>"] + msg("elts", unit=2) + ["<sstr>", "2", "Armed", "Transmitting"]
+    lamp = ["<mesg>"] + msg("elts", "_lt_", unit=2) + ["<bmap>", "t_eltlamp.pbg"]
+    return (gauge("cbtn", "annunciator test button under its guard", "gtst", (304, 392, 24, 36), test,
+                  "Annunciator test")
+            + gauge("elt_", "cabin locator switch", "elt2", (336, 396, 20, 30), elt, "Cabin ELT")
+            + gauge("annc", "cabin locator lamp", "eltl", (362, 402, 30, 14), lamp, "ELT transmitting"))
+
+
+def second_transponder():
+    return transponder(2, "xpd2", (470, 392, 190, 40), "transponder 2", "Transponder 2")
+
+
+def radio_groups():
+    adf = ["<unid>", "agrp", "<adf1>", "adf1", "<adf2>", "adf2"]
+    xpd = ["<unid>", "tgrp", "<xpd1>", "xpdr", "<xpd2>", "xpd2"]
+    return (["<gage> -- the two ADF heads --", "agrp"] + obj(adf)
+            + ["<gage> -- the two transponder heads --", "tgrp"] + obj(xpd))
+
+
+AMMETER_BOX = (792, 298, 101, 101)
+RADAR_ALTIMETER_BOX = (903, 298, 101, 101)
+
+
+def ammeter():
+    # The battery charge; held, LEFT shows the left alternator's load and RIGHT the right
+    # generator's, and the meter switch of the side is set.
+    body = (image("t_amps.pbm") + needle("smal", "gndl_small", -60, 60, msg("amps", "indn", unit=1, real=True))
+            + area("ca01", (16, 78, 45, 92), "t_ampbtn.pbg", "Left generator load")
+            + area("ca02", (56, 78, 85, 92), "t_ampbtn.pbg", "Right generator load")
+            + ["<mChg>"] + msg("amps", "indn", unit=1, real=True)
+            + ["<mLtM>"] + msg("amps", "indn", unit=2, real=True) + ["<mLtS>"] + msg("lmsw", "st8t")
+            + ["<mRtM>"] + msg("amps", "indn", unit=3, real=True) + ["<mRtS>"] + msg("rmsw", "st8t"))
+    return gauge("namp", "ammeter with the generator buttons", "namp", AMMETER_BOX, body, "Ammeter")
+
+
+# The radar altimeter's scale: 0 to 2,500 ft over 270 degrees from the top, clockwise.
+RADAR_ALTIMETER_FEET = 2500
+RADAR_ALTIMETER_SWEEP = 270
+
+
+def radar_altimeter():
+    body = (image("t_ralt.pbm")
+            + needle("smal", "gndl_small", 0, RADAR_ALTIMETER_FEET, msg("ALTI", "rAlt", real=True),
+                     (0, RADAR_ALTIMETER_SWEEP))
+            + ["<dhms>"] + msg("ALTI", "dh--") + ["<bMsg>"] + msg("ALTI", "dh__", real=True)
+            + ["<plit>", "t_raltdh.pbg", "8", "8", "<bug >", "t_raltbug.pbg", "0", "0"]
+            + ["<dhbt>"] + obj(["<fmt1>", "0 0", "%d %d" % (RADAR_ALTIMETER_SWEEP, RADAR_ALTIMETER_FEET), "<endf>"])
+            + area("knob", (80, 80, 97, 97), "t_n1knob.pbg", "Decision height: left down, right up"))
+    return gauge("nral", "radar altimeter with the decision height", "nral", RADAR_ALTIMETER_BOX, body,
+                 "Radar altimeter")
+
+
+def remaining_controls():
+    return (fuel_slider() + copilot_clock() + trims() + reverser_controls() + test_button_and_elt()
+            + second_transponder() + radio_groups() + ammeter() + radar_altimeter())

@@ -67,6 +67,8 @@ int CTwoStateELTSwitch::mouseDown(std::int32_t, std::int32_t py, std::int32_t, C
         } else if (switchPosition != 2) {
             sendEltPosition(message, 2);
         }
+        // The picture follows the light, asked with the same message.
+        addressElt(message, kLightTag);
     }
     if (target) *target = this;
     return 1;

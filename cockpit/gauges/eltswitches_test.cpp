@@ -180,4 +180,9 @@ TEST_F(EltSwitchTest, TheTwoStateSwitchShowsTheLightAndSetsTheSwitchByHalves) {
     EXPECT_EQ(drawnFrame(gauge), 22);
     gauge.fetchValue();
     EXPECT_EQ(gauge.position, 1);
+    // After a click the picture asks for the light again, not for the switch's position.
+    locator.position = 1;
+    locator.light = 0;
+    gauge.mouseDown(11, kEltUpperY, 1, nullptr);
+    EXPECT_EQ(drawnFrame(gauge), 21);
 }
