@@ -74,7 +74,8 @@ void CUITeleport::startTeleport() {
 }
 
 int CUITeleport::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
-    if (event != kNoticeAction || !source) return CZylWindow::eventNotice(source, event, data);
+    // The window's own id is 'goto' too: only its button teleports.
+    if (event != kNoticeAction || !source || source == this) return CZylWindow::eventNotice(source, event, data);
     if (source->id == makeTag("dirc"))
         openDirectory();
     else if (source->id == makeTag("goto"))

@@ -26,9 +26,16 @@ protected:
         window->getChildText(makeTag(id), text, sizeof text);
         return text;
     }
-    static void press(CComponent* window, const char* id) {
-        CComponent* button = window->findById(makeTag(id));
+    // The button of the id inside the window, which has the id 'goto' itself.
+    static CComponent* control(CContainer* window, const char* id) {
+        for (int i = 0; i < window->childCount(); ++i)
+            if (CComponent* found = window->childAt(i)->findById(makeTag(id))) return found;
+        return nullptr;
+    }
+    static void press(CContainer* window, const char* id) {
+        CComponent* button = control(window, id);
         ASSERT_NE(button, nullptr) << id;
+        ASSERT_NE(button, window);
         button->notice(button, kNoticeAction, 0);
     }
     // The message of the last alert on the desktop; empty when there is none.
