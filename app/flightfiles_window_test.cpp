@@ -54,14 +54,6 @@ void clickChild(CContainer& window, const char* id) {
         platform::testing::pushClick(c->absX() + c->width / 2, c->absY() + c->height / 2);
 }
 
-template <class T>
-T* openWindow() {
-    if (!desktop) return nullptr;
-    for (CComponent* child : desktop->children())
-        if (auto* window = dynamic_cast<T*>(child)) return window;
-    return nullptr;
-}
-
 // The mean brightness of the scene's upper third, where the sky is.
 double skyBrightness() {
     const program_window::SFrame f = program_window::softwareFrame();
@@ -99,7 +91,7 @@ struct SItemWindow {
 
 template <class T>
 bool closeIfOpen() {
-    T* window = openWindow<T>();
+    T* window = program_window::openWindow<T>();
     if (!window) return false;
     delete window;
     return true;
@@ -132,7 +124,7 @@ bool runStep(CUIMenu& bar, int waited) {
             clickItem(bar, 1, 10);  // Date & Time
             return true;
         case 1:
-            if (CUIDateTime* window = openWindow<CUIDateTime>()) {
+            if (CUIDateTime* window = program_window::openWindow<CUIDateTime>()) {
                 CComponent* field = window->findById(makeTag("time"));
                 run.check(field != nullptr, "the window has its time field");
                 if (field) {
@@ -145,12 +137,12 @@ bool runStep(CUIMenu& bar, int waited) {
         case 2: {
             const double night = skyBrightness();
             run.check(night >= 0 && night < dayBrightness * 0.5, "midnight universal time darkens the sky");
-            delete openWindow<CUIDateTime>();
+            delete program_window::openWindow<CUIDateTime>();
             clickItem(bar, 0, 0);  // Load Scenario
             return true;
         }
         case 3:
-            if (CLoadSituation* load = openWindow<CLoadSituation>()) {
+            if (CLoadSituation* load = program_window::openWindow<CLoadSituation>()) {
                 CTableList* list = dynamic_cast<CTableList*>(load->findById(makeTag("list")));
                 run.check(list && list->rowCount() == 1 && std::string(list->getCellText(0, 0)) == "Rotor.SIT",
                           "the load dialog lists the saved flights");
@@ -162,12 +154,12 @@ bool runStep(CUIMenu& bar, int waited) {
         case 4: {
             CVehicle* user = userVehicle();
             if (!user || std::abs(user->position().latitude - kPadLatitude) > 2) return false;
-            run.check(openWindow<CLoadSituation>() == nullptr, "the load dialog is gone");
+            run.check(program_window::openWindow<CLoadSituation>() == nullptr, "the load dialog is gone");
             clickItem(bar, 0, 2);  // Save Scenario As
             return true;
         }
         case 5:
-            if (CSaveSituation* save = openWindow<CSaveSituation>()) {
+            if (CSaveSituation* save = program_window::openWindow<CSaveSituation>()) {
                 save->findById(makeTag("name"))->setText("Saved");
                 clickChild(*save, "butn");
                 return true;

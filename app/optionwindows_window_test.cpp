@@ -64,14 +64,6 @@ void pressShiftF11() {
 
 CComponent* windowOf(const char* id) { return desktop ? desktop->findById(makeTag(id)) : nullptr; }
 
-template <class T>
-T* openWindow() {
-    if (!desktop) return nullptr;
-    for (CComponent* child : desktop->children())
-        if (auto* window = dynamic_cast<T*>(child)) return window;
-    return nullptr;
-}
-
 // The control of the id inside the window (a window may have the id of one of its buttons).
 const CComponent* controlOf(CContainer& window, const char* id) {
     for (int i = 0; i < window.childCount(); ++i)
@@ -84,19 +76,6 @@ void clickChild(CContainer& window, const char* id, int fromRight = -1) {
         const int x = fromRight < 0 ? c->absX() + c->width / 2 : c->absX() + c->width - fromRight;
         platform::testing::pushClick(x, c->absY() + c->height / 2);
     }
-}
-
-// A key as a desktop sends it: the press, the text it types, the release.
-void typeKey(SDL_Scancode scancode, SDL_Keycode sym, const char* text) {
-    platform::testing::pushKey(scancode, sym, true);
-    if (text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = platform::testing::firstWindowId();
-        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-        SDL_PushEvent(&e);
-    }
-    platform::testing::pushKey(scancode, sym, false);
 }
 
 bool noDevicesAlertShown() {
@@ -120,52 +99,52 @@ void optionDialogSteps(CUIMenu& bar, int f) {
     if (f == 24) {
         chooseItem(bar, kOptions, kSoundRow);
     } else if (f == 28) {
-        check(openWindow<CUISound>() != nullptr, "Sound... opens the sound options");
+        check(program_window::openWindow<CUISound>() != nullptr, "Sound... opens the sound options");
         chooseItem(bar, kOptions, kAxesRow);
     } else if (f == 32) {
-        check(openWindow<CUISetupAxes>() != nullptr, "Setup Axes... opens the axis assignment window");
+        check(program_window::openWindow<CUISetupAxes>() != nullptr, "Setup Axes... opens the axis assignment window");
         chooseItem(bar, kOptions, kTestRow);
     } else if (f == 36) {
-        check(openWindow<CUITestControls>() != nullptr || noDevicesAlertShown(),
+        check(program_window::openWindow<CUITestControls>() != nullptr || noDevicesAlertShown(),
               "Test Controls... opens the test window, or says there is no controller");
         chooseItem(bar, kOptions, kRealismRow);
     } else if (f == 40) {
-        CUIRealism* realism = openWindow<CUIRealism>();
+        CUIRealism* realism = program_window::openWindow<CUIRealism>();
         check(realism && realism->getChildValue(makeTag("mixt")) == 0, "Realism... opens with the mixture box clear");
         if (realism) clickChild(*realism, "mixt");
     } else if (f == 42) {
-        CUIRealism* realism = openWindow<CUIRealism>();
+        CUIRealism* realism = program_window::openWindow<CUIRealism>();
         check(realism && realism->getChildValue(makeTag("mixt")) == 1, "a click ticks the mixture box");
         if (realism) clickChild(*realism, "butn");
     } else if (f == 44) {
-        check(openWindow<CUIRealism>() == nullptr && autoMixture == 0, "OK in Realism turns the automatic mixture off");
+        check(program_window::openWindow<CUIRealism>() == nullptr && autoMixture == 0, "OK in Realism turns the automatic mixture off");
         chooseItem(bar, kOptions, kSceneryRow);
     } else if (f == 48) {
-        check(openWindow<CUIScenery>() != nullptr, "Scenery... opens the scenery options");
+        check(program_window::openWindow<CUIScenery>() != nullptr, "Scenery... opens the scenery options");
         chooseItem(bar, kOptions, kStartupRow);
     } else if (f == 52) {
-        check(openWindow<CStartupOptions>() != nullptr, "Startup... opens the start-up options");
+        check(program_window::openWindow<CStartupOptions>() != nullptr, "Startup... opens the start-up options");
         chooseItem(bar, kSim, kTeleportRow);
     } else if (f == 56) {
-        CUITeleportLatLon* teleport = openWindow<CUITeleportLatLon>();
+        CUITeleportLatLon* teleport = program_window::openWindow<CUITeleportLatLon>();
         check(teleport && user && fieldText(*teleport, "latm") == "3", "Teleport... shows the trainer's minutes");
         if (user) latitudeBefore = user->position().latitude;
         if (teleport) clickChild(*teleport, "latm", 3);
     } else if (f == 58) {
-        for (int i = 0; i < 4; ++i) typeKey(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, nullptr);
-        typeKey(SDL_SCANCODE_1, SDLK_1, "1");
-        typeKey(SDL_SCANCODE_3, SDLK_3, "3");
+        for (int i = 0; i < 4; ++i) platform::testing::pushTypedKey(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, nullptr);
+        platform::testing::pushTypedKey(SDL_SCANCODE_1, SDLK_1, "1");
+        platform::testing::pushTypedKey(SDL_SCANCODE_3, SDLK_3, "3");
     } else if (f == 62) {
-        CUITeleportLatLon* teleport = openWindow<CUITeleportLatLon>();
+        CUITeleportLatLon* teleport = program_window::openWindow<CUITeleportLatLon>();
         check(teleport && fieldText(*teleport, "latm") == "13", "13 typed into the latitude minutes");
         if (teleport) clickChild(*teleport, "goto");
     } else if (f == 74) {
-        check(openWindow<CUITeleportLatLon>() == nullptr, "the teleport window closes after the move");
+        check(program_window::openWindow<CUITeleportLatLon>() == nullptr, "the teleport window closes after the move");
         const double moved = user ? user->position().latitude - latitudeBefore : 0;
         check(moved > 599 && moved < 601, "the trainer moved 10' north");
         chooseItem(bar, kFlight, kSaveAsRow);
     } else if (f == 80) {
-        CSaveSituation* save = openWindow<CSaveSituation>();
+        CSaveSituation* save = program_window::openWindow<CSaveSituation>();
         check(save != nullptr, "Save Scenario As opens its dialog");
         if (save) {
             save->findById(makeTag("name"))->setText("Moved");

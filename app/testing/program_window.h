@@ -30,9 +30,19 @@
 #include "platform/testing/temp_folder.h"
 #include "platform/window.h"
 #include "support/tag.h"
+#include "ui/toolkit/component.h"
 #include "wincore/winmain.h"
 
 namespace program_window {
+
+// The first window of the class on the desktop; null when none is open.
+template <class T>
+T* openWindow() {
+    if (!desktop) return nullptr;
+    for (CComponent* child : desktop->children())
+        if (auto* window = dynamic_cast<T*>(child)) return window;
+    return nullptr;
+}
 
 constexpr std::int32_t kFixedStep = 65536 / 60;
 

@@ -14,6 +14,7 @@
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 #include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/menubar.h"
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/pbgbuttons.h"
 #include "ui/toolkit/scrollbars.h"
@@ -207,6 +208,22 @@ TEST_F(JoystickWindowsTest, EachJoystickWindowHoldsTheElementsAndClosesTheOther)
     EXPECT_EQ(axis(0)->holdCount, 1);
     delete axes;
     EXPECT_EQ(axis(0)->holdCount, 0);
+}
+
+TEST_F(JoystickWindowsTest, TheTestButtonRunsTheMenuBarsTestControlsCommand) {
+    static int chosen = 0;
+    chosen = 0;
+    auto* bar = new CZylMenuBar(desktop);
+    bar->id = makeTag("MBar");
+    CComponentMenu* menu = bar->addMenu(1, "Options");
+    const auto item = static_cast<std::int32_t>(makeTag("tstc"));
+    menu->addItem("Test Controls...", item, 255);
+    menu->setItemCallback(item, [](std::int32_t, std::int32_t) { ++chosen; });
+    auto* window = new CUISetupAxes;
+    tell(window, "test", kNoticeAction);
+    EXPECT_EQ(chosen, 1);
+    delete window;
+    delete bar;
 }
 
 TEST_F(JoystickWindowsTest, WithoutDevicesTheTestWindowIsOnlyAnAlert) {
