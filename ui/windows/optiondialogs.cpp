@@ -71,17 +71,17 @@ struct SRealismSlider {
 };
 constexpr SRealismSlider kRealismSliders[] = {{"angg", "rotorDamperAdjust"}, {"hovg", "rotorHoverAdjust"}};
 
-CSlider* sliderOf(CComponent& window, const char* id) { return dynamic_cast<CSlider*>(window.findById(makeTag(id))); }
+CSlider* optionSlider(CComponent& window, const char* id) { return dynamic_cast<CSlider*>(window.findById(makeTag(id))); }
 
 // Settings are whole numbers; a slider's float goes back toward zero.
-int sliderInteger(const CSlider& slider) { return static_cast<int>(std::trunc(slider.value)); }
+int optionSliderInteger(const CSlider& slider) { return static_cast<int>(std::trunc(slider.value)); }
 
-void setSlider(CSlider* slider, float value) {
+void setOptionSlider(CSlider* slider, float value) {
     if (slider) slider->setValue(static_cast<int>(value));
 }
 
 // A float setting keeps its fraction on the slider.
-void setSliderExactly(CSlider* slider, float value) {
+void setOptionSliderExactly(CSlider* slider, float value) {
     if (!slider) return;
     const float clamped = value < slider->minimum ? slider->minimum : value > slider->maximum ? slider->maximum : value;
     if (clamped == slider->value) return;
@@ -89,11 +89,11 @@ void setSliderExactly(CSlider* slider, float value) {
     slider->valueChanged();
 }
 
-CPBGPopupMenu* popupOf(CComponent& window, const char* id) {
+CPBGPopupMenu* optionPopup(CComponent& window, const char* id) {
     return dynamic_cast<CPBGPopupMenu*>(window.findById(makeTag(id)));
 }
 
-bool endedWithOK(const CDialog& dialog) { return dialog.resultId == makeTag("butn"); }
+bool optionDialogConfirmed(const CDialog& dialog) { return dialog.resultId == makeTag("butn"); }
 
 }  // namespace
 
@@ -104,20 +104,20 @@ CUIRealism::CUIRealism(RealismSettingLookup lookup) : CDialog("realism.win"), lo
         if (box && setting) box->setValue(*setting == row.ticked ? 1 : 0);
     }
     for (const SRealismSlider& row : kRealismSliders)
-        if (int* setting = lookup_ ? lookup_(row.key) : nullptr) setSlider(sliderOf(*this, row.id), *setting);
+        if (int* setting = lookup_ ? lookup_(row.key) : nullptr) setOptionSlider(optionSlider(*this, row.id), *setting);
 }
 
 CUIRealism::~CUIRealism() {
-    if (!endedWithOK(*this) || !lookup_) return;
+    if (!optionDialogConfirmed(*this) || !lookup_) return;
     for (const SRealismRow& row : kRealismRows) {
         CComponent* box = findById(makeTag(row.id));
         int* setting = lookup_(row.key);
         if (box && setting) *setting = box->getValue() != 0 ? row.ticked : row.clear;
     }
     for (const SRealismSlider& row : kRealismSliders) {
-        CSlider* slider = sliderOf(*this, row.id);
+        CSlider* slider = optionSlider(*this, row.id);
         int* setting = lookup_(row.key);
-        if (slider && setting) *setting = sliderInteger(*slider);
+        if (slider && setting) *setting = optionSliderInteger(*slider);
     }
 }
 
@@ -134,21 +134,21 @@ CUIScenery::CUIScenery() : CDialog("scenery.win") {
     for (const auto& v : values)
         if (CComponent* control = findById(makeTag(v.id))) control->setValue(v.value);
     // A traffic count beyond the slider widens it rather than being cut to it.
-    if (CSlider* traffic = sliderOf(*this, "airs")) {
+    if (CSlider* traffic = optionSlider(*this, "airs")) {
         if (static_cast<int>(std::trunc(traffic->maximum)) < numDynamicScenery)
             traffic->maximum = static_cast<float>(numDynamicScenery);
-        setSlider(traffic, static_cast<float>(numDynamicScenery));
+        setOptionSlider(traffic, static_cast<float>(numDynamicScenery));
     }
-    setSliderExactly(sliderOf(*this, "viss"), maxUserVisibility);
-    setSlider(sliderOf(*this, "hirs"), static_cast<float>(highDetailRadius));
-    setSlider(sliderOf(*this, "mdrs"), static_cast<float>(medDetailRadius));
+    setOptionSliderExactly(optionSlider(*this, "viss"), maxUserVisibility);
+    setOptionSlider(optionSlider(*this, "hirs"), static_cast<float>(highDetailRadius));
+    setOptionSlider(optionSlider(*this, "mdrs"), static_cast<float>(medDetailRadius));
     if (CComponent* high = findById(makeTag("hirs"))) high->setEnabled(useAGPFlag != 0);
     if (useAGPFlag)
         for (const char* id : {"icon", "mesg", "warn"}) showChild(makeTag(id), false);
 }
 
 CUIScenery::~CUIScenery() {
-    if (!endedWithOK(*this)) return;
+    if (!optionDialogConfirmed(*this)) return;
     if (CComponent* detail = findById(makeTag("detl"))) setSceneryDetailLevel(detail->getValue());
     const struct {
         const char* id;
@@ -156,11 +156,11 @@ CUIScenery::~CUIScenery() {
     } values[] = {{"shad", &airShadowFlag}, {"emap", &environmentMap}, {"watr", &animateWater}, {"nigt", &enableNightLights}};
     for (const auto& v : values)
         if (CComponent* control = findById(makeTag(v.id))) *v.setting = control->getValue();
-    if (CSlider* visibility = sliderOf(*this, "viss")) maxUserVisibility = visibility->value;
-    if (CSlider* high = sliderOf(*this, "hirs")) highDetailRadius = sliderInteger(*high);
+    if (CSlider* visibility = optionSlider(*this, "viss")) maxUserVisibility = visibility->value;
+    if (CSlider* high = optionSlider(*this, "hirs")) highDetailRadius = optionSliderInteger(*high);
     // The globe reads the medium radius itself; there is no separate float copy to keep.
-    if (CSlider* medium = sliderOf(*this, "mdrs")) medDetailRadius = sliderInteger(*medium);
-    if (CSlider* traffic = sliderOf(*this, "airs")) numDynamicScenery = sliderInteger(*traffic);
+    if (CSlider* medium = optionSlider(*this, "mdrs")) medDetailRadius = optionSliderInteger(*medium);
+    if (CSlider* traffic = optionSlider(*this, "airs")) numDynamicScenery = optionSliderInteger(*traffic);
 }
 
 int CUIScenery::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
@@ -169,7 +169,7 @@ int CUIScenery::eventNotice(CComponent* source, std::uint32_t event, std::intptr
 
 CUISound::CUISound() : CDialog("sounds.win") {
     CSoundEngine& engine = *gSoundEngine;
-    if (CPBGPopupMenu* devices = popupOf(*this, "devc")) {
+    if (CPBGPopupMenu* devices = optionPopup(*this, "devc")) {
         int current = -1;
         if (CComponentMenu* menu = devices->getMenu()) {
             menu->removeAllItems();
@@ -185,11 +185,11 @@ CUISound::CUISound() : CDialog("sounds.win") {
     }
     if (CComponent* volume = findById(makeTag("volm")))
         volume->setValue(static_cast<int>(std::trunc(engine.getSfxVolume() * 100.0f)));
-    if (CPBGPopupMenu* format = popupOf(*this, "frmt")) {
+    if (CPBGPopupMenu* format = optionPopup(*this, "frmt")) {
         const int mode = engine.getSpeakerMode();
         format->setValue(static_cast<int>(makeTag(mode == 2 ? "arnd" : mode == 1 ? "ster" : "mono")));
     }
-    if (CPBGPopupMenu* quality = popupOf(*this, "qlty"))
+    if (CPBGPopupMenu* quality = optionPopup(*this, "qlty"))
         quality->setValue(static_cast<int>(makeTag(engine.getOutputBits() == 1 ? "16bt" : "08bt")));
     shownMute = engine.isMuted();
     if (CComponent* mute = findById(makeTag("mute"))) mute->setValue(shownMute ? 1 : 0);
@@ -208,21 +208,21 @@ CUISound::CUISound() : CDialog("sounds.win") {
 }
 
 CUISound::~CUISound() {
-    if (!endedWithOK(*this)) return;
+    if (!optionDialogConfirmed(*this)) return;
     CSoundEngine& engine = *gSoundEngine;
     if (situation) situation->stopObjectSounds();
-    if (CPBGPopupMenu* devices = popupOf(*this, "devc"); devices && devices->getValue() >= 0)
+    if (CPBGPopupMenu* devices = optionPopup(*this, "devc"); devices && devices->getValue() >= 0)
         engine.selectDeviceByIndex(devices->getValue());
     if (CComponent* volume = findById(makeTag("volm"))) {
         const float level = static_cast<float>(volume->getValue()) * 0.01f;
         engine.setSfxVolume(level);
         engine.setMusicVolume(level);
     }
-    if (CPBGPopupMenu* format = popupOf(*this, "frmt")) {
+    if (CPBGPopupMenu* format = optionPopup(*this, "frmt")) {
         const auto chosen = static_cast<std::uint32_t>(format->getValue());
         engine.setSpeakerMode(chosen == makeTag("arnd") ? 2 : chosen == makeTag("ster") ? 1 : 0);
     }
-    if (CPBGPopupMenu* quality = popupOf(*this, "qlty"))
+    if (CPBGPopupMenu* quality = optionPopup(*this, "qlty"))
         engine.setOutputBits(static_cast<std::uint32_t>(quality->getValue()) == makeTag("16bt") ? 1 : 0);
     if (CComponent* mute = findById(makeTag("mute"))) engine.setMute(mute->getValue() != 0);
     if (CFlightSoundEngine* flight = gFlightSoundEngine) {
@@ -255,6 +255,6 @@ CStartupOptions::CStartupOptions(int* startupOptions) : CDialog("startup.win"), 
 }
 
 CStartupOptions::~CStartupOptions() {
-    if (!endedWithOK(*this) || !startupOptions_) return;
+    if (!optionDialogConfirmed(*this) || !startupOptions_) return;
     if (CComponent* feature = findById(makeTag("feat"))) *startupOptions_ = feature->getValue();
 }
