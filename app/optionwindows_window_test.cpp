@@ -17,12 +17,12 @@
 #include "app/uimenu.h"
 #include "core/input/keys.h"
 #include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "core/subsystems/enginecontrol.h"
 #include "engine/text2d.h"
 #include "platform/testing/sdl_input.h"
 #include "support/tag.h"
 #include "ui/toolkit/component.h"
-#include "core/sim/vehicle.h"
-#include "core/subsystems/enginecontrol.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/windows/joystickwindows.h"
 #include "ui/windows/keysetup.h"
@@ -117,7 +117,8 @@ void optionDialogSteps(CUIMenu& bar, int f) {
         check(realism && realism->getChildValue(makeTag("mixt")) == 1, "a click ticks the mixture box");
         if (realism) clickChild(*realism, "butn");
     } else if (f == 44) {
-        check(program_window::openWindow<CUIRealism>() == nullptr && autoMixture == 0, "OK in Realism turns the automatic mixture off");
+        check(program_window::openWindow<CUIRealism>() == nullptr && autoMixture == 0,
+              "OK in Realism turns the automatic mixture off");
         chooseItem(bar, kOptions, kSceneryRow);
     } else if (f == 48) {
         check(program_window::openWindow<CUIScenery>() != nullptr, "Scenery... opens the scenery options");

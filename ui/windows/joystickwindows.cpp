@@ -74,14 +74,13 @@ CUISetupAxes::~CUISetupAxes() { holdAllElements(false); }
 
 const CUISetupAxes::SAxisName* CUISetupAxes::currentTable() const {
     static constexpr SAxisName kAllAxes[] = {
-        {0, "Aileron"},     {1, "Elevator"},     {2, "Rudder"},      {3, "Trim"},        {4, "Right Toe-brake"},
-        {5, "Left Toe-brake"}, {6, "Throttle 1"}, {7, "Throttle 2"},  {8, "Throttle 3"},  {9, "Throttle 4"},
-        {10, "Mixture 1"},  {11, "Mixture 2"},   {12, "Mixture 3"},  {13, "Mixture 4"},  {14, "Prop 1"},
-        {15, "Prop 2"},     {16, "Prop 3"},      {17, "Prop 4"},     {-1, nullptr}};
-    static constexpr SAxisName kGroupedAxes[] = {{0, "Aileron"},         {1, "Elevator"},        {2, "Rudder"},
-                                                 {3, "Trim"},            {4, "Right Toe-brake"}, {5, "Left Toe-brake"},
-                                                 {6, "Throttle"},        {10, "Mixture"},        {14, "Prop"},
-                                                 {-1, nullptr}};
+        {0, "Aileron"},        {1, "Elevator"},   {2, "Rudder"},     {3, "Trim"},       {4, "Right Toe-brake"},
+        {5, "Left Toe-brake"}, {6, "Throttle 1"}, {7, "Throttle 2"}, {8, "Throttle 3"}, {9, "Throttle 4"},
+        {10, "Mixture 1"},     {11, "Mixture 2"}, {12, "Mixture 3"}, {13, "Mixture 4"}, {14, "Prop 1"},
+        {15, "Prop 2"},        {16, "Prop 3"},    {17, "Prop 4"},    {-1, nullptr}};
+    static constexpr SAxisName kGroupedAxes[] = {
+        {0, "Aileron"},        {1, "Elevator"}, {2, "Rudder"},   {3, "Trim"},  {4, "Right Toe-brake"},
+        {5, "Left Toe-brake"}, {6, "Throttle"}, {10, "Mixture"}, {14, "Prop"}, {-1, nullptr}};
     static constexpr SAxisName kHelicopterAxes[] = {{0, "Roll Cyclic"}, {1, "Pitch Cyclic"}, {2, "Tail Rotor"},
                                                     {5, "Collective"},  {3, "Trim"},         {4, "Throttle"},
                                                     {-1, nullptr}};
@@ -175,7 +174,8 @@ int CUISetupAxes::eventNotice(CComponent* source, std::uint32_t event, std::intp
         refreshList();
     } else if (event == kNoticeAction && from == makeTag("clra")) {
         // Without a picked axis there is nothing to clear.
-        if (currentJoystickControl && selectedAxis >= 0) currentJoystickControl->assignAxis(selectedAxis, currentMap(), nullptr);
+        if (currentJoystickControl && selectedAxis >= 0)
+            currentJoystickControl->assignAxis(selectedAxis, currentMap(), nullptr);
         refreshList();
     } else if (event == kNoticeAction && from == makeTag("defa")) {
         if (currentJoystickControl) {

@@ -71,7 +71,9 @@ struct SRealismSlider {
 };
 constexpr SRealismSlider kRealismSliders[] = {{"angg", "rotorDamperAdjust"}, {"hovg", "rotorHoverAdjust"}};
 
-CSlider* optionSlider(CComponent& window, const char* id) { return dynamic_cast<CSlider*>(window.findById(makeTag(id))); }
+CSlider* optionSlider(CComponent& window, const char* id) {
+    return dynamic_cast<CSlider*>(window.findById(makeTag(id)));
+}
 
 // Settings are whole numbers; a slider's float goes back toward zero.
 int optionSliderInteger(const CSlider& slider) { return static_cast<int>(std::trunc(slider.value)); }
@@ -153,7 +155,8 @@ CUIScenery::~CUIScenery() {
     const struct {
         const char* id;
         int* setting;
-    } values[] = {{"shad", &airShadowFlag}, {"emap", &environmentMap}, {"watr", &animateWater}, {"nigt", &enableNightLights}};
+    } values[] = {
+        {"shad", &airShadowFlag}, {"emap", &environmentMap}, {"watr", &animateWater}, {"nigt", &enableNightLights}};
     for (const auto& v : values)
         if (CComponent* control = findById(makeTag(v.id))) *v.setting = control->getValue();
     if (CSlider* visibility = optionSlider(*this, "viss")) maxUserVisibility = visibility->value;
@@ -251,7 +254,8 @@ void CUISound::idle() {
 }
 
 CStartupOptions::CStartupOptions(int* startupOptions) : CDialog("startup.win"), startupOptions_(startupOptions) {
-    if (CComponent* feature = findById(makeTag("feat")); feature && startupOptions_) feature->setValue(*startupOptions_);
+    if (CComponent* feature = findById(makeTag("feat")); feature && startupOptions_)
+        feature->setValue(*startupOptions_);
 }
 
 CStartupOptions::~CStartupOptions() {

@@ -42,8 +42,8 @@ protected:
 
 // Settings of the SIM section as the settings file leaves them.
 struct SRealismSettings {
-    std::map<std::string, int> values{{"autoMixture", 15}, {"noPfactor", 0},       {"noPropTorque", 0},
-                                      {"rudderSteer", 1},  {"aileronSteer", 0},    {"objectCollisions", 7},
+    std::map<std::string, int> values{{"autoMixture", 15},     {"noPfactor", 0},          {"noPropTorque", 0},
+                                      {"rudderSteer", 1},      {"aileronSteer", 0},       {"objectCollisions", 7},
                                       {"ignoreRotorIcing", 0}, {"rotorDamperAdjust", 40}, {"finiteFuel", 1}};
     RealismSettingLookup lookup() {
         return [this](const char* key) -> int* {

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr double kMaxTeleportLatitude = 306000.0;   // 85 degrees
-constexpr double kHalfTurnArcsec = 648000.0;         // 180 degrees
+constexpr double kMaxTeleportLatitude = 306000.0;  // 85 degrees
+constexpr double kHalfTurnArcsec = 648000.0;       // 180 degrees
 constexpr double kTurnArcsecTeleport = 1296000.0;
 
 void setNumber(CContainer& window, const char* id, int value) {

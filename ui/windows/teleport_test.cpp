@@ -60,7 +60,8 @@ TEST_F(TeleportTest, FieldsShowTheVehicleAndReadBackToTheSecond) {
         const char *lath, *latm, *lats, *lonh, *lonm, *lons;
         bool south, west;
     } cases[] = {
-        {-(40 * 3600 + 30 * 60 + 15.7), 1296000.0 - (75 * 3600 + 10 * 60 + 5), "40", "30", "15", "75", "10", "5", true, true},
+        {-(40 * 3600 + 30 * 60 + 15.7), 1296000.0 - (75 * 3600 + 10 * 60 + 5), "40", "30", "15", "75", "10", "5", true,
+         true},
         {3600 * 47 + 0.5, 648000.0, "47", "0", "0", "180", "0", "0", false, false},
     };
     for (const auto& c : cases) {
