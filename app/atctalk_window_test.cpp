@@ -71,20 +71,6 @@ std::string atcLog() {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A key as a desktop sends it: the press, the text it types (SDL sends that on its own, with
-// no scan code), the release.
-void typeKey(SDL_Scancode scancode, SDL_Keycode sym, const char* text) {
-    platform::testing::pushKey(scancode, sym, true);
-    if (text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = platform::testing::firstWindowId();
-        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-        SDL_PushEvent(&e);
-    }
-    platform::testing::pushKey(scancode, sym, false);
-}
-
 // Frames as the shell runs them, undrawn, each heard: the window's messages, the situation's
 // step and the simulation, then the tasks queued for the frame's end (a window's close).
 void frames(int n) {
@@ -155,9 +141,9 @@ SPanelState panelState() {
 
 // ` opens the ATC window, the digit picks its row: whether the window came and went.
 bool pickRow(SDL_Scancode digitKey, SDL_Keycode digit, const char* text) {
-    typeKey(SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, "`");
+    platform::testing::pushTypedKey(SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, "`");
     if (!framesUntil(2 * kSecond, [] { return atcWindow() != nullptr; })) return false;
-    typeKey(digitKey, digit, text);
+    platform::testing::pushTypedKey(digitKey, digit, text);
     return framesUntil(kSecond, [] { return atcWindow() == nullptr; });
 }
 bool pickFirstRow() { return pickRow(SDL_SCANCODE_1, SDLK_1, "1"); }

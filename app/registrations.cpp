@@ -197,12 +197,14 @@
 #include "ui/windows/findpilot.h"
 #include "ui/windows/flightplanner.h"
 #include "ui/windows/fpchecklist.h"
+#include "ui/windows/joystickwindows.h"
 #include "ui/windows/keysetup.h"
 #include "ui/windows/loadwindows.h"
 #include "ui/windows/mpdialogs.h"
 #include "ui/windows/mpmotd.h"
 #include "ui/windows/mpstatus.h"
 #include "ui/windows/navlog.h"
+#include "ui/windows/optiondialogs.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/setupaircraft.h"
 #include "ui/windows/weatherwindows.h"
@@ -213,7 +215,9 @@
 #include "ui/windows/logbookchooser.h"
 #include "ui/windows/metarimport.h"
 #include "ui/windows/situationfiles.h"
+#include "ui/windows/teleport.h"
 #include "ui/windows/zylnow.h"
+#include "wincore/winmain.h"
 
 namespace {
 
@@ -748,6 +752,9 @@ template <class T>
 CComponent* newWindow() {
     return new T;
 }
+CComponent* newRealism() {
+    return new CUIRealism([](const char* key) { return integerSetting(kIniSim, key); });
+}
 CComponent* newCockpitOptions() {
     return new CUICockpit({&gaugeDetail, &mouseScrollingEnabled, &autoStretchMainWindow, &forceFullWidthMainWindow});
 }
@@ -772,6 +779,14 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CUIChat", &newWindow<CUIChat>},
     {"CUIKeySetup", [] { return static_cast<CComponent*>(openKeySetupWindow()); }},
     {"CUICockpit", &newCockpitOptions},
+    {"CUISound", &newWindow<CUISound>},
+    {"CUISetupAxes", &newWindow<CUISetupAxes>},
+    {"CUITestControls", [] { return static_cast<CComponent*>(openTestControlsWindow()); }},
+    {"CUIRealism", &newRealism},
+    {"CUIScenery", &newWindow<CUIScenery>},
+    {"CStartupOptions", [] { return static_cast<CComponent*>(new CStartupOptions(&startupOptions)); }},
+    // Left Shift as the command comes chooses the tile window.
+    {"CUITeleport", [] { return static_cast<CComponent*>(openTeleportWindow(keyDown[42] != 0)); }},
     {"CUIAutoTune", [] { return static_cast<CComponent*>(openAutoTuneWindow()); }},
     {"CUIAbout", [] { return static_cast<CComponent*>(openAboutWindow()); }},
     {"CLoadSituation", &newWindow<CLoadSituation>},

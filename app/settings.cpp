@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <system_error>
 
 #include "cockpit/framework/cockpit.h"
@@ -680,6 +681,15 @@ void saveGlobalSettings() {
     for (const Setting& s : kLastSettings) writeSetting(s);
     if (dllManager) dllManager->writeIniFile();
     if (!session.flush()) reportUnsavedFile(settingsFileName);
+}
+
+int* integerSetting(IniSection section, const char* key) {
+    for (const auto& table : {std::span<const Setting>(kFirstSettings), std::span<const Setting>(kLastSettings)})
+        for (const Setting& s : table)
+            if (s.section == section && (s.kind == Kind::integer || s.kind == Kind::fixedDefault) &&
+                std::strcmp(s.key, key) == 0)
+                return static_cast<int*>(s.value);
+    return nullptr;
 }
 
 std::vector<SSettingStorage> globalSettingStorage() {

@@ -42,6 +42,8 @@ struct SSettingStorage {
     std::size_t size;
 };
 std::vector<SSettingStorage> globalSettingStorage();
+// The whole-number global the settings file keeps under the key; null when there is none.
+int* integerSetting(IniSection section, const char* key);
 
 // Accessors for other subsystems' own keys of the settings file.
 void readIniInt(const char* section, const char* key, int* value);               // the value is the default

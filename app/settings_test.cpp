@@ -19,7 +19,9 @@
 #include "cockpit/glass/vectorwindow.h"
 #include "core/models/camera.h"
 #include "core/sim/airportdraw.h"
+#include "core/sim/situationkeys.h"
 #include "core/sound/soundengine.h"
+#include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/enginecontrolv1.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/scenerydetail.h"
@@ -121,6 +123,15 @@ protected:
 };
 
 // ---- render.ini ----
+
+TEST_F(SettingsTest, AWholeNumberSettingIsFoundByItsSectionAndKey) {
+    EXPECT_EQ(integerSetting(kIniSim, "autoMixture"), &autoMixture);
+    EXPECT_EQ(integerSetting(kIniSim, "ignoreEngineIce"), &ignoreEngineIce);
+    EXPECT_EQ(integerSetting(kIniUi, "allowMultipleMaps"), &allowMultipleMaps) << "with a default of its own";
+    EXPECT_EQ(integerSetting(kIniGraphics, "autoMixture"), nullptr) << "another section";
+    EXPECT_EQ(integerSetting(kIniSim, "NullZone"), nullptr) << "not a whole number";
+    EXPECT_EQ(integerSetting(kIniSim, "noSuchKey"), nullptr);
+}
 
 TEST_F(SettingsTest, AbsentRenderFileIsCreatedWithEveryKeyAndDefault) {
     loadRenderSettings();

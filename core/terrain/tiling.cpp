@@ -110,6 +110,10 @@ double globeRowSouthLatitude(int row) {
     return -latitudeBandEdges[128 - row > kLatitudeBands ? kLatitudeBands : 128 - row];
 }
 
+SPosition globeTileOrigin(int column, int row) {
+    return makePosition(globeRowSouthLatitude(row & 255), (column & 255) * kTurnArcsec / 256.0, 0.0);
+}
+
 double detailRowLatitude(int row) {
     const int g = row >> 6;
     const double south = globeRowSouthLatitude(g);

@@ -26,6 +26,9 @@ int detailTileZ(const SPosition& position);
 
 // South edge of globe row g (0..256), arc-seconds; row 256 is the last band's north edge.
 double globeRowSouthLatitude(int row);
+// The south-west corner of globe tile (column, row) at altitude 0; both are taken as 0..255
+// (row 0, the southern mirror's last band, is its south edge).
+SPosition globeTileOrigin(int column, int row);
 // Latitude of the south edge of detail row r (linear within its globe row).
 double detailRowLatitude(int row);
 

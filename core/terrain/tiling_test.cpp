@@ -77,6 +77,23 @@ TEST(Tiling, LongitudesNoIntHoldsSaturate) {
     }
 }
 
+TEST(Tiling, ATileOriginLiesInItsOwnTileAndTakesTheLowEightBits) {
+    const struct {
+        int column, row, expectColumn, expectRow;
+    } cases[] = {{0, 128, 0, 128}, {44, 200, 44, 200}, {300, 100, 44, 100}, {255, 1, 255, 1}, {7, 384, 7, 128}};
+    for (const auto& c : cases) {
+        SPosition p = globeTileOrigin(c.column, c.row);
+        EXPECT_EQ(p.altitude, 0.0);
+        EXPECT_DOUBLE_EQ(p.longitude.value, c.expectColumn * 1296000.0 / 256);
+        EXPECT_DOUBLE_EQ(p.latitude, globeRowSouthLatitude(c.expectRow));
+        p.latitude += 1.0;  // off the edge, into the tile
+        p.longitude = p.longitude.value + 1.0;
+        EXPECT_EQ(globeTileX(p), c.expectColumn);
+        EXPECT_EQ(globeTileZ(p), c.expectRow);
+    }
+    EXPECT_LT(globeTileOrigin(0, 0).latitude, -85.0 * 3600) << "row 0 starts at the southern limit";
+}
+
 TEST(Tiling, FolderAndBaseNames) {
     char folder[32];
     globeTileFolder(123, 45, folder);

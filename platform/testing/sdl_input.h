@@ -53,4 +53,18 @@ inline void pushKeyPress(SDL_Scancode scancode, SDL_Keycode sym) {
     pushKey(scancode, sym, false);
 }
 
+// A key as a desktop sends it: the press, the text it types (SDL sends that on its own, with
+// no scan code; none for a key that types nothing), the release.
+inline void pushTypedKey(SDL_Scancode scancode, SDL_Keycode sym, const char* text) {
+    pushKey(scancode, sym, true);
+    if (text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = firstWindowId();
+        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+        SDL_PushEvent(&e);
+    }
+    pushKey(scancode, sym, false);
+}
+
 }  // namespace platform::testing

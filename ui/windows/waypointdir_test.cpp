@@ -17,6 +17,7 @@
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "engine/testing/draw_state.h"
+#include "support/safeptr.h"
 #include "support/tag.h"
 #include "support/testing/scoped_value.h"
 #include "ui/toolkit/menubar.h"
@@ -25,6 +26,7 @@
 #include "ui/toolkit/testing/ui_input.h"
 #include "wincore/testing/joystick_manager.h"
 #include "support/testing/scoped_seam.h"
+#include "ui/windows/teleport.h"
 #include "ui/windows/windowsworld.h"
 
 namespace {
@@ -480,6 +482,47 @@ TEST_F(DirectoryTeleport, ANavaidPutsTheVehicleAtItsPosition) {
     teleportTo("snav", "ZLV", watcher);
     EXPECT_EQ(watcher.events.back(), makeTag("bye."));
     EXPECT_NEAR(greatCircleDistance(vehicle->position(), kNavaid), 0.0, 1.0);
+}
+
+TEST_F(DirectoryTeleport, TheTeleportWindowsDirectoryFillsItsFieldsAndItsTeleportClosesBoth) {
+    auto* teleport = new CUITeleportLatLon;
+    SafePtr<CComponent> teleportAlive(teleport);
+    // A directory from the teleport window's button, searched for the navaid.
+    auto openDirectory = [&]() -> CUIWaypointDirectory* {
+        for (int i = 0; i < teleport->childCount(); ++i)
+            if (CComponent* button = teleport->childAt(i)->findById(makeTag("dirc")))
+                button->notice(button, kNoticeAction, 0);
+        CUIWaypointDirectory* opened = nullptr;
+        for (CComponent* child : desktop->children())
+            if (auto* directory = dynamic_cast<CUIWaypointDirectory*>(child)) opened = directory;
+        if (!opened) return nullptr;
+        opened->idle();
+        if (auto* kinds = dynamic_cast<CPBGPopupMenu*>(opened->findById(makeTag("type"))))
+            kinds->setValue(static_cast<int>(makeTag("snav")));
+        opened->setChildText(makeTag("wpid"), "ZLV");
+        search(*opened);
+        return opened->selection == 1 ? opened : nullptr;
+    };
+    CUIWaypointDirectory* window = openDirectory();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(textOf(window->findById(makeTag("wsel"))), "Select");
+    act(*window, "wsel");
+    char text[16];
+    EXPECT_STREQ(teleport->getChildText(makeTag("lath"), text, sizeof text), "46");
+    EXPECT_STREQ(teleport->getChildText(makeTag("lonh"), text, sizeof text), "7");
+    EXPECT_EQ(teleport->getChildValue(makeTag("dirE")), 1);
+    EXPECT_EQ(vehicle->position().latitude, 0.0) << "a choice moves nothing";
+    ASSERT_TRUE(teleportAlive);
+
+    window = openDirectory();
+    ASSERT_NE(window, nullptr);
+    SafePtr<CComponent> directoryAlive(window);
+    act(*window, "warp");
+    for (int pass = 0; pass < CUIWaypointDirectory::kTeleportPasses && directoryAlive; ++pass) window->idle();
+    EXPECT_FALSE(directoryAlive);
+    EXPECT_FALSE(teleportAlive) << "the directory's teleport closes the window that opened it";
+    EXPECT_NEAR(greatCircleDistance(vehicle->position(), kNavaid), 0.0, 1.0);
+    if (teleportAlive) delete teleport;
 }
 
 }  // namespace
