@@ -22,29 +22,34 @@
 
 namespace program_window {
 
-// A subsystem's integer answer to 'getd' (or to 'setd' with the value), -1 without an answer.
-inline std::int32_t subsystemInt(const char* unit, const char* dataTag, std::int32_t value, bool set) {
+// A message to the user vehicle's subsystem `unit` about `dataTag`, its value set by `fill`,
+// sent as 'getd' (or 'setd'): the answer is in it, with a responder when one answered.
+template <class Fill>
+EventMessage askSubsystem(const char* unit, const char* dataTag, bool set, Fill fill) {
     EventMessage message;
-    message.dataType = msgtype::intType;
     message.group = makeTag(unit);
     message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
-    message.setIntValue(value);
-    CVehicle* user = userVehicle();
-    if (!user) return -1;
-    user->receiveMessage(set ? kMessageSetData : kMessageGetData, message.group, message);
-    return message.responder ? message.intValue() : -1;
+    fill(message);
+    if (CVehicle* user = userVehicle()) user->receiveMessage(set ? kMessageSetData : kMessageGetData, message.group, message);
+    return message;
+}
+
+// A subsystem's integer answer to 'getd' (or to 'setd' with the value), -1 without an answer.
+inline std::int32_t subsystemInt(const char* unit, const char* dataTag, std::int32_t value, bool set) {
+    const EventMessage m = askSubsystem(unit, dataTag, set, [value](EventMessage& e) {
+        e.dataType = msgtype::intType;
+        e.setIntValue(value);
+    });
+    return m.responder ? m.intValue() : -1;
 }
 
 // A subsystem's real answer to 'getd', `missing` without an answer.
 inline double subsystemReal(const char* unit, const char* dataTag, double missing = -1.0) {
-    EventMessage message;
-    message.dataType = msgtype::real;
-    message.group = makeTag(unit);
-    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
-    message.setRealValue(missing);
-    CVehicle* user = userVehicle();
-    if (user) user->receiveMessage(kMessageGetData, message.group, message);
-    return message.responder ? message.realValue() : missing;
+    const EventMessage m = askSubsystem(unit, dataTag, false, [missing](EventMessage& e) {
+        e.dataType = msgtype::real;
+        e.setRealValue(missing);
+    });
+    return m.responder ? m.realValue() : missing;
 }
 
 // None until the flight has its panel.
