@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -95,6 +97,24 @@ std::vector<std::pair<std::string, SafePtr<CComponent>>>& openWindows() {
     return list;
 }
 
+// The class each command's creator made, so that a window which replaced itself (for a new
+// user vehicle, say) is found by its id and its class, never by its id alone.
+std::map<std::string, std::type_index>& madeClasses() {
+    static std::map<std::string, std::type_index> classes;
+    return classes;
+}
+
+CComponent* adoptReplacement(const char* className, std::uint32_t tag) {
+    const auto made = madeClasses().find(className);
+    if (made == madeClasses().end() || !desktop) return nullptr;
+    for (CComponent* child : desktop->children())
+        if (child->id == tag && std::type_index(typeid(*child)) == made->second) {
+            openWindows().emplace_back(className, child);
+            return child;
+        }
+    return nullptr;
+}
+
 CUIMenu* menuOf(CEventHandler* target) { return dynamic_cast<CUIMenu*>(target); }
 
 // Saving a flight makes no sense while slewing or editing scenery.
@@ -169,17 +189,21 @@ void forgetWindow(CComponent* window) {
 
 CComponent* showWindowOnce(const char* className, std::uint32_t tag) {
     std::erase_if(openWindows(), [](const auto& entry) { return !entry.second; });
+    CComponent* open = nullptr;
     for (auto& [name, window] : openWindows())
-        if (name == className && window->id == tag) {
-            if (CContainer* holder = window->getParent()) holder->bringToFront(window);
-            return window;
-        }
+        if (name == className && window->id == tag) open = window.get();
+    if (!open) open = adoptReplacement(className, tag);
+    if (open) {
+        if (CContainer* holder = open->getParent()) holder->bringToFront(open);
+        return open;
+    }
     for (const SCreator& entry : creators())
         if (entry.className == className && entry.creator) {
             CComponent* window = entry.creator();
             if (window) {
                 window->id = tag;
                 openWindows().emplace_back(className, window);
+                madeClasses().insert_or_assign(className, std::type_index(typeid(*window)));
             }
             return window;
         }

@@ -116,6 +116,42 @@ TEST_F(MenuBarTest, AnItemAndItsKeyRunOneBindingAndOpenTheWindowOnce) {
     delete window;
 }
 
+// A window that made itself again (for a new user vehicle) under the id it was opened with is
+// the one the next command brings forward; a window of another class with that id is not.
+TEST_F(MenuBarTest, AWindowThatReplacedItselfIsFoundByItsIdAndClass) {
+    struct CReplaced : CComponent {};
+    const WindowCreator previous = setWindowCreator("CReplaced", []() -> CComponent* {
+        ++windowsMade;
+        auto* window = new CReplaced;
+        window->addTo(nullptr, 0);
+        return window;
+    });
+    CComponent* first = showWindowOnce("CReplaced", makeTag("sful"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(windowsMade, 1);
+    auto* again = new CReplaced;
+    again->addTo(nullptr, 0);
+    again->id = first->id;
+    delete first;
+    CComponent other;
+    raiseAnother(other);
+    EXPECT_EQ(showWindowOnce("CReplaced", makeTag("sful")), again);
+    EXPECT_EQ(windowsMade, 1) << "not made a second time";
+    EXPECT_TRUE(inFront(again));
+    forgetWindow(again);
+    delete again;
+    // Only a window of the class the command made is taken for it.
+    CComponent impostor;
+    impostor.addTo(nullptr, 0);
+    impostor.id = makeTag("sful");
+    CComponent* made = showWindowOnce("CReplaced", makeTag("sful"));
+    EXPECT_NE(made, &impostor);
+    EXPECT_EQ(windowsMade, 2);
+    forgetWindow(made);
+    delete made;
+    setWindowCreator("CReplaced", previous);
+}
+
 // The quick flight dialog is found by its template's id: a second command brings the one open
 // to the front, and a command after it ended opens another.
 TEST_F(MenuBarTest, TheQuickFlightCommandOpensOneDialogWithItsOwnId) {

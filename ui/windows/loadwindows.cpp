@@ -389,8 +389,10 @@ int CUIFuel::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t 
 void CUIFuel::idle() {
     CZylWindow::idle();
     if (!isSameUserVehicle(loadWindowVehicle(), hadVehicle, vehicleSerial)) {
-        // The window is made again for the vehicle that took the old one's place.
-        new CUIFuel;
+        // The window is made again for the vehicle that took the old one's place, under the
+        // id it was opened with, so its menu item finds the new one.
+        CUIFuel* again = new CUIFuel;
+        again->id = id;
         delete this;
         return;
     }
