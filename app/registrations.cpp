@@ -207,6 +207,7 @@
 #include "ui/windows/curwaypoint.h"
 #include "ui/windows/datetime.h"
 #include "ui/windows/logbookchooser.h"
+#include "ui/windows/shellwindows.h"
 #include "ui/windows/situationfiles.h"
 #include "ui/windows/zylnow.h"
 

@@ -40,6 +40,9 @@ public:
     virtual void setMetarInterval(int minutes) { (void)minutes; }
     virtual float secondsToNextMetar() { return -1.0f; }  // negative while automatic download is off
     virtual bool isMetarAvailable() { return false; }
+
+    // Writes the global settings file (the graphics options after their choice is applied).
+    virtual void saveGlobalSettings() {}
 };
 
 // Returns the previous world; null puts the silent one back.
