@@ -199,13 +199,14 @@ TEST_P(GraphicsAtStart, QuitEndsTheProgramAndOkStartsTheDefaultFlight) {
     EXPECT_EQ(rendererLoaded, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, GraphicsAtStart,
-                         ::testing::Values(GraphicsCase{"quit", 0, {"choice gchg", "graphics", "cards OpenGL", "leaving"}},
-                                           GraphicsCase{"ok",
-                                                        1,
-                                                        {"choice gchg", "graphics", "cards OpenGL", "choice defa",
-                                                         "flight", "frame", "endFlight", "leaving"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shell, GraphicsAtStart,
+    ::testing::Values(GraphicsCase{"quit", 0, {"choice gchg", "graphics", "cards OpenGL", "leaving"}},
+                      GraphicsCase{"ok",
+                                   1,
+                                   {"choice gchg", "graphics", "cards OpenGL", "choice defa", "flight", "frame",
+                                    "endFlight", "leaving"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, AltAtStartAsksForTheGraphicsOptions) {
     askUserForGraphicSettings = 0;

@@ -1,12 +1,13 @@
 #include "ui/windows/shellwindows.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <strings.h>
 
 #include "core/base/podset.h"
 #include "core/input/mouse.h"
@@ -197,22 +198,6 @@ SGraphicsChoice graphicsChoice;
 
 namespace {
 
-SRendererInfo offered(const char* library, const char* tag) {
-    SRendererInfo entry;
-    entry.library = library;
-    entry.tag = makeTag(tag);
-    return entry;
-}
-
-}  // namespace
-
-SRendererInfo rendererTable[kRendererCount] = {
-    offered(nullptr, "soft"),         offered("qeldx7.dll", "DX7 "), offered("qeldx7tl.dll", "DX7t"),
-    offered("qeldx8.dll", "DX8 "),    offered("qeldx8tl.dll", "DX8t"), offered("QELGL.dll", "oglr"),
-};
-
-namespace {
-
 constexpr std::uint32_t kSoftware = makeTag("soft");
 constexpr std::uint32_t kRendererPopup = makeTag("rend");
 constexpr std::uint32_t kCardPopup = makeTag("card");
@@ -233,8 +218,8 @@ struct SResolution {
     int height;
 };
 constexpr SResolution kResolutions[] = {
-    {makeTag("r640"), 640, 480},   {makeTag("r800"), 800, 600},    {makeTag("r832"), 832, 632},
-    {makeTag("1024"), 1024, 768},  {makeTag("1152"), 1152, 864},   {makeTag("1280"), 1280, 1024},
+    {makeTag("r640"), 640, 480},   {makeTag("r800"), 800, 600},  {makeTag("r832"), 832, 632},
+    {makeTag("1024"), 1024, 768},  {makeTag("1152"), 1152, 864}, {makeTag("1280"), 1280, 1024},
     {makeTag("1600"), 1600, 1200},
 };
 
@@ -307,7 +292,7 @@ void setPopupValue(CContainer& window, std::uint32_t id, int value) {
     if (!popup->getMenu()->getItemText(value, true, nullptr, 0)) popup->selectedId = value;
 }
 
-// The text budget of the large 16-bit textures follows the AGP switch; a mode that has none
+// The texture budget of the large 16-bit textures follows the AGP switch; a mode that has none
 // of its own starts from the common one.
 void updateTextureBudget() {
     constexpr const char* kFile = ".\\system\\render.ini";
@@ -364,7 +349,19 @@ void setSettingsVideoMode(bool bind) {
     if (situation) situation->displayModeChanged();
 }
 
+SRendererInfo offered(const char* library, const char* tag) {
+    SRendererInfo entry;
+    entry.library = library;
+    entry.tag = makeTag(tag);
+    return entry;
+}
+
 }  // namespace
+
+SRendererInfo rendererTable[kRendererCount] = {
+    offered(nullptr, "soft"),      offered("qeldx7.dll", "DX7 "),   offered("qeldx7tl.dll", "DX7t"),
+    offered("qeldx8.dll", "DX8 "), offered("qeldx8tl.dll", "DX8t"), offered("QELGL.dll", "oglr"),
+};
 
 SRendererInfo* findRenderer(std::uint32_t tag) {
     for (SRendererInfo& entry : rendererTable)

@@ -184,7 +184,8 @@ TEST_F(GraphicsOptionsTest, TheGraphicsOptionsCloseWithOkOrQuit) {
 
 TEST_F(GraphicsOptionsTest, TheLanguagePopupOffersTheAvailableLanguagesAndAChoiceReopensInIt) {
     std::filesystem::create_directories("data");
-    std::ofstream("data/de.msg", std::ios::binary) << "Messages\n0\nDouble-byte\n0\nFont\n\"Arial\"\n\"Quit\", \"Beenden\"\n";
+    std::ofstream("data/de.msg", std::ios::binary)
+        << "Messages\n0\nDouble-byte\n0\nFont\n\"Arial\"\n\"Quit\", \"Beenden\"\n";
     std::ofstream("data/Languages.dat", std::ios::binary)
         << "<bgno>\n<info>\n<bgno>\n<name>\nEnglish\n<id  >\nENG\n<msgf>\n\n<endo>\n"
            "<info>\n<bgno>\n<name>\nFrancais\n<id  >\nFRA\n<msgf>\ndata\\missing.msg\n<endo>\n"
@@ -196,7 +197,8 @@ TEST_F(GraphicsOptionsTest, TheLanguagePopupOffersTheAvailableLanguagesAndAChoic
     char text[64] = {};
     EXPECT_EQ(popup->getSelection(text, sizeof text), 1);
     EXPECT_STREQ(text, "English");
-    EXPECT_FALSE(popup->getMenu()->getItemText(2, false, text, sizeof text)) << "a language without its file is not offered";
+    EXPECT_FALSE(popup->getMenu()->getItemText(2, false, text, sizeof text))
+        << "a language without its file is not offered";
     EXPECT_FALSE(window.closed);
     popup->setValue(3);
     EXPECT_TRUE(window.languageChanged) << "the shell builds the window again in the new language";
@@ -282,7 +284,8 @@ TEST_F(GraphicsOptionsTest, OkWritesTheChosenRendererIntoTheSettings) {
     FakeScreen screen;
     SavingWorld world;
     const ScopedSeam<CWindowsWorld> installed(setWindowsWorld, &world);
-    for (const Case& c : {Case{"soft", 0, "qeldx8tl.dll"}, Case{"DX8 ", 1, "qeldx8.dll"}, Case{"DX7 ", 1, "qeldx7.dll"}}) {
+    for (const Case& c :
+         {Case{"soft", 0, "qeldx8tl.dll"}, Case{"DX8 ", 1, "qeldx8.dll"}, Case{"DX7 ", 1, "qeldx7.dll"}}) {
         useDirect3D = 1;
         std::snprintf(rendererDLLPath, sizeof rendererDLLPath, "qeldx8tl.dll");
         CUIGraphics window;
