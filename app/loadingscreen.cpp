@@ -8,6 +8,7 @@
 #include "support/stringsb.h"
 #include "support/translate.h"
 #include "ui/toolkit/uifonts.h"
+#include "ui/windows/shellwindows.h"
 #include "ui/windows/versiontext.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"

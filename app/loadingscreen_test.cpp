@@ -9,6 +9,7 @@
 #include "engine/packedbitmap.h"
 #include "engine/testing/draw_state.h"
 #include "ui/toolkit/uifonts.h"
+#include "ui/windows/shellwindows.h"
 #include "wincore/testing/window_state.h"
 #include "wincore/winmain.h"
 

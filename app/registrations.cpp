@@ -214,6 +214,7 @@
 #include "ui/windows/datetime.h"
 #include "ui/windows/logbookchooser.h"
 #include "ui/windows/metarimport.h"
+#include "ui/windows/shellwindows.h"
 #include "ui/windows/situationfiles.h"
 #include "ui/windows/teleport.h"
 #include "ui/windows/zylnow.h"

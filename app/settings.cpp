@@ -163,11 +163,9 @@ int useOSMenus = 0;
 int allowHiddenMenubar = 1;
 int minimizeFPChecklist = 0;
 int minimizeNavLog = 0;
-int firstRun = 1;
-int userVRAMSetting = -1;
+// firstRun, userVRAMSetting and askUserForGraphicSettings live with the graphics options.
 // alwaysCreateVehicle lives with the aircraft selection (ui/windows/setupaircraft.h).
 int saveGlobalWeather = 0;
-int askUserForGraphicSettings = 1;
 int showIntroDialog = 0;
 // defaultSearchCountry and defaultSearchState live with the waypoint directory.
 int startupOptions = 0;

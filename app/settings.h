@@ -194,11 +194,10 @@ extern int useOSMenus;
 extern int allowHiddenMenubar;
 extern int minimizeFPChecklist;
 extern int minimizeNavLog;
-extern int firstRun;
-extern int userVRAMSetting;
+// firstRun, userVRAMSetting and askUserForGraphicSettings live with the graphics options
+// (ui/windows/shellwindows.h).
 // alwaysCreateVehicle lives with the aircraft selection (ui/windows/setupaircraft.h).
 extern int saveGlobalWeather;
-extern int askUserForGraphicSettings;
 extern int showIntroDialog;
 // defaultSearchCountry and defaultSearchState live with the waypoint directory
 // (ui/windows/waypointdir.h).

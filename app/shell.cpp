@@ -295,7 +295,8 @@ void runGraphicsDialog() {
             window->idle();
             if (!window->closed) idleStep();
         }
-        const bool again = window->reopen != 0;
+        // A language change closes the window to build it again in the new language.
+        const bool again = window->languageChanged;
         delete window;
         if (!again || quitRequested) return;
     }
@@ -320,7 +321,7 @@ std::uint32_t runIntro() {
         choice = dialog->choice;
         delete dialog;
     }
-    applyGraphicsChoice();
+    applyGraphics();
     remapUIFonts();  // the fonts' own colours at the new depth
     introFlag = 0;
     return choice;
@@ -330,7 +331,7 @@ std::uint32_t runIntro() {
 void runFlight(bool load, bool defaultStart) {
     for (;;) {
         freeLoadingScreen();
-        applyGraphicsChoice();
+        applyGraphics();
         remapUIFonts();
         auto* menuBar = new CUIMenu;
         if (dllManager) dllManager->initGlobalMenus();

@@ -10,10 +10,13 @@
 #include "app/settings.h"
 #include "engine/bitfont.h"
 #include "engine/packedbitmap.h"
+#include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
+#include "engine/testing/renderer_settings.h"
 #include "support/tag.h"
 #include "support/testing/scoped_value.h"
 #include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/menubar.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/shellwindows.h"
@@ -46,9 +49,28 @@ public:
     }
 };
 
+bool recordCards = false;  // the graphics window tells its card list before it answers
+
 class AnsweringGraphics : public CUIGraphics {
 public:
-    void idle() override { graphicsAnswer ? ok() : quit(); }
+    void idle() override {
+        if (recordCards) {
+            std::string cards = "cards";
+            CComponentMenu* menu = dynamic_cast<CPBGPopupMenu&>(*findById(makeTag("card"))).getMenu();
+            for (int i = 0; i < menu->itemCount(); ++i) {
+                char text[kRendererTextSize] = {};
+                if (menu->getItemText(i, false, text, sizeof text)) cards += std::string(" ") + text;
+            }
+            events.push_back(cards);
+        }
+        if (!graphicsAnswer) {
+            quit();
+            return;
+        }
+        // The software frame buffer, chosen as a click would.
+        if (recordCards) dynamic_cast<CPBGPopupMenu&>(*findById(makeTag("rend"))).setValue(makeTag("soft"));
+        ok();
+    }
 };
 
 void record(const char* what) {
@@ -152,23 +174,39 @@ struct GraphicsCase {
 
 class GraphicsAtStart : public ShellTest, public ::testing::WithParamInterface<GraphicsCase> {};
 
+// The settings name the transforming renderer: the window lists its library's cards, and OK
+// with the software frame buffer chosen starts the flight without it.
 TEST_P(GraphicsAtStart, QuitEndsTheProgramAndOkStartsTheDefaultFlight) {
+    const ScopedRendererSettings renderer{1, 0, 1, 1, 0};
+    std::snprintf(rendererDLLPath, sizeof rendererDLLPath, "qeldx8tl.dll");
+    const ScopedValue<SRendererInfo[kRendererCount]> cards{rendererTable};
+    const ScopedValue<SGraphicsChoice> choice{graphicsChoice};
+    const ScopedValue<int> memory{userVRAMSetting};
+    const ScopedValue<bool> listing{recordCards, true};
+    static int window;  // the library keeps it while it lists its cards and draws nothing into it
+    const RendererProbeWindow previousWindow = setRendererProbeWindow([]() -> void* { return &window; });
     askUserForGraphicSettings = 1;
     showIntroDialog = 0;
+    firstRun = 0;
     graphicsAnswer = GetParam().answer;
     runShell();
+    setRendererProbeWindow(previousWindow);
     EXPECT_EQ(events, GetParam().expected);
     EXPECT_EQ(quitRequested, 1);
     EXPECT_EQ(graphicsAccepted, 0) << "the choice was applied";
+    EXPECT_EQ(useDirect3D, GetParam().answer ? 0 : 1);
+    EXPECT_STREQ(rendererDLLPath, "qeldx8tl.dll");
+    EXPECT_EQ(rendererLoaded, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, GraphicsAtStart,
-                         ::testing::Values(GraphicsCase{"quit", 0, {"choice gchg", "graphics", "leaving"}},
-                                           GraphicsCase{"ok",
-                                                        1,
-                                                        {"choice gchg", "graphics", "choice defa", "flight", "frame",
-                                                         "endFlight", "leaving"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shell, GraphicsAtStart,
+    ::testing::Values(GraphicsCase{"quit", 0, {"choice gchg", "graphics", "cards OpenGL", "leaving"}},
+                      GraphicsCase{"ok",
+                                   1,
+                                   {"choice gchg", "graphics", "cards OpenGL", "choice defa", "flight", "frame",
+                                    "endFlight", "leaving"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, AltAtStartAsksForTheGraphicsOptions) {
     askUserForGraphicSettings = 0;

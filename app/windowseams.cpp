@@ -107,6 +107,7 @@ public:
     void setMetarInterval(int minutes) override { CZylNetwork::setMetarInterval(minutes); }
     float secondsToNextMetar() override { return CZylNetwork::secondsToNextMetar(); }
     bool isMetarAvailable() override { return CZylNetwork::isMetarAvailable(); }
+    void saveGlobalSettings() override { ::saveGlobalSettings(); }
 };
 
 CProgramDisplayServices displayServicesOfProgram;

@@ -70,7 +70,7 @@ bool startFlightInWindow(CFlightBenchDesktop& services) {
     setFrameServices(&services);
     // As the shell begins a flight: the settings' video mode (1024 x 768), the menu bar.
     freeLoadingScreen();
-    applyGraphicsChoice();
+    applyGraphics();
     auto* menuBar = new CUIMenu;
     startQuickFlight(false);
     menuBar->show(1);

@@ -1,8 +1,9 @@
 // What the program's windows ask of the rest of the program: the flight plan's start, the
 // private chats, the waypoint detail window, the screen a movie's picture goes to, the
-// vehicles' network ids and the client's METAR download. The program fills it; until then
-// nothing starts or opens, a waypoint for its detail window is deleted, no picture is drawn,
-// every vehicle has network id 0 and the download knows no server.
+// vehicles' network ids, the client's METAR download and the settings file's write. The program
+// fills it; until then nothing starts or opens, a waypoint for its detail window is deleted, no
+// picture is drawn, every vehicle has network id 0, the download knows no server and nothing is
+// written.
 #pragma once
 #include <cstdint>
 
@@ -40,6 +41,9 @@ public:
     virtual void setMetarInterval(int minutes) { (void)minutes; }
     virtual float secondsToNextMetar() { return -1.0f; }  // negative while automatic download is off
     virtual bool isMetarAvailable() { return false; }
+
+    // Writes the global settings file (the graphics options after their choice is applied).
+    virtual void saveGlobalSettings() {}
 };
 
 // Returns the previous world; null puts the silent one back.
