@@ -205,9 +205,9 @@
 #include "ui/windows/welcome.h"
 #include "ui/toolkit/invisiblebutton.h"
 #include "ui/windows/curwaypoint.h"
+#include "ui/windows/shellwindows.h"
 #include "ui/windows/datetime.h"
 #include "ui/windows/logbookchooser.h"
-#include "ui/windows/shellwindows.h"
 #include "ui/windows/situationfiles.h"
 #include "ui/windows/zylnow.h"
 
