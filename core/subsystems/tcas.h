@@ -68,7 +68,14 @@ public:
     void insertByTau(CIntruderInfo* info);
     void assignAlertClasses();
     void clearIntruders();
-    void setComfortZoneMiles(double miles) { comfortZone = static_cast<std::int32_t>(miles * kFeetPerNauticalMile); }
+    // A zone from a file that no foot count holds (or no number) is held to the counts there are.
+    void setComfortZoneMiles(double miles) {
+        const double feet = miles * kFeetPerNauticalMile;
+        comfortZone = !(feet == feet) ? 0
+                      : feet >= 2147483647.0 ? INT32_MAX
+                      : feet <= -2147483648.0 ? INT32_MIN
+                      : static_cast<std::int32_t>(feet);
+    }
     float comfortZoneMiles() const { return static_cast<float>(comfortZone / kFeetPerNauticalMile); }
 
     CSimulatedObject* airVehicle = nullptr;  // the owner, set when connecting

@@ -169,6 +169,19 @@ TEST_F(TCASTest, AnswersSettingsAndEachIntruderByItsIndex) {
     EXPECT_EQ(panel.receiveMessage(kMessageGetData, other.group, other), 0);
 }
 
+// A zone from a file that no foot count holds stops at the counts there are.
+TEST_F(TCASTest, AZoneBeyondEveryFootCountIsHeldToTheLargest) {
+    const struct {
+        const char* text;
+        std::int32_t feet;
+    } zones[] = {{"4e22", INT32_MAX}, {"-4e22", INT32_MIN}, {"353437", 2147483212}};
+    for (const auto& z : zones) {
+        CTCASPanel read;
+        readText(read, std::string("<bgno>\n<zone>\n") + z.text + "\n<endo>\n");
+        EXPECT_EQ(read.comfortZone, z.feet) << z.text;
+    }
+}
+
 TEST_F(TCASTest, ZoneSurvivesASaveAsARealAndTheCopyKeepsTheTraffic) {
     const struct {
         const char* text;

@@ -19,6 +19,7 @@
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/winmain.h"
 #include "core/models/testing/camera_services.h"
+#include "wincore/clock.h"
 
 namespace {
 
@@ -68,6 +69,13 @@ protected:
         };
         previousServices_ = useExteriorCameraServices(seen);
         clock_.advance(100.0);  // well past the clock's start
+        // The process's tick count goes on from earlier tests and wraps: the reading is kept well
+        // clear of 0 either way round, so that a timer never fired is due at once.
+        const auto nearZero = [] {
+            const std::uint32_t now = readTicks();
+            return now < 100u * kTicksPerSecond || now > 0u - 100u * kTicksPerSecond;
+        };
+        while (nearZero()) clock_.advance(100.0);
     }
     void TearDown() override {
         useExteriorCameraServices(previousServices_);
