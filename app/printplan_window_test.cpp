@@ -1,8 +1,7 @@
 // The printed flight plan in the program's real window: Control+P on the default flight, with no
 // print server to take it, writes the trainer's plan as "zylplan0001.pdf" in the program folder.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>

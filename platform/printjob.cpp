@@ -13,7 +13,8 @@ bool printPdfOnDefaultPrinter(const char* title, std::string_view pdf) {
         if (cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &job, title, 0, nullptr) == IPP_STATUS_OK && job > 0 &&
             cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, job, title, CUPS_FORMAT_PDF, 0, nullptr, 1) ==
                 HTTP_STATUS_CONTINUE) {
-            const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data(), pdf.size()) == HTTP_STATUS_CONTINUE;
+            const bool written =
+                cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data(), pdf.size()) == HTTP_STATUS_CONTINUE;
             sent = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info) == IPP_STATUS_OK && written;
             if (!written) cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, job);
         }

@@ -137,9 +137,9 @@ public:
         line(planFormatted("\tEmpty Weight:\t%d", truncated(equipment.emptyWeight)));
         line(planFormatted("\tPassengers\\Cargo:\t%d", truncated(equipment.loadWeight)));
         line(planFormatted("\tFuel Weight:\t%d (%d gals.)", truncated(equipment.fuelWeight),
-                       truncated(equipment.fuelGallons)));
+                           truncated(equipment.fuelGallons)));
         line(planFormatted("\tRamp Weight:\t%d",
-                       truncated(equipment.emptyWeight + equipment.loadWeight + equipment.fuelWeight)));
+                           truncated(equipment.emptyWeight + equipment.loadWeight + equipment.fuelWeight)));
         line("");
         if (const auto* first = dynamic_cast<const CFPAirportWaypoint*>(plan.getFirstWaypoint()))
             printEnd("DEPARTURE:", *first, first->departureTime);
@@ -176,8 +176,8 @@ public:
         select(kPlanBoldFont);
         rule(y);
         textOut(margin_, y + 3.0, planFormatted("\t\t\t\t\t\tELEV. %d FT.", recordInt(airport.airportRecord, 109)));
-        const double h = textOut(margin_, y + 3.0,
-                                 planFormatted("%s (%s)", airportIdentifier(airport).c_str(), airport.getName().text()));
+        const double h = textOut(
+            margin_, y + 3.0, planFormatted("%s (%s)", airportIdentifier(airport).c_str(), airport.getName().text()));
         y += h + 6.0;
         rule(y);
         y += 2.0;
@@ -187,7 +187,9 @@ public:
         const std::vector<SPrintComm> comms = airports_.comms(key);
         const double lineHeight = fontHeight(kPlanNormalFont);
         // A block taller than the page is cut at its end: rows below it are left out.
-        const auto fitsOnPage = [&](std::size_t row) { return y + lineHeight * static_cast<double>(row + 1) <= height_; };
+        const auto fitsOnPage = [&](std::size_t row) {
+            return y + lineHeight * static_cast<double>(row + 1) <= height_;
+        };
         for (std::size_t i = 0; i < runways.size() && fitsOnPage(i); ++i) {
             const SPrintRunway& runway = runways[i];
             const double at = y + lineHeight * static_cast<double>(i);
@@ -210,12 +212,14 @@ public:
         const double column = width_ / 9.0;
         setEvenStops(9, column);
         select(kPlanNormalFont);
-        const std::string speed = waypoint.speed >= 0.0
-                                      ? planFormatted("%d", static_cast<int>(waypoint.speed / kPlanFeetPerSecondPerKnot))
-                                      : std::string("N\\A");
+        const std::string speed =
+            waypoint.speed >= 0.0 ? planFormatted("%d", static_cast<int>(waypoint.speed / kPlanFeetPerSecondPerKnot))
+                                  : std::string("N\\A");
         textOut(margin_, y, "\t\t\t\t\t\t\t" + speed);
         int heading = 0;
-        if (next) heading = static_cast<int>(waypoint.toMagnetic(static_cast<float>(waypoint.position.courseTo(next->position))));
+        if (next)
+            heading =
+                static_cast<int>(waypoint.toMagnetic(static_cast<float>(waypoint.position.courseTo(next->position))));
         textOut(margin_, y, planFormatted("\t\t\t\t\t\t%d\xB0", heading));
         textOut(margin_, y, "\t\t\t\t\t" + altitudeText(waypoint.altitude));
         textOut(margin_, y, planFormatted("\t\t\t\t%02d:%02d", waypoint.legTime.hours, waypoint.legTime.minutes));
@@ -276,9 +280,7 @@ private:
         line("");
     }
 
-    void line(const std::string& text) {
-        y += textOut(margin_, y, text);
-    }
+    void line(const std::string& text) { y += textOut(margin_, y, text); }
 
     void setEvenStops(int count, double spacing) {
         stops_.clear();
@@ -364,8 +366,7 @@ bool planIsAirport(const CFPWaypoint* waypoint) { return dynamic_cast<const CFPA
 
 // Prints the waypoints from `index` on while they fit on the page; false when the plan is done.
 // A waypoint that does not fit even on a fresh page is printed there, cut at the page's end.
-bool planPrintWaypoints(CFlightPlanPage& page, const std::vector<const CFPWaypoint*>& waypoints,
-                    std::size_t& index) {
+bool planPrintWaypoints(CFlightPlanPage& page, const std::vector<const CFPWaypoint*>& waypoints, std::size_t& index) {
     bool printedOne = false;
     while (index < waypoints.size()) {
         const CFPWaypoint* current = waypoints[index];
@@ -418,7 +419,8 @@ public:
         std::vector<SPrintRunway> out;
         CDatabase database("runway", "runway", 0, makeTag("rnwy"), nullptr, 0);
         if (!database.isOpen() || airportKey.empty()) return out;
-        SRunwayRecordArray records(database, database.search(airportKey.c_str(), static_cast<int>(airportKey.size()), 0));
+        SRunwayRecordArray records(database,
+                                   database.search(airportKey.c_str(), static_cast<int>(airportKey.size()), 0));
         for (std::int32_t i = 0; i < records.count(); ++i) {
             const SRunwayShape shape = SRunwayShape::fromRecord(records.at(i));
             SPrintRunway runway{shape.end1.text(), shape.end2.text(), recordInt(records.at(i), 24),

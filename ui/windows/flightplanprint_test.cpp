@@ -29,7 +29,9 @@ struct SPrintedWord {
     std::string text;
 };
 
-void printPutText(unsigned char* record, int offset, const char* text) { std::memcpy(record + offset, text, std::strlen(text)); }
+void printPutText(unsigned char* record, int offset, const char* text) {
+    std::memcpy(record + offset, text, std::strlen(text));
+}
 void printPutInt(unsigned char* record, int offset, std::int32_t value) { std::memcpy(record + offset, &value, 4); }
 void printPutDouble(unsigned char* record, int offset, double value) { std::memcpy(record + offset, &value, 8); }
 
@@ -99,8 +101,8 @@ protected:
             }
             std::string text = (*it)[3];
             for (std::size_t p; (p = text.find("&amp;")) != std::string::npos;) text.replace(p, 5, "&");
-            words.push_back({page, (std::stod((*it)[1]) - 18.0) * 300.0 / 72.0,
-                             (std::stod((*it)[2]) - 18.0) * 300.0 / 72.0, text});
+            words.push_back(
+                {page, (std::stod((*it)[1]) - 18.0) * 300.0 / 72.0, (std::stod((*it)[2]) - 18.0) * 300.0 / 72.0, text});
         }
         return words;
     }
@@ -185,8 +187,8 @@ TEST_F(PrintoutTest, TheFirstPageSumsTheWeightsAndTheLegRowsPrintEachValueUnderI
         const char* heading;
         const char* value;
         int stop;
-    } columns[] = {{"WAYPOINT", "ABC", 0},   {"FREQ", "113.90", 2}, {"LEG", "2.5", 3},         {"TIME", "01:07", 4},
-                   {"ALT", "FL185", 5},      {"MAG", "175\xC2\xB0", 6}, {"SPEED", "100", 7}};
+    } columns[] = {{"WAYPOINT", "ABC", 0}, {"FREQ", "113.90", 2},     {"LEG", "2.5", 3},  {"TIME", "01:07", 4},
+                   {"ALT", "FL185", 5},    {"MAG", "175\xC2\xB0", 6}, {"SPEED", "100", 7}};
     for (const auto& c : columns) {
         const SPrintedWord* heading = find(words, c.heading);
         const SPrintedWord* value = find(words, c.value);
@@ -199,7 +201,8 @@ TEST_F(PrintoutTest, TheFirstPageSumsTheWeightsAndTheLegRowsPrintEachValueUnderI
 TEST_F(PrintoutTest, AnAirportListsRunwaysAndFrequenciesSideBySide) {
     plan.waypoints.append(printAirport("KXYZ001", "KXYZ", "XYZ", "Home Field", 420));
     plan.waypoints.append(printUserPoint("NEXT"));
-    airports.runwaysOf["KXYZ001"] = {{"09", "27", 5000, 100, 110.3}, {"18", "36", 3200, 75, 0.0}, {"04", "22", 2800, 60, 0.0}};
+    airports.runwaysOf["KXYZ001"] = {
+        {"09", "27", 5000, 100, 110.3}, {"18", "36", 3200, 75, 0.0}, {"04", "22", 2800, 60, 0.0}};
     airports.commsOf["KXYZ001"] = printNumberedComms("TWR", 7);
 
     const std::vector<SPrintedWord> words = printedWords();
