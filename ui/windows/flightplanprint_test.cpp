@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/navdb/dbwriter.h"
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
+#include "core/navdb/testing/navdb_fixture.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -258,6 +260,61 @@ TEST_F(PrintoutTest, AWaypointThatDoesNotFitStartsTheNextPageUnderTheTitle) {
     for (const SPrintedWord& w : words) EXPECT_LT(w.y, 3150.0) << w.text;
     EXPECT_EQ(find(words, "LAST")->page, 4);
     EXPECT_EQ(lineOf(words, *find(words, "Zylvane", 4)), "Zylvane Flight Plan 4");
+}
+
+using PrintAirportDatabaseTest = NavDBTest;
+
+// The localizer of a runway is the first record flagged 0x40 of its first end, else of its second.
+TEST_F(PrintAirportDatabaseTest, RunwaysCarryTheirLocalizerAndCommsTheirFirstFrequency) {
+    const SDBSchema& runway = runwaySchema();
+    const auto runwayRecord = [&](const char* key, const char* end1, const char* end2, int length, int width) {
+        DBRecord r = recordWith(runway, {{"rkey", key}, {"rapt", "KXYZ"}, {"beid", end1}, {"reid", end2}});
+        setRecordInt(runway, r, "rlen", length);
+        setRecordInt(runway, r, "rwid", width);
+        return r;
+    };
+    writeDb(runway, {runwayRecord("R1", "06", "24", 7200, 150), runwayRecord("R2", "15", "33", 4600, 100),
+                     runwayRecord("R3", "10", "28", 3000, 75)});
+    const SDBSchema& ils = ilsSchema();
+    const auto ilsRecord = [&](const char* key, const char* end, int type, double mhz) {
+        DBRecord r = recordWith(ils, {{"ikey", key}, {"iapt", "KXYZ"}, {"irwy", end}});
+        setRecordInt(ils, r, "ityp", type);
+        setRecordDouble(ils, r, "ifrq", mhz);
+        return r;
+    };
+    writeDb(ils, {ilsRecord("I1", "06", 0x10, 108.1), ilsRecord("I2", "24", 0x40, 110.3),
+                  ilsRecord("I3", "15", 0x41, 109.5), ilsRecord("I4", "33", 0x40, 111.1)});
+    const SDBSchema& comm = commSchema();
+    const auto commRecord = [&](const char* key, const char* name, double mhz) {
+        DBRecord r = recordWith(comm, {{"ckey", key}, {"capt", "KXYZ"}, {"cnam", name}});
+        setRecordDouble(comm, r, "cfq1", mhz);
+        return r;
+    };
+    writeDb(comm, {commRecord("C1", "TOWER", 118.3), commRecord("C2", "GROUND", 121.9)});
+
+    std::vector<SPrintRunway> runways = navigationDatabaseAirports().runways("KXYZ");
+    std::sort(runways.begin(), runways.end(), [](const auto& a, const auto& b) { return a.end1 < b.end1; });
+    ASSERT_EQ(runways.size(), 3u);
+    const struct {
+        const char* end1;
+        const char* end2;
+        int length, width;
+        double ils;
+    } expected[] = {{"06", "24", 7200, 150, 110.3}, {"10", "28", 3000, 75, 0.0}, {"15", "33", 4600, 100, 109.5}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(runways[i].end1, expected[i].end1);
+        EXPECT_EQ(runways[i].end2, expected[i].end2);
+        EXPECT_EQ(runways[i].length, expected[i].length) << i;
+        EXPECT_EQ(runways[i].width, expected[i].width) << i;
+        EXPECT_NEAR(runways[i].ilsMHz, expected[i].ils, 1e-9) << i;
+    }
+    std::vector<SPrintComm> comms = navigationDatabaseAirports().comms("KXYZ");
+    std::sort(comms.begin(), comms.end(), [](const auto& a, const auto& b) { return a.mhz < b.mhz; });
+    ASSERT_EQ(comms.size(), 2u);
+    EXPECT_EQ(comms[0].name.substr(0, 5), "TOWER");
+    EXPECT_NEAR(comms[0].mhz, 118.3, 1e-9);
+    EXPECT_EQ(comms[1].name.substr(0, 6), "GROUND");
+    EXPECT_TRUE(navigationDatabaseAirports().runways("NONE").empty());
 }
 
 }  // namespace
