@@ -23,6 +23,7 @@
 #include "ui/windows/checklistwindow.h"
 #include "ui/windows/debugwindows.h"
 #include "ui/windows/flightplanner.h"
+#include "ui/windows/flightplanprint.h"
 #include "ui/windows/mainwindow.h"
 #include "ui/windows/mapwindow.h"
 #include "ui/windows/movies.h"
@@ -80,6 +81,8 @@ public:
         else
             startMovieCapture(kMovieCaptureFile, movieSizeX, movieSizeY, movieFPS);
     }
+    // The user vehicle's plan to the default printer, else to "zylplan%04d.pdf".
+    void printFlightPlan(CWorldObject* user) override { ::printFlightPlan(user); }
 };
 
 // The windows start the planner's flight plan, open the chat and detail windows, draw movies
