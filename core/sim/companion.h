@@ -10,89 +10,90 @@
 
 class CQelTime;
 
-// Every record starts with its own size and is zeroed before it is filled or handed over.
+// Every record starts with its own size and is zeroed before it is filled or handed over; they
+// are plain records (no initialisers), so a whole one, padding and all, is cleared with memset.
 struct SCompanionState {
-    std::int32_t size = 0;
-    std::uint8_t valid = 0;       // a user vehicle exists and a frame runs
-    std::uint8_t notSlewing = 0;
-    std::uint8_t pad0[2] = {};
-    double latitude = 0.0;        // arc-seconds
-    double longitude = 0.0;       // arc-seconds
-    double altitude = 0.0;        // centre of gravity, ft
-    double heightAboveGround = 0.0;
-    double pitch = 0.0;           // degrees
-    double bank = 0.0;
-    double trueHeading = 0.0;
-    double magneticHeading = 0.0;  // 0 to 360
-    double magneticVariation = 0.0;
-    double airDensity = 0.0;
-    double airPressure = 0.0;
-    double forwardAirspeed = 0.0;  // knots
-    double groundSpeed = 0.0;      // knots
-    double verticalSpeed = 0.0;    // ft/min
-    double totalWeight = 0.0;      // lb
-    double groundHeight = 0.0;     // ft
-    std::int32_t groundType = 0;
-    std::int32_t pad1 = 0;
-    double windSpeed = 0.0;        // knots
-    double windDirection = 0.0;    // degrees
-    double headwind = 0.0;         // the forward wind component, negated, knots
-    double forwardWind = 0.0;      // knots
-    double outsideTemperature = 0.0;  // °F
-    double staticPressure = 0.0;      // inches of mercury
-    double totalTemperature = 0.0;    // °F
-    std::uint8_t month = 0;  // from 0
-    std::uint8_t day = 0;    // from 0
-    std::int16_t year = 0;
-    std::uint8_t hour = 0;
-    std::uint8_t minute = 0;
-    std::uint8_t second = 0;
-    std::uint8_t pad2 = 0;
+    std::int32_t size;
+    std::uint8_t valid;  // a user vehicle exists and a frame runs
+    std::uint8_t notSlewing;
+    std::uint8_t pad0[2];
+    double latitude;   // arc-seconds
+    double longitude;  // arc-seconds
+    double altitude;   // centre of gravity, ft
+    double heightAboveGround;
+    double pitch;  // degrees
+    double bank;
+    double trueHeading;
+    double magneticHeading;  // 0 to 360
+    double magneticVariation;
+    double airDensity;
+    double airPressure;
+    double forwardAirspeed;  // knots
+    double groundSpeed;      // knots
+    double verticalSpeed;    // ft/min
+    double totalWeight;      // lb
+    double groundHeight;     // ft
+    std::int32_t groundType;
+    std::int32_t pad1;
+    double windSpeed;           // knots
+    double windDirection;       // degrees
+    double headwind;            // the forward wind component, negated, knots
+    double forwardWind;         // knots
+    double outsideTemperature;  // °F
+    double staticPressure;      // inches of mercury
+    double totalTemperature;    // °F
+    std::uint8_t month;         // from 0
+    std::uint8_t day;           // from 0
+    std::int16_t year;
+    std::uint8_t hour;
+    std::uint8_t minute;
+    std::uint8_t second;
+    std::uint8_t pad2;
 };
 
 struct SCompanionCloudLayer {
-    std::int32_t present = 0;
-    std::int32_t base = 0;  // ft above ground
-    std::int32_t cover = 0;
-    std::int32_t reserved = 0;
+    std::int32_t present;
+    std::int32_t base;  // ft above ground
+    std::int32_t cover;
+    std::int32_t reserved;
 };
 
 struct SCompanionWeather {
-    std::int32_t size = 0;
-    std::int32_t valid = 0;
-    double visibility = 0.0;
-    std::int32_t surfaceTemperature = 0;  // °C
-    std::int32_t dewPoint = 0;            // °C
-    double altimeter = 0.0;               // inches of mercury
-    std::int32_t windSpeed = 0;           // knots
-    std::int32_t gustSpeed = 0;           // knots
-    std::int32_t windHeading = 0;         // degrees
-    std::uint8_t windFluctuates = 0;
-    std::uint8_t pad0[3] = {};
-    std::int32_t intensity = 0;
-    std::int32_t phenomena = 0;
+    std::int32_t size;
+    std::int32_t valid;
+    double visibility;
+    std::int32_t surfaceTemperature;  // °C
+    std::int32_t dewPoint;            // °C
+    double altimeter;                 // inches of mercury
+    std::int32_t windSpeed;           // knots
+    std::int32_t gustSpeed;           // knots
+    std::int32_t windHeading;         // degrees
+    std::uint8_t windFluctuates;
+    std::uint8_t pad0[3];
+    std::int32_t intensity;
+    std::int32_t phenomena;
     SCompanionCloudLayer clouds[3];
 };
 
 struct SCompanionTime {
-    std::int32_t size = 0;
-    std::int32_t valid = 0;
-    std::int8_t month = 0;  // from 1
-    std::int8_t day = 0;    // from 1
-    std::int16_t year = 0;
-    std::int8_t hour = 0;
-    std::int8_t minute = 0;
-    std::int8_t second = 0;
-    std::int8_t pad0 = 0;
+    std::int32_t size;
+    std::int32_t valid;
+    std::int8_t month;  // from 1
+    std::int8_t day;    // from 1
+    std::int16_t year;
+    std::int8_t hour;
+    std::int8_t minute;
+    std::int8_t second;
+    std::int8_t pad0;
 };
 
 struct SCompanionChat {
     static constexpr std::uint8_t kSent = 2;       // a line the program sends
     static constexpr std::uint8_t kDelivered = 1;  // a line the library delivers
     static constexpr std::size_t kMaxSentText = 255;
-    std::int32_t size = 0;
-    std::uint8_t kind = 0;
-    char text[515] = {};
+    std::int32_t size;
+    std::uint8_t kind;
+    char text[515];
 };
 
 static_assert(sizeof(SCompanionState) == 208 && offsetof(SCompanionState, latitude) == 8 &&

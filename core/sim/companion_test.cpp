@@ -49,7 +49,7 @@ protected:
     }
     int stateCount() { return control<int (*)()>("FixtureStateCount")(); }
     SCompanionState lastState() {
-        SCompanionState state;
+        SCompanionState state{};
         control<void (*)(SCompanionState*)>("FixtureLastState")(&state);
         return state;
     }
@@ -89,6 +89,7 @@ TEST_F(CompanionTest, TheStateGoesOutOnItsIntervalAndIsInvalidBeforeAFrame) {
     EXPECT_EQ(state.size, 208);
     EXPECT_EQ(state.valid, 0);
     SCompanionState empty;
+    std::memset(&empty, 0, sizeof empty);
     empty.size = 208;
     EXPECT_EQ(std::memcmp(&state, &empty, sizeof state), 0);
 }

@@ -235,8 +235,12 @@ TEST(VehicleHistory, TheHourMetersCarryOverBetweenFlights) {
         std::string tags;
         for (const auto& [at, tag] : found) tags += (tags.empty() ? "" : " ") + tag;
         EXPECT_EQ(tags, c.lines) << text;
-        if (c.hobbs) EXPECT_NE(text.find("<HOBS> ---- Hobbs Meter ----"), std::string::npos) << text;
-        if (c.tach) EXPECT_NE(text.find("<TAKT> ---- Tach Timer ----"), std::string::npos) << text;
+        if (c.hobbs) {
+            EXPECT_NE(text.find("<HOBS> ---- Hobbs Meter ----"), std::string::npos) << text;
+        }
+        if (c.tach) {
+            EXPECT_NE(text.find("<TAKT> ---- Tach Timer ----"), std::string::npos) << text;
+        }
 
         CVehicle next("plan");
         next.setGestalt(gestalt::user);
