@@ -7,6 +7,7 @@
 #include "core/radio/vehicleradios.h"
 #include "core/sim/displayservices.h"
 #include "core/sim/situationkeys.h"
+#include "core/sim/vehicle.h"
 #include "core/terrain/globedraw.h"
 #include "core/net/network.h"
 #include "core/sim/worldobject.h"
@@ -65,6 +66,10 @@ public:
     void tuneAtc(CVehicle* vehicle) override {
         CRadio* radio = findRadioByKind(vehicle, radiokind::kCom, 1);
         if (atcManager && radio) atcManager->openTuneToATC(radio, 1);
+    }
+    // The cargo door key.
+    void pulseCargoDoor(CVehicle* vehicle) override {
+        if (vehicle) vehicle->cargoDoorPulse();
     }
     // The recording goes to "zylmovie.mov" in the program folder, at the Graphics settings'
     // size and rate.

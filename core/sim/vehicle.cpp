@@ -246,8 +246,13 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
     switch (tag) {
         case makeTag("HOBS"):
         case makeTag("TAKT"): {
-            double value = 0.0;  // the hour meters come with the history
+            // The hour meters come with the history, after the systems that hold them.
+            double value = 0.0;
             stream.readDouble(value);
+            if (tag == makeTag("HOBS"))
+                setHobbs(value);
+            else
+                setTach(value);
             return kHandled;
         }
         case makeTag("_NFO"): {

@@ -22,6 +22,7 @@ class CBlackBoxEntry;
 class CBlackBoxRecorder;
 class CDebugTextTarget;
 class CStream;
+class CSubsystem;
 class CVehicleCockpit;
 class CVehicleInfo;
 class CVehicleLightManager;
@@ -318,10 +319,21 @@ public:
     // ".PTH" and ".BBR" names play through the recorder; an empty name resets it.
     virtual void setPathFile(const char* name);
     const StringSB& getPathFileName() const { return pathFile_; }
-    // The debug graph's list of at most five points.
+    // The debug graph's list of at most five points; a sixth is fatal.
     void clearGraph() { graphCount_ = 0; }
     void addListPoint(float x, float y);
     int graphCount() const { return graphCount_; }
+    // The systems' subsystem of that type; null without systems.
+    CSubsystem* findSubsystem(std::uint32_t type) const;
+    // The Hobbs meter ('hobs') and the tach timer ('takt'), in hours: -1 without the meter, and
+    // a set without one changes nothing.
+    virtual void setHobbs(double hours);
+    virtual double getHobbs() const;
+    virtual void setTach(double hours);
+    virtual double getTach() const;
+    // The cargo door's message ('mCgo') is sent as 'setd' with its value, then with the
+    // opposite; it holds its value again afterwards. Nothing without the message.
+    virtual void cargoDoorPulse();
 
     double minimumTurnRadius() const;
     // The largest side of the model's bounding box, feet; 0 without a model.
