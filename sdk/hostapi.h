@@ -33,6 +33,11 @@ void fillRadioEntries(ZylHostEntry* table);
 void fillWindowEntries(ZylHostEntry* table);
 void fillWidgetValueEntries(ZylHostEntry* table);
 void fillWidgetListEntries(ZylHostEntry* table);
+// Entries 29-56, 57-74, 217-229 and 230-242.
+void fillStreamEntries(ZylHostEntry* table);
+void fillSoundEntries(ZylHostEntry* table);
+void fillCameraEntries(ZylHostEntry* table);
+void fillDependentEntries(ZylHostEntry* table);
 
 struct SPosition;
 // The weather record at a position, zeroed first: what entries 186 and 310 answer.
