@@ -85,7 +85,8 @@ void zylHostPanCamera(float pitchRate, float headingRate, std::int32_t decay) {
 }
 
 void zylHostZoomCamera(float factor) {
-    if (CCamera* camera = cameraEntryCamera()) camera->setZoom(static_cast<std::int32_t>(static_cast<double>(factor) * 65535.0));
+    if (CCamera* camera = cameraEntryCamera())
+        camera->setZoom(static_cast<std::int32_t>(static_cast<double>(factor) * 65535.0));
 }
 
 void zylHostNoticeToUser(const char* text, std::int32_t seconds) {
