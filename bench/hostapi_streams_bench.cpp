@@ -40,16 +40,19 @@ void BM_ReadIntThroughEntryOverDirect(benchmark::State& state) {
     SStream record;
     std::memset(&record, 0, sizeof record);
     record.stream = &stream;
+    // The direct reads go through the base class, as every caller of a plug-in's stream does.
+    CStream* direct = &stream;
+    benchmark::DoNotOptimize(direct);
     std::int32_t value = 0;
-    double direct = 0;
+    double directTotal = 0;
     double entry = 0;
     for (auto _ : state) {
-        direct += secondsPerValue(stream, [&] { benchmark::DoNotOptimize(stream.readInt(value)); });
+        directTotal += secondsPerValue(stream, [&] { benchmark::DoNotOptimize(direct->readInt(value)); });
         const double per = secondsPerValue(stream, [&] { benchmark::DoNotOptimize(readInt(&value, &record)); });
         entry += per;
         state.SetIterationTime(per * kValues);
     }
-    state.counters["ratio"] = direct > 0 ? entry / direct : 0;
+    state.counters["ratio"] = directTotal > 0 ? entry / directTotal : 0;
 }
 BENCHMARK(BM_ReadIntThroughEntryOverDirect)->UseManualTime();
 

@@ -57,12 +57,13 @@ CStreamableObject* streamEntryObject(const SDLLObject* record) {
 SPosition streamEntryPosition(const SDLLPosition& p) { return makePosition(p.latitude, p.longitude, p.altitude); }
 
 // A 32-bit value through the stream's reader: 0, and the answer 0, without a stream.
-std::int32_t streamEntryWord(std::int32_t* out, SStream* stream, int (CStream::*read)(std::int32_t&)) {
-    std::int32_t value = 0;
+template <class Read>
+std::int32_t streamEntryWord(std::int32_t* out, SStream* stream, Read read) {
+    std::int32_t ignored = 0;
+    std::int32_t& value = out ? *out : ignored;
+    value = 0;
     CStream* host = streamEntryStream(stream);
-    const std::int32_t answer = host ? (host->*read)(value) : 0;
-    if (out) *out = value;
-    return answer;
+    return host ? read(*host, value) : 0;
 }
 
 }  // namespace
@@ -133,11 +134,11 @@ void zylHostAdvanceToTag(std::int32_t tag, SStream* stream) {
 }
 
 std::int32_t zylHostReadInt(std::int32_t* out, SStream* stream) {
-    return streamEntryWord(out, stream, &CStream::readInt);
+    return streamEntryWord(out, stream, [](CStream& host, std::int32_t& value) { return host.readInt(value); });
 }
 
 std::int32_t zylHostReadLong(std::int32_t* out, SStream* stream) {
-    return streamEntryWord(out, stream, &CStream::readLong);
+    return streamEntryWord(out, stream, [](CStream& host, std::int32_t& value) { return host.readLong(value); });
 }
 
 void zylHostReadFloat(float* out, SStream* stream) {
