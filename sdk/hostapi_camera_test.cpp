@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/base/framestep.h"
-#include "core/models/camera.h"
 #include "core/base/testing/streamtext.h"
+#include "core/models/camera.h"
 #include "core/models/exteriorcamera.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/testing/model_testing.h"
