@@ -9,24 +9,18 @@
 #include "core/models/interiorcamera.h"
 #include "core/models/testing/model_testing.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/testing/cockpit_testing.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
-#include "core/sim/vehicleparts.h"
 #include "sdk/testing/hostapi_testing.h"
 #include "support/tag.h"
 
 namespace {
 
 // A cockpit whose panel is shown or hidden.
-class ShownCockpit : public CVehiclePart, public CVehicleCockpit {
+class ShownCockpit : public CQuietCockpit {
 public:
-    void drawCockpit(int) override {}
-    void update() override {}
-    int mouseDown(std::int32_t, std::int32_t, std::int32_t, CEventHandler*&) override { return 0; }
-    int mouseHeld(std::int32_t, std::int32_t, std::int32_t) override { return 0; }
-    int mouseMove(std::int32_t, std::int32_t) override { return 0; }
-    int mouseUp(std::int32_t, std::int32_t, std::int32_t) override { return 0; }
     bool showsCockpit() const override { return shown; }
     void showCockpit(bool on) override { shown = on; }
     bool shown = true;
@@ -127,10 +121,7 @@ TEST_F(CameraEntriesTest, ShowAndHideToggleThePanelOnTheVehiclesNextUpdate) {
         return tag == makeTag("ckmg") ? (cockpit = new ShownCockpit) : nullptr;
     });
     CVehicle vehicle("plan");
-    readFromText(vehicle,
-                 "<bgno>\n<cmgr>\n<bgno>\n<came>\ncock\n<bgno>\n<endo>\n<came>\nspot\n<bgno>\n<endo>\n<endo>\n"
-                 "<ckmg>\n<bgno>\n<endo>\n<endo>\n",
-                 "sveh");
+    readFromText(vehicle, kCockpitAndSpotVehicle, "sveh");
     ASSERT_NE(cockpit, nullptr);
     gCurrentObject = &vehicle;
     vehicle.getCameraManager()->selectCameraByTag(makeTag("cock"));
