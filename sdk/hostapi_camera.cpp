@@ -15,9 +15,6 @@
 
 namespace {
 
-// 32768 / pi, cut: radians to the camera layer's angle units.
-const std::int32_t kCameraEntryRadians = static_cast<std::int32_t>(32768.0 / 3.14159265358979323846);
-
 CModelObject* cameraEntryObject() { return situation ? dynamic_cast<CModelObject*>(situation->viewObject()) : nullptr; }
 
 CCamera* cameraEntryCamera() {
@@ -80,8 +77,8 @@ void zylHostHidePanel() {
 void zylHostPanCamera(float pitchRate, float headingRate, std::int32_t decay) {
     CCamera* camera = cameraEntryCamera();
     if (!camera) return;
-    camera->setPanRates(static_cast<std::int32_t>(kCameraEntryRadians * static_cast<double>(pitchRate)),
-                        static_cast<std::int32_t>(kCameraEntryRadians * static_cast<double>(headingRate)), decay != 0);
+    // Radians to the camera layer's angle units (32768 / pi, cut), each product cut.
+    camera->setPanRates(radiansTo16(pitchRate), radiansTo16(headingRate), decay != 0);
 }
 
 void zylHostZoomCamera(float factor) {
