@@ -829,6 +829,72 @@ typedef void (*ZylFileDialogFn)(int32_t windowId, const char* title, const char*
 typedef void (*ZylOKCancelBoxFn)(int32_t windowId, const char* message, const char* okLabel, const char* cancelLabel,
                                  SDLLObject* reference);
 
+/* Streams, sounds, movies, cameras and panels, navigation windows, the vector map, radios,
+   sky and light, as the script methods call them. A stream entry takes the stream record last. */
+typedef int32_t (*ZylOpenStreamFn)(SStream* stream);
+typedef void (*ZylCloseStreamFn)(SStream* stream);
+typedef void (*ZylSkipObjectFn)(SStream* stream);
+typedef void (*ZylAdvanceToTagFn)(int32_t tag, SStream* stream);
+typedef int32_t (*ZylReadIntFn)(int32_t* out, SStream* stream);
+typedef void (*ZylReadFloatFn)(float* out, SStream* stream);
+typedef void (*ZylReadStringFn)(char* buffer, int32_t length, SStream* stream);
+typedef SDLLVector* (*ZylReadVectorFn)(SDLLVector* out, SStream* stream);
+typedef SDLLPosition* (*ZylReadPositionFn)(SDLLPosition* out, SStream* stream);
+/* The time record: an SDLLDate followed by an SDLLTime (28 bytes); the time span: seven
+   32-bit words, years to milliseconds. */
+typedef void (*ZylReadTimeFn)(void* out, SStream* stream);
+typedef void (*ZylReadTimeDeltaFn)(void* out, SStream* stream);
+typedef void (*ZylReadMessageFn)(SMessage* out, SStream* stream);
+typedef void (*ZylWriteIntFn)(const int32_t* value, SStream* stream);
+typedef void (*ZylWriteFloatFn)(const float* value, SStream* stream);
+typedef void (*ZylWriteLineFn)(const char* text, SStream* stream);
+typedef void (*ZylWriteVectorFn)(const SDLLVector* vector, SStream* stream);
+typedef void (*ZylWritePositionFn)(const SDLLPosition* position, SStream* stream);
+typedef void (*ZylWriteTimeFn)(const void* time, SStream* stream);
+typedef void (*ZylWriteTimeDeltaFn)(const void* delta, SStream* stream);
+typedef void (*ZylWriteMessageFn)(const SMessage* message, SStream* stream);
+typedef int32_t (*ZylPlaySoundFileFn)(const char* fileName);
+typedef int32_t (*ZylStopSoundFn)(int32_t handle);
+typedef int32_t (*ZylIsSoundValidFn)(int32_t handle);
+typedef int32_t (*ZylSetSoundVolumeFn)(int32_t handle, float volume);
+typedef int32_t (*ZylSetSoundPositionFn)(int32_t handle, const SDLLPosition* position);
+typedef int32_t (*ZylSetSoundDirectionFn)(int32_t handle, const SDLLVector* direction);
+typedef int32_t (*ZylSetSoundVelocityFn)(int32_t handle, const SDLLVector* velocity);
+typedef int32_t (*ZylSetSoundFrequencyFn)(int32_t handle, float frequency);
+typedef int32_t (*ZylSetSoundOwnerFn)(int32_t handle, int32_t ownerA, int32_t ownerB);
+/* The sound starts `delay` seconds from now; its length in seconds goes to `length`. */
+typedef int32_t (*ZylLoadSoundFileFn)(const char* fileName, float delay, float* length);
+typedef void (*ZylPlayMovieFn)(const char* fileName, int32_t x, int32_t y, int32_t closeWhenDone);
+typedef void (*ZylSelectCameraFn)(int32_t cameraTag);
+typedef int32_t (*ZylCurrentCameraFn)(void);
+typedef void (*ZylSelectPanelFn)(int32_t panelTag);
+typedef void (*ZylPanelActionFn)(void); /* 220-226, 283, 284 */
+typedef void (*ZylPanCameraFn)(float pitchRate, float headingRate, int32_t decay);
+typedef void (*ZylZoomCameraFn)(float zoom);
+typedef int32_t (*ZylObjectHasCameraFn)(const SDLLObjectRef* ref, int32_t cameraTag);
+typedef void (*ZylCreateAirportWindowFn)(const char* airportKey, int32_t x, int32_t y);
+typedef void (*ZylCloseAirportWindowFn)(const char* airportKey);
+typedef void (*ZylCreateNavaidWindowFn)(const SNavaid* navaid, int32_t x, int32_t y);
+typedef void (*ZylCloseNavaidWindowFn)(const SNavaid* navaid);
+typedef void (*ZylVectorMapSwitchFn)(int32_t on); /* 342-354 */
+typedef void (*ZylVectorMapZoomFn)(float zoom);
+typedef double (*ZylGetRadioFrequencyFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, int32_t which);
+typedef int32_t (*ZylTuneVehicleRadioFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, float mhz,
+                                         int32_t which);
+typedef void (*ZylSetSkyBackdropFn)(const char* fileName);
+typedef void (*ZylShowSkyBackdropFn)(int32_t on);
+typedef void (*ZylSetDomeRGBSaturationFn)(float red, float green, float blue);
+typedef void (*ZylGetDomeRGBSaturationFn)(float* red, float* green, float* blue);
+typedef float (*ZylGetAmbientLightLevelFn)(void);
+typedef void (*ZylSetAmbientLightMultiplierFn)(float multiplier);
+typedef float (*ZylGetAmbientLightMultiplierFn)(void);
+typedef int32_t (*ZylVisibleMoistureFn)(int32_t* out);
+typedef void (*ZylGetLightScalarsFn)(float* dawn, float* day, float* dusk, float* night);
+typedef void (*ZylSetLightScalarsFn)(float dawn, float day, float dusk, float night);
+typedef void (*ZylLoadSkyModelsFn)(const char* fileName);
+typedef int32_t (*ZylSelectSkyModelFn)(const char* modelName);
+typedef int32_t (*ZylRandomlySwapSkiesFn)(void);
+
 #ifdef __cplusplus
 }
 #endif
