@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "plugins/pyhost/pyuserstate.h"
 #include "plugins/pyhost/zylsdkmodule.h"
 
 namespace {
@@ -17,11 +18,6 @@ PyObject* tagCall(PyObject* args, void (*call)(std::int32_t)) {
     if (!PyArg_ParseTuple(args, "i", &tag)) return nullptr;
     call(tag);
     return pythonNone();
-}
-
-PyObject* sceneQuery(PyObject* args, int entry) {
-    if (!PyArg_ParseTuple(args, "")) return nullptr;
-    return PyLong_FromLong(callHost<ZylSceneQueryFn>(entry));
 }
 
 }  // namespace

@@ -37,11 +37,6 @@ PyObject* userAttitude(PyObject* args, double SDLLVector::*component) {
     return PyFloat_FromDouble(degrees);
 }
 
-PyObject* sceneQuery(PyObject* args, int entry) {
-    if (!PyArg_ParseTuple(args, "")) return nullptr;
-    return PyLong_FromLong(callHost<ZylSceneQueryFn>(entry));
-}
-
 template <class Entry>
 PyObject* setSwitch(PyObject* args, int entry) {
     int on = 0;
@@ -59,6 +54,11 @@ PyObject* screenSize(PyObject* args, bool height) {
 }
 
 }  // namespace
+
+PyObject* sceneQuery(PyObject* args, int entry) {
+    if (!PyArg_ParseTuple(args, "")) return nullptr;
+    return PyLong_FromLong(callHost<ZylSceneQueryFn>(entry));
+}
 
 PyObject* zylUserPosition(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "")) return nullptr;

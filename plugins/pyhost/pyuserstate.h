@@ -7,6 +7,9 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+// An entry without arguments that answers an integer (IsSimulating, the camera kind queries).
+PyObject* sceneQuery(PyObject* args, int entry);
+
 PyObject* zylUserPosition(PyObject* self, PyObject* args);
 PyObject* zylUserAltitudeAGL(PyObject* self, PyObject* args);
 PyObject* zylUserAltitudeMSL(PyObject* self, PyObject* args);
