@@ -925,6 +925,42 @@ typedef int32_t (*ZylGetDependentIntFn)(SDLLObject* handle);                  /*
 typedef void (*ZylSetDependentDoubleFn)(SDLLObject* handle, double value);    /* 232, 239, 241 */
 typedef double (*ZylGetDependentDoubleFn)(SDLLObject* handle);                /* 233, 240, 242 */
 
+/* The script methods' further entries: sound owners and start delays, movies, cameras and
+   panels by tag, navigation windows, the vector map, radios, sky and light. */
+typedef int32_t (*ZylStopSoundFn)(int32_t handle);
+typedef int32_t (*ZylIsSoundValidFn)(int32_t handle);
+typedef int32_t (*ZylSetSoundDirectionFn)(int32_t handle, const SDLLVector* direction);
+typedef int32_t (*ZylSetSoundVelocityFn)(int32_t handle, const SDLLVector* velocity);
+typedef int32_t (*ZylSetSoundOwnerFn)(int32_t handle, int32_t ownerA, int32_t ownerB);
+/* The sound starts `delay` seconds from now; its length in seconds goes to `length`. */
+typedef int32_t (*ZylLoadSoundFileFn)(const char* fileName, float delay, float* length);
+typedef void (*ZylPlayMovieFn)(const char* fileName, int32_t x, int32_t y, int32_t closeWhenDone);
+typedef void (*ZylSelectCameraFn)(int32_t cameraTag);
+typedef void (*ZylSelectPanelFn)(int32_t panelTag);
+typedef int32_t (*ZylObjectHasCameraFn)(const SDLLObjectRef* ref, int32_t cameraTag);
+typedef void (*ZylCreateAirportWindowFn)(const char* airportKey, int32_t x, int32_t y);
+typedef void (*ZylCloseAirportWindowFn)(const char* airportKey);
+typedef void (*ZylCreateNavaidWindowFn)(const SNavaid* navaid, int32_t x, int32_t y);
+typedef void (*ZylCloseNavaidWindowFn)(const SNavaid* navaid);
+typedef void (*ZylVectorMapSwitchFn)(int32_t on); /* 342-354 */
+typedef void (*ZylVectorMapZoomFn)(float zoom);
+typedef double (*ZylGetRadioFrequencyFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, int32_t which);
+typedef int32_t (*ZylTuneVehicleRadioFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, float mhz,
+                                         int32_t which);
+typedef void (*ZylSetSkyBackdropFn)(const char* fileName);
+typedef void (*ZylShowSkyBackdropFn)(int32_t on);
+typedef void (*ZylSetDomeRGBSaturationFn)(float red, float green, float blue);
+typedef void (*ZylGetDomeRGBSaturationFn)(float* red, float* green, float* blue);
+typedef float (*ZylGetAmbientLightLevelFn)(void);
+typedef void (*ZylSetAmbientLightMultiplierFn)(float multiplier);
+typedef float (*ZylGetAmbientLightMultiplierFn)(void);
+typedef int32_t (*ZylVisibleMoistureFn)(int32_t* out);
+typedef void (*ZylGetLightScalarsFn)(float* dawn, float* day, float* dusk, float* night);
+typedef void (*ZylSetLightScalarsFn)(float dawn, float day, float dusk, float night);
+typedef void (*ZylLoadSkyModelsFn)(const char* fileName);
+typedef int32_t (*ZylSelectSkyModelFn)(const char* modelName);
+typedef int32_t (*ZylRandomlySwapSkiesFn)(void);
+
 #ifdef __cplusplus
 }
 #endif
