@@ -23,7 +23,7 @@ PyObject* tagCall(PyObject* args, void (*call)(std::int32_t)) {
 }  // namespace
 
 PyObject* zylSelectCamera(PyObject*, PyObject* args) {
-    return tagCall(args, [](std::int32_t tag) { callHost<ZylSelectCameraFn>(kHostSelectCamera, tag); });
+    return tagCall(args, [](std::int32_t tag) { callHost<ZylSelectTagFn>(kHostSelectCamera, tag); });
 }
 
 PyObject* zylCurrentCamera(PyObject*, PyObject* args) {
@@ -60,7 +60,7 @@ PyObject* zylZoomCamera(PyObject*, PyObject* args) {
 }
 
 PyObject* zylSelectPanel(PyObject*, PyObject* args) {
-    return tagCall(args, [](std::int32_t tag) { callHost<ZylSelectPanelFn>(kHostSelectPanel, tag); });
+    return tagCall(args, [](std::int32_t tag) { callHost<ZylSelectTagFn>(kHostSelectPanel, tag); });
 }
 
 PyObject* panelAction(PyObject* args, int entry) {

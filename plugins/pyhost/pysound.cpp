@@ -92,14 +92,14 @@ PyObject* zylPlaySounds(PyObject*, PyObject* args) {
 PyObject* zylStopSound(PyObject*, PyObject* args) {
     int handle = 0;
     if (!PyArg_ParseTuple(args, "i", &handle)) return nullptr;
-    callHost<ZylStopSoundFn>(kHostStopSound, std::int32_t{handle});
+    callHost<ZylSoundHandleFn>(kHostStopSound, static_cast<std::uint32_t>(handle));
     return pythonNone();
 }
 
 PyObject* zylIsSoundValid(PyObject*, PyObject* args) {
     int handle = 0;
     if (!PyArg_ParseTuple(args, "i", &handle)) return nullptr;
-    return PyLong_FromLong(callHost<ZylIsSoundValidFn>(kHostIsSoundValid, std::int32_t{handle}));
+    return PyLong_FromLong(callHost<ZylSoundHandleFn>(kHostIsSoundValid, static_cast<std::uint32_t>(handle)));
 }
 
 PyObject* zylSetSoundVolume(PyObject*, PyObject* args) {
@@ -118,11 +118,11 @@ PyObject* zylSetSoundPosition(PyObject*, PyObject* args) {
 }
 
 PyObject* zylSetSoundDirection(PyObject*, PyObject* args) {
-    return soundVector<ZylSetSoundDirectionFn>(args, kHostSetSoundDirection);
+    return soundVector<ZylSetSoundVectorFn>(args, kHostSetSoundDirection);
 }
 
 PyObject* zylSetSoundVelocity(PyObject*, PyObject* args) {
-    return soundVector<ZylSetSoundVelocityFn>(args, kHostSetSoundVelocity);
+    return soundVector<ZylSetSoundVectorFn>(args, kHostSetSoundVelocity);
 }
 
 PyObject* zylSetSoundFrequency(PyObject*, PyObject* args) {

@@ -927,16 +927,10 @@ typedef double (*ZylGetDependentDoubleFn)(SDLLObject* handle);                /*
 
 /* The script methods' further entries: sound owners and start delays, movies, cameras and
    panels by tag, navigation windows, the vector map, radios, sky and light. */
-typedef int32_t (*ZylStopSoundFn)(int32_t handle);
-typedef int32_t (*ZylIsSoundValidFn)(int32_t handle);
-typedef int32_t (*ZylSetSoundDirectionFn)(int32_t handle, const SDLLVector* direction);
-typedef int32_t (*ZylSetSoundVelocityFn)(int32_t handle, const SDLLVector* velocity);
 typedef int32_t (*ZylSetSoundOwnerFn)(int32_t handle, int32_t ownerA, int32_t ownerB);
 /* The sound starts `delay` seconds from now; its length in seconds goes to `length`. */
 typedef int32_t (*ZylLoadSoundFileFn)(const char* fileName, float delay, float* length);
 typedef void (*ZylPlayMovieFn)(const char* fileName, int32_t x, int32_t y, int32_t closeWhenDone);
-typedef void (*ZylSelectCameraFn)(int32_t cameraTag);
-typedef void (*ZylSelectPanelFn)(int32_t panelTag);
 typedef int32_t (*ZylObjectHasCameraFn)(const SDLLObjectRef* ref, int32_t cameraTag);
 typedef void (*ZylCreateAirportWindowFn)(const char* airportKey, int32_t x, int32_t y);
 typedef void (*ZylCloseAirportWindowFn)(const char* airportKey);
