@@ -16,6 +16,8 @@
 #include "support/tag.h"
 #include "ui/atc/atcmanager.h"
 #include "ui/gps/gpswindow.h"
+#include "core/weather/domesky.h"
+#include "ui/toolkit/profiler.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/toolkit/windowsearch.h"
 #include "ui/windows/axiswindow.h"
@@ -79,6 +81,11 @@ public:
             stopMovieCapture();
         else
             startMovieCapture(kMovieCaptureFile, movieSizeX, movieSizeY, movieFPS);
+    }
+    // The profiler window and the sky tweaker (the key checks allowSkyTweaker).
+    void showProfiler() override { CZylProfiler::open(); }
+    void toggleSkyTweaker() override {
+        if (gDomeSky) gDomeSky->toggleTweakWindow();
     }
 };
 

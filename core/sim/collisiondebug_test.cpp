@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/models/modelmanager.h"
 #include "core/models/testing/model_testing.h"
 #include "core/object/registry.h"
 #include "core/sim/testing/object_testing.h"

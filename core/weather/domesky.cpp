@@ -12,6 +12,7 @@
 #include "core/base/framestep.h"
 #include "core/math/units.h"
 #include "core/weather/lensflare.h"
+#include "core/weather/weatherworld.h"
 #include "engine/inifile.h"
 #include "engine/mini3d.h"
 #include "platform/random.h"
@@ -272,6 +273,14 @@ void CDomeSky::updatePerezCoefficients() {
         p.e = k[8] * t + k[9];
     }
 }
+
+void CDomeSky::setTurbidity(float turbidity) {
+    turbidity_ = turbidity;
+    updatePerezCoefficients();
+    coloursValid_ = false;
+}
+
+void CDomeSky::toggleTweakWindow() { weatherWorld().toggleSkyTweakWindow(); }
 
 void CDomeSky::setMode(int mode) {
     if (mode != mode_) coloursValid_ = false;

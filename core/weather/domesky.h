@@ -128,6 +128,14 @@ public:
     void updateSun();
     void updateMoon();
     void computeZenith();
+    // The turbidity of the daylight model; setting it recomputes the Perez coefficients.
+    float turbidity() const { return turbidity_; }
+    void setTurbidity(float turbidity);
+    // The dome's colours are computed again at the next update.
+    void invalidateColours() { coloursValid_ = false; }
+    // Closes the sky tweak window when it is open, else opens it (the window is the
+    // program's: reached through the weather world).
+    void toggleTweakWindow();
 
     // Places the bodies (radians) where a caller wants them, until the time or the eye changes.
     void setSun(double elevation, double azimuth);
