@@ -220,6 +220,7 @@ public:
 
 protected:
     void resetFields();
+    void drawTileFlagsInRegion(const CTileRegion& screen, bool highlighted) const;
     // A tile without a child grid: its two triangles against the segment.
     bool intersectLeafCell(const SPosition& from, const SPosition& to, int column, int row, SSegmentHit& hit) const;
     // intersectVertical below the altitude cut of this grid.

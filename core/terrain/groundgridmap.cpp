@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <vector>
 
 #include "core/terrain/groundgrid.h"
 #include "engine/framebuffer.h"
@@ -64,39 +65,35 @@ void CGroundGrid::drawMapInRegion(const CTileRegion& screen) const {
     for (int y = screen.south; y <= screen.north; y += h) drawLine(screen.west, y, screen.east, y);
     for (int r = 0; r < n_; ++r)
         for (int c = 0; c < n_; ++c)
-            if (CGroundGrid* const grid = child(c, r)) grid->drawMapInRegion(cellRegion(cellBox(screen, n_, w, h, c, r)));
+            if (CGroundGrid* const grid = child(c, r))
+                grid->drawMapInRegion(cellRegion(cellBox(screen, n_, w, h, c, r)));
     if (marked) outlineMarked(markedRegion, screen, n_, w, h);
 }
 
-void CGroundGrid::drawFlaggedTilesInRegion(const CTileRegion& screen) const {
+void CGroundGrid::drawFlaggedTilesInRegion(const CTileRegion& screen) const { drawTileFlagsInRegion(screen, false); }
+
+void CGroundGrid::drawHighlightedTilesInRegion(const CTileRegion& screen) const { drawTileFlagsInRegion(screen, true); }
+
+// Flagged tiles go into their flagged children of a finer level than 1 and show the marked
+// region; highlighted ones into every child, without it.
+void CGroundGrid::drawTileFlagsInRegion(const CTileRegion& screen, bool highlighted) const {
     if (n_ <= 0) return;
     const double w = static_cast<double>(screen.east - screen.west) / n_;
     const double h = static_cast<double>(screen.north - screen.south) / n_;
     if (w == 0.0 || h == 0.0) return;
+    const std::vector<std::uint8_t>& flags = highlighted ? tileHighlight_ : tileFlags_;
     for (int r = 0; r < n_; ++r)
         for (int c = 0; c < n_; ++c) {
-            if (tileFlags_[tileIndex(c, r)] == 0) continue;
+            const bool flagged = flags[tileIndex(c, r)] != 0;
             const SCellBox box = cellBox(screen, n_, w, h, c, r);
-            colorIndex = kFlaggedColour;
-            outline(box.left, box.top, box.left + box.width, box.top + box.height);
-            const CGroundGrid* const grid = child(c, r);
-            if (grid != nullptr && grid->levelOfDetail() > 1) grid->drawFlaggedTilesInRegion(cellRegion(box));
-        }
-    if (marked) outlineMarked(markedRegion, screen, n_, w, h);
-}
-
-void CGroundGrid::drawHighlightedTilesInRegion(const CTileRegion& screen) const {
-    if (n_ <= 0) return;
-    const double w = static_cast<double>(screen.east - screen.west) / n_;
-    const double h = static_cast<double>(screen.north - screen.south) / n_;
-    if (w == 0.0 || h == 0.0) return;
-    for (int r = 0; r < n_; ++r)
-        for (int c = 0; c < n_; ++c) {
-            const SCellBox box = cellBox(screen, n_, w, h, c, r);
-            if (tileHighlight_[tileIndex(c, r)] != 0) {
-                colorIndex = kHighlightColour;
+            if (flagged) {
+                colorIndex = highlighted ? kHighlightColour : kFlaggedColour;
                 outline(box.left, box.top, box.left + box.width, box.top + box.height);
             }
-            if (const CGroundGrid* const grid = child(c, r)) grid->drawHighlightedTilesInRegion(cellRegion(box));
+            const CGroundGrid* const grid = child(c, r);
+            if (grid == nullptr) continue;
+            if (highlighted || (flagged && grid->levelOfDetail() > 1))
+                grid->drawTileFlagsInRegion(cellRegion(box), highlighted);
         }
+    if (!highlighted && marked) outlineMarked(markedRegion, screen, n_, w, h);
 }

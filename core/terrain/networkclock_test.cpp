@@ -29,9 +29,7 @@ protected:
     }
     // Whole ticks of the running clock (1,179,648 a second).
     static void advanceTicks(std::uint64_t ticks) { nanoseconds() += ticks * 1000000000ull / kTicksPerSecond + 1; }
-    static void advanceSeconds(double seconds) {
-        nanoseconds() += static_cast<std::uint64_t>(seconds * 1e9);
-    }
+    static void advanceSeconds(double seconds) { nanoseconds() += static_cast<std::uint64_t>(seconds * 1e9); }
 
 private:
     static std::uint64_t& nanoseconds() {
@@ -98,8 +96,8 @@ TEST(NetworkClock, SubtractingSecondsTruncatesTowardZero) {
     } cases[] = {
         {0, 1.5f, -6144},
         {10000, 1.0f, 5904},
-        {100, 0.0003f, 99},   // 1.2288 units: one
-        {100, -0.0003f, 101}, // toward zero the other way too
+        {100, 0.0003f, 99},    // 1.2288 units: one
+        {100, -0.0003f, 101},  // toward zero the other way too
         {INT32_MIN, 1.0f, INT32_MAX - 4095},
     };
     for (const auto& c : cases) {

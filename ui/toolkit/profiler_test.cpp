@@ -33,8 +33,9 @@ TEST_F(ProfilerWindow, SaysItIsDisabledWithItsControlsGreyedOut) {
     ASSERT_NE(window->statusLabel, nullptr);
     EXPECT_EQ(textOf(window->statusLabel), "Profiler disabled");
     ASSERT_NE(window->progressBar, nullptr);
-    for (CComponent* control : {static_cast<CComponent*>(window->startButton),
-                                static_cast<CComponent*>(window->dumpButton), static_cast<CComponent*>(window->loopBox)}) {
+    for (CComponent* control :
+         {static_cast<CComponent*>(window->startButton), static_cast<CComponent*>(window->dumpButton),
+          static_cast<CComponent*>(window->loopBox)}) {
         ASSERT_NE(control, nullptr);
         EXPECT_FALSE(control->isEnabled());
     }

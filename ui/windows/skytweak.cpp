@@ -17,11 +17,11 @@ constexpr const char* kSkiesFile = "system\\skies.ini";
 
 // The fields of the 58 coefficients, in the model's order.
 constexpr const char* kCoefficientTags[kSkyCoefficientCount] = {
-    "zY_A", "zY_B", "zY_C", "zY_D",                                                          //
+    "zY_A", "zY_B", "zY_C", "zY_D",                                                                  //
     "zx32", "zx31", "zx30", "zx22", "zx21", "zx20", "zx12", "zx11", "zx10", "zx02", "zx01", "zx00",  //
     "zy32", "zy31", "zy30", "zy22", "zy21", "zy20", "zy12", "zy11", "zy10", "zy02", "zy01", "zy00",  //
-    "pYA1", "pYA0", "pYB1", "pYB0", "pYC1", "pYC0", "pYD1", "pYD0", "pYE1", "pYE0",              //
-    "pxA1", "pxA0", "pxB1", "pxB0", "pxC1", "pxC0", "pxD1", "pxD0", "pxE1", "pxE0",              //
+    "pYA1", "pYA0", "pYB1", "pYB0", "pYC1", "pYC0", "pYD1", "pYD0", "pYE1", "pYE0",                  //
+    "pxA1", "pxA0", "pxB1", "pxB0", "pxC1", "pxC0", "pxD1", "pxD0", "pxE1", "pxE0",                  //
     "pyA1", "pyA0", "pyB1", "pyB0", "pyC1", "pyC0", "pyD1", "pyD0", "pyE1", "pyE0"};
 
 constexpr int kFieldText = 64;  // 63 characters and the end
