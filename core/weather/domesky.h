@@ -54,6 +54,10 @@ struct SSkyBlend {
 
 // Reads the models (none: "system\skies.ini"); with none accepted one default model.
 void loadSkyModels(const char* fileName = nullptr);
+// Reads the first section of this name (letter case counts) into the model, each key from
+// that section alone; false, the model keeping what it read, when no section of that name
+// has "zenith_Y_A" (none: "system\skies.ini").
+bool loadNamedSkyModel(const char* name, SSkyModel& model, const char* fileName = nullptr);
 // Makes the first model of this name (any letter case) source and target; unknown: nothing.
 void selectSkyModel(const char* name);
 int skyModelCount();

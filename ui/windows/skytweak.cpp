@@ -90,9 +90,8 @@ int CDomeSkyTweakDlg::eventNotice(CComponent* source, std::uint32_t event, std::
     SSkyModel& model = currentSkyModel();
     const std::uint32_t button = source->id;
     if (button == makeTag("load")) {
-        // No section has an empty name.
-        CIniFile ini(kSkiesFile, model.name);
-        if (model.name[0] == '\0' || !model.load(ini))
+        // Each key from the named section alone, as the models are read at start.
+        if (!loadNamedSkyModel(model.name, model, kSkiesFile))
             new (std::nothrow) CAlert(translateText("No sky model with that name found"), 0, false);
     } else if (button == makeTag("rest")) {
         model.setDefaults();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -152,6 +153,15 @@ TEST_F(SkyTweakWindow, LoadsRestoresAndSavesNamedModels) {
     EXPECT_EQ(field(window, "name"), "default");
     for (int i = 0; i < kSkyCoefficientCount; ++i)
         EXPECT_NEAR(model.coefficient[i], defaults.coefficient[i], 0.00005f) << SSkyModel::keyName(i);
+
+    // A key the named section lacks keeps its value: it is not taken from a later section.
+    char restored[16];
+    std::snprintf(restored, sizeof restored, "%+.4f", static_cast<double>(defaults.coefficient[kZenithLuminance + 1]));
+    type(window, "name", "clear");
+    press(window, "load");
+    EXPECT_EQ(field(window, "zY_A"), "+4.0453");
+    EXPECT_EQ(field(window, "zY_B"), restored);
+    EXPECT_EQ(field(window, "pYA1"), "+0.1787");
 
     // Saved under a new name, the model is a further one the next time the models are read.
     type(window, "name", "dusky");
