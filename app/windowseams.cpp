@@ -17,6 +17,8 @@
 #include "support/tag.h"
 #include "ui/atc/atcmanager.h"
 #include "ui/gps/gpswindow.h"
+#include "core/weather/domesky.h"
+#include "ui/toolkit/profiler.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/toolkit/windowsearch.h"
 #include "ui/windows/axiswindow.h"
@@ -88,6 +90,11 @@ public:
     }
     // The user vehicle's plan to the default printer, else to "zylplan%04d.pdf".
     void printFlightPlan(CWorldObject* user) override { ::printFlightPlan(user); }
+    // The profiler window and the sky tweaker (the key checks allowSkyTweaker).
+    void showProfiler() override { CZylProfiler::open(); }
+    void toggleSkyTweaker() override {
+        if (gDomeSky) gDomeSky->toggleTweakWindow();
+    }
 };
 
 // The windows start the planner's flight plan, open the chat and detail windows, draw movies
