@@ -54,6 +54,7 @@ void fillHostApi(ZylHostEntry* table) {
     fillWindowEntries(table);
     fillWidgetValueEntries(table);
     fillWidgetListEntries(table);
+    fillDataBlockEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }

@@ -33,6 +33,8 @@ void fillRadioEntries(ZylHostEntry* table);
 void fillWindowEntries(ZylHostEntry* table);
 void fillWidgetValueEntries(ZylHostEntry* table);
 void fillWidgetListEntries(ZylHostEntry* table);
+// Entries 505-515 (sdk/hostapi_datablocks.cpp).
+void fillDataBlockEntries(ZylHostEntry* table);
 
 struct SPosition;
 // The weather record at a position, zeroed first: what entries 186 and 310 answer.
