@@ -44,6 +44,9 @@ void fillSimControlEntries(ZylHostEntry* table);
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
 extern void* (*hostBlockAllocator)(std::size_t size);
 
+// Entry 250's routine: frees a block a plug-in took from entry 249.
+extern "C" void zylHostFreeBlock(void* block);
+
 // The routine of the entries not built yet.
 extern "C" void zylHostUnbuiltEntry(void);
 
