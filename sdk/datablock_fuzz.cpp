@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/object/eventhdl.h"
 #include "sdk/datablock.h"
 #include "support/testing/fuzz_testing.h"
 
