@@ -35,6 +35,11 @@ void fillWidgetValueEntries(ZylHostEntry* table);
 void fillWidgetListEntries(ZylHostEntry* table);
 // Entries 505-515 (sdk/hostapi_datablocks.cpp).
 void fillDataBlockEntries(ZylHostEntry* table);
+// Entries 29-56, 57-74, 217-229 and 230-242.
+void fillStreamEntries(ZylHostEntry* table);
+void fillSoundEntries(ZylHostEntry* table);
+void fillCameraEntries(ZylHostEntry* table);
+void fillDependentEntries(ZylHostEntry* table);
 
 struct SPosition;
 // The weather record at a position, zeroed first: what entries 186 and 310 answer.

@@ -158,6 +158,9 @@ public:
     // The plug-in's values: the indication ('Indn') and the voltage ('mVlt'), kept as floats.
     virtual void setIndicationValue(double value);
     virtual void setVoltageValue(const double* value);
+    // The second address word incoming get and set messages must match when both are set.
+    void setAddressWord(std::int32_t word) { hardware_ = word; }
+    std::int32_t addressWord() const { return hardware_; }
 
     CDLLBinding& binding() { return binding_; }
 

@@ -844,6 +844,101 @@ typedef int32_t (*ZylWriteDataItemIntFn)(const char* blockName, int32_t tag, int
    register on amd64, so 515 takes it as a float and hands its bits on). */
 typedef int32_t (*ZylWriteDataItemFloatFn)(const char* blockName, int32_t tag, float value); /* 515 */
 
+/* Streams and files (29-56), sound, cursors, gauge values, keys and joysticks (57-74), the
+   camera and panel of the viewed object (217-229) and plug-in subsystems (230-242). */
+
+/* A date and time as stream entries 44 and 54 pass it (month 1 to 12, day 1 to 31). */
+typedef struct STime {
+    int32_t month;
+    int32_t day;
+    int32_t year;
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+    int32_t msecs;
+} STime;
+
+/* A duration as stream entries 45 and 55 pass it. */
+typedef struct SDLLDuration {
+    int32_t dYears;
+    int32_t dMonths;
+    int32_t dDays;
+    int32_t dHours;
+    int32_t dMinutes;
+    int32_t dSeconds;
+    int32_t dMillisecs;
+} SDLLDuration;
+
+ZYL_SDK_ASSERT(sizeof(STime) == 28 && offsetof(STime, hour) == 12 && offsetof(STime, msecs) == 24,
+               "STime layout");
+ZYL_SDK_ASSERT(sizeof(SDLLDuration) == 28 && offsetof(SDLLDuration, dHours) == 12 &&
+                   offsetof(SDLLDuration, dMillisecs) == 24,
+               "SDLLDuration layout");
+
+/* Streams: the record's filename and mode fields need no end within them. Entries on a
+   record without a host stream read zeros and write nothing. */
+typedef int32_t (*ZylOpenStreamFn)(SStream* stream); /* 1 open, 0 not (stream null) */
+typedef void (*ZylCloseStreamFn)(SStream* stream);
+/* where 2: the disk alone; 3: the pod and disk lookup, then the disk; else the lookup. */
+typedef int32_t (*ZylDoesFileExistFn)(const char* name, int32_t where);
+typedef int32_t (*ZylDoesVolumeExistFn)(const char* volume);
+typedef void (*ZylStreamObjectFn)(SDLLObject* object, SStream* stream); /* 33, 34 */
+typedef void (*ZylSkipObjectFn)(SStream* stream);
+typedef void (*ZylAdvanceToTagFn)(int32_t tag, SStream* stream);
+typedef int32_t (*ZylReadIntFn)(int32_t* out, SStream* stream); /* 37, 38 */
+typedef void (*ZylReadFloatFn)(float* out, SStream* stream);
+typedef void (*ZylReadDoubleFn)(double* out, SStream* stream);
+/* At most length - 1 characters and an end; nothing for a length of 0 or less. */
+typedef void (*ZylReadStringFn)(char* buffer, int32_t length, SStream* stream);
+typedef SDLLVector* (*ZylReadVectorFn)(SDLLVector* out, SStream* stream);
+typedef SDLLPosition* (*ZylReadPositionFn)(SDLLPosition* out, SStream* stream);
+typedef void (*ZylReadTimeFn)(STime* out, SStream* stream);
+typedef void (*ZylReadTimeDeltaFn)(SDLLDuration* out, SStream* stream);
+/* A value is copied for 'char', 'int ' and 'real' only. */
+typedef void (*ZylReadMessageFn)(SMessage* out, SStream* stream);
+typedef void (*ZylWriteIntFn)(const int32_t* value, SStream* stream); /* 47, 48 */
+typedef void (*ZylWriteFloatFn)(const float* value, SStream* stream);
+typedef void (*ZylWriteDoubleFn)(const double* value, SStream* stream);
+typedef void (*ZylWriteLineFn)(const char* text, SStream* stream);
+typedef void (*ZylWriteVectorFn)(const SDLLVector* vector, SStream* stream);
+typedef void (*ZylWritePositionFn)(const SDLLPosition* position, SStream* stream);
+typedef void (*ZylWriteTimeFn)(const STime* time, SStream* stream);
+typedef void (*ZylWriteTimeDeltaFn)(const SDLLDuration* duration, SStream* stream);
+typedef void (*ZylWriteMessageFn)(const SMessage* message, SStream* stream); /* the value is not written */
+
+/* Sounds (handles of the flight sound engine), cursors, gauges, keys and joysticks. */
+typedef uint32_t (*ZylPlaySoundFileFn)(const char* fileName);
+typedef int32_t (*ZylSoundHandleFn)(uint32_t handle); /* 58, 59 */
+typedef int32_t (*ZylSetSoundVolumeFn)(uint32_t handle, float volume);
+typedef int32_t (*ZylSetSoundPositionFn)(uint32_t handle, const SDLLPosition* position);
+typedef int32_t (*ZylSetSoundVectorFn)(uint32_t handle, const SDLLVector* vector); /* 62, 63 */
+typedef int32_t (*ZylSetSoundFrequencyFn)(uint32_t handle, float frequency);
+typedef void (*ZylSetCursorFn)(int32_t number);
+typedef double (*ZylGetGaugeValueFn)(SDLLObject* gauge);
+typedef float (*ZylGetGaugeBrightnessFn)(SDLLObject* gauge);
+/* The key id is modifiers << 16 | the 16-bit code. */
+typedef int32_t (*ZylBindKeyFn)(int32_t code, int32_t modifiers, SDLLObject* object); /* 68, 69 */
+typedef int32_t (*ZylReleaseKeyFn)(int32_t code, int32_t modifiers);
+typedef int32_t (*ZylHasJoystickAxisFn)(int32_t axis);
+typedef float (*ZylGetJoystickAxisFn)(int32_t axis); /* 10000 when no control has the axis */
+typedef int32_t (*ZylGetJoystickButtonCountFn)(void);
+typedef int32_t (*ZylIsJoystickButtonPressedFn)(int32_t button);
+
+/* The viewed object's camera and panel; tags are big-endian. */
+typedef void (*ZylSelectTagFn)(int32_t tag); /* 217, 219 */
+typedef int32_t (*ZylCurrentCameraFn)(void);
+typedef void (*ZylPanelActionFn)(void); /* 220-226 */
+typedef void (*ZylPanCameraFn)(float pitchRate, float headingRate, int32_t decay);
+typedef void (*ZylZoomCameraFn)(float factor);
+typedef void (*ZylNoticeToUserFn)(const char* text, int32_t seconds);
+
+/* Plug-in subsystems: the handle is the 'dpnd' record; any other makes setters do nothing
+   and getters answer 0. */
+typedef void (*ZylSetDependentIntFn)(SDLLObject* handle, int32_t value);      /* 230, 236 */
+typedef int32_t (*ZylGetDependentIntFn)(SDLLObject* handle);                  /* 231, 234, 235, 237, 238 */
+typedef void (*ZylSetDependentDoubleFn)(SDLLObject* handle, double value);    /* 232, 239, 241 */
+typedef double (*ZylGetDependentDoubleFn)(SDLLObject* handle);                /* 233, 240, 242 */
+
 #ifdef __cplusplus
 }
 #endif
