@@ -57,6 +57,11 @@ void checkRampLog() {
     if (place != std::string::npos)
         std::sscanf(log.c_str() + place + 6, " %lf,%lf,%lf", &latitude, &longitude, &altitude);
     check(latitude != 0.0 && longitude != 0.0, "the position is the trainer's, not zero");
+    // the altimeter's reading came through the sample's data block
+    const std::size_t alti = log.find("<alti>");
+    float reading = 0.0f;
+    if (alti != std::string::npos) std::sscanf(log.c_str() + alti + 6, " %f", &reading);
+    check(reading > 0.0f, "the ramp log holds the altimeter's reading from the data block");
 }
 
 void checkTaskWindow() {
@@ -136,8 +141,8 @@ int openWithDiskAudio() {
 }
 
 int flyWithTheSample() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database", "sound",
-                                           "modules"});
+    program_window::CProgramFolder folder(
+        {"data", "system", "art", "world", "UI", "models", "database", "sound", "modules"});
     if (const int failed = program_window::runProgram(onShell, openWithDiskAudio)) return failed;
     check(run.flightFrame >= 0 && run.frame - run.flightFrame >= 16, "the script ran to its end");
     return run.failures;

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -55,8 +55,8 @@ public:
         std::ofstream file("bench.blk", std::ios::binary);
         file << "<bgno>\n";
         for (int i = 0; i < kItems; ++i)
-            file << "<dDef>\n" << dataTagOf(i) << "\n<bgno>\n<type>\nINT\n<user>\nDATATAG,'" << dataTagOf(i)
-                 << "'\n<endo>\n";
+            file << "<dDef>\n"
+                 << dataTagOf(i) << "\n<bgno>\n<type>\nINT\n<user>\nDATATAG,'" << dataTagOf(i) << "'\n<endo>\n";
         file << "<endo>\n";
         file.close();
         for (int i = 0; i < kItems; ++i) {

@@ -199,8 +199,7 @@ std::int32_t CDataBlockSet::writeItem(const char* name, const SDataItem* item) {
     return block && item ? block->writeItem(*item) : 0;
 }
 
-std::int32_t CDataBlockSet::writeItemByTag(const char* name, std::uint32_t tagText, std::int32_t,
-                                           std::int32_t value) {
+std::int32_t CDataBlockSet::writeItemByTag(const char* name, std::uint32_t tagText, std::int32_t, std::int32_t value) {
     const SDataItem item{static_cast<std::int32_t>(tagOfTagText(tagText)), value};
     return writeItem(name, &item);
 }

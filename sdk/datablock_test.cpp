@@ -75,7 +75,8 @@ class DataBlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         holder.addReceiver(&owner);
-        writeBlockFile("engine.blk", blockItem("rpm_", "rpm_", "INT") + blockItem("oilt", "oilt", "REAL") + blockItem("fuel", "fuel", "REAL"));
+        writeBlockFile("engine.blk", blockItem("rpm_", "rpm_", "INT") + blockItem("oilt", "oilt", "REAL") +
+                                         blockItem("fuel", "fuel", "REAL"));
         writeBlockFile("other.blk", blockItem("egt_", "egt_", "INT"));
     }
 

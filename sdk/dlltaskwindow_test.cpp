@@ -37,8 +37,8 @@ struct ScriptReport {
     static void report(std::int32_t* outCount, SScriptInfo** outInfos) {
         ++calls;
         *outCount = count;
-        auto* infos = static_cast<SScriptInfo*>(std::calloc(static_cast<std::size_t>(count > 0 ? count : 1),
-                                                            sizeof(SScriptInfo)));
+        auto* infos = static_cast<SScriptInfo*>(
+            std::calloc(static_cast<std::size_t>(count > 0 ? count : 1), sizeof(SScriptInfo)));
         for (int i = 0; i < count; ++i) {
             std::snprintf(infos[i].name, sizeof infos[i].name, "script%d", i);
             std::snprintf(infos[i].text, sizeof infos[i].text, "text%d", i);

@@ -86,7 +86,8 @@ TEST_F(DataBlockEntries, ReadAndWriteTheCurrentVehiclesBlock) {
     EXPECT_EQ(readItems("ramp", copy), 3);
     EXPECT_EQ(copy[1].value, 2);
 
-    EXPECT_FLOAT_EQ(entry<ZylReadDataItemFloatFn>(kHostReadDataItemFloat)("ramp", ZYL_TAG('a', 'l', 't', 'i')), 4500.5f);
+    EXPECT_FLOAT_EQ(entry<ZylReadDataItemFloatFn>(kHostReadDataItemFloat)("ramp", ZYL_TAG('a', 'l', 't', 'i')),
+                    4500.5f);
     values.values[makeTag("alti")] = 1.0;
     // the value word as it stands: a float's bits read as an integer
     EXPECT_EQ(entry<ZylReadDataItemIntFn>(kHostReadDataItemInt)("ramp", ZYL_TAG('a', 'l', 't', 'i')), 1065353216);

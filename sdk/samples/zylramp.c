@@ -83,8 +83,8 @@ static int zylrampHasEntries(const int* indexes) {
 
 static double zylrampFeetBetween(const SDLLPosition* a, const SDLLPosition* b) {
     const double north = (b->latitude - a->latitude) * ZYLRAMP_FEET_PER_ARCSEC;
-    const double east = (b->longitude - a->longitude) * ZYLRAMP_FEET_PER_ARCSEC *
-                        cos(a->latitude / 3600.0 * (M_PI / 180.0));
+    const double east =
+        (b->longitude - a->longitude) * ZYLRAMP_FEET_PER_ARCSEC * cos(a->latitude / 3600.0 * (M_PI / 180.0));
     return sqrt(north * north + east * east);
 }
 
@@ -111,8 +111,8 @@ static void zylrampReadValues(void) {
 static void zylrampLastParked(char* out, size_t size) {
     SStream stream;
     STime last;
-    static const int needed[] = {kHostDoesFileExist, kHostOpenStream, kHostAdvanceToTag, kHostReadTime,
-                                 kHostCloseStream, -1};
+    static const int needed[] = {kHostDoesFileExist, kHostOpenStream,  kHostAdvanceToTag,
+                                 kHostReadTime,      kHostCloseStream, -1};
     out[0] = 0;
     if (!zylrampHasEntries(needed) || !((ZylDoesFileExistFn)zylrampHost[kHostDoesFileExist])(ZYLRAMP_LOG, 2)) return;
     memset(&stream, 0, sizeof stream);
@@ -138,7 +138,7 @@ static void zylrampWriteLog(const SDLLPosition* parkedAt) {
     SDLLTime time;
     int32_t camera;
     static const int needed[] = {kHostOpenStream, kHostWriteLine, kHostWritePosition, kHostWriteTime,
-                                 kHostWriteFloat, kHostWriteInt, kHostCloseStream, -1};
+                                 kHostWriteFloat, kHostWriteInt,  kHostCloseStream,   -1};
     memset(&stream, 0, sizeof stream);
     strncpy(stream.filename, ZYLRAMP_LOG, sizeof stream.filename);
     memcpy(stream.mode, "w", 2);
@@ -244,12 +244,14 @@ static void zylrampKeyCallback(int32_t key, int32_t modifiers, SDLLObject* objec
 }
 
 static void zylrampInstantiate(int32_t classTag, int32_t objectTag, SDLLObject** out) {
-    if (classTag != ZYL_TAG('v', 'i', 'e', 'w') || objectTag != ZYLRAMP_VIEW || !zylrampEntry(kHostNewDLLObject)) return;
+    if (classTag != ZYL_TAG('v', 'i', 'e', 'w') || objectTag != ZYLRAMP_VIEW || !zylrampEntry(kHostNewDLLObject))
+        return;
     *out = ((ZylNewDLLObjectFn)zylrampHost[kHostNewDLLObject])(zylrampLibrary);
 }
 
 static void zylrampDrawText(SSurface* surface, int32_t y, const char* text) {
-    if (zylrampFontLoaded) ((ZylrampDrawTextFn)zylrampHost[kHostDrawText])(surface, &zylrampFont, 6, y, ZYLRAMP_TEXT, text);
+    if (zylrampFontLoaded)
+        ((ZylrampDrawTextFn)zylrampHost[kHostDrawText])(surface, &zylrampFont, 6, y, ZYLRAMP_TEXT, text);
 }
 
 static void zylrampDraw(SDLLObject* object, SSurface* surface) {
@@ -258,7 +260,8 @@ static void zylrampDraw(SDLLObject* object, SSurface* surface) {
     int32_t column;
     if (!object || object->classTag != ZYLRAMP_VIEW || !surface || !surface->buffer) return;
     for (row = 0; row < surface->height; ++row)
-        for (column = 0; column < surface->width; ++column) surface->buffer[row * surface->pitch + column] = ZYLRAMP_GROUND;
+        for (column = 0; column < surface->width; ++column)
+            surface->buffer[row * surface->pitch + column] = ZYLRAMP_GROUND;
     if (!zylrampFontLoaded && zylrampEntry(kHostLoadFont)) {
         memset(&zylrampFont, 0, sizeof zylrampFont);
         strncpy(zylrampFont.fontName, "FTASCI10.RAW", sizeof zylrampFont.fontName - 1);
@@ -309,7 +312,8 @@ ZYLRAMP_EXPORT void DLLInit(SDLLCallbacks* callbacks, SDLLInfo* info, SDLLRegist
     callbacks->DLLMouseHandler1 = zylrampMouseDown;
     callbacks->DLLMouseHandler4 = zylrampMouseMove;
     if (zylrampEntry(kHostAddRegistration))
-        ((ZylAddRegistrationFn)zylrampHost[kHostAddRegistration])(registrations, ZYL_TAG('v', 'i', 'e', 'w'), ZYLRAMP_VIEW);
+        ((ZylAddRegistrationFn)zylrampHost[kHostAddRegistration])(registrations, ZYL_TAG('v', 'i', 'e', 'w'),
+                                                                  ZYLRAMP_VIEW);
     strncpy(info->name, "Zylvane ramp sample", sizeof info->name - 1);
     strncpy(info->versionText, "1.0", sizeof info->versionText - 1);
     info->versionNumber = 100;

@@ -88,19 +88,23 @@ TEST_F(DLLViewTest, ThePluginsViewOfTheControlsIdIsSizedDrawnAndHearsTheMouseLoc
         std::uint32_t event;
         std::uint32_t buttons;
     };
-    for (const Case& c : {Case{kMouseButtonDown, kButtonLeft}, Case{kMouseDrag, kButtonRight},
-                          Case{kMouseDrag, kButtonLeft | kButtonRight}, Case{kMouseButtonUp, kButtonLeft},
-                          Case{kMouseMove, 0}}) {
+    for (const Case& c :
+         {Case{kMouseButtonDown, kButtonLeft}, Case{kMouseDrag, kButtonRight},
+          Case{kMouseDrag, kButtonLeft | kButtonRight}, Case{kMouseButtonUp, kButtonLeft}, Case{kMouseMove, 0}}) {
         SMouseNotice mouse = notice(control, c.event, c.buttons, 25, 40);
         control->mouseNotice(mouse);
     }
     // a notice for another component is not the view's
     SMouseNotice other = notice(&window, kMouseButtonDown, kButtonLeft, 25, 40);
     control->mouseNotice(other);
-    const std::vector<std::string> expected = {"draw " + std::to_string(control->absX()) + " " +
-                                                   std::to_string(control->absY()),
-                                               "size 200 80",  "down 5 10 1", "drag 5 10 2", "drag 5 10 3",
-                                               "up 5 10 1",    "move 5 10 0"};
+    const std::vector<std::string> expected = {
+        "draw " + std::to_string(control->absX()) + " " + std::to_string(control->absY()),
+        "size 200 80",
+        "down 5 10 1",
+        "drag 5 10 2",
+        "drag 5 10 3",
+        "up 5 10 1",
+        "move 5 10 0"};
     EXPECT_EQ(viewCalls, expected);
 }
 

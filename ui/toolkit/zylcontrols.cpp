@@ -1,11 +1,12 @@
 #include "ui/toolkit/zylcontrols.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <new>
 
 #include "core/base/framestep.h"
@@ -204,8 +205,8 @@ namespace {
 // The eye distance at which a radius spans a viewport extent: the vertical projection scale
 // over the camera zoom, in the integers of the fixed-point layer.
 std::int32_t perspectiveY(std::int32_t extent, std::int32_t radius) {
-    const std::int32_t below = static_cast<std::int32_t>(static_cast<std::uint32_t>(extent) *
-                                                         static_cast<std::uint32_t>(viewZoom));
+    const std::int32_t below =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(extent) * static_cast<std::uint32_t>(viewZoom));
     if (below == 0) return 0;
     return static_cast<std::int32_t>(-(static_cast<std::int64_t>(radius) * projScaleY) / below);
 }

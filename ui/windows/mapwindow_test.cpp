@@ -294,8 +294,12 @@ namespace {
 // A viewer that records what the map control asks of it.
 class PointerViewer : public CMapViewer {
 public:
-    void beginMeasure(int px, int py) override { calls.push_back("down " + std::to_string(px) + " " + std::to_string(py)); }
-    void updateMeasure(int px, int py) override { calls.push_back("drag " + std::to_string(px) + " " + std::to_string(py)); }
+    void beginMeasure(int px, int py) override {
+        calls.push_back("down " + std::to_string(px) + " " + std::to_string(py));
+    }
+    void updateMeasure(int px, int py) override {
+        calls.push_back("drag " + std::to_string(px) + " " + std::to_string(py));
+    }
     void endMeasure() override { calls.push_back("up"); }
     void clickAt(int px, int py) override { calls.push_back("pick " + std::to_string(px) + " " + std::to_string(py)); }
     void setAutoCentre(int flag) override { calls.push_back("follow " + std::to_string(flag)); }
@@ -327,7 +331,8 @@ protected:
         keyDown[kShift] = shift ? 1 : 0;
         keyDown[kControl] = control ? 1 : 0;
         SMouseNotice mouse;
-        mouse.set(&map, event, 0.0f, event == kMouseMove ? 0 : kButtonLeft, map.x + px, map.y + py, clicks);
+        mouse.set(&map, event, 0.0f, event == kMouseMove ? 0u : static_cast<std::uint32_t>(kButtonLeft), map.x + px,
+                  map.y + py, clicks);
         map.mouseNotice(mouse);
     }
 
@@ -353,16 +358,15 @@ TEST_F(MapPointer, ShiftPansCtrlFollowsAndPlainPointsMeasureAndPick) {
     const Step steps[] = {
         {kMouseButtonDown, 0, 80, 30, true, false}, {kMouseDrag, 0, 30, 35, true, false},
         {kMouseButtonUp, 0, 30, 35, true, false},   {kMouseButtonDown, 0, 5, 6, false, false},
-        {kMouseDrag, 0, 9, 8, false, false},         {kMouseButtonUp, 0, 9, 8, false, false},
-        {kMouseClick, 2, 7, 7, false, false},        {kMouseClick, 2, 7, 7, true, false},
-        {kMouseClick, 2, 7, 7, false, true},         {kMouseButtonDown, 0, 1, 1, false, true},
+        {kMouseDrag, 0, 9, 8, false, false},        {kMouseButtonUp, 0, 9, 8, false, false},
+        {kMouseClick, 2, 7, 7, false, false},       {kMouseClick, 2, 7, 7, true, false},
+        {kMouseClick, 2, 7, 7, false, true},        {kMouseButtonDown, 0, 1, 1, false, true},
         {kMouseDrag, 0, 2, 2, false, true},
     };
     for (const Step& s : steps) send(map, s.event, s.clicks, s.x, s.y, s.shift, s.control);
     // 50 pixels to the left scroll 50 further right
-    const std::vector<std::string> expected = {"follow 0", "scroll 150 35", "up",      "down 5 6",
-                                               "drag 9 8", "up",            "pick 7 7", "pick 7 7",
-                                               "follow 1", "drag 2 2"};
+    const std::vector<std::string> expected = {"follow 0", "scroll 150 35", "up",       "down 5 6", "drag 9 8",
+                                               "up",       "pick 7 7",      "pick 7 7", "follow 1", "drag 2 2"};
     EXPECT_EQ(viewer.calls, expected);
 }
 
