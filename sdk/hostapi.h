@@ -41,6 +41,16 @@ void fillSoundEntries(ZylHostEntry* table);
 void fillCameraEntries(ZylHostEntry* table);
 void fillDependentEntries(ZylHostEntry* table);
 
+// Key bindings on a world object's record: the binding callback that hands a press to the
+// plug-in manager, the control manager of the model object a 'wobj' record names (null for
+// none), and the re-attachment an attached manager needs to see a changed binding.
+class CControlManager;
+class CEventHandler;
+struct SCallbackItem;
+int objectKeyBinding(CEventHandler* target, SCallbackItem* item, std::intptr_t record);
+CControlManager* objectControlsOfRecord(const SDLLObject* record);
+void reattachControls(CControlManager* controls);
+
 struct SPosition;
 // The weather record at a position, zeroed first: what entries 186 and 310 answer.
 void fillHostWeather(SWeather* out, const SPosition& at);

@@ -15,9 +15,6 @@
 
 namespace {
 
-// 32768 / pi, cut: radians to the camera layer's angle units.
-const std::int32_t kCameraEntryRadians = static_cast<std::int32_t>(32768.0 / 3.14159265358979323846);
-
 CModelObject* cameraEntryObject() { return situation ? dynamic_cast<CModelObject*>(situation->viewObject()) : nullptr; }
 
 CCamera* cameraEntryCamera() {
@@ -80,12 +77,13 @@ void zylHostHidePanel() {
 void zylHostPanCamera(float pitchRate, float headingRate, std::int32_t decay) {
     CCamera* camera = cameraEntryCamera();
     if (!camera) return;
-    camera->setPanRates(static_cast<std::int32_t>(kCameraEntryRadians * static_cast<double>(pitchRate)),
-                        static_cast<std::int32_t>(kCameraEntryRadians * static_cast<double>(headingRate)), decay != 0);
+    // Radians to the camera layer's angle units (32768 / pi, cut), each product cut.
+    camera->setPanRates(radiansTo16(pitchRate), radiansTo16(headingRate), decay != 0);
 }
 
 void zylHostZoomCamera(float factor) {
-    if (CCamera* camera = cameraEntryCamera()) camera->setZoom(static_cast<std::int32_t>(static_cast<double>(factor) * 65535.0));
+    if (CCamera* camera = cameraEntryCamera())
+        camera->setZoom(static_cast<std::int32_t>(static_cast<double>(factor) * 65535.0));
 }
 
 void zylHostNoticeToUser(const char* text, std::int32_t seconds) {

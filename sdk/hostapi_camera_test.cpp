@@ -3,14 +3,28 @@
 #include <array>
 
 #include "core/base/framestep.h"
+#include "core/base/testing/streamtext.h"
 #include "core/models/camera.h"
 #include "core/models/exteriorcamera.h"
+#include "core/models/interiorcamera.h"
+#include "core/models/testing/model_testing.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/testing/cockpit_testing.h"
 #include "core/sim/testing/flightevents_testing.h"
+#include "core/sim/testing/partmaker_testing.h"
+#include "core/sim/vehicle.h"
 #include "sdk/testing/hostapi_testing.h"
 #include "support/tag.h"
 
 namespace {
+
+// A cockpit whose panel is shown or hidden.
+class ShownCockpit : public CQuietCockpit {
+public:
+    bool showsCockpit() const override { return shown; }
+    void showCockpit(bool on) override { shown = on; }
+    bool shown = true;
+};
 
 class CameraEntriesTest : public HostApiSituationTest {
 protected:
@@ -95,6 +109,41 @@ TEST_F(CameraEntriesTest, PanAndZoomAreConvertedToTheCameraUnits) {
     entry<ZylZoomCameraFn>(kHostZoomCamera)(1.0f);
     EXPECT_EQ(CCamera::exteriorCamZoom, 65535);
     EXPECT_EQ(CCamera::currentZoom, 65535);
+}
+
+TEST_F(CameraEntriesTest, ShowAndHideToggleThePanelOnTheVehiclesNextUpdate) {
+    ScopedModelRegistry registry;
+    registry.add(category::came, makeTag("cock"), &newObject<CCockpitCam>);
+    registry.add(category::came, makeTag("spot"), &newObject<CSpotCam>);
+    static ShownCockpit* cockpit;
+    cockpit = nullptr;
+    ScopedVehiclePartMaker maker([](std::uint32_t tag, CVehicle&) -> CVehiclePart* {
+        return tag == makeTag("ckmg") ? (cockpit = new ShownCockpit) : nullptr;
+    });
+    CVehicle vehicle("plan");
+    readFromText(vehicle, kCockpitAndSpotVehicle, "sveh");
+    ASSERT_NE(cockpit, nullptr);
+    gCurrentObject = &vehicle;
+    vehicle.getCameraManager()->selectCameraByTag(makeTag("cock"));
+    const auto show = entry<ZylPanelActionFn>(kHostShowPanel);
+    const auto hide = entry<ZylPanelActionFn>(kHostHidePanel);
+    show();
+    vehicle.selectModelManager();
+    EXPECT_TRUE(cockpit->shown) << "shown already: nothing to do";
+    hide();
+    EXPECT_TRUE(cockpit->shown) << "not before the update";
+    vehicle.selectModelManager();
+    EXPECT_FALSE(cockpit->shown);
+    show();
+    vehicle.selectModelManager();
+    EXPECT_TRUE(cockpit->shown);
+    EXPECT_EQ(vehicle.panelToggleRequested(), 0) << "not the VFR/IFR set";
+    // From an outside camera neither acts.
+    vehicle.getCameraManager()->selectCameraByTag(makeTag("spot"));
+    hide();
+    vehicle.selectModelManager();
+    EXPECT_TRUE(cockpit->shown);
+    gCurrentObject = nullptr;
 }
 
 TEST_F(CameraEntriesTest, ANoticeIsAFlightEventOfItsWholeSeconds) {

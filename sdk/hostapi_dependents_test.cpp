@@ -26,8 +26,8 @@ protected:
         readFromText(dependent_, "<bgno>\n<unId>\nbat1\n<uNum>\n2\n<endo>\n");
         handle_ = newDLLObjectRecord(nullptr);
         handle_->familyTag = static_cast<std::int32_t>(makeTag("dpnd"));
-        handle_->object = reinterpret_cast<std::intptr_t>(static_cast<CStreamableObject*>(
-            static_cast<CSubsystem*>(&dependent_)));
+        handle_->object =
+            reinterpret_cast<std::intptr_t>(static_cast<CStreamableObject*>(static_cast<CSubsystem*>(&dependent_)));
     }
     ~DependentEntriesTest() override { freeDLLObjectRecord(handle_); }
 

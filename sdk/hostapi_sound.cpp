@@ -47,10 +47,9 @@ CFloatingWindow* soundEntryWindow(const SDLLObject* record) {
     return dynamic_cast<CFloatingWindow*>(reinterpret_cast<CManagedWindow*>(record->object));
 }
 
+// A world object's controls, for a record the host lists.
 CControlManager* soundEntryObjectControls(const SDLLObject* record) {
-    if (!soundEntryHasFamily(record, "wobj") || record->object <= 0 || record->object > 0x7FFFFFFF) return nullptr;
-    CModelObject* object = dllModelObject(static_cast<std::int32_t>(record->object));
-    return object ? object->controlManager() : nullptr;
+    return soundEntryListed(record) ? objectControlsOfRecord(record) : nullptr;
 }
 
 std::uint32_t soundEntryKeyId(std::int32_t code, std::int32_t modifiers) {
@@ -72,25 +71,10 @@ void soundEntryWindowKey(std::uint32_t keyTag, std::uint32_t keyCode, CControlEv
     if (binding) soundEntryToManager(keyTag, keyCode ? keyCode : keyTag, binding->value);
 }
 
-int soundEntryObjectKey(CEventHandler*, SCallbackItem*, std::intptr_t record) {
-    CControlEvent* event = controlEventManager ? controlEventManager->currentEvent() : nullptr;
-    const std::uint32_t id = event && event->key ? event->key->idValue() : 0;
-    const std::uint32_t code = event ? (event->code ? event->code : (event->key ? event->key->code() : 0)) : 0;
-    soundEntryToManager(id, code, record);
-    return 1;
-}
-
 // The plug-in keys of gauges and windows go to the manager from the first binding on.
 void soundEntryInstallKeyCallbacks() {
     setGaugeKeyCallback(&soundEntryGaugeKey);
     setFloatingKeyCallback(&soundEntryWindowKey);
-}
-
-void soundEntryReattach(CControlManager* controls) {
-    if (void* flag = controls->attached()) {
-        controls->setActive(nullptr);
-        controls->setActive(flag);
-    }
 }
 
 }  // namespace
@@ -166,8 +150,8 @@ std::int32_t zylHostBindKey(std::int32_t code, std::int32_t modifiers, SDLLObjec
     const std::uint32_t key = soundEntryKeyId(code, modifiers);
     const auto user = reinterpret_cast<std::intptr_t>(record);
     if (CCamera* camera = soundEntryCamera(record)) {
-        camera->bindPluginKeyCode(static_cast<std::uint32_t>(code) & 0xFFFFu, static_cast<std::uint32_t>(modifiers) & 0xFu,
-                                  user);
+        camera->bindPluginKeyCode(static_cast<std::uint32_t>(code) & 0xFFFFu,
+                                  static_cast<std::uint32_t>(modifiers) & 0xFu, user);
         return 1;
     }
     if (CGauge* gauge = soundEntryGauge(record)) {
@@ -181,8 +165,8 @@ std::int32_t zylHostBindKey(std::int32_t code, std::int32_t modifiers, SDLLObjec
         return 1;
     }
     if (CControlManager* controls = soundEntryObjectControls(record)) {
-        controls->bindSdkKey(key, &soundEntryObjectKey, user);
-        soundEntryReattach(controls);
+        controls->bindSdkKey(key, &objectKeyBinding, user);
+        reattachControls(controls);
         return 1;
     }
     return 0;
@@ -205,7 +189,7 @@ std::int32_t zylHostUnbindKey(std::int32_t code, std::int32_t modifiers, SDLLObj
     }
     if (CControlManager* controls = soundEntryObjectControls(record)) {
         controls->unbind(key);
-        soundEntryReattach(controls);
+        reattachControls(controls);
         return 1;
     }
     return 0;

@@ -12,8 +12,8 @@
 #include "core/math/vector.h"
 #include "core/object/eventmsg.h"
 #include "core/object/msgreader.h"
-#include "platform/paths.h"
 #include "core/sim/worldobject.h"
+#include "platform/paths.h"
 #include "sdk/dllmanager.h"
 #include "sdk/dllobjectref.h"
 #include "sdk/hostapi.h"
@@ -55,6 +55,16 @@ CStreamableObject* streamEntryObject(const SDLLObject* record) {
 }
 
 SPosition streamEntryPosition(const SDLLPosition& p) { return makePosition(p.latitude, p.longitude, p.altitude); }
+
+// A 32-bit value through the stream's reader: 0, and the answer 0, without a stream.
+template <class Read>
+std::int32_t streamEntryWord(std::int32_t* out, SStream* stream, Read read) {
+    std::int32_t ignored = 0;
+    std::int32_t& value = out ? *out : ignored;
+    value = 0;
+    CStream* host = streamEntryStream(stream);
+    return host ? read(*host, value) : 0;
+}
 
 }  // namespace
 
@@ -124,19 +134,11 @@ void zylHostAdvanceToTag(std::int32_t tag, SStream* stream) {
 }
 
 std::int32_t zylHostReadInt(std::int32_t* out, SStream* stream) {
-    std::int32_t value = 0;
-    CStream* host = streamEntryStream(stream);
-    const std::int32_t answer = host ? host->readInt(value) : 0;
-    if (out) *out = value;
-    return answer;
+    return streamEntryWord(out, stream, [](CStream& host, std::int32_t& value) { return host.readInt(value); });
 }
 
 std::int32_t zylHostReadLong(std::int32_t* out, SStream* stream) {
-    std::int32_t value = 0;
-    CStream* host = streamEntryStream(stream);
-    const std::int32_t answer = host ? host->readLong(value) : 0;
-    if (out) *out = value;
-    return answer;
+    return streamEntryWord(out, stream, [](CStream& host, std::int32_t& value) { return host.readLong(value); });
 }
 
 void zylHostReadFloat(float* out, SStream* stream) {
@@ -256,11 +258,13 @@ void zylHostWriteLine(const char* text, SStream* stream) {
 }
 
 void zylHostWriteVector(const SDLLVector* vector, SStream* stream) {
-    if (CStream* host = streamEntryStream(stream); host && vector) host->writeVectorParts(vector->x, vector->y, vector->z);
+    if (CStream* host = streamEntryStream(stream); host && vector)
+        host->writeVectorParts(vector->x, vector->y, vector->z);
 }
 
 void zylHostWritePosition(const SDLLPosition* position, SStream* stream) {
-    if (CStream* host = streamEntryStream(stream); host && position) host->writeVectorFlag(streamEntryPosition(*position));
+    if (CStream* host = streamEntryStream(stream); host && position)
+        host->writeVectorFlag(streamEntryPosition(*position));
 }
 
 void zylHostWriteTime(const STime* time, SStream* stream) {
