@@ -7,8 +7,6 @@
 #include "support/filelookup.h"
 #include "support/tag.h"
 
-std::uint32_t CDataBlockDef::tagValue() const { return makeTag(tag); }
-
 int CDataBlock::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) != makeTag("dDef")) return CStreamableObject::handleTag(tagText, stream);
     auto def = std::make_unique<CDataBlockDef>();
@@ -17,6 +15,7 @@ int CDataBlock::handleTag(const char* tagText, CStream& stream) {
     // a short tag line is padded with blanks rather than read past its end
     const char* text = line.text();
     for (int i = 0; i < 4 && text[i]; ++i) def->tag[i] = text[i];
+    def->tagWord = makeTag(def->tag);
     EventMessageReader reader(def->message);
     reader.readFrom(stream, 1);
     if (!definitions_) definitions_ = std::make_unique<CDataBlockDefList>();
@@ -41,10 +40,13 @@ void CDataBlock::takeAnswer(std::size_t index) {
     CDataBlockDef& def = definitions_->at(index);
     SDataItem& item = values_[index];
     item.tag = static_cast<std::int32_t>(def.tagValue());
+    // the value slot as the data type says, read in place: this runs for every item of a read
     if (def.message.dataType == msgtype::intType) {
-        item.value = def.message.intValue();
+        std::memcpy(&item.value, def.message.value.bytes, sizeof item.value);
     } else if (def.message.dataType == msgtype::real) {
-        const float value = static_cast<float>(def.message.realValue());
+        double answer = 0.0;
+        std::memcpy(&answer, def.message.value.bytes, sizeof answer);
+        const float value = static_cast<float>(answer);
         std::memcpy(&item.value, &value, sizeof value);
     }
 }

@@ -21,8 +21,10 @@ class CDataBlockDef {
 public:
     char tag[5] = {' ', ' ', ' ', ' ', 0};
     EventMessage message;
+    // The tag as a word, first character high, kept from the reading.
+    std::uint32_t tagWord = 0;
 
-    std::uint32_t tagValue() const;
+    std::uint32_t tagValue() const { return tagWord; }
 };
 
 class CDataBlockDefList {
