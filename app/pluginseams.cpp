@@ -12,6 +12,8 @@
 #include "engine/filefuncs.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
+#include "core/sim/datablockstore.h"
+#include "sdk/datablock.h"
 #include "sdk/dllmanager.h"
 #include "sdk/wrappers.h"
 #include "support/tag.h"
@@ -70,11 +72,13 @@ void installPluginSeams() {
     programObjectParts().pluginObjects = &createPluginObjectByTags;
     useProgramObjectWorld();
     setInputPlugins(&pluginInput);
+    setDataBlockMaker(&sdkDataBlockMaker());
 }
 
 void removePluginSeams() {
     programObjectParts().pluginObjects = nullptr;
     setInputPlugins(nullptr);
+    setDataBlockMaker(nullptr);
 }
 
 std::vector<std::string> globalScriptNames() {

@@ -13,6 +13,7 @@
 #include "core/sim/worldobject.h"
 #include "editor/actionwindow.h"
 #include "editor/sceneryeditor.h"
+#include "sdk/dlltaskwindow.h"
 #include "sdk/hostapi_surfaces.h"
 #include "support/tag.h"
 #include "ui/atc/atcmanager.h"
@@ -54,6 +55,7 @@ public:
         if (windowTag == kChecklistWindowId) toggleChecklistWindow();
         if (windowTag == kAxisWindowId) toggleAxisWindow();
         if (windowTag == kReplayWindowId) toggleReplayWindow({movieSizeX, movieSizeY, movieFPS});
+        if (windowTag == kTaskWindowId) toggleTaskWindow();
     }
     // Both keys open the tune-to-ATC dialogue on the vehicle's first COM radio; the menu key
     // shows the ATC window of a radio that already has its controller instead.

@@ -54,6 +54,7 @@ void fillHostApi(ZylHostEntry* table) {
     fillWindowEntries(table);
     fillWidgetValueEntries(table);
     fillWidgetListEntries(table);
+    fillDataBlockEntries(table);
     // Streams, sound and input, camera and panel, plug-in subsystems.
     fillStreamEntries(table);
     fillSoundEntries(table);

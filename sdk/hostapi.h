@@ -33,6 +33,8 @@ void fillRadioEntries(ZylHostEntry* table);
 void fillWindowEntries(ZylHostEntry* table);
 void fillWidgetValueEntries(ZylHostEntry* table);
 void fillWidgetListEntries(ZylHostEntry* table);
+// Entries 505-515 (sdk/hostapi_datablocks.cpp).
+void fillDataBlockEntries(ZylHostEntry* table);
 // Entries 29-56, 57-74, 217-229 and 230-242.
 void fillStreamEntries(ZylHostEntry* table);
 void fillSoundEntries(ZylHostEntry* table);
@@ -56,6 +58,9 @@ void fillSimControlEntries(ZylHostEntry* table);
 
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
 extern void* (*hostBlockAllocator)(std::size_t size);
+
+// Entry 250's routine: frees a block a plug-in took from entry 249.
+extern "C" void zylHostFreeBlock(void* block);
 
 // The routine of the entries not built yet.
 extern "C" void zylHostUnbuiltEntry(void);

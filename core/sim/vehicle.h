@@ -20,6 +20,8 @@ inline constexpr std::uint32_t kAirplaneKind = 2;
 
 class CBlackBoxEntry;
 class CBlackBoxRecorder;
+class CDataBlockStore;
+struct SDataItem;
 class CDebugTextTarget;
 class CStream;
 class CSubsystem;
@@ -378,6 +380,20 @@ public:
         groundType_ = type;
     }
 
+    // ---- data blocks ----
+    // The vehicle's store is made by its first openDataBlock, with the vehicle as the owner
+    // the blocks' messages go to; the other operations answer 0 while there is none.
+    std::int32_t openDataBlock(const char* name, const char* file, SDataItem** items);
+    std::int32_t closeDataBlock(const char* name);
+    std::int32_t dataBlockSize(const char* name);
+    std::int32_t refreshDataBlock(const char* name);
+    std::int32_t readDataBlock(const char* name, SDataItem* items);
+    std::int32_t writeDataBlock(const char* name, const SDataItem* items);
+    std::int32_t writeDataBlockAll(const char* name);
+    std::int32_t readDataItem(const char* name, std::uint32_t tagText, std::int32_t flag, SDataItem* item);
+    std::int32_t writeDataItem(const char* name, const SDataItem* item);
+    std::int32_t writeDataItemByTag(const char* name, std::uint32_t tagText, std::int32_t flag, std::int32_t value);
+
 protected:
     // Speeds, heights, attitude, rates, weight, wind, forces, moments, centre and temperature.
     void generalDebugLines(CDebugTextTarget& target);
@@ -457,6 +473,7 @@ protected:
     std::uint32_t vehicleFlags_ = 0;
     CBlackBoxRecorder* recorder_ = nullptr;
     CBlackBoxEntry* recorderPacket_ = nullptr;  // reused every frame
+    CDataBlockStore* dataBlocks_ = nullptr;
 
     // Part files being read as vehicle tags right now, over every vehicle.
     static int partDepth_;

@@ -829,6 +829,20 @@ typedef void (*ZylFileDialogFn)(int32_t windowId, const char* title, const char*
 typedef void (*ZylOKCancelBoxFn)(int32_t windowId, const char* message, const char* okLabel, const char* cancelLabel,
                                  SDLLObject* reference);
 
+/* Data blocks (505-515), on the current vehicle's set: blocks are named by exact text; tags are
+   big-endian (ZYL_TAG); values are 32-bit words (an integer or a float's bits). 505 answers
+   the block's own item array, valid until the block is closed, or null. */
+typedef SDataItem* (*ZylOpenDataBlockFn)(const char* blockName, const char* fileName); /* 505 */
+typedef int32_t (*ZylDataBlockNameFn)(const char* blockName);                           /* 506, 507 */
+typedef int32_t (*ZylDataBlockItemsFn)(const char* blockName, SDataItem* items);        /* 508, 509 */
+typedef int32_t (*ZylReadDataItemFn)(const char* blockName, int32_t tag, SDataItem* out);  /* 510 */
+typedef int32_t (*ZylReadDataItemIntFn)(const char* blockName, int32_t tag);               /* 511 */
+typedef float (*ZylReadDataItemFloatFn)(const char* blockName, int32_t tag);               /* 512 */
+typedef int32_t (*ZylWriteDataItemFn)(const char* blockName, const SDataItem* item);       /* 513 */
+typedef int32_t (*ZylWriteDataItemIntFn)(const char* blockName, int32_t tag, int32_t value); /* 514 */
+/* 515 sends the float's bits as 514 sends an integer (a float argument travels in its own
+   register on amd64, so 515 takes it as a float and hands its bits on). */
+typedef int32_t (*ZylWriteDataItemFloatFn)(const char* blockName, int32_t tag, float value); /* 515 */
 
 /* Streams and files (29-56), sound, cursors, gauge values, keys and joysticks (57-74), the
    camera and panel of the viewed object (217-229) and plug-in subsystems (230-242). */
