@@ -11,8 +11,10 @@ SNetworkClock state;
 void advance() {
     const std::uint32_t now = readTicks();
     const std::uint32_t previous = state.lastTicks;
+    const bool started = state.started;
     state.lastTicks = now;
-    if (previous == 0) return;
+    state.started = true;
+    if (!started) return;
     const auto ticks = static_cast<std::int32_t>(now - previous);
     // 1/288 unit a tick; the fraction carries what a few ticks apart would lose.
     const double d = static_cast<double>(ticks) * kNetworkUnitsPerSecond / kTicksPerSecond;

@@ -20,6 +20,7 @@ float secondsSinceNetworkTime(NetworkStamp stamp);
 struct SNetworkClock {
     std::int32_t count = 0;
     double fraction = 0.0;        // units not yet added to the count
-    std::uint32_t lastTicks = 0;  // the running clock at the last advance; 0: never read
+    std::uint32_t lastTicks = 0;  // the running clock at the last advance
+    bool started = false;         // false until the first advance (a clock may read 0)
 };
 SNetworkClock& networkClockState();

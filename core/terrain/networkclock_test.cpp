@@ -19,8 +19,7 @@ protected:
         platform::setCounterAvailable(true);
         nanoseconds() = 5000000000000ull;
         platform::setCounterSource(&counter);
-        initTimer();
-        advanceSeconds(0.001);  // a running clock of 0 reads as never read
+        initTimer();  // the running clock reads 0: the network clock still starts on it
     }
     void TearDown() override {
         platform::setCounterSource(nullptr);
