@@ -829,6 +829,9 @@ typedef void (*ZylFileDialogFn)(int32_t windowId, const char* title, const char*
 typedef void (*ZylOKCancelBoxFn)(int32_t windowId, const char* message, const char* okLabel, const char* cancelLabel,
                                  SDLLObject* reference);
 
+/* Script methods: entries their methods call that no block above declares yet. */
+typedef void (*ZylGetFilePathFn)(int32_t windowId, char* buffer, int32_t size); /* 536 */
+
 #ifdef __cplusplus
 }
 #endif
