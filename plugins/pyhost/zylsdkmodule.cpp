@@ -14,6 +14,7 @@
 #include "plugins/pyhost/pywindows.h"
 #include "plugins/pyhost/pyvaluecontrols.h"
 #include "plugins/pyhost/pylistcontrols.h"
+#include "plugins/pyhost/pygeometry.h"
 
 ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES] = {};
 
@@ -409,6 +410,34 @@ constexpr BuiltMethod kBuiltMethods[] = {
     {"OpenFileDialog", zylOpenFileDialog},
     {"SaveFileDialog", zylSaveFileDialog},
     {"GetFilePath", zylGetFilePath},
+    // The joystick, date and time, clocks and geometry.
+    {"HasJoystickAxis", zylHasJoystickAxis},
+    {"GetJoystickAxis", zylGetJoystickAxis},
+    {"GetJoystickButtonCount", zylGetJoystickButtonCount},
+    {"IsJoystickButtonPressed", zylIsJoystickButtonPressed},
+    {"GetDate", zylGetDate},
+    {"SetDate", zylSetDate},
+    {"GetTime", zylGetTime},
+    {"SetTime", zylSetTime},
+    {"GetTimeOfDay", zylGetTimeOfDay},
+    {"AdvanceTime", zylAdvanceTime},
+    {"GetDeltaTime", zylGetDeltaTime},
+    {"GetSystemTimer", zylGetSystemTimer},
+    {"GreatCircleDistance", zylGreatCircleDistance},
+    {"GreatCirclePosition", zylGreatCirclePosition},
+    {"GreatCirclePolar", zylGreatCirclePolar},
+    {"Wrap180", zylWrap180},
+    {"Wrap360", zylWrap360},
+    {"WrapPi", zylWrapPi},
+    {"WrapTwoPi", zylWrapTwoPi},
+    {"AddVector", zylAddVector},
+    {"SubtractVector", zylSubtractVector},
+    {"SubtractPosition", zylSubtractPosition},
+    {"PositionFromNamedObject", zylPositionFromNamedObject},
+    {"DistanceToNamedObject", zylDistanceToNamedObject},
+    {"MakePosition", zylMakePosition},
+    {"GetCameraPosition", zylGetCameraPosition},
+    {"MainWindowCoords", zylMainWindowCoords},
 };
 
 template <int N>

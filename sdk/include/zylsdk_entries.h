@@ -831,6 +831,13 @@ typedef void (*ZylOKCancelBoxFn)(int32_t windowId, const char* message, const ch
 
 /* Script methods: entries their methods call that no block above declares yet. */
 typedef void (*ZylGetFilePathFn)(int32_t windowId, char* buffer, int32_t size); /* 536 */
+typedef int32_t (*ZylHasJoystickAxisFn)(int32_t axis);
+typedef float (*ZylGetJoystickAxisFn)(int32_t axis); /* 10000 when no control has the axis */
+typedef int32_t (*ZylGetJoystickButtonCountFn)(void);
+typedef int32_t (*ZylIsJoystickButtonPressedFn)(int32_t button);
+typedef float (*ZylGetDeltaTimeFn)(void);
+typedef void (*ZylGetCameraPositionFn)(SDLLPosition* position, SDLLVector* orientation, SDLLVector* velocity);
+typedef int32_t (*ZylNamedObjectDistanceFn)(const char* name, const SDLLPosition* position, float* feet);
 
 #ifdef __cplusplus
 }
