@@ -27,6 +27,10 @@ PyObject* buildRunwayEndDict(const SRunwayEnd& end);
 void readAirportDict(PyObject* dict, SAirport* airport);
 void readNavaidDict(PyObject* dict, SNavaid* navaid);
 
+// The key of the airport nearest the position (entry 87), empty when there is none; false
+// when no record could be had for the host to fill.
+bool nearestAirportKey(const SDLLPosition& position, char (&key)[sizeof(SAirport::airportKey)]);
+
 PyObject* zylNearestCenterComm(PyObject* self, PyObject* args);
 PyObject* zylNearestAirport(PyObject* self, PyObject* args);
 PyObject* zylSearchNavaidsByID(PyObject* self, PyObject* args);

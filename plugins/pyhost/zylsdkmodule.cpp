@@ -15,6 +15,7 @@
 #include "plugins/pyhost/pyvaluecontrols.h"
 #include "plugins/pyhost/pylistcontrols.h"
 #include "plugins/pyhost/pygeometry.h"
+#include "plugins/pyhost/pyregions.h"
 
 ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES] = {};
 
@@ -438,6 +439,15 @@ constexpr BuiltMethod kBuiltMethods[] = {
     {"MakePosition", zylMakePosition},
     {"GetCameraPosition", zylGetCameraPosition},
     {"MainWindowCoords", zylMainWindowCoords},
+    // Regions, the ground and rays.
+    {"PointInRegion", zylPointInRegion},
+    {"PointInCircle", zylPointInCircle},
+    {"PointInAirport", zylPointInAirport},
+    {"CalculateRunwayRegions", zylCalculateRunwayRegions},
+    {"GroundHeight", zylGroundHeight},
+    {"GroundNormal", zylGroundNormal},
+    {"RayWorldIntersection", zylRayWorldIntersection},
+    {"GetGroundTypeAtPos", zylGetGroundTypeAtPos},
 };
 
 template <int N>

@@ -838,6 +838,7 @@ typedef int32_t (*ZylIsJoystickButtonPressedFn)(int32_t button);
 typedef float (*ZylGetDeltaTimeFn)(void);
 typedef void (*ZylGetCameraPositionFn)(SDLLPosition* position, SDLLVector* orientation, SDLLVector* velocity);
 typedef int32_t (*ZylNamedObjectDistanceFn)(const char* name, const SDLLPosition* position, float* feet);
+typedef int32_t (*ZylGetGroundTypeAtPosFn)(const SDLLPosition* position);
 
 #ifdef __cplusplus
 }
