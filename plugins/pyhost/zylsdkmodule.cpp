@@ -16,6 +16,7 @@
 #include "plugins/pyhost/pylistcontrols.h"
 #include "plugins/pyhost/pygeometry.h"
 #include "plugins/pyhost/pyregions.h"
+#include "plugins/pyhost/pyparts.h"
 
 ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES] = {};
 
@@ -448,6 +449,18 @@ constexpr BuiltMethod kBuiltMethods[] = {
     {"GroundNormal", zylGroundNormal},
     {"RayWorldIntersection", zylRayWorldIntersection},
     {"GetGroundTypeAtPos", zylGetGroundTypeAtPos},
+    // Parts of an object's model.
+    {"GetPartPosition", zylGetPartPosition},
+    {"SetPartPosition", zylSetPartPosition},
+    {"GetPartOrientation", zylGetPartOrientation},
+    {"SetPartOrientation", zylSetPartOrientation},
+    {"GetPartBodyOrientation", zylGetPartBodyOrientation},
+    {"SetPartBodyOrientation", zylSetPartBodyOrientation},
+    {"RotatePart", zylRotatePart},
+    {"ShowPart", zylShowPart},
+    {"HidePart", zylHidePart},
+    {"SetPart", zylSetPart},
+    {"SetPartFrame", zylSetPartFrame},
 };
 
 template <int N>

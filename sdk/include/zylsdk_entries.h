@@ -839,6 +839,8 @@ typedef float (*ZylGetDeltaTimeFn)(void);
 typedef void (*ZylGetCameraPositionFn)(SDLLPosition* position, SDLLVector* orientation, SDLLVector* velocity);
 typedef int32_t (*ZylNamedObjectDistanceFn)(const char* name, const SDLLPosition* position, float* feet);
 typedef int32_t (*ZylGetGroundTypeAtPosFn)(const SDLLPosition* position);
+typedef int32_t (*ZylSetObjectPartFn)(const SDLLObjectRef* ref, const char* part, float value, float key);
+typedef int32_t (*ZylSetObjectPartFrameFn)(const SDLLObjectRef* ref, const char* part, int32_t frame);
 
 #ifdef __cplusplus
 }
