@@ -17,6 +17,7 @@
 #include "plugins/pyhost/pygeometry.h"
 #include "plugins/pyhost/pyregions.h"
 #include "plugins/pyhost/pyparts.h"
+#include "plugins/pyhost/pynotices.h"
 
 ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES] = {};
 
@@ -461,6 +462,15 @@ constexpr BuiltMethod kBuiltMethods[] = {
     {"HidePart", zylHidePart},
     {"SetPart", zylSetPart},
     {"SetPartFrame", zylSetPartFrame},
+    // Files, notices, checklists and boxes.
+    {"DoesFileExist", zylDoesFileExist},
+    {"DoesVolumeExist", zylDoesVolumeExist},
+    {"NoticeToUser", zylNoticeToUser},
+    {"IsChecklistRunning", zylIsChecklistRunning},
+    {"RunChecklist", zylRunChecklist},
+    {"AlertBox", zylAlertBox},
+    {"OKCancelBox", zylOKCancelBox},
+    {"DebugString", zylDebugString},
 };
 
 template <int N>

@@ -841,6 +841,9 @@ typedef int32_t (*ZylNamedObjectDistanceFn)(const char* name, const SDLLPosition
 typedef int32_t (*ZylGetGroundTypeAtPosFn)(const SDLLPosition* position);
 typedef int32_t (*ZylSetObjectPartFn)(const SDLLObjectRef* ref, const char* part, float value, float key);
 typedef int32_t (*ZylSetObjectPartFrameFn)(const SDLLObjectRef* ref, const char* part, int32_t frame);
+typedef int32_t (*ZylDoesFileExistFn)(const char* name, int32_t where);
+typedef int32_t (*ZylDoesVolumeExistFn)(const char* volume);
+typedef void (*ZylNoticeToUserFn)(const char* text, int32_t seconds);
 
 #ifdef __cplusplus
 }
