@@ -18,6 +18,7 @@
 #include "plugins/pyhost/pyregions.h"
 #include "plugins/pyhost/pyparts.h"
 #include "plugins/pyhost/pynotices.h"
+#include "plugins/pyhost/pydamage.h"
 
 ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES] = {};
 
@@ -471,6 +472,21 @@ constexpr BuiltMethod kBuiltMethods[] = {
     {"AlertBox", zylAlertBox},
     {"OKCancelBox", zylOKCancelBox},
     {"DebugString", zylDebugString},
+    // Damage, speech and the EPIC card.
+    {"UserNeedsRepair", zylUserNeedsRepair},
+    {"RepairUser", zylRepairUser},
+    {"ReportAllDamage", zylReportAllDamage},
+    {"ReportRotorDamage", zylReportRotorDamage},
+    {"ReportPropellerDamage", zylReportPropellerDamage},
+    {"ReportEngineDamage", zylReportEngineDamage},
+    {"ReportWingDamage", zylReportWingDamage},
+    {"ReportWheelDamage", zylReportWheelDamage},
+    {"TextToSpeech", zylTextToSpeech},
+    {"TextToSpeechAvailable", zylTextToSpeechAvailable},
+    {"EpicAvailable", zylEpicAvailable},
+    {"EpicSendEvent", zylEpicSendEvent},
+    {"EpicSendPH", zylEpicSendPH},
+    {"EpicSendQP", zylEpicSendQP},
 };
 
 template <int N>

@@ -844,6 +844,12 @@ typedef int32_t (*ZylSetObjectPartFrameFn)(const SDLLObjectRef* ref, const char*
 typedef int32_t (*ZylDoesFileExistFn)(const char* name, int32_t where);
 typedef int32_t (*ZylDoesVolumeExistFn)(const char* volume);
 typedef void (*ZylNoticeToUserFn)(const char* text, int32_t seconds);
+typedef int32_t (*ZylUserQueryFn)(void);  /* 483, 484, 498, 499 */
+typedef float (*ZylReportDamageFn)(void); /* 485-490 */
+typedef int32_t (*ZylTextToSpeechFn)(const char* text);
+typedef int32_t (*ZylEpicSendEventFn)(const uint8_t* record); /* 8 bytes, copied */
+typedef int32_t (*ZylEpicSendPHFn)(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+typedef int32_t (*ZylEpicSendQPFn)(int32_t a);
 
 #ifdef __cplusplus
 }
