@@ -19,6 +19,7 @@
 #include "plugins/pyhost/pyparts.h"
 #include "plugins/pyhost/pynotices.h"
 #include "plugins/pyhost/pydamage.h"
+#include "plugins/pyhost/pydatablocks.h"
 
 ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES] = {};
 
@@ -487,6 +488,18 @@ constexpr BuiltMethod kBuiltMethods[] = {
     {"EpicSendEvent", zylEpicSendEvent},
     {"EpicSendPH", zylEpicSendPH},
     {"EpicSendQP", zylEpicSendQP},
+    // Data blocks.
+    {"OpenDataBlock", zylOpenDataBlock},
+    {"CloseDataBlock", zylCloseDataBlock},
+    {"DataBlockSize", zylDataBlockSize},
+    {"ReadDataBlock", zylReadDataBlock},
+    {"WriteDataBlock", zylWriteDataBlock},
+    {"ReadDataItem", zylReadDataItem},
+    {"ReadDataItemInt", zylReadDataItemInt},
+    {"ReadDataItemFloat", zylReadDataItemFloat},
+    {"WriteDataItem", zylWriteDataItem},
+    {"WriteDataItemInt", zylWriteDataItemInt},
+    {"WriteDataItemFloat", zylWriteDataItemFloat},
 };
 
 template <int N>

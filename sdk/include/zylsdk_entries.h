@@ -850,6 +850,22 @@ typedef int32_t (*ZylTextToSpeechFn)(const char* text);
 typedef int32_t (*ZylEpicSendEventFn)(const uint8_t* record); /* 8 bytes, copied */
 typedef int32_t (*ZylEpicSendPHFn)(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
 typedef int32_t (*ZylEpicSendQPFn)(int32_t a);
+/* One item of a data block (entries 505-515): its tag (first character in the high byte) and
+   its value, an integer or the bits of a 32-bit float as the item's definition says. */
+typedef struct SDataItem {
+    int32_t tag;
+    int32_t value;
+} SDataItem;
+ZYL_SDK_ASSERT(sizeof(SDataItem) == 8 && offsetof(SDataItem, value) == 4, "SDataItem layout");
+typedef SDataItem* (*ZylOpenDataBlockFn)(const char* blockName, const char* fileName); /* 505 */
+typedef int32_t (*ZylDataBlockNameFn)(const char* blockName);                           /* 506, 507 */
+typedef int32_t (*ZylDataBlockItemsFn)(const char* blockName, SDataItem* items);        /* 508, 509 */
+typedef int32_t (*ZylReadDataItemFn)(const char* blockName, int32_t tag, SDataItem* out);  /* 510 */
+typedef int32_t (*ZylReadDataItemIntFn)(const char* blockName, int32_t tag);               /* 511 */
+typedef float (*ZylReadDataItemFloatFn)(const char* blockName, int32_t tag);               /* 512 */
+typedef int32_t (*ZylWriteDataItemFn)(const char* blockName, const SDataItem* item);       /* 513 */
+typedef int32_t (*ZylWriteDataItemIntFn)(const char* blockName, int32_t tag, int32_t value); /* 514 */
+typedef int32_t (*ZylWriteDataItemFloatFn)(const char* blockName, int32_t tag, float value); /* 515 */
 
 #ifdef __cplusplus
 }
