@@ -13,6 +13,7 @@
 
 #include "bench/fixed_iterations.h"
 #include "bench/seconds_per_call.h"
+#include "plugins/pyhost/testing/scoped_interpreter.h"
 #include "sdk/hostapi.h"
 #include "sdk/sdkwindow.h"
 #include "ui/toolkit/component.h"
@@ -40,13 +41,6 @@ public:
         list->addRows(kRows, 12);
         fillHostApi(table_);
         copyHostApi(table_, nullptr);
-        if (!Py_IsInitialized()) {
-            PyConfig config;
-            PyConfig_InitIsolatedConfig(&config);
-            const PyStatus status = Py_InitializeFromConfig(&config);
-            PyConfig_Clear(&config);
-            startedPython_ = !PyStatus_Exception(status);
-        }
         if (!Py_IsInitialized()) return;
         registerScriptModules();
         globals_ = PyDict_New();
@@ -66,7 +60,6 @@ public:
         Py_XDECREF(fill_);
         Py_XDECREF(globals_);
         clearHostApi();
-        if (startedPython_) Py_FinalizeEx();
         delete desktop;
         desktop = previous_;
     }
@@ -96,8 +89,8 @@ public:
 
 private:
     CDesktop* previous_;
+    ScopedPythonInterpreter python_;  // stops after the rest has let go of Python
     ZylHostEntry table_[ZYL_HOST_API_ENTRIES] = {};
-    bool startedPython_ = false;
     PyObject* globals_ = nullptr;
     PyObject* fill_ = nullptr;
 };

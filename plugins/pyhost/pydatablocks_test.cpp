@@ -111,11 +111,8 @@ protected:
         ASSERT_TRUE(run("import zylsdk\nmstr = " + std::to_string(tagOf("mstr")) +
                         "\nflap = " + std::to_string(tagOf("flap")) + "\n"));
     }
-    std::string eval(const std::string& expression) {
-        if (!run("shown_ = repr(zylsdk." + expression + ")\n")) return "<" + error_ + ">";
-        const char* text = PyUnicode_AsUTF8(global("shown_"));
-        return text == nullptr ? "" : text;
-    }
+    // The repr of a zylsdk call.
+    std::string eval(const std::string& call) { return reprOf("zylsdk." + call); }
     std::int32_t value(const char* block, const char* tag) { return findItem(block, tagOf(tag))->value; }
 };
 

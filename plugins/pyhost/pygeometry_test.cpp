@@ -166,11 +166,7 @@ protected:
                         "p = {'lat': 0.5, 'lon': -1.25, 'alt': 1000.0}\n"
                         "q = {'lat': 0.75, 'lon': -1.0, 'alt': 4500.0}\n"));
     }
-    std::string eval(const std::string& expression) {
-        if (!run("shown_ = repr(" + expression + ")\n")) return "<" + error_ + ">";
-        const char* text = PyUnicode_AsUTF8(global("shown_"));
-        return text == nullptr ? "" : text;
-    }
+    std::string eval(const std::string& expression) { return reprOf(expression); }
 };
 
 TEST_F(GeometryTest, MethodsTurnDictionariesIntoTheHostsRecordsAndBack) {

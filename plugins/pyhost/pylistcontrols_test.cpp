@@ -126,11 +126,8 @@ protected:
         ZylsdkModuleTest::SetUp();
         ASSERT_TRUE(run("import zylsdk\n"));
     }
-    std::string eval(const std::string& call) {
-        if (!run("shown_ = repr(zylsdk." + call + ")\n")) return "<" + error_ + ">";
-        const char* text = PyUnicode_AsUTF8(global("shown_"));
-        return text == nullptr ? "" : text;
-    }
+    // The repr of a zylsdk call, or the name of what it raised.
+    std::string eval(const std::string& call) { return reprOf("zylsdk." + call); }
 };
 
 TEST_F(ListControlsTest, MethodsPassTheirDefaultsAndArgumentsToTheirEntries) {

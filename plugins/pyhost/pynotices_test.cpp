@@ -75,11 +75,8 @@ protected:
         ZylsdkModuleTest::SetUp();
         ASSERT_TRUE(run("import zylsdk\n"));
     }
-    std::string eval(const std::string& expression) {
-        if (!run("shown_ = repr(zylsdk." + expression + ")\n")) return "<" + error_ + ">";
-        const char* text = PyUnicode_AsUTF8(global("shown_"));
-        return text == nullptr ? "" : text;
-    }
+    // The repr of a zylsdk call.
+    std::string eval(const std::string& call) { return reprOf("zylsdk." + call); }
 };
 
 TEST_F(NoticesTest, TheCheckTypeGoesToTheHostWhichDecidesWhereToLook) {

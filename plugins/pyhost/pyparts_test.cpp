@@ -92,11 +92,7 @@ protected:
         ASSERT_TRUE(run("import zylsdk\nship = {'objectPtr': 7, 'superSig': 1, 'classSig': 2}\n"
                         "v = {'x': 0.5, 'y': -1.0, 'z': 2.0}\n"));
     }
-    std::string eval(const std::string& expression) {
-        if (!run("shown_ = repr(" + expression + ")\n")) return "<" + error_ + ">";
-        const char* text = PyUnicode_AsUTF8(global("shown_"));
-        return text == nullptr ? "" : text;
-    }
+    std::string eval(const std::string& expression) { return reprOf(expression); }
 };
 
 TEST_F(PartsTest, EveryMethodActsOnTheReferencedObjectOrElseOnTheUserVehicle) {

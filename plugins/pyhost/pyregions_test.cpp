@@ -141,11 +141,7 @@ protected:
         EXPECT_TRUE(regionHost.liveBlocks.empty()) << "region nodes the plug-in kept";
         ZylsdkModuleTest::TearDown();
     }
-    std::string eval(const std::string& expression) {
-        if (!run("shown_ = repr(" + expression + ")\n")) return "<" + error_ + ">";
-        const char* text = PyUnicode_AsUTF8(global("shown_"));
-        return text == nullptr ? "" : text;
-    }
+    std::string eval(const std::string& expression) { return reprOf(expression); }
 };
 
 TEST_F(RegionsTest, ARegionIsTheHostsChainInListOrderReleasedWhateverTheAnswer) {

@@ -102,11 +102,7 @@ protected:
     void getInts() { (setEntry(Entries, getInt<Entries>), ...); }
 
     // The repr of a zylsdk call, or the name of what it raised.
-    std::string eval(const std::string& call) {
-        if (!run("shown_ = repr(zylsdk." + call + ")\n")) return "<" + error_ + ">";
-        const char* text = PyUnicode_AsUTF8(global("shown_"));
-        return text == nullptr ? "" : text;
-    }
+    std::string eval(const std::string& call) { return reprOf("zylsdk." + call); }
 };
 
 TEST_F(ValueControlsTest, EveryMethodHandsItsValueToItsEntryInTheValuesKind) {
