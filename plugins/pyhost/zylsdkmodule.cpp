@@ -618,6 +618,18 @@ int hostTextArgument(PyObject* object, void* argument) {
         PyErr_Format(PyExc_TypeError, "argument must be str, not %.100s", Py_TYPE(object)->tp_name);
         return 0;
     }
+    // ASCII reads the same in code page 1252: the string's own characters are handed over,
+    // without a trip through the codec.
+    if (PyUnicode_IS_ASCII(object)) {
+        if (std::strlen(static_cast<const char*>(PyUnicode_DATA(object))) !=
+            static_cast<std::size_t>(PyUnicode_GET_LENGTH(object))) {
+            PyErr_SetString(PyExc_ValueError, "embedded null character");
+            return 0;
+        }
+        Py_INCREF(object);
+        Py_XSETREF(text->bytes_, object);
+        return 1;
+    }
     PyObject* encoded = PyUnicode_AsEncodedString(object, "cp1252", "replace");
     if (encoded == nullptr) return 0;
     if (std::strlen(PyBytes_AS_STRING(encoded)) != static_cast<std::size_t>(PyBytes_GET_SIZE(encoded))) {
