@@ -3,11 +3,14 @@
 // cells set by calling the host entry straight from C with the same texts. "ratio" is the
 // script's time over the entry's (at most 2): parsing the arguments and handing the text over
 // may not cost more than the entry's own search for the list and the cell's change.
+// "us_script_alone" is the script's fill with the entry left empty: the part that is Python's.
 #include "plugins/pyhost/zylsdkmodule.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <string>
 
@@ -45,16 +48,17 @@ public:
         registerScriptModules();
         globals_ = PyDict_New();
         PyDict_SetItemString(globals_, "__builtins__", PyEval_GetBuiltins());
+        // The fill as a script's callback writes it: a function of the module.
         const std::string setup = "import zylsdk\ntexts = ['" + std::string(kTexts[0]) + "', '" + kTexts[1] + "', '" +
-                                  kTexts[2] + "', '" + kTexts[3] + "']\nlist_id = " + std::to_string(kListId) + "\n";
+                                  kTexts[2] + "', '" + kTexts[3] + "']\nlist_id = " + std::to_string(kListId) +
+                                  "\ndef fill():\n"
+                                  "    for row in range(200):\n"
+                                  "        for column in range(4):\n"
+                                  "            zylsdk.SetUIListCellText(7, list_id, row, column, texts[column])\n";
         PyObject* ran = PyRun_String(setup.c_str(), Py_file_input, globals_, globals_);
         Py_XDECREF(ran);
         PyErr_Clear();
-        fill_ = Py_CompileString(
-            "for row in range(200):\n"
-            "    for column in range(4):\n"
-            "        zylsdk.SetUIListCellText(7, list_id, row, column, texts[column])\n",
-            "<fill>", Py_file_input);
+        fill_ = Py_CompileString("fill()\n", "<fill>", Py_file_input);
     }
     ~CListScene() {
         Py_XDECREF(fill_);
@@ -81,6 +85,16 @@ public:
         for (int row = 0; row < kRows; ++row)
             for (int column = 0; column < kColumns; ++column) entry(kWindowId, kListId, row, column, kTexts[column]);
     }
+    // The script's own share: the same fill with entry 457 left empty.
+    double secondsWithoutEntry() {
+        ZylHostEntry emptied[ZYL_HOST_API_ENTRIES];
+        std::copy(std::begin(table_), std::end(table_), std::begin(emptied));
+        emptied[kHostSetUIListCellText] = nullptr;
+        copyHostApi(emptied, nullptr);
+        const double seconds = secondsPerCall([&] { fillFromScript(); }, 20);
+        copyHostApi(table_, nullptr);
+        return seconds;
+    }
     std::string cell(int row, int column) const {
         char text[ZYL_UI_TEXT_CAPACITY] = {};
         reinterpret_cast<ZylGetListCellTextFn>(table_[kHostGetUIListCellText])(kWindowId, kListId, row, column, text);
@@ -106,6 +120,7 @@ void BM_ScriptFillsTableList(benchmark::State& state) {
     const double direct = secondsPerCall([&] { scene.fillFromC(); }, 20);
     state.counters["us_script"] = script * 1e6;
     state.counters["us_entry"] = direct * 1e6;
+    state.counters["us_script_alone"] = scene.secondsWithoutEntry() * 1e6;
     state.counters["ratio"] = direct > 0 ? script / direct : 0;
 }
 BENCHMARK(BM_ScriptFillsTableList)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
