@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "plugins/pyhost/zylsdkmodule.h"
 
@@ -194,4 +195,14 @@ PyObject* zylGetTunedComm(PyObject*, PyObject* args) {
         comm = SComm{};
     }
     return buildCommDicts(&comm, 0);
+}
+
+bool nearestAirportKey(const SDLLPosition& position, char (&key)[sizeof(SAirport::airportKey)]) {
+    std::memset(key, 0, sizeof(key));
+    const OwnedAirport airport;
+    if (airport.get() == nullptr) return false;
+    float distance = 0.0f;
+    if (callHost<ZylNearestAirportFn>(kHostNearestAirport, &position, airport.get(), &distance) != 0)
+        std::memcpy(key, airport.get()->airportKey, sizeof(key) - 1);
+    return true;
 }

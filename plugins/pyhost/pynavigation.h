@@ -37,6 +37,9 @@ PyObject* listAndFree(Record* head, PyObject* (*build)(const Record*, int), int 
 }
 // A dictionary and its distance as "(Of)"; the tuple takes the dictionary's only reference.
 PyObject* withDistance(PyObject* dict, float distance);
+// The key of the airport nearest the position (entry 87), empty when there is none; false
+// when no record could be had for the host to fill.
+bool nearestAirportKey(const SDLLPosition& position, char (&key)[sizeof(SAirport::airportKey)]);
 
 PyObject* zylNearestCenterComm(PyObject* self, PyObject* args);
 PyObject* zylNearestAirport(PyObject* self, PyObject* args);

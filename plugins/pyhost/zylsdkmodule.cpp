@@ -19,6 +19,14 @@
 #include "plugins/pyhost/pystreams.h"
 #include "plugins/pyhost/pyuserstate.h"
 #include "plugins/pyhost/pyweather.h"
+#include "plugins/pyhost/pyvaluecontrols.h"
+#include "plugins/pyhost/pylistcontrols.h"
+#include "plugins/pyhost/pygeometry.h"
+#include "plugins/pyhost/pyregions.h"
+#include "plugins/pyhost/pyparts.h"
+#include "plugins/pyhost/pynotices.h"
+#include "plugins/pyhost/pydamage.h"
+#include "plugins/pyhost/pydatablocks.h"
 
 ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES] = {};
 
@@ -212,7 +220,7 @@ constexpr std::array<const char*, kZylsdkMethodCount> kMethodNames = {
     "SelectSkyModel", "RandomlySwapSkies",
 };
 
-// The methods built so far, by name; every other one raises NotImplementedError.
+// Each method's function, by name.
 struct BuiltMethod {
     const char* name;
     PyCFunction function;
@@ -477,25 +485,174 @@ constexpr BuiltMethod kBuiltMethods[] = {
     {"LoadSkyModels", zylLoadSkyModels},
     {"SelectSkyModel", zylSelectSkyModel},
     {"RandomlySwapSkies", zylRandomlySwapSkies},
+    // Scroll bars, sliders, text fields and progress bars.
+    {"SetUIScrollbarMin", zylControlSetFloat<kHostSetUIScrollbarMin>},
+    {"SetUIScrollbarMax", zylControlSetFloat<kHostSetUIScrollbarMax>},
+    {"SetUIScrollbarValue", zylControlSetFloat<kHostSetUIScrollbarValue>},
+    {"GetUIScrollbarMin", zylControlFloat<kHostGetUIScrollbarMin>},
+    {"GetUIScrollbarMax", zylControlFloat<kHostGetUIScrollbarMax>},
+    {"GetUIScrollbarValue", zylControlFloat<kHostGetUIScrollbarValue>},
+    {"SetUIScrollbarPageSize", zylControlSetFloat<kHostSetUIScrollbarPageSize>},
+    {"GetUIScrollbarPageSize", zylControlFloat<kHostGetUIScrollbarPageSize>},
+    {"SetUISliderMajorTickSpacing", zylControlSetFloat<kHostSetUISliderMajorTickSpacing>},
+    {"SetUISliderMinorTickSpacing", zylControlSetFloat<kHostSetUISliderMinorTickSpacing>},
+    {"SetUISliderSnapToTicks", zylControlAction<kHostSetUISliderSnapToTicks, 3>},
+    {"SetUISliderDrawMajorTicks", zylControlAction<kHostSetUISliderDrawMajorTicks, 3>},
+    {"SetUISliderDrawMinorTicks", zylControlAction<kHostSetUISliderDrawMinorTicks, 3>},
+    {"GetUISliderMajorTickSpacing", zylControlFloat<kHostGetUISliderMajorTickSpacing>},
+    {"GetUISliderMinorTickSpacing", zylControlFloat<kHostGetUISliderMinorTickSpacing>},
+    {"GetUISliderSnapToTicks", zylControlInt<kHostGetUISliderSnapToTicks>},
+    {"GetUISliderDrawMajorTicks", zylControlInt<kHostGetUISliderDrawMajorTicks>},
+    {"GetUISliderDrawMinorTicks", zylControlInt<kHostGetUISliderDrawMinorTicks>},
+    {"SetUITextMaxChars", zylControlAction<kHostSetUITextMaxChars, 3>},
+    {"GetUITextMaxChars", zylControlInt<kHostGetUITextMaxChars>},
+    {"UseUITextPassword", zylControlAction<kHostUseUITextPassword, 3>},
+    {"IsUITextPassword", zylControlInt<kHostIsUITextPassword>},
+    {"GetUITextLength", zylControlInt<kHostGetUITextLength>},
+    {"SetUITextText", zylControlSetText<kHostSetUITextText, 2>},
+    {"GetUITextText", zylControlText<kHostGetUITextText>},
+    {"SetUITextSelection", zylControlAction<kHostSetUITextSelection, 4>},
+    {"GetUITextSelection", zylGetUITextSelection},
+    {"SetUIProgressIndeterminate", zylControlAction<kHostSetUIProgressIndeterminate, 3>},
+    {"GetUIProgressIndeterminate", zylControlInt<kHostGetUIProgressIndeterminate>},
+    {"SetUIProgressMin", zylControlAction<kHostSetUIProgressMin, 3>},
+    {"GetUIProgressMin", zylControlInt<kHostGetUIProgressMin>},
+    {"SetUIProgressMax", zylControlAction<kHostSetUIProgressMax, 3>},
+    {"GetUIProgressMax", zylControlInt<kHostGetUIProgressMax>},
+    {"SetUIProgressValue", zylControlAction<kHostSetUIProgressValue, 3>},
+    {"GetUIProgressValue", zylControlInt<kHostGetUIProgressValue>},
+    // Table lists, graphs, pictures and file dialogs.
+    {"ScrollUIToRow", zylControlAction<kHostScrollUIToRow, 3>},
+    {"ScrollUIToColumn", zylControlAction<kHostScrollUIToColumn, 3>},
+    {"GetUIListRowCount", zylControlInt<kHostGetUIListRowCount>},
+    {"GetUIListColumnCount", zylControlInt<kHostGetUIListColumnCount>},
+    {"AddUIListColumn", zylAddUIListColumn},
+    {"DeleteUIListColumn", zylControlAction<kHostDeleteUIListColumn, 3>},
+    {"DeleteAllUIListColumns", zylControlAction<kHostDeleteAllUIListColumns, 2>},
+    {"SetUIListColumnWidth", zylControlAction<kHostSetUIListColumnWidth, 4>},
+    {"AddUIListRow", zylAddUIListRow},
+    {"DeleteUIListRow", zylControlAction<kHostDeleteUIListRow, 3>},
+    {"DeleteAllUIListRows", zylControlAction<kHostDeleteAllUIListRows, 2>},
+    {"CountUIListSelectedRows", zylControlInt<kHostCountUIListSelectedRows>},
+    {"GetUIListSelectedRow", zylGetUIListSelectedRow},
+    {"SelectUIListRow", zylSelectUIListRow},
+    {"ClearUIListSelection", zylControlAction<kHostClearUIListSelection, 2>},
+    {"SetUIListCellText", zylControlSetText<kHostSetUIListCellText, 4>},
+    {"SetUIListCellIcon", zylControlSetText<kHostSetUIListCellIcon, 4>},
+    {"ClearUIListCellText", zylControlAction<kHostClearUIListCellText, 4>},
+    {"ClearUIListCellIcon", zylControlAction<kHostClearUIListCellIcon, 4>},
+    {"GetUIListCellText", zylGetUIListCellText},
+    {"AddUIGraphTrace", zylAddUIGraphTrace},
+    {"RemoveUIGraphTrace", zylControlAction<kHostRemoveUIGraphTrace, 3>},
+    {"RemoveAllUIGraphTraces", zylControlAction<kHostRemoveAllUIGraphTraces, 2>},
+    {"AddUIGraphTracePoint", zylAddUIGraphTracePoint},
+    {"ClearUIGraphTracePoints", zylControlAction<kHostClearUIGraphTracePoints, 3>},
+    {"SetUIGraphTraceRange", zylSetUIGraphTraceRange},
+    {"SetUIGraphTraceColor", zylControlAction<kHostSetUIGraphTraceColor, 4>},
+    {"SetUIGraphUseGrid", zylControlAction<kHostSetUIGraphUseGrid, 3>},
+    {"SetUIGraphGridRange", zylSetUIGraphGridRange},
+    {"SetUIGraphGridSpacing", zylSetUIGraphGridSpacing},
+    {"SetUIGraphGridColor", zylControlAction<kHostSetUIGraphGridColor, 3>},
+    {"SetUIGraphGridBackColor", zylControlAction<kHostSetUIGraphGridBackColor, 3>},
+    {"GetUIGraphGridRange", zylGetUIGraphGridRange},
+    {"GetUIGraphGridSpacing", zylGetUIGraphGridSpacing},
+    {"SetUIPictureImage", zylControlSetText<kHostSetUIPictureImage, 2>},
+    {"OpenFileDialog", zylOpenFileDialog},
+    {"SaveFileDialog", zylSaveFileDialog},
+    {"GetFilePath", zylGetFilePath},
+    // The joystick, date and time, clocks and geometry.
+    {"HasJoystickAxis", zylHasJoystickAxis},
+    {"GetJoystickAxis", zylGetJoystickAxis},
+    {"GetJoystickButtonCount", zylGetJoystickButtonCount},
+    {"IsJoystickButtonPressed", zylIsJoystickButtonPressed},
+    {"GetDate", zylGetDate},
+    {"SetDate", zylSetDate},
+    {"GetTime", zylGetTime},
+    {"SetTime", zylSetTime},
+    {"GetTimeOfDay", zylGetTimeOfDay},
+    {"AdvanceTime", zylAdvanceTime},
+    {"GetDeltaTime", zylGetDeltaTime},
+    {"GetSystemTimer", zylGetSystemTimer},
+    {"GreatCircleDistance", zylGreatCircleDistance},
+    {"GreatCirclePosition", zylGreatCirclePosition},
+    {"GreatCirclePolar", zylGreatCirclePolar},
+    {"Wrap180", zylWrap180},
+    {"Wrap360", zylWrap360},
+    {"WrapPi", zylWrapPi},
+    {"WrapTwoPi", zylWrapTwoPi},
+    {"AddVector", zylAddVector},
+    {"SubtractVector", zylSubtractVector},
+    {"SubtractPosition", zylSubtractPosition},
+    {"PositionFromNamedObject", zylPositionFromNamedObject},
+    {"DistanceToNamedObject", zylDistanceToNamedObject},
+    {"MakePosition", zylMakePosition},
+    {"GetCameraPosition", zylGetCameraPosition},
+    {"MainWindowCoords", zylMainWindowCoords},
+    // Regions, the ground and rays.
+    {"PointInRegion", zylPointInRegion},
+    {"PointInCircle", zylPointInCircle},
+    {"PointInAirport", zylPointInAirport},
+    {"CalculateRunwayRegions", zylCalculateRunwayRegions},
+    {"GroundHeight", zylGroundHeight},
+    {"GroundNormal", zylGroundNormal},
+    {"RayWorldIntersection", zylRayWorldIntersection},
+    {"GetGroundTypeAtPos", zylGetGroundTypeAtPos},
+    // Parts of an object's model.
+    {"GetPartPosition", zylGetPartPosition},
+    {"SetPartPosition", zylSetPartPosition},
+    {"GetPartOrientation", zylGetPartOrientation},
+    {"SetPartOrientation", zylSetPartOrientation},
+    {"GetPartBodyOrientation", zylGetPartBodyOrientation},
+    {"SetPartBodyOrientation", zylSetPartBodyOrientation},
+    {"RotatePart", zylRotatePart},
+    {"ShowPart", zylShowPart},
+    {"HidePart", zylHidePart},
+    {"SetPart", zylSetPart},
+    {"SetPartFrame", zylSetPartFrame},
+    // Files, notices, checklists and boxes.
+    {"DoesFileExist", zylDoesFileExist},
+    {"DoesVolumeExist", zylDoesVolumeExist},
+    {"NoticeToUser", zylNoticeToUser},
+    {"IsChecklistRunning", zylIsChecklistRunning},
+    {"RunChecklist", zylRunChecklist},
+    {"AlertBox", zylAlertBox},
+    {"OKCancelBox", zylOKCancelBox},
+    {"DebugString", zylDebugString},
+    // Damage, speech and the EPIC card.
+    {"UserNeedsRepair", zylUserNeedsRepair},
+    {"RepairUser", zylRepairUser},
+    {"ReportAllDamage", zylReportAllDamage},
+    {"ReportRotorDamage", zylReportRotorDamage},
+    {"ReportPropellerDamage", zylReportPropellerDamage},
+    {"ReportEngineDamage", zylReportEngineDamage},
+    {"ReportWingDamage", zylReportWingDamage},
+    {"ReportWheelDamage", zylReportWheelDamage},
+    {"TextToSpeech", zylTextToSpeech},
+    {"TextToSpeechAvailable", zylTextToSpeechAvailable},
+    {"EpicAvailable", zylEpicAvailable},
+    {"EpicSendEvent", zylEpicSendEvent},
+    {"EpicSendPH", zylEpicSendPH},
+    {"EpicSendQP", zylEpicSendQP},
+    // Data blocks.
+    {"OpenDataBlock", zylOpenDataBlock},
+    {"CloseDataBlock", zylCloseDataBlock},
+    {"DataBlockSize", zylDataBlockSize},
+    {"ReadDataBlock", zylReadDataBlock},
+    {"WriteDataBlock", zylWriteDataBlock},
+    {"ReadDataItem", zylReadDataItem},
+    {"ReadDataItemInt", zylReadDataItemInt},
+    {"ReadDataItemFloat", zylReadDataItemFloat},
+    {"WriteDataItem", zylWriteDataItem},
+    {"WriteDataItemInt", zylWriteDataItemInt},
+    {"WriteDataItemFloat", zylWriteDataItemFloat},
 };
 
-template <int N>
-PyObject* unbuiltMethod(PyObject*, PyObject*) {
-    PyErr_Format(PyExc_NotImplementedError, "zylsdk.%s is not available yet", kMethodNames[N]);
-    return nullptr;
-}
-
-template <int... N>
-constexpr std::array<PyCFunction, sizeof...(N)> unbuiltMethods(std::integer_sequence<int, N...>) {
-    return {unbuiltMethod<N>...};
-}
-
+// Every name of the table has its function (the module's test holds them to it).
 PyCFunction methodFunction(int index) {
     for (const BuiltMethod& built : kBuiltMethods) {
         if (std::strcmp(built.name, kMethodNames[index]) == 0) return built.function;
     }
-    static constexpr auto unbuilt = unbuiltMethods(std::make_integer_sequence<int, kZylsdkMethodCount>{});
-    return unbuilt[index];
+    return nullptr;
 }
 
 }  // namespace
@@ -594,6 +751,18 @@ int hostTextArgument(PyObject* object, void* argument) {
     if (!PyUnicode_Check(object)) {
         PyErr_Format(PyExc_TypeError, "argument must be str, not %.100s", Py_TYPE(object)->tp_name);
         return 0;
+    }
+    // ASCII reads the same in code page 1252: the string's own characters are handed over,
+    // without a trip through the codec.
+    if (PyUnicode_IS_ASCII(object)) {
+        if (std::strlen(static_cast<const char*>(PyUnicode_DATA(object))) !=
+            static_cast<std::size_t>(PyUnicode_GET_LENGTH(object))) {
+            PyErr_SetString(PyExc_ValueError, "embedded null character");
+            return 0;
+        }
+        Py_INCREF(object);
+        Py_XSETREF(text->bytes_, object);
+        return 1;
     }
     PyObject* encoded = PyUnicode_AsEncodedString(object, "cp1252", "replace");
     if (encoded == nullptr) return 0;

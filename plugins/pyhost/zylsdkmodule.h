@@ -75,11 +75,14 @@ public:
     ~HostTextArgument() { Py_XDECREF(bytes_); }
     HostTextArgument(const HostTextArgument&) = delete;
     HostTextArgument& operator=(const HostTextArgument&) = delete;
-    const char* text() const { return bytes_ == nullptr ? "" : PyBytes_AS_STRING(bytes_); }
+    const char* text() const {
+        if (bytes_ == nullptr) return "";
+        return PyBytes_Check(bytes_) ? PyBytes_AS_STRING(bytes_) : static_cast<const char*>(PyUnicode_DATA(bytes_));
+    }
 
 private:
     friend int hostTextArgument(PyObject* object, void* argument);
-    PyObject* bytes_ = nullptr;
+    PyObject* bytes_ = nullptr;  // the encoded bytes, or an ASCII str itself
 };
 int hostTextArgument(PyObject* object, void* argument);
 

@@ -7,13 +7,16 @@
 // the text, the window and the component of the window and control methods, whose host answers
 // with the input's own bytes. The same dictionary and values go to the stream, weather,
 // texture-list, sound-list and navigation-window methods, whose fake host checks every record
-// it receives: texts ended inside their buffers, streams only as the host opened them.
+// it receives: texts ended inside their buffers, streams only as the host opened them. The
+// values also fill the region list, ray, runway, polar, date, time, EPIC event and data item
+// arguments of the script methods, against a host that checks every record it is handed.
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <set>
 
 #include "plugins/pyhost/zylsdkmodule.h"
 #include "plugins/pyhost/testing/fuzz_host_testing.h"
@@ -304,6 +307,117 @@ void callRecordMethods(PyObject* zylsdk, PyObject* dict) {
     callMethod(zylsdk, "CloseStream", "(O)", dict);
 }
 
+// --- Records of the region, geometry, time, EPIC and data block methods -----------------
+// Region nodes come from this host's allocator and go back to it whole; the ray's answer
+// record arrives zeroed; the data block fill gets as many records as the count it was told.
+std::set<void*> fuzzRegionBlocks;
+std::int32_t fuzzBlockCount = 0;
+void* fuzzAllocateCleared(std::uint32_t size) {
+    if (size < sizeof(SDLLRegionNode)) std::abort();
+    void* block = std::calloc(1, size);
+    fuzzRegionBlocks.insert(block);
+    return block;
+}
+SDLLRegionNode* fuzzFreeNodes(SDLLRegionNode* first) {
+    while (first != nullptr) {
+        SDLLRegionNode* next = first->next;
+        if (fuzzRegionBlocks.erase(first) != 1) std::abort();
+        std::free(first);
+        first = next;
+    }
+    return nullptr;
+}
+std::int32_t fuzzPointInPolygon(const SDLLPosition* position, const SDLLRegionNode* first) {
+    if (position == nullptr) std::abort();
+    std::size_t count = 0;
+    for (const SDLLRegionNode* node = first; node != nullptr; node = node->next)
+        if (fuzzRegionBlocks.count(const_cast<SDLLRegionNode*>(node)) != 1 || ++count > fuzzRegionBlocks.size())
+            std::abort();
+    return count % 2 == 0 ? 1 : 0;
+}
+char fuzzIntersect(const SDLLPosition* from, const SDLLPosition* to, const SDLLObjectRef* ref, SRayHit* out,
+                   std::int32_t flags) {
+    static const SRayHit zero{};
+    if (from == nullptr || to == nullptr || ref == nullptr || out == nullptr) std::abort();
+    if (std::memcmp(out, &zero, sizeof(zero)) != 0) std::abort();
+    out->collided = static_cast<char>(flags & 1);
+    out->pos = *to;
+    out->object = *ref;
+    return out->collided;
+}
+SDLLPolar* fuzzPolar(SDLLPolar* out, const SDLLPosition* a, const SDLLPosition* b) {
+    if (out == nullptr || a == nullptr || b == nullptr) std::abort();
+    *out = {a->altitude, b->latitude, a->longitude};
+    return out;
+}
+SDLLPosition* fuzzPolarPosition(SDLLPosition* out, const SDLLPosition* origin, const SDLLPolar* polar) {
+    if (out == nullptr || origin == nullptr || polar == nullptr) std::abort();
+    *out = {polar->course, polar->distance, polar->pitch};
+    return out;
+}
+void fuzzAdvanceTime(SDLLTime* time, float) {
+    if (time == nullptr) std::abort();
+    time->millisecond ^= 1;
+}
+std::int32_t fuzzEpicEvent(const std::uint8_t* record) {
+    if (record == nullptr) std::abort();
+    std::int32_t sum = 0;
+    for (int i = 0; i < 8; ++i) sum += record[i];
+    return sum;
+}
+std::int32_t fuzzBlockSize(const char* name) {
+    if (name == nullptr) std::abort();
+    return fuzzBlockCount;
+}
+std::int32_t fuzzFillBlock(const char* name, SDataItem* items) {
+    if (name == nullptr || (fuzzBlockCount > 0 && items == nullptr)) std::abort();
+    for (std::int32_t i = 0; i < fuzzBlockCount; ++i) items[i] = {i, -i};
+    return fuzzBlockCount * 2;  // claims more than it filled
+}
+std::int32_t fuzzWriteItem(const char* name, const SDataItem* item) {
+    if (name == nullptr || item == nullptr) std::abort();
+    return item->tag ^ item->value;
+}
+
+// Each value as every key of the dictionaries these methods read, and the input dictionary
+// as their position, date and time.
+void callRegionAndItemMethods(PyObject* zylsdk, PyObject* dict) {
+    PyObject* values = PyDict_Values(dict);
+    if (values == nullptr) std::abort();
+    fuzzBlockCount = static_cast<std::int32_t>(PyList_GET_SIZE(values) % 5);
+    callMethod(zylsdk, "PointInRegion", "(OO)", dict, values);
+    callMethod(zylsdk, "ReadDataBlock", "(s)", "block");
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(values); ++i) {
+        PyObject* value = PyList_GET_ITEM(values, i);
+        PyObject* corners = Py_BuildValue("[OOO]", dict, value, dict);
+        PyObject* polar = Py_BuildValue("{s:O,s:O,s:O}", "p", value, "h", value, "r", value);
+        PyObject* event = Py_BuildValue("{s:O,s:O,s:O}", "next", value, "cmd", value, "data", value);
+        PyObject* item = Py_BuildValue("{s:O,s:O,s:O}", "label", value, "intData", value, "floatData", value);
+        if (corners == nullptr || polar == nullptr || event == nullptr || item == nullptr) std::abort();
+        callMethod(zylsdk, "PointInRegion", "(OO)", value, corners);
+        callMethod(zylsdk, "PointInRegion", "(OO)", dict, value);
+        callMethod(zylsdk, "RayWorldIntersection", "(OOOi)", dict, value, value, 5);
+        callMethod(zylsdk, "RayWorldIntersection", "(OOi)", value, dict, 1);
+        callMethod(zylsdk, "CalculateRunwayRegions", "(OOOOOO)", dict, value, value, value, value, value);
+        callMethod(zylsdk, "GreatCirclePosition", "(OO)", dict, polar);
+        callMethod(zylsdk, "GreatCirclePolar", "(OO)", value, dict);
+        callMethod(zylsdk, "SetDate", "(O)", value);
+        callMethod(zylsdk, "SetTime", "(O)", value);
+        callMethod(zylsdk, "AdvanceTime", "(Of)", value, 1.5);
+        callMethod(zylsdk, "EpicSendEvent", "(O)", event);
+        callMethod(zylsdk, "WriteDataItem", "(sO)", "block", item);
+        callMethod(zylsdk, "PointInAirport", "(OO)", dict, value);
+        Py_DECREF(corners);
+        Py_DECREF(polar);
+        Py_DECREF(event);
+        Py_DECREF(item);
+    }
+    Py_DECREF(values);
+    callMethod(zylsdk, "SetDate", "(O)", dict);
+    callMethod(zylsdk, "AdvanceTime", "(Of)", dict, -2.0);
+    if (!fuzzRegionBlocks.empty()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -334,7 +448,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                    fuzzHostFake(kHostCreateAirportWindow, fuzzAirportWindow),
                    fuzzHostFake(kHostCloseAirportWindow, fuzzCloseAirportWindow),
                    fuzzHostFake(kHostCreateNavaidWindow, fuzzNavaidWindow),
-                   fuzzHostFake(kHostCloseNavaidWindow, fuzzCloseNavaidWindow)});
+                   fuzzHostFake(kHostCloseNavaidWindow, fuzzCloseNavaidWindow),
+                   fuzzHostFake(kHostAllocateClearedBlock, fuzzAllocateCleared),
+                   fuzzHostFake(kHostFreeNodeList, fuzzFreeNodes),
+                   fuzzHostFake(kHostPointInPolygon, fuzzPointInPolygon),
+                   fuzzHostFake(kHostIntersectRayWithWorld, fuzzIntersect),
+                   fuzzHostFake(kHostGreatCirclePolar, fuzzPolar),
+                   fuzzHostFake(kHostGreatCirclePosition, fuzzPolarPosition),
+                   fuzzHostFake(kHostAdvanceTime, fuzzAdvanceTime),
+                   fuzzHostFake(kHostEpicSendEvent, fuzzEpicEvent),
+                   fuzzHostFake(kHostDataBlockSize, fuzzBlockSize),
+                   fuzzHostFake(kHostReadDataBlockItems, fuzzFillBlock),
+                   fuzzHostFake(kHostWriteDataItem, fuzzWriteItem)});
     return 0;
 }
 
@@ -383,6 +508,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     clearPending();
     callWindowMethods(zylsdk, dict, data, size);
     callRecordMethods(zylsdk, dict);
+    callRegionAndItemMethods(zylsdk, dict);
     Py_DECREF(zylsdk);
 
     PyObject* rebuilt = buildMessageDict(readMessageDict(dict));

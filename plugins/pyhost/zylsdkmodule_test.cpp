@@ -90,7 +90,7 @@ TEST_F(ModuleTest, EntryPointsCopyTheTableAndAnswerTheVersionAndReference) {
     EXPECT_EQ(DLLGetReferenceNumber(), nullptr);
 }
 
-TEST_F(ModuleTest, TableHoldsEveryMethodInOrderAndUnbuiltOnesRaise) {
+TEST_F(ModuleTest, TableHoldsEveryMethodInOrderEachWithItsFunction) {
     const PyMethodDef* table = zylsdkMethodTable();
     struct Row {
         int index;
@@ -112,10 +112,6 @@ TEST_F(ModuleTest, TableHoldsEveryMethodInOrderAndUnbuiltOnesRaise) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name twice";
 
-    EXPECT_FALSE(run("import zylsdk\nzylsdk.EpicAvailable()\n"));
-    EXPECT_EQ(error_, "NotImplementedError");
-    EXPECT_FALSE(run("import zylsdk\nzylsdk.EpicSendPH(1, 2)\n"));
-    EXPECT_EQ(error_, "NotImplementedError");
 }
 
 TEST_F(ModuleTest, OtherPluginsTablesImportUnderTheirNames) {

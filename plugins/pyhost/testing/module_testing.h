@@ -7,28 +7,8 @@
 
 #include <string>
 
+#include "plugins/pyhost/testing/scoped_interpreter.h"
 #include "plugins/pyhost/zylsdkmodule.h"
-
-// Starts an isolated interpreter when none runs, and stops it again at the end.
-class ScopedPythonInterpreter {
-public:
-    ScopedPythonInterpreter() {
-        if (Py_IsInitialized()) return;
-        PyConfig config;
-        PyConfig_InitIsolatedConfig(&config);
-        const PyStatus status = Py_InitializeFromConfig(&config);
-        PyConfig_Clear(&config);
-        started_ = !PyStatus_Exception(status);
-    }
-    ~ScopedPythonInterpreter() {
-        if (started_) Py_FinalizeEx();
-    }
-    ScopedPythonInterpreter(const ScopedPythonInterpreter&) = delete;
-    ScopedPythonInterpreter& operator=(const ScopedPythonInterpreter&) = delete;
-
-private:
-    bool started_ = false;
-};
 
 // A fixture with a running interpreter, zylsdk registered, and a table whose entries the test
 // sets with `setEntry` before it calls `installHost`.
@@ -76,6 +56,13 @@ protected:
         }
         Py_DECREF(result);
         return true;
+    }
+    // The repr of a Python expression evaluated in the namespace, or "<" and the name of the
+    // exception it raised ">".
+    std::string reprOf(const std::string& expression) {
+        if (!run("shown_ = repr(" + expression + ")\n")) return "<" + error_ + ">";
+        const char* text = PyUnicode_AsUTF8(global("shown_"));
+        return text == nullptr ? "" : text;
     }
     // A global of the namespace (borrowed), or null.
     PyObject* global(const char* name) const { return PyDict_GetItemString(globals_, name); }
