@@ -32,7 +32,10 @@ void zylHostSelectCamera(std::int32_t tag) {
     CModelObject* object = cameraEntryObject();
     if (tag == 0 || !object) return;
     object->selectCameraByTag(static_cast<std::uint32_t>(tag));
-    if (CCamera* camera = object->currentCamera()) camera->attach(object);
+    if (CCamera* camera = object->currentCamera()) {
+        camera->attach(object);
+        situation->clearFrameMark();
+    }
 }
 
 std::int32_t zylHostCurrentCamera() {

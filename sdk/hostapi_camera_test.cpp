@@ -83,7 +83,9 @@ TEST_F(CameraEntriesTest, TheViewedObjectSelectsAndAttachesItsCamera) {
     select(0);
     EXPECT_EQ(user->currentCamera(), spot_) << "tag 0 changes nothing";
     CCamera::viewPitchOffset = 300;
+    situation->stepped = 1;
     select(static_cast<std::int32_t>(makeTag("flyb")));
+    EXPECT_EQ(situation->stepped, 0) << "the frame mark is cleared";
     EXPECT_EQ(user->currentCamera(), flyBy_);
     EXPECT_EQ(current(), static_cast<std::int32_t>(makeTag("flyb")));
     EXPECT_EQ(CCamera::currentCamera, flyBy_);

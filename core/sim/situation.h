@@ -132,6 +132,8 @@ public:
     // ---- the frame ----
     virtual void runFrame();
     virtual void step();
+    // The frame's mark, which each step sets: cleared, the frame is not presented.
+    void clearFrameMark() { stepped = 0; }
     virtual void processControls();
     // Every key pressed or released since the last poll goes first to the user object's key
     // hooks (its cockpit in view); a press it takes reaches no key command.
