@@ -20,6 +20,8 @@ case "${1:-test}" in
     # reports), tests and benchmarks, and a display for the tests that draw
     packages+=(clang lld libclang-rt-14-dev llvm libgtest-dev libgmock-dev libbenchmark-dev valgrind
       xvfb xauth)
+    # ffprobe, which reads the recorded movies back in the tests
+    packages+=(ffmpeg)
     ;;
   *) echo "usage: scripts/deps.sh [run|test]" >&2; exit 2 ;;
 esac
