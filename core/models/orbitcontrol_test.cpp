@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/base/framestep.h"
+#include "core/math/vector.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
 #include "wincore/winmain.h"
