@@ -1,6 +1,6 @@
 // Screenshots, the status overlay and the movie key in the program's window, typed as SDL
-// keys on the default flight paused with P: Ctrl+Tab writes zyl0001.bmp of the window's size
-// whose pixels are the window's; Tab twice shows the grey flight-data bar with its "Speed:"
+// keys: on the default flight paused with P, Ctrl+Tab writes zyl0001.bmp of the window's size
+// whose pixels are the window's; flying again, Tab twice shows the grey flight-data bar with its "Speed:"
 // reading; Ctrl+Q twice writes "zylmovie.mov", which ffprobe reads as one Animation video
 // track of the Graphics settings' size.
 #include <gtest/gtest.h>
@@ -104,20 +104,23 @@ void checkMovie() {
           "ffprobe reads the movie as Animation video of the capture size");
 }
 
-enum : int { kPause = 3, kShoot = 8, kLookShot = 10, kTab1 = 12, kTab2 = 14, kLookBar = 17, kMovie = 19, kStop = 23, kDone = 26 };
+// A paused frame waits on the slow tick: the flight resumes once the screenshot is checked.
+enum : int {
+    kPause = 3, kLookShot = 5, kTab1 = 7, kTab2 = 9, kLookBar = 12, kMovie = 13, kStop = 17, kDone = 20
+};
 
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
     switch (run.frame - run.flightFrame) {
         case kPause:
+            // The pause and the screenshot in one frame's keys.
             platform::testing::pushKeyPress(SDL_SCANCODE_P, SDLK_p);
-            break;
-        case kShoot:
-            check(situation && situation->isPaused(), "P pauses the flight");
             pressWithControl(SDL_SCANCODE_TAB, SDLK_TAB);
             break;
         case kLookShot:
+            check(situation && situation->isPaused(), "P pauses the flight");
             checkScreenshot();
+            platform::testing::pushKeyPress(SDL_SCANCODE_P, SDLK_p);
             break;
         case kTab1:
         case kTab2:
