@@ -1,8 +1,8 @@
 // Screenshots, the status overlay and the movie key in the program's window, typed as SDL
 // keys: on the default flight paused with P, Ctrl+Tab writes zyl0001.bmp of the window's size
-// whose pixels are the window's; flying again, Tab twice shows the grey flight-data bar with its "Speed:"
-// reading; Ctrl+Q twice writes "zylmovie.mov", which ffprobe reads as one Animation video
-// track of the Graphics settings' size.
+// whose pixels are the window's; flying again, Tab twice shows the grey flight-data bar with
+// its "Speed:" reading; Ctrl+Q twice writes "zylmovie.mov", which ffprobe reads as one
+// Animation video track of the Graphics settings' size.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
