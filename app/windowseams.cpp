@@ -9,6 +9,7 @@
 #include "core/sim/situationkeys.h"
 #include "core/sim/vehicle.h"
 #include "core/terrain/globedraw.h"
+#include "engine/screenshot.h"
 #include "core/net/network.h"
 #include "core/sim/worldobject.h"
 #include "editor/actionwindow.h"
@@ -84,6 +85,8 @@ public:
             stopSceneryEditor();
     }
     void openDebugWindow() override { openSimDebugWindow(); }
+    // Ctrl+Tab: the frame as the next free zyl%04d.bmp in the program folder.
+    void takeScreenshot() override { saveScreenshot(); }
     void toggleMovieCapture() override {
         if (isMovieCapturing())
             stopMovieCapture();

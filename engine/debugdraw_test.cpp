@@ -7,6 +7,9 @@
 
 #include "engine/fixmatrix.h"
 #include "engine/layer3d.h"
+#include "engine/mini3d.h"
+#include "engine/testing/draw_state.h"
+#include "engine/testing/fake_renderer.h"
 #include "engine/testing/layer3d_state.h"
 
 namespace {
@@ -78,6 +81,84 @@ TEST(DebugBox, ABoxBehindTheEyeDrawsNothing) {
     const double low[3] = {-1.0, -1.0, -6.0}, high[3] = {1.0, 1.0, -4.0};
     drawDebugBox(low, high, -200);
     EXPECT_TRUE(f.frame.lit().empty());
+}
+
+TEST(IndexedLineStrip, DrawsCountMinusOneSegmentsAndReturnsPastItsIndices) {
+    struct Case {
+        std::int32_t count;
+        bool draws;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{3, true}}) {
+        ScopedLayerFrame f(32, 128, 128);
+        const double points[3][3] = {{-1.0, -1.0, 5.0}, {1.0, -1.0, 5.0}, {1.0, 1.0, 5.0}};
+        for (int i = 0; i < 3; ++i) transformVertexDouble(i, points[i]);
+        setDrawColor(-200);
+        const std::int32_t element[5] = {7, c.count, 0, 1, 2};
+        EXPECT_EQ(drawIndexedLineStrip(element), element + 2 + c.count) << c.count;
+        EXPECT_EQ(!f.frame.lit().empty(), c.draws) << c.count;
+        if (c.draws) {
+            const SScreenPoint corner = onScreen(1);
+            EXPECT_EQ(f.frame.pixel(corner.x, corner.y), 0xC8C8C8u);
+        }
+    }
+}
+
+TEST(DebugAxes, DrawsThreeLabelledAxesFromTheOrigin) {
+    ScopedLayerFrame f(32, 128, 128);
+    pushMatrixDouble(0, 0, 0, 0, 0, 5.0);  // the origin 5 ft ahead
+    drawDebugAxes();
+    popMatrix();
+    EXPECT_GT(f.frame.lit().size(), 20u);
+}
+
+TEST(MRGLList, TheClosingWordAloneIsFourBytesAndCopiesWhole) {
+    const std::int32_t empty[1] = {0};
+    EXPECT_EQ(sizeOfMRGLList(empty), 4);
+    std::int32_t* copy = copyMRGLList(empty);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy[0], 0);
+    std::free(copy);
+}
+
+TEST(Billboard, FacesTheCameraWithItsOpacityAndInsetTexture) {
+    ScopedDrawState state;
+    FakeRenderer fake;
+    CMini3D::setViewport(0, 0, 639, 479);
+    CMini3D::setProjectionScale(1);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float angles[3] = {0, 0, 0};
+    CMini3D::setViewRotation(identity, angles);
+    CMini3D::translateTo(0, 0, 0);
+    rendererEntries.APIDLLpolyListD3DL = FakeRenderer::polyListD3DL;
+    rendererActive = 1;
+    struct Case {
+        float opacity;
+        std::uint32_t diffuse;
+    };
+    const double centre[3] = {10, 20, 30};
+    for (const Case c : {Case{0.5f, 0x7F7F7F7Fu}, Case{1.0f, 0xFF7F7F7Fu}}) {
+        FakeRenderer::lists.clear();
+        drawBillboard(centre, 2.0f, 64.0f, c.opacity);
+        ASSERT_EQ(FakeRenderer::lists.size(), 1u);
+        const SRecordedList& list = FakeRenderer::lists[0];
+        EXPECT_EQ(list.n, 4);
+        EXPECT_EQ(list.triangles, 2);
+        EXPECT_EQ(list.indices, (std::vector<std::uint16_t>{0, 3, 2, 0, 2, 1}));
+        const auto* v = static_cast<const SLitVertex*>(list.vertices);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(v[i].diffuse, c.diffuse);
+            EXPECT_EQ(v[i].specular, 0u);
+            EXPECT_NEAR(std::abs(v[i].x - 10.0f) + std::abs(v[i].y - 20.0f), 4.0f, 1e-3f) << i;
+            EXPECT_FLOAT_EQ(v[i].z, 30.0f);
+        }
+        // Lower left first, with the texture inset by two texels of 64.
+        EXPECT_FLOAT_EQ(v[0].u, 0.03125f);
+        EXPECT_FLOAT_EQ(v[0].v, 0.96875f);
+        EXPECT_FLOAT_EQ(v[2].u, 0.96875f);
+        EXPECT_FLOAT_EQ(v[2].v, 0.03125f);
+        EXPECT_LT(v[0].x, v[1].x);
+        EXPECT_LT(v[1].y, v[2].y);
+    }
 }
 
 }  // namespace

@@ -204,12 +204,43 @@ void pushMatrix(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t dx,
     }
 }
 
+std::int32_t feetToFixed(double feet) {
+    if (!std::isfinite(feet)) return 0;
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(std::trunc(std::fmod(feet * 256.0, 4294967296.0))));
+}
+
+std::int32_t radiansToFixedAngle(double radians) {
+    constexpr double kUnitsPerRadian = 10430.37806021874;
+    if (!std::isfinite(radians)) return 0;
+    return static_cast<std::int32_t>(
+        static_cast<std::int64_t>(std::trunc(std::fmod(radians * kUnitsPerRadian, 4294967296.0))));
+}
+
 void pushMatrixDouble(double a, double b, double c, double dx, double dy, double dz) {
-    constexpr double kUnitsPerRadian = 65536.0 / (2.0 * 3.14159265358979323846);
-    constexpr double kFeetToModel = 256.0;
-    pushMatrix(roundToFixedWord(a * kUnitsPerRadian), roundToFixedWord(b * kUnitsPerRadian),
-               roundToFixedWord(c * kUnitsPerRadian), roundToFixedWord(dx * kFeetToModel),
-               roundToFixedWord(dy * kFeetToModel), roundToFixedWord(dz * kFeetToModel));
+    pushMatrix(radiansToFixedAngle(a), radiansToFixedAngle(b), radiansToFixedAngle(c), feetToFixed(dx),
+               feetToFixed(dy), feetToFixed(dz));
+}
+
+int transformVertexDouble(int index, const double point[3]) {
+    const std::int32_t fixed[3] = {feetToFixed(point[0]), feetToFixed(point[1]), feetToFixed(point[2])};
+    return transformVertex(index, fixed);
+}
+
+std::int32_t perspectiveY(std::int32_t a, std::int32_t b) {
+    const auto denominator = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(viewZoom));
+    if (denominator == 0) return 0;
+    const std::int64_t numerator = static_cast<std::int64_t>(b) * projScaleY;
+    return static_cast<std::int32_t>(-(numerator / denominator));
+}
+
+std::int32_t projectedSize(std::int32_t size, std::int32_t x, std::int32_t y, std::int32_t z) {
+    const double dx = (eyePosition3D[0] - static_cast<double>(x)) / 256.0;
+    const double dy = (eyePosition3D[1] - static_cast<double>(y)) / 256.0;
+    const double dz = (eyePosition3D[2] - static_cast<double>(z)) / 256.0;
+    const auto distance = static_cast<std::int64_t>(std::sqrt(dx * dx + dy * dy + dz * dz) * 256.0);
+    if (distance == 0) return 0;
+    const auto s = static_cast<std::int32_t>(static_cast<std::uint32_t>((static_cast<std::int64_t>(size) * viewZoom) >> 16));
+    return static_cast<std::int32_t>(((static_cast<std::int64_t>(s) * projScaleX) / distance) >> 16);
 }
 
 void popMatrix() {

@@ -66,6 +66,17 @@ void setModelOrigin(std::int32_t x, std::int32_t y, std::int32_t z);
 void pushMatrix(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t dx, std::int32_t dy, std::int32_t dz);
 // Angles in radians, offset in feet.
 void pushMatrixDouble(double a, double b, double c, double dx, double dy, double dz);
+// Feet as 24.8 fixed point and radians as 1/65,536 turns (65,536 / 2 pi with pi at single
+// precision), both truncated toward zero.
+std::int32_t feetToFixed(double feet);
+std::int32_t radiansToFixedAngle(double radians);
+// Converts the point (feet) and transforms it into entry `index` of the vertex list.
+int transformVertexDouble(int index, const double point[3]);
+// -(b x vertical projection scale) / (a x view zoom); 0 when a x zoom is 0.
+std::int32_t perspectiveY(std::int32_t a, std::int32_t b);
+// The screen size of an object `size` units across at the point (24.8 fixed point) seen from
+// the eye; 0 at the eye itself.
+std::int32_t projectedSize(std::int32_t size, std::int32_t x, std::int32_t y, std::int32_t z);
 void popMatrix();
 void push3DWindow(int x, int y, int width, int height);
 void pop3DWindow();

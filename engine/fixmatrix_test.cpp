@@ -199,7 +199,8 @@ TEST_F(FixedMatrix, TheLightTurnsWithThePushedFrame) {
 
 TEST_F(FixedMatrix, PushMatrixDoubleTakesRadiansAndFeet) {
     setRotation3D(0x0700, 0x1300, 0x2900);
-    pushMatrix(0, 0x4000, 0, 256, -512, 128);
+    // A quarter turn is 16383.99... units, truncated.
+    pushMatrix(0, 0x3FFF, 0, 256, -512, 128);
     const FixedMatrix9 viaFixed = currentView();
     const std::int32_t eye[3] = {eyeOffset[0], eyeOffset[1], eyeOffset[2]};
     popMatrix();
@@ -209,6 +210,41 @@ TEST_F(FixedMatrix, PushMatrixDoubleTakesRadiansAndFeet) {
     EXPECT_EQ(eyeOffset[1], eye[1]);
     EXPECT_EQ(eyeOffset[2], eye[2]);
     popMatrix();
+}
+
+TEST_F(FixedMatrix, FeetAndRadiansTruncateTowardZero) {
+    struct Case {
+        double value;
+        std::int32_t feet, angle;
+    };
+    const Case cases[] = {
+        {3.14159265358979323846, 804, 32767},
+        {-3.14159265358979323846, -804, -32767},
+        {1.0 / 256 * 0.99, 0, 40},
+        {-1.999 / 256, -1, -81},
+        {2.5, 640, 26075},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(feetToFixed(c.value), c.feet) << c.value;
+        EXPECT_EQ(radiansToFixedAngle(c.value), c.angle) << c.value;
+    }
+}
+
+TEST_F(FixedMatrix, PerspectiveAndProjectedSizeFollowTheZoomAndScales) {
+    const std::int32_t savedZoom = viewZoom, savedScales[2] = {projScaleX, projScaleY};
+    viewZoom = 0x20000;
+    projScaleX = 0x1400000;  // 320
+    projScaleY = 0xF00000;   // 240
+    EXPECT_EQ(perspectiveY(2, 0x10000), -(static_cast<std::int64_t>(0x10000) * 0xF00000) / (2 * 0x20000));
+    EXPECT_EQ(perspectiveY(-3, 7), 7LL * 0xF00000 / (3 * 0x20000));
+    EXPECT_EQ(perspectiveY(0, 5), 0);
+    setEyePosition3D(0, 0, 0);
+    // 2 ft across at 10 ft, zoom 2: 2 x 2 x 320 / 10 = 128 screen units.
+    EXPECT_EQ(projectedSize(512, 0, 0, 2560), 128);
+    EXPECT_EQ(projectedSize(512, 0, 0, 0), 0);
+    viewZoom = savedZoom;
+    projScaleX = savedScales[0];
+    projScaleY = savedScales[1];
 }
 
 TEST_F(FixedMatrix, NinePushesAreOpenAtOnceAndTheTenthStops) {

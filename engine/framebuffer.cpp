@@ -1,4 +1,5 @@
 #include "engine/framebuffer.h"
+#include "engine/linestep.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -390,40 +391,7 @@ void drawFramedRect(int x1, int y1, int x2, int y2, int fillColour, int frameCol
     colorIndex = saved;
 }
 
-void drawLineUnclipped(int x1, int y1, int x2, int y2) {
-    if (y2 < y1) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    const int dy = y2 - y1;
-    const int dx = x2 - x1;
-    const int adx = dx < 0 ? -dx : dx;
-    const int sx = dx < 0 ? -1 : 1;
-    int x = x1, y = y1;
-    if (dy < adx) {
-        int e = 2 * dy - adx;
-        for (int i = 0; i <= adx; ++i) {
-            plot(x, y);
-            x += sx;
-            if (e > 0) {
-                ++y;
-                e -= adx;
-            }
-            e += dy;
-        }
-    } else {
-        int e = 2 * adx - dy;
-        for (int i = 0; i <= dy; ++i) {
-            plot(x, y);
-            if (e > 0) {
-                x += sx;
-                e -= dy;
-            }
-            e += adx;
-            ++y;
-        }
-    }
-}
+void drawLineUnclipped(int x1, int y1, int x2, int y2) { stepLine(x1, y1, x2, y2, plot); }
 
 void drawLineZ(int x1, int y1, std::int32_t z1, int x2, int y2, std::int32_t z2) {
     if (y2 < y1) {
@@ -434,42 +402,17 @@ void drawLineZ(int x1, int y1, std::int32_t z1, int x2, int y2, std::int32_t z2)
     const int dy = y2 - y1;
     const int dx = x2 - x1;
     const int adx = dx < 0 ? -dx : dx;
-    const int sx = dx < 0 ? -1 : 1;
     const bool xMajor = dy < adx;
     const auto zStep = static_cast<std::int32_t>((static_cast<std::int64_t>(z2) - z1) / ((xMajor ? adx : dy) + 1));
     std::int32_t z = z1;
-    int x = x1, y = y1;
-    auto depthPlot = [&] {
+    stepLine(x1, y1, x2, y2, [&z, zStep](int x, int y) {
         std::uint32_t& stored = zRowTable[y][x];
         if (stored < static_cast<std::uint32_t>(z)) {  // nearer only, unsigned
             stored = static_cast<std::uint32_t>(z);
             plot(x, y);
         }
         z = static_cast<std::int32_t>(static_cast<std::uint32_t>(z) + static_cast<std::uint32_t>(zStep));
-    };
-    if (xMajor) {
-        int e = 2 * dy - adx;
-        for (int i = 0; i <= adx; ++i) {
-            depthPlot();
-            x += sx;
-            if (e > 0) {
-                ++y;
-                e -= adx;
-            }
-            e += dy;
-        }
-    } else {
-        int e = 2 * adx - dy;
-        for (int i = 0; i <= dy; ++i) {
-            depthPlot();
-            if (e > 0) {
-                x += sx;
-                e -= dy;
-            }
-            e += adx;
-            ++y;
-        }
-    }
+    });
 }
 
 namespace {

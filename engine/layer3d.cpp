@@ -1,8 +1,10 @@
 #include "engine/layer3d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
 #include "engine/polyclip.h"
 #include "engine/polyscan.h"
@@ -240,6 +242,38 @@ void draw3dLine(const SPolygonVertex& a, const SPolygonVertex& b) {
     const SPolygonVertex& s = vertexList3D[kLineScratchA];
     const SPolygonVertex& t = vertexList3D[kLineScratchB];
     drawLineZ(x[0], y[0], lineDepth(s), x[1], y[1], lineDepth(t));
+}
+
+void drawThickLine3D(const SPolygonVertex& a, const SPolygonVertex& b, std::int32_t flags) {
+    constexpr int kFirst = kVertexListSize - 4;
+    SPolygonVertex p = a, q = b;
+    if (!clipLineToPyramid(p, q)) return;
+    SPolygonVertex* quad = &vertexList3D[kFirst];
+    quad[0] = p;
+    quad[3] = q;
+    projectVertex(kFirst);
+    projectVertex(kFirst + 3);
+    // The screen direction scaled to one pixel (65,535 in 16.16) and turned a quarter.
+    const double dx = static_cast<double>(quad[3].rest[kPolySx]) - quad[0].rest[kPolySx];
+    const double dy = static_cast<double>(quad[3].rest[kPolySy]) - quad[0].rest[kPolySy];
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const auto offsetX = static_cast<std::int32_t>(length > 0 ? -dy * 65535.0 / length : 0.0);
+    const auto offsetY = static_cast<std::int32_t>(length > 0 ? dx * 65535.0 / length : 65535.0);
+    quad[1] = quad[0];
+    quad[2] = quad[3];
+    for (SPolygonVertex* copy : {&quad[1], &quad[2]}) {
+        copy->rest[kPolySx] += offsetX;
+        copy->rest[kPolySy] += offsetY;
+        // Back into view space from the screen place and depth, so that the polygon's own
+        // projection (and its clipper, for a copy off the frame) puts it there.
+        const std::int64_t z = copy->z;
+        if (projScaleX != 0) copy->x = static_cast<std::int32_t>((copy->rest[kPolySx] - static_cast<std::int64_t>(projCenterX)) * z / projScaleX);
+        if (projScaleY != 0) copy->y = static_cast<std::int32_t>((copy->rest[kPolySy] - static_cast<std::int64_t>(projCenterY)) * z / projScaleY);
+    }
+    setAlpha((flags & 0x20) ? 0x8000 : 0xFFFF);
+    // opcode, count, a plane of zeros (no facing test), the four entries
+    const std::int32_t face[10] = {0, 4, 0, 0, 0, 0, kFirst, kFirst + 1, kFirst + 2, kFirst + 3};
+    drawFace(face, flags, 0);
 }
 
 void beginPolygonBatch() {

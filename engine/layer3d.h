@@ -83,6 +83,10 @@ void drawPolygon3D(int count, const std::int32_t plane[4], const std::int32_t* i
 void drawVertexLine(int a, int b);
 void drawVertexLineStrip(int count, const std::int32_t* indices);
 void draw3dLine(const SPolygonVertex& a, const SPolygonVertex& b);
+// A line two pixels wide between two view-space vertices, clipped to the view pyramid like the
+// 3D line: a quad of the ends and their copies one pixel aside on the screen, in vertex-list
+// entries 29,996 to 29,999, drawn as a face with the flags (half opacity with 0x20).
+void drawThickLine3D(const SPolygonVertex& a, const SPolygonVertex& b, std::int32_t flags);
 
 // The translucent batch: while open, faces of at most four vertices are kept (up to
 // kTranslucentBatchSize) and drawn farthest first by the flush.

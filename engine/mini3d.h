@@ -101,6 +101,9 @@ public:
     static void setDepthRange(float nearZ, float farZ);
     static void setViewport(float left, float top, float right, float bottom);
     static void getViewport(float* left, float* top, float* right, float* bottom);
+    // Hands the renderer the current transform and the projector matrix times the object's
+    // place in the world (objecttransform.h); the renderer's answer, 0 when it has no entry.
+    static int setTextureProjection(const float* projector, int value);
 
     // ---- matrix stack ----
     static const float* getInverseMatrix();

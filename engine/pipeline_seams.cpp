@@ -1,5 +1,6 @@
 #include "engine/pipeline_seams.h"
 
+#include "engine/objecttransform.h"
 #include "engine/softraster.h"
 #include "engine/texturecache.h"
 
@@ -18,10 +19,9 @@ const STextureCache* currentCache = nullptr;
 // Null until a caller installs another: the pipeline's own rasteriser.
 const SSoftwareRasterizer* currentRasterizer = nullptr;
 
-void noObjectToWorld(int) {}
-void noProjection(SClipVertex*, int) {}
-const SObjectTransforms emptyTransforms = {noObjectToWorld, noProjection};
-const SObjectTransforms* currentTransforms = &emptyTransforms;
+// The pipeline's own: the object's place in the world and the projected texture coordinates.
+const SObjectTransforms ownTransforms = {computeObjectToWorld, computeProjectedTexCoords};
+const SObjectTransforms* currentTransforms = &ownTransforms;
 }  // namespace
 
 void setTextureCache(const STextureCache* cache) { currentCache = cache; }
@@ -38,6 +38,6 @@ const SSoftwareRasterizer& softwareRasterizer() {
     return currentRasterizer ? *currentRasterizer : softRasterizerEntries();
 }
 void setObjectTransforms(const SObjectTransforms* transforms) {
-    currentTransforms = transforms ? transforms : &emptyTransforms;
+    currentTransforms = transforms ? transforms : &ownTransforms;
 }
 const SObjectTransforms& objectTransforms() { return *currentTransforms; }

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/quantizer.h"
 #include "platform/paths.h"
 #include "support/charstream.h"
 #include "support/filelookup.h"
@@ -370,8 +371,14 @@ void CTextureRGB::writeOpacity(const char* path) {
     std::fwrite(alpha.data(), 1, alpha.size(), f.get());
 }
 
-void CTextureRGB::save(const char* path, int) {
-    // A 32-bit texture needs the palette builder, which has not joined: nothing is written.
+void CTextureRGB::save(const char* path, int colours) {
+    if (format == 2 && pixels32) {
+        // Through a 24-bit TGA and the palette builder, which writes `path` and its ".ACT".
+        writeTGA("temp.tga", 24);
+        CTgaReader reader;
+        if (reader.open("temp.tga", 1, 0)) buildTexturePalette(reader, path, colours);
+        return;
+    }
     if (format != 0 || !indices || !palette) return;
     const std::string raw = withExtension(path, ".raw"), act = withExtension(path, ".act");
     OwnedFile r(platform::openResolved(raw.c_str(), "wb"));

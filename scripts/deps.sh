@@ -24,6 +24,8 @@ case "${1:-test}" in
       xvfb xauth)
     # reads the printed flight plan's text back
     packages+=(poppler-utils)
+    # ffprobe, which reads the recorded movies back in the tests
+    packages+=(ffmpeg)
     ;;
   *) echo "usage: scripts/deps.sh [run|test]" >&2; exit 2 ;;
 esac

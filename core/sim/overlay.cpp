@@ -27,6 +27,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/situationkeys.h"
 #include "core/sim/vehicle.h"
+#include "engine/colourdraw.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
 #include "engine/layer3d.h"
@@ -407,9 +408,8 @@ void CSituation::drawFlightDataBar() {
     CBitFont& font = overlayArtwork().statusFont;
     const int w = font.charWidth('0') + 1, h = font.lineHeight + 1;
     const int top = clipBottom - h - 2;
-    fillRect(clipLeft, top, clipRight, clipBottom, nearestPaletteIndex(128, 128, 128, 0, 255));
-    colorIndex = static_cast<std::uint32_t>(nearestPaletteIndex(0, 0, 0, 0, 255));
-    hLine(clipLeft, top, clipRight);
+    fillRectColor(clipLeft, top, clipRight, clipBottom, colourWordOf(128, 128, 128));
+    drawLineColor(clipLeft, top, clipRight, top, colourWordOf(0, 0, 0));
     char text[128];
     const int y = clipBottom - h;
     const int fifth = (clipRight + clipLeft) / 5;

@@ -36,6 +36,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
 #include "core/terrain/groundtype.h"
+#include "core/terrain/projectedtextures.h"
 #include "core/terrain/scene.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/tiledata.h"
@@ -383,6 +384,8 @@ void CSituation::step() {
     if (globe) {
         // The display list lives for one frame: emptied before the objects add themselves.
         globe->clearDisplayList();
+        // The owners' projected textures, drawn in the display list after the terrain.
+        if (gProjectedTextures) gProjectedTextures->update();
         setDisplayListUserObject(getUserVehicle());
         globeFrame.frameSeconds = frameSeconds;
         globeFrame.dayPhase = dayPhase;

@@ -13,6 +13,7 @@
 
 #include "core/terrain/imageformats.h"
 
+#include "engine/quantizer.h"
 #include "engine/texturecache.h"
 #include "support/charstream.h"
 #include "support/filelookup.h"
@@ -189,58 +190,23 @@ std::uint32_t imageAreaAverage(const SImageFile& image, double x0, double y0, do
 
 namespace {
 
-// 256 colours for a picture: its own colours when it has no more, else the average of each
-// of the most used 5-5-5 colour cells; every pixel then takes its nearest entry. The palette
-// comes out as R, G, B.
-void quantiseColours(const std::vector<std::uint32_t>& colours, std::uint8_t* palette, std::uint8_t* indices) {
-    std::vector<std::uint32_t> entries;
-    for (std::uint32_t c : colours) {
-        if (std::find(entries.begin(), entries.end(), c & 0xFFFFFF) == entries.end()) entries.push_back(c & 0xFFFFFF);
-        if (entries.size() > 256) break;
-    }
-    if (entries.size() > 256) {
-        struct Cell {
-            std::uint64_t count = 0, r = 0, g = 0, b = 0;
-        };
-        std::vector<Cell> cells(32768);
-        for (std::uint32_t c : colours) {
-            Cell& cell = cells[(c >> 9 & 0x7C00) | (c >> 6 & 0x3E0) | (c >> 3 & 0x1F)];
-            ++cell.count;
-            cell.r += c >> 16 & 255;
-            cell.g += c >> 8 & 255;
-            cell.b += c & 255;
-        }
-        std::vector<int> order(cells.size());
-        for (int i = 0; i < static_cast<int>(order.size()); ++i) order[i] = i;
-        std::partial_sort(order.begin(), order.begin() + 256, order.end(),
-                          [&](int a, int b) { return cells[a].count > cells[b].count; });
-        entries.clear();
-        for (int i = 0; i < 256 && cells[order[i]].count; ++i) {
-            const Cell& c = cells[order[i]];
-            entries.push_back(static_cast<std::uint32_t>(c.r / c.count) << 16 | static_cast<std::uint32_t>(c.g / c.count) << 8 |
-                              static_cast<std::uint32_t>(c.b / c.count));
-        }
-    }
+// 256 colours for a picture through the engine's quantiser; the palette comes out as R, G, B.
+void quantiseColours(const std::vector<std::uint32_t>& colours, int width, int height, std::uint8_t* palette,
+                     std::uint8_t* indices) {
     std::memset(palette, 0, 768);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        palette[i * 3] = static_cast<std::uint8_t>(entries[i] >> 16);
-        palette[i * 3 + 1] = static_cast<std::uint8_t>(entries[i] >> 8);
-        palette[i * 3 + 2] = static_cast<std::uint8_t>(entries[i]);
+    if (colours.empty()) return;
+    std::vector<std::uint8_t> packed(colours.size() * 3);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        packed[i * 3] = static_cast<std::uint8_t>(colours[i]);
+        packed[i * 3 + 1] = static_cast<std::uint8_t>(colours[i] >> 8);
+        packed[i * 3 + 2] = static_cast<std::uint8_t>(colours[i] >> 16);
     }
-    for (std::size_t p = 0; p < colours.size(); ++p) {
-        int best = 0, bestDistance = 1 << 30;
-        for (std::size_t i = 0; i < entries.size() && bestDistance; ++i) {
-            const int dr = static_cast<int>(colours[p] >> 16 & 255) - palette[i * 3];
-            const int dg = static_cast<int>(colours[p] >> 8 & 255) - palette[i * 3 + 1];
-            const int db = static_cast<int>(colours[p] & 255) - palette[i * 3 + 2];
-            const int d = dr * dr + dg * dg + db * db;
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = static_cast<int>(i);
-            }
-        }
-        indices[p] = static_cast<std::uint8_t>(best);
-    }
+    std::uint8_t* mapped = nullptr;
+    std::uint8_t* entries = nullptr;
+    quantizeImage(packed.data(), &mapped, &entries, width, height, 24, 0, 0);
+    std::unique_ptr<std::uint8_t[]> ownedIndices(mapped), ownedPalette(entries);
+    std::memcpy(palette, entries, 768);
+    std::memcpy(indices, mapped, colours.size());
 }
 
 }  // namespace
@@ -277,7 +243,7 @@ int convertImage(const SImageFile& source, SImageFile& target, char* errorText) 
         for (int y = 0; y < source.height; ++y)
             for (int x = 0; x < source.width; ++x)
                 colours[static_cast<std::size_t>(y) * source.width + x] = imagePixel(source, x, y);
-        quantiseColours(colours, target.palette, indices.data());
+        quantiseColours(colours, source.width, source.height, target.palette, indices.data());
         for (int y = 0; y < target.height; ++y)
             for (int x = 0; x < target.width; ++x) {
                 const std::size_t k = static_cast<std::size_t>(y) * target.width + x;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -249,6 +251,47 @@ TEST_F(MovieFiles, ACutFileHasNoMovie) {
         SMovieTrack track;
         EXPECT_FALSE(parseMovie(good.data(), keep, track)) << keep;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs ffprobe on the file and answers what it prints of the streams; empty when it fails.
+std::string probeStreams(const std::string& path) {
+    const std::string command = "ffprobe -v error -show_entries stream=codec_type,codec_tag_string,width,height,"
+                                "time_base,nb_frames,duration_ts -of default=noprint_wrappers=1 '" +
+                                path + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, pipe)) out += line;
+        if (pclose(pipe) != 0) return "failed: " + out;
+    }
+    return out;
+}
+
+TEST(MovieFileWriter, FfprobeReadsOneAnimationVideoTrackAtTheMovieTimeScale) {
+    if (std::system("command -v ffprobe >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe is not installed";
+    const int w = 20, h = 12;
+    CMovieFileWriter writer;
+    ASSERT_TRUE(writer.create("probe.mov"));
+    for (int frame = 0; frame < 3; ++frame) {
+        const Bytes sample = encode(picture(w, h, [frame](int x, int y) { return 0xFF000000u | (x * 12 + frame) << 16 | y * 20; }), w, h);
+        ASSERT_TRUE(writer.addSample(sample.data(), sample.size(), 60));
+    }
+    SMovieTrackLayout layout;
+    layout.width = w;
+    layout.height = h;
+    ASSERT_TRUE(writer.finish(layout));
+    const std::string streams = probeStreams("probe.mov");
+    EXPECT_NE(streams.find("codec_type=video"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("codec_tag_string=rle"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("width=20\nheight=12"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("time_base=1/600"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("duration_ts=180"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("nb_frames=3"), std::string::npos) << streams;
+    EXPECT_EQ(streams.find("codec_type=audio"), std::string::npos) << streams;
 }
 
 }  // namespace
