@@ -324,6 +324,8 @@ public:
     // The debug graph's list of at most five points; a sixth is fatal.
     void clearGraph() { graphCount_ = 0; }
     void addListPoint(float x, float y);
+    // On graph page 1, the points' y / x ratios go to the 3D layer's history plot.
+    void plotGraph() const;
     int graphCount() const { return graphCount_; }
     // The systems' subsystem of that type; null without systems.
     CSubsystem* findSubsystem(std::uint32_t type) const;

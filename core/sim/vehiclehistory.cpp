@@ -11,6 +11,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
+#include "engine/colourdraw.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/random.h"
@@ -117,6 +118,10 @@ void CVehicle::addListPoint(float x, float y) {
     graphValuesA_[graphCount_] = y;
     graphValuesB_[graphCount_] = x;
     ++graphCount_;
+}
+
+void CVehicle::plotGraph() const {
+    if (graphPage_ == 1) plotHistory(graphValuesA_, graphValuesB_, graphCount_);
 }
 
 // ---- the hour meters ----

@@ -202,15 +202,6 @@ float CZylModelPreview::sharedAngle = 0.0f;
 
 namespace {
 
-// The eye distance at which a radius spans a viewport extent: the vertical projection scale
-// over the camera zoom, in the integers of the fixed-point layer.
-std::int32_t perspectiveY(std::int32_t extent, std::int32_t radius) {
-    const std::int32_t below =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(extent) * static_cast<std::uint32_t>(viewZoom));
-    if (below == 0) return 0;
-    return static_cast<std::int32_t>(-(static_cast<std::int64_t>(radius) * projScaleY) / below);
-}
-
 // A model file the loaders take: a known extension from the first dot and a file to read.
 bool isLoadableModelFile(const char* name) {
     const char* dot = std::strchr(name, '.');
