@@ -13,6 +13,7 @@
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "sdk/dllmanager.h"
+#include "sdk/hostapi_settings.h"
 #include "sdk/wrappers.h"
 #include "support/tag.h"
 
@@ -47,6 +48,14 @@ public:
     }
 } pluginInput;
 
+// The settings file's whole-number variable of a section named as the file names it.
+int* pluginSettingVariable(const char* section, const char* key) {
+    if (!section || !key) return nullptr;
+    for (int i = 0; i < kIniSectionCount; ++i)
+        if (std::strcmp(iniSectionNames[i], section) == 0) return integerSetting(static_cast<IniSection>(i), key);
+    return nullptr;
+}
+
 }  // namespace
 
 void pluginTileScenery(const SPosition& southWest, const SPosition& northEast, const char* name) {
@@ -70,11 +79,13 @@ void installPluginSeams() {
     programObjectParts().pluginObjects = &createPluginObjectByTags;
     useProgramObjectWorld();
     setInputPlugins(&pluginInput);
+    hostSettingVariable = &pluginSettingVariable;
 }
 
 void removePluginSeams() {
     programObjectParts().pluginObjects = nullptr;
     setInputPlugins(nullptr);
+    hostSettingVariable = nullptr;
 }
 
 std::vector<std::string> globalScriptNames() {

@@ -56,6 +56,10 @@ void fillHostApi(ZylHostEntry* table) {
     fillWidgetListEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
+    fillSkyEntries(table);
+    fillSettingEntries(table);
+    fillDamageEntries(table);
+    fillSceneryEntries(table);
 }
 
 CModelObject* firstModelNamed(const char* name) {
