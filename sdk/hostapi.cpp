@@ -60,6 +60,7 @@ void fillHostApi(ZylHostEntry* table) {
     fillSettingEntries(table);
     fillDamageEntries(table);
     fillSceneryEntries(table);
+    fillRadioMapEntries(table);
 }
 
 CModelObject* firstModelNamed(const char* name) {

@@ -872,6 +872,19 @@ typedef int32_t (*ZylEpicSendEventFn)(const uint8_t* record);       /* 8 bytes, 
 typedef int32_t (*ZylEpicSendPHFn)(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
 typedef int32_t (*ZylEpicSendQPFn)(int32_t a);
 
+/* Detail windows, radios and the vector map's layers (334-339, 342-354). A radio is chosen by
+   kind mask (1 COM, 2 NAV, 4 area nav, 256 HF, ...) and unit (0 is unit 1); which is 0 for the
+   active frequency, 1 the standby one. The map entries do nothing while no map is open. */
+typedef void (*ZylCreateAirportWindowFn)(const char* key, int32_t x, int32_t y);
+typedef void (*ZylCloseAirportWindowFn)(const char* key);
+typedef void (*ZylCreateNavaidWindowFn)(const SNavaid* navaid, int32_t x, int32_t y);
+typedef void (*ZylCloseNavaidWindowFn)(const SNavaid* navaid);
+typedef double (*ZylGetRadioFrequencyFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, int32_t which);
+/* 1 handed to the radio, -1 no working radio of the kind, 0 no vehicle. */
+typedef int32_t (*ZylTuneVehicleRadioFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, float mhz,
+                                         int32_t which);
+typedef void (*ZylVectorMapLayerFn)(int32_t on);
+
 /* One winds-aloft layer of entries 534 and 535 (an array of fifteen, the lowest first). */
 typedef struct SWindAloftLayer {
     int32_t windHeading; /* whole degrees */
