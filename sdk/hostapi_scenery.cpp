@@ -27,16 +27,7 @@
 
 namespace {
 
-constexpr double kHalfTurnSeconds = 648000.0;
-
 SPosition sceneryPosition(const SDLLPosition& p) { return makePosition(p.latitude, p.longitude, p.altitude); }
-
-// A longitude difference in arc-seconds wrapped into [-648,000, 648,000].
-double wrappedDifference(double difference) {
-    while (difference > kHalfTurnSeconds) difference -= 2.0 * kHalfTurnSeconds;
-    while (difference < -kHalfTurnSeconds) difference += 2.0 * kHalfTurnSeconds;
-    return difference;
-}
 
 // The streams entry 544 opened and 545 has not closed: only those are closed or read, so a
 // handle word a plug-in keeps after closing reaches no closed stream.
@@ -45,15 +36,16 @@ std::set<std::FILE*>& openDataFiles() {
     return files;
 }
 
-std::FILE* openDataFile(std::FILE* const* handle) {
+std::FILE* openDataFile(void* const* handle) {
     if (!handle || !*handle) return nullptr;
-    return openDataFiles().count(*handle) ? *handle : nullptr;
+    auto* file = static_cast<std::FILE*>(*handle);
+    return openDataFiles().count(file) ? file : nullptr;
 }
 
 bool objectInBox(const SPosition& p, const SPosition& a, const SPosition& b) {
     if (p.latitude < a.latitude || p.latitude > b.latitude) return false;
-    return wrappedDifference(p.longitude.value - a.longitude.value) >= 0.0 &&
-           wrappedDifference(b.longitude.value - p.longitude.value) >= 0.0;
+    return wrapLongitude(p.longitude.value - a.longitude.value) >= 0.0 &&
+           wrapLongitude(b.longitude.value - p.longitude.value) >= 0.0;
 }
 
 }  // namespace
@@ -145,7 +137,7 @@ std::int32_t zylHostGetDataFileSize(const char* folder, const char* name) {
     return name ? getFileSize(folder, name) : -1;
 }
 
-std::int32_t zylHostOpenDataFile(const char* folder, const char* name, std::FILE** handle) {
+std::int32_t zylHostOpenDataFile(const char* folder, const char* name, void** handle) {
     std::FILE* file = name ? openPodFileStream(folder, name, "rb") : nullptr;
     if (file) openDataFiles().insert(file);
     if (handle) *handle = file;
@@ -153,7 +145,7 @@ std::int32_t zylHostOpenDataFile(const char* folder, const char* name, std::FILE
 }
 
 // The plug-in's word keeps the handle; the stream is no longer one of ours.
-void zylHostCloseDataFile(std::FILE** handle) {
+void zylHostCloseDataFile(void** handle) {
     std::FILE* file = openDataFile(handle);
     if (!file) return;
     openDataFiles().erase(file);
@@ -161,7 +153,7 @@ void zylHostCloseDataFile(std::FILE** handle) {
 }
 
 // The count only for a whole block.
-std::int32_t zylHostReadDataFile(std::FILE** handle, std::int32_t count, void* buffer) {
+std::int32_t zylHostReadDataFile(void** handle, std::int32_t count, void* buffer) {
     std::FILE* file = openDataFile(handle);
     if (!file || !buffer || count <= 0) return 0;
     const std::size_t read = std::fread(buffer, 1, static_cast<std::size_t>(count), file);

@@ -18,6 +18,17 @@ extern "C" {
 // The entries whose arguments the plug-in defines and that do nothing (268-271, 294).
 std::int32_t zylHostReservedOperation() { return 0; }
 
+// The movie layer's own functions, over the player a plug-in holds as an address.
+void* zylHostOpenMovie(const char* fileName) { return openMovie(fileName); }
+void zylHostUpdateMovieFrame(void* player, std::int32_t x, std::int32_t y) {
+    updateMovieFrame(static_cast<SMoviePlayer*>(player), x, y);
+}
+void zylHostStartMovie(void* player) { startMovie(static_cast<SMoviePlayer*>(player)); }
+void zylHostStopMovie(void* player) { stopMovie(static_cast<SMoviePlayer*>(player)); }
+std::int32_t zylHostIsMoviePlaying(void* player) { return isMoviePlaying(static_cast<SMoviePlayer*>(player)); }
+void zylHostFreeMovie(void* player) { freeMovie(static_cast<SMoviePlayer*>(player)); }
+void zylHostRunMovieTask(void* player) { runMovieTask(static_cast<SMoviePlayer*>(player)); }
+
 void zylHostPlayMovie(const char* fileName, std::int32_t x, std::int32_t y, std::int32_t closeWhenDone) {
     if (fileName) openMovieWindow(fileName, x, y, closeWhenDone != 0);
 }
@@ -77,13 +88,13 @@ std::int32_t zylHostRandomlySwapSkies() {
 
 void fillSkyEntries(ZylHostEntry* table) {
     const auto set = [table](int index, auto function) { table[index] = reinterpret_cast<ZylHostEntry>(function); };
-    set(kHostOpenMovie, openMovie);
-    set(kHostUpdateMovieFrame, updateMovieFrame);
-    set(kHostStartMovie, startMovie);
-    set(kHostStopMovie, stopMovie);
-    set(kHostIsMoviePlaying, isMoviePlaying);
-    set(kHostFreeMovie, freeMovie);
-    set(kHostRunMovieTask, runMovieTask);
+    set(kHostOpenMovie, zylHostOpenMovie);
+    set(kHostUpdateMovieFrame, zylHostUpdateMovieFrame);
+    set(kHostStartMovie, zylHostStartMovie);
+    set(kHostStopMovie, zylHostStopMovie);
+    set(kHostIsMoviePlaying, zylHostIsMoviePlaying);
+    set(kHostFreeMovie, zylHostFreeMovie);
+    set(kHostRunMovieTask, zylHostRunMovieTask);
     set(kHostPlayMovie, zylHostPlayMovie);
     set(kHostSetBrokenCloudTextures, zylHostSetBrokenCloudTextures);
     set(kHostSetOvercastCloudTextures, zylHostSetOvercastCloudTextures);
