@@ -61,6 +61,7 @@ void fillHostApi(ZylHostEntry* table) {
     fillDamageEntries(table);
     fillSceneryEntries(table);
     fillRadioMapEntries(table);
+    fillModelEntries(table);
 }
 
 CModelObject* firstModelNamed(const char* name) {

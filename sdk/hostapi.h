@@ -46,6 +46,7 @@ void fillSettingEntries(ZylHostEntry* table);
 void fillDamageEntries(ZylHostEntry* table);
 void fillSceneryEntries(ZylHostEntry* table);
 void fillRadioMapEntries(ZylHostEntry* table);
+void fillModelEntries(ZylHostEntry* table);
 
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
 extern void* (*hostBlockAllocator)(std::size_t size);

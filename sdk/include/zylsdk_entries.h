@@ -885,6 +885,21 @@ typedef int32_t (*ZylTuneVehicleRadioFn)(const SDLLObjectRef* ref, int32_t kindM
                                          int32_t which);
 typedef void (*ZylVectorMapLayerFn)(int32_t on);
 
+/* Cameras of world objects (278, 279: an unknown camera tag adds nothing), keyframed parts
+   (525, 526: 0 unless the object's active model manager is a keyframe one; the key is held
+   to 0..1), fonts (527: the record lets go of a loaded font, a built-in one stays), the frame
+   buffer (529: the row table's address is pointer-sized, then ten ints) and the focus in
+   plug-in windows (530, 531: component 0 is the window). */
+typedef int32_t (*ZylObjectHasCameraFn)(const SDLLObjectRef* ref, int32_t tag);
+typedef int32_t (*ZylAddObjectCameraFn)(const SDLLObjectRef* ref, int32_t tag, SStream* stream);
+typedef int32_t (*ZylSetObjectPartFn)(const SDLLObjectRef* ref, const char* part, float value, float key);
+typedef int32_t (*ZylSetObjectPartFrameFn)(const SDLLObjectRef* ref, const char* part, int32_t frame);
+typedef void (*ZylFreeFontFn)(SFont* font);
+typedef void (*ZylGetFrameBufferInfoFn)(intptr_t* rows, int32_t* width, int32_t* height, int32_t* bits,
+                                        int32_t* redLoss, int32_t* redShift, int32_t* greenLoss, int32_t* greenShift,
+                                        int32_t* blueLoss, int32_t* blueShift, int32_t* last);
+typedef void (*ZylFocusComponentFn)(int32_t windowId, int32_t componentId);
+
 /* One winds-aloft layer of entries 534 and 535 (an array of fifteen, the lowest first). */
 typedef struct SWindAloftLayer {
     int32_t windHeading; /* whole degrees */
