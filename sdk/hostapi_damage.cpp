@@ -1,6 +1,7 @@
-// Host API entries 483 to 490 and 495 to 504: the current vehicle's damage, visible moisture,
-// the distance to a named object, speech and the EPIC card. Nothing here reports an error: a
-// missing vehicle, part, speech engine or card library answers 0.
+// Host API entries 483 to 490 and 494 to 504: the current vehicle's damage, the lock-out of a
+// vehicle's flight controls, visible moisture, the distance to a named object, speech and the
+// EPIC card. Nothing here reports an error: a missing vehicle, part, speech engine or card
+// library answers 0.
 #include <cstdint>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
+#include "sdk/dllobjectref.h"
 #include "sdk/hostapi.h"
 #include "sdk/include/zylsdk_entries.h"
 #include "wincore/speech.h"
@@ -60,6 +62,10 @@ float zylHostReportEngineDamage() { return partDamage(&CVehicle::engineDamage); 
 float zylHostReportWingDamage() { return partDamage(&CVehicle::wingDamage); }
 float zylHostReportWheelDamage() { return partDamage(&CVehicle::wheelDamage); }
 
+void zylHostObjectLockoutUserControl(const SDLLObjectRef* ref) {
+    if (CVehicle* vehicle = ref ? dllVehicle(ref->objectPtr) : nullptr) vehicle->lockoutUserControl();
+}
+
 std::int32_t zylHostVisibleMoisture(std::int32_t* out) {
     if (out) *out = 0;
     return 0;
@@ -109,6 +115,7 @@ void fillDamageEntries(ZylHostEntry* table) {
     set(kHostReportEngineDamage, zylHostReportEngineDamage);
     set(kHostReportWingDamage, zylHostReportWingDamage);
     set(kHostReportWheelDamage, zylHostReportWheelDamage);
+    set(kHostObjectLockoutUserControl, zylHostObjectLockoutUserControl);
     set(kHostVisibleMoisture, zylHostVisibleMoisture);
     set(kHostNamedObjectDistance, zylHostNamedObjectDistance);
     set(kHostTextToSpeech, zylHostTextToSpeech);

@@ -36,14 +36,7 @@ class RadioMapEntries : public HostApiSituationTest {
 protected:
     void SetUp() override {
         HostApiSituationTest::SetUp();
-        vehicle_ = new CVehicle;
-        {
-            ScopedVehiclePartMaker maker([](std::uint32_t tag, CVehicle& v) -> CVehiclePart* {
-                return tag == makeTag("rdmn") ? makeRadioManagerPart(tag, v) : nullptr;
-            });
-            readFromText(*vehicle_, "<bgno>\n<rdmn>\n<bgno>\n<endo>\n<endo>\n", "sveh");
-        }
-        situation->addObject(vehicle_);
+        vehicle_ = addVehicleWithRadioManager();
         ref_ = SDLLObjectRef{static_cast<std::int32_t>(vehicle_->serial()), static_cast<std::int32_t>(makeTag("wobj")), 0};
     }
     void TearDown() override {
