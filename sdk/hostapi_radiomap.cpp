@@ -1,5 +1,7 @@
-// Host API entries 334 to 339 and 342 to 354: the airport and navaid detail windows, the
-// frequencies of a vehicle's radios, and the layers of the vector map window.
+// Host API entries 334 to 354 and 356: the airport and navaid detail windows, the frequencies
+// of a vehicle's radios, the owners of sounds, the layers of the vector map window and sounds
+// loaded from files.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/airport.h"
+#include "core/sound/soundengine.h"
 #include "core/sim/vehicle.h"
 #include "sdk/dllobjectref.h"
 #include "sdk/hostapi.h"
@@ -112,6 +115,30 @@ std::int32_t zylHostTuneVehicleRadio(const SDLLObjectRef* ref, std::int32_t kind
     return 1;
 }
 
+std::int32_t zylHostStopOwnedSounds(std::int32_t a, std::int32_t b) {
+    if (!gFlightSoundEngine) return 0;
+    return gFlightSoundEngine->stopSoundsOfOwner(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
+}
+
+// A handle whose channel no longer holds its sound is stale.
+std::int32_t zylHostSetSoundOwner(std::int32_t handle, std::int32_t a, std::int32_t b) {
+    const auto sound = static_cast<std::uint32_t>(handle);
+    if (!gFlightSoundEngine || !gFlightSoundEngine->isSoundPlaying(sound)) return 0;
+    gFlightSoundEngine->setUserDataAndGroup(sound, static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
+    return 1;
+}
+
+// Category 31 is every one of the five sound switches: the sound plays whatever they are. The
+// float is the sound's start delay in seconds; the duration is its samples over its rate.
+std::int32_t zylHostLoadSoundFile(const char* fileName, float delay, float* duration) {
+    if (!fileName || !gFlightSoundEngine) return 0;
+    const std::uint32_t handle = gFlightSoundEngine->playSound(fileName);
+    if (!handle) return 0;
+    gFlightSoundEngine->setStartDelay(handle, std::max(delay, 0.0f));
+    if (duration) *duration = static_cast<float>(gFlightSoundEngine->getSoundDuration(handle));
+    return static_cast<std::int32_t>(handle);
+}
+
 void zylHostVectorMapDrawAirports(std::int32_t on) { setMapLayer(0, on); }
 void zylHostVectorMapDrawVOR(std::int32_t on) { setMapLayer(1, on); }
 void zylHostVectorMapDrawNDB(std::int32_t on) { setMapLayer(2, on); }
@@ -136,6 +163,9 @@ void fillRadioMapEntries(ZylHostEntry* table) {
     set(kHostCloseNavaidWindow, zylHostCloseNavaidWindow);
     set(kHostGetRadioFrequency, zylHostGetRadioFrequency);
     set(kHostTuneVehicleRadio, zylHostTuneVehicleRadio);
+    set(kHostStopOwnedSounds, zylHostStopOwnedSounds);
+    set(kHostSetSoundOwner, zylHostSetSoundOwner);
+    set(kHostLoadSoundFile, zylHostLoadSoundFile);
     set(kHostVectorMapDrawAirports, zylHostVectorMapDrawAirports);
     set(kHostVectorMapDrawVOR, zylHostVectorMapDrawVOR);
     set(kHostVectorMapDrawNDB, zylHostVectorMapDrawNDB);

@@ -9,8 +9,11 @@
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
 #include "core/radio/vehicleradios.h"
-#include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
+#include "core/sound/soundengine.h"
+#include "core/sound/testing/flight_sound_testing.h"
+#include "core/sound/testing/jexa_testing.h"
+#include "core/sound/testing/sound_objects_testing.h"
 #include "sdk/testing/hostapi_testing.h"
 #include "support/tag.h"
 #include "ui/toolkit/testing/ui_frame.h"
@@ -119,6 +122,52 @@ TEST_F(RadioMapEntries, MapLayersReachTheOpenVectorMapOnly) {
     }
     delete map;
     for (std::size_t i = 0; i < saved.size(); ++i) *CVectorWindow::kOptions[i].global = saved[i];
+}
+
+}  // namespace
+
+namespace {
+
+class SoundOwnerEntries : public HostApiSituationTest {
+protected:
+    void SetUp() override {
+        HostApiSituationTest::SetUp();
+        writeFile("sound/tick.wav", soundobjectstesting::steadyWave(22050, 22050));
+        writeFile("zyl.ini", "");
+        engine_.loadSettings("zyl.ini", "Sound");
+        engine_.initialize(1 << 20);
+    }
+    void TearDown() override {
+        engine_.stopAllSounds();
+        engine_.shutdown();
+        HostApiSituationTest::TearDown();
+    }
+    std::int32_t load(const char* name, float delay, float* duration) {
+        return entry<ZylLoadSoundFileFn>(kHostLoadSoundFile)(name, delay, duration);
+    }
+    ScopedJexaEngine core_;
+    CScopedFlightSoundEngine engine_;
+};
+
+TEST_F(SoundOwnerEntries, LoadedSoundsTellTheirDurationAndStopByTheirOwnerWords) {
+    float duration = -1.0f;
+    EXPECT_EQ(load("missing.wav", 0.0f, &duration), 0);
+    EXPECT_EQ(duration, -1.0f);
+    const std::int32_t first = load("tick.wav", -2.0f, &duration);
+    ASSERT_NE(first, 0);
+    EXPECT_FLOAT_EQ(duration, 1.0f);  // 22,050 samples at 22,050 Hz
+    const std::int32_t second = load("tick.wav", 0.5f, nullptr);
+    ASSERT_NE(second, 0);
+
+    const auto stopOwned = entry<ZylStopOwnedSoundsFn>(kHostStopOwnedSounds);
+    const auto setOwner = entry<ZylSetSoundOwnerFn>(kHostSetSoundOwner);
+    EXPECT_EQ(stopOwned(0x1234, 0x5678), 0) << "no sound carries these words";
+    EXPECT_EQ(setOwner(first, 0x1234, 0x5678), 1);
+    EXPECT_EQ(stopOwned(0x1234, 0x9999), 0);
+    EXPECT_EQ(stopOwned(0x1234, 0x5678), 1);
+    EXPECT_FALSE(gFlightSoundEngine->isSoundPlaying(static_cast<std::uint32_t>(first)));
+    EXPECT_TRUE(gFlightSoundEngine->isSoundPlaying(static_cast<std::uint32_t>(second)));
+    EXPECT_EQ(setOwner(first, 1, 2), 0) << "a stale handle";
 }
 
 }  // namespace

@@ -884,6 +884,11 @@ typedef double (*ZylGetRadioFrequencyFn)(const SDLLObjectRef* ref, int32_t kindM
 typedef int32_t (*ZylTuneVehicleRadioFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, float mhz,
                                          int32_t which);
 typedef void (*ZylVectorMapLayerFn)(int32_t on);
+/* Sounds by their two owner words (340, 341: 0 for a stale handle) and from files (356: the
+   float is the start delay in seconds, below 0 none; the duration in seconds is written). */
+typedef int32_t (*ZylStopOwnedSoundsFn)(int32_t ownerA, int32_t ownerB);
+typedef int32_t (*ZylSetSoundOwnerFn)(int32_t handle, int32_t ownerA, int32_t ownerB);
+typedef int32_t (*ZylLoadSoundFileFn)(const char* fileName, float delay, float* duration);
 
 /* Cameras of world objects (278, 279: an unknown camera tag adds nothing), keyframed parts
    (525, 526: 0 unless the object's active model manager is a keyframe one; the key is held
