@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cockpit/glass/vectorwindow.h"
+#include "core/base/testing/streamtext.h"
 #include "core/navdb/freq.h"
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
