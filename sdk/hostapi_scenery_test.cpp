@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "core/weather/weather.h"
 #include "core/weather/weatherstatus.h"
 #include "sdk/testing/hostapi_testing.h"
+#include "support/tag.h"
+#include "ui/toolkit/filedialog.h"
+#include "ui/toolkit/notices.h"
+#include "ui/toolkit/testing/ui_frame.h"
 
 namespace {
 
@@ -125,6 +130,36 @@ TEST_F(SceneryEntries, WindsAloftMoveOnlyTheLayers) {
         EXPECT_EQ(read[i].gustSpeed, i % 3) << i;
         EXPECT_EQ(read[i].windFluctuates, 1) << i;  // the weather's blend always varies
     }
+}
+
+TEST_F(SceneryEntries, GetFilePathGivesTheAcceptedDialogsPathCutToTheBuffer) {
+    std::filesystem::create_directories("UI/Templates");
+    for (const char* name : {"OpenFile.win", "alert.win"})
+        std::filesystem::copy_file(std::filesystem::path(ZYL_SOURCE_DATA) / "UI" / "Templates" / name,
+                                   std::filesystem::path("UI/Templates") / name);
+    ScopedDesktop screen(640, 480);
+    const auto getPath = entry<ZylGetFilePathFn>(kHostGetFilePath);
+    char buffer[8];
+
+    auto* cancelled = new CSaveFile(nullptr, ".SIT", "typed", "Saved Simulations\\", true, true, false);
+    cancelled->id = 41;
+    cancelled->eventNotice(cancelled->findById(makeTag("canc")), kNoticeAction, 0);
+    std::memset(buffer, '#', sizeof buffer);
+    getPath(41, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(8, '\0'));
+
+    auto* accepted = new CSaveFile(nullptr, ".SIT", nullptr, "Saved Simulations\\", true, true, false);
+    accepted->id = 42;
+    accepted->findById(makeTag("name"))->setText("longflight");
+    accepted->eventNotice(accepted->findById(makeTag("butn")), kNoticeAction, 0);
+    std::memset(buffer, '#', sizeof buffer);
+    getPath(42, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string("Saved S\0", 8));
+    char whole[64];
+    getPath(42, whole, sizeof whole);
+    EXPECT_STREQ(whole, "Saved Simulations\\longflight.SIT");
+    delete accepted;
+    delete cancelled;
 }
 
 TEST_F(SceneryEntries, GetFilePathWithoutADialogIsEmptyAndWritesNothingForSizeZero) {

@@ -8,6 +8,7 @@
 #include "core/weather/domesky.h"
 #include "core/weather/weather.h"
 #include "sdk/testing/hostapi_testing.h"
+#include "ui/windows/moviewindow.h"
 
 namespace {
 
@@ -106,6 +107,15 @@ TEST_F(SkyEntries, ReservedEntriesAnswerZeroAndAMissingMovieDoesNotOpen) {
                       kHostReservedSetting})
         EXPECT_EQ(entry<ZylReservedOperationFn>(index)(), 0) << index;
     EXPECT_EQ(entry<ZylOpenMovieFn>(kHostOpenMovie)("movies\\missing.mov"), nullptr);
+}
+
+TEST_F(SkyEntries, PlayMovieAddsItsWindowEvenWhenTheMovieDoesNotOpen) {
+    entry<ZylPlayMovieFn>(kHostPlayMovie)("movies\\missing.mov", 10, 20, 1);
+    auto* window = dynamic_cast<CMovieWindow*>(situation->findWindow("moov"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->player, nullptr);
+    EXPECT_TRUE(window->closeAtEnd);
+    situation->closeAllWindows();
 }
 
 }  // namespace
