@@ -61,6 +61,17 @@ CFreq radioFrequency(const CRadio& radio, std::int32_t kindMask, std::int32_t wh
     return com ? radio.comFrequency(which) : radio.navFrequency(which);
 }
 
+// Whole MHz and the thousandths rounded: a float's 118.1 is 118.100, not 118.099.
+CFreq frequencyOfMHz(float mhz) {
+    CFreq frequency;
+    const double value = static_cast<double>(mhz);
+    if (!(value >= 0.0 && value < 4.0e6)) return frequency;
+    const long long kHz = std::llround(value * 1000.0);
+    frequency.whole = static_cast<std::uint32_t>(kHz / 1000);
+    frequency.fraction = static_cast<std::uint32_t>(kHz % 1000);
+    return frequency;
+}
+
 // The vector map layers in the order of entries 342 to 354, as the window's options.
 constexpr int kMapLayerOptions[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 25};
 
@@ -111,7 +122,7 @@ std::int32_t zylHostTuneVehicleRadio(const SDLLObjectRef* ref, std::int32_t kind
     if (!vehicle) return 0;
     CRadio* radio = workingRadio(vehicle, kindMask, unit);
     if (!radio) return -1;
-    radio->setFrequencyChecked(CFreq(mhz), which);
+    radio->setFrequencyChecked(frequencyOfMHz(mhz), which);
     return 1;
 }
 

@@ -86,6 +86,8 @@ TEST_F(RadioMapEntries, FrequenciesAreReadAndTunedOnTheWorkingRadioOfTheKindAndU
 
     EXPECT_EQ(tune(ref_, 1, 2, 122.8f, 1), 1);
     EXPECT_EQ(com2->frequency[1].toKHz(), 122800);
+    EXPECT_EQ(tune(ref_, 1, 1, 118.1f, 0), 1);
+    EXPECT_EQ(com1->frequency[0].toKHz(), 118100) << "the thousandths are rounded";
     EXPECT_EQ(tune(ref_, 32, 1, 122.8f, 0), -1) << "no GPS";
     EXPECT_EQ(tune(ref_, 2, 1, 110.5f, 0), -1) << "not working";
     EXPECT_EQ(tune(nobody, 1, 1, 122.8f, 0), 0);
