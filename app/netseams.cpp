@@ -7,6 +7,7 @@
 #include "core/net/netlines.h"
 #include "core/net/network.h"
 #include "core/net/networld.h"
+#include "core/sim/companion.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/weather/weather.h"
@@ -105,6 +106,7 @@ public:
     void openChatRequest(std::uint32_t ip, std::uint16_t port, const char* nick) override {
         ::openChatRequest(ip, port, nick);
     }
+    int companionChat(const char* text) override { return sendChatToCompanion(text); }
 };
 
 CSituationNetWorld situationNetWorld;

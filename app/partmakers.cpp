@@ -24,6 +24,7 @@
 #include "core/sim/airport.h"
 #include "core/sim/vehicleparts.h"
 #include "core/sim/vehicleworld.h"
+#include "core/subsystems/enginegauges.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/vehiclelink.h"
 #include "core/systems/fuelsystem.h"
@@ -101,10 +102,33 @@ public:
     }
     void stopSounds() override { systems_->stopSounds(); }
     void resumeSounds() override { systems_->resumeSounds(); }
+    CSubsystem* findSubsystem(std::uint32_t type) const override {
+        for (CSubsystem* subsystem : systems_->subsystems())
+            if (subsystem->classTag() == type) return subsystem;
+        return nullptr;
+    }
+    // The meter is the subsystem of the type when it is of the meter's class.
+    bool hourMeter(std::uint32_t type, double& hours) const override {
+        CHourMeter* meter = hourMeterOf(type);
+        if (meter) hours = meter->getHours();
+        return meter != nullptr;
+    }
+    bool setHourMeter(std::uint32_t type, double hours) override {
+        CHourMeter* meter = hourMeterOf(type);
+        if (meter) meter->setHours(static_cast<float>(hours));
+        return meter != nullptr;
+    }
 
     CSystems* systems() const { return systems_.get(); }
 
 private:
+    CHourMeter* hourMeterOf(std::uint32_t type) const {
+        CSubsystem* subsystem = findSubsystem(type);
+        if (type == makeTag("hobs")) return dynamic_cast<CHobbsMeter*>(subsystem);
+        if (type == makeTag("takt")) return dynamic_cast<CTachTimer*>(subsystem);
+        return nullptr;
+    }
+
     std::unique_ptr<CSystems> systems_;
     CVehicle* vehicle_ = nullptr;
 };

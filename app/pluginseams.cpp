@@ -12,6 +12,8 @@
 #include "engine/filefuncs.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
+#include "core/sim/datablockstore.h"
+#include "sdk/datablock.h"
 #include "sdk/dllmanager.h"
 #include "sdk/hostapi_settings.h"
 #include "sdk/wrappers.h"
@@ -79,12 +81,14 @@ void installPluginSeams() {
     programObjectParts().pluginObjects = &createPluginObjectByTags;
     useProgramObjectWorld();
     setInputPlugins(&pluginInput);
+    setDataBlockMaker(&sdkDataBlockMaker());
     hostSettingVariable = &pluginSettingVariable;
 }
 
 void removePluginSeams() {
     programObjectParts().pluginObjects = nullptr;
     setInputPlugins(nullptr);
+    setDataBlockMaker(nullptr);
     hostSettingVariable = nullptr;
 }
 

@@ -1,7 +1,8 @@
 // Python scripts in the running program: the script host "system\modules\pc\pyhost.so" starts
 // every script of "modules\scripts\global" with the flight. A probe script's Main writes once
-// what it reads of the user's airplane through zylsdk (its kind, its altitude, the nearest
-// airport) with the interpreter's own math and json modules. Then the trainer taxis down
+// what it reads of the user's airplane through zylsdk (its kind, its altitude and heading by
+// both method families, the nearest and the local airports, the approach station, the weather)
+// with the interpreter's own math and json modules; the sample zylnotes.py defines its keys. Then the trainer taxis down
 // runway 24 for 30 s, and Ctrl+Shift+R, typed as SDL input through the window's key hook,
 // reaches the sample script zylreset.py, which puts it back on the runway's line-up point,
 // stopped, on the runway heading.
@@ -26,6 +27,7 @@
 #include "core/input/keys.h"
 #include "core/input/joycontrol.h"
 #include "core/math/position.h"
+#include "core/models/camera.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/airport.h"
 #include "core/sim/situation.h"
@@ -56,6 +58,31 @@ constexpr const char* kProbeScript =
     "    airport, distance = zylsdk.NearestAirport(zylsdk.GetPosition())\n"
     "    probe = {'type': zylsdk.ObjectType(), 'msl': zylsdk.GetMSL(), 'airport': airport['airportKey'],\n"
     "             'cos': math.cos(0.0)}\n"
+    "    where = zylsdk.UserPosition()\n"
+    "    probe['umsl'] = zylsdk.UserAltitudeMSL()\n"
+    "    probe['hdg'] = zylsdk.GetTrueHeading()\n"
+    "    probe['uhdg'] = zylsdk.UserTrueHeading()\n"
+    "    probe['local'] = ' '.join(a['airportKey'] for a in zylsdk.LocalAirports())\n"
+    "    probe['approach'] = zylsdk.NearestAirportComm(where, 128.25)[0]['name']\n"
+    "    probe['weather'] = ','.join(zylsdk.GetWeather(where).keys())\n"
+    "    chase = int.from_bytes(b'chas', 'big')\n"
+    "    zylsdk.SelectCamera(chase)\n"
+    "    probe['chase'] = [zylsdk.CurrentCamera() == chase, zylsdk.IsExteriorCamera()]\n"
+    "    zylsdk.SelectCamera(int.from_bytes(b'cock', 'big'))\n"
+    "    sound = zylsdk.PlaySound('sound\\\\flap.wav')\n"
+    "    probe['sound'] = [zylsdk.IsSoundValid(sound)]\n"
+    "    zylsdk.StopSound(sound)\n"
+    "    probe['sound'].append(zylsdk.IsSoundValid(sound))\n"
+    "    out = {'filename': 'probe.stm', 'mode': 'w'}\n"
+    "    zylsdk.OpenStream(out)\n"
+    "    zylsdk.WriteInt(out, 42)\n"
+    "    zylsdk.WriteFloat(out, 2.5)\n"
+    "    zylsdk.WriteString(out, 'hello stream')\n"
+    "    zylsdk.CloseStream(out)\n"
+    "    back = {'filename': 'probe.stm', 'mode': 'r'}\n"
+    "    probe['opened'] = zylsdk.OpenStream(back)\n"
+    "    probe['stream'] = [zylsdk.ReadInt(back), zylsdk.ReadFloat(back), zylsdk.ReadString(back)]\n"
+    "    zylsdk.CloseStream(back)\n"
     "    with open('probe.json', 'w') as out:\n"
     "        json.dump(probe, out, sort_keys=True)\n"
     "    key = int.from_bytes(b'zprb', 'big')\n"
@@ -130,6 +157,29 @@ void checkTheProbe() {
     check(msl >= 1470.0 && msl <= 1500.0, "GetMSL is between 1,470 and 1,500 ft");
     check(text.find("\"airport\": \"XZVA\"") != std::string::npos, "the nearest airport is XZVA");
     check(probeNumber(text, "cos") == 1.0, "math and json import");
+    check(probeNumber(text, "umsl") == msl, "UserAltitudeMSL is GetMSL");
+    check(probeNumber(text, "uhdg") == probeNumber(text, "hdg"), "UserTrueHeading is GetTrueHeading");
+    const std::size_t local = text.find("\"local\": \"");
+    check(local != std::string::npos && text.find("XZVA", local) < text.find('"', local + 10),
+          "LocalAirports holds XZVA");
+    check(text.find("\"approach\": \"ZYLVANE APPROACH\"") != std::string::npos,
+          "the airport station nearest on 128.25 is ZYLVANE APPROACH");
+    check(text.find("\"weather\": \"visibility,surfaceTemp,dewPointTemp,altimeter,windSpeed,gustSpeed,windHeading,"
+                    "windFluctuates,precipIntensity,precipType,layer1Active,layer1Altitude,layer1Type,layer1Height,"
+                    "layer2Active,layer2Altitude,layer2Type,layer2Height,layer3Active,layer3Altitude,layer3Type,"
+                    "layer3Height\"") != std::string::npos,
+          "the weather dictionary holds its 22 keys in order");
+    check(text.find("\"chase\": [true, 1]") != std::string::npos,
+          "SelectCamera('chas') makes the chase camera current, an exterior one");
+    check(text.find("\"sound\": [1, 0]") != std::string::npos, "PlaySound's handle is live until StopSound");
+    check(probeNumber(text, "opened") == 1.0 &&
+              text.find("\"stream\": [42, 2.5, \"hello stream\"]") != std::string::npos,
+          "a stream written and closed reads back its integer, float and text");
+    // The sample notes script's keys.
+    const CZylKey* note = keyManager->findKeyById("znot");
+    check(note && note->code() == (0x31u | kKeyControl | kKeyShift), "zylnotes.py made Ctrl+Shift+N");
+    const CZylKey* tower = keyManager->findKeyById("ztwr");
+    check(tower && tower->code() == (0x14u | kKeyControl | kKeyShift), "zylnotes.py made Ctrl+Shift+T");
 
     // The probe's key with two events: a press calls the function twice, whose first call
     // removes both events, so that a second press calls nothing.
@@ -142,6 +192,15 @@ void checkTheProbe() {
     std::ifstream in("pressed.txt", std::ios::binary);
     const std::string pressed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     check(pressed == "pressed pressed ", "each event of the key ran once, none after their removal");
+
+    // zylnotes.py's tower key: the tower view, then the camera it left.
+    pressControlShifted(SDL_SCANCODE_T, SDLK_t);
+    frames(3);
+    check(CCamera::currentCamera && CCamera::currentCamera->tag() == makeTag("towr"), "Ctrl+Shift+T shows the tower");
+    pressControlShifted(SDL_SCANCODE_T, SDLK_t);
+    frames(3);
+    check(CCamera::currentCamera && CCamera::currentCamera->tag() == makeTag("cock"),
+          "Ctrl+Shift+T again goes back to the cockpit");
 }
 
 // The taxi: full throttle this long (Shift+Page Up), then rolling with it closed.
@@ -199,7 +258,8 @@ void onShell(const char* what) {
 }
 
 int runTheScripts() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database", "modules"});
+    program_window::CProgramFolder folder(
+        {"data", "system", "art", "world", "UI", "models", "database", "modules", "sound"});
     std::ofstream("modules/scripts/global/zylprobe.py", std::ios::binary) << kProbeScript;
     if (const int failed = program_window::openSoftwareWindow()) return failed;
     startUp(0, nullptr);

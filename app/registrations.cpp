@@ -121,6 +121,7 @@
 #include "core/sim/animobject.h"
 #include "core/sim/antenna.h"
 #include "core/sim/brick.h"
+#include "core/sim/collisiondebug.h"
 #include "core/sim/editobject.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/particles.h"
@@ -680,7 +681,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("C085"), "CAFCS85Panel", &newObjectAs<CSubsystem, CAFCS85Panel>},
     {category::subs, makeTag("ufms"), "CFMSys", &newObjectAs<CSubsystem, CFMSys>},
     // wobj (1)
-    PENDING(wobj, "cldb", "CCollisionDebug"),
+    {category::wobj, makeTag("cldb"), "CCollisionDebug", &newCollisionDebug},
     // modl (5)
     {category::modl, makeTag("3dmd"), "CZyl3DModel", &newObject<CZyl3DModel>},
     PENDING(modl, "smmd", "CZylSimpleModel"),

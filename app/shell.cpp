@@ -15,9 +15,11 @@
 #include "core/base/deferred.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
+#include "core/net/chatmanager.h"
 #include "core/net/network.h"
 #include "core/radio/airwaves.h"
 #include "core/sim/airport.h"
+#include "core/sim/companion.h"
 #include "core/sim/editobject.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
@@ -209,6 +211,11 @@ public:
     void advanceTransmissions(float seconds) override { ::advanceTransmissions(seconds); }
     void networkService() override {
         if (networkObject) networkObject->service();
+    }
+    // The companion library's exchange; its chat lines arrive with no sender and no channel.
+    void exchangeCompanionData(bool force) override { ::exchangeCompanionData(force); }
+    void companionChatLine(const char* text) override {
+        if (chatManager) chatManager->receiveChat(text, 0, 0, "", "");
     }
     void pluginsBeginFrame() override { ::pluginsBeginFrame(); }
     void pluginsIdle(float seconds) override { ::pluginsIdle(seconds); }

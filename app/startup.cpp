@@ -318,11 +318,7 @@ void startNetworkStep() {
 
 }  // namespace
 
-void startUp(int, char**) {
-    // The console log of an earlier run goes before anything of this one runs; only the
-    // program's start removes it, not every program that links the shell.
-    std::remove("console.txt");
-    installServices();
+void startupSubsystems(int, char**) {
     startStep(kRenderSettingsStep, "loadRenderSettings", [] { loadRenderSettings(); });
     startStep(kTimerStep, "initTimer", [] { initTimer(); });
     startStep(kCpuStep, "identifyCpu", [] { identifyCpu(); });
@@ -355,6 +351,14 @@ void startUp(int, char**) {
     startStep(kSituationStep, "startSituation", startSituationStep);
     startStep(kNetworkStep, "startNetworkClient", startNetworkStep);
     startStep(kTitleStep, "showTitleText", [] { showTitleText(1); });
+}
+
+void startUp(int argc, char** argv) {
+    // The console log of an earlier run goes before anything of this one runs; only the
+    // program's start removes it, not every program that links the shell.
+    std::remove("console.txt");
+    installServices();
+    startupSubsystems(argc, argv);
 }
 
 namespace {
@@ -548,8 +552,12 @@ void removeServices() {
 
 }  // namespace
 
-void shutDown() {
+void shutdownSubsystems() {
     runStopSteps();
     startStepsDone = 0;
+}
+
+void shutDown() {
+    shutdownSubsystems();
     removeServices();
 }

@@ -10,8 +10,12 @@ struct SPosition;
 
 // Start-up stops before its next step once SIGINT or SIGTERM came (or the window was closed);
 // the shell loop then does nothing and shut-down undoes only the steps that ran.
+// startUp installs the services of every area and runs startupSubsystems; shutDown runs
+// shutdownSubsystems and removes the services. The words are the command line's, unused.
 void startUp(int argc, char** argv);
+void startupSubsystems(int wordCount, char** words);
 void shellLoop();
+void shutdownSubsystems();
 void shutDown();
 
 // The shell's hook on the window messages: mouse button presses and releases (a double

@@ -206,7 +206,8 @@ public:
     void shutdown() override { steps.push_back("sound shutdown"); }
 };
 
-int startUpAndShutDownInOrder() {
+// Without a flight sound engine the phases run no sound step.
+int startUpAndShutDownInOrder(bool withSoundEngine) {
     TempFolder folder;
     for (const char* sub : {"data", "system", "art", "world", "UI", "models"})
         std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
@@ -217,10 +218,11 @@ int startUpAndShutDownInOrder() {
     appInactive = 0;
     CRecordingSoundEngine engine;
     CFlightSoundEngine* const programEngine = gFlightSoundEngine;
-    gFlightSoundEngine = &engine;
+    gFlightSoundEngine = withSoundEngine ? &engine : nullptr;
     gSoundEngine = defaultSoundEngine();  // start-up makes the flight engine current
     setStartupTrace([](const char* name) { steps.emplace_back(name); });
     std::filesystem::remove(folder / "system/zyl.ini");
+    std::filesystem::remove(folder / "system/camera.sav");
     startUp(0, nullptr);
     const std::vector<std::string> startOrder = {"loadRenderSettings",     "initTimer",          "identifyCpu",
                                                  "mountStartupPodSet",     "setPathJoiner",      "loadGlobalSettings",
@@ -230,8 +232,16 @@ int startUpAndShutDownInOrder() {
                                                  "allocModelWorkBuffer",   "loadUIFonts",        "showLoadingScreen",
                                                  "startJoysticks",         "startSoundEngine",   "sound initialize 6291456 current",
                                                  "startSituation",         "startNetworkClient", "showTitleText"};
+    auto withoutSound = [withSoundEngine](std::vector<std::string> order) {
+        if (!withSoundEngine) std::erase_if(order, [](const std::string& name) { return name.starts_with("sound "); });
+        return order;
+    };
     int failures = 0;
-    if (steps != startOrder) {
+    if (!withSoundEngine && currentSoundEngine != nullptr) {
+        std::fprintf(stderr, "a current sound engine without one\n");
+        ++failures;
+    }
+    if (steps != withoutSound(startOrder)) {
         std::fprintf(stderr, "start-up order differs\n");
         for (const std::string& name : steps) std::fprintf(stderr, "  %s\n", name.c_str());
         ++failures;
@@ -254,7 +264,7 @@ int startUpAndShutDownInOrder() {
         "shutdownSoundEngine", "sound shutdown",       "stopJoysticks",   "unloadUIFonts",     "freeModelWorkBuffer",
         "CMini3D::free",      "shutdownTexture",  "saveUserCameras", "shutdown2d",        "deleteManagers",
         "dismountPodSet",     "disableMmx",       "endTimerPeriod",  "freeLoadingScreen", "deleteControlEventManager"};
-    if (steps != shutOrder) {
+    if (steps != withoutSound(shutOrder)) {
         std::fprintf(stderr, "shut-down order differs\n");
         for (const std::string& name : steps) std::fprintf(stderr, "  %s\n", name.c_str());
         ++failures;
@@ -263,9 +273,11 @@ int startUpAndShutDownInOrder() {
         std::fprintf(stderr, "the chat manager outlived the network client\n");
         ++failures;
     }
-    if (!std::filesystem::exists(folder / "system/zyl.ini")) {
-        std::fprintf(stderr, "zyl.ini not written\n");
-        ++failures;
+    for (const char* file : {"system/zyl.ini", "system/camera.sav"}) {
+        if (!std::filesystem::exists(folder / file)) {
+            std::fprintf(stderr, "%s not written\n", file);
+            ++failures;
+        }
     }
     setStartupTrace(nullptr);
     gFlightSoundEngine = programEngine;
@@ -274,7 +286,9 @@ int startUpAndShutDownInOrder() {
 
 TEST(StartUp, RunsEveryStepOfBothPhasesInOrderAndQuittingWritesTheSettings) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(startUpAndShutDownInOrder()), ::testing::ExitedWithCode(0), "");
+    for (const bool withSoundEngine : {true, false})
+        EXPECT_EXIT(std::_Exit(startUpAndShutDownInOrder(withSoundEngine)), ::testing::ExitedWithCode(0), "")
+            << withSoundEngine;
 }
 
 // A termination signal that comes during a start-up step, and what the phases then run.

@@ -12,6 +12,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/groundtype.h"
 #include "core/weather/weatherworld.h"
+#include "ui/windows/skytweak.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ public:
         SSegmentHit hit;
         return situation->intersectSegment(from, to, 255, situation->getUserVehicle(), hit);
     }
+    void toggleSkyTweakWindow() override { ::toggleSkyTweakWindow(); }
 };
 
 CProgramWeatherWorld weatherWorldOfProgram;

@@ -7,15 +7,19 @@
 #include "core/radio/vehicleradios.h"
 #include "core/sim/displayservices.h"
 #include "core/sim/situationkeys.h"
+#include "core/sim/vehicle.h"
 #include "core/terrain/globedraw.h"
 #include "core/net/network.h"
 #include "core/sim/worldobject.h"
 #include "editor/actionwindow.h"
 #include "editor/sceneryeditor.h"
+#include "sdk/dlltaskwindow.h"
 #include "sdk/hostapi_surfaces.h"
 #include "support/tag.h"
 #include "ui/atc/atcmanager.h"
 #include "ui/gps/gpswindow.h"
+#include "core/weather/domesky.h"
+#include "ui/toolkit/profiler.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/toolkit/windowsearch.h"
 #include "ui/windows/axiswindow.h"
@@ -23,6 +27,7 @@
 #include "ui/windows/checklistwindow.h"
 #include "ui/windows/debugwindows.h"
 #include "ui/windows/flightplanner.h"
+#include "ui/windows/flightplanprint.h"
 #include "ui/windows/mainwindow.h"
 #include "ui/windows/mapwindow.h"
 #include "ui/windows/movies.h"
@@ -50,6 +55,7 @@ public:
         if (windowTag == kChecklistWindowId) toggleChecklistWindow();
         if (windowTag == kAxisWindowId) toggleAxisWindow();
         if (windowTag == kReplayWindowId) toggleReplayWindow({movieSizeX, movieSizeY, movieFPS});
+        if (windowTag == kTaskWindowId) toggleTaskWindow();
     }
     // Both keys open the tune-to-ATC dialogue on the vehicle's first COM radio; the menu key
     // shows the ATC window of a radio that already has its controller instead.
@@ -65,6 +71,10 @@ public:
         CRadio* radio = findRadioByKind(vehicle, radiokind::kCom, 1);
         if (atcManager && radio) atcManager->openTuneToATC(radio, 1);
     }
+    // The cargo door key.
+    void pulseCargoDoor(CVehicle* vehicle) override {
+        if (vehicle) vehicle->cargoDoorPulse();
+    }
     // The recording goes to "zylmovie.mov" in the program folder, at the Graphics settings'
     // size and rate.
     void showSceneryEditor(bool show) override {
@@ -79,6 +89,13 @@ public:
             stopMovieCapture();
         else
             startMovieCapture(kMovieCaptureFile, movieSizeX, movieSizeY, movieFPS);
+    }
+    // The user vehicle's plan to the default printer, else to "zylplan%04d.pdf".
+    void printFlightPlan(CWorldObject* user) override { ::printFlightPlan(user); }
+    // The profiler window and the sky tweaker (the key checks allowSkyTweaker).
+    void showProfiler() override { CZylProfiler::open(); }
+    void toggleSkyTweaker() override {
+        if (gDomeSky) gDomeSky->toggleTweakWindow();
     }
 };
 

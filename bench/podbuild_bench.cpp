@@ -26,25 +26,28 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kCrcBytes = 64u << 20;
 
-const std::vector<unsigned char>& crcData() {
-    static const std::vector<unsigned char> bytes = [] {
-        std::vector<unsigned char> b(kCrcBytes);
+// The first n bytes of one random sequence, made as far as a benchmark has asked.
+const std::vector<unsigned char>& crcData(std::size_t n) {
+    static std::vector<unsigned char> bytes;
+    if (bytes.size() < n) {
+        bytes.resize(n);
         platform::seedRandom(7);
-        for (unsigned char& c : b) c = static_cast<unsigned char>(platform::nextRandom() >> 3);
-        return b;
-    }();
+        for (unsigned char& c : bytes) c = static_cast<unsigned char>(platform::nextRandom() >> 3);
+    }
     return bytes;
 }
 
+// The argument is the buffer's size; the smallest comes first, for the smoke run.
 void BM_PodCrcTableAgainstBitwise(benchmark::State& state) {
-    const auto& b = crcData();
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const unsigned char* b = crcData(size).data();
     double table = 0;
     double bitwise = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const std::uint32_t slow = podtesting::referenceCrc(b.data(), b.size());
+        const std::uint32_t slow = podtesting::referenceCrc(b, size);
         const auto t1 = Clock::now();
-        const std::uint32_t fast = updateCRC(kCrcStart, b.data(), b.size());
+        const std::uint32_t fast = updateCRC(kCrcStart, b, size);
         const auto t2 = Clock::now();
         if (slow != fast) state.SkipWithError("the two forms disagree");
         bitwise += std::chrono::duration<double>(t1 - t0).count();
@@ -52,10 +55,10 @@ void BM_PodCrcTableAgainstBitwise(benchmark::State& state) {
         table += mine;
         state.SetIterationTime(mine);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCrcBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
     state.counters["ratio"] = table > 0 ? bitwise / table : 0;
 }
-BENCHMARK(BM_PodCrcTableAgainstBitwise)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PodCrcTableAgainstBitwise)->Arg(1 << 20)->Arg(kCrcBytes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A folder of `members` small files and their "level.lst", written in shuffled order so the
 // build sorts them.

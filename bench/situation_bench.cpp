@@ -134,6 +134,6 @@ void BM_RunFrameFlatness(benchmark::State& state) {
     }
     state.counters["ratio"] = ratio;
 }
-BENCHMARK(BM_RunFrameFlatness)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameFlatness)->Iterations(5)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
 }  // namespace situation_bench

@@ -124,6 +124,6 @@ void BM_SituationLoadSaveFlatness(benchmark::State& state) {
     }
     state.counters["ratio"] = ratio;
 }
-BENCHMARK(BM_SituationLoadSaveFlatness)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SituationLoadSaveFlatness)->Iterations(3)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
 }  // namespace situationfile_bench

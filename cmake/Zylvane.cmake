@@ -133,9 +133,11 @@ function(zyl_test_support)
 endfunction()
 
 # The libFuzzer targets of the libraries share one program, linked once: each target's source
-# is compiled on its own with its entry points renamed, and fuzz/<name>_fuzz is a link to the
-# program, which runs the target its name says. `<name>_fuzz` builds it. Called once the
-# folders are all read.
+# is compiled with its entry points renamed, and fuzz/<name>_fuzz is a link to the program,
+# which runs the target its name says. `<name>_fuzz` builds it. With ZYL_UNITY the sources
+# compile in batches, each source in a namespace of its own (their local names may repeat) and
+# the headers they include taken in first, outside those namespaces, so that a header is read
+# once a batch and never declares into a source's namespace. Called once the folders are all read.
 function(zyl_fuzz_program)
   get_property(_sources GLOBAL PROPERTY ZYL_FUZZ_SOURCES)
   get_property(_libraries GLOBAL PROPERTY ZYL_FUZZ_LIBRARIES)
@@ -148,17 +150,46 @@ function(zyl_fuzz_program)
   set(_declarations "")
   set(_rows "")
   set(_names)
+  set(_batch_size 24)
+  set(_in_batch 0)
+  set(_batch 0)
+  set(_batch_includes "")
+  set(_batch_bodies "")
   foreach(f IN LISTS _sources)
     get_filename_component(_name ${f} NAME_WE)
+    get_filename_component(_fdir ${f} DIRECTORY)
     string(MAKE_C_IDENTIFIER ${_name} _id)
     file(STRINGS ${f} _init REGEX "LLVMFuzzerInitialize")
-    set(_wrapper ${_dir}/${_name}.cpp)
-    file(CONFIGURE OUTPUT ${_wrapper} CONTENT
-"#define LLVMFuzzerTestOneInput zylFuzzOne_${_id}
-#define LLVMFuzzerInitialize zylFuzzInit_${_id}
-#include \"${f}\"
-")
-    list(APPEND _wrappers ${_wrapper})
+    set(_renames "#define LLVMFuzzerTestOneInput zylFuzzOne_${_id}\n#define LLVMFuzzerInitialize zylFuzzInit_${_id}\n")
+    if(ZYL_UNITY)
+      file(STRINGS ${f} _includes REGEX "^#include ")
+      foreach(_line IN LISTS _includes)
+        if(_line MATCHES "^#include \"([^\"]+)\"")
+          if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${CMAKE_MATCH_1} AND EXISTS ${_fdir}/${CMAKE_MATCH_1})
+            set(_line "#include \"${_fdir}/${CMAKE_MATCH_1}\"")
+          endif()
+        endif()
+        string(APPEND _batch_includes "${_line}\n")
+      endforeach()
+      string(APPEND _batch_bodies "${_renames}namespace zylfuzz_${_id} {\n#include \"${f}\"\n}  // namespace zylfuzz_${_id}\n#undef LLVMFuzzerTestOneInput\n#undef LLVMFuzzerInitialize\n")
+      math(EXPR _in_batch "${_in_batch} + 1")
+      list(LENGTH _sources _count)
+      list(FIND _sources ${f} _index)
+      math(EXPR _last "${_count} - 1")
+      if(_in_batch EQUAL _batch_size OR _index EQUAL _last)
+        set(_wrapper ${_dir}/fuzz_batch_${_batch}.cpp)
+        file(CONFIGURE OUTPUT ${_wrapper} CONTENT "${_batch_includes}\n${_batch_bodies}")
+        list(APPEND _wrappers ${_wrapper})
+        math(EXPR _batch "${_batch} + 1")
+        set(_in_batch 0)
+        set(_batch_includes "")
+        set(_batch_bodies "")
+      endif()
+    else()
+      set(_wrapper ${_dir}/${_name}.cpp)
+      file(CONFIGURE OUTPUT ${_wrapper} CONTENT "${_renames}#include \"${f}\"\n")
+      list(APPEND _wrappers ${_wrapper})
+    endif()
     list(APPEND _names ${_name})
     string(APPEND _declarations "extern \"C\" int zylFuzzOne_${_id}(const std::uint8_t*, std::size_t);\n")
     if(_init)
@@ -185,7 +216,7 @@ const std::size_t kFuzzTargetCount = sizeof(kFuzzTargets) / sizeof(kFuzzTargets[
   target_link_libraries(zyl_fuzz PRIVATE ${_libraries})
   target_link_options(zyl_fuzz PRIVATE -fsanitize=fuzzer)
   zyl_program(zyl_fuzz zyl_program_pch)
-  # the targets' local names may repeat from one source to the next
+  # batched above, not by CMake's unity build
   set_target_properties(zyl_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz UNITY_BUILD OFF)
   foreach(_name IN LISTS _names)
     set(_link ${CMAKE_BINARY_DIR}/fuzz/${_name})

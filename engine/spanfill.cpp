@@ -324,9 +324,12 @@ void layerFillerPlain(int row, const SPolygonEdge* a, const SPolygonEdge* b) {
 
 template <class Frame>
 void vertexColorFiller(int row, const SRasterEdge* a, const SRasterEdge* b) {
-    SSpan s;
-    if (!setUpSpan(row, a->value, b->value, kRasterEdgeCount, false, s)) return;
-    if (renderFlagWord == 0x80) return writeDepthOnly(s);
+    SSpan set;
+    if (!setUpSpan(row, a->value, b->value, kRasterEdgeCount, false, set)) return;
+    if (renderFlagWord == 0x80) return writeDepthOnly(set);
+    // A copy no pointer reaches: the pixel and depth stores cannot alias its values, so they
+    // stay in registers across the row.
+    SSpan s = set;
     const Frame frame;
     auto* pixels = reinterpret_cast<typename Frame::Word*>(rowTable[row]);
     const STexels texels(true);

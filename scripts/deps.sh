@@ -12,6 +12,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libespeak-ng-dev espeak-ng
   python3 python3-dev zlib1g-dev
+  # the printed flight plan: drawn as PDF, sent to the default printer
+  libcairo2-dev libcups2-dev
 )
 case "${1:-test}" in
   run) ;;
@@ -20,6 +22,8 @@ case "${1:-test}" in
     # reports), tests and benchmarks, and a display for the tests that draw
     packages+=(clang lld libclang-rt-14-dev llvm libgtest-dev libgmock-dev libbenchmark-dev valgrind
       xvfb xauth)
+    # reads the printed flight plan's text back
+    packages+=(poppler-utils)
     ;;
   *) echo "usage: scripts/deps.sh [run|test]" >&2; exit 2 ;;
 esac

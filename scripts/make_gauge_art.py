@@ -60,7 +60,7 @@ COLOUR = EXACT
 
 def nearest(rgb, cache={}):
     """The palette index nearest to an (r, g, b) colour: its cube cell, its grey or an exact one."""
-    key = tuple(int(round(c)) for c in rgb)
+    key = (round(rgb[0]), round(rgb[1]), round(rgb[2]))
     found = cache.get(key)
     if found is not None:
         return found
@@ -501,34 +501,41 @@ PIXELS_PER_DEGREE = 1.2
 def ball_frame(k):
     """The horizon ball turned k degrees clockwise: sky above ground, the horizon line and the
     pitch lines every 5 degrees; clear outside its circle."""
+    # 360 frames of 83 x 83: the blends are written out channel by channel, as the sums the
+    # tuples made, for speed.
     rows = []
     mid = (BALL - 1) / 2.0
     a = math.radians(k)
     ca, sa = math.cos(a), math.sin(a)
     sky, ground, white = COLOUR["sky"], COLOUR["ground"], COLOUR["white"]
-    ladder = [(p, 6 if p % 10 else 11) for p in (-20, -15, -10, -5, 5, 10, 15, 20)]
+    sr, sg, sb = sky
+    dr, dg, db = ground[0] - sr, ground[1] - sg, ground[2] - sb
+    wr, wg, wb = white
+    ladder = [(-p * PIXELS_PER_DEGREE, 6 if p % 10 else 11) for p in (-20, -15, -10, -5, 5, 10, 15, 20)]
+    widest = max(half for _, half in ladder)
+    inside = (mid + 0.5) ** 2
     for y in range(BALL):
         row = []
+        py = y - mid
         for x in range(BALL):
-            px, py = x - mid, y - mid
-            if px * px + py * py > (mid + 0.5) ** 2:
+            px = x - mid
+            if px * px + py * py > inside:
                 row.append(None)
                 continue
             # Into the unturned ball: u across, v down.
             u = px * ca + py * sa
             v = -px * sa + py * ca
-            cover = max(0.0, min(1.0, v + 0.5))
-            colour = tuple(s + (g - s) * cover for s, g in zip(sky, ground))
-            line = max(0.0, min(1.0, 1.2 - abs(v)))
-            if abs(u) > 26:
-                line = 0.0
-            for p, half in ladder:
-                lv = -p * PIXELS_PER_DEGREE
-                if abs(u) <= half:
-                    line = max(line, min(1.0, 1.0 - abs(v - lv) + 0.3))
+            cover = min(1.0, max(0.0, v + 0.5))
+            r, g, b = sr + dr * cover, sg + dg * cover, sb + db * cover
+            across = abs(u)
+            line = 0.0 if across > 26 else max(0.0, min(1.0, 1.2 - abs(v)))
+            if across <= widest:
+                for lv, half in ladder:
+                    if across <= half:
+                        line = max(line, min(1.0, 1.0 - abs(v - lv) + 0.3))
             if line > 0:
-                colour = tuple(c + (w - c) * line for c, w in zip(colour, white))
-            row.append(nearest(colour))
+                r, g, b = r + (wr - r) * line, g + (wg - g) * line, b + (wb - b) * line
+            row.append(nearest((r, g, b)))
         rows.append(row)
     # One edge along the horizon line, from its upper end down.
     ends = []

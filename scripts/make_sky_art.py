@@ -43,15 +43,33 @@ class Noise:
 def fractal(seed, size, octaves=4, base=4):
     """size x size values 0..1 that tile, from octaves of value noise."""
     layers = [Noise(seed * 31 + o, base << o) for o in range(octaves)]
-    out = []
     total = sum(0.5 ** o for o in range(octaves))
-    for row in range(size):
+    # Noise.at written out an octave at a time, its column terms worked out once a column:
+    # the same sums in the same order, several times faster.
+    sums = [0.0] * (size * size)
+    for o, n in enumerate(layers):
+        p, v = n.period, n.values
+        scale = (base << o) / size
+        weight = 0.5 ** o
+        columns = []
         for column in range(size):
-            s = 0.0
-            for o, n in enumerate(layers):
-                scale = (base << o) / size
-                s += n.at(column * scale, row * scale) * 0.5 ** o
-            out.append(s / total)
+            x = column * scale
+            x0 = int(math.floor(x))
+            fx = x - x0
+            fx = fx * fx * (3 - 2 * fx)
+            columns.append((x0 % p, (x0 + 1) % p, fx, 1 - fx))
+        for row in range(size):
+            y = row * scale
+            y0 = int(math.floor(y))
+            fy = y - y0
+            fy = fy * fy * (3 - 2 * fy)
+            gy = 1 - fy
+            r0, r1 = (y0 % p) * p, ((y0 + 1) % p) * p
+            at = row * size
+            for c0, c1, fx, gx in columns:
+                sums[at] += ((v[r0 + c0] * gx + v[r0 + c1] * fx) * gy + (v[r1 + c0] * gx + v[r1 + c1] * fx) * fy) * weight
+                at += 1
+    out = [s / total for s in sums]
     lo, hi = min(out), max(out)
     return [(v - lo) / (hi - lo) for v in out]
 

@@ -18,21 +18,23 @@ def pack(rows):
     """A PBM record of rows of palette indices, None for a transparent pixel. Rows may be
     shorter than the widest one; the missing pixels are transparent."""
     width, height = max(len(r) for r in rows), len(rows)
-    table, runs = [], b""
+    table, runs = [], bytearray()
     for row in rows:
         table.append(len(runs))
-        x = 0
-        while x < len(row):
+        x, n = 0, len(row)
+        while x < n:
             if row[x] is None:
                 x += 1
                 continue
             start = x
-            while x < len(row) and row[x] is not None:
+            while x < n and row[x] is not None:
                 x += 1
-            runs += struct.pack("<HH", start, x - start) + bytes(row[start:x]) + b"\0" * ((-(x - start)) % 4)
+            runs += struct.pack("<HH", start, x - start)
+            runs += bytes(row[start:x])
+            runs += b"\0" * ((start - x) % 4)
     table.append(len(runs))
     header = struct.pack("<7I", PBM_MAGIC, width, height, 0, 0, width - 1, height - 1)
-    return header + struct.pack("<%dI" % len(table), *table) + runs
+    return header + struct.pack("<%dI" % len(table), *table) + bytes(runs)
 
 
 def pack_set(frames):

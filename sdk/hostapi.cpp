@@ -54,6 +54,12 @@ void fillHostApi(ZylHostEntry* table) {
     fillWindowEntries(table);
     fillWidgetValueEntries(table);
     fillWidgetListEntries(table);
+    fillDataBlockEntries(table);
+    // Streams, sound and input, camera and panel, plug-in subsystems.
+    fillStreamEntries(table);
+    fillSoundEntries(table);
+    fillCameraEntries(table);
+    fillDependentEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
     fillSkyEntries(table);

@@ -33,6 +33,23 @@ void fillRadioEntries(ZylHostEntry* table);
 void fillWindowEntries(ZylHostEntry* table);
 void fillWidgetValueEntries(ZylHostEntry* table);
 void fillWidgetListEntries(ZylHostEntry* table);
+// Entries 505-515 (sdk/hostapi_datablocks.cpp).
+void fillDataBlockEntries(ZylHostEntry* table);
+// Entries 29-56, 57-74, 217-229 and 230-242.
+void fillStreamEntries(ZylHostEntry* table);
+void fillSoundEntries(ZylHostEntry* table);
+void fillCameraEntries(ZylHostEntry* table);
+void fillDependentEntries(ZylHostEntry* table);
+
+// Key bindings on a world object's record: the binding callback that hands a press to the
+// plug-in manager, the control manager of the model object a 'wobj' record names (null for
+// none), and the re-attachment an attached manager needs to see a changed binding.
+class CControlManager;
+class CEventHandler;
+struct SCallbackItem;
+int objectKeyBinding(CEventHandler* target, SCallbackItem* item, std::intptr_t record);
+CControlManager* objectControlsOfRecord(const SDLLObject* record);
+void reattachControls(CControlManager* controls);
 
 struct SPosition;
 // The weather record at a position, zeroed first: what entries 186 and 310 answer.
@@ -50,6 +67,9 @@ void fillModelEntries(ZylHostEntry* table);
 
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
 extern void* (*hostBlockAllocator)(std::size_t size);
+
+// Entry 250's routine: frees a block a plug-in took from entry 249.
+extern "C" void zylHostFreeBlock(void* block);
 
 // The routine of the entries not built yet.
 extern "C" void zylHostUnbuiltEntry(void);

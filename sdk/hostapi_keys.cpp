@@ -18,11 +18,6 @@ CZylKey* keyOfTag(std::int32_t keyTag) {
     return keyManager ? keyManager->findKey(static_cast<std::uint32_t>(keyTag)) : nullptr;
 }
 
-int objectKeyBinding(CEventHandler*, SCallbackItem*, std::intptr_t data) {
-    forwardPluginKey(controlEventManager ? controlEventManager->currentEvent() : nullptr, data);
-    return 1;
-}
-
 // The script wrapper of a listed 'dllp' record, else null: the object word of a record the
 // host did not make names no wrapper.
 CDLLScript* scriptOfRecord(SDLLObject* record) {
@@ -31,7 +26,13 @@ CDLLScript* scriptOfRecord(SDLLObject* record) {
     return reinterpret_cast<CDLLScript*>(record->object);
 }
 
-// The control manager of the model object a 'wobj' record names, else null.
+}  // namespace
+
+int objectKeyBinding(CEventHandler*, SCallbackItem*, std::intptr_t data) {
+    forwardPluginKey(controlEventManager ? controlEventManager->currentEvent() : nullptr, data);
+    return 1;
+}
+
 CControlManager* objectControlsOfRecord(const SDLLObject* record) {
     if (!record || record->familyTag != static_cast<std::int32_t>(makeTag("wobj"))) return nullptr;
     if (record->object <= 0 || record->object > 0x7FFFFFFF) return nullptr;
@@ -39,15 +40,12 @@ CControlManager* objectControlsOfRecord(const SDLLObject* record) {
     return object ? object->controlManager() : nullptr;
 }
 
-// An attached manager sees its bindings only after it is attached again.
-void reattach(CControlManager* controls) {
+void reattachControls(CControlManager* controls) {
     if (void* flag = controls->attached()) {
         controls->setActive(nullptr);
         controls->setActive(flag);
     }
 }
-
-}  // namespace
 
 extern "C" {
 
@@ -95,7 +93,7 @@ std::int32_t zylHostBindObjectKey(std::int32_t keyTag, SDLLObject* record) {
     if (CControlManager* controls = objectControlsOfRecord(record)) {
         controls->bindSdkKey(static_cast<std::uint32_t>(keyTag), &objectKeyBinding,
                              reinterpret_cast<std::intptr_t>(record));
-        reattach(controls);
+        reattachControls(controls);
         return 1;
     }
     return 0;
@@ -108,7 +106,7 @@ std::int32_t zylHostUnbindObjectKey(std::int32_t keyTag, SDLLObject* record) {
     }
     if (CControlManager* controls = objectControlsOfRecord(record)) {
         controls->unbind(static_cast<std::uint32_t>(keyTag));
-        reattach(controls);
+        reattachControls(controls);
         return 1;
     }
     return 0;

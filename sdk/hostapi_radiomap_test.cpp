@@ -102,7 +102,7 @@ TEST_F(RadioMapEntries, MapLayersReachTheOpenVectorMapOnly) {
     std::vector<int> saved;
     for (const auto& option : CVectorWindow::kOptions) saved.push_back(*option.global);
     const int vorBefore = vectorWindowDrawVOR;
-    entry<ZylVectorMapLayerFn>(kHostVectorMapDrawVOR)(vorBefore ? 0 : 1);  // no map window
+    entry<ZylVectorMapSwitchFn>(kHostVectorMapDrawVOR)(vorBefore ? 0 : 1);  // no map window
     EXPECT_EQ(vectorWindowDrawVOR, vorBefore);
 
     auto* user = new CVehicle("plan");
@@ -118,9 +118,9 @@ TEST_F(RadioMapEntries, MapLayersReachTheOpenVectorMapOnly) {
     } layers[] = {{kHostVectorMapDrawAirports, 2}, {kHostVectorMapDrawVOR, 3}, {kHostVectorMapDrawNDBID, 11},
                   {kHostVectorMapDrawLabels, 12}, {kHostVectorMapDrawCompassPlate, 13}};
     for (const auto& layer : layers) {
-        entry<ZylVectorMapLayerFn>(layer.index)(0);
+        entry<ZylVectorMapSwitchFn>(layer.index)(0);
         EXPECT_EQ(map->optionValue(layer.option), 0) << layer.index;
-        entry<ZylVectorMapLayerFn>(layer.index)(1);
+        entry<ZylVectorMapSwitchFn>(layer.index)(1);
         EXPECT_EQ(map->optionValue(layer.option), 1) << layer.index;
     }
     delete map;

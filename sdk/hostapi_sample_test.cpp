@@ -32,8 +32,7 @@ protected:
         auto init = reinterpret_cast<DLLInitProc>(platform::getProcAddress(module_, "DLLInit"));
         ASSERT_TRUE(initPrivate && init);
         initPrivate(table_, &library_);
-        SDLLRegistration* registrations = nullptr;
-        init(&callbacks_, &info_, &registrations);
+        init(&callbacks_, &info_, &registrations_);
         ASSERT_NE(callbacks_.DLLIdle, nullptr);
     }
     void TearDown() override {
@@ -42,10 +41,16 @@ protected:
             platform::freeLibrary(module_);
         }
         while (SDLLObjectList.count() > listedBefore_) freeDLLObjectRecord(SDLLObjectList.at(SDLLObjectList.count()));
+        // the sample registers its card's view class
+        while (SDLLRegistration* node = registrations_) {
+            registrations_ = node->next;
+            delete node;
+        }
         HostApiSituationTest::TearDown();
     }
 
     std::uint32_t listedBefore_ = 0;
+    SDLLRegistration* registrations_ = nullptr;
     int library_ = 0;
     void* module_ = nullptr;
     SDLLCallbacks callbacks_{};
@@ -79,8 +84,13 @@ TEST_F(SampleOnHostEntriesTest, TheObjectListShowsTwoAirplanes250FeetApart) {
     ASSERT_EQ(planes.size(), 2u);
     EXPECT_NEAR(greatCircleDistance(planes[0], planes[1]), 250.0, 5.0);
 
-    auto* trainer = dynamic_cast<CAirplane*>(findWorldObjectBySerial(
-        static_cast<std::uint32_t>(SDLLObjectList.at(SDLLObjectList.count())->object)));
+    // the trainer's record is the last world object listed (the card's key owner follows it)
+    const SDLLObject* record = nullptr;
+    for (std::uint32_t i = SDLLObjectList.count(); i > listedBefore_ && !record; --i)
+        if (SDLLObjectList.at(i)->familyTag == static_cast<std::int32_t>(makeTag("wobj")))
+            record = SDLLObjectList.at(i);
+    ASSERT_NE(record, nullptr);
+    auto* trainer = dynamic_cast<CAirplane*>(findWorldObjectBySerial(static_cast<std::uint32_t>(record->object)));
     ASSERT_NE(trainer, nullptr);
     EXPECT_STREQ(trainer->getAircraftId().text(), "N462ZH");
     EXPECT_DOUBLE_EQ(trainer->getAngularPosition().y, 1.2);

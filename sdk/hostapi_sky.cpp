@@ -13,10 +13,24 @@
 #include "ui/windows/moviewindow.h"
 #include "ui/windows/movies.h"
 
-extern "C" {
+#if defined(__x86_64__)
+// The entries whose arguments the plug-in defines and that do nothing (268-271, 294). Plug-ins
+// and scripts call them through types of their own, so the routine is written bare; 271's
+// reader finds 0 in both answer registers.
+asm(".text\n"
+    ".globl zylHostReservedOperation\n"
+    ".type zylHostReservedOperation, @function\n"
+    "zylHostReservedOperation:\n"
+    "    xorl %eax, %eax\n"
+    "    xorps %xmm0, %xmm0\n"
+    "    ret\n"
+    ".size zylHostReservedOperation, . - zylHostReservedOperation\n");
+extern "C" std::int32_t zylHostReservedOperation(void);
+#else
+extern "C" std::int32_t zylHostReservedOperation(void) { return 0; }
+#endif
 
-// The entries whose arguments the plug-in defines and that do nothing (268-271, 294).
-std::int32_t zylHostReservedOperation() { return 0; }
+extern "C" {
 
 // The movie layer's own functions, over the player a plug-in holds as an address.
 void* zylHostOpenMovie(const char* fileName) { return openMovie(fileName); }

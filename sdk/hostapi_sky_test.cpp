@@ -60,17 +60,17 @@ TEST_F(SkyEntries, TextureSettersFillTheirTablesCutToFifteenAndLeaveTheLightning
 }
 
 TEST_F(SkyEntries, TheAmbientMultiplierIsKeptAndOneWithoutASituation) {
-    entry<ZylSetLightMultiplierFn>(kHostSetAmbientLightMultiplier)(0.75f);
-    EXPECT_FLOAT_EQ(entry<ZylGetLightFn>(kHostGetAmbientLightMultiplier)(), 0.75f);
+    entry<ZylSetAmbientLightMultiplierFn>(kHostSetAmbientLightMultiplier)(0.75f);
+    EXPECT_FLOAT_EQ(entry<ZylGetAmbientLightMultiplierFn>(kHostGetAmbientLightMultiplier)(), 0.75f);
     situation->ambientLevel = 0.4f;
-    EXPECT_FLOAT_EQ(entry<ZylGetLightFn>(kHostGetAmbientLightLevel)(), 0.4f);
+    EXPECT_FLOAT_EQ(entry<ZylGetAmbientLightLevelFn>(kHostGetAmbientLightLevel)(), 0.4f);
     situation->brightness = 1.0f;
 
     CSituation* running = situation;
     situation = nullptr;
-    EXPECT_FLOAT_EQ(entry<ZylGetLightFn>(kHostGetAmbientLightMultiplier)(), 1.0f);
-    EXPECT_FLOAT_EQ(entry<ZylGetLightFn>(kHostGetAmbientLightLevel)(), 0.0f);
-    entry<ZylSetLightMultiplierFn>(kHostSetAmbientLightMultiplier)(3.0f);  // nothing to store in
+    EXPECT_FLOAT_EQ(entry<ZylGetAmbientLightMultiplierFn>(kHostGetAmbientLightMultiplier)(), 1.0f);
+    EXPECT_FLOAT_EQ(entry<ZylGetAmbientLightLevelFn>(kHostGetAmbientLightLevel)(), 0.0f);
+    entry<ZylSetAmbientLightMultiplierFn>(kHostSetAmbientLightMultiplier)(3.0f);  // nothing to store in
     situation = running;
 }
 

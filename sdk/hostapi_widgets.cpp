@@ -49,7 +49,7 @@ bool isOfTypeTag(CComponent* c, std::uint32_t tag) {
         case makeTag("map_"): {
             // The map control lives above the host: known by its template tag.
             const auto* object = dynamic_cast<CZylUIObject*>(c);
-            return object && object->typeTag() == makeTag("zmap");
+            return object && object->typeTag() == makeTag("map_");
         }
         case makeTag("mbar"): return dynamic_cast<CZylMenuBar*>(c) != nullptr;
         case makeTag("menu"): return dynamic_cast<CZylPopupMenu*>(c) != nullptr;

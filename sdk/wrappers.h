@@ -15,6 +15,7 @@
 #include "core/subsystems/dependent.h"
 #include "sdk/dllmanager.h"
 #include "sdk/include/zylsdk.h"
+#include "ui/toolkit/dllview.h"
 #include "ui/toolkit/floating.h"
 
 class CWorldObject;
@@ -157,6 +158,9 @@ public:
     // The plug-in's values: the indication ('Indn') and the voltage ('mVlt'), kept as floats.
     virtual void setIndicationValue(double value);
     virtual void setVoltageValue(const double* value);
+    // The second address word incoming get and set messages must match when both are set.
+    void setAddressWord(std::int32_t word) { hardware_ = word; }
+    std::int32_t addressWord() const { return hardware_; }
 
     CDLLBinding& binding() { return binding_; }
 
@@ -225,20 +229,21 @@ private:
     std::int32_t value_ = 0;
 };
 
-class CDLLView {
+// The toolkit's 'dllv' controls hold it as their view.
+class CDLLView : public CPluginView {
 public:
     CDLLView(SDLLObject* record, CDLLFile* library);
-    virtual ~CDLLView();
+    ~CDLLView() override;
     CDLLView(const CDLLView&) = delete;
     CDLLView& operator=(const CDLLView&) = delete;
 
     // The new buffer (null when the size is empty or the allocation failed).
-    virtual void* setSize(std::int32_t width, std::int32_t height);
-    virtual void draw(std::int32_t x, std::int32_t y);
-    virtual int mouseDown(std::int32_t x, std::int32_t y, std::int32_t buttons);
-    virtual int mouseDrag(std::int32_t x, std::int32_t y, std::int32_t buttons);
-    virtual int mouseUp(std::int32_t x, std::int32_t y, std::int32_t buttons);
-    virtual int mouseMove(std::int32_t x, std::int32_t y);
+    void* setSize(std::int32_t width, std::int32_t height) override;
+    void draw(std::int32_t x, std::int32_t y) override;
+    int mouseDown(std::int32_t x, std::int32_t y, std::int32_t buttons) override;
+    int mouseDrag(std::int32_t x, std::int32_t y, std::int32_t buttons) override;
+    int mouseUp(std::int32_t x, std::int32_t y, std::int32_t buttons) override;
+    int mouseMove(std::int32_t x, std::int32_t y) override;
 
     CDLLBinding& binding() { return binding_; }
     const SSurface& surface() const { return surface_; }

@@ -382,6 +382,7 @@ TEST_F(PluginObjectTest, HostObjectOfEachClassTagIsItsWrapperBoundToTheRecord) {
         {"came", [](CStreamableObject* o) { return dynamic_cast<CDLLCamera*>(o) != nullptr; }},
         {"subs", [](CStreamableObject* o) { return dynamic_cast<CDLLDependent*>(o) != nullptr; }},
         {"wobj", [](CStreamableObject* o) { return dynamic_cast<CDLLObject*>(o) != nullptr; }},
+        {"view", [](CStreamableObject* o) { return dynamic_cast<CDLLView*>(o) != nullptr; }},
         {"mobj", nullptr},
     };
     library.callbacks.DLLIsInteriorCamera = [](SDLLObject* o) { return o->classTag; };

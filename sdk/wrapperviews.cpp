@@ -275,6 +275,8 @@ CStreamableObject* makeDLLHostObject(std::int32_t classTag, SDLLObject* record, 
         }
         case makeTag("wobj"):
             return new (std::nothrow) CDLLObject(record, library);
+        case makeTag("view"):
+            return new (std::nothrow) CDLLView(record, library);
         default:
             return nullptr;
     }

@@ -479,9 +479,26 @@ TEST(GaugeHelp, UnitsConvertWithinTheirKind) {
         {100.0, 8, 7, 212.0}, {212.0, 7, 8, 100.0}, {1.0, 2, 1, 3.280839895013123}, {10.0, 1, 2, 3.048},
         {36.0, 15, 13, 10.0 * 1.943844492457398}, {1.0, 5, 6, 3.785411784}, {2.0, 10, 1, 12152.0},
         {5.0, 25, 26, 5.0}, {5.0, 9, 18, 0.0}, {5.0, 0, 7, 5.0},
+        {29.92, 19, 21, 29.92 * 0.4911205406254911 * 2.03616 * 33.88},
     };
     for (const auto& c : cases) EXPECT_NEAR(convertUnits(c.value, c.from, c.to), c.expected, 1e-9) << c.from << "->" << c.to;
     EXPECT_FATAL(convertUnits(1.0, 1, 6), "Can't convert units that aren't the same type of unit");
+}
+
+TEST(GaugeHelp, WholeNumbersTruncateAndPreferredUnitsConvert) {
+    EXPECT_NEAR(convertUnits(29.92, 19, 21), 1013.69, 0.01);
+    EXPECT_EQ(convertUnitsInt(7, 1, 3), 84);
+    EXPECT_EQ(convertUnitsInt(5, 3, 1), 0);
+    EXPECT_EQ(convertUnitsInt(-5, 3, 1), 0);
+
+    const int savedFeet = unitsFeet, savedTemp = unitsTemp;
+    unitsFeet = 2;
+    unitsTemp = 8;
+    EXPECT_NEAR(convertToPreferredUnits(10.0, 1), 3.048, 1e-9);
+    EXPECT_NEAR(convertToPreferredUnits(212.0, 7), 100.0, 1e-9);
+    EXPECT_DOUBLE_EQ(convertToPreferredUnits(42.0, 25), 42.0);
+    unitsFeet = savedFeet;
+    unitsTemp = savedTemp;
 }
 
 class GaugeHelpBoxTest : public ::testing::Test {

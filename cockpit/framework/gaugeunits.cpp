@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/math/units.h"
 #include "support/gtfo.h"
 
 int unitsFeet = 1;
@@ -98,6 +99,14 @@ std::int32_t preferredUnitCode(std::int32_t code) {
         default:
             return code;
     }
+}
+
+std::int32_t convertUnitsInt(std::int32_t value, std::int32_t from, std::int32_t to) {
+    return truncToInt32(convertUnits(static_cast<double>(value), from, to));
+}
+
+double convertToPreferredUnits(double value, std::int32_t code) {
+    return convertUnits(value, code, preferredUnitCode(code));
 }
 
 std::int32_t preferredSmallLengthCode() { return unitsInch; }

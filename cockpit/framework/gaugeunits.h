@@ -14,6 +14,8 @@
 // are fatal ("Can't convert units that aren't the same type of unit"); two codes of no kind
 // give 0.
 double convertUnits(double value, std::int32_t from, std::int32_t to);
+// convertUnits of an integer, truncated toward zero.
+std::int32_t convertUnitsInt(std::int32_t value, std::int32_t from, std::int32_t to);
 
 // The user's preferred unit of each kind (the SIM settings unitsFeet, unitsVolume, unitsTemp,
 // unitsPressure and unitsSpeed), and of small lengths such as a vacuum in inches of mercury
@@ -27,6 +29,8 @@ extern int unitsInch;
 
 // The preferred code of the code's kind; the code itself for a code of no kind, 25 and 26.
 std::int32_t preferredUnitCode(std::int32_t code);
+// The value in the user's preferred unit of its code's kind.
+double convertToPreferredUnits(double value, std::int32_t code);
 // The preferred code of small lengths (inches or centimetres).
 std::int32_t preferredSmallLengthCode();
 

@@ -132,6 +132,33 @@ void CCamera::applyZoom() {
     if (currentZoom != 0) CMini3D::setProjectionScale(65536.0f / static_cast<float>(currentZoom));
 }
 
+namespace {
+
+std::int32_t decayedRate(std::int32_t rate, std::int32_t step) {
+    if (rate > 0) return std::max(rate - step, 0);
+    if (rate < 0) return std::min(rate + step, 0);
+    return 0;
+}
+
+}  // namespace
+
+void CCamera::setPanRates(std::int32_t pitchRate, std::int32_t headingRate, bool decay) {
+    viewPitchOffset = pitchRate;
+    viewHeadingOffset = headingRate;
+    if (!decay) return;
+    const std::int32_t step = frameStep / 4;
+    viewPitchOffset = decayedRate(viewPitchOffset, step);
+    viewHeadingOffset = decayedRate(viewHeadingOffset, step);
+}
+
+void CCamera::attach(CWorldObject* object) {
+    target_ = object;
+    viewPitchOffset = 0;
+    viewHeadingOffset = 0;
+    currentCamera = this;
+    currentZoom = getZoom();
+}
+
 void CCamera::rebindKeys() {
     if (cameraServices().bindKeys) cameraServices().bindKeys(this, CCameraManager::kKeysOff);
     unbindKeys();

@@ -84,6 +84,11 @@ public:
     virtual void setViewOffsets(std::int32_t pitch16, std::int32_t heading16, bool recentre);
     virtual void setZoom(std::int32_t zoom);
     virtual void applyZoom();
+    // The pan rates are the view offsets the pan keys move (angle units); with decay each at
+    // once moves a quarter of the frame step towards 0, stopping there.
+    virtual void setPanRates(std::int32_t pitchRate, std::int32_t headingRate, bool decay);
+    // The camera becomes the current one, its pan rates 0 and its zoom the current zoom.
+    virtual void attach(CWorldObject* object);
     virtual void rebindKeys();
     virtual void bindKeys() {}
     virtual void unbindKeys() {}

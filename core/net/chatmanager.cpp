@@ -129,11 +129,13 @@ int CChatManager::onNetEvent(int event, void* userData, void* eventData) {
 void CChatManager::sendChannelMessage(const char* channel, const char* text, bool echo) {
     if (echo) postMessage(text, 0, 0, CNetwork::getNick(), channel);
     CNetwork::sendChannelChat(orEmpty(channel), orEmpty(text));
+    netWorld().companionChat(orEmpty(text));
 }
 
 void CChatManager::sendPrivateMessage(std::uint32_t ip, std::uint16_t port, const char* text, bool echo) {
     if (echo) postMessage(text, ip, port, CNetwork::getNick(), "");
     CNetwork::sendPrivateChat(addressOf(ip, port), orEmpty(text));
+    netWorld().companionChat(orEmpty(text));
 }
 
 void CChatManager::postSystemMessage(const char* text) { postMessage(text, 0, 0, "", ""); }

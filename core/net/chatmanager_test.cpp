@@ -44,6 +44,10 @@ protected:
         void openChatRequest(std::uint32_t ip, std::uint16_t port, const char* nick) override {
             requests().push_back(chatNodeText(SNetAddress{ip, port}) + " " + nick);
         }
+        int companionChat(const char* text) override {
+            requests().push_back(std::string("companion ") + text);
+            return 0;
+        }
     };
     void SetUp() override {
         requests().clear();
@@ -103,6 +107,15 @@ TEST_F(ChatManagerTest, AJoinLeavesTheOldChannelFirstAndTheNameIsTakenEvenUnsent
               "PART #VHF119.450\nJOIN #VHF119.450\n"
               "PART #VHF119.450\n"
               "PART lobby\n");
+}
+
+// Every line the user sends, to a channel or to one pilot, goes to the companion library too.
+TEST_F(ChatManagerTest, SentLinesAlsoGoToTheCompanionLibrary) {
+    client.logOn();
+    manager_->sendChannelMessage("#VHF122.800", "ready to taxi", false);
+    manager_->sendPrivateMessage(peer.ip, peer.port, "hello Ann", true);
+    manager_->postSystemMessage("not the user's");
+    EXPECT_EQ(requests(), (std::vector<std::string>{"companion ready to taxi", "companion hello Ann"}));
 }
 
 TEST_F(ChatManagerTest, AnEchoedChannelMessageShowsAtOnceInThatChannelsWindowsOnly) {

@@ -78,7 +78,7 @@ void CZylNetwork::startMetarDownload() {
     }
     // A start counts as the last download even when no server can be tried, so the automatic
     // download waits its interval instead of trying again at once.
-    zylState.lastMetar = readClock();
+    networkTime(zylState.lastMetar);
     zylState.metarIndex = 0;
     tryNextMetarServer();
     pollMetarDownload();
@@ -102,7 +102,7 @@ void CZylNetwork::tryNextMetarServer() {
         zylState.metarFile = file;
         zylState.metarRequestActive = netTransport().startFileDownload(address, file);
         zylState.metarState = 1;
-        zylState.lastMetar = readClock();
+        networkTime(zylState.lastMetar);
         return;
     }
     zylState.metarState = -2;
@@ -112,7 +112,7 @@ void CZylNetwork::tryNextMetarServer() {
 void CZylNetwork::pollMetarDownload() {
     if (zylState.metarState != 1) {
         if (zylState.autoMetar && zylState.metarUrlCount > 0 &&
-            secondsSince(zylState.lastMetar) > static_cast<float>(zylState.metarInterval) * 60.0f)
+            secondsSinceNetworkTime(zylState.lastMetar) > static_cast<float>(zylState.metarInterval) * 60.0f)
             startMetarDownload();
         return;
     }
@@ -126,7 +126,7 @@ void CZylNetwork::pollMetarDownload() {
             zylState.metarState = 2;
             setMetarStatus("Downloaded METAR data OK");
             netWorld().loadMetarFile(kMetarDownloadFile);
-            zylState.lastMetar = readClock();
+            networkTime(zylState.lastMetar);
             return;
         }
         if (result > 0) return;  // in progress
@@ -159,6 +159,6 @@ float CZylNetwork::secondsToNextMetar() {
     if (!zylState.autoMetar) return -1.0f;
     const float interval = static_cast<float>(zylState.metarInterval) * 60.0f;
     if (zylState.metarState == 1) return interval;
-    const float left = interval - secondsSince(zylState.lastMetar);
+    const float left = interval - secondsSinceNetworkTime(zylState.lastMetar);
     return left < 0.0f ? 0.0f : left;
 }

@@ -434,7 +434,7 @@ EPlainRead readPlainLineTokens(SNetLine& line, const char* text) {
 }
 #endif
 
-SNetLine freshLine(char* text, NetClockStamp receivedAt) {
+SNetLine freshLine(char* text, NetworkStamp receivedAt) {
     SNetLine line{};
     line.server = line.sender = netState.serverAddress;
     line.receivedAt = receivedAt;
@@ -444,7 +444,7 @@ SNetLine freshLine(char* text, NetClockStamp receivedAt) {
 
 }  // namespace
 
-void CNetwork::handleLine(char* text, int length, NetClockStamp receivedAt) {
+void CNetwork::handleLine(char* text, int length, NetworkStamp receivedAt) {
     SNetLine line = freshLine(text, receivedAt);
     bool plain = false;
 #if defined(__SSE2__)
@@ -545,7 +545,8 @@ void CNetwork::handleAuth(int count, char** params) {
     setNetStatus(netState.serverStatus, "Authenticating to server %s...", netState.servers[netState.currentServer].host);
     netState.logonPhase = 3;
     netState.passCode = passCode(netState.nodeAddress, challenge, netState.nick);
-    netState.lastPass = clockStampBefore(readClock(), 999.0f);
+    NetworkStamp now = 0;
+    networkTimeMinusSeconds(networkTime(now), 999.0f, netState.lastPass);
     netState.passInterval = 0.3f;
 }
 
@@ -574,7 +575,7 @@ int sendFormatted(const char* format, va_list args) {
     if (n == 0) return 0;
     line[n] = '\n';
     t.sendTcp(line, n + 1);
-    netState.lastSend = readClock();
+    networkTime(netState.lastSend);
     return n + 1;
 }
 

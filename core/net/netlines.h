@@ -15,7 +15,7 @@ struct SNetLine {
     char* nick;          // the '=' token, or null
     char* channel;       // the '>' token when it begins with '#', or null
     SPosition* position; // the '@' token decoded, or null
-    NetClockStamp receivedAt;
+    NetworkStamp receivedAt;
     int reserved;
     char* text;
     char* command;

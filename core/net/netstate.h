@@ -37,10 +37,10 @@ struct SNetClientState {
     SNetAddress udpAddress;
     std::uint32_t passCode = 0;
     float passInterval = 0.3f;
-    NetClockStamp lastPass = 0;
-    NetClockStamp lastReceive = 0;
-    NetClockStamp lastSend = 0;
-    NetClockStamp lastPing = 0;
+    NetworkStamp lastPass = 0;
+    NetworkStamp lastReceive = 0;
+    NetworkStamp lastSend = 0;
+    NetworkStamp lastPing = 0;
     char receiveBuffer[kNetReceiveBufferSize + 16] = {};  // the line readers read up to sixteen bytes ahead
     int receiveLength = 0;
 };

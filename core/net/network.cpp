@@ -152,8 +152,9 @@ void CNetwork::handleConfigLine(const char* key, const char* value) {
         s.udpPort = static_cast<std::uint16_t>(udpPort);
         s.state = 0;
         s.pingTime = -1.0f;
-        const NetClockStamp now = readClock();
-        s.lastReply = s.lastPing = clockStampBefore(now, 600.0f);
+        NetworkStamp now = 0;
+        networkTimeMinusSeconds(networkTime(now), 600.0f, s.lastReply);
+        s.lastPing = s.lastReply;
         s.pingInterval = 1.0f;
         s.network = netState.serverNetCount - 1;
     }
@@ -315,7 +316,8 @@ void CNetwork::sendUdpPacket(const SNetAddress& to, int tag, const void* payload
 void CNetwork::sendPing(SNetServer& server) {
     std::uint8_t payload[8];
     putLE32(payload, 1);
-    const NetClockStamp now = readClock();
+    NetworkStamp now = 0;
+    networkTime(now);
     putLE32(payload + 4, now);
     sendUdpPacket(SNetAddress{server.ip, server.udpPort}, static_cast<int>(makeTag("sprq")), payload, 8);
     server.lastPing = now;
@@ -349,11 +351,11 @@ void CNetwork::pingPass() {
             break;
         }
         case 2:
-            if (secondsSince(s.lastPing) > s.pingInterval) sendPing(s);
+            if (secondsSinceNetworkTime(s.lastPing) > s.pingInterval) sendPing(s);
             break;
         case 3:
-            if (secondsSince(s.lastReply) > 300.0f && secondsSince(s.lastPing) > s.pingInterval) sendPing(s);
-            if (secondsSince(s.lastReply) > 320.0f) {
+            if (secondsSinceNetworkTime(s.lastReply) > 300.0f && secondsSinceNetworkTime(s.lastPing) > s.pingInterval) sendPing(s);
+            if (secondsSinceNetworkTime(s.lastReply) > 320.0f) {
                 s.pingTime = -1.0f;
                 s.state = 2;
             }
@@ -389,7 +391,7 @@ void CNetwork::receiveUdp() {
         receivedPacket.tag = static_cast<int>(
             (std::uint32_t{data[2]} << 24) | (std::uint32_t{data[3]} << 16) | (std::uint32_t{data[4]} << 8) | data[5]);
         std::memcpy(receivedPacket.payload, data + header, static_cast<std::size_t>(receivedPacket.length));
-        event.receivedAt = readClock();
+        networkTime(event.receivedAt);
         event.packet = &receivedPacket;
         fireEvent(kNetEventUdp, &event);
         if (static_cast<std::uint32_t>(receivedPacket.tag) != makeTag("sprp") || receivedPacket.length < 4) continue;
@@ -398,7 +400,7 @@ void CNetwork::receiveUdp() {
         for (int i = 0; i < netState.serverCount; ++i) {
             SNetServer& s = netState.servers[i];
             if (s.ip != from.ip || s.udpPort != from.port) continue;
-            s.pingTime = secondsSince(getLE32(receivedPacket.payload));
+            s.pingTime = secondsSinceNetworkTime(static_cast<NetworkStamp>(getLE32(receivedPacket.payload)));
             s.lastReply = event.receivedAt;
             s.pingInterval = 1.0f;
             // A short reply carries no counts.
@@ -514,9 +516,11 @@ void CNetwork::connectToServer(int index) {
     }
     netState.logonPhase = 1;
     netMessage("Initiated connection attempt with server at %s", s.host);
-    const NetClockStamp now = readClock();
+    NetworkStamp now = 0;
+    networkTime(now);
     netState.lastReceive = now;
-    netState.lastSend = netState.lastPing = clockStampBefore(now, 10000.0f);
+    networkTimeMinusSeconds(now, 10000.0f, netState.lastSend);
+    netState.lastPing = netState.lastSend;
     setNetStatus(netState.serverStatus, "Contacting server %s...", s.host);
 }
 
@@ -576,9 +580,9 @@ void CNetwork::logonStep() {
         break;
     }
     case 3:
-        if (secondsSince(netState.lastPass) > netState.passInterval) {
+        if (secondsSinceNetworkTime(netState.lastPass) > netState.passInterval) {
             sendPassPacket();
-            netState.lastPass = readClock();
+            networkTime(netState.lastPass);
             netState.passInterval = std::min(netState.passInterval * 1.2f, 3.0f);
         }
         break;
@@ -615,7 +619,8 @@ void CNetwork::receiveTcp() {
         }
         if (n == 0) break;
         // The lines of one read arrived together: they share its time.
-        const NetClockStamp receivedAt = readClock();
+        NetworkStamp receivedAt = 0;
+        networkTime(receivedAt);
         netState.lastReceive = receivedAt;
         netState.receiveLength += n;
         int at = 0;
@@ -661,12 +666,12 @@ void CNetwork::receiveTcp() {
         }
     }
     if (!t.tcpOpen()) return;
-    if (secondsSince(netState.lastReceive) > 60.0f) {
+    if (secondsSinceNetworkTime(netState.lastReceive) > 60.0f) {
         dropServerConnection();
         copyText(netState.serverStatus, sizeof netState.serverStatus, "Lost connection with server (ping timeout)");
-    } else if (secondsSince(netState.lastReceive) > 30.0f && secondsSince(netState.lastPing) > 20.0f) {
+    } else if (secondsSinceNetworkTime(netState.lastReceive) > 30.0f && secondsSinceNetworkTime(netState.lastPing) > 20.0f) {
         sendLine("ping");
-        netState.lastPing = readClock();
+        networkTime(netState.lastPing);
     }
 }
 

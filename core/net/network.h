@@ -8,7 +8,7 @@
 
 #include "core/math/position.h"
 #include "core/net/netcodec.h"
-#include "core/net/netclock.h"
+#include "core/terrain/networkclock.h"
 
 struct SNetServer {
     char name[64];
@@ -21,8 +21,8 @@ struct SNetServer {
     int reported2;
     int network;  // index of the "serverNet" entry before it
     float pingTime;  // -1 while no reply is held
-    NetClockStamp lastReply;
-    NetClockStamp lastPing;
+    NetworkStamp lastReply;
+    NetworkStamp lastPing;
     float pingInterval;
 };
 
@@ -63,7 +63,7 @@ struct SNetPacket {
 struct SNetUdpEvent {
     SNetAddress from;
     SNetAddress node;  // the node the packet names, else the sender
-    NetClockStamp receivedAt;
+    NetworkStamp receivedAt;
     const SNetPacket* packet;
 };
 
@@ -160,7 +160,7 @@ protected:
     static void completeLogout();
     // A line in the receive buffer, ended by a zero with sixteen readable bytes after it, and the
     // time its read arrived.
-    static void handleLine(char* line, int length, NetClockStamp receivedAt);
+    static void handleLine(char* line, int length, NetworkStamp receivedAt);
     static void handleAuth(int count, char** params);
     static void handleUsrUdp(int count, char** params);
     static void sendPing(SNetServer& server);

@@ -180,7 +180,7 @@ TEST_F(NetworkTest, ServersAreLookedUpOneAtATimeAndPingedWithTheClockStamp) {
     EXPECT_EQ(ping.address, makeAddress(10, 0, 0, 1, 11));
     std::vector<std::uint8_t> expected = {0x80, 0x0E, 's', 'p', 'r', 'q'};
     for (auto b : le32(1)) expected.push_back(b);
-    for (auto b : le32(readClock())) expected.push_back(b);
+    for (auto b : le32(networkNow())) expected.push_back(b);
     EXPECT_EQ(ping.bytes, expected);
 }
 
@@ -190,7 +190,7 @@ TEST_F(NetworkTest, AnAnsweringServerIsPingedAgainAfter300SecondsAndLosesItsTime
     service();
     service();
     ASSERT_EQ(t.udpSent.size(), 1u);
-    const NetClockStamp pingStamp = readClock();
+    const NetworkStamp pingStamp = networkNow();
     client.advance(0.25);
     // The reply: stamp, 8 bytes, then players 7 and a second value 9.
     std::vector<std::uint8_t> reply = {0x80, 26, 's', 'p', 'r', 'p'};
@@ -262,7 +262,7 @@ TEST_F(NetworkTest, APacketWithANodeAddressNamesThatNodeAndOnlyTheServersOwnRepl
     // Sent from elsewhere, the reply names the server's ping address inside the packet: the
     // hooks hear of it, the server's entry does not change.
     std::vector<std::uint8_t> bytes = {0xC0, 16, 's', 'p', 'r', 'p', 10, 0, 0, 1, 0xA1, 0x0F};
-    for (auto b : le32(readClock())) bytes.push_back(b);
+    for (auto b : le32(networkNow())) bytes.push_back(b);
     t.udpIncoming.push_back({makeAddress(7, 7, 7, 7, 7), bytes});
     service();
     EXPECT_EQ(lastUdp.from, makeAddress(7, 7, 7, 7, 7));
@@ -277,12 +277,12 @@ TEST_F(NetworkTest, APacketWithANodeAddressNamesThatNodeAndOnlyTheServersOwnRepl
     service();
     EXPECT_EQ(lastUdp.node, makeAddress(9, 0, 0, 1, 4001));
     EXPECT_EQ(s.state, 3);
-    const NetClockStamp replied = s.lastReply;
+    const NetworkStamp replied = s.lastReply;
 
     seenEvents.clear();
     client.advance(1.0);
     std::vector<std::uint8_t> stray = {0x80, 10, 's', 'p', 'r', 'p'};
-    for (auto b : le32(readClock())) stray.push_back(b);
+    for (auto b : le32(networkNow())) stray.push_back(b);
     t.udpIncoming.push_back({makeAddress(10, 0, 0, 1, 4002), stray});
     service();
     EXPECT_EQ(countOf(kNetEventUdp), 1);
@@ -364,14 +364,18 @@ TEST_F(NetworkTest, TheNickComesFromTheUserNameAndIsSentOnlyWhenLoggedOn) {
 
 TEST_F(NetworkTest, ClockStampsCompareAcrossTheWrap) {
     // Two seconds before the 32-bit stamp wraps.
-    fakeNetClockNanoseconds() = ((1ull << 32) - 2 * kNetClockTicksPerSecond) * 1000000000ull / kNetClockTicksPerSecond;
-    const NetClockStamp before = readClock();
-    const NetClockStamp earlier = clockStampBefore(before, 10.0f);
+    const SNetworkClock saved = networkClockState();
+    networkNow();
+    networkClockState().count = INT32_MAX - 2 * kNetworkUnitsPerSecond;
+    const NetworkStamp before = networkNow();
+    NetworkStamp earlier = 0;
+    networkTimeMinusSeconds(before, 10.0f, earlier);
     client.advance(5.0);
-    EXPECT_LT(readClock(), before);  // wrapped
-    EXPECT_NEAR(secondsSince(before), 5.0f, 0.01f);
-    EXPECT_NEAR(secondsSince(earlier), 15.0f, 0.01f);
-    EXPECT_EQ(secondsSince(readClock() + 100), 0.0f);  // a stamp in the future
+    EXPECT_LT(networkNow(), before);  // wrapped
+    EXPECT_NEAR(secondsSinceNetworkTime(before), 5.0f, 0.01f);
+    EXPECT_NEAR(secondsSinceNetworkTime(earlier), 15.0f, 0.01f);
+    EXPECT_EQ(secondsSinceNetworkTime(networkNow() + 100), 0.0f);  // a stamp in the future
+    networkClockState() = saved;
 }
 
 TEST_F(NetworkTest, TheProgramsClientTakesTheNetworkObjectAndDownloadsFromTheMasterHost) {

@@ -57,6 +57,11 @@ public:
     virtual void openChatRequest(std::uint32_t ip, std::uint16_t port, const char* nick) {
         (void)ip, (void)port, (void)nick;
     }
+    // A line the user sends, handed to the companion library too: its answer, 0 without one.
+    virtual int companionChat(const char* text) {
+        (void)text;
+        return 0;
+    }
 };
 
 // Returns the previous world; null puts the silent one back.

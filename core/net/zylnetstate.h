@@ -16,7 +16,7 @@ struct SZylNetState {
     int requestCounter = 0;
     int pendingRequest = 0;
     const void* lastSentVehicle = nullptr;
-    NetClockStamp lastUpdate = 0;
+    NetworkStamp lastUpdate = 0;
     SPosition lastPosition;
     double lastOrientation[3] = {};
     // The vehicles made for other pilots.
@@ -30,7 +30,7 @@ struct SZylNetState {
     char metarStatus[256] = "";
     COutStreamFile* metarFile = nullptr;
     bool metarRequestActive = false;
-    NetClockStamp lastMetar = 0;
+    NetworkStamp lastMetar = 0;
     bool autoMetar = false;
     int metarInterval = 15;
 };

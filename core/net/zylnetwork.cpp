@@ -103,7 +103,8 @@ void CZylNetwork::init() {
     char address[sizeof masterHost + 64];
     std::snprintf(address, sizeof address, "%s/%s", masterHost, kMasterConfigPath);
     addMasterUrl(address);
-    zylState.lastMetar = clockStampBefore(readClock(), 86400.0f);
+    NetworkStamp now = 0;
+    networkTimeMinusSeconds(networkTime(now), 86400.0f, zylState.lastMetar);
 }
 
 void CZylNetwork::shutdown() { CNetwork::shutdown(); }
@@ -160,7 +161,7 @@ void CZylNetwork::sendStateUpdate() {
         return;
     }
     if (v.identity == zylState.lastSentVehicle) {
-        if (secondsSince(zylState.lastUpdate) < 0.33f) return;
+        if (secondsSinceNetworkTime(zylState.lastUpdate) < 0.33f) return;
         const double moved = subtractPosition(v.position, zylState.lastPosition).length();
         bool turned = false;
         for (int i = 0; i < 3; ++i) turned = turned || std::fabs(v.orientation[i] - zylState.lastOrientation[i]) >= 0.01;
@@ -171,7 +172,7 @@ void CZylNetwork::sendStateUpdate() {
     addObjectAngles(makeTag("orie"), v.orientation[0], v.orientation[1], v.orientation[2]);
     addObjectVector(makeTag("bvel"), v.bodyVelocity[0], v.bodyVelocity[1], v.bodyVelocity[2]);
     endObjectValues();
-    zylState.lastUpdate = readClock();
+    networkTime(zylState.lastUpdate);
     zylState.lastSentVehicle = v.identity;
     zylState.lastPosition = v.position;
     std::memcpy(zylState.lastOrientation, v.orientation, sizeof v.orientation);

@@ -94,6 +94,8 @@ int EventMessageReader::handleTag(const char* tagText, CStream& stream) {
     return kHandled;
 }
 
+void EventMessageReader::writeBody(CStream& stream) { EventMessage::writeSpec(stream, &message_); }
+
 void EventMessage::readSpec(CEventHandler* holder, CStream& stream, EventMessage*& slot) {
     delete slot;
     slot = new EventMessage(holder);

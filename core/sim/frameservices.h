@@ -68,7 +68,10 @@ public:
     virtual void networkService() {}
     // Told of every object leaving the situation; drops it when the client flies it.
     virtual void networkDropObject(CWorldObject* object) { (void)object; }
+    // The companion library's exchange (companion.h), and a chat line it delivers, handed to
+    // the multiplayer chat as an incoming line.
     virtual void exchangeCompanionData(bool force) { (void)force; }
+    virtual void companionChatLine(const char* text) { (void)text; }
     // Switches an airport object's lights when the day begins or ends.
     virtual void switchAirportLights(CWorldObject* airport, bool day) {
         (void)airport;

@@ -25,6 +25,7 @@
 #include "core/sim/serialindex.h"
 #include "core/object/eventmsg.h"
 #include "core/object/zylinstance.h"
+#include "core/sim/companion.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
@@ -1066,12 +1067,15 @@ void startSituation() {
     situation = new CSituation;
     handDownEngineFrame();
     situation->init();
-    // The companion library comes with its exchange; the first one is forced.
+    // The companion library comes with its exchange; the first one is forced (without the
+    // library it calls nothing).
+    loadCompanionLibrary();
     frameServices().exchangeCompanionData(true);
 }
 
 void stopSituation() {
     delete situation;
     situation = nullptr;
+    freeCompanionLibrary();
     handDownEngineFrame();
 }

@@ -20,8 +20,11 @@
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
 #include "core/sim/testing/flightevents_testing.h"
+#include "core/object/eventmsg.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
+#include "core/sim/vehicleparts.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/scoped_value.h"
@@ -41,6 +44,8 @@ struct RecordingKeyServices : CSituationKeyServices {
     void showSceneryEditor(bool show) override { editor.push_back(show); }
     void toggleSkyTweaker() override { ++skyTweaks; }
     void toggleMovieCapture() override { ++movieToggles; }
+    // As the program's keys do.
+    void pulseCargoDoor(CVehicle* vehicle) override { vehicle->cargoDoorPulse(); }
     std::vector<std::pair<std::uint32_t, bool>> windows;
     std::vector<std::string> entered;
     std::vector<bool> editor;
@@ -255,6 +260,50 @@ TEST_F(SituationKeysTest, WindowAndViewKeysReachTheirServices) {
     EXPECT_EQ(services.editor, (std::vector<bool>{true, false}));
     press("phlp");
     EXPECT_EQ(situation->pickHelp, 1);
+}
+
+// The cargo door of the systems: the values its 'setd' messages carry.
+class CargoDoor : public CEventHandler {
+public:
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
+        if (id != makeTag("setd") || group != makeTag("door")) return 0;
+        values.push_back(message.intValue());
+        return 1;
+    }
+    std::vector<int> values;
+};
+
+class DoorSystems : public CVehiclePart {
+public:
+    CEventHandler* eventHandler() override { return &door; }
+    CargoDoor door;
+};
+
+// The cargo key pulses the user vehicle's door message: its value, the opposite, and its
+// value again for the next press.
+TEST_F(SituationKeysTest, TheCargoKeyPulsesTheDoor) {
+    ScopedVehiclePartMaker maker([](std::uint32_t tag, CVehicle&) -> CVehiclePart* {
+        return tag == makeTag("elec") ? new DoorSystems : nullptr;
+    });
+    CVehicle vehicle("plan");
+    readFromText(vehicle,
+                 "<bgno>\n<elec>\n<bgno>\n<endo>\n<mCgo>\n<bgno>\n<id__>\n'setd'\n<grou>\n'door'\n<type>\nINT\n"
+                 "<endo>\n<endo>\n",
+                 "sveh");
+    auto* systems = dynamic_cast<DoorSystems*>(vehicle.systems());
+    ASSERT_NE(systems, nullptr);
+    press("carg");  // no user vehicle: nothing
+    EXPECT_TRUE(systems->door.values.empty());
+    gCurrentObject = &vehicle;
+    press("carg");
+    EXPECT_EQ(systems->door.values, (std::vector<int>{0, 1}));
+    press("carg");
+    EXPECT_EQ(systems->door.values, (std::vector<int>{0, 1, 0, 1}));
+    gCurrentObject = nullptr;
+    CVehicle doorless("plan");
+    gCurrentObject = &doorless;
+    press("carg");  // no message: nothing
+    gCurrentObject = nullptr;
 }
 
 // A floating window that only remembers whether it is active.

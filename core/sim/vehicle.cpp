@@ -16,6 +16,7 @@
 #include "core/object/msgreader.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sim/damage.h"
+#include "core/sim/datablockstore.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/modelshadow.h"
 #include "core/sim/puffs.h"
@@ -57,6 +58,8 @@ CVehicle::CVehicle(const char* type) {
 }
 
 CVehicle::~CVehicle() {
+    delete dataBlocks_;
+    dataBlocks_ = nullptr;
     delete recorder_;
     delete recorderPacket_;
     recorder_ = nullptr;
@@ -246,8 +249,13 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
     switch (tag) {
         case makeTag("HOBS"):
         case makeTag("TAKT"): {
-            double value = 0.0;  // the hour meters come with the history
+            // The hour meters come with the history, after the systems that hold them.
+            double value = 0.0;
             stream.readDouble(value);
+            if (tag == makeTag("HOBS"))
+                setHobbs(value);
+            else
+                setTach(value);
             return kHandled;
         }
         case makeTag("_NFO"): {
@@ -1322,4 +1330,47 @@ void CVehicle::updateFlightProgress() {
 CVehicle* userVehicle() {
     if (!situation) return nullptr;
     return dynamic_cast<CVehicle*>(situation->getUserVehicle());
+}
+
+// ---- data blocks ----
+
+std::int32_t CVehicle::openDataBlock(const char* name, const char* file, SDataItem** items) {
+    if (!dataBlocks_) dataBlocks_ = dataBlockMaker().makeDataBlockStore(static_cast<CEventHandler*>(this));
+    if (!dataBlocks_) {
+        if (items) *items = nullptr;
+        return 0;
+    }
+    SDataItem* array = nullptr;
+    const std::int32_t count = dataBlocks_->openBlock(name, file, &array);
+    if (items) *items = array;
+    return count;
+}
+
+std::int32_t CVehicle::closeDataBlock(const char* name) { return dataBlocks_ ? dataBlocks_->close(name) : 0; }
+
+std::int32_t CVehicle::dataBlockSize(const char* name) { return dataBlocks_ ? dataBlocks_->count(name) : 0; }
+
+std::int32_t CVehicle::refreshDataBlock(const char* name) { return dataBlocks_ ? dataBlocks_->refresh(name) : 0; }
+
+std::int32_t CVehicle::readDataBlock(const char* name, SDataItem* items) {
+    return dataBlocks_ ? dataBlocks_->read(name, items) : 0;
+}
+
+std::int32_t CVehicle::writeDataBlock(const char* name, const SDataItem* items) {
+    return dataBlocks_ ? dataBlocks_->write(name, items) : 0;
+}
+
+std::int32_t CVehicle::writeDataBlockAll(const char* name) { return dataBlocks_ ? dataBlocks_->writeAll(name) : 0; }
+
+std::int32_t CVehicle::readDataItem(const char* name, std::uint32_t tagText, std::int32_t flag, SDataItem* item) {
+    return dataBlocks_ ? dataBlocks_->readItem(name, tagText, flag, item) : 0;
+}
+
+std::int32_t CVehicle::writeDataItem(const char* name, const SDataItem* item) {
+    return dataBlocks_ ? dataBlocks_->writeItem(name, item) : 0;
+}
+
+std::int32_t CVehicle::writeDataItemByTag(const char* name, std::uint32_t tagText, std::int32_t flag,
+                                          std::int32_t value) {
+    return dataBlocks_ ? dataBlocks_->writeItemByTag(name, tagText, flag, value) : 0;
 }

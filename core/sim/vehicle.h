@@ -20,8 +20,11 @@ inline constexpr std::uint32_t kAirplaneKind = 2;
 
 class CBlackBoxEntry;
 class CBlackBoxRecorder;
+class CDataBlockStore;
+struct SDataItem;
 class CDebugTextTarget;
 class CStream;
+class CSubsystem;
 class CVehicleCockpit;
 class CVehicleInfo;
 class CVehicleLightManager;
@@ -320,10 +323,21 @@ public:
     // ".PTH" and ".BBR" names play through the recorder; an empty name resets it.
     virtual void setPathFile(const char* name);
     const StringSB& getPathFileName() const { return pathFile_; }
-    // The debug graph's list of at most five points.
+    // The debug graph's list of at most five points; a sixth is fatal.
     void clearGraph() { graphCount_ = 0; }
     void addListPoint(float x, float y);
     int graphCount() const { return graphCount_; }
+    // The systems' subsystem of that type; null without systems.
+    CSubsystem* findSubsystem(std::uint32_t type) const;
+    // The Hobbs meter ('hobs') and the tach timer ('takt'), in hours: -1 without the meter, and
+    // a set without one changes nothing.
+    virtual void setHobbs(double hours);
+    virtual double getHobbs() const;
+    virtual void setTach(double hours);
+    virtual double getTach() const;
+    // The cargo door's message ('mCgo') is sent as 'setd' with its value, then with the
+    // opposite; it holds its value again afterwards. Nothing without the message.
+    virtual void cargoDoorPulse();
 
     double minimumTurnRadius() const;
     // The largest side of the model's bounding box, feet; 0 without a model.
@@ -367,6 +381,20 @@ public:
         groundNormal_ = normal;
         groundType_ = type;
     }
+
+    // ---- data blocks ----
+    // The vehicle's store is made by its first openDataBlock, with the vehicle as the owner
+    // the blocks' messages go to; the other operations answer 0 while there is none.
+    std::int32_t openDataBlock(const char* name, const char* file, SDataItem** items);
+    std::int32_t closeDataBlock(const char* name);
+    std::int32_t dataBlockSize(const char* name);
+    std::int32_t refreshDataBlock(const char* name);
+    std::int32_t readDataBlock(const char* name, SDataItem* items);
+    std::int32_t writeDataBlock(const char* name, const SDataItem* items);
+    std::int32_t writeDataBlockAll(const char* name);
+    std::int32_t readDataItem(const char* name, std::uint32_t tagText, std::int32_t flag, SDataItem* item);
+    std::int32_t writeDataItem(const char* name, const SDataItem* item);
+    std::int32_t writeDataItemByTag(const char* name, std::uint32_t tagText, std::int32_t flag, std::int32_t value);
 
 protected:
     // Speeds, heights, attitude, rates, weight, wind, forces, moments, centre and temperature.
@@ -447,6 +475,7 @@ protected:
     std::uint32_t vehicleFlags_ = 0;
     CBlackBoxRecorder* recorder_ = nullptr;
     CBlackBoxEntry* recorderPacket_ = nullptr;  // reused every frame
+    CDataBlockStore* dataBlocks_ = nullptr;
 
     // Part files being read as vehicle tags right now, over every vehicle.
     static int partDepth_;

@@ -23,6 +23,7 @@
 #include "core/sim/flightevents.h"
 #include "core/sim/puffs.h"
 #include "core/sim/situation.h"
+#include "core/sim/testing/cockpit_testing.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/testing/partmaker_testing.h"
@@ -714,10 +715,7 @@ TEST(Vehicle, TheCockpitDrawsStepsAndTakesThePointerOnlyInTheUserVehiclesCockpit
         return tag == makeTag("ckmg") ? (cockpit = new RecordingCockpit) : nullptr;
     });
     CVehicle vehicle("plan");
-    readFromText(vehicle,
-                 "<bgno>\n<cmgr>\n<bgno>\n<came>\ncock\n<bgno>\n<endo>\n<came>\nspot\n<bgno>\n<endo>\n<endo>\n"
-                 "<ckmg>\n<bgno>\n<endo>\n<endo>\n",
-                 "sveh");
+    readFromText(vehicle, kCockpitAndSpotVehicle, "sveh");
     ASSERT_NE(cockpit, nullptr);
     auto all = [&vehicle] {
         vehicle.selectModelManager();

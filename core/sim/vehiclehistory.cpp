@@ -10,14 +10,14 @@
 #include "core/sim/scriptedpath.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/sim/vehicleparts.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "support/gtfo.h"
 #include "support/tag.h"
 
 namespace {
-
-bool graphOverflowReported = false;
 
 // The recorder replays the path file alone: what it held before goes.
 void loadScriptedPath(CBlackBoxRecorder& recorder, const char* name) {
@@ -75,6 +75,15 @@ void CVehicle::writeHistory() {
 }
 
 void CVehicle::writeHistoryBody(CStream& stream) {
+    double hours = 0.0;
+    if (systems_ && systems_->hourMeter(makeTag("hobs"), hours)) {
+        stream.writeTag("HOBS", "---- Hobbs Meter ----");
+        stream.writeDouble(hours);
+    }
+    if (systems_ && systems_->hourMeter(makeTag("takt"), hours)) {
+        stream.writeTag("TAKT", "---- Tach Timer ----");
+        stream.writeDouble(hours);
+    }
     stream.writeTag("REPR", "---- Repair Count ----");
     stream.writeLong(repairCount_);
     writeBody(stream);
@@ -101,15 +110,37 @@ void CVehicle::makeTailNumber() {
 }
 
 void CVehicle::addListPoint(float x, float y) {
-    // The list holds five: a sixth point is dropped, and said once.
     if (graphCount_ >= 5) {
-        if (!graphOverflowReported) std::fprintf(stderr, "debug graph: more than 5 points; the rest dropped\n");
-        graphOverflowReported = true;
+        GTFO("Exceeded LIST_LEN");
         return;
     }
     graphValuesA_[graphCount_] = y;
     graphValuesB_[graphCount_] = x;
     ++graphCount_;
+}
+
+// ---- the hour meters ----
+
+CSubsystem* CVehicle::findSubsystem(std::uint32_t type) const {
+    return systems_ ? systems_->findSubsystem(type) : nullptr;
+}
+
+void CVehicle::setHobbs(double hours) {
+    if (systems_) systems_->setHourMeter(makeTag("hobs"), hours);
+}
+
+double CVehicle::getHobbs() const {
+    double hours = 0.0;
+    return systems_ && systems_->hourMeter(makeTag("hobs"), hours) ? hours : -1.0;
+}
+
+void CVehicle::setTach(double hours) {
+    if (systems_) systems_->setHourMeter(makeTag("takt"), hours);
+}
+
+double CVehicle::getTach() const {
+    double hours = 0.0;
+    return systems_ && systems_->hourMeter(makeTag("takt"), hours) ? hours : -1.0;
 }
 
 // ---- the recorder ----

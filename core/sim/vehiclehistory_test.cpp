@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -12,10 +13,12 @@
 #include "core/sim/recorder.h"
 #include "core/sim/scriptedpath.h"
 #include "core/sim/situation.h"
+#include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/testing/situation_testing.h"
 #include "core/sim/vehicle.h"
-#include "platform/testing/stream_capture.h"
+#include "core/sim/vehicleparts.h"
 #include "platform/testing/temp_folder.h"
+#include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -143,19 +146,114 @@ TEST(VehicleHistory, ADamagedHistoryIsSetAsideUnread) {
     }
 }
 
-TEST(VehicleHistory, ASixthGraphPointIsDropped) {
+TEST(VehicleHistory, ASixthGraphPointIsFatal) {
     CVehicle vehicle("plan");
     for (int i = 0; i < 5; ++i) vehicle.addListPoint(static_cast<float>(i), 1.0f);
     EXPECT_EQ(vehicle.graphCount(), 5);
     {
-        const ScopedStreamCapture said;  // the drop is said once in the program's run
-        vehicle.addListPoint(6.0f, 1.0f);
-        vehicle.addListPoint(7.0f, 1.0f);
+        ScopedFatalCatcher fatal;
+        try {
+            vehicle.addListPoint(6.0f, 1.0f);
+            ADD_FAILURE() << "a sixth point was taken";
+        } catch (const FatalError& error) {
+            EXPECT_STREQ(error.what(), "Exceeded LIST_LEN");
+        }
     }
     EXPECT_EQ(vehicle.graphCount(), 5);
     vehicle.clearGraph();
     vehicle.addListPoint(1.0f, 2.0f);
     EXPECT_EQ(vehicle.graphCount(), 1);
+}
+
+// Systems holding the meters the case names, with their hours.
+class MeterSystems : public CVehiclePart {
+public:
+    bool hourMeter(std::uint32_t type, double& hours) const override {
+        const double* meter = meterOf(type);
+        if (meter) hours = *meter;
+        return meter != nullptr;
+    }
+    bool setHourMeter(std::uint32_t type, double hours) override {
+        double* meter = const_cast<double*>(meterOf(type));
+        if (meter) *meter = hours;
+        return meter != nullptr;
+    }
+    bool hasHobbs = false, hasTach = false;
+    double hobbs = 0.0, tach = 0.0;
+
+private:
+    const double* meterOf(std::uint32_t type) const {
+        if (type == makeTag("hobs")) return hasHobbs ? &hobbs : nullptr;
+        if (type == makeTag("takt")) return hasTach ? &tach : nullptr;
+        return nullptr;
+    }
+};
+
+bool madeHobbs = false, madeTach = false;
+
+CVehiclePart* makeMeterSystems(std::uint32_t tag, CVehicle&) {
+    if (tag != makeTag("elec")) return nullptr;
+    auto* systems = new MeterSystems;
+    systems->hasHobbs = madeHobbs;
+    systems->hasTach = madeTach;
+    return systems;
+}
+
+// The hour meters go into the history before the repair count, each only with its meter, and
+// come back into the meters of the next flight's vehicle.
+TEST(VehicleHistory, TheHourMetersCarryOverBetweenFlights) {
+    TempFolder folder;
+    ScopedCurrentFolder here{folder.path()};
+    ScopedVehiclePartMaker maker(makeMeterSystems);
+    const struct {
+        bool hobbs, tach;
+        const char* lines;  // the tags before the body
+    } cases[] = {
+        {false, false, "REPR"},
+        {true, false, "HOBS REPR"},
+        {true, true, "HOBS TAKT REPR"},
+        {false, true, "TAKT REPR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        madeHobbs = c.hobbs;
+        madeTach = c.tach;
+        CVehicle vehicle("plan");
+        vehicle.setGestalt(gestalt::user);
+        vehicle.setAircraftId("N123AB");
+        readFromText(vehicle, "<bgno>\n<elec>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        EXPECT_DOUBLE_EQ(vehicle.getHobbs(), c.hobbs ? 0.0 : -1.0);
+        vehicle.setHobbs(12.5);
+        vehicle.setTach(3.25);
+        vehicle.writeHistory();
+        const std::string text = folder.read("AIRCRAFT/N123AB.HST");
+        // The tags in the order the file has them, up to the body.
+        std::map<std::size_t, std::string> found;
+        for (const char* tag : {"HOBS", "TAKT", "REPR"})
+            if (const std::size_t at = text.find(std::string("<") + tag + ">"); at != std::string::npos)
+                found[at] = tag;
+        std::string tags;
+        for (const auto& [at, tag] : found) tags += (tags.empty() ? "" : " ") + tag;
+        EXPECT_EQ(tags, c.lines) << text;
+        if (c.hobbs) {
+            EXPECT_NE(text.find("<HOBS> ---- Hobbs Meter ----"), std::string::npos) << text;
+        }
+        if (c.tach) {
+            EXPECT_NE(text.find("<TAKT> ---- Tach Timer ----"), std::string::npos) << text;
+        }
+
+        CVehicle next("plan");
+        next.setGestalt(gestalt::user);
+        next.setAircraftId("N123AB");
+        readFromText(next, "<bgno>\n<elec>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        next.readHistory();
+        EXPECT_DOUBLE_EQ(next.getHobbs(), c.hobbs ? 12.5 : -1.0);
+        EXPECT_DOUBLE_EQ(next.getTach(), c.tach ? 3.25 : -1.0);
+    }
+    CVehicle bare("plan");
+    EXPECT_DOUBLE_EQ(bare.getHobbs(), -1.0);
+    bare.setHobbs(1.0);
+    EXPECT_EQ(bare.findSubsystem(makeTag("hobs")), nullptr);
 }
 
 class VehicleRecordingTest : public ::testing::Test {

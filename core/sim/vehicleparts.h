@@ -13,6 +13,7 @@
 class CDebugTextTarget;
 class CEventHandler;
 class CModelManager;
+class CSubsystem;
 class CVehicle;
 class StringList;
 
@@ -62,6 +63,12 @@ public:
     // radio is made and handed to the new radio manager.
     virtual void dropSubsystems() {}
     virtual void addCommRadio(CVehiclePart&) {}
+    // The systems' subsystem of that type (the first); null from every other part.
+    virtual CSubsystem* findSubsystem(std::uint32_t) const { return nullptr; }
+    // The systems' hour meters by subsystem type ('hobs' the Hobbs meter, 'takt' the tach
+    // timer), in hours: false without that meter.
+    virtual bool hourMeter(std::uint32_t, double&) const { return false; }
+    virtual bool setHourMeter(std::uint32_t, double) { return false; }
 
     // Damage, crash and repair.
     virtual bool isDamaged() const { return false; }

@@ -1,4 +1,5 @@
-// The vehicle's instrument readers: what its gauges show where it names one, else its own state.
+// The vehicle's instrument readers: what its gauges show where it names one, else its own
+// state; and the cargo door's pulse through its message.
 #include "core/math/units.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/vehicle.h"
@@ -50,4 +51,20 @@ double CVehicle::indicatedSpeed(bool refresh) {
     double value = 0.0;
     // The bar labels it knots, as an airspeed indicator answers: the own speed is converted.
     return readInstrument(*this, speedMessage_, refresh, value) ? value : velocityWorld().length() * KNOTS_PER_FPS;
+}
+
+void CVehicle::cargoDoorPulse() {
+    EventMessage* message = cargoDoorMessage_;
+    if (!message) return;
+    const std::uint32_t setData = makeTag("setd");
+    const std::int32_t value = message->intValue();
+    for (const std::int32_t sent : {value, value == 0 ? 1 : 0}) {
+        message->setIntValue(sent);
+        message->id = setData;
+        if (message->responder)
+            message->sendDirect(setData, message->group, message->system);
+        else
+            receiveMessage(setData, message->group, *message);
+    }
+    message->setIntValue(value);
 }

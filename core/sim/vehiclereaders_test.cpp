@@ -10,6 +10,7 @@
 #include "core/models/testing/model_testing.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/overlay.h"
+#include "core/sim/testing/cockpit_testing.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
@@ -26,14 +27,8 @@ public:
 };
 
 // The gauge the cockpit was asked to bring into view.
-class CentringCockpit : public CVehiclePart, public CVehicleCockpit {
+class CentringCockpit : public CQuietCockpit {
 public:
-    void drawCockpit(int) override {}
-    void update() override {}
-    int mouseDown(std::int32_t, std::int32_t, std::int32_t, CEventHandler*&) override { return 0; }
-    int mouseHeld(std::int32_t, std::int32_t, std::int32_t) override { return 0; }
-    int mouseMove(std::int32_t, std::int32_t) override { return 0; }
-    int mouseUp(std::int32_t, std::int32_t, std::int32_t) override { return 0; }
     void centreOnGauge(const char* gaugeId, int highlight) override {
         centred.push_back(std::string(gaugeId) + (highlight ? " marked" : ""));
     }

@@ -108,6 +108,16 @@ public:
 
     void clear();
     void markAll();
+
+    // The debug map: tile lines, flagged and highlighted tiles drawn with 2D lines into the
+    // clip window less a 10-pixel margin, or into a screen rectangle (pixel bounds, row 0 of
+    // the grid at the bottom).
+    virtual void drawMap();
+    void drawMapInRegion(const CTileRegion& screen) const;
+    virtual void drawFlaggedTiles();
+    void drawFlaggedTilesInRegion(const CTileRegion& screen) const;
+    void drawHighlightedTiles();
+    void drawHighlightedTilesInRegion(const CTileRegion& screen) const;
     // Writes the changed subtile data the slicer assigned; false when a file failed.
     static bool saveTerrainData();
 
@@ -168,6 +178,7 @@ public:
     std::uint8_t& tileTextureKind(int c, int r) { return tileTextureKind_[tileIndex(c, r)]; }
     std::uint8_t& tileExtra(int c, int r) { return tileExtra_[tileIndex(c, r)]; }
     std::uint8_t& tileFlags(int c, int r) { return tileFlags_[tileIndex(c, r)]; }
+    std::uint8_t& tileHighlight(int c, int r) { return tileHighlight_[tileIndex(c, r)]; }
     std::uint8_t& vertexFlags(int c, int r) { return vertexFlags_[vertexIndex(c, r)]; }
     double vertexAltitude(int c, int r) const { return vertexPositions_[vertexIndex(c, r)].altitude; }
     void setVertexAltitude(int c, int r, float altitude) { vertexPositions_[vertexIndex(c, r)].altitude = altitude; }
@@ -209,6 +220,7 @@ public:
 
 protected:
     void resetFields();
+    void drawTileFlagsInRegion(const CTileRegion& screen, bool highlighted) const;
     // A tile without a child grid: its two triangles against the segment.
     bool intersectLeafCell(const SPosition& from, const SPosition& to, int column, int row, SSegmentHit& hit) const;
     // intersectVertical below the altitude cut of this grid.

@@ -12,6 +12,7 @@
 #include "core/base/framestep.h"
 #include "core/math/units.h"
 #include "core/weather/lensflare.h"
+#include "core/weather/weatherworld.h"
 #include "engine/inifile.h"
 #include "engine/mini3d.h"
 #include "platform/random.h"
@@ -147,26 +148,46 @@ bool sectionName(const std::string& line, char (&name)[64]) {
     return std::sscanf(line.c_str(), "[%63[^]]]", name) == 1;
 }
 
+// The file's lines (each cut at 256 characters); none when it does not open.
+std::vector<std::string> readModelLines(const char* path) {
+    std::vector<std::string> lines;
+    CInStreamFile file;
+    if (!file.openPath(path, 0)) return lines;
+    std::string line;
+    for (int c = file.getc();; c = file.getc()) {
+        if (c < 0 || c == '\n') {
+            if (c >= 0 || !line.empty()) lines.push_back(line);
+            line.clear();
+            if (c < 0) break;
+        } else if (line.size() < 256) {
+            line.push_back(static_cast<char>(c));
+        }
+    }
+    return lines;
+}
+
 }  // namespace
+
+bool loadNamedSkyModel(const char* name, SSkyModel& model, const char* fileName) {
+    if (!name || !*name) return false;
+    const char* path = fileName && *fileName ? fileName : "system\\skies.ini";
+    const std::vector<std::string> lines = readModelLines(path);
+    char found[64];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!sectionName(lines[i], found) || std::strcmp(found, name) != 0) continue;
+        std::size_t end = i + 1;
+        while (end < lines.size() && !sectionName(lines[end], found)) ++end;
+        CSkySection section(path, name, lines, i + 1, end);
+        return model.load(section);
+    }
+    return false;
+}
 
 void loadSkyModels(const char* fileName) {
     SSkyStore& s = store();
     const char* path = fileName && *fileName ? fileName : "system\\skies.ini";
     s.count = 0;
-    std::vector<std::string> lines;
-    CInStreamFile file;
-    if (file.openPath(path, 0)) {
-        std::string line;
-        for (int c = file.getc();; c = file.getc()) {
-            if (c < 0 || c == '\n') {
-                if (c >= 0 || !line.empty()) lines.push_back(line);
-                line.clear();
-                if (c < 0) break;
-            } else if (line.size() < 256) {
-                line.push_back(static_cast<char>(c));
-            }
-        }
-    }
+    const std::vector<std::string> lines = readModelLines(path);
     char name[64];
     for (std::size_t i = 0; i < lines.size() && s.count < kMaxSkyModels; ++i) {
         if (!sectionName(lines[i], name)) continue;
@@ -272,6 +293,14 @@ void CDomeSky::updatePerezCoefficients() {
         p.e = k[8] * t + k[9];
     }
 }
+
+void CDomeSky::setTurbidity(float turbidity) {
+    turbidity_ = turbidity;
+    updatePerezCoefficients();
+    coloursValid_ = false;
+}
+
+void CDomeSky::toggleTweakWindow() { weatherWorld().toggleSkyTweakWindow(); }
 
 void CDomeSky::setMode(int mode) {
     if (mode != mode_) coloursValid_ = false;

@@ -54,6 +54,10 @@ struct SSkyBlend {
 
 // Reads the models (none: "system\skies.ini"); with none accepted one default model.
 void loadSkyModels(const char* fileName = nullptr);
+// Reads the first section of this name (letter case counts) into the model, each key from
+// that section alone; false, the model keeping what it read, when no section of that name
+// has "zenith_Y_A" (none: "system\skies.ini").
+bool loadNamedSkyModel(const char* name, SSkyModel& model, const char* fileName = nullptr);
 // Makes the first model of this name (any letter case) source and target; unknown: nothing.
 void selectSkyModel(const char* name);
 int skyModelCount();
@@ -128,6 +132,14 @@ public:
     void updateSun();
     void updateMoon();
     void computeZenith();
+    // The turbidity of the daylight model; setting it recomputes the Perez coefficients.
+    float turbidity() const { return turbidity_; }
+    void setTurbidity(float turbidity);
+    // The dome's colours are computed again at the next update.
+    void invalidateColours() { coloursValid_ = false; }
+    // Closes the sky tweak window when it is open, else opens it (the window is the
+    // program's: reached through the weather world).
+    void toggleTweakWindow();
 
     // Places the bodies (radians) where a caller wants them, until the time or the eye changes.
     void setSun(double elevation, double azimuth);

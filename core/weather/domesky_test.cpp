@@ -13,10 +13,12 @@
 #include "core/base/testing/framestep_testing.h"
 #include "core/math/viewpoint.h"
 #include "core/weather/testing/sky_testing.h"
+#include "core/weather/weatherworld.h"
 #include "engine/inifile.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -548,6 +550,37 @@ TEST(Dome, TheSkyColourIsOpaqueAndTheSunsSideBrighter) {
     const auto sum = [](std::uint32_t c) { return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF); };
     EXPECT_GT(sum(east), sum(west));
     EXPECT_GT(sky.skyLuminance(20.0 * kSkyDegree, 90.0 * kSkyDegree), sky.skyLuminance(20.0 * kSkyDegree, 0.0));
+}
+
+}  // namespace
+
+namespace {
+
+// The tweak window is the program's; the sky reaches it through the weather world.
+class TweakWindowWorld : public CWeatherWorld {
+public:
+    void toggleSkyTweakWindow() override { ++toggles; }
+    int toggles = 0;
+};
+
+TEST(SkyTweaking, TheKeyReachesTheWindowAndTheTurbidityChangesTheSky) {
+    TweakWindowWorld world;
+    {
+        const ScopedSeam<CWeatherWorld> seam(setWeatherWorld, &world);
+        CDomeSky sky;
+        sky.toggleTweakWindow();
+        sky.toggleTweakWindow();
+        EXPECT_EQ(world.toggles, 2);
+    }
+    CDomeSky sky;
+    sky.toggleTweakWindow();  // the silent world: nothing
+    EXPECT_EQ(world.toggles, 2);
+    sky.computeZenith();
+    const double before = sky.skyLuminance(0.3, 1.0);
+    sky.setTurbidity(8.0f);
+    sky.computeZenith();
+    EXPECT_EQ(sky.turbidity(), 8.0f);
+    EXPECT_NE(sky.skyLuminance(0.3, 1.0), before);
 }
 
 }  // namespace

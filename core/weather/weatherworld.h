@@ -51,6 +51,8 @@ public:
         (void)from, (void)to;
         return false;
     }
+    // The sky tweak window: closes the open one, else opens one. Without windows, nothing.
+    virtual void toggleSkyTweakWindow() {}
 };
 
 // Returns the previous world; null puts the default back.

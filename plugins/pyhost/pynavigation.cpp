@@ -36,13 +36,6 @@ private:
     SAirport* airport_;
 };
 
-template <class Record, class FreeEntry>
-PyObject* listAndFree(Record* head, PyObject* (*build)(const Record*, int), int freeIndex) {
-    PyObject* list = build(head, 1);
-    callHost<FreeEntry>(freeIndex, head);
-    return list;
-}
-
 PyObject* searchNavaids(PyObject* args, int findIndex) {
     PyObject* text = nullptr;
     int mask = 0;
@@ -70,12 +63,6 @@ bool readPositionArgument(PyObject* dict, SDLLPosition* position) {
     return PyErr_Occurred() == nullptr;
 }
 
-// A dictionary and its distance as "(Of)"; the tuple takes the dictionary's only reference.
-PyObject* withDistance(PyObject* dict, float distance) {
-    if (dict == nullptr) return nullptr;
-    return Py_BuildValue("(Nf)", dict, static_cast<double>(distance));
-}
-
 // The radio selector after the optional object: the reference, kind flags and radio number.
 struct RadioSelector {
     SDLLObjectRef object{};
@@ -87,6 +74,11 @@ bool parseRadioSelector(PyObject* args, RadioSelector* radio) {
 }
 
 }  // namespace
+
+PyObject* withDistance(PyObject* dict, float distance) {
+    if (dict == nullptr) return nullptr;
+    return Py_BuildValue("(Nf)", dict, static_cast<double>(distance));
+}
 
 PyObject* zylNearestCenterComm(PyObject*, PyObject* args) {
     PyObject* dict = nullptr;

@@ -7,7 +7,7 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
-#include "sdk/include/zylsdk.h"
+#include "plugins/pyhost/zylsdkmodule.h"
 
 // With `list` 1: a list with one dictionary per record of the chain from `first`, in chain
 // order (empty for null). With 0: the dictionary of `first`, or the empty dictionary of the
@@ -26,6 +26,17 @@ PyObject* buildRunwayEndDict(const SRunwayEnd& end);
 // runway and communication lists, are left as they are.
 void readAirportDict(PyObject* dict, SAirport* airport);
 void readNavaidDict(PyObject* dict, SNavaid* navaid);
+
+// The list of a chain (list flag 1), after which the chain goes back to the host's release
+// entry of its kind whatever the build gave.
+template <class Record, class FreeEntry>
+PyObject* listAndFree(Record* head, PyObject* (*build)(const Record*, int), int freeIndex) {
+    PyObject* list = build(head, 1);
+    callHost<FreeEntry>(freeIndex, head);
+    return list;
+}
+// A dictionary and its distance as "(Of)"; the tuple takes the dictionary's only reference.
+PyObject* withDistance(PyObject* dict, float distance);
 
 PyObject* zylNearestCenterComm(PyObject* self, PyObject* args);
 PyObject* zylNearestAirport(PyObject* self, PyObject* args);

@@ -12,6 +12,13 @@
 #include "plugins/pyhost/pyobjects.h"
 #include "plugins/pyhost/pynavigation.h"
 #include "plugins/pyhost/pywindows.h"
+#include "plugins/pyhost/pycameras.h"
+#include "plugins/pyhost/pylocalnav.h"
+#include "plugins/pyhost/pynavwindows.h"
+#include "plugins/pyhost/pysound.h"
+#include "plugins/pyhost/pystreams.h"
+#include "plugins/pyhost/pyuserstate.h"
+#include "plugins/pyhost/pyweather.h"
 
 ZylHostEntry copiedHostApi[ZYL_HOST_API_ENTRIES] = {};
 
@@ -40,6 +47,16 @@ struct HostHandles {
 HostHandles& hostHandles() {
     static HostHandles handles;
     return handles;
+}
+
+// The open streams by handle: as many as the host holds open, so no limit drops one.
+struct HostStreams {
+    std::unordered_map<long, void*> pointers;
+    long next = 1;
+};
+HostStreams& hostStreams() {
+    static HostStreams streams;
+    return streams;
 }
 
 // The module definitions must outlive their modules; a deque keeps their addresses.
@@ -332,6 +349,134 @@ constexpr BuiltMethod kBuiltMethods[] = {
     {"SetUILabelText", zylControlSetText<kHostSetUILabelText, 2>},
     {"SetUISliderLabel", zylControlSetText<kHostSetUISliderLabel, 2>},
     {"SetUIGroupBoxLabel", zylControlSetText<kHostSetUIGroupBoxLabel, 2>},
+    // The user vehicle and the simulation.
+    {"UserPosition", zylUserPosition},
+    {"UserAltitudeAGL", zylUserAltitudeAGL},
+    {"UserAltitudeMSL", zylUserAltitudeMSL},
+    {"UserTrueHeading", zylUserTrueHeading},
+    {"UserMagneticHeading", zylUserMagneticHeading},
+    {"UserAltitudeRate", zylUserAltitudeRate},
+    {"UserBankAngle", zylUserBankAngle},
+    {"UserPitchAngle", zylUserPitchAngle},
+    {"IsSimulating", zylIsSimulating},
+    {"IsSlewing", zylIsSlewing},
+    {"IsPaused", zylIsPaused},
+    {"SetSlewing", zylSetSlewing},
+    {"SetPaused", zylSetPaused},
+    {"MimicKeystroke", zylMimicKeystroke},
+    {"ScreenPIXX", zylScreenPIXX},
+    {"ScreenPIXY", zylScreenPIXY},
+    // Sounds and movies.
+    {"PlaySound", zylPlaySound},
+    {"PlaySounds", zylPlaySounds},
+    {"StopSound", zylStopSound},
+    {"IsSoundValid", zylIsSoundValid},
+    {"SetSoundVolume", zylSetSoundVolume},
+    {"SetSoundPosition", zylSetSoundPosition},
+    {"SetSoundDirection", zylSetSoundDirection},
+    {"SetSoundVelocity", zylSetSoundVelocity},
+    {"SetSoundFrequency", zylSetSoundFrequency},
+    {"PlayMovie", zylPlayMovie},
+    // Cameras, panels and gauges.
+    {"SelectCamera", zylSelectCamera},
+    {"CurrentCamera", zylCurrentCamera},
+    {"HasCamera", zylHasCamera},
+    {"IsInteriorCamera", zylIsInteriorCamera},
+    {"IsExteriorCamera", zylIsExteriorCamera},
+    {"PanCamera", zylPanCamera},
+    {"ZoomCamera", zylZoomCamera},
+    {"SelectPanel", zylSelectPanel},
+    {"SelectRightPanel", zylPanelAction<kHostSelectRightPanel>},
+    {"SelectLeftPanel", zylPanelAction<kHostSelectLeftPanel>},
+    {"SelectUpperPanel", zylPanelAction<kHostSelectUpperPanel>},
+    {"SelectLowerPanel", zylPanelAction<kHostSelectLowerPanel>},
+    {"HomePanel", zylPanelAction<kHostHomePanel>},
+    {"ShowPanel", zylPanelAction<kHostShowPanel>},
+    {"HidePanel", zylPanelAction<kHostHidePanel>},
+    {"PositionCamera", zylPositionCamera},
+    {"SelectVFRPanels", zylPanelAction<kHostSelectVFRPanels>},
+    {"SelectIFRPanels", zylPanelAction<kHostSelectIFRPanels>},
+    {"HiliteGauge", zylHiliteGauge},
+    {"ScrollToGauge", zylScrollToGauge},
+    // Navigation windows, the vector map and the radios.
+    {"CreateAirportWindow", zylCreateAirportWindow},
+    {"CloseAirportWindow", zylCloseAirportWindow},
+    {"CreateNavaidWindow", zylCreateNavaidWindow},
+    {"CloseNavaidWindow", zylCloseNavaidWindow},
+    {"VectorMapDrawAirports", zylVectorMapSwitch<kHostVectorMapDrawAirports>},
+    {"VectorMapDrawVOR", zylVectorMapSwitch<kHostVectorMapDrawVOR>},
+    {"VectorMapDrawNDB", zylVectorMapSwitch<kHostVectorMapDrawNDB>},
+    {"VectorMapDrawAirportName", zylVectorMapSwitch<kHostVectorMapDrawAirportName>},
+    {"VectorMapDrawAirportID", zylVectorMapSwitch<kHostVectorMapDrawAirportID>},
+    {"VectorMapDrawVORName", zylVectorMapSwitch<kHostVectorMapDrawVORName>},
+    {"VectorMapDrawVORID", zylVectorMapSwitch<kHostVectorMapDrawVORID>},
+    {"VectorMapDrawVORFrequency", zylVectorMapSwitch<kHostVectorMapDrawVORFrequency>},
+    {"VectorMapDrawNDBName", zylVectorMapSwitch<kHostVectorMapDrawNDBName>},
+    {"VectorMapDrawNDBID", zylVectorMapSwitch<kHostVectorMapDrawNDBID>},
+    {"VectorMapDrawLabels", zylVectorMapSwitch<kHostVectorMapDrawLabels>},
+    {"VectorMapDrawCompassPlate", zylVectorMapSwitch<kHostVectorMapDrawCompassPlate>},
+    {"VectorMapDrawBackground", zylVectorMapSwitch<kHostVectorMapDrawBackground>},
+    {"VectorMapZoom", zylVectorMapZoom},
+    {"TuneRadio", zylTuneRadio},
+    {"GetTunedFrequency", zylGetTunedFrequency},
+    // Streams.
+    {"OpenStream", zylOpenStream},
+    {"CloseStream", zylCloseStream},
+    {"SkipObject", zylSkipObject},
+    {"AdvanceToTag", zylAdvanceToTag},
+    {"ReadInt", zylReadInt},
+    {"ReadFloat", zylReadFloat},
+    {"ReadString", zylReadString},
+    {"ReadVector", zylReadVector},
+    {"ReadPosition", zylReadPosition},
+    {"ReadTime", zylReadTime},
+    {"ReadTimeDelta", zylReadTimeDelta},
+    {"ReadMessage", zylReadMessage},
+    {"WriteTag", zylWriteTag},
+    {"WriteInt", zylWriteInt},
+    {"WriteFloat", zylWriteFloat},
+    {"WriteString", zylWriteString},
+    {"WriteVector", zylWriteVector},
+    {"WritePosition", zylWritePosition},
+    {"WriteTime", zylWriteTime},
+    {"WriteTimeDelta", zylWriteTimeDelta},
+    {"WriteMessage", zylWriteMessage},
+    // Local and nearest navigation.
+    {"LocalNavaids", zylLocalNavaids},
+    {"LocalILS", zylLocalILS},
+    {"LocalComms", zylLocalComms},
+    {"LocalCenters", zylLocalCenters},
+    {"LocalAirports", zylLocalAirports},
+    {"LocalWaypoints", zylLocalWaypoints},
+    {"NearestNavaid", zylNearestNavaid},
+    {"NearestNavaidByFreq", zylNearestNavaidByFreq},
+    {"NearestILS", zylNearestILS},
+    {"NearestComm", zylNearestComm},
+    {"NearestAirportComm", zylNearestAirportComm},
+    // Weather, sky and light.
+    {"LoadMetar", zylLoadMetar},
+    {"GetWeather", zylGetWeather},
+    {"SetWeather", zylSetWeather},
+    {"SetFogColor", zylSetFogColor},
+    {"SetBrokenCloudTextures", zylSetBrokenCloudTextures},
+    {"SetOvercastCloudTextures", zylSetOvercastCloudTextures},
+    {"SetCloudPanelTextures", zylSetCloudPanelTextures},
+    {"SetLightningTextures", zylSetLightningTextures},
+    {"SetRainTextures", zylSetRainTextures},
+    {"SetSnowTextures", zylSetSnowTextures},
+    {"SetSkyBackdrop", zylSetSkyBackdrop},
+    {"ShowSkyBackdrop", zylShowSkyBackdrop},
+    {"SetDomeRGBSaturation", zylSetDomeRGBSaturation},
+    {"GetDomeRGBSaturation", zylGetDomeRGBSaturation},
+    {"GetAmbientLightLevel", zylGetAmbientLightLevel},
+    {"SetAmbientLightMultiplier", zylSetAmbientLightMultiplier},
+    {"GetAmbientLightMultiplier", zylGetAmbientLightMultiplier},
+    {"VisibleMoisture", zylVisibleMoisture},
+    {"GetLightScalars", zylGetLightScalars},
+    {"SetLightScalars", zylSetLightScalars},
+    {"LoadSkyModels", zylLoadSkyModels},
+    {"SelectSkyModel", zylSelectSkyModel},
+    {"RandomlySwapSkies", zylRandomlySwapSkies},
 };
 
 template <int N>
@@ -486,7 +631,29 @@ void* hostPointerForHandle(long handle) {
     return found == table.pointers.end() ? nullptr : found->second;
 }
 
-void clearHostHandles() { hostHandles() = HostHandles{}; }
+void clearHostHandles() {
+    hostHandles() = HostHandles{};
+    hostStreams() = HostStreams{};
+}
+
+long handleForHostStream(void* stream) {
+    if (stream == nullptr) return 0;
+    HostStreams& table = hostStreams();
+    for (const auto& [handle, pointer] : table.pointers) {
+        if (pointer == stream) return handle;
+    }
+    const long handle = table.next++;
+    table.pointers[handle] = stream;
+    return handle;
+}
+
+void* hostStreamForHandle(long handle) {
+    const HostStreams& table = hostStreams();
+    const auto found = table.pointers.find(handle);
+    return found == table.pointers.end() ? nullptr : found->second;
+}
+
+void forgetHostStream(long handle) { hostStreams().pointers.erase(handle); }
 
 double readDictFloat(PyObject* dict, const char* key) {
     PyObject* item = findDictItem(dict, key);
@@ -598,14 +765,14 @@ PyObject* buildStreamDict(const SStream& stream) {
     std::memcpy(filename, stream.filename, sizeof(stream.filename));
     std::memcpy(mode, stream.mode, sizeof(stream.mode));
     return Py_BuildValue("{s:N,s:N,s:l}", "filename", hostTextToPython(filename), "mode",
-                         hostTextToPython(mode), "stream", handleForHostPointer(stream.stream));
+                         hostTextToPython(mode), "stream", handleForHostStream(stream.stream));
 }
 
 SStream readStreamDict(PyObject* dict) {
     SStream stream{};
     readDictText(dict, "filename", stream.filename, sizeof(stream.filename));
     readDictText(dict, "mode", stream.mode, 3);
-    stream.stream = readDictPointer(dict, "stream");
+    stream.stream = hostStreamForHandle(readDictHandle(dict, "stream"));
     return stream;
 }
 

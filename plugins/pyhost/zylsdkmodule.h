@@ -88,8 +88,13 @@ int hostTextArgument(PyObject* object, void* argument);
 // reads as null, so a script cannot make the host use an address of its choosing.
 long handleForHostPointer(const void* pointer);
 void* hostPointerForHandle(long handle);
-// Forgets every issued handle (tests).
+// Forgets every issued handle, stream handles too (tests).
 void clearHostHandles();
+// Handles of open host streams, kept apart from the others: a stream's handle is never
+// dropped while it is open, and closing forgets it, so a dictionary that kept it reads none.
+long handleForHostStream(void* stream);
+void* hostStreamForHandle(long handle);
+void forgetHostStream(long handle);
 
 // Readers of a dictionary's keys; a missing key (or an object that is no dictionary) reads 0.
 // A float or an integer read as a value that is no number reads 0 and leaves its TypeError

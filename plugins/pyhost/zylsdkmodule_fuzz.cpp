@@ -5,7 +5,9 @@
 // own addresses, whose handles the next round reads back; the dictionary also serves as the
 // reference and the record of the object methods that take them. Every value of it is also
 // the text, the window and the component of the window and control methods, whose host answers
-// with the input's own bytes.
+// with the input's own bytes. The same dictionary and values go to the stream, weather,
+// texture-list, sound-list and navigation-window methods, whose fake host checks every record
+// it receives: texts ended inside their buffers, streams only as the host opened them.
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +27,7 @@ const char* const kFuzzKeys[] = {
     "stream",   "lat",       "lon",      "alt",      "x",          "y",          "z",        "date",
     "time",     "month",     "day",      "year",     "hour",       "minute",     "second",   "msecs",
     "dYears",   "dMonths",   "dDays",    "dHours",   "dMinutes",   "dSeconds",   "dMillisecs", "objectPtr",
-    "superSig", "classSig"};
+    "superSig", "classSig", "airportKey", "name", "visibility", "windFluctuates", "layer1Altitude"};
 constexpr std::size_t kFuzzKeyCount = sizeof(kFuzzKeys) / sizeof(kFuzzKeys[0]);
 
 std::int32_t fuzzHostWord = 0;
@@ -76,6 +78,92 @@ std::int32_t fuzzPopupSelection(std::int32_t window, std::int32_t, char* text) {
     text[length] = '\0';
     return window;
 }
+
+// Streams the host opened and has not closed; every stream entry is checked against them.
+int fuzzStreams[4];
+bool fuzzStreamOpen[4] = {};
+bool fuzzIsOpen(const void* stream) {
+    for (int i = 0; i < 4; ++i) {
+        if (stream == &fuzzStreams[i]) return fuzzStreamOpen[i];
+    }
+    return false;
+}
+void fuzzCheckStream(const SStream* stream) {
+    if (stream == nullptr || !fuzzIsOpen(stream->stream)) std::abort();
+}
+std::int32_t fuzzOpenStream(SStream* stream) {
+    if (stream->filename[sizeof(stream->filename) - 1] != '\0' || stream->mode[2] != '\0') std::abort();
+    if (stream->stream != nullptr) std::abort();
+    for (int i = 0; i < 4; ++i) {
+        if (fuzzStreamOpen[i]) continue;
+        fuzzStreamOpen[i] = true;
+        stream->stream = &fuzzStreams[i];
+        return 1;
+    }
+    return 0;
+}
+void fuzzCloseStream(SStream* stream) {
+    fuzzCheckStream(stream);
+    for (int i = 0; i < 4; ++i) {
+        if (stream->stream == &fuzzStreams[i]) fuzzStreamOpen[i] = false;
+    }
+}
+void fuzzStreamAction(SStream* stream) { fuzzCheckStream(stream); }
+void fuzzAdvanceToTag(std::int32_t, SStream* stream) { fuzzCheckStream(stream); }
+void fuzzWriteLine(const char* text, SStream* stream) {
+    fuzzCheckStream(stream);
+    if (text == nullptr || std::strlen(text) > 511) std::abort();
+}
+void fuzzReadString(char* buffer, std::int32_t length, SStream* stream) {
+    fuzzCheckStream(stream);
+    if (length != 511) std::abort();
+    std::memset(buffer, 'r', static_cast<std::size_t>(length));
+}
+void fuzzStreamRecord(void* record, SStream* stream) {
+    fuzzCheckStream(stream);
+    std::memset(record, 0x5A, sizeof(ScriptDateTime));
+}
+void fuzzReadMessage(SMessage* message, SStream* stream) {
+    fuzzCheckStream(stream);
+    std::memset(message, 0x5A, sizeof(*message));
+}
+std::int32_t fuzzReadInt(std::int32_t* out, SStream* stream) {
+    fuzzCheckStream(stream);
+    *out = 0x5A5A5A5A;
+    return 1;
+}
+void fuzzWriteRecord(const void* record, SStream* stream) {
+    fuzzCheckStream(stream);
+    if (record == nullptr) std::abort();
+}
+void fuzzWriteMessage(const SMessage* message, SStream* stream) { fuzzWriteRecord(message, stream); }
+
+// Texture blocks: every slot's name ends two bytes before the slot does at the latest.
+template <std::size_t Slots, std::size_t SlotBytes>
+void fuzzTextures(const char* block) {
+    for (std::size_t i = 0; i < Slots; ++i) {
+        if (block[i * SlotBytes + SlotBytes - 2] != '\0') std::abort();
+    }
+}
+std::int32_t fuzzLoadSound(const char* name, float delay, float* length) {
+    if (name == nullptr || std::strlen(name) > 260 || !(delay >= 0.0f)) std::abort();
+    *length = 0.25f;
+    return 1;
+}
+void fuzzSetWeather(const SWeather* weather) {
+    if (weather == nullptr) std::abort();
+}
+void fuzzAirportWindow(const char* key, std::int32_t, std::int32_t) {
+    if (key == nullptr || strnlen(key, 10) == 10) std::abort();
+}
+void fuzzCloseAirportWindow(const char* key) { fuzzAirportWindow(key, 0, 0); }
+void fuzzNavaidWindow(const SNavaid* navaid, std::int32_t, std::int32_t) {
+    if (navaid == nullptr || navaid->id[sizeof(navaid->id) - 1] != '\0' ||
+        navaid->name[sizeof(navaid->name) - 1] != '\0') {
+        std::abort();
+    }
+}
+void fuzzCloseNavaidWindow(const SNavaid* navaid) { fuzzNavaidWindow(navaid, 0, 0); }
 
 struct Reader {
     const std::uint8_t* data;
@@ -181,6 +269,41 @@ void callWindowMethods(PyObject* zylsdk, PyObject* dict, const std::uint8_t* dat
     }
 }
 
+// The dictionary as a stream, a weather record and a navigation record; each value as a tag,
+// a text, a name list and a sound list. A closed stream must reach no stream entry.
+void callRecordMethods(PyObject* zylsdk, PyObject* dict) {
+    callMethod(zylsdk, "OpenStream", "(O)", dict);
+    PyObject* values = PyDict_Values(dict);
+    if (values == nullptr) std::abort();
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(values); ++i) {
+        PyObject* value = PyList_GET_ITEM(values, i);
+        callMethod(zylsdk, "AdvanceToTag", "(OO)", dict, value);
+        callMethod(zylsdk, "WriteTag", "(OOO)", dict, value, value);
+        callMethod(zylsdk, "WriteString", "(OO)", dict, value);
+        callMethod(zylsdk, "ReadString", "(O)", dict);
+        callMethod(zylsdk, "SetRainTextures", "([OOOO])", value, value, value, value);
+        callMethod(zylsdk, "SetOvercastCloudTextures", "([OO])", value, value);
+        callMethod(zylsdk, "SetSnowTextures", "(O)", value);
+        callMethod(zylsdk, "PlaySounds", "([OO]i)", value, value, 1);
+        callMethod(zylsdk, "PlaySounds", "(O)", value);
+        callMethod(zylsdk, "CreateAirportWindow", "(Oii)", value, 1, 2);
+        callMethod(zylsdk, "CloseNavaidWindow", "(O)", value);
+    }
+    Py_DECREF(values);
+    callMethod(zylsdk, "WriteTime", "(OO)", dict, dict);
+    callMethod(zylsdk, "ReadTime", "(O)", dict);
+    callMethod(zylsdk, "WriteMessage", "(OO)", dict, dict);
+    callMethod(zylsdk, "SetWeather", "(O)", dict);
+    callMethod(zylsdk, "CreateAirportWindow", "(Oii)", dict, 1, 2);
+    callMethod(zylsdk, "CloseAirportWindow", "(O)", dict);
+    callMethod(zylsdk, "CreateNavaidWindow", "(Oii)", dict, 1, 2);
+    callMethod(zylsdk, "CloseStream", "(O)", dict);
+    callMethod(zylsdk, "ReadInt", "(O)", dict);
+    callMethod(zylsdk, "ReadMessage", "(O)", dict);
+    callMethod(zylsdk, "WriteString", "(Os)", dict, "after");
+    callMethod(zylsdk, "CloseStream", "(O)", dict);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -191,7 +314,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                    fuzzHostFake(kHostAddUIMenuItem, fuzzAddMenuItem),
                    fuzzHostFake(kHostOpenWindow, fuzzOpenWindow),
                    fuzzHostFake(kHostGetUILabelText, fuzzControlText),
-                   fuzzHostFake(kHostGetUIPopupItemSelection, fuzzPopupSelection)});
+                   fuzzHostFake(kHostGetUIPopupItemSelection, fuzzPopupSelection),
+                   fuzzHostFake(kHostOpenStream, fuzzOpenStream),
+                   fuzzHostFake(kHostCloseStream, fuzzCloseStream),
+                   fuzzHostFake(kHostAdvanceToTag, fuzzAdvanceToTag),
+                   fuzzHostFake(kHostReadString, fuzzReadString),
+                   fuzzHostFake(kHostWriteLine, fuzzWriteLine),
+                   fuzzHostFake(kHostReadInt, fuzzReadInt),
+                   fuzzHostFake(kHostReadTime, fuzzStreamRecord),
+                   fuzzHostFake(kHostReadMessage, fuzzReadMessage),
+                   fuzzHostFake(kHostWriteTime, fuzzWriteRecord),
+                   fuzzHostFake(kHostWriteMessage, fuzzWriteMessage),
+                   fuzzHostFake(kHostSkipObject, fuzzStreamAction),
+                   fuzzHostFake(kHostSetRainTextures, fuzzTextures<3, 64>),
+                   fuzzHostFake(kHostSetSnowTextures, fuzzTextures<1, 64>),
+                   fuzzHostFake(kHostSetOvercastCloudTextures, fuzzTextures<1, 256>),
+                   fuzzHostFake(kHostLoadSoundFile, fuzzLoadSound),
+                   fuzzHostFake(kHostSetWeather, fuzzSetWeather),
+                   fuzzHostFake(kHostCreateAirportWindow, fuzzAirportWindow),
+                   fuzzHostFake(kHostCloseAirportWindow, fuzzCloseAirportWindow),
+                   fuzzHostFake(kHostCreateNavaidWindow, fuzzNavaidWindow),
+                   fuzzHostFake(kHostCloseNavaidWindow, fuzzCloseNavaidWindow)});
     return 0;
 }
 
@@ -205,7 +348,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SStream stream = readStreamDict(dict);
     clearPending();
     if (stream.filename[sizeof(stream.filename) - 1] != '\0' || stream.mode[2] != '\0') std::abort();
-    if (stream.stream != nullptr && stream.stream != &fuzzHostWord) std::abort();
+    if (stream.stream != nullptr && !fuzzIsOpen(stream.stream)) std::abort();
     const bool foreign = message.sender != nullptr && message.sender != &fuzzHostWord;
     if (foreign || (message.receiver != nullptr && message.receiver != &fuzzHostWord)) std::abort();
     readPositionDict(dict);
@@ -239,6 +382,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Py_XDECREF(result);
     clearPending();
     callWindowMethods(zylsdk, dict, data, size);
+    callRecordMethods(zylsdk, dict);
     Py_DECREF(zylsdk);
 
     PyObject* rebuilt = buildMessageDict(readMessageDict(dict));

@@ -112,9 +112,9 @@ TEST_F(ModuleTest, TableHoldsEveryMethodInOrderAndUnbuiltOnesRaise) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name twice";
 
-    EXPECT_FALSE(run("import zylsdk\nzylsdk.UserPosition()\n"));
+    EXPECT_FALSE(run("import zylsdk\nzylsdk.EpicAvailable()\n"));
     EXPECT_EQ(error_, "NotImplementedError");
-    EXPECT_FALSE(run("import zylsdk\nzylsdk.RandomlySwapSkies(1, 2)\n"));
+    EXPECT_FALSE(run("import zylsdk\nzylsdk.EpicSendPH(1, 2)\n"));
     EXPECT_EQ(error_, "NotImplementedError");
 }
 

@@ -593,6 +593,14 @@ ZYL_SDK_ASSERT(sizeof(SDLLCallbacks) == ZYL_CALLBACK_SLOTS * sizeof(void*) &&
                    offsetof(SDLLCallbacks, DLLBeginFrame) == 43 * sizeof(void*) &&
                    offsetof(SDLLCallbacks, DLLInitGlobalMenus) == 51 * sizeof(void*), "SDLLCallbacks slots");
 
+/* One item of a data block (entries 505-515): its tag (first character in the high byte) and
+   its value, an integer or the bits of a 32-bit float as the item's definition says. */
+typedef struct SDataItem {
+    int32_t tag;
+    int32_t value;
+} SDataItem;
+ZYL_SDK_ASSERT(sizeof(SDataItem) == 8 && offsetof(SDataItem, value) == 4, "SDataItem layout");
+
 #ifdef __cplusplus
 }
 #endif

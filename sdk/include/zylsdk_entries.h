@@ -829,6 +829,145 @@ typedef void (*ZylFileDialogFn)(int32_t windowId, const char* title, const char*
 typedef void (*ZylOKCancelBoxFn)(int32_t windowId, const char* message, const char* okLabel, const char* cancelLabel,
                                  SDLLObject* reference);
 
+/* Data blocks (505-515), on the current vehicle's set: blocks are named by exact text; tags are
+   big-endian (ZYL_TAG); values are 32-bit words (an integer or a float's bits). 505 answers
+   the block's own item array, valid until the block is closed, or null. */
+typedef SDataItem* (*ZylOpenDataBlockFn)(const char* blockName, const char* fileName); /* 505 */
+typedef int32_t (*ZylDataBlockNameFn)(const char* blockName);                           /* 506, 507 */
+typedef int32_t (*ZylDataBlockItemsFn)(const char* blockName, SDataItem* items);        /* 508, 509 */
+typedef int32_t (*ZylReadDataItemFn)(const char* blockName, int32_t tag, SDataItem* out);  /* 510 */
+typedef int32_t (*ZylReadDataItemIntFn)(const char* blockName, int32_t tag);               /* 511 */
+typedef float (*ZylReadDataItemFloatFn)(const char* blockName, int32_t tag);               /* 512 */
+typedef int32_t (*ZylWriteDataItemFn)(const char* blockName, const SDataItem* item);       /* 513 */
+typedef int32_t (*ZylWriteDataItemIntFn)(const char* blockName, int32_t tag, int32_t value); /* 514 */
+/* 515 sends the float's bits as 514 sends an integer (a float argument travels in its own
+   register on amd64, so 515 takes it as a float and hands its bits on). */
+typedef int32_t (*ZylWriteDataItemFloatFn)(const char* blockName, int32_t tag, float value); /* 515 */
+
+/* Streams and files (29-56), sound, cursors, gauge values, keys and joysticks (57-74), the
+   camera and panel of the viewed object (217-229) and plug-in subsystems (230-242). */
+
+/* A date and time as stream entries 44 and 54 pass it (month 1 to 12, day 1 to 31). */
+typedef struct STime {
+    int32_t month;
+    int32_t day;
+    int32_t year;
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+    int32_t msecs;
+} STime;
+
+/* A duration as stream entries 45 and 55 pass it. */
+typedef struct SDLLDuration {
+    int32_t dYears;
+    int32_t dMonths;
+    int32_t dDays;
+    int32_t dHours;
+    int32_t dMinutes;
+    int32_t dSeconds;
+    int32_t dMillisecs;
+} SDLLDuration;
+
+ZYL_SDK_ASSERT(sizeof(STime) == 28 && offsetof(STime, hour) == 12 && offsetof(STime, msecs) == 24,
+               "STime layout");
+ZYL_SDK_ASSERT(sizeof(SDLLDuration) == 28 && offsetof(SDLLDuration, dHours) == 12 &&
+                   offsetof(SDLLDuration, dMillisecs) == 24,
+               "SDLLDuration layout");
+
+/* Streams: the record's filename and mode fields need no end within them. Entries on a
+   record without a host stream read zeros and write nothing. */
+typedef int32_t (*ZylOpenStreamFn)(SStream* stream); /* 1 open, 0 not (stream null) */
+typedef void (*ZylCloseStreamFn)(SStream* stream);
+/* where 2: the disk alone; 3: the pod and disk lookup, then the disk; else the lookup. */
+typedef int32_t (*ZylDoesFileExistFn)(const char* name, int32_t where);
+typedef int32_t (*ZylDoesVolumeExistFn)(const char* volume);
+typedef void (*ZylStreamObjectFn)(SDLLObject* object, SStream* stream); /* 33, 34 */
+typedef void (*ZylSkipObjectFn)(SStream* stream);
+typedef void (*ZylAdvanceToTagFn)(int32_t tag, SStream* stream);
+typedef int32_t (*ZylReadIntFn)(int32_t* out, SStream* stream); /* 37, 38 */
+typedef void (*ZylReadFloatFn)(float* out, SStream* stream);
+typedef void (*ZylReadDoubleFn)(double* out, SStream* stream);
+/* At most length - 1 characters and an end; nothing for a length of 0 or less. */
+typedef void (*ZylReadStringFn)(char* buffer, int32_t length, SStream* stream);
+typedef SDLLVector* (*ZylReadVectorFn)(SDLLVector* out, SStream* stream);
+typedef SDLLPosition* (*ZylReadPositionFn)(SDLLPosition* out, SStream* stream);
+typedef void (*ZylReadTimeFn)(STime* out, SStream* stream);
+typedef void (*ZylReadTimeDeltaFn)(SDLLDuration* out, SStream* stream);
+/* A value is copied for 'char', 'int ' and 'real' only. */
+typedef void (*ZylReadMessageFn)(SMessage* out, SStream* stream);
+typedef void (*ZylWriteIntFn)(const int32_t* value, SStream* stream); /* 47, 48 */
+typedef void (*ZylWriteFloatFn)(const float* value, SStream* stream);
+typedef void (*ZylWriteDoubleFn)(const double* value, SStream* stream);
+typedef void (*ZylWriteLineFn)(const char* text, SStream* stream);
+typedef void (*ZylWriteVectorFn)(const SDLLVector* vector, SStream* stream);
+typedef void (*ZylWritePositionFn)(const SDLLPosition* position, SStream* stream);
+typedef void (*ZylWriteTimeFn)(const STime* time, SStream* stream);
+typedef void (*ZylWriteTimeDeltaFn)(const SDLLDuration* duration, SStream* stream);
+typedef void (*ZylWriteMessageFn)(const SMessage* message, SStream* stream); /* the value is not written */
+
+/* Sounds (handles of the flight sound engine), cursors, gauges, keys and joysticks. */
+typedef uint32_t (*ZylPlaySoundFileFn)(const char* fileName);
+typedef int32_t (*ZylSoundHandleFn)(uint32_t handle); /* 58, 59 */
+typedef int32_t (*ZylSetSoundVolumeFn)(uint32_t handle, float volume);
+typedef int32_t (*ZylSetSoundPositionFn)(uint32_t handle, const SDLLPosition* position);
+typedef int32_t (*ZylSetSoundVectorFn)(uint32_t handle, const SDLLVector* vector); /* 62, 63 */
+typedef int32_t (*ZylSetSoundFrequencyFn)(uint32_t handle, float frequency);
+typedef void (*ZylSetCursorFn)(int32_t number);
+typedef double (*ZylGetGaugeValueFn)(SDLLObject* gauge);
+typedef float (*ZylGetGaugeBrightnessFn)(SDLLObject* gauge);
+/* The key id is modifiers << 16 | the 16-bit code. */
+typedef int32_t (*ZylBindKeyFn)(int32_t code, int32_t modifiers, SDLLObject* object); /* 68, 69 */
+typedef int32_t (*ZylReleaseKeyFn)(int32_t code, int32_t modifiers);
+typedef int32_t (*ZylHasJoystickAxisFn)(int32_t axis);
+typedef float (*ZylGetJoystickAxisFn)(int32_t axis); /* 10000 when no control has the axis */
+typedef int32_t (*ZylGetJoystickButtonCountFn)(void);
+typedef int32_t (*ZylIsJoystickButtonPressedFn)(int32_t button);
+
+/* The viewed object's camera and panel; tags are big-endian. */
+typedef void (*ZylSelectTagFn)(int32_t tag); /* 217, 219 */
+typedef int32_t (*ZylCurrentCameraFn)(void);
+typedef void (*ZylPanelActionFn)(void); /* 220-226 */
+typedef void (*ZylPanCameraFn)(float pitchRate, float headingRate, int32_t decay);
+typedef void (*ZylZoomCameraFn)(float factor);
+typedef void (*ZylNoticeToUserFn)(const char* text, int32_t seconds);
+
+/* Plug-in subsystems: the handle is the 'dpnd' record; any other makes setters do nothing
+   and getters answer 0. */
+typedef void (*ZylSetDependentIntFn)(SDLLObject* handle, int32_t value);      /* 230, 236 */
+typedef int32_t (*ZylGetDependentIntFn)(SDLLObject* handle);                  /* 231, 234, 235, 237, 238 */
+typedef void (*ZylSetDependentDoubleFn)(SDLLObject* handle, double value);    /* 232, 239, 241 */
+typedef double (*ZylGetDependentDoubleFn)(SDLLObject* handle);                /* 233, 240, 242 */
+
+/* The script methods' further entries: sound owners and start delays, movies, cameras and
+   panels by tag, navigation windows, the vector map, radios, sky and light. */
+typedef int32_t (*ZylSetSoundOwnerFn)(int32_t handle, int32_t ownerA, int32_t ownerB);
+/* The sound starts `delay` seconds from now; its length in seconds goes to `length`. */
+typedef int32_t (*ZylLoadSoundFileFn)(const char* fileName, float delay, float* length);
+typedef void (*ZylPlayMovieFn)(const char* fileName, int32_t x, int32_t y, int32_t closeWhenDone);
+typedef int32_t (*ZylObjectHasCameraFn)(const SDLLObjectRef* ref, int32_t cameraTag);
+typedef void (*ZylCreateAirportWindowFn)(const char* airportKey, int32_t x, int32_t y);
+typedef void (*ZylCloseAirportWindowFn)(const char* airportKey);
+typedef void (*ZylCreateNavaidWindowFn)(const SNavaid* navaid, int32_t x, int32_t y);
+typedef void (*ZylCloseNavaidWindowFn)(const SNavaid* navaid);
+typedef void (*ZylVectorMapSwitchFn)(int32_t on); /* 342-354 */
+typedef void (*ZylVectorMapZoomFn)(float zoom);
+typedef double (*ZylGetRadioFrequencyFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, int32_t which);
+typedef int32_t (*ZylTuneVehicleRadioFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, float mhz,
+                                         int32_t which);
+typedef void (*ZylSetSkyBackdropFn)(const char* fileName);
+typedef void (*ZylShowSkyBackdropFn)(int32_t on);
+typedef void (*ZylSetDomeRGBSaturationFn)(float red, float green, float blue);
+typedef void (*ZylGetDomeRGBSaturationFn)(float* red, float* green, float* blue);
+typedef float (*ZylGetAmbientLightLevelFn)(void);
+typedef void (*ZylSetAmbientLightMultiplierFn)(float multiplier);
+typedef float (*ZylGetAmbientLightMultiplierFn)(void);
+typedef int32_t (*ZylVisibleMoistureFn)(int32_t* out);
+typedef void (*ZylGetLightScalarsFn)(float* dawn, float* day, float* dusk, float* night);
+typedef void (*ZylSetLightScalarsFn)(float dawn, float day, float dusk, float night);
+typedef void (*ZylLoadSkyModelsFn)(const char* fileName);
+typedef int32_t (*ZylSelectSkyModelFn)(const char* modelName);
+typedef int32_t (*ZylRandomlySwapSkiesFn)(void);
 /* Movies, sky textures and light (254-274), light scalars (532, 533) and sky models (540-542).
    A movie player is the host's; a name array is three 64-byte fields, one name in each, in
    table order; a name is cut to 15 characters. Entries 268-271 and 294 do nothing (271 answers 0). */
@@ -836,15 +975,7 @@ typedef void* (*ZylOpenMovieFn)(const char* fileName);
 typedef void (*ZylUpdateMovieFrameFn)(void* player, int32_t x, int32_t y);
 typedef void (*ZylMovieActionFn)(void* player); /* 256, 257, 259, 260 */
 typedef int32_t (*ZylIsMoviePlayingFn)(void* player);
-typedef void (*ZylPlayMovieFn)(const char* fileName, int32_t x, int32_t y, int32_t closeWhenDone);
 typedef int32_t (*ZylReservedOperationFn)(void); /* 268-271, 294 */
-typedef float (*ZylGetLightFn)(void);            /* 272, 274 */
-typedef void (*ZylSetLightMultiplierFn)(float multiplier);
-typedef void (*ZylGetLightScalarsFn)(float* dawn, float* day, float* dusk, float* night);
-typedef void (*ZylSetLightScalarsFn)(float dawn, float day, float dusk, float night);
-typedef void (*ZylLoadSkyModelsFn)(const char* fileName);
-typedef int32_t (*ZylSelectSkyModelFn)(const char* name); /* 0 found, else the number of models */
-typedef int32_t (*ZylRandomlySwapSkiesFn)(void);          /* the switch before; it toggles */
 
 /* Overlays, the frame time, panel sets, the camera and the settings file (275-309). The setting
    entries take a switch's low byte: byte entries store it signed, the "no..." ones store 1 when
@@ -864,7 +995,6 @@ typedef int32_t (*ZylWriteSettingTextFn)(const char* section, const char* key, c
    0 without a vehicle, speech or card library. */
 typedef int32_t (*ZylUserQueryFn)(void);   /* 483, 484, 498, 499 */
 typedef float (*ZylReportDamageFn)(void);  /* 485-490 */
-typedef int32_t (*ZylVisibleMoistureFn)(int32_t* out);
 typedef int32_t (*ZylNamedObjectDistanceFn)(const char* name, const SDLLPosition* position, float* feet);
 typedef int32_t (*ZylTextToSpeechFn)(const char* text);
 typedef int32_t (*ZylEpicThreeFn)(int32_t a, int32_t b, int32_t c); /* 500, 501 */
@@ -872,30 +1002,18 @@ typedef int32_t (*ZylEpicSendEventFn)(const uint8_t* record);       /* 8 bytes, 
 typedef int32_t (*ZylEpicSendPHFn)(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
 typedef int32_t (*ZylEpicSendQPFn)(int32_t a);
 
-/* Detail windows, radios and the vector map's layers (334-339, 342-354). A radio is chosen by
-   kind mask (1 COM, 2 NAV, 4 area nav, 256 HF, ...) and unit (0 is unit 1); which is 0 for the
-   active frequency, 1 the standby one. The map entries do nothing while no map is open. */
-typedef void (*ZylCreateAirportWindowFn)(const char* key, int32_t x, int32_t y);
-typedef void (*ZylCloseAirportWindowFn)(const char* key);
-typedef void (*ZylCreateNavaidWindowFn)(const SNavaid* navaid, int32_t x, int32_t y);
-typedef void (*ZylCloseNavaidWindowFn)(const SNavaid* navaid);
-typedef double (*ZylGetRadioFrequencyFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, int32_t which);
-/* 1 handed to the radio, -1 no working radio of the kind, 0 no vehicle. */
-typedef int32_t (*ZylTuneVehicleRadioFn)(const SDLLObjectRef* ref, int32_t kindMask, int32_t unit, float mhz,
-                                         int32_t which);
-typedef void (*ZylVectorMapLayerFn)(int32_t on);
-/* Sounds by their two owner words (340, 341: 0 for a stale handle) and from files (356: the
-   float is the start delay in seconds, below 0 none; the duration in seconds is written). */
+/* Radios (338, 339) by kind mask (1 COM, 2 NAV, 4 area nav, 256 HF, ...) and unit (0 is unit
+   1), which 0 the active frequency and 1 the standby one; tuning answers 1 handed to the radio,
+   -1 no working radio of the kind, 0 no vehicle. The map entries (342-354) do nothing while no
+   map is open. Sounds stop by their two owner words (340, 341: 0 for a stale handle); a loaded
+   sound (356) starts after its delay (below 0 none) and its duration in seconds is written. */
 typedef int32_t (*ZylStopOwnedSoundsFn)(int32_t ownerA, int32_t ownerB);
-typedef int32_t (*ZylSetSoundOwnerFn)(int32_t handle, int32_t ownerA, int32_t ownerB);
-typedef int32_t (*ZylLoadSoundFileFn)(const char* fileName, float delay, float* duration);
 
 /* Cameras of world objects (278, 279: an unknown camera tag adds nothing), keyframed parts
    (525, 526: 0 unless the object's active model manager is a keyframe one; the key is held
    to 0..1), fonts (527: the record lets go of a loaded font, a built-in one stays), the frame
    buffer (529: the row table's address is pointer-sized, then ten ints) and the focus in
    plug-in windows (530, 531: component 0 is the window). */
-typedef int32_t (*ZylObjectHasCameraFn)(const SDLLObjectRef* ref, int32_t tag);
 typedef int32_t (*ZylAddObjectCameraFn)(const SDLLObjectRef* ref, int32_t tag, SStream* stream);
 typedef int32_t (*ZylSetObjectPartFn)(const SDLLObjectRef* ref, const char* part, float value, float key);
 typedef int32_t (*ZylSetObjectPartFrameFn)(const SDLLObjectRef* ref, const char* part, int32_t frame);

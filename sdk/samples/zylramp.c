@@ -1,9 +1,16 @@
 /* A sample plug-in: once the user has an aircraft, a second trainer is parked on the ramp
-   250 ft to its left, facing the same way, with the tail number N462ZH.
+   250 ft to its left, facing the same way, with the tail number N462ZH. The user is told so
+   for five seconds (with the time it was parked before, from the previous ramp log), and the
+   ramp log "modules\pc\zylramp.txt" records the tail, the trainer's place, the simulation's
+   date and time, the altimeter reading and the user's camera. Ctrl+Shift+K opens and closes
+   the ramp card "UI\Templates\zylramp.win", whose view 'zrmp' shows the trainer's tail, its
+   distance and the user's altitude and airspeed, read once a second through the data block
+   "modules\pc\zylramp.blk"; a click on the card pings.
 
    Built against sdk/include alone, as any plug-in is; the host finds it as
    "modules\pc\zylramp.so". */
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "zylsdk.h"
@@ -19,9 +26,39 @@
 #define ZYLRAMP_FEET_PER_ARCSEC (6076.1 / 60.0)
 #define ZYLRAMP_OFFSET_FEET 250.0
 
+#define ZYLRAMP_TAIL "N462ZH"
+#define ZYLRAMP_LOG "modules\\pc\\zylramp.txt"
+#define ZYLRAMP_BLOCK "zylramp"
+#define ZYLRAMP_BLOCK_FILE "modules\\pc\\zylramp.blk"
+#define ZYLRAMP_CARD ZYL_TAG('z', 'r', 'm', 'c')
+#define ZYLRAMP_VIEW ZYL_TAG('z', 'r', 'm', 'p')
+#define ZYLRAMP_KEY ZYL_TAG('z', 'r', 'm', 'k')
+/* The card's ground, 0xRRGGBB. */
+#define ZYLRAMP_GROUND 0x183868u
+#define ZYLRAMP_TEXT 0xFFFFFF
+/* K's scan code with Ctrl and Shift. */
+#define ZYLRAMP_KEY_CODE 0x25
+#define ZYLRAMP_KEY_MODIFIERS 5
+#define ZYLRAMP_HAND_CURSOR 3
+
+/* The surface and font entries, typed here: the interface names no types for them. */
+typedef void (*ZylrampBlitFn)(SSurface* surface);
+typedef int32_t (*ZylrampLoadFontFn)(SFont* font);
+typedef void (*ZylrampDrawTextFn)(SSurface* surface, SFont* font, int32_t x, int32_t y, int32_t colour,
+                                  const char* text);
+
 static ZylHostEntry* zylrampHost;
 static void* zylrampLibrary;
 static int zylrampParked;
+static SDLLObjectRef zylrampTrainer;
+static SDLLObject* zylrampKeyOwner;
+static SFont zylrampFont;
+static int zylrampFontLoaded;
+/* What the card shows, read once a second. */
+static float zylrampAltitude;
+static float zylrampAirspeed;
+static double zylrampDistanceFeet;
+static float zylrampSinceRead;
 
 /* Every entry this plug-in calls; a host that offers one of them as null is not used. */
 static int zylrampHostReady(void) {
@@ -34,7 +71,130 @@ static int zylrampHostReady(void) {
     return 1;
 }
 
+/* The entry at an index, null when the host offers none. */
+static ZylHostEntry zylrampEntry(int index) { return zylrampHost ? zylrampHost[index] : NULL; }
+
+/* Whether the host offers every entry of the list, which ends with -1. */
+static int zylrampHasEntries(const int* indexes) {
+    for (; *indexes >= 0; ++indexes)
+        if (!zylrampEntry(*indexes)) return 0;
+    return 1;
+}
+
+static double zylrampFeetBetween(const SDLLPosition* a, const SDLLPosition* b) {
+    const double north = (b->latitude - a->latitude) * ZYLRAMP_FEET_PER_ARCSEC;
+    const double east =
+        (b->longitude - a->longitude) * ZYLRAMP_FEET_PER_ARCSEC * cos(a->latitude / 3600.0 * (M_PI / 180.0));
+    return sqrt(north * north + east * east);
+}
+
+/* The card's numbers: the block's items and the trainer's distance. */
+static void zylrampReadValues(void) {
+    SDLLObjectRef user;
+    ZylHostEntry readItems = zylrampEntry(kHostReadDataBlockItems);
+    ZylHostEntry readFloat = zylrampEntry(kHostReadDataItemFloat);
+    if (readItems) ((ZylDataBlockItemsFn)readItems)(ZYLRAMP_BLOCK, NULL);
+    if (readFloat) {
+        zylrampAltitude = ((ZylReadDataItemFloatFn)readFloat)(ZYLRAMP_BLOCK, ZYL_TAG('a', 'l', 't', 'i'));
+        zylrampAirspeed = ((ZylReadDataItemFloatFn)readFloat)(ZYLRAMP_BLOCK, ZYL_TAG('k', 'i', 'a', 's'));
+    }
+    memset(&user, 0, sizeof user);
+    if (zylrampTrainer.objectPtr && zylrampEntry(kHostGetUserObject) && zylrampEntry(kHostGetObjectPosition) &&
+        ((ZylGetUserObjectFn)zylrampHost[kHostGetUserObject])(&user)) {
+        SDLLPosition from = ((ZylGetObjectPositionFn)zylrampHost[kHostGetObjectPosition])(&user);
+        SDLLPosition to = ((ZylGetObjectPositionFn)zylrampHost[kHostGetObjectPosition])(&zylrampTrainer);
+        zylrampDistanceFeet = zylrampFeetBetween(&from, &to);
+    }
+}
+
+/* "(last parked <date> <time>)" from the previous log's <time>, or nothing without one. */
+static void zylrampLastParked(char* out, size_t size) {
+    SStream stream;
+    STime last;
+    static const int needed[] = {kHostDoesFileExist, kHostOpenStream,  kHostAdvanceToTag,
+                                 kHostReadTime,      kHostCloseStream, -1};
+    out[0] = 0;
+    if (!zylrampHasEntries(needed) || !((ZylDoesFileExistFn)zylrampHost[kHostDoesFileExist])(ZYLRAMP_LOG, 2)) return;
+    memset(&stream, 0, sizeof stream);
+    strncpy(stream.filename, ZYLRAMP_LOG, sizeof stream.filename);
+    memcpy(stream.mode, "r", 2);
+    if (!((ZylOpenStreamFn)zylrampHost[kHostOpenStream])(&stream)) return;
+    memset(&last, 0, sizeof last);
+    ((ZylAdvanceToTagFn)zylrampHost[kHostAdvanceToTag])(ZYL_TAG('t', 'i', 'm', 'e'), &stream);
+    ((ZylReadTimeFn)zylrampHost[kHostReadTime])(&last, &stream);
+    ((ZylCloseStreamFn)zylrampHost[kHostCloseStream])(&stream);
+    snprintf(out, size, " (last parked %d/%d/%d %02d:%02d)", last.month, last.day, last.year, last.hour, last.minute);
+}
+
+static void zylrampWriteTag(const char* tag, SStream* stream) {
+    ((ZylWriteLineFn)zylrampHost[kHostWriteLine])(tag, stream);
+}
+
+/* The ramp log, a tagged stream of its own. */
+static void zylrampWriteLog(const SDLLPosition* parkedAt) {
+    SStream stream;
+    STime now;
+    SDLLDate date;
+    SDLLTime time;
+    int32_t camera;
+    static const int needed[] = {kHostOpenStream, kHostWriteLine, kHostWritePosition, kHostWriteTime,
+                                 kHostWriteFloat, kHostWriteInt,  kHostCloseStream,   -1};
+    memset(&stream, 0, sizeof stream);
+    strncpy(stream.filename, ZYLRAMP_LOG, sizeof stream.filename);
+    memcpy(stream.mode, "w", 2);
+    if (!zylrampHasEntries(needed) || !((ZylOpenStreamFn)zylrampHost[kHostOpenStream])(&stream)) return;
+    memset(&date, 0, sizeof date);
+    memset(&time, 0, sizeof time);
+    if (zylrampEntry(kHostGetDate)) ((ZylGetDateFn)zylrampHost[kHostGetDate])(&date);
+    if (zylrampEntry(kHostGetTime)) ((ZylGetTimeFn)zylrampHost[kHostGetTime])(&time);
+    now.month = date.month;
+    now.day = date.day;
+    now.year = date.year;
+    now.hour = time.hour;
+    now.minute = time.minute;
+    now.second = time.second;
+    now.msecs = time.millisecond;
+    camera = zylrampEntry(kHostCurrentCamera) ? ((ZylCurrentCameraFn)zylrampHost[kHostCurrentCamera])() : 0;
+    zylrampWriteTag("<bgno>", &stream);
+    zylrampWriteTag("<tail>", &stream);
+    zylrampWriteTag(ZYLRAMP_TAIL, &stream);
+    zylrampWriteTag("<posn>", &stream);
+    ((ZylWritePositionFn)zylrampHost[kHostWritePosition])(parkedAt, &stream);
+    zylrampWriteTag("<time>", &stream);
+    ((ZylWriteTimeFn)zylrampHost[kHostWriteTime])(&now, &stream);
+    zylrampWriteTag("<alti>", &stream);
+    ((ZylWriteFloatFn)zylrampHost[kHostWriteFloat])(&zylrampAltitude, &stream);
+    zylrampWriteTag("<cmra>", &stream);
+    ((ZylWriteIntFn)zylrampHost[kHostWriteInt])(&camera, &stream);
+    zylrampWriteTag("<endo>", &stream);
+    ((ZylCloseStreamFn)zylrampHost[kHostCloseStream])(&stream);
+}
+
+/* Ctrl+Shift+K reaches this plug-in through a key of its own, bound to a record of its own. */
+static void zylrampBindCardKey(void) {
+    if (!zylrampEntry(kHostCreateScriptObject) || !zylrampEntry(kHostDefineKey) || !zylrampEntry(kHostBindObjectKey))
+        return;
+    zylrampKeyOwner = ((ZylCreateScriptObjectFn)zylrampHost[kHostCreateScriptObject])(zylrampLibrary, NULL);
+    if (!zylrampKeyOwner) return;
+    ((ZylDefineKeyFn)zylrampHost[kHostDefineKey])(ZYLRAMP_KEY, "Ramp card", ZYLRAMP_KEY_CODE, ZYLRAMP_KEY_MODIFIERS);
+    ((ZylObjectKeyFn)zylrampHost[kHostBindObjectKey])(ZYLRAMP_KEY, zylrampKeyOwner);
+}
+
+static void zylrampAnnounce(const SDLLPosition* parkedAt) {
+    char last[96];
+    char notice[160];
+    zylrampLastParked(last, sizeof last);
+    snprintf(notice, sizeof notice, "%s is parked on your left%s", ZYLRAMP_TAIL, last);
+    if (zylrampEntry(kHostNoticeToUser)) ((ZylNoticeToUserFn)zylrampHost[kHostNoticeToUser])(notice, 5);
+    zylrampWriteLog(parkedAt);
+}
+
 static void zylrampIdle(float frameSeconds) {
+    zylrampSinceRead += frameSeconds;
+    if (zylrampParked && zylrampSinceRead >= 1.0f) {
+        zylrampSinceRead = 0.0f;
+        zylrampReadValues();
+    }
     SDLLObjectRef user;
     SDLLObjectRef trainer;
     SDLLObject* record;
@@ -43,7 +203,6 @@ static void zylrampIdle(float frameSeconds) {
     double heading;
     double north;
     double east;
-    (void)frameSeconds;
     if (zylrampParked || !zylrampHost || !zylrampHostReady()) return;
     memset(&user, 0, sizeof user);
     if (!((ZylGetUserObjectFn)zylrampHost[kHostGetUserObject])(&user)) return;
@@ -65,7 +224,79 @@ static void zylrampIdle(float frameSeconds) {
     position.longitude += east / (ZYLRAMP_FEET_PER_ARCSEC * cos(position.latitude / 3600.0 * (M_PI / 180.0)));
     ((ZylSetObjectPositionFn)zylrampHost[kHostSetObjectPosition])(&trainer, &position);
     ((ZylSetObjectVectorFn)zylrampHost[kHostSetObjectOrientation])(&trainer, &orientation);
-    ((ZylSetObjectTailNumberFn)zylrampHost[kHostSetObjectTailNumber])(&trainer, "N462ZH", NULL);
+    ((ZylSetObjectTailNumberFn)zylrampHost[kHostSetObjectTailNumber])(&trainer, ZYLRAMP_TAIL, NULL);
+    zylrampTrainer = trainer;
+    if (zylrampEntry(kHostOpenDataBlock))
+        ((ZylOpenDataBlockFn)zylrampHost[kHostOpenDataBlock])(ZYLRAMP_BLOCK, ZYLRAMP_BLOCK_FILE);
+    zylrampReadValues();
+    zylrampBindCardKey();
+    zylrampAnnounce(&position);
+}
+
+static void zylrampKeyCallback(int32_t key, int32_t modifiers, SDLLObject* object) {
+    (void)key;
+    (void)modifiers;
+    if (!object || object != zylrampKeyOwner || !zylrampEntry(kHostIsWindowOpen)) return;
+    if (((ZylIsWindowOpenFn)zylrampHost[kHostIsWindowOpen])(ZYLRAMP_CARD))
+        ((ZylWindowActionFn)zylrampHost[kHostCloseWindow])(ZYLRAMP_CARD);
+    else
+        ((ZylOpenWindowFn)zylrampHost[kHostOpenWindow])(ZYLRAMP_CARD, "zylramp.win", NULL);
+}
+
+static void zylrampInstantiate(int32_t classTag, int32_t objectTag, SDLLObject** out) {
+    if (classTag != ZYL_TAG('v', 'i', 'e', 'w') || objectTag != ZYLRAMP_VIEW || !zylrampEntry(kHostNewDLLObject))
+        return;
+    *out = ((ZylNewDLLObjectFn)zylrampHost[kHostNewDLLObject])(zylrampLibrary);
+}
+
+static void zylrampDrawText(SSurface* surface, int32_t y, const char* text) {
+    if (zylrampFontLoaded)
+        ((ZylrampDrawTextFn)zylrampHost[kHostDrawText])(surface, &zylrampFont, 6, y, ZYLRAMP_TEXT, text);
+}
+
+static void zylrampDraw(SDLLObject* object, SSurface* surface) {
+    char line[64];
+    int32_t row;
+    int32_t column;
+    if (!object || object->classTag != ZYLRAMP_VIEW || !surface || !surface->buffer) return;
+    for (row = 0; row < surface->height; ++row)
+        for (column = 0; column < surface->width; ++column)
+            surface->buffer[row * surface->pitch + column] = ZYLRAMP_GROUND;
+    if (!zylrampFontLoaded && zylrampEntry(kHostLoadFont)) {
+        memset(&zylrampFont, 0, sizeof zylrampFont);
+        strncpy(zylrampFont.fontName, "FTASCI10.RAW", sizeof zylrampFont.fontName - 1);
+        ((ZylrampLoadFontFn)zylrampHost[kHostLoadFont])(&zylrampFont);
+        zylrampFontLoaded = zylrampFont.font != NULL;
+    }
+    zylrampDrawText(surface, 6, ZYLRAMP_TAIL);
+    snprintf(line, sizeof line, "%.0f ft away", zylrampDistanceFeet);
+    zylrampDrawText(surface, 24, line);
+    snprintf(line, sizeof line, "ALT %.0f ft", zylrampAltitude);
+    zylrampDrawText(surface, 42, line);
+    snprintf(line, sizeof line, "IAS %.0f kt", zylrampAirspeed);
+    zylrampDrawText(surface, 60, line);
+    if (zylrampEntry(kHostBlitSurface)) ((ZylrampBlitFn)zylrampHost[kHostBlitSurface])(surface);
+}
+
+/* A press on the card pings. */
+static int32_t zylrampMouseDown(SDLLObject* object, SSurface* surface, int32_t x, int32_t y, int32_t buttons) {
+    (void)surface;
+    (void)x;
+    (void)y;
+    (void)buttons;
+    if (!object || object->classTag != ZYLRAMP_VIEW || !zylrampEntry(kHostPlaySoundFile)) return 0;
+    ((ZylPlaySoundFileFn)zylrampHost[kHostPlaySoundFile])("sound\\gpsping.wav");
+    return 1;
+}
+
+/* The hand over the card. */
+static int32_t zylrampMouseMove(SDLLObject* object, SSurface* surface, int32_t x, int32_t y) {
+    (void)surface;
+    (void)x;
+    (void)y;
+    if (!object || object->classTag != ZYLRAMP_VIEW || !zylrampEntry(kHostSetCursor)) return 0;
+    ((ZylSetCursorFn)zylrampHost[kHostSetCursor])(ZYLRAMP_HAND_CURSOR);
+    return 1;
 }
 
 ZYLRAMP_EXPORT void DLLInitPrivate(ZylHostEntry* hostApi, void* library) {
@@ -74,8 +305,15 @@ ZYLRAMP_EXPORT void DLLInitPrivate(ZylHostEntry* hostApi, void* library) {
 }
 
 ZYLRAMP_EXPORT void DLLInit(SDLLCallbacks* callbacks, SDLLInfo* info, SDLLRegistration** registrations) {
-    (void)registrations;
     callbacks->DLLIdle = zylrampIdle;
+    callbacks->DLLKeyCallback = zylrampKeyCallback;
+    callbacks->DLLInstantiate = zylrampInstantiate;
+    callbacks->DLLDrawObject = zylrampDraw;
+    callbacks->DLLMouseHandler1 = zylrampMouseDown;
+    callbacks->DLLMouseHandler4 = zylrampMouseMove;
+    if (zylrampEntry(kHostAddRegistration))
+        ((ZylAddRegistrationFn)zylrampHost[kHostAddRegistration])(registrations, ZYL_TAG('v', 'i', 'e', 'w'),
+                                                                  ZYLRAMP_VIEW);
     strncpy(info->name, "Zylvane ramp sample", sizeof info->name - 1);
     strncpy(info->versionText, "1.0", sizeof info->versionText - 1);
     info->versionNumber = 100;
@@ -86,4 +324,7 @@ ZYLRAMP_EXPORT int32_t DLLGetSDKVersion(void) { return 200; }
 ZYLRAMP_EXPORT void DLLKill(void) {
     zylrampHost = NULL;
     zylrampParked = 0;
+    zylrampKeyOwner = NULL;
+    zylrampFontLoaded = 0;
+    memset(&zylrampTrainer, 0, sizeof zylrampTrainer);
 }

@@ -19,10 +19,10 @@ static void callEntries(void) {
     out = fopen("lastentries.log", "w");
     if (!out) return;
 
-    fprintf(out, "GetAmbientLightMultiplier %.3f\n", ENTRY(ZylGetLightFn, kHostGetAmbientLightMultiplier)());
-    ENTRY(ZylSetLightMultiplierFn, kHostSetAmbientLightMultiplier)(0.5f);
-    fprintf(out, "SetAmbientLightMultiplier %.3f\n", ENTRY(ZylGetLightFn, kHostGetAmbientLightMultiplier)());
-    ENTRY(ZylSetLightMultiplierFn, kHostSetAmbientLightMultiplier)(1.0f);
+    fprintf(out, "GetAmbientLightMultiplier %.3f\n", ENTRY(ZylGetAmbientLightMultiplierFn, kHostGetAmbientLightMultiplier)());
+    ENTRY(ZylSetAmbientLightMultiplierFn, kHostSetAmbientLightMultiplier)(0.5f);
+    fprintf(out, "SetAmbientLightMultiplier %.3f\n", ENTRY(ZylGetAmbientLightMultiplierFn, kHostGetAmbientLightMultiplier)());
+    ENTRY(ZylSetAmbientLightMultiplierFn, kHostSetAmbientLightMultiplier)(1.0f);
     fprintf(out, "GetDomeRGBSaturation %d\n", ENTRY(ZylReservedOperationFn, kHostGetDomeRGBSaturation)());
 
     float scalars[4] = {0, 0, 0, 0};
@@ -65,7 +65,7 @@ static void callEntries(void) {
     fprintf(out, "CountObjectsInBox %d\n", ENTRY(ZylCountObjectsInBoxFn, kHostCountObjectsInBox)(&southWest, &northEast) >= 1);
     fprintf(out, "CountObjectsInBoxSwapped %d\n", ENTRY(ZylCountObjectsInBoxFn, kHostCountObjectsInBox)(&northEast, &southWest));
     fprintf(out, "GetRadioFrequency %d\n", ENTRY(ZylGetRadioFrequencyFn, kHostGetRadioFrequency)(&user, 64, 1, 0) == 0.0);
-    ENTRY(ZylVectorMapLayerFn, kHostVectorMapDrawVOR)(0);
+    ENTRY(ZylVectorMapSwitchFn, kHostVectorMapDrawVOR)(0);
 
     SWindAloftLayer layers[15];
     memset(layers, 0x5A, sizeof layers);

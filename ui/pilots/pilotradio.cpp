@@ -45,6 +45,14 @@ bool acknowledgeTransmission(CATCSubscription& subscription, CRadio& radio, CRad
     return true;
 }
 
+void acknowledgeTransmissions(CATCSubscription& subscription, CRadio& radio) {
+    CRadioTransmission readback;
+    while (acknowledgeTransmission(subscription, radio, readback)) {
+        radio.outgoingQueue().push(readback);
+        readback = CRadioTransmission();
+    }
+}
+
 // ---- the goal's radio work ----
 
 bool CPilotGoal::tuneToFacility(const CComm& comm, CATCSite* site) {

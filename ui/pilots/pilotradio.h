@@ -34,3 +34,6 @@ const char* facilityWord(std::uint32_t type);
 // for it; the transmission taken, and the 'cpy?' ones after it, leave the queue. Nothing is
 // made (`out` untouched, false) with nothing received or no room to send.
 bool acknowledgeTransmission(CATCSubscription& subscription, CRadio& radio, CRadioTransmission& out);
+// Every transmission waiting on the radio's inbound queue answered in turn, each readback
+// pushed onto the outbound queue, until nothing is left to answer or no room to send.
+void acknowledgeTransmissions(CATCSubscription& subscription, CRadio& radio);

@@ -146,6 +146,41 @@ TEST_F(PilotRadioTest, NoRoomToSendLeavesTheInstructionWaiting) {
     EXPECT_EQ(world.com1->incomingQueue().count(), 1);
 }
 
+// Each waiting instruction gets its readback on the outbound queue, its copies taken with it,
+// until the outbound queue is full; what is left waits.
+TEST_F(PilotRadioTest, EveryWaitingInstructionIsAnsweredWhileThereIsRoom) {
+    ASSERT_TRUE(goal.tuneToFacility(world.addComm(CComm::kGround, 121.85), world.departureSite));
+    CATCSubscription* subscription = pilot->flightInfo->subscription;
+    CRadioTransmissionQueue& inbound = world.com1->incomingQueue();
+    CRadioTransmissionQueue& outbound = world.com1->outgoingQueue();
+    acknowledgeTransmissions(*subscription, *world.com1);  // nothing received: nothing sent
+    EXPECT_TRUE(outbound.isEmpty());
+
+    inbound.push(messageTagged("taxi", "TAXI RUNWAY 09"));
+    inbound.push(messageTagged("cpy?"));
+    inbound.push(messageTagged("hold", "HOLD SHORT"));
+    acknowledgeTransmissions(*subscription, *world.com1);
+    EXPECT_TRUE(inbound.isEmpty());
+    ASSERT_EQ(outbound.count(), 2);
+    std::vector<std::string> said;
+    while (!outbound.isEmpty()) {
+        CRadioTransmission reply;
+        outbound.pop(reply);
+        EXPECT_STREQ(reply.phrases[0].tag, "rogr");
+        said.emplace_back(reply.text.text());
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"TAXI RUNWAY 09", "HOLD SHORT"}));
+
+    while (!outbound.isFull()) outbound.push(CRadioTransmission());
+    outbound.pop(*std::make_unique<CRadioTransmission>());  // room for one
+    inbound.push(messageTagged("taxi", "ONE"));
+    inbound.push(messageTagged("hold", "TWO"));
+    acknowledgeTransmissions(*subscription, *world.com1);
+    EXPECT_TRUE(outbound.isFull());
+    ASSERT_EQ(inbound.count(), 1);
+    EXPECT_STREQ(inbound.peekTag(), "hold");
+}
+
 // ---- the transmit goal ----
 
 TEST_F(PilotRadioTest, ABusyFrequencyHoldsTheGoalUntilItClearsThenItTransmits) {

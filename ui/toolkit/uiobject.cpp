@@ -19,6 +19,7 @@
 #include "support/filelookup.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
+#include "ui/toolkit/dllview.h"
 #include "ui/toolkit/fonttable.h"
 #include "ui/toolkit/imagecanvas.h"
 #include "ui/toolkit/latloncanvas.h"
@@ -265,6 +266,7 @@ std::vector<std::pair<std::uint32_t, UIObjectCreator>>& uiObjectClasses() {
         {makeTag("canv"), &makeUIObject<CUIImageCanvas>},
         {makeTag("llcv"), &makeUIObject<CUILatLonCanvas>},
         {makeTag("modl"), &makeUIObject<CZylModelPreview>},
+        {makeTag("dllv"), &makeUIObject<CZylDLLView>},
         {makeTag("fwin"), &makeTemplateWindow},
     };
     return classes;

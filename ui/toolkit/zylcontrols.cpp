@@ -1,12 +1,24 @@
 #include "ui/toolkit/zylcontrols.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "core/base/framestep.h"
 #include "core/base/stream.h"
+#include "core/math/angles.h"
+#include "core/models/model.h"
+#include "engine/fixmatrix.h"
+#include "engine/framebuffer.h"
+#include "engine/mini3d.h"
+#include "support/filelookup.h"
 #include "support/translate.h"
+#include "ui/toolkit/winder.h"
 
 namespace {
 
@@ -186,10 +198,96 @@ CZylBox::CZylBox(CStream& stream, CContainer* parent) : CBox("Box"), CZylUIObjec
     readFrom(stream, 1);
 }
 
+float CZylModelPreview::sharedAngle = 0.0f;
+
+namespace {
+
+// The eye distance at which a radius spans a viewport extent: the vertical projection scale
+// over the camera zoom, in the integers of the fixed-point layer.
+std::int32_t perspectiveY(std::int32_t extent, std::int32_t radius) {
+    const std::int32_t below =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(extent) * static_cast<std::uint32_t>(viewZoom));
+    if (below == 0) return 0;
+    return static_cast<std::int32_t>(-(static_cast<std::int64_t>(radius) * projScaleY) / below);
+}
+
+// A model file the loaders take: a known extension from the first dot and a file to read.
+bool isLoadableModelFile(const char* name) {
+    const char* dot = std::strchr(name, '.');
+    if (!dot) return false;
+    bool known = false;
+    for (const char* extension : {".bin", ".smf", ".arm", ".bsp", ".acm"})
+        known = known || strcasecmp(dot, extension) == 0;
+    return known && fileExists("models", name);
+}
+
+}  // namespace
+
 CZylModelPreview::CZylModelPreview(CStream& stream, CContainer* parent)
     : CBox("Box"), CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?mdl"));
     readFrom(stream, 1);
+    ownsModel = 1;
+    model = nullptr;
+    // the window's background leaves the preview's rectangle to the model
+    CContainer* holder = getParent();
+    auto* window = holder ? dynamic_cast<CWinder*>(holder->getParent()) : nullptr;
+    if (!window) window = dynamic_cast<CWinder*>(holder);
+    if (window) window->addCutout(id, x, y, x + width, y + height);
+    drawBackgroundOn = 0;
+}
+
+CZylModelPreview::~CZylModelPreview() { releaseModel(); }
+
+void CZylModelPreview::releaseModel() {
+    if (model && ownsModel) model->release();
+    model = nullptr;
+}
+
+void CZylModelPreview::setModelFile(const char* name) {
+    modelFile = name ? name : "";
+    releaseModel();
+    // a file the loaders cannot take would end the program: it shows no model instead
+    if (name && *name && isLoadableModelFile(name)) model = createModelByExtension(name);
+    ownsModel = 1;
+}
+
+void CZylModelPreview::setModel(CModel* shown) {
+    releaseModel();
+    model = shown;
+    ownsModel = 0;
+}
+
+void CZylModelPreview::drawNested() {
+    CBox::drawNested();
+    if (!model) return;
+    sharedAngle = wrap360f(sharedAngle + static_cast<float>(frameStep) * 120.0f / 65536.0f);
+    float saved[4] = {};
+    CMini3D::getViewport(&saved[0], &saved[1], &saved[2], &saved[3]);
+    const int left = originX, top = originY, right = originX + width, bottom = originY + height;
+    CContainer* holder = getParent();
+    if (holder) {
+        const int pl = holder->absX(), pt = holder->absY(), pr = pl + holder->width, pb = pt + holder->height;
+        if (right <= pl || left >= pr || bottom <= pt || top >= pb) return;
+    }
+    CMini3D::setViewport(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                         static_cast<float>(bottom));
+    const auto r = static_cast<std::int32_t>(std::lround(model->getRadius()));
+    const double distance = std::max(perspectiveY(bottom - top, r), perspectiveY(right - left, r));
+    const double theta = sharedAngle * (3.14159265358979323846 / 180.0);
+    CMini3D::setAlpha(1.0f);
+    CMini3D::setEyePosition(-distance * std::sin(theta), 17.0, -distance * std::cos(theta));
+    CMini3D::setZoom(30.0f);
+    CMini3D::setViewAngles(distance != 0.0 ? std::atan(15.0 / distance) : 0.0, theta, 0.0);
+    CMini3D::translateTo(0.0, 0.0, 0.0);
+    CMini3D::setAmbientLight(0.5f);
+    const float light[3] = {-1.0f, -1.0f, -1.0f};
+    setMini3DLightVector(light, 1.0f);
+    CMini3D::clearZBuffer();
+    pushMini3DMatrix(0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+    model->draw();
+    popMini3DMatrix();
+    CMini3D::setViewport(saved[0], saved[1], saved[2], saved[3]);
 }
 
 int CZylBox::handleTag(const char* tagText, CStream& stream) {

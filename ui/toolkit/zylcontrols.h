@@ -18,6 +18,8 @@
 #include "ui/toolkit/tabs.h"
 #include "ui/toolkit/uiobject.h"
 
+class CModel;
+
 class CZylCheckbox : public CPBGCheckBox, public CZylUIObject {
 public:
     explicit CZylCheckbox(CContainer* parent);
@@ -87,18 +89,31 @@ public:
     void writeBody(CStream& stream) override;
 };
 
-// A template's model view ('modl'): keeps the model file it is given; it does not draw the
-// model yet, nor the box it is made from.
+// A template's model view ('modl'): turns a model in its rectangle, which it cuts out of its
+// window's background. Every preview turns by one shared angle, advanced by each one's draw.
 class CZylModelPreview : public CBox, public CZylUIObject {
 public:
     CZylModelPreview(CStream& stream, CContainer* parent);
+    ~CZylModelPreview() override;
     std::uint32_t typeTag() const override { return makeTag("modl"); }
     void draw() override {}
-    // An empty or null name shows no model.
-    virtual void setModelFile(const char* name) { modelFile = name ? name : ""; }
+    void drawNested() override;
+    // The model of the file (".bin", ".smf", ".arm", ".bsp", ".acm" in the models folder), owned;
+    // a name without a known extension or without a file shows no model. Null or empty: none.
+    virtual void setModelFile(const char* name);
+    // Shown, not owned.
+    virtual void setModel(CModel* shown);
     const char* getModelFile() const { return modelFile.text(); }
 
+    // Degrees, shared by every preview.
+    static float sharedAngle;
+
+    CModel* model = nullptr;
+    std::uint8_t ownsModel = 1;
     StringSB modelFile;
+
+private:
+    void releaseModel();
 };
 
 class CZylScrollBar : public CScrollBar, public CZylUIObject {

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/framestep.h"
+#include "core/models/model.h"
+#include "engine/mini3d.h"
+#include "support/testing/fatal_testing.h"
 #include "ui/toolkit/scrollbars.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/template_text.h"
@@ -355,6 +359,87 @@ TEST(ZylControls, AModelViewFromATemplateTakesItsPlaceAndKeepsTheModelFileItIsGi
     EXPECT_STREQ(preview->getModelFile(), "hangar.smf");
     preview->setModelFile(nullptr);
     EXPECT_STREQ(preview->getModelFile(), "");
+}
+
+// A model that draws nothing and counts its draws.
+class CCountingModel : public CModel {
+public:
+    void load(const char*) override {}
+    void draw() override { ++draws; }
+    void drawShadow(const SVector&, const SVector&) override {}
+    void drawBox() override {}
+    bool isShared() const override { return false; }
+    CModel* clone() override { return nullptr; }
+    void collectTextureNames(StringList&) override {}
+    bool segmentHits(const SVector&, const SVector&) override { return false; }
+    bool segmentHitNearest(const SVector&, const SVector&, SModelHit&) override { return false; }
+    int draws = 0;
+};
+
+TEST(ZylControls, AModelViewCutsItsRectangleOutOfItsWindowAndShowsNoModelForAFileItCannotLoad) {
+    ScopedDesktop screen(640, 480);
+    ScopedFatalCatcher fatal;
+    CZylWindow window(nullptr);
+    readInto(window, "<bgno>\n<ID  >\nview\n<wsiz>\n200\n150\n" +
+                         controlBody("modl", "<ID  >\nmodl\n<loc >\n10\n20\n<size>\n90\n60\n") + "<endo>\n");
+    auto* preview = dynamic_cast<CZylModelPreview*>(window.findById(makeTag("modl")));
+    ASSERT_NE(preview, nullptr);
+    const CArtwork::SCutout* hole = window.findCutout(makeTag("modl"));
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->left, 10);
+    EXPECT_EQ(hole->top, 20);
+    EXPECT_EQ(hole->right, 100);
+    EXPECT_EQ(hole->bottom, 80);
+    EXPECT_EQ(preview->drawBackgroundOn, 0);
+    EXPECT_EQ(preview->ownsModel, 1);
+    // none of these loads: no fatal report, no model
+    for (const char* name : {"hangar.smf", "hangar.xyz", "hangar", ""}) {
+        preview->setModelFile(name);
+        EXPECT_EQ(preview->model, nullptr) << name;
+        EXPECT_STREQ(preview->getModelFile(), name);
+    }
+}
+
+TEST(ZylControls, EveryModelViewsDrawTurnsTheOneSharedAngle) {
+    ScopedDesktop screen(640, 480);
+    CZylWindow window(nullptr);
+    readInto(window, "<bgno>\n<ID  >\nview\n<wsiz>\n300\n150\n" +
+                         controlBody("modl", "<ID  >\nmdl1\n<loc >\n10\n20\n<size>\n90\n60\n") +
+                         controlBody("modl", "<ID  >\nmdl2\n<loc >\n110\n20\n<size>\n90\n60\n") + "<endo>\n");
+    auto* first = dynamic_cast<CZylModelPreview*>(window.findById(makeTag("mdl1")));
+    auto* second = dynamic_cast<CZylModelPreview*>(window.findById(makeTag("mdl2")));
+    ASSERT_TRUE(first && second);
+    CCountingModel one, two;
+    first->setModel(&one);
+    second->setModel(&two);
+    EXPECT_EQ(first->ownsModel, 0);
+    const std::int32_t step = frameStep;
+    frameStep = 65536 / 4;  // a quarter second: 30 degrees a draw
+    CZylModelPreview::sharedAngle = 0.0f;
+    first->drawNested();
+    EXPECT_FLOAT_EQ(CZylModelPreview::sharedAngle, 30.0f);
+    second->drawNested();
+    EXPECT_FLOAT_EQ(CZylModelPreview::sharedAngle, 60.0f) << "two previews turn twice as fast";
+    EXPECT_EQ(one.draws, 1);
+    EXPECT_EQ(two.draws, 1);
+    CZylModelPreview::sharedAngle = 350.0f;
+    first->drawNested();
+    EXPECT_FLOAT_EQ(CZylModelPreview::sharedAngle, 20.0f);
+    // the viewport is the pipeline's again
+    float left = 0, top = 0, right = 0, bottom = 0;
+    CMini3D::getViewport(&left, &top, &right, &bottom);
+    first->drawNested();
+    float after[4] = {};
+    CMini3D::getViewport(&after[0], &after[1], &after[2], &after[3]);
+    EXPECT_EQ(after[0], left);
+    EXPECT_EQ(after[3], bottom);
+    // without a model nothing turns
+    first->setModel(nullptr);
+    const float angle = CZylModelPreview::sharedAngle;
+    first->drawNested();
+    EXPECT_EQ(CZylModelPreview::sharedAngle, angle);
+    frameStep = step;
+    second->setModel(nullptr);
 }
 
 TEST(ZylControls, ContainersNestedDeeperThanTheLimitAreSkippedWithTheirBodies) {

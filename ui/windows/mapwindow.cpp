@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "core/input/cursor.h"
+#include "core/input/keys.h"
 #include "core/sim/situation.h"
 #include "core/sim/worldobject.h"
 #include "engine/bitfont.h"
@@ -48,7 +50,7 @@ constexpr SChartType kChartTypes[] = {{"all_", 0}, {"sac_", 1}, {"tac_", 2}, {"s
 }  // namespace
 
 CZylMap::CZylMap(CStream& stream, CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
-    addTo(parent, makeTag("map_"));
+    addTo(parent, makeTag("?map"));
     readFrom(stream, 1);
 }
 
@@ -83,16 +85,32 @@ void CZylMap::mouseNotice(SMouseNotice& mouse) {
     CMapViewer* shown = viewer();
     if (!shown || !mouse.isFor(this)) return;
     const int localX = mouse.x - x, localY = mouse.y - y;
-    if (mouse.isLeftDown()) {
-        dragged_ = false;
-        shown->beginMeasure(localX, localY);
-    } else if (mouse.isLeftDrag()) {
-        dragged_ = true;
-        shown->updateMeasure(localX, localY);
-    } else if (mouse.isLeftUp()) {
+    const bool shift = keyManager && keyManager->isShiftDown();
+    const bool control = keyManager && keyManager->isControlDown();
+    // double clicks look at Ctrl only; Shift decides for the rest
+    if (mouse.isDoubleClick()) {
+        if (control)
+            shown->setAutoCentre(1);
+        else
+            shown->clickAt(localX, localY);
+    } else if (mouse.isButtonDown()) {
+        if (shift) {
+            shown->setAutoCentre(0);
+            pressX = localX;
+            pressY = localY;
+            shown->getScroll(scrollX, scrollY);
+        } else if (!control) {
+            shown->beginMeasure(localX, localY);
+        }
+    } else if (mouse.isDrag()) {
+        if (shift)
+            shown->setScroll(scrollX + pressX - localX, scrollY + pressY - localY);
+        else
+            shown->updateMeasure(localX, localY);
+    } else if (mouse.isButtonUp()) {
         shown->endMeasure();
-    } else if (mouse.isLeftClick() && !dragged_) {
-        shown->clickAt(localX, localY);
+    } else if (mouse.isMove() && shift && shown->hasMap() && situation && cursorManager) {
+        if (CMouseCursor* pan = cursorManager->findCursor("mphand.csr")) situation->setWindowCursor(pan, nullptr);
     }
 }
 
@@ -265,10 +283,10 @@ void toggleMapWindow(bool alwaysNew) {
 
 void installMapWindows() {
     setMapViewerMaker(&kMapViewerMaker);
-    registerUIObjectClass(makeTag("zmap"), makeMapControl);
+    registerUIObjectClass(makeTag("map_"), makeMapControl);
 }
 
 void removeMapWindows() {
     setMapViewerMaker(nullptr);
-    registerUIObjectClass(makeTag("zmap"), nullptr);
+    registerUIObjectClass(makeTag("map_"), nullptr);
 }

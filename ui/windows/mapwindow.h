@@ -10,11 +10,14 @@
 
 class CMapViewer;
 
-// The map control of a template, 'zmap'.
+// The map control of a template, 'map_' (default id '?map'). With Shift the pointer pans the
+// chart (a press remembers the point and the scroll, a drag scrolls by the way gone); with Ctrl
+// a double click follows the aircraft again; otherwise a drag measures and a double click
+// opens the nearest airport or navaid.
 class CZylMap : public CComponent, public CZylUIObject {
 public:
     CZylMap(CStream& stream, CContainer* parent);
-    std::uint32_t typeTag() const override { return makeTag("zmap"); }
+    std::uint32_t typeTag() const override { return makeTag("map_"); }
     // The viewer around the user vehicle, or "NO", "MAP", "AVAILABLE" on black.
     void draw() override;
     void mouseNotice(SMouseNotice& mouse) override;
@@ -22,8 +25,9 @@ public:
     // The situation's viewer while one lives.
     CMapViewer* viewer() const;
 
-private:
-    bool dragged_ = false;
+    // The viewer's scroll offsets and the local point at a Shift press.
+    std::int32_t scrollX = 0, scrollY = 0;
+    std::int32_t pressX = 0, pressY = 0;
 };
 
 class CSelectMapWindow;

@@ -20,6 +20,7 @@
 #include "ui/windows/mapviewer.h"
 #include "ui/windows/testing/map_files.h"
 #include "ui/windows/testing/plan_window.h"
+#include "wincore/winmain.h"
 
 namespace {
 
@@ -284,6 +285,89 @@ TEST(MapChartTypes, TagsNameTheirCodesAndNoneNamesThree) {
     } cases[] = {{"all_", 0}, {"sac_", 1}, {"tac_", 2}, {"star", 4}, {"diag", 5}, {"topo", 6},
                  {"misc", 7}, {"sid_", 8}, {"loen", 9}, {"hien", 10}, {"xxxx", -1}};
     for (const auto& c : cases) EXPECT_EQ(CSelectMapWindow::chartTypeOfTag(makeTag(c.tag)), c.code) << c.tag;
+}
+
+}  // namespace
+
+namespace {
+
+// A viewer that records what the map control asks of it.
+class PointerViewer : public CMapViewer {
+public:
+    void beginMeasure(int px, int py) override {
+        calls.push_back("down " + std::to_string(px) + " " + std::to_string(py));
+    }
+    void updateMeasure(int px, int py) override {
+        calls.push_back("drag " + std::to_string(px) + " " + std::to_string(py));
+    }
+    void endMeasure() override { calls.push_back("up"); }
+    void clickAt(int px, int py) override { calls.push_back("pick " + std::to_string(px) + " " + std::to_string(py)); }
+    void setAutoCentre(int flag) override { calls.push_back("follow " + std::to_string(flag)); }
+    void setScroll(int sx, int sy) override {
+        scrollX = sx;
+        scrollY = sy;
+        calls.push_back("scroll " + std::to_string(sx) + " " + std::to_string(sy));
+    }
+    std::vector<std::string> calls;
+};
+
+class MapPointer : public PlanWindowTest {
+protected:
+    MapPointer() : PlanWindowTest("plan") {}
+    void SetUp() override {
+        PlanWindowTest::SetUp();
+        installMapWindows();
+        saved_ = situation->mapViewer;
+        situation->mapViewer = &viewer;
+    }
+    void TearDown() override {
+        situation->mapViewer = saved_;
+        removeMapWindows();
+        keyDown[kShift] = keyDown[kControl] = 0;
+        PlanWindowTest::TearDown();
+    }
+    // A notice at the map's own point (px, py), with Shift and Ctrl as given.
+    void send(CZylMap& map, std::uint32_t event, int clicks, int px, int py, bool shift, bool control) {
+        keyDown[kShift] = shift ? 1 : 0;
+        keyDown[kControl] = control ? 1 : 0;
+        SMouseNotice mouse;
+        mouse.set(&map, event, 0.0f, event == kMouseMove ? 0u : static_cast<std::uint32_t>(kButtonLeft), map.x + px,
+                  map.y + py, clicks);
+        map.mouseNotice(mouse);
+    }
+
+    static constexpr int kShift = 0x2A, kControl = 0x1D;
+    bool icons_ = (maptesting::writeIconSets(4, 6), true);
+    PointerViewer viewer;
+    CMapViewer* saved_ = nullptr;
+    SMapViewerSettings settings_ = mapViewerSettings;
+};
+
+TEST_F(MapPointer, ShiftPansCtrlFollowsAndPlainPointsMeasureAndPick) {
+    CMapWindow window;
+    ASSERT_NE(window.map, nullptr);
+    CZylMap& map = *window.map;
+    EXPECT_EQ(map.typeTag(), makeTag("map_"));
+    viewer.scrollX = 100;
+    viewer.scrollY = 40;
+    struct Step {
+        std::uint32_t event;
+        int clicks, x, y;
+        bool shift, control;
+    };
+    const Step steps[] = {
+        {kMouseButtonDown, 0, 80, 30, true, false}, {kMouseDrag, 0, 30, 35, true, false},
+        {kMouseButtonUp, 0, 30, 35, true, false},   {kMouseButtonDown, 0, 5, 6, false, false},
+        {kMouseDrag, 0, 9, 8, false, false},        {kMouseButtonUp, 0, 9, 8, false, false},
+        {kMouseClick, 2, 7, 7, false, false},       {kMouseClick, 2, 7, 7, true, false},
+        {kMouseClick, 2, 7, 7, false, true},        {kMouseButtonDown, 0, 1, 1, false, true},
+        {kMouseDrag, 0, 2, 2, false, true},
+    };
+    for (const Step& s : steps) send(map, s.event, s.clicks, s.x, s.y, s.shift, s.control);
+    // 50 pixels to the left scroll 50 further right
+    const std::vector<std::string> expected = {"follow 0", "scroll 150 35", "up",       "down 5 6", "drag 9 8",
+                                               "up",       "pick 7 7",      "pick 7 7", "follow 1", "drag 2 2"};
+    EXPECT_EQ(viewer.calls, expected);
 }
 
 }  // namespace

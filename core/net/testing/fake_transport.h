@@ -13,8 +13,10 @@
 
 #include "core/net/netstate.h"
 #include "core/net/nettransport.h"
+#include "core/terrain/networkclock.h"
 #include "platform/system.h"
 #include "support/charstream.h"
+#include "wincore/clock.h"
 
 struct SFakeDatagram {
     SNetAddress address;
@@ -155,6 +157,12 @@ inline SNetAddress makeNetAddress(int a, int b, int c, int d, int port) {
     return address;
 }
 
+// The network clock now.
+inline NetworkStamp networkNow() {
+    NetworkStamp stamp = 0;
+    return networkTime(stamp);
+}
+
 // The clock the client reads, in nanoseconds, while a ScopedNetClient lives.
 inline std::uint64_t& fakeNetClockNanoseconds() {
     static std::uint64_t ns = 0;
@@ -166,6 +174,7 @@ public:
     ScopedNetClient() {
         fakeNetClockNanoseconds() = 1000000000000ull;  // far from 0, so stamps before it stay positive
         platform::setCounterSource([] { return fakeNetClockNanoseconds(); });
+        initTimer();  // the running clock, and the network clock with it, follow the fake
         setNetTransport(&transport);
         CNetwork::resetState();
     }
@@ -173,6 +182,7 @@ public:
         CNetwork::resetState();
         setNetTransport(nullptr);
         platform::setCounterSource(nullptr);
+        initTimer();
     }
     ScopedNetClient(const ScopedNetClient&) = delete;
     ScopedNetClient& operator=(const ScopedNetClient&) = delete;
