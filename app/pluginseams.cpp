@@ -15,6 +15,7 @@
 #include "core/sim/datablockstore.h"
 #include "sdk/datablock.h"
 #include "sdk/dllmanager.h"
+#include "sdk/hostapi_settings.h"
 #include "sdk/wrappers.h"
 #include "support/tag.h"
 
@@ -49,6 +50,14 @@ public:
     }
 } pluginInput;
 
+// The settings file's whole-number variable of a section named as the file names it.
+int* pluginSettingVariable(const char* section, const char* key) {
+    if (!section || !key) return nullptr;
+    for (int i = 0; i < kIniSectionCount; ++i)
+        if (std::strcmp(iniSectionNames[i], section) == 0) return integerSetting(static_cast<IniSection>(i), key);
+    return nullptr;
+}
+
 }  // namespace
 
 void pluginTileScenery(const SPosition& southWest, const SPosition& northEast, const char* name) {
@@ -73,12 +82,14 @@ void installPluginSeams() {
     useProgramObjectWorld();
     setInputPlugins(&pluginInput);
     setDataBlockMaker(&sdkDataBlockMaker());
+    hostSettingVariable = &pluginSettingVariable;
 }
 
 void removePluginSeams() {
     programObjectParts().pluginObjects = nullptr;
     setInputPlugins(nullptr);
     setDataBlockMaker(nullptr);
+    hostSettingVariable = nullptr;
 }
 
 std::vector<std::string> globalScriptNames() {

@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "app/terrainseams.h"
 #include "app/weatherseams.h"
+#include "cockpit/framework/cockpit.h"
 #include "core/object/instance.h"
+#include "core/sim/modelobject.h"
+#include "core/subsystems/aerocontrol.h"
 #include "core/terrain/pluginscenery.h"
+#include "core/terrain/sceneryfile.h"
 #include "core/terrain/terrainworld.h"
 #include "core/weather/metarfilter.h"
 #include "core/weather/weatherworld.h"
+#include "sdk/hostapi_settings.h"
 #include "sdk/testing/plugin_folder.h"
 #include "support/tag.h"
 #include "support/testing/scoped_seam.h"
+#include "ui/atc/atcgoal.h"
 
 TEST(PluginSeams, GlobalScriptsAreOfferedOnceEachInNameOrder) {
     plugintest::PluginFolder folder;
@@ -70,4 +77,28 @@ TEST(PluginSeams, SubTilesAndMetarFilesReachThePlugins) {
     EXPECT_EQ(std::string(name), std::string(15, 'M'));
     destroyPluginManager();
     removePluginSeams();
+}
+
+// The settings entries store where the settings file's variables live, found by section and key.
+TEST(PluginSeams, PlugInsReachTheSettingVariablesByTheirSectionAndKey) {
+    installPluginSeams();
+    ASSERT_NE(hostSettingVariable, nullptr);
+    struct Case {
+        const char* section;
+        const char* key;
+        const int* variable;
+    };
+    const Case cases[] = {
+        {"SIM", "noPfactor", &noPfactor},
+        {"SIM", "numDynamicScenery", &numDynamicScenery},
+        {"ATC", "showServiceNames", &showServiceNames},
+        {"Cockpit", "mouseScrollingEnabled", &mouseScrollingEnabled},
+        {"Graphics", "airShadowFlag", &airShadowFlag},
+        {"SIM", "ignoreEngineIce", &ignoreEngineIce},
+        {"Graphics", "noPfactor", nullptr},
+        {"Nowhere", "noPfactor", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hostSettingVariable(c.section, c.key), c.variable) << c.section << " " << c.key;
+    removePluginSeams();
+    EXPECT_EQ(hostSettingVariable, nullptr);
 }

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -400,6 +401,58 @@ TEST_F(Program, APluginHearsTheFlightInOrder) {
     }
     // none in the situation's first frame
     EXPECT_LT(static_cast<int>(frames.size() / 2), framesReported());
+}
+
+// A plug-in calls the last host entries in the running program: light, skies, version,
+// settings, damage, the card, objects in a box, winds, the frame buffer, file paths and data files.
+TEST_F(Program, APluginReachesTheLastHostEntries) {
+    std::filesystem::create_directories(folder / "modules/pc");
+    std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/lastentries.so",
+                               folder / "modules/pc/lastentries.so");
+    const pid_t pid = start();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitForFrames(pid, 9, kFramesLimit)) << "no frames within " << kFramesLimit.count() << " s";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
+
+    std::map<std::string, std::string> results;
+    std::ifstream log(folder / "lastentries.log");
+    for (std::string line; std::getline(log, line);) {
+        const std::size_t space = line.find(' ');
+        if (space != std::string::npos) results[line.substr(0, space)] = line.substr(space + 1);
+    }
+    const std::map<std::string, std::string> expected = {
+        {"GetAmbientLightMultiplier", "1.000"},
+        {"SetAmbientLightMultiplier", "0.500"},
+        {"GetDomeRGBSaturation", "0"},
+        {"GetLightScalars", "0.50 1.00 0.50 0.25"},
+        {"RandomlySwapSkies", "1 0"},
+        {"SelectSkyModel", "1"},
+        {"GetHostVersion", "2 0 1"},
+        {"SetPFactor", "0"},
+        {"SetDynamicScenery", "10"},
+        {"ReadSettingInt", "250"},
+        {"ReadSettingText", "3 250"},
+        {"GetDeltaTime", "1"},
+        {"UserNeedsRepair", "0"},
+        {"ReportAllDamage", "0.000"},
+        {"EpicAvailable", "0"},
+        {"EpicSendQP", "0"},
+        {"VisibleMoisture", "0 0"},
+        {"CountObjectsInBox", "1"},
+        {"CountObjectsInBoxSwapped", "0"},
+        {"GetRadioFrequency", "1"},
+        {"GetWindsAloft", "1"},
+        {"GetFrameBufferInfo", "1 0"},
+        {"GetFilePath", "1"},
+        {"GetDataFileSize", "1 -1"},
+        {"OpenDataFileMissing", "0 1"},
+        {"ReadDataFile", "1 16 0"},
+    };
+    EXPECT_EQ(results, expected);
+    std::ifstream settings(folder / "system/zyl.ini", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[LastEntries]\r\noffsetFeet=250"), std::string::npos) << "written back";
 }
 
 // With the sample plug-in beside the recorder, the world holds a second trainer 250 ft from

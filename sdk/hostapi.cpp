@@ -62,6 +62,12 @@ void fillHostApi(ZylHostEntry* table) {
     fillDependentEntries(table);
     table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
     table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
+    fillSkyEntries(table);
+    fillSettingEntries(table);
+    fillDamageEntries(table);
+    fillSceneryEntries(table);
+    fillRadioMapEntries(table);
+    fillModelEntries(table);
 }
 
 CModelObject* firstModelNamed(const char* name) {

@@ -56,6 +56,15 @@ struct SPosition;
 void fillHostWeather(SWeather* out, const SPosition& at);
 void fillSimControlEntries(ZylHostEntry* table);
 
+// Movies, sky textures, light and sky models; settings and overlays; damage, speech and the
+// EPIC card; scenery objects, winds aloft and data files.
+void fillSkyEntries(ZylHostEntry* table);
+void fillSettingEntries(ZylHostEntry* table);
+void fillDamageEntries(ZylHostEntry* table);
+void fillSceneryEntries(ZylHostEntry* table);
+void fillRadioMapEntries(ZylHostEntry* table);
+void fillModelEntries(ZylHostEntry* table);
+
 // What entry 249 takes its blocks from (std::malloc); tests put in one that fails.
 extern void* (*hostBlockAllocator)(std::size_t size);
 

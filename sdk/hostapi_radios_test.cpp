@@ -43,14 +43,7 @@ class RadioEntriesTest : public HostApiSituationTest {
 protected:
     void SetUp() override {
         HostApiSituationTest::SetUp();
-        vehicle_ = new CVehicle;
-        {
-            ScopedVehiclePartMaker maker([](std::uint32_t tag, CVehicle& v) -> CVehiclePart* {
-                return tag == makeTag("rdmn") ? makeRadioManagerPart(tag, v) : nullptr;
-            });
-            readFromText(*vehicle_, "<bgno>\n<rdmn>\n<bgno>\n<endo>\n<endo>\n", "sveh");
-        }
-        situation->addObject(vehicle_);
+        vehicle_ = addVehicleWithRadioManager();
         ref_ = SDLLObjectRef{static_cast<std::int32_t>(vehicle_->serial()), static_cast<std::int32_t>(makeTag("wobj")), 0};
     }
     TunedRadio* addRadio(std::uint32_t kinds) {

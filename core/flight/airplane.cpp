@@ -586,6 +586,11 @@ void CAirplane::placeControl(int role, CSubsystem* subsystem) {
     controllerCast_[role] = false;
 }
 
+void CAirplane::lockoutUserControl() {
+    for (int role = CAeroControlAccess::kRudder; role <= CAeroControlAccess::kElevatorTrim; ++role)
+        if (CController* c = controller(role)) c->lockUserOut();
+}
+
 CController* CAirplane::controller(int role) const {
     if (role < 0 || role >= CAeroControlAccess::kRoleCount) return nullptr;
     if (!controllerCast_[role]) {

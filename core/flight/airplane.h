@@ -182,6 +182,8 @@ public:
     // The same control as a controller; null when it is none. Cast once after it is handed
     // over: the autopilot asks every step.
     CController* controller(int role) const;
+    // The six flight controls: rudder, aileron, elevator and their trims.
+    void lockoutUserControl() override;
 
 protected:
     // The engine manager as its class, cast again only when the part or its class changes

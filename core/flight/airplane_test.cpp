@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -327,6 +329,41 @@ TEST(AirVehicle, PartCommandsAskTheWingsAndRotorsAndAnAirplaneAddsItsCoordinatio
             EXPECT_EQ(own.rfind(c.firstLine, 0), 0u) << own;
         }
     }
+}
+
+// A control that records being locked out; the access reads its role from it.
+class LockableControl : public CController {
+public:
+    explicit LockableControl(int controlRole) : CController(makeTag("ctrl")), role(controlRole) {}
+    void lockUserOut() override { locked = true; }
+    int role;
+    bool locked = false;
+};
+
+class LockableAccess : public CAeroControlAccess {
+public:
+    int role(CSubsystem* s) override {
+        auto* control = dynamic_cast<LockableControl*>(s);
+        return control ? control->role : kNone;
+    }
+};
+
+TEST(Airplane, LockingTheUserOutTakesTheSixFlightControlsAndNothingElse) {
+    LockableAccess access;
+    ScopedAccess scoped(setAeroControlAccess, &access);
+    CAirplane plane;
+    using R = CAeroControlAccess;
+    std::vector<std::unique_ptr<LockableControl>> controls;
+    for (int role : {R::kRudder, R::kAileron, R::kElevator, R::kRudderTrim, R::kAileronTrim, R::kElevatorTrim,
+                     R::kFlap, R::kAirBrake}) {
+        controls.push_back(std::make_unique<LockableControl>(role));
+        plane.associateSubsystem(controls.back().get());
+    }
+    plane.lockoutUserControl();
+    for (const auto& control : controls)
+        EXPECT_EQ(control->locked, control->role <= R::kElevatorTrim) << control->role;
+    CVehicle ground;
+    ground.lockoutUserControl();  // no flight controls: nothing to take
 }
 
 TEST(Airplane, AnAxisOfExactly10000ReleasesAndElevatorAndRudderTakeMinusTheValue) {

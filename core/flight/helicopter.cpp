@@ -221,6 +221,11 @@ void CHelicopter::aiTakeEngines() {
         if (CController* c = controls_[which]) c->lockUserOut();
 }
 
+void CHelicopter::lockoutUserControl() {
+    for (C which : kHandOverOrder)
+        if (CController* c = controls_[which]) c->lockUserOut();
+}
+
 void CHelicopter::aiReleaseEngines() {
     CAirVehicle::aiReleaseEngines();
     for (C which : kHandOverOrder)

@@ -48,6 +48,8 @@ public:
     void postStepHook() override;
     void computeForces() override;
     void aiTakeEngines() override;
+    // The controls of the hand-over order.
+    void lockoutUserControl() override;
     void aiReleaseEngines() override;
     void copyStateFrom(CVehicle& other) override;
     void writeHistoryBody(CStream& stream) override;

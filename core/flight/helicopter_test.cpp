@@ -217,6 +217,13 @@ TEST_F(HelicopterTest, TheComputerPilotTakesEveryControlAndGivesThemBackUntrimme
     EXPECT_EQ(heli.collective.getAutopilotInput(), 0.0);
 }
 
+TEST_F(HelicopterTest, APlugInLocksTheUserOutOfEveryControlOfTheHandOver) {
+    heli.addMixers();
+    heli.lockoutUserControl();
+    for (int c = 0; c < CHelicopter::kControlCount; ++c)
+        EXPECT_TRUE(heli.control(static_cast<C>(c))->isUserLockedOut()) << c;
+}
+
 TEST_F(HelicopterTest, ACloneKeepsTheSpeedsButBindsItsOwnControls) {
     readFromText(heli, "<bgno>\n<cspd>\n100\n<aspd>\n60\n<bstc>\n600\n<endo>\n");
     heli.addMixers();

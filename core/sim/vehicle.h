@@ -171,6 +171,8 @@ public:
     virtual void keyRepair();
     // The engine manager's computer-pilot hand-over, both ways.
     virtual void aiTakeEngines();
+    // A plug-in takes the flight controls from the user; a vehicle without them keeps them.
+    virtual void lockoutUserControl() {}
     virtual void aiReleaseEngines();
     // The cockpit's show and hide requests, served once a frame.
     virtual void requestCockpitShown();

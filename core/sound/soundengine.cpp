@@ -266,6 +266,16 @@ void CJexaSoundEngine::stopSoundsWith(std::uint32_t userData, std::uint32_t grou
         if (JEXA::getUserDataAndGroup(h, nullptr, &voiceGroup) && voiceGroup == group) JEXA::stopSound(h);
     });
 }
+int CJexaSoundEngine::stopSoundsOfOwner(std::uint32_t userData, std::uint32_t group) {
+    int stopped = 0;
+    stopMatching(userData, 0xFFFFFFFFu, false, [group, &stopped](std::uint32_t h) {
+        std::uint32_t voiceGroup = 0;
+        if (!JEXA::getUserDataAndGroup(h, nullptr, &voiceGroup) || voiceGroup != group) return;
+        JEXA::stopSound(h);
+        ++stopped;
+    });
+    return stopped;
+}
 void CJexaSoundEngine::stopSoundsByUserData(std::uint32_t value, std::uint32_t mask) {
     stopMatching(value, mask, false, [](std::uint32_t h) { JEXA::stopSound(h); });
 }

@@ -145,6 +145,8 @@ public:
     void stopAllSounds() override;
     void stopSound(std::uint32_t handle) override;
     void stopSoundsWith(std::uint32_t userData, std::uint32_t group) override;
+    // The same, answering how many voices it stopped.
+    int stopSoundsOfOwner(std::uint32_t userData, std::uint32_t group);
     void stopSoundsByUserData(std::uint32_t value, std::uint32_t mask) override;
     void stopSoundsByGroup(std::uint32_t value, std::uint32_t mask) override;
     std::uint32_t playSoundAt(const char* name, double x, double y, double z) override;

@@ -121,6 +121,11 @@ void setBrokenCloudTextures(const char* names) {
     for (int i = 0; i < 3; ++i) nameCloudTexture(kTexBroken1 + i, names + 64 * i, 64);
 }
 
+void setCloudPanelTextures(const char* names) {
+    if (!names) return;
+    for (int i = 0; i < 3; ++i) nameCloudTexture(kTexPanel1 + i, names + 64 * i, 64);
+}
+
 void setOvercastCloudTexture(const char* name) {
     if (name) nameCloudTexture(kTexOvercast, name, 64);
 }

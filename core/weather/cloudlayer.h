@@ -107,6 +107,7 @@ STextureRef& cloudTexture(int which);
 // The plug-in interface's replacements: three names in fields of 64 characters, or one name;
 // each cut to the 15 characters a record holds.
 void setBrokenCloudTextures(const char* names);
+void setCloudPanelTextures(const char* names);
 void setOvercastCloudTexture(const char* name);
 // Back to the built-in names.
 void resetCloudTextureNames();

@@ -983,6 +983,88 @@ typedef void (*ZylSetLightScalarsFn)(float dawn, float day, float dusk, float ni
 typedef void (*ZylLoadSkyModelsFn)(const char* fileName);
 typedef int32_t (*ZylSelectSkyModelFn)(const char* modelName);
 typedef int32_t (*ZylRandomlySwapSkiesFn)(void);
+/* Movies, sky textures and light (254-274), light scalars (532, 533) and sky models (540-542).
+   A movie player is the host's; a name array is three 64-byte fields, one name in each, in
+   table order; a name is cut to 15 characters. Entries 268-271 and 294 do nothing (271 answers 0). */
+typedef void* (*ZylOpenMovieFn)(const char* fileName);
+typedef void (*ZylUpdateMovieFrameFn)(void* player, int32_t x, int32_t y);
+typedef void (*ZylMovieActionFn)(void* player); /* 256, 257, 259, 260 */
+typedef int32_t (*ZylIsMoviePlayingFn)(void* player);
+typedef int32_t (*ZylReservedOperationFn)(void); /* 268-271, 294 */
+
+/* Overlays, the frame time, panel sets, the camera and the settings file (275-309). The setting
+   entries take a switch's low byte: byte entries store it signed, the "no..." ones store 1 when
+   it is 0 and answer what they stored. The profile entries work on ".\system\zyl.ini". */
+typedef void (*ZylAddOverlayFn)(int32_t kind, void* structure, int32_t a, int32_t b, void* library);
+typedef void (*ZylRemoveOverlaysFn)(void* structure);
+typedef float (*ZylGetDeltaTimeFn)(void);
+typedef void (*ZylSelectPanelsFn)(void); /* 283, 284 */
+typedef void (*ZylGetCameraPositionFn)(SDLLPosition* position, SDLLVector* orientation, SDLLVector* velocity);
+typedef int32_t (*ZylSetSettingFn)(int32_t value); /* 286-293, 295-305 */
+typedef int32_t (*ZylReadSettingIntFn)(const char* section, const char* key, int32_t* value);
+typedef int32_t (*ZylReadSettingTextFn)(const char* section, const char* key, char* buffer, int32_t size);
+typedef void (*ZylWriteSettingIntFn)(const char* section, const char* key, const int32_t* value);
+typedef int32_t (*ZylWriteSettingTextFn)(const char* section, const char* key, const char* text);
+
+/* Damage of the user's vehicle, moisture, named distance, speech and the EPIC card (483-504):
+   0 without a vehicle, speech or card library. */
+typedef int32_t (*ZylUserQueryFn)(void);   /* 483, 484, 498, 499 */
+typedef float (*ZylReportDamageFn)(void);  /* 485-490 */
+typedef int32_t (*ZylNamedObjectDistanceFn)(const char* name, const SDLLPosition* position, float* feet);
+typedef int32_t (*ZylTextToSpeechFn)(const char* text);
+typedef int32_t (*ZylEpicThreeFn)(int32_t a, int32_t b, int32_t c); /* 500, 501 */
+typedef int32_t (*ZylEpicSendEventFn)(const uint8_t* record);       /* 8 bytes, copied */
+typedef int32_t (*ZylEpicSendPHFn)(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+typedef int32_t (*ZylEpicSendQPFn)(int32_t a);
+
+/* Radios (338, 339) by kind mask (1 COM, 2 NAV, 4 area nav, 256 HF, ...) and unit (0 is unit
+   1), which 0 the active frequency and 1 the standby one; tuning answers 1 handed to the radio,
+   -1 no working radio of the kind, 0 no vehicle. The map entries (342-354) do nothing while no
+   map is open. Sounds stop by their two owner words (340, 341: 0 for a stale handle); a loaded
+   sound (356) starts after its delay (below 0 none) and its duration in seconds is written. */
+typedef int32_t (*ZylStopOwnedSoundsFn)(int32_t ownerA, int32_t ownerB);
+
+/* Cameras of world objects (278, 279: an unknown camera tag adds nothing), keyframed parts
+   (525, 526: 0 unless the object's active model manager is a keyframe one; the key is held
+   to 0..1), fonts (527: the record lets go of a loaded font, a built-in one stays), the frame
+   buffer (529: the row table's address is pointer-sized, then ten ints) and the focus in
+   plug-in windows (530, 531: component 0 is the window). */
+typedef int32_t (*ZylAddObjectCameraFn)(const SDLLObjectRef* ref, int32_t tag, SStream* stream);
+typedef int32_t (*ZylSetObjectPartFn)(const SDLLObjectRef* ref, const char* part, float value, float key);
+typedef int32_t (*ZylSetObjectPartFrameFn)(const SDLLObjectRef* ref, const char* part, int32_t frame);
+typedef void (*ZylFreeFontFn)(SFont* font);
+typedef void (*ZylGetFrameBufferInfoFn)(intptr_t* rows, int32_t* width, int32_t* height, int32_t* bits,
+                                        int32_t* redLoss, int32_t* redShift, int32_t* greenLoss, int32_t* greenShift,
+                                        int32_t* blueLoss, int32_t* blueShift, int32_t* last);
+typedef void (*ZylFocusComponentFn)(int32_t windowId, int32_t componentId);
+
+/* One winds-aloft layer of entries 534 and 535 (an array of fifteen, the lowest first). */
+typedef struct SWindAloftLayer {
+    int32_t windHeading; /* whole degrees */
+    int32_t windSpeed;   /* knots */
+    int32_t gustSpeed;   /* knots, 0 for none */
+    uint8_t windFluctuates;
+    uint8_t unused[3];
+} SWindAloftLayer;
+ZYL_SDK_ASSERT(sizeof(SWindAloftLayer) == 16 && offsetof(SWindAloftLayer, windFluctuates) == 12,
+               "SWindAloftLayer layout");
+
+/* Ground type, objects in a box (A south-west, B north-east, edges count), scenery objects,
+   the host version, winds aloft, a file dialog's path and data files (522-546). A data file
+   handle is the plug-in's word; only streams OpenDataFile opened and CloseDataFile has not
+   closed are read or closed. */
+typedef int32_t (*ZylGetGroundTypeAtPosFn)(const SDLLPosition* position);
+typedef int32_t (*ZylCountObjectsInBoxFn)(const SDLLPosition* a, const SDLLPosition* b);
+typedef void (*ZylAddSceneryObjectFn)(const SDLLPosition* position, const SDLLVector* orientation, const char* dayModel,
+                                      const char* nightModel, int32_t distanceLimited);
+typedef void (*ZylGetHostVersionFn)(int32_t* major, int32_t* minor, int32_t* build);
+typedef void (*ZylGetWindsAloftFn)(SWindAloftLayer* layers);
+typedef void (*ZylSetWindsAloftFn)(const SWindAloftLayer* layers);
+typedef void (*ZylGetFilePathFn)(int32_t windowId, char* buffer, int32_t size);
+typedef int32_t (*ZylGetDataFileSizeFn)(const char* folder, const char* name); /* -1 when missing */
+typedef int32_t (*ZylOpenDataFileFn)(const char* folder, const char* name, void** handle);
+typedef void (*ZylCloseDataFileFn)(void** handle);
+typedef int32_t (*ZylReadDataFileFn)(void** handle, int32_t count, void* buffer); /* the count, or 0 */
 
 #ifdef __cplusplus
 }

@@ -10,11 +10,15 @@
 #include <string>
 
 #include "core/input/testing/input_testing.h"
+#include "core/radio/radiomanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/testing/situation_testing.h"
+#include "core/sim/vehicle.h"
 #include "sdk/hostapi.h"
 #include "sdk/include/zylsdk_entries.h"
+#include "support/tag.h"
 #include "wincore/testing/joystick_manager.h"
 
 class HostApiSituationTest : public ::testing::Test {
@@ -45,3 +49,16 @@ protected:
     ScopedAttentionObjects attention_;
     ZylHostEntry table_[ZYL_HOST_API_ENTRIES] = {};
 };
+
+// A vehicle in the situation with an empty radio manager, for radios a test adds.
+inline CVehicle* addVehicleWithRadioManager() {
+    auto* vehicle = new CVehicle;
+    {
+        ScopedVehiclePartMaker maker([](std::uint32_t tag, CVehicle& v) -> CVehiclePart* {
+            return tag == makeTag("rdmn") ? makeRadioManagerPart(tag, v) : nullptr;
+        });
+        readFromText(*vehicle, "<bgno>\n<rdmn>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+    }
+    situation->addObject(vehicle);
+    return vehicle;
+}
