@@ -35,8 +35,13 @@ function(zyl_library)
   add_library(${Z_NAME} STATIC ${_src})
   target_include_directories(${Z_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${Z_NAME} PUBLIC ${Z_DEPS})
+  set(_pch zyl_library_pch)
+  if(CMAKE_BUILD_TYPE STREQUAL "Check" AND Z_NAME IN_LIST ZYL_CHECK_UNOPTIMISED)
+    target_compile_options(${Z_NAME} PRIVATE -O0)
+    set(_pch zyl_unoptimised_library_pch)
+  endif()
   if(ZYL_UNITY)
-    target_precompile_headers(${Z_NAME} REUSE_FROM zyl_library_pch)
+    target_precompile_headers(${Z_NAME} REUSE_FROM ${_pch})
   endif()
   if(ZYL_FUZZ)
     # libFuzzer targets: <name>_fuzz.cpp beside the code they drive, all linked into one
@@ -59,6 +64,10 @@ function(zyl_library)
     set_tests_properties(${_t} PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
+
+# The libraries the check build leaves unoptimised: their code runs little in the tests (the
+# content tools, the plug-in host), and unoptimised they compile in a third of the time.
+set(ZYL_CHECK_UNOPTIMISED zyl_shape zyl_editor zyl_sdk)
 
 # ZYL_PROGRAM_FLAGS: compile options for the code of the test, benchmark and fuzz programs
 # themselves (not the libraries they test). The check build compiles them without
@@ -103,6 +112,12 @@ function(zyl_precompiled_headers)
     # the definitions every library has through the host layer (gcc refuses a header
     # precompiled without them)
     target_link_libraries(zyl_library_pch PRIVATE PkgConfig::SDL2)
+    if(CMAKE_BUILD_TYPE STREQUAL "Check")
+      add_library(zyl_unoptimised_library_pch STATIC ${_lib_src})
+      target_precompile_headers(zyl_unoptimised_library_pch PRIVATE ${ZYL_STD_HEADERS})
+      target_link_libraries(zyl_unoptimised_library_pch PRIVATE PkgConfig::SDL2)
+      target_compile_options(zyl_unoptimised_library_pch PRIVATE -O0)
+    endif()
 
     set(_prog_src ${CMAKE_BINARY_DIR}/zyl_program_pch.cpp)
     file(WRITE ${_prog_src} "int main() { return 0; }\n")

@@ -1,5 +1,6 @@
 #include "sdk/hostapi.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/sim/modelobject.h"
@@ -10,22 +11,6 @@
 #include "sdk/hostapi_surfaces.h"
 #include "sdk/include/zylsdk_entries.h"
 
-#if defined(__x86_64__)
-// One routine stands for every entry that is not built: its callers expect an integer, a
-// pointer or a floating-point answer, so both answer registers are cleared. It is written
-// bare so that callers may reach it through the entry types of their own.
-asm(".text\n"
-    ".globl zylHostUnbuiltEntry\n"
-    ".type zylHostUnbuiltEntry, @function\n"
-    "zylHostUnbuiltEntry:\n"
-    "    xorl %eax, %eax\n"
-    "    xorps %xmm0, %xmm0\n"
-    "    ret\n"
-    ".size zylHostUnbuiltEntry, . - zylHostUnbuiltEntry\n");
-#else
-extern "C" void zylHostUnbuiltEntry(void) {}
-#endif
-
 ZylHostEntry hostApi[ZYL_HOST_API_ENTRIES] = {};
 
 extern "C" {
@@ -34,7 +19,7 @@ void zylHostSetSnowTextures(const char* name) { setSnowTextureName(name); }
 }
 
 void fillHostApi(ZylHostEntry* table) {
-    for (int i = 0; i < ZYL_HOST_API_ENTRIES; ++i) table[i] = zylHostUnbuiltEntry;
+    std::fill(table, table + ZYL_HOST_API_ENTRIES, nullptr);
     fillRecordEntries(table);
     fillWorldObjectEntries(table);
     fillMathEntries(table);

@@ -71,9 +71,6 @@ extern void* (*hostBlockAllocator)(std::size_t size);
 // Entry 250's routine: frees a block a plug-in took from entry 249.
 extern "C" void zylHostFreeBlock(void* block);
 
-// The routine of the entries not built yet.
-extern "C" void zylHostUnbuiltEntry(void);
-
 // Zeroes the buffer's `size` bytes and copies at most size - 1 characters of the text into
 // it; writes nothing for a null buffer or a size of 0 or less. False when nothing was written.
 bool copyHostText(char* buffer, std::int32_t size, const char* text);

@@ -228,16 +228,3 @@ TEST_F(StreamEntriesTest, MessageDescriptionsGoThroughTheMessageReader) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(HostEntryTable, TheStreamSoundInputCameraAndSubsystemEntriesAreBuilt) {
-    ZylHostEntry table[ZYL_HOST_API_ENTRIES] = {};
-    fillHostApi(table);
-    for (int index = kHostOpenStream; index <= kHostIsJoystickButtonPressed; ++index)
-        EXPECT_NE(table[index], zylHostUnbuiltEntry) << index;
-    for (int index = kHostSelectCamera; index <= kHostGetDependentMinimumVolts; ++index)
-        EXPECT_NE(table[index], zylHostUnbuiltEntry) << index;
-}
-
-}  // namespace

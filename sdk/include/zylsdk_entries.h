@@ -829,20 +829,7 @@ typedef void (*ZylFileDialogFn)(int32_t windowId, const char* title, const char*
 typedef void (*ZylOKCancelBoxFn)(int32_t windowId, const char* message, const char* okLabel, const char* cancelLabel,
                                  SDLLObject* reference);
 
-/* Script methods: entries their methods call that no block above declares yet. */
-typedef void (*ZylGetFilePathFn)(int32_t windowId, char* buffer, int32_t size); /* 536 */
-typedef float (*ZylGetDeltaTimeFn)(void);
-typedef void (*ZylGetCameraPositionFn)(SDLLPosition* position, SDLLVector* orientation, SDLLVector* velocity);
-typedef int32_t (*ZylNamedObjectDistanceFn)(const char* name, const SDLLPosition* position, float* feet);
-typedef int32_t (*ZylGetGroundTypeAtPosFn)(const SDLLPosition* position);
-typedef int32_t (*ZylSetObjectPartFn)(const SDLLObjectRef* ref, const char* part, float value, float key);
-typedef int32_t (*ZylSetObjectPartFrameFn)(const SDLLObjectRef* ref, const char* part, int32_t frame);
-typedef int32_t (*ZylUserQueryFn)(void);  /* 483, 484, 498, 499 */
-typedef float (*ZylReportDamageFn)(void); /* 485-490 */
-typedef int32_t (*ZylTextToSpeechFn)(const char* text);
-typedef int32_t (*ZylEpicSendEventFn)(const uint8_t* record); /* 8 bytes, copied */
-typedef int32_t (*ZylEpicSendPHFn)(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
-typedef int32_t (*ZylEpicSendQPFn)(int32_t a);
+
 
 /* Data blocks (505-515), on the current vehicle's set: blocks are named by exact text; tags are
    big-endian (ZYL_TAG); values are 32-bit words (an integer or a float's bits). 505 answers
