@@ -51,12 +51,17 @@ public:
 } pluginInput;
 
 // The settings file's whole-number variable of a section named as the file names it.
-int* pluginSettingVariable(const char* section, const char* key) {
-    if (!section || !key) return nullptr;
-    for (int i = 0; i < kIniSectionCount; ++i)
-        if (std::strcmp(iniSectionNames[i], section) == 0) return integerSetting(static_cast<IniSection>(i), key);
-    return nullptr;
-}
+// The plug-ins' setting entries store into the settings table's own variables.
+class CPluginSettings : public CHostSettings {
+public:
+    int* settingVariable(const char* section, const char* key) override {
+        if (!section || !key) return nullptr;
+        for (int i = 0; i < kIniSectionCount; ++i)
+            if (std::strcmp(iniSectionNames[i], section) == 0) return integerSetting(static_cast<IniSection>(i), key);
+        return nullptr;
+    }
+};
+CPluginSettings pluginSettings;
 
 }  // namespace
 
@@ -82,14 +87,14 @@ void installPluginSeams() {
     useProgramObjectWorld();
     setInputPlugins(&pluginInput);
     setDataBlockMaker(&sdkDataBlockMaker());
-    hostSettingVariable = &pluginSettingVariable;
+    setHostSettings(&pluginSettings);
 }
 
 void removePluginSeams() {
     programObjectParts().pluginObjects = nullptr;
     setInputPlugins(nullptr);
     setDataBlockMaker(nullptr);
-    hostSettingVariable = nullptr;
+    setHostSettings(nullptr);
 }
 
 std::vector<std::string> globalScriptNames() {

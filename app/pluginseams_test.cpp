@@ -82,7 +82,6 @@ TEST(PluginSeams, SubTilesAndMetarFilesReachThePlugins) {
 // The settings entries store where the settings file's variables live, found by section and key.
 TEST(PluginSeams, PlugInsReachTheSettingVariablesByTheirSectionAndKey) {
     installPluginSeams();
-    ASSERT_NE(hostSettingVariable, nullptr);
     struct Case {
         const char* section;
         const char* key;
@@ -98,7 +97,8 @@ TEST(PluginSeams, PlugInsReachTheSettingVariablesByTheirSectionAndKey) {
         {"Graphics", "noPfactor", nullptr},
         {"Nowhere", "noPfactor", nullptr},
     };
-    for (const Case& c : cases) EXPECT_EQ(hostSettingVariable(c.section, c.key), c.variable) << c.section << " " << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(hostSettings().settingVariable(c.section, c.key), c.variable) << c.section << " " << c.key;
     removePluginSeams();
-    EXPECT_EQ(hostSettingVariable, nullptr);
+    EXPECT_EQ(hostSettings().settingVariable("SIM", "noPfactor"), nullptr) << "removed, the silent store";
 }

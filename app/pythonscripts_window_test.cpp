@@ -83,6 +83,9 @@ constexpr const char* kProbeScript =
     "    probe['opened'] = zylsdk.OpenStream(back)\n"
     "    probe['stream'] = [zylsdk.ReadInt(back), zylsdk.ReadFloat(back), zylsdk.ReadString(back)]\n"
     "    zylsdk.CloseStream(back)\n"
+    "    probe['tower'] = zylsdk.HasCamera(int.from_bytes(b'towr', 'big'))\n"
+    "    zylsdk.TuneRadio(1, 1, 121.5, 0)\n"
+    "    probe['unpowered'] = zylsdk.GetTunedFrequency(1, 1, 0)\n"
     "    with open('probe.json', 'w') as out:\n"
     "        json.dump(probe, out, sort_keys=True)\n"
     "    key = int.from_bytes(b'zprb', 'big')\n"
@@ -175,6 +178,8 @@ void checkTheProbe() {
     check(probeNumber(text, "opened") == 1.0 &&
               text.find("\"stream\": [42, 2.5, \"hello stream\"]") != std::string::npos,
           "a stream written and closed reads back its integer, float and text");
+    check(probeNumber(text, "tower") == 1.0, "the trainer has the tower camera");
+    check(probeNumber(text, "unpowered") == 0.0, "an unpowered COM 1 is tuned to nothing");
     // The sample notes script's keys.
     const CZylKey* note = keyManager->findKeyById("znot");
     check(note && note->code() == (0x31u | kKeyControl | kKeyShift), "zylnotes.py made Ctrl+Shift+N");

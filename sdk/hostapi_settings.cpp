@@ -15,13 +15,14 @@
 #include "sdk/dllmanager.h"
 #include "sdk/hostapi.h"
 #include "sdk/include/zylsdk_entries.h"
-
-int* (*hostSettingVariable)(const char* section, const char* key) = nullptr;
+#include "support/seamslot.h"
 
 namespace {
 
+SeamSlot<CHostSettings> settingsSlot;
+
 void storeHostSetting(const char* section, const char* key, int value) {
-    if (int* variable = hostSettingVariable ? hostSettingVariable(section, key) : nullptr) *variable = value;
+    if (int* variable = hostSettings().settingVariable(section, key)) *variable = value;
 }
 
 // A switch's low byte as a signed byte.
@@ -190,3 +191,6 @@ void fillSettingEntries(ZylHostEntry* table) {
     set(kHostWriteSettingInt, zylHostWriteSettingInt);
     set(kHostWriteSettingText, zylHostWriteSettingText);
 }
+
+CHostSettings* setHostSettings(CHostSettings* settings) { return settingsSlot.install(settings); }
+CHostSettings& hostSettings() { return settingsSlot.get(); }

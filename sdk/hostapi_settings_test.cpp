@@ -19,20 +19,25 @@ std::map<std::string, int>& testSettings() {
     return values;
 }
 
-int* testSettingVariable(const char* section, const char* key) {
-    return &testSettings()[std::string(section) + "/" + key];
-}
+// Every section and key names a variable of the test's own.
+class CTestSettings : public CHostSettings {
+public:
+    int* settingVariable(const char* section, const char* key) override {
+        return &testSettings()[std::string(section) + "/" + key];
+    }
+};
+CTestSettings testStore;
 
 class SettingEntries : public HostApiSituationTest {
 protected:
     void SetUp() override {
         HostApiSituationTest::SetUp();
         testSettings().clear();
-        hostSettingVariable = &testSettingVariable;
+        previous_ = setHostSettings(&testStore);
         std::filesystem::create_directories("system");
     }
     void TearDown() override {
-        hostSettingVariable = nullptr;
+        setHostSettings(previous_);
         useIFRPanels = 0;
         gCurrentObject = nullptr;
         while (SDLLOverlay* overlay = SDLLOverlayList.first()) {
@@ -42,6 +47,7 @@ protected:
         HostApiSituationTest::TearDown();
     }
     int stored(const char* name) { return testSettings()[name]; }
+    CHostSettings* previous_ = nullptr;
 };
 
 TEST_F(SettingEntries, SwitchesStoreTheirLowByteAsTheTableSays) {
@@ -71,7 +77,7 @@ TEST_F(SettingEntries, SwitchesStoreTheirLowByteAsTheTableSays) {
         EXPECT_EQ(stored(c.variable), c.expected) << c.variable << " " << c.argument;
         EXPECT_EQ(answer, c.expected) << c.variable << " " << c.argument;
     }
-    hostSettingVariable = nullptr;  // no program to store in: the answer stands
+    setHostSettings(nullptr);  // no program to store in: the answer stands
     EXPECT_EQ(entry<ZylSetSettingFn>(kHostSetPFactor)(0), 1);
 }
 
