@@ -122,9 +122,9 @@ void fuzzReadString(char* buffer, std::int32_t length, SStream* stream) {
     if (length != 511) std::abort();
     std::memset(buffer, 'r', static_cast<std::size_t>(length));
 }
-void fuzzStreamRecord(void* record, SStream* stream) {
+void fuzzStreamRecord(STime* record, SStream* stream) {
     fuzzCheckStream(stream);
-    std::memset(record, 0x5A, sizeof(ScriptDateTime));
+    std::memset(record, 0x5A, sizeof(*record));
 }
 void fuzzReadMessage(SMessage* message, SStream* stream) {
     fuzzCheckStream(stream);
@@ -135,11 +135,12 @@ std::int32_t fuzzReadInt(std::int32_t* out, SStream* stream) {
     *out = 0x5A5A5A5A;
     return 1;
 }
-void fuzzWriteRecord(const void* record, SStream* stream) {
+void fuzzCheckRecord(const void* record, SStream* stream) {
     fuzzCheckStream(stream);
     if (record == nullptr) std::abort();
 }
-void fuzzWriteMessage(const SMessage* message, SStream* stream) { fuzzWriteRecord(message, stream); }
+void fuzzWriteTime(const STime* time, SStream* stream) { fuzzCheckRecord(time, stream); }
+void fuzzWriteMessage(const SMessage* message, SStream* stream) { fuzzCheckRecord(message, stream); }
 
 // Texture blocks: every slot's name ends two bytes before the slot does at the latest.
 template <std::size_t Slots, std::size_t SlotBytes>
@@ -437,7 +438,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                    fuzzHostFake(kHostReadInt, fuzzReadInt),
                    fuzzHostFake(kHostReadTime, fuzzStreamRecord),
                    fuzzHostFake(kHostReadMessage, fuzzReadMessage),
-                   fuzzHostFake(kHostWriteTime, fuzzWriteRecord),
+                   fuzzHostFake(kHostWriteTime, fuzzWriteTime),
                    fuzzHostFake(kHostWriteMessage, fuzzWriteMessage),
                    fuzzHostFake(kHostSkipObject, fuzzStreamAction),
                    fuzzHostFake(kHostSetRainTextures, fuzzTextures<3, 64>),
