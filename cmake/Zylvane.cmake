@@ -66,8 +66,9 @@ function(zyl_library)
 endfunction()
 
 # The libraries the check build leaves unoptimised: their code runs little in the tests (the
-# content tools, the plug-in host), and unoptimised they compile in a third of the time.
-set(ZYL_CHECK_UNOPTIMISED zyl_shape zyl_editor zyl_sdk)
+# pod tools and shape buffers, the plug-in host), and unoptimised they compile in a third of
+# the time. The scenery editor's tests slice terrain: it stays optimised.
+set(ZYL_CHECK_UNOPTIMISED zyl_shape zyl_sdk)
 
 # ZYL_PROGRAM_FLAGS: compile options for the code of the test, benchmark and fuzz programs
 # themselves (not the libraries they test). The check build compiles them without
