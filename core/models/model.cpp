@@ -111,13 +111,9 @@ CModel* createModelByTag(const char* fileName, std::uint32_t classTag) {
     return model;
 }
 
-std::uint32_t modelClassByExtension(const char* fileName) {
-    if (!fileName || !*fileName) return 0;
-    const char* dot = std::strchr(fileName, '.');
-    if (!dot) {
-        GTFO("model filename (%s) needs an extension", fileName);
-        return 0;
-    }
+std::uint32_t modelClassOfExtension(const char* fileName) {
+    const char* dot = fileName ? std::strchr(fileName, '.') : nullptr;
+    if (!dot) return 0;
     static const struct {
         const char* extension;
         std::uint32_t tag;
@@ -128,6 +124,16 @@ std::uint32_t modelClassByExtension(const char* fileName) {
                   {".acm", makeTag("keyf")}};
     for (const auto& kind : kKinds)
         if (strcasecmp(dot, kind.extension) == 0) return kind.tag;
+    return 0;
+}
+
+std::uint32_t modelClassByExtension(const char* fileName) {
+    if (!fileName || !*fileName) return 0;
+    if (!std::strchr(fileName, '.')) {
+        GTFO("model filename (%s) needs an extension", fileName);
+        return 0;
+    }
+    if (const std::uint32_t tag = modelClassOfExtension(fileName)) return tag;
     GTFO("unknown model extension (%s)", fileName);
     return 0;
 }

@@ -147,6 +147,8 @@ CModel* createModelByExtension(const char* fileName);
 // The class tag createModelByExtension makes a file's model as; 0 for a null or empty name, and
 // 0 after the fatal report of a name without an extension or with an unknown one.
 std::uint32_t modelClassByExtension(const char* fileName);
+// The same class tag without the report: 0 for no name, no extension or an unknown one.
+std::uint32_t modelClassOfExtension(const char* fileName);
 CModel* createModelByTag(const char* fileName, std::uint32_t classTag);
 // The first registered model of that name, letter case aside.
 CModel* findModel(const char* fileName);

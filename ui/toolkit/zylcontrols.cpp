@@ -1,7 +1,5 @@
 #include "ui/toolkit/zylcontrols.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -204,12 +202,7 @@ namespace {
 
 // A model file the loaders take: a known extension from the first dot and a file to read.
 bool isLoadableModelFile(const char* name) {
-    const char* dot = std::strchr(name, '.');
-    if (!dot) return false;
-    bool known = false;
-    for (const char* extension : {".bin", ".smf", ".arm", ".bsp", ".acm"})
-        known = known || strcasecmp(dot, extension) == 0;
-    return known && fileExists("models", name);
+    return modelClassOfExtension(name) != 0 && fileExists("models", name);
 }
 
 }  // namespace
