@@ -12,7 +12,7 @@ namespace {
 
 SCramEntry entryOf(const SModelCramEntry& e) {
     SCramEntry entry;
-    entry.init(e.texture.c_str(), e.heightMap.c_str(), e.minU, e.maxU, e.minV, e.maxV);
+    entry.init(e.texture.c_str(), e.heightMap.c_str(), e.minU, e.minV, e.maxU, e.maxV);
     return entry;
 }
 
@@ -52,10 +52,10 @@ bool CShapeModelTools::cramTextures(const SModelCramParams& p, char* errorText) 
     SCramTexParams params;
     std::snprintf(params.baseName, sizeof params.baseName, "%s", p.baseName.c_str());
     params.pageSize = p.pageSize;
-    params.afterPageSize = p.afterPageSize;
+    params.padPixels = p.afterPageSize;
     params.mapCount = p.mapCount;
     params.timeLimit = p.timeLimit;
-    params.last = p.last;
+    params.gloss = p.last;
     return ::cramTextures(params, errorText);
 }
 

@@ -15,6 +15,7 @@
 #include "shape/designer.h"
 #include "shape/strlist.h"
 #include "shape/testing/scripted_toolkit.h"
+#include "support/testing/fatal_testing.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -48,28 +49,37 @@ struct ShapeToolsFixture : edtesting::ScriptedToolkit {
 
 TEST_F(ShapeToolsFixture, CramEntriesMergeByTextureAndHeightMapUpToTheLimit) {
     SCramEntry a, b, other;
-    a.init("art\\skin.tif", "", 0, 1, 0, 2);
+    a.init("art\\skin.tif", "", 0, 0, 1, 2);
     b.init("ART\\SKIN.TIF", "", -1, 0.5f, 0.5f, 3);
-    other.init("art\\skin.tif", "art\\skin_height.tif", 0, 1, 0, 1);
+    other.init("art\\skin.tif", "art\\skin_height.tif", 0, 0, 1, 1);
     EXPECT_TRUE(addCramEntry(a));
     EXPECT_TRUE(addCramEntry(b));
     EXPECT_TRUE(addCramEntry(other));
     ASSERT_EQ(cramEntryCount(), 2);
     const SCramEntry* merged = cramEntry(findCramEntry(b));
     ASSERT_NE(merged, nullptr);
-    EXPECT_EQ(merged->minU, -1);
-    EXPECT_EQ(merged->maxU, 1);
-    EXPECT_EQ(merged->minV, 0);
-    EXPECT_EQ(merged->maxV, 3);
+    EXPECT_EQ(merged->uMin, -1);
+    EXPECT_EQ(merged->uMax, 1);
+    EXPECT_EQ(merged->vMin, 0);
+    EXPECT_EQ(merged->vMax, 3);
     EXPECT_EQ(findCramEntry(other), 1);
+    EXPECT_EQ(findCramTexture("art\\SKIN.tif"), 0);
     for (int i = 2; i < kCramMaxEntries; ++i) {
         SCramEntry e;
-        e.init(("t" + std::to_string(i)).c_str(), "", 0, 1, 0, 1);
+        e.init(("t" + std::to_string(i)).c_str(), "", 0, 0, 1, 1);
         EXPECT_TRUE(addCramEntry(e));
     }
     SCramEntry full;
-    full.init("one too many", "", 0, 1, 0, 1);
-    EXPECT_FALSE(addCramEntry(full));
+    full.init("one too many", "", 0, 0, 1, 1);
+    {
+        ScopedFatalCatcher fatal;
+        try {
+            addCramEntry(full);
+            ADD_FAILURE() << "a full table took another texture";
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), "Too many textures to cram, max is 250");
+        }
+    }
     EXPECT_EQ(cramEntryCount(), kCramMaxEntries);
 
     setCramLimit(200);
@@ -78,19 +88,23 @@ TEST_F(ShapeToolsFixture, CramEntriesMergeByTextureAndHeightMapUpToTheLimit) {
     EXPECT_EQ(cramLimit(), 16);
     EXPECT_EQ(cramEntryCount(), 0);
     setCramSourceExtension("");
-    EXPECT_STREQ(cramSourceExtension(), ".tif");
+    EXPECT_STREQ(cramSourceExtension(), ".TIF");
+    setCramSourceExtension("raw");
+    EXPECT_STREQ(cramSourceExtension(), ".RAW");
+    setCramSourceExtension(".tga");
+    EXPECT_STREQ(cramSourceExtension(), ".TGA");
 
     SCramTexParams params;
     params.pageSize = 1024;
     params.init();
-    const int expected[] = {256, 2, 95, 1, 1, 1, 1, 1, 0, 0};
-    const int seen[] = {params.pageSize, params.afterPageSize, params.fillPercentage, params.mapCount,  params.option4,
-                        params.option5,  params.option6,       params.option7,        params.timeLimit, params.last};
+    const int expected[] = {0, 2, 95, 1, 1, 1, 1, 1, 0, 0};
+    const int seen[] = {params.pageSize, params.padPixels,  params.coverage,  params.minSquareSize, params.mapCount,
+                        params.spread,   params.showLayout, params.floodFill, params.timeLimit,     params.gloss};
     EXPECT_TRUE(std::equal(std::begin(seen), std::end(seen), std::begin(expected)));
     EXPECT_STREQ(params.baseName, "");
 }
 
-TEST_F(ShapeToolsFixture, AMeshCramThroughTheContentToolsIsCancelledAndKeepsItsMaterials) {
+TEST_F(ShapeToolsFixture, AMeshCramOfAMissingTextureFailsAndKeepsItsMaterials) {
     CEdMesh mesh;
     mesh.setVertexCount(3);
     mesh.setFaceCount(1);
@@ -101,7 +115,7 @@ TEST_F(ShapeToolsFixture, AMeshCramThroughTheContentToolsIsCancelledAndKeepsItsM
     std::snprintf(mesh.material(0).texture, 256, "art\\skin.tif");
     char error[256] = {};
     EXPECT_FALSE(mesh.cram("plane", error));
-    EXPECT_STREQ(error, "Canceled.");
+    EXPECT_STREQ(error, "art\\skin.tif is no good: File not found");
     EXPECT_STREQ(mesh.material(0).texture, "art\\skin.tif");
     EXPECT_FLOAT_EQ(mesh.face(0).u[1], 0.75f);
     EXPECT_EQ(cramEntryCount(), 1) << "the texture reached the crammer's list";
