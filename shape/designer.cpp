@@ -124,6 +124,16 @@ void completeDesignerFileName(char* name, int size, const char* extension) {
 
 // ---- screens ----
 
+namespace {
+DesignerTextTrace textTrace = nullptr;
+}
+
+DesignerTextTrace setDesignerTextTrace(DesignerTextTrace trace) {
+    const DesignerTextTrace previous = textTrace;
+    textTrace = trace;
+    return previous;
+}
+
 void designerClearScreen() {
     setClipWindow(0, 0, xSize - 1, ySize - 1);
     clearFrameBuffer();
@@ -132,6 +142,7 @@ void designerClearScreen() {
 void designerText(int x, int y, const char* text) {
     setTextColor(designerModel.colourCount ? designerModel.textColours[designerModel.backgroundIndex] : 255);
     drawText(text, x, y);
+    if (textTrace) textTrace(text);
 }
 
 void designerTextf(int x, int y, const char* format, ...) {
@@ -152,6 +163,7 @@ int designerWaitKey() {
 int designerWaitKeyUpper() { return std::toupper(designerWaitKey() & 0xFF); }
 
 bool designerPrompt(const char* prompt, char* buffer, int maximum, int y) {
+    if (textTrace) textTrace(prompt);
     const int key = inputString(buffer, maximum, 0, y, prompt);
     if (key == 27 || quitRequested) {
         buffer[0] = 0;

@@ -116,6 +116,10 @@ int designerWaitKeyUpper();
 bool designerPrompt(const char* prompt, char* buffer, int maximum, int y);
 // The message on row y, then a key.
 void designerMessage(const char* text, int y);
+// Every text and prompt a designer screen draws goes to the trace as well (tests read the
+// screens through it); null, the default, draws only. Returns the previous trace.
+using DesignerTextTrace = void (*)(const char* text);
+DesignerTextTrace setDesignerTextTrace(DesignerTextTrace trace);
 // Shows a help file of the "help" folder page by page; nothing for a missing file.
 void showDesignerHelp(const char* name);
 

@@ -6,6 +6,8 @@
 #include "engine/draw2d.h"
 #include "engine/framebuffer.h"
 #include "shape/designer.h"
+#include "shape/designerfiles.h"
+#include "shape/displaylist.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
@@ -130,10 +132,14 @@ void serveDesignerCtrlCommands() {
         void (*action)();
     };
     static const SCtrlCommand commands[] = {
-        {kScanL, nullptr},
-        {kScanS, nullptr},
-        {kScanW, nullptr},
-        {kScanB, nullptr},
+        {kScanL, loadModelCommand},
+        {kScanS, saveModelCommand},
+        {kScanW, [] { saveDisplayListMenu(0); }},
+        {kScanB,
+         [] {
+             writeInputList();
+             saveDisplayListMenu(1);
+         }},
     };
     for (const SCtrlCommand& c : commands) {
         if (!keyDown[c.scan]) continue;
