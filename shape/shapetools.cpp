@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/system.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
+#include "shape/edtools.h"
 #include "shape/inputstring.h"
 #include "shape/strlist.h"
 
@@ -142,8 +142,6 @@ void CShapeModelTools::emptyDesignerModel() {
     designerModel.vertexCount = 0;
 }
 
-void showDesignerWarning(const char* text) {
-    platform::messageBox(text, "Warning", platform::mbOk | platform::mbIconExclamation);
-}
+void showDesignerWarning(const char* text) { gEdTools->showWarning("%s", text); }
 
-void showDesignerStatus(const char* text) { platform::debugOutput(text); }
+void showDesignerStatus(const char* text) { gEdTools->showStatus("%s", text); }

@@ -37,6 +37,6 @@ public:
     void emptyDesignerModel() override;
 };
 
-// The designer's warning box ("Warning") and status line, for the model tools' seams.
+// The toolkit's warning box and status box, for the model tools' seams.
 void showDesignerWarning(const char* text);
 void showDesignerStatus(const char* text);
