@@ -355,6 +355,15 @@ TEST(CramFloodFill, GapsTakeTheirNearestBoxsPixels) {
         EXPECT_EQ(opacity[static_cast<std::size_t>(k)], 100) << k;
         EXPECT_EQ(normals[static_cast<std::size_t>(k)], 0x12345678u) << k;
     }
+    // Between two boxes a gap takes its left neighbour first; a pixel filled in this pass
+    // gives nothing until the next.
+    std::vector<std::uint8_t> two(9, 0), colours(9, 0), seen(9, 255);
+    two[3] = two[5] = 2;
+    colours[3] = 5;
+    colours[5] = 7;
+    cram::floodFillGaps(3, two, colours.data(), seen.data(), nullptr);
+    const std::vector<std::uint8_t> expected = {5, 5, 7, 5, 5, 7, 5, 5, 7};
+    EXPECT_EQ(colours, expected);
 }
 
 TEST_F(CramFixture, EscAtTheFirstCheckKeepsTheFirstCompleteLayout) {

@@ -241,32 +241,47 @@ int nearestOtherColour(const std::uint8_t* palette, int c) {
 
 void floodFillGaps(int size, const std::vector<std::uint8_t>& boxMask, std::uint8_t* indices, std::uint8_t* opacity,
                    std::uint32_t* normals) {
-    std::vector<std::uint8_t> mask = boxMask;
+    // Pass by pass, each gap pixel next to a pixel filled in an earlier pass takes the first
+    // such neighbour of left, right, above, below. Only the front of the last pass can have
+    // new neighbours, so each pass looks at those alone.
+    const std::size_t n = static_cast<std::size_t>(size) * size;
+    std::vector<int> pass(n, 0);  // 0 unfilled, else the pass that filled it (boxes: 1)
+    std::vector<std::size_t> front, next;
+    for (std::size_t k = 0; k < n; ++k)
+        if (boxMask[k] == 2) {
+            pass[k] = 1;
+            front.push_back(k);
+        }
     const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
-    for (;;) {
-        bool missed = false, filled = false;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const std::size_t k = static_cast<std::size_t>(y) * size + x;
-                if (mask[k] != 0) continue;
-                bool found = false;
-                for (int n = 0; n < 4 && !found; ++n) {
-                    const int nx = x + dx[n], ny = y + dy[n];
-                    if (nx < 0 || ny < 0 || nx >= size || ny >= size) continue;
-                    const std::size_t s = static_cast<std::size_t>(ny) * size + nx;
-                    if (mask[s] != 2) continue;
-                    indices[k] = indices[s];
-                    opacity[k] = opacity[s];
-                    if (normals) normals[k] = normals[s];
-                    mask[k] = 1;
-                    found = true;
-                }
-                missed = missed || !found;
-                filled = filled || found;
+    std::vector<std::uint8_t> queued(n, 0);
+    for (int current = 2; !front.empty(); ++current) {
+        next.clear();
+        for (const std::size_t k : front) {
+            const int x = static_cast<int>(k % size), y = static_cast<int>(k / size);
+            for (int d = 0; d < 4; ++d) {
+                const int nx = x + dx[d], ny = y + dy[d];
+                if (nx < 0 || ny < 0 || nx >= size || ny >= size) continue;
+                const std::size_t t = static_cast<std::size_t>(ny) * size + nx;
+                if (pass[t] || queued[t]) continue;
+                queued[t] = 1;
+                next.push_back(t);
             }
-        if (!missed || !filled) return;
-        for (std::uint8_t& m : mask)
-            if (m == 1) m = 2;
+        }
+        for (const std::size_t t : next) {
+            const int x = static_cast<int>(t % size), y = static_cast<int>(t / size);
+            for (int d = 0; d < 4; ++d) {
+                const int nx = x + dx[d], ny = y + dy[d];
+                if (nx < 0 || ny < 0 || nx >= size || ny >= size) continue;
+                const std::size_t s = static_cast<std::size_t>(ny) * size + nx;
+                if (!pass[s] || pass[s] >= current) continue;
+                indices[t] = indices[s];
+                opacity[t] = opacity[s];
+                if (normals) normals[t] = normals[s];
+                break;
+            }
+        }
+        for (const std::size_t t : next) pass[t] = current;
+        front.swap(next);
     }
 }
 

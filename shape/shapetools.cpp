@@ -46,7 +46,7 @@ int CShapeModelTools::findCramEntry(const SModelCramEntry& entry) { return ::fin
 int CShapeModelTools::cramEntryPage(int index) { return ::cramEntryPage(index); }
 std::string CShapeModelTools::cramPageName(int page, int which) { return ::cramPageName(page, which); }
 int CShapeModelTools::getCramPageCount() { return ::getCramPageCount(); }
-void CShapeModelTools::fixupCramUV(int page, float& u, float& v) { ::fixupCramUV(page, u, v); }
+void CShapeModelTools::fixupCramUV(int index, float& u, float& v) { ::fixupCramUV(index, u, v); }
 
 bool CShapeModelTools::cramTextures(const SModelCramParams& p, char* errorText) {
     SCramTexParams params;

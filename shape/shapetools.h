@@ -17,7 +17,7 @@ public:
     int cramEntryPage(int index) override;
     std::string cramPageName(int page, int which) override;
     int getCramPageCount() override;
-    void fixupCramUV(int page, float& u, float& v) override;
+    void fixupCramUV(int index, float& u, float& v) override;
     bool cramTextures(const SModelCramParams& params, char* errorText) override;
 
     int designerPolygonCount() override;

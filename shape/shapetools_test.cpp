@@ -11,9 +11,12 @@
 #include "core/models/multipartmodel.h"
 #include "core/models/simplemodel.h"
 #include "core/models/simplepart.h"
+#include "core/terrain/imagefile.h"
+#include "platform/testing/temp_folder.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
 #include "shape/strlist.h"
+#include "shape/testing/cram_display.h"
 #include "shape/testing/scripted_toolkit.h"
 #include "support/testing/fatal_testing.h"
 #include "wincore/winmain.h"
@@ -120,6 +123,54 @@ TEST_F(ShapeToolsFixture, AMeshCramOfAMissingTextureFailsAndKeepsItsMaterials) {
     EXPECT_FLOAT_EQ(mesh.face(0).u[1], 0.75f);
     EXPECT_EQ(cramEntryCount(), 1) << "the texture reached the crammer's list";
     EXPECT_EQ(cramLimit(), 64);
+}
+
+// Two materials on one page: each face's corners land in its own texture's box there.
+TEST_F(ShapeToolsFixture, AMeshCramRemapsEachFaceByItsOwnTexture) {
+    TempFolder dir;
+    ScopedCurrentFolder here(dir.path());
+    ScopedCramDisplay quiet;
+    for (const char* name : {"left.tga", "right.tga"}) {
+        SImageFile image;
+        initImageRecordNamed(image, "art", name);
+        image.width = image.height = 16;
+        image.bitsPerPixel = 32;
+        image.hasAlpha = 1;
+        ASSERT_TRUE(allocImageBuffers(image));
+        char error[256] = {};
+        ASSERT_TRUE(createImageFile(image, error)) << error;
+        clearImageRecord(image);
+    }
+    CEdMesh mesh;
+    mesh.setVertexCount(3);
+    mesh.setFaceCount(2);
+    mesh.setMaterialCount(2);
+    mesh.setPartCount(1);
+    for (int f = 0; f < 2; ++f) {
+        for (int k = 0; k < 3; ++k) mesh.face(f).vertex[k] = k;
+        mesh.face(f).material = f;
+        mesh.face(f).u[0] = 0, mesh.face(f).u[1] = 1, mesh.face(f).u[2] = 1;
+        mesh.face(f).v[0] = 0, mesh.face(f).v[1] = 0, mesh.face(f).v[2] = 1;
+    }
+    std::snprintf(mesh.material(0).texture, 256, "art\\left.tga");
+    std::snprintf(mesh.material(1).texture, 256, "art\\right.tga");
+    char error[256] = {};
+    ASSERT_TRUE(mesh.cram("plane", error)) << error;
+    ASSERT_EQ(getCramPageCount(), 1);
+    EXPECT_STREQ(mesh.material(0).texture, "plane.TIF");
+    for (int f = 0; f < 2; ++f) {
+        const SCramEntry& e = *cramEntry(findCramTexture(f == 0 ? "art\\left.tga" : "art\\right.tga"));
+        const float size = static_cast<float>(CEdMesh::cramPageSize);
+        const float w = static_cast<float>(e.rotated ? e.pageHeight : e.pageWidth);
+        const float h = static_cast<float>(e.rotated ? e.pageWidth : e.pageHeight);
+        EXPECT_EQ(mesh.face(f).material, 0);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(mesh.face(f).u[k] * size, e.pageX - 0.01f) << f << " corner " << k;
+            EXPECT_LE(mesh.face(f).u[k] * size, e.pageX + w + 0.01f) << f << " corner " << k;
+            EXPECT_GE(mesh.face(f).v[k] * size, e.pageY - 0.01f) << f << " corner " << k;
+            EXPECT_LE(mesh.face(f).v[k] * size, e.pageY + h + 0.01f) << f << " corner " << k;
+        }
+    }
 }
 
 TEST_F(ShapeToolsFixture, TheDesignerKeepsAModelsPartsAndGivesThemBack) {
