@@ -236,7 +236,7 @@ private:
     bool hitsPlaced(int page, int x0, int y0, int x1, int y1, int except) const;
     int placeRectangle(int level);
     int complete();
-    void addEdgeCorners(int level);
+    void addEdgeCorners(int level, bool topEdge);
     void poll();
     void showProgress(bool result);
     void spreadBest();
@@ -300,40 +300,31 @@ void CPacker::addCorner(int page, int x, int y) {
     }
 }
 
-void CPacker::addEdgeCorners(int level) {
+void CPacker::addEdgeCorners(int level, bool topEdge) {
+    // Along the top edge positions run in x and the edge lies at y1; along the right edge
+    // the axes change places.
+    const auto along = [&](const SRect& o) { return topEdge ? o.x1 : o.y1; };
+    const auto acrossStart = [&](const SRect& o) { return topEdge ? o.y0 : o.x0; };
+    const auto acrossEnd = [&](const SRect& o) { return topEdge ? o.y1 : o.x1; };
     const SRect& r = r_[static_cast<std::size_t>(level)];
-    if (startLimit_ >= r.y1) {
-        int e = 0;
-        for (int i = 0; i < placed_; ++i) {
-            const SRect& o = r_[static_cast<std::size_t>(i)];
-            if (i != level && o.page == r.page && o.y1 > r.y1 && o.y0 < r.y1 + minSide_ - 1 && o.x1 <= r.x1)
-                e = std::max(e, o.x1);
-        }
-        if (e < r.x1) {
-            for (int i = placed_ - 1; i >= 0; --i) {
-                const SRect& o = r_[static_cast<std::size_t>(i)];
-                if (i != level && o.page == r.page && o.y1 > r.y1 && o.x1 > e && o.x1 <= r.x1)
-                    addCorner(r.page, o.x1, r.y1);
-            }
-            addCorner(r.page, e, r.y1);
-        }
+    const int edge = acrossEnd(r);
+    if (startLimit_ < edge) return;
+    const auto reaches = [&](int i) {
+        const SRect& o = r_[static_cast<std::size_t>(i)];
+        return i != level && o.page == r.page && acrossEnd(o) > edge;
+    };
+    int e = 0;
+    for (int i = 0; i < placed_; ++i) {
+        const SRect& o = r_[static_cast<std::size_t>(i)];
+        if (reaches(i) && acrossStart(o) < edge + minSide_ - 1 && along(o) <= along(r)) e = std::max(e, along(o));
     }
-    if (startLimit_ >= r.x1) {
-        int e = 0;
-        for (int i = 0; i < placed_; ++i) {
-            const SRect& o = r_[static_cast<std::size_t>(i)];
-            if (i != level && o.page == r.page && o.x1 > r.x1 && o.x0 < r.x1 + minSide_ - 1 && o.y1 <= r.y1)
-                e = std::max(e, o.y1);
-        }
-        if (e < r.y1) {
-            for (int i = placed_ - 1; i >= 0; --i) {
-                const SRect& o = r_[static_cast<std::size_t>(i)];
-                if (i != level && o.page == r.page && o.x1 > r.x1 && o.y1 > e && o.y1 <= r.y1)
-                    addCorner(r.page, r.x1, o.y1);
-            }
-            addCorner(r.page, r.x1, e);
-        }
+    if (e >= along(r)) return;
+    const auto corner = [&](int at) { topEdge ? addCorner(r.page, at, edge) : addCorner(r.page, edge, at); };
+    for (int i = placed_ - 1; i >= 0; --i) {
+        const SRect& o = r_[static_cast<std::size_t>(i)];
+        if (reaches(i) && along(o) > e && along(o) <= along(r)) corner(along(o));
     }
+    corner(e);
 }
 
 void CPacker::poll() {
@@ -405,7 +396,8 @@ int CPacker::placeRectangle(int level) {
             }
         }
         const std::size_t before = corners_.size();
-        addEdgeCorners(level);
+        addEdgeCorners(level, true);
+        addEdgeCorners(level, false);
         if (tracing_) showProgress(false);
         int result = placeRectangle(level + 1);
         corners_.resize(before);

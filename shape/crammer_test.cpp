@@ -97,7 +97,9 @@ TEST_P(CramPacking, PlacesEveryTextureInsideItsPageWithoutOverlap) {
     int square = 0;
     const std::size_t found = report.rfind('\n', report.size() - 2);
     ASSERT_EQ(std::sscanf(report.c_str() + (found == std::string::npos ? 0 : found + 1), "%dx", &square), 1) << report;
-    if (c.square) EXPECT_EQ(square, c.square) << report;
+    if (c.square) {
+        EXPECT_EQ(square, c.square) << report;
+    }
     for (int i = 0; i < cramEntryCount(); ++i) {
         const SCramEntry& a = *cramEntry(i);
         SCOPED_TRACE(c.what + std::string(" texture ") + std::to_string(i));
@@ -109,7 +111,9 @@ TEST_P(CramPacking, PlacesEveryTextureInsideItsPageWithoutOverlap) {
         EXPECT_LE(a.y + h, square);
         EXPECT_LE(a.pageX, c.pageSize - 1);
         EXPECT_LE(a.pageY, c.pageSize - 1);
-        if (a.boxWidth == a.boxHeight) EXPECT_EQ(a.rotated, 0) << "a square is never turned";
+        if (a.boxWidth == a.boxHeight) {
+            EXPECT_EQ(a.rotated, 0) << "a square is never turned";
+        }
         for (int j = 0; j < i; ++j) {
             const SCramEntry& b = *cramEntry(j);
             if (a.page != b.page) continue;
@@ -117,10 +121,11 @@ TEST_P(CramPacking, PlacesEveryTextureInsideItsPageWithoutOverlap) {
             EXPECT_FALSE(a.x < b.x + bw && b.x < a.x + w && a.y < b.y + bh && b.y < a.y + h) << "overlaps " << j;
             const int pw = a.rotated ? a.pageHeight : a.pageWidth, ph = a.rotated ? a.pageWidth : a.pageHeight;
             const int qw = b.rotated ? b.pageHeight : b.pageWidth, qh = b.rotated ? b.pageWidth : b.pageHeight;
-            if (c.pad > 0)
+            if (c.pad > 0) {
                 EXPECT_FALSE(a.pageX < b.pageX + qw && b.pageX < a.pageX + pw && a.pageY < b.pageY + qh &&
                              b.pageY < a.pageY + ph)
                     << "overlaps " << j << " on the page";
+            }
         }
     }
 }
@@ -249,7 +254,9 @@ TEST_F(CramFixture, PagesAreNamedFromTheBaseNameWithinTheLongestName) {
         EXPECT_STREQ(cramPageName(0, 0), c.first);
         EXPECT_TRUE(exists(std::string("art/") + c.first));
         EXPECT_STREQ(cramPageName(0, 1), "") << "no height map, no normal page";
-        if (c.second) EXPECT_STREQ(cramPageName(1, 0), c.second);
+        if (c.second) {
+            EXPECT_STREQ(cramPageName(1, 0), c.second);
+        }
     }
 }
 
