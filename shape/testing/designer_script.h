@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_folder.h"
 #include "shape/designer.h"
 #include "shape/testing/scripted_toolkit.h"
 #include "wincore/winmain.h"
@@ -24,7 +25,10 @@ inline void typeNext() {
 
 inline void record(const char* text) { texts.emplace_back(text); }
 
+// Each test in a folder of its own: the designer's files go to "models", "art" and "help".
 struct DesignerFixture : edtesting::ScriptedToolkit {
+    TempFolder folder;
+    ScopedCurrentFolder here{folder.path()};
     KeyFeed previousFeed = nullptr;
     DesignerTextTrace previousTrace = nullptr;
     DesignerFixture() {
