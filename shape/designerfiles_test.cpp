@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "core/models/modelworld.h"
+#include "shape/displaylist.h"
+#include "shape/shapetools.h"
 #include "shape/testing/designer_script.h"
 
 namespace {
@@ -125,6 +128,34 @@ TEST_F(DesignerFiles, FilesThatDoNotFitTheTablesAreRefused) {
     EXPECT_EQ(designerModel.polygonCount, 0);
     EXPECT_STREQ(designerModel.modelName, "");
     EXPECT_EQ(loadDesignerModel("missing.mdl"), 0);
+    EXPECT_EQ(loadDesignerModel("missing.smf"), 0) << "reported, not fatal";
+}
+
+TEST_F(DesignerFiles, ASimpleModelGoesOutAndComesBackSmooth) {
+    // The simple model reaches the designer's tables through the content tools.
+    CShapeModelTools tools;
+    struct ToolsWorld : CModelWorld {
+        explicit ToolsWorld(IModelTools& t) : shapeTools(t) {}
+        IModelTools* tools() override { return &shapeTools; }
+        IModelTools& shapeTools;
+    } world{tools};
+    CModelWorld* previous = setModelWorld(&world);
+    vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    designerModel.polygons[0] = polygon({0, 2, 1}, 2, "skin.raw");
+    designerModel.polygonCount = 1;
+    setDesignerPartName(0, "BODY");
+    designerModel.gouraud = 1;
+    computeVertexNormals();
+    script("tri.smf\rS");
+    saveDisplayListMenu(0);
+    ASSERT_TRUE(std::filesystem::exists("models/tri.smf"));
+    clearDesignerModel();
+    ASSERT_EQ(loadDesignerModel("tri.smf"), 1);
+    EXPECT_EQ(designerModel.gouraud, 1);
+    EXPECT_EQ(designerModel.polygonCount, 1);
+    EXPECT_EQ(designerModel.vertexCount, 3);
+    EXPECT_STREQ(designerModel.modelName, "TRI.SMF");
+    setModelWorld(previous);
 }
 
 TEST_F(DesignerFiles, SavingSortsNamedPolygonsFirstWithoutRegardToCase) {
