@@ -284,6 +284,12 @@ int loadMdl(const char* name) {
 }
 
 int loadSmf(const char* name) {
+    // The simple model's reader stops the program on a missing file: a name typed wrong is
+    // reported as the .MDL reader reports it.
+    if (!fileExists("models", name)) {
+        showDesignerError("Can't open models\\%s", name);
+        return 0;
+    }
     auto* model = new (std::nothrow) C3DModel;
     if (!model) GTFO_AT("DESIGN", __LINE__, "Out of memory loading SMF file");
     model->load(name);
