@@ -18,6 +18,17 @@ SCramEntry entryOf(const SModelCramEntry& e) {
 
 }  // namespace
 
+SCramTexParams cramParamsOf(const SModelCramParams& p) {
+    SCramTexParams params;
+    std::snprintf(params.baseName, sizeof params.baseName, "%s", p.baseName.c_str());
+    params.pageSize = p.pageSize;
+    params.padPixels = p.afterPageSize;
+    params.mapCount = p.mapCount;
+    params.timeLimit = p.timeLimit;
+    params.gloss = p.last;
+    return params;
+}
+
 int CShapeModelTools::pick(const char* title, const std::vector<std::string>& rows, int startRow, const char* okText,
                            const char* cancelText) {
     CPickList list;
@@ -49,14 +60,7 @@ int CShapeModelTools::getCramPageCount() { return ::getCramPageCount(); }
 void CShapeModelTools::fixupCramUV(int index, float& u, float& v) { ::fixupCramUV(index, u, v); }
 
 bool CShapeModelTools::cramTextures(const SModelCramParams& p, char* errorText) {
-    SCramTexParams params;
-    std::snprintf(params.baseName, sizeof params.baseName, "%s", p.baseName.c_str());
-    params.pageSize = p.pageSize;
-    params.padPixels = p.afterPageSize;
-    params.mapCount = p.mapCount;
-    params.timeLimit = p.timeLimit;
-    params.gloss = p.last;
-    return ::cramTextures(params, errorText);
+    return ::cramTextures(cramParamsOf(p), errorText);
 }
 
 int CShapeModelTools::designerPolygonCount() { return designerModel.polygonCount; }

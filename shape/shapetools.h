@@ -37,6 +37,10 @@ public:
     void emptyDesignerModel() override;
 };
 
+// The crammer's record for the model tools' parameters: the rest keep the crammer's defaults.
+struct SCramTexParams;
+SCramTexParams cramParamsOf(const SModelCramParams& params);
+
 // The toolkit's warning box and status box, for the model tools' seams.
 void showDesignerWarning(const char* text);
 void showDesignerStatus(const char* text);

@@ -105,6 +105,20 @@ TEST_F(ShapeToolsFixture, CramEntriesMergeByTextureAndHeightMapUpToTheLimit) {
                         params.spread,   params.showLayout, params.floodFill, params.timeLimit,     params.gloss};
     EXPECT_TRUE(std::equal(std::begin(seen), std::end(seen), std::begin(expected)));
     EXPECT_STREQ(params.baseName, "");
+
+    SModelCramParams model;
+    model.baseName = "plane";
+    model.pageSize = 128;
+    model.afterPageSize = 5;
+    model.mapCount = 3;
+    model.timeLimit = 7;
+    model.last = 9;
+    const SCramTexParams mapped = cramParamsOf(model);
+    const int given[] = {mapped.pageSize,  mapped.padPixels, mapped.mapCount,
+                         mapped.timeLimit, mapped.gloss,     mapped.coverage};
+    const int wanted[] = {128, 5, 3, 7, 9, 95};
+    EXPECT_TRUE(std::equal(std::begin(given), std::end(given), std::begin(wanted)));
+    EXPECT_STREQ(mapped.baseName, "plane");
 }
 
 TEST_F(ShapeToolsFixture, AMeshCramOfAMissingTextureFailsAndKeepsItsMaterials) {
