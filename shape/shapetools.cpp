@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/system.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
 #include "shape/edtools.h"
 #include "shape/inputstring.h"
 #include "shape/strlist.h"
+#include "ui/toolkit/uifonts.h"
 
 namespace {
 
@@ -146,6 +148,18 @@ void CShapeModelTools::emptyDesignerModel() {
     designerModel.vertexCount = 0;
 }
 
-void showDesignerWarning(const char* text) { gEdTools->showWarning("%s", text); }
+// Before the toolkit's font is loaded (or after it is gone) the boxes cannot be drawn; the
+// host's box and the debug output stand in.
+void showDesignerWarning(const char* text) {
+    if (gEdFont)
+        gEdTools->showWarning("%s", text);
+    else
+        platform::messageBox(text, "Warning", platform::mbOk | platform::mbIconExclamation);
+}
 
-void showDesignerStatus(const char* text) { gEdTools->showStatus("%s", text); }
+void showDesignerStatus(const char* text) {
+    if (gEdFont)
+        gEdTools->showStatus("%s", text);
+    else
+        platform::debugOutput(text);
+}

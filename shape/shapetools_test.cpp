@@ -15,6 +15,7 @@
 #include "platform/testing/temp_folder.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
+#include "shape/edtools.h"
 #include "shape/strlist.h"
 #include "shape/testing/cram_display.h"
 #include "shape/testing/scripted_toolkit.h"
@@ -185,6 +186,17 @@ TEST_F(ShapeToolsFixture, AMeshCramRemapsEachFaceByItsOwnTexture) {
             EXPECT_LE(mesh.face(f).v[k] * size, e.pageY + h + 0.01f) << f << " corner " << k;
         }
     }
+}
+
+// The model tools' warning and status are the toolkit's boxes, drawn on the frame; the
+// warning waits for the user (the fixture's Esc).
+TEST_F(ShapeToolsFixture, TheDesignerWarningAndStatusAreTheToolkitsBoxes) {
+    showDesignerWarning("Improper vertex normals detected.");
+    EXPECT_GT(screen.presents, 0);
+    EXPECT_EQ(gEdTools->windowCount(), 0);
+    const int before = screen.presents;
+    showDesignerStatus("Welding vertices");
+    EXPECT_GT(screen.presents, before);
 }
 
 TEST_F(ShapeToolsFixture, TheDesignerKeepsAModelsPartsAndGivesThemBack) {
