@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "core/base/podset.h"
 #include "core/math/intersect.h"
 #include "core/math/xform.h"
 #include "core/models/aircraftmodel.h"
 #include "core/models/multipartmodel.h"
+#include "core/models/simplepart.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "support/gtfo.h"
@@ -222,6 +224,103 @@ void CZyl3DModel::copyFrom(const CZyl3DModel& other) {
     if (other.multi_) {
         multi_ = new C3DModel;
         multi_->assign(*other.multi_);
+    }
+    radius_ = other.radius_;
+    minimum_ = other.minimum_;
+    maximum_ = other.maximum_;
+    references_ = 1;
+}
+
+// ---- the simple model wrapper ----
+
+CZylSimpleModel::~CZylSimpleModel() { delete simple_; }
+
+void CZylSimpleModel::load(const char* fileName) {
+    CPodFileStream stream("models", fileName ? fileName : "", "rb", "none", CStream::kTextMode);
+    if (!stream.isOpen()) {
+        StringSB message(translateText("Can't open file <<1>>"));
+        message.fillText(fileName ? fileName : "");
+        GTFO("%s", message.text());
+        return;
+    }
+    delete simple_;
+    simple_ = new (std::nothrow) CSimpleModelPart;
+    if (!simple_) {
+        GTFO("Can't allocate memory for CZylSimpleModel");
+        return;
+    }
+    simple_->load(stream);
+    const CSimpleModel& m = simple_->model;
+    if (simple_->vertexCount() > 0)
+        setBox(SVector(m.boundsMin[0], m.boundsMin[1], m.boundsMin[2]),
+               SVector(m.boundsMax[0], m.boundsMax[1], m.boundsMax[2]));
+}
+
+void CZylSimpleModel::draw() {
+    if (!simple_) {
+        GTFO("Can't draw null model");
+        return;
+    }
+    simple_->model.render(0.0f);
+}
+
+void CZylSimpleModel::drawSecondPass() {
+    if (simple_ && environmentMapped_) simple_->model.envMap();
+}
+
+void CZylSimpleModel::drawShadow(const SVector& offset, const SVector& normal) {
+    modelWorld().drawPlanarShadow(this, normal, offset);
+}
+
+CModel* CZylSimpleModel::clone() {
+    addReference();
+    return this;
+}
+
+void CZylSimpleModel::collectTextureNames(StringList& list) {
+    if (simple_) simple_->collectTextureNames(list);
+}
+
+void CZylSimpleModel::collectFileNames(StringList& list) {
+    // The one texture name goes to the art-file finder directly.
+    if (name_.length() != 0) {
+        StringSB path("models\\");
+        path += name_;
+        list.append(new StringSB(path));
+    }
+    if (simple_ && simple_->model.material.texture.name[0]) findArtFile(simple_->model.material.texture.name, list);
+}
+
+bool CZylSimpleModel::segmentHits(const SVector& start, const SVector& end) {
+    if (!simple_ || !segmentBoxOverlap(start, end, minimum_, maximum_, 1.1)) return false;
+    SModelHit hit;
+    hit.stopAtFirst = 1;
+    return segmentHitsMesh(*simple_, start, end, hit);
+}
+
+bool CZylSimpleModel::segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) {
+    if (!segmentBoxOverlap(start, end, minimum_, maximum_, hit.best)) return false;
+    hit.hit = 0;
+    hit.stopAtFirst = 1;
+    hit.best = 1.1;
+    return simple_ && segmentHitsMesh(*simple_, start, end, hit);
+}
+
+void CZylSimpleModel::copyFrom(const CZylSimpleModel& other) {
+    if (&other == this) return;
+    name_ = other.name_;
+    environmentMapped_ = other.environmentMapped_;
+    dayFlag_ = other.dayFlag_;
+    registerModel(name_.text());
+    delete simple_;
+    simple_ = nullptr;
+    if (other.simple_) {
+        simple_ = new (std::nothrow) CSimpleModelPart;
+        if (!simple_) {
+            GTFO("No memory to clone CZylSimpleModel");
+            return;
+        }
+        simple_->model.assign(other.simple_->model);
     }
     radius_ = other.radius_;
     minimum_ = other.minimum_;

@@ -176,6 +176,32 @@ private:
     C3DModel* multi_ = nullptr;
 };
 
+class CSimpleModelPart;
+
+// The simple model wrapper: one single-material mesh read from its text record under
+// "models\", shared by name. It is made by class tag only: no extension names it.
+class CZylSimpleModel : public CModel {
+public:
+    ~CZylSimpleModel() override;
+    void load(const char* fileName) override;
+    void draw() override;
+    void drawSecondPass() override;
+    void drawShadow(const SVector& offset, const SVector& normal) override;
+    void drawBox() override {}
+    bool isShared() const override { return true; }
+    CModel* clone() override;
+    void collectTextureNames(StringList& list) override;
+    void collectFileNames(StringList& list) override;
+    bool segmentHits(const SVector& start, const SVector& end) override;
+    bool segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) override;
+    virtual void copyFrom(const CZylSimpleModel& other);
+    // The wrapped mesh; null until load.
+    CSimpleModelPart* mesh() const { return simple_; }
+
+private:
+    CSimpleModelPart* simple_ = nullptr;
+};
+
 class CAircraftModel;
 
 // The keyframe model: an aircraft model read from an ".acm" file, one per holder.

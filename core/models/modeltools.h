@@ -78,6 +78,32 @@ public:
     virtual std::string designerPartName(int part) { return {}; }
     virtual void setDesignerPartName(int part, const char* name) {}
     virtual void emptyDesignerModel() {}
+
+    // ---- the simple model editor's questions and screen ----
+    // A chooser of the files matching a pattern ("*.a,*.b") in a folder: true with the chosen
+    // name in name (size bytes).
+    virtual bool chooseFile(const char* title, const char* folder, const char* pattern, char* name, int size) {
+        (void)title, (void)folder, (void)pattern, (void)name, (void)size;
+        return false;
+    }
+    // A file-name question in a folder proposing the name's text.
+    virtual bool askFileName(const char* title, const char* folder, char* name, int size) {
+        (void)title, (void)folder, (void)name, (void)size;
+        return false;
+    }
+    // Three numbers typed as x,y,z.
+    virtual bool inputVector(const char* prompt, double vector[3]) {
+        (void)prompt, (void)vector;
+        return false;
+    }
+    virtual void showError(const char* text) { (void)text; }
+    virtual void showStatus(const char* text) { (void)text; }
+    // Clears the screen, writes the lines from the top, shows the frame and waits for a typed
+    // key: its upper case, 27 for Esc (also when the program is quitting).
+    virtual int menuKey(const std::vector<std::string>& lines) {
+        (void)lines;
+        return 27;
+    }
 };
 
 // The model world's tools (`CModelWorld::tools`), else the answer-cancelled ones.
