@@ -80,15 +80,17 @@ public:
     virtual void emptyDesignerModel() {}
 
     // ---- the simple model editor's questions and screen ----
-    // A chooser of the files matching a pattern ("*.a,*.b") in a folder: true with the chosen
-    // name in name (size bytes).
-    virtual bool chooseFile(const char* title, const char* folder, const char* pattern, char* name, int size) {
-        (void)title, (void)folder, (void)pattern, (void)name, (void)size;
+    // The toolkit's "Error" box.
+    virtual void showError(const char* text) { (void)text; }
+    // A file of folder matching pattern, or a name to save under (preset from name and given
+    // the extension when it has no dot); the bare name goes to name (256 bytes). False when
+    // cancelled.
+    virtual bool chooseFile(const char* title, const char* folder, const char* pattern, char* name) {
+        (void)title, (void)folder, (void)pattern, (void)name;
         return false;
     }
-    // A file-name question in a folder proposing the name's text.
-    virtual bool askFileName(const char* title, const char* folder, char* name, int size) {
-        (void)title, (void)folder, (void)name, (void)size;
+    virtual bool askFileName(const char* title, const char* folder, const char* extension, char* name) {
+        (void)title, (void)folder, (void)extension, (void)name;
         return false;
     }
     // Three numbers typed as x,y,z.
@@ -96,13 +98,46 @@ public:
         (void)prompt, (void)vector;
         return false;
     }
-    virtual void showError(const char* text) { (void)text; }
+    // The toolkit's status window.
     virtual void showStatus(const char* text) { (void)text; }
     // Clears the screen, writes the lines from the top, shows the frame and waits for a typed
     // key: its upper case, 27 for Esc (also when the program is quitting).
     virtual int menuKey(const std::vector<std::string>& lines) {
         (void)lines;
         return 27;
+    }
+    // Text lines on a screen of their own: cleared, one line at a pixel row (the frame shown
+    // after it), and a wait for any key, whose code is returned (27 when quitting).
+    virtual void clearTextScreen() {}
+    virtual void showTextLine(int row, const char* text) { (void)row, (void)text; }
+    virtual int textScreenHeight() { return 480; }
+    virtual int waitForAnyKey() { return 27; }
+    // The multi-cram batch's designer part models: part i of the designer's model taken out
+    // as a model of its own (false when there is no memory for it), its name, fitted to a
+    // binary model file of "models" (false when there is none), stored back as the designer's
+    // whole model, and all of them freed. The designer's model written as a designer model
+    // file and as a binary model (unit scale, the writer's first and last options).
+    virtual bool takeDesignerPartModel(int part) {
+        (void)part;
+        return false;
+    }
+    virtual std::string designerPartModelName(int model) {
+        (void)model;
+        return {};
+    }
+    virtual bool fitDesignerPartModel(int model, const char* binaryFile) {
+        (void)model, (void)binaryFile;
+        return false;
+    }
+    virtual void storeDesignerPartModel(int model) { (void)model; }
+    virtual void freeDesignerPartModels() {}
+    virtual bool writeDesignerModelFile(const char* fileName) {
+        (void)fileName;
+        return false;
+    }
+    virtual bool writeDesignerBinary(const char* fileName, char firstOption, char lastOption) {
+        (void)fileName, (void)firstOption, (void)lastOption;
+        return false;
     }
 };
 

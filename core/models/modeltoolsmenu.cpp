@@ -197,7 +197,7 @@ bool CSimpleModelEditor::handleKey(int key) {
 bool CSimpleModelEditor::save() {
     char name[256];
     std::snprintf(name, sizeof name, "%s", fileName_.empty() ? "" : withExtension(fileName_, "smf").c_str());
-    if (!modelTools().askFileName("Save", "models", name, sizeof name) || !name[0]) return false;
+    if (!modelTools().askFileName("Save", "models", "smf", name) || !name[0]) return false;
     model_->save(name);
     fileName_ = name;
     changed_ = false;
@@ -206,7 +206,7 @@ bool CSimpleModelEditor::save() {
 
 void CSimpleModelEditor::load() {
     char name[256] = {};
-    if (!modelTools().chooseFile("Load", "models", "*.smf,*.bin,*.smb,*.kfm", name, sizeof name) || !name[0]) return;
+    if (!modelTools().chooseFile("Load", "models", "*.smf,*.bin,*.smb,*.kfm", name) || !name[0]) return;
     model_->load(name);
     fileName_ = name;
     changed_ = false;

@@ -25,19 +25,19 @@ struct EditorTools : FakeModelTools {
     std::vector<std::string> titles, errors, statuses;
     std::vector<std::vector<std::string>> menus;
 
-    bool answerName(const char* title, char* name, int size) {
+    bool answerName(const char* title, char* name) {
         titles.emplace_back(title);
         if (fileNames.empty()) return false;
-        std::snprintf(name, static_cast<std::size_t>(size), "%s", fileNames.front().c_str());
+        std::snprintf(name, 256, "%s", fileNames.front().c_str());
         fileNames.pop_front();
         return true;
     }
-    bool chooseFile(const char* title, const char*, const char*, char* name, int size) override {
-        return answerName(title, name, size);
+    bool chooseFile(const char* title, const char*, const char*, char* name) override {
+        return answerName(title, name);
     }
-    bool askFileName(const char* title, const char*, char* name, int size) override {
+    bool askFileName(const char* title, const char*, const char*, char* name) override {
         proposedName = name;
-        return answerName(title, name, size);
+        return answerName(title, name);
     }
     bool inputVector(const char* prompt, double v[3]) override {
         prompts.emplace_back(prompt);
