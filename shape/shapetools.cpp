@@ -1,12 +1,17 @@
 #include "shape/shapetools.h"
 
+#include <cctype>
 #include <cstdio>
 
+#include "engine/draw2d.h"
+#include "engine/framebuffer.h"
 #include "platform/system.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
 #include "shape/inputstring.h"
+#include "shape/edtools.h"
 #include "shape/strlist.h"
+#include "wincore/winmain.h"
 
 namespace {
 
@@ -137,3 +142,67 @@ void showDesignerWarning(const char* text) {
 }
 
 void showDesignerStatus(const char* text) { platform::debugOutput(text); }
+
+// ---- the simple model editor's questions and screens ----
+
+namespace {
+
+// Draws a screen of white text lines until a key is typed, as the toolkit's dialogs do (the
+// plain wait would present the software frame, which hides a renderer's picture); the key,
+// 27 when the program is quitting.
+template <class Draw>
+int drawUntilKey(const Draw& draw) {
+    flushKeyboard();
+    do {
+        presentOverFrame([&] {
+            clearFrameBuffer();
+            draw();
+        });
+    } while (!isKeyWaiting() && !quitRequested);
+    if (quitRequested) return 27;
+    const int key = waitKey();
+    return key == 0 ? 27 : key;
+}
+
+}  // namespace
+
+bool CShapeModelTools::inputVector(const char* prompt, double vector[3]) {
+    return ::inputVector(prompt, vector, 1) != 0;
+}
+
+void CShapeModelTools::showStatus(const char* text) {
+    if (gEdTools) gEdTools->showStatus("%s", text);
+}
+
+int CShapeModelTools::menuKey(const std::vector<std::string>& lines) {
+    if (gEdTools) gEdTools->refreshMetrics();
+    const int lineHeight = gEdTools && gEdTools->lineHeight() > 0 ? gEdTools->lineHeight() : 11;
+    const int key = drawUntilKey([&] {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            edText(0, static_cast<int>(i) * lineHeight, lines[i].c_str(), 0xFFFFFFFFu);
+    });
+    return std::toupper(key);
+}
+
+void CShapeModelTools::clearTextScreen() {
+    textScreen_.clear();
+    presentOverFrame([] { clearFrameBuffer(); });
+}
+
+void CShapeModelTools::showTextLine(int row, const char* text) {
+    textScreen_.push_back({row, text ? text : ""});
+    presentOverFrame([this] {
+        clearFrameBuffer();
+        for (const STextLine& line : textScreen_) edText(0, line.row, line.text.c_str(), 0xFFFFFFFFu);
+    });
+}
+
+int CShapeModelTools::textScreenHeight() { return ySize > 0 ? ySize : 480; }
+
+int CShapeModelTools::waitForAnyKey() {
+    const int key = drawUntilKey([this] {
+        for (const STextLine& line : textScreen_) edText(0, line.row, line.text.c_str(), 0xFFFFFFFFu);
+    });
+    flushKeyboard();
+    return key;
+}

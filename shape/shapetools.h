@@ -35,6 +35,22 @@ public:
     std::string designerPartName(int part) override;
     void setDesignerPartName(int part, const char* name) override;
     void emptyDesignerModel() override;
+
+    // ---- the simple model editor's questions and screens ----
+    bool inputVector(const char* prompt, double vector[3]) override;
+    void showStatus(const char* text) override;
+    int menuKey(const std::vector<std::string>& lines) override;
+    void clearTextScreen() override;
+    void showTextLine(int row, const char* text) override;
+    int textScreenHeight() override;
+    int waitForAnyKey() override;
+
+private:
+    struct STextLine {
+        int row;
+        std::string text;
+    };
+    std::vector<STextLine> textScreen_;
 };
 
 // The designer's warning box ("Warning") and status line, for the model tools' seams.
