@@ -35,6 +35,18 @@ public:
     std::string designerPartName(int part) override;
     void setDesignerPartName(int part, const char* name) override;
     void emptyDesignerModel() override;
+
+    // ---- the S3D imports and the aircraft model editor ----
+    void showWarning(const char* text) override;
+    void showError(const char* text) override;
+    void openProgress(const char* title) override;
+    void setProgress(int percent) override;
+    void closeProgress() override;
+    bool chooseFile(const char* title, const char* folder, const char* pattern, char* name) override;
+    bool askFileName(const char* title, const char* folder, const char* extension, char* name) override;
+
+private:
+    bool progressOpen_ = false;
 };
 
 // The designer's warning box ("Warning") and status line, for the model tools' seams.

@@ -78,6 +78,30 @@ public:
     virtual std::string designerPartName(int part) { return {}; }
     virtual void setDesignerPartName(int part, const char* name) {}
     virtual void emptyDesignerModel() {}
+
+    // ---- the S3D imports and the aircraft model editor ----
+    // The toolkit's "Warning" and "Error" boxes.
+    virtual void showWarning(const char* text) {}
+    virtual void showError(const char* text) {}
+    // A percentage window over a long read: opened with its title, set 0..100, closed.
+    virtual void openProgress(const char* title) {}
+    virtual void setProgress(int percent) {}
+    virtual void closeProgress() {}
+    // A file of folder matching pattern, or a name to save under (preset from name and given
+    // the extension when it has no dot); the bare name goes to name (256 bytes). False when
+    // cancelled.
+    virtual bool chooseFile(const char* title, const char* folder, const char* pattern, char* name) { return false; }
+    virtual bool askFileName(const char* title, const char* folder, const char* extension, char* name) {
+        return false;
+    }
+    // The designer's steps of the aircraft import: read an S3D file of "models" into its model,
+    // cram its textures (mode as the designer takes it), detach its faces, weld its vertices
+    // (distance and normal tolerance in degrees, without asking) and compute its normals.
+    virtual bool loadDesignerModel(const char* name) { return false; }
+    virtual bool cramDesignerTextures(const SModelCramParams& params, int mode) { return false; }
+    virtual void detachDesignerFaces() {}
+    virtual void weldDesignerVerticesQuietly(double distance, double degrees) {}
+    virtual void computeDesignerNormals() {}
 };
 
 // The model world's tools (`CModelWorld::tools`), else the answer-cancelled ones.
