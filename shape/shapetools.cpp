@@ -8,8 +8,9 @@
 #include "platform/system.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
-#include "shape/inputstring.h"
 #include "shape/edtools.h"
+#include "shape/filepicker.h"
+#include "shape/inputstring.h"
 #include "shape/strlist.h"
 #include "wincore/winmain.h"
 
@@ -143,6 +144,44 @@ void showDesignerWarning(const char* text) {
 
 void showDesignerStatus(const char* text) { platform::debugOutput(text); }
 
+// ---- the S3D imports and the aircraft model editor ----
+
+void CShapeModelTools::showWarning(const char* text) {
+    if (gEdTools)
+        gEdTools->showWarning("%s", text);
+    else
+        showDesignerWarning(text);
+}
+
+void CShapeModelTools::showError(const char* text) {
+    if (gEdTools)
+        gEdTools->showError("%s", text);
+    else
+        platform::messageBox(text, "Error", platform::mbOk | platform::mbIconExclamation);
+}
+
+void CShapeModelTools::openProgress(const char* title) {
+    if (gEdTools) gEdTools->openPercentageWindow(title, 0);
+    progressOpen_ = gEdTools != nullptr;
+}
+
+void CShapeModelTools::setProgress(int percent) {
+    if (progressOpen_) gEdTools->updatePercentageWindow(percent, 100, nullptr);
+}
+
+void CShapeModelTools::closeProgress() {
+    if (progressOpen_ && gEdTools) gEdTools->closeWindow();
+    progressOpen_ = false;
+}
+
+bool CShapeModelTools::chooseFile(const char* title, const char* folder, const char* pattern, char* name) {
+    return ::chooseFile(title, folder, pattern, name, 256, 0) != 0;
+}
+
+bool CShapeModelTools::askFileName(const char* title, const char* folder, const char* extension, char* name) {
+    return ::askFileName(title, folder, extension, name, 256, 1) != 0;
+}
+
 // ---- the simple model editor's questions and screens ----
 
 namespace {
@@ -173,6 +212,12 @@ bool CShapeModelTools::inputVector(const char* prompt, double vector[3]) {
 void CShapeModelTools::showStatus(const char* text) {
     if (gEdTools) gEdTools->showStatus("%s", text);
 }
+
+bool CShapeModelTools::browseFile(const char* title, const char* pattern, char* path) {
+    return ::browseFile(title, pattern, path, 256, 0) != 0;
+}
+
+bool CShapeModelTools::escapeHeld() { return keyDown[1] != 0; }
 
 int CShapeModelTools::menuKey(const std::vector<std::string>& lines) {
     if (gEdTools) gEdTools->refreshMetrics();

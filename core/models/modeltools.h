@@ -79,20 +79,31 @@ public:
     virtual void setDesignerPartName(int part, const char* name) {}
     virtual void emptyDesignerModel() {}
 
-    // ---- the simple model editor's questions and screen ----
-    // The toolkit's "Error" box.
-    virtual void showError(const char* text) { (void)text; }
+    // ---- the S3D imports and the aircraft model editor ----
+    // The toolkit's "Warning" and "Error" boxes.
+    virtual void showWarning(const char* text) {}
+    virtual void showError(const char* text) {}
+    // A percentage window over a long read: opened with its title, set 0..100, closed.
+    virtual void openProgress(const char* title) {}
+    virtual void setProgress(int percent) {}
+    virtual void closeProgress() {}
     // A file of folder matching pattern, or a name to save under (preset from name and given
     // the extension when it has no dot); the bare name goes to name (256 bytes). False when
     // cancelled.
-    virtual bool chooseFile(const char* title, const char* folder, const char* pattern, char* name) {
-        (void)title, (void)folder, (void)pattern, (void)name;
-        return false;
-    }
+    virtual bool chooseFile(const char* title, const char* folder, const char* pattern, char* name) { return false; }
     virtual bool askFileName(const char* title, const char* folder, const char* extension, char* name) {
-        (void)title, (void)folder, (void)extension, (void)name;
         return false;
     }
+    // The designer's steps of the aircraft import: read an S3D file of "models" into its model,
+    // cram its textures (mode as the designer takes it), detach its faces, weld its vertices
+    // (distance and normal tolerance in degrees, without asking) and compute its normals.
+    virtual bool loadDesignerModel(const char* name) { return false; }
+    virtual bool cramDesignerTextures(const SModelCramParams& params, int mode) { return false; }
+    virtual void detachDesignerFaces() {}
+    virtual void weldDesignerVerticesQuietly(double distance, double degrees) {}
+    virtual void computeDesignerNormals() {}
+
+    // ---- the simple model editor's questions and screen ----
     // Three numbers typed as x,y,z.
     virtual bool inputVector(const char* prompt, double vector[3]) {
         (void)prompt, (void)vector;
@@ -100,6 +111,14 @@ public:
     }
     // The toolkit's status window.
     virtual void showStatus(const char* text) { (void)text; }
+    // A browser over the program folder's files matching a pattern: the chosen path (256
+    // bytes); false when cancelled.
+    virtual bool browseFile(const char* title, const char* pattern, char* path) {
+        (void)title, (void)pattern, (void)path;
+        return false;
+    }
+    // Whether Esc is held down now.
+    virtual bool escapeHeld() { return false; }
     // Clears the screen, writes the lines from the top, shows the frame and waits for a typed
     // key: its upper case, 27 for Esc (also when the program is quitting).
     virtual int menuKey(const std::vector<std::string>& lines) {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/models/edmesh.h"
+#include "core/models/modelimport.h"
 #include "core/models/modeltools.h"
 #include "core/models/multipartmodel.h"
 #include "core/models/simplepart.h"
+#include "engine/filefuncs.h"
 
 namespace modeltoolsmenu {
 
@@ -149,6 +151,12 @@ bool CSimpleModelEditor::handleKey(int key) {
         case '1':
             if (askSaveChanges()) load();
             return true;
+        case '3':
+            if (askSaveChanges()) importS3D();
+            return true;
+        case 'Z':
+            if (askSaveChanges()) batchImport();
+            return true;
         default:
             break;
     }
@@ -223,6 +231,27 @@ bool CSimpleModelEditor::askSaveChanges() {
     if (choice < 0) return false;
     if (choice == 0) return save();
     return true;
+}
+
+void CSimpleModelEditor::importS3D() {
+    IModelTools& tools = modelTools();
+    char path[256] = {};
+    if (!tools.browseFile("Import Keyframed model", "*.s3d", path) || !path[0]) return;
+    model_->freeParts();
+    fileName_.clear();
+    char message[256] = {};
+    const int result = importFromS3D(*model_, path, message);
+    if (result == 1) {
+        char base[kMaxFileName], extension[kMaxExtension];
+        splitPath(path, nullptr, nullptr, base, extension);
+        fileName_ = std::string(base) + extension;
+        changed_ = true;
+        // The save question follows at once.
+        pendingKey_ = '2';
+        return;
+    }
+    if (result < 0) tools.showError(message);
+    model_->freeParts();
 }
 
 void CSimpleModelEditor::editMaterials() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/math/vector.h"
 
@@ -58,6 +59,7 @@ public:
 private:
     bool save();
     void load();
+    void importS3D();
     void editMaterials();
     void partStatus();
     void makeShadowModel();
