@@ -219,6 +219,8 @@ bool CShapeModelTools::browseFile(const char* title, const char* pattern, char* 
 
 bool CShapeModelTools::escapeHeld() { return keyDown[1] != 0; }
 
+std::uint32_t CShapeModelTools::blinkColor() { return gEdTools ? gEdTools->getBlinkColor() : 0xFFFFFFFFu; }
+
 int CShapeModelTools::menuKey(const std::vector<std::string>& lines) {
     if (gEdTools) gEdTools->refreshMetrics();
     const int lineHeight = gEdTools && gEdTools->lineHeight() > 0 ? gEdTools->lineHeight() : 11;

@@ -50,6 +50,7 @@ public:
     void showStatus(const char* text) override;
     bool browseFile(const char* title, const char* pattern, char* path) override;
     bool escapeHeld() override;
+    std::uint32_t blinkColor() override;
     int menuKey(const std::vector<std::string>& lines) override;
     void clearTextScreen() override;
     void showTextLine(int row, const char* text) override;

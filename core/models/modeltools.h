@@ -3,6 +3,7 @@
 // own; until then every question answers cancelled, the crammer refuses and the designer's
 // model is empty.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,8 @@ public:
     }
     // Whether Esc is held down now.
     virtual bool escapeHeld() { return false; }
+    // The toolkit's blinking drawing colour (0xAARRGGBB).
+    virtual std::uint32_t blinkColor() { return 0xFFFFFFFFu; }
     // Clears the screen, writes the lines from the top, shows the frame and waits for a typed
     // key: its upper case, 27 for Esc (also when the program is quitting).
     virtual int menuKey(const std::vector<std::string>& lines) {

@@ -165,6 +165,9 @@ bool CSimpleModelEditor::handleKey(int key) {
         case '2':
             save();
             break;
+        case '4':
+            viewer();
+            break;
         case '7':
             editMaterials();
             break;

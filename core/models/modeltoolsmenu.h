@@ -10,6 +10,16 @@
 #include "core/math/vector.h"
 
 class C3DModel;
+struct SXform;
+
+// What the model viewer keeps between its frames.
+struct SViewerState {
+    double light[2] = {0.7853981633974483, 0.7853981633974483};
+    double spin = 0.0;
+    bool tripod = false, lightBox = false;
+    int frame = 0;
+    double seconds = 0.0;  // the last frame's time
+};
 
 // One line of a batch import list: "name<tab>cram size<tab>model height".
 struct SBatchLine {
@@ -47,6 +57,12 @@ public:
     void biasModel(const SVector& offset);
     void centreModel();
     void groundBiasModel();
+    // The model viewer, until Esc.
+    void viewer();
+    // One pass of the viewer's keys over a frame of that many seconds; false on Esc.
+    bool viewerKeys(SViewerState& state, double seconds);
+    // Every vertex (and normal) of every part through the transform.
+    void transformModel(const SXform& xform);
     // The box of every vertex of every frame of every part.
     void modelBounds(SVector& minimum, SVector& maximum) const;
 

@@ -15,6 +15,7 @@
 #include "core/models/simplepart.h"
 #include "core/models/testing/fake_model_tools.h"
 #include "platform/testing/temp_folder.h"
+#include "wincore/winmain.h"
 
 namespace {
 
@@ -259,6 +260,87 @@ TEST(BatchList, LinesGiveNameCramAndHeight) {
     }
     SBatchLine tooLong;
     EXPECT_FALSE(parseBatchLine((std::string(600, 'a') + "\t0\t1").c_str(), tooLong));
+}
+
+}  // namespace
+
+namespace {
+
+// The viewer's keys, pressed into the key table as the window would.
+struct ViewerKeys : SimpleEditor {
+    ~ViewerKeys() override {
+        for (int code : used) keyDown[code] = 0;
+    }
+    void press(std::initializer_list<int> codes) {
+        for (int code : codes) {
+            keyDown[code] = 1;
+            used.push_back(code);
+        }
+    }
+    void release() {
+        for (int code : used) keyDown[code] = 0;
+    }
+    std::vector<int> used;
+};
+
+TEST_F(ViewerKeys, FramesStayWithinPartZerosFramesAndEscapeLeaves) {
+    SViewerState s;
+    // Part 0 has two frames: '.' steps to frame 1 and no further; ',' back to 0 and no further.
+    for (int i = 0; i < 3; ++i) {
+        press({52});
+        ASSERT_TRUE(editor.viewerKeys(s, 0.0));
+    }
+    EXPECT_EQ(s.frame, 1);
+    for (int i = 0; i < 3; ++i) {
+        press({51});
+        editor.viewerKeys(s, 0.0);
+    }
+    EXPECT_EQ(s.frame, 0);
+    press({38, 2});
+    editor.viewerKeys(s, 0.0);
+    EXPECT_TRUE(s.lightBox);
+    EXPECT_TRUE(s.tripod);
+    press({1});
+    EXPECT_FALSE(editor.viewerKeys(s, 0.0));
+}
+
+TEST_F(ViewerKeys, CtrlMovesAndTurnsTheModelAndShowsTheTripod) {
+    SViewerState s;
+    SVector before, after, unused;
+    editor.modelBounds(before, unused);
+    press({29, 77});  // Ctrl + Right for half a second: 2.5 units
+    editor.viewerKeys(s, 0.5);
+    release();
+    editor.modelBounds(after, unused);
+    EXPECT_NEAR(after.x - before.x, 2.5, 1e-5);
+    EXPECT_TRUE(s.tripod);
+    EXPECT_TRUE(editor.changed());
+    press({29, 42, 16});  // with Shift five times as fast, up
+    editor.viewerKeys(s, 0.1);
+    release();
+    editor.modelBounds(after, unused);
+    EXPECT_NEAR(after.y - before.y, 2.5, 1e-5);
+
+    // Ctrl + Del turns the model a quarter about y: its x extent becomes its z extent.
+    SVector low, high;
+    editor.modelBounds(low, high);
+    const double width = high.x - low.x;
+    press({29, 83});
+    editor.viewerKeys(s, 0.0);
+    release();
+    editor.modelBounds(low, high);
+    EXPECT_NEAR(high.z - low.z, width, 1e-4);
+    // While Ctrl is held the viewing keys do nothing.
+    press({29, 52});
+    editor.viewerKeys(s, 0.0);
+    EXPECT_EQ(s.frame, 0);
+}
+
+TEST(ModelViewer, NothingToSpinWithoutParts) {
+    EditorTools tools;
+    CSimpleModelEditor editor;
+    editor.viewer();
+    EXPECT_EQ(tools.errors, std::vector<std::string>{"Nothing to spin!"});
 }
 
 }  // namespace
