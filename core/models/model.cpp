@@ -84,6 +84,24 @@ void CModel::setBox(const SVector& minimum, const SVector& maximum) {
     radius_ = static_cast<float>(std::max({dx, dy, dz}));
 }
 
+void CModel::copyNameOf(const CModel& other) {
+    name_ = other.name_;
+    environmentMapped_ = other.environmentMapped_;
+    dayFlag_ = other.dayFlag_;
+    registerModel(name_.text());
+}
+
+void CModel::copyBoxOf(const CModel& other) {
+    radius_ = other.radius_;
+    minimum_ = other.minimum_;
+    maximum_ = other.maximum_;
+    references_ = 1;
+}
+
+bool CModel::segmentBoxOverlapOf(const SVector& start, const SVector& end, double margin) const {
+    return segmentBoxOverlap(start, end, minimum_, maximum_, margin);
+}
+
 CModel* findModel(const char* fileName) {
     if (!fileName) return nullptr;
     const CModelList& list = globalModelList();
@@ -206,29 +224,19 @@ bool CZyl3DModel::segmentHits(const SVector& start, const SVector& end) {
 }
 
 bool CZyl3DModel::segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) {
-    if (!segmentBoxOverlap(start, end, minimum_, maximum_, hit.best)) return false;
-    hit.hit = 0;
-    hit.stopAtFirst = 1;
-    hit.best = 1.1;
-    return multi_ && partsHit(*multi_, start, end, hit);
+    return nearestHit(start, end, hit, [&](SModelHit& h) { return multi_ && partsHit(*multi_, start, end, h); });
 }
 
 void CZyl3DModel::copyFrom(const CZyl3DModel& other) {
     if (&other == this) return;
-    name_ = other.name_;
-    environmentMapped_ = other.environmentMapped_;
-    dayFlag_ = other.dayFlag_;
-    registerModel(name_.text());
+    copyNameOf(other);
     delete multi_;
     multi_ = nullptr;
     if (other.multi_) {
         multi_ = new C3DModel;
         multi_->assign(*other.multi_);
     }
-    radius_ = other.radius_;
-    minimum_ = other.minimum_;
-    maximum_ = other.maximum_;
-    references_ = 1;
+    copyBoxOf(other);
 }
 
 // ---- the simple model wrapper ----
@@ -299,19 +307,12 @@ bool CZylSimpleModel::segmentHits(const SVector& start, const SVector& end) {
 }
 
 bool CZylSimpleModel::segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) {
-    if (!segmentBoxOverlap(start, end, minimum_, maximum_, hit.best)) return false;
-    hit.hit = 0;
-    hit.stopAtFirst = 1;
-    hit.best = 1.1;
-    return simple_ && segmentHitsMesh(*simple_, start, end, hit);
+    return nearestHit(start, end, hit, [&](SModelHit& h) { return simple_ && segmentHitsMesh(*simple_, start, end, h); });
 }
 
 void CZylSimpleModel::copyFrom(const CZylSimpleModel& other) {
     if (&other == this) return;
-    name_ = other.name_;
-    environmentMapped_ = other.environmentMapped_;
-    dayFlag_ = other.dayFlag_;
-    registerModel(name_.text());
+    copyNameOf(other);
     delete simple_;
     simple_ = nullptr;
     if (other.simple_) {
@@ -322,10 +323,7 @@ void CZylSimpleModel::copyFrom(const CZylSimpleModel& other) {
         }
         simple_->model.assign(other.simple_->model);
     }
-    radius_ = other.radius_;
-    minimum_ = other.minimum_;
-    maximum_ = other.maximum_;
-    references_ = 1;
+    copyBoxOf(other);
 }
 
 // ---- the keyframe model ----
@@ -391,11 +389,7 @@ bool CKeyframeModel::segmentHits(const SVector& start, const SVector& end) {
 }
 
 bool CKeyframeModel::segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) {
-    if (!segmentBoxOverlap(start, end, minimum_, maximum_, hit.best)) return false;
-    hit.hit = 0;
-    hit.stopAtFirst = 1;
-    hit.best = 1.1;
-    return aircraft_ && partsHit(*aircraft_, start, end, hit);
+    return nearestHit(start, end, hit, [&](SModelHit& h) { return aircraft_ && partsHit(*aircraft_, start, end, h); });
 }
 
 void CKeyframeModel::addDrawCallback(ModelDrawCallback function, void* argument) {

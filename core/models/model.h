@@ -115,6 +115,20 @@ public:
 protected:
     // The radius is the largest of the box's extents.
     void setBox(const SVector& minimum, const SVector& maximum);
+    // A wrapper's copy: the other's name and flags, registered under the name; then its
+    // radius and box, with one reference.
+    void copyNameOf(const CModel& other);
+    void copyBoxOf(const CModel& other);
+    // The nearest hit test of a wrapper over its meshes: the box first, then the meshes.
+    template <class Meshes>
+    bool nearestHit(const SVector& start, const SVector& end, SModelHit& hit, const Meshes& testMeshes) const {
+        if (!segmentBoxOverlapOf(start, end, hit.best)) return false;
+        hit.hit = 0;
+        hit.stopAtFirst = 1;
+        hit.best = 1.1;
+        return testMeshes(hit);
+    }
+    bool segmentBoxOverlapOf(const SVector& start, const SVector& end, double margin) const;
 
     StringSB name_;
     int environmentMapped_ = 0;

@@ -170,6 +170,10 @@ bool askImportOptions(CEdMesh& mesh, const char* path, SImportOptions& o, int& l
     char title[320];
     std::snprintf(title, sizeof title, "Import options\n%s", path ? path : "");
     const bool parts = mesh.partCount() > 1, frames = mesh.frameCount() > 1;
+    const auto askFloat = [&tools](const char* prompt, float& value, double minimum, double maximum) {
+        double v = value;
+        if (tools.inputNumber(prompt, v, minimum, maximum)) value = static_cast<float>(v);
+    };
     for (int row = 12;;) {
         const bool weld = o.weldVertices && parts;
         char line[320];
@@ -219,11 +223,7 @@ bool askImportOptions(CEdMesh& mesh, const char* path, SImportOptions& o, int& l
                 break;
             }
             case 1:
-                if (o.cramSize >= 1) {
-                    double v = o.tilingClamp;
-                    if (tools.inputNumber("Clamp UVs if they tile more than N times:", v, 1.0, 999999.875))
-                        o.tilingClamp = static_cast<float>(v);
-                }
+                if (o.cramSize >= 1) askFloat("Clamp UVs if they tile more than N times:", o.tilingClamp, 1.0, 999999.875);
                 break;
             case 2: {
                 const std::string folder = folderOf(path ? path : "");
@@ -259,18 +259,10 @@ bool askImportOptions(CEdMesh& mesh, const char* path, SImportOptions& o, int& l
                 if (parts) o.weldVertices = !o.weldVertices;
                 break;
             case 7:
-                if (weld) {
-                    double v = o.vertexTolerance;
-                    if (tools.inputNumber("Enter vertex distance tolerance", v, 0.0, 999999.875))
-                        o.vertexTolerance = static_cast<float>(v);
-                }
+                if (weld) askFloat("Enter vertex distance tolerance", o.vertexTolerance, 0.0, 999999.875);
                 break;
             case 8:
-                if (weld) {
-                    double v = o.normalTolerance;
-                    if (tools.inputNumber("Enter face normal tolerance.  Use 180 to ignore poly normals", v, 0.0, 180.0))
-                        o.normalTolerance = static_cast<float>(v);
-                }
+                if (weld) askFloat("Enter face normal tolerance.  Use 180 to ignore poly normals", o.normalTolerance, 0.0, 180.0);
                 break;
             case 9:
                 if (weld && o.preserveParts) o.weldAcrossParts = !o.weldAcrossParts;
