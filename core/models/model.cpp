@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/base/podset.h"
+#include "core/base/stream.h"
 #include "core/math/intersect.h"
 #include "core/math/xform.h"
 #include "core/models/aircraftmodel.h"
