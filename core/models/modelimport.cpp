@@ -175,7 +175,7 @@ bool askImportOptions(CEdMesh& mesh, const char* path, SImportOptions& o, int& l
         if (tools.inputNumber(prompt, v, minimum, maximum)) value = static_cast<float>(v);
     };
     for (int row = 12;;) {
-        const bool weld = o.weldVertices && parts;
+        const bool weld = o.weldVertices;
         char line[320];
         std::vector<std::string> rows;
         if (o.cramSize < 1)
@@ -265,7 +265,7 @@ bool askImportOptions(CEdMesh& mesh, const char* path, SImportOptions& o, int& l
                 if (weld) askFloat("Enter face normal tolerance.  Use 180 to ignore poly normals", o.normalTolerance, 0.0, 180.0);
                 break;
             case 9:
-                if (weld && o.preserveParts) o.weldAcrossParts = !o.weldAcrossParts;
+                if (weld && o.preserveParts && parts) o.weldAcrossParts = !o.weldAcrossParts;
                 break;
             case 10:
                 if (frames) o.discardExtraFrames = !o.discardExtraFrames;

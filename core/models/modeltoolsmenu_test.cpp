@@ -296,6 +296,21 @@ TEST_F(ViewerKeys, FramesStayWithinPartZerosFramesAndEscapeLeaves) {
         editor.viewerKeys(s, 0.0);
     }
     EXPECT_EQ(s.frame, 0);
+    // A one-frame model keeps frame 0 whatever is pressed.
+    folder.write("models/one.smf",
+                 "C3DModel\n4\n1\n0,50\ntail\n1\n1\n3,1,1,0\nv1\n1,1,32,0,0,wing.raw\n\"\"\n"
+                 "-2,1,0,0,0,1,0,0\n0,1,0,0,0,1,1,0\n-2,2,0,0,0,1,0,1\n0,1,2\n");
+    CSimpleModelEditor single;
+    tools.fileNames.push_back("one.smf");
+    single.handleKey('1');
+    ASSERT_EQ(single.model().partCount(), 1);
+    SViewerState one;
+    press({52});
+    single.viewerKeys(one, 0.0);
+    press({51});
+    single.viewerKeys(one, 0.0);
+    EXPECT_EQ(one.frame, 0);
+
     press({38, 2});
     editor.viewerKeys(s, 0.0);
     EXPECT_TRUE(s.lightBox);
