@@ -685,7 +685,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::wobj, makeTag("cldb"), "CCollisionDebug", &newCollisionDebug},
     // modl (5)
     {category::modl, makeTag("3dmd"), "CZyl3DModel", &newObject<CZyl3DModel>},
-    PENDING(modl, "smmd", "CZylSimpleModel"),
+    {category::modl, makeTag("smmd"), "CZylSimpleModel", &newObject<CZylSimpleModel>},
     {category::modl, makeTag("artc"), "CArticModel", &newArticModel},
     {category::modl, makeTag("bspm"), "CBSPModel", &newObject<CBSPModel>},
     {category::modl, makeTag("keyf"), "CKeyframeModel", &newObject<CKeyframeModel>},

@@ -35,6 +35,35 @@ public:
     std::string designerPartName(int part) override;
     void setDesignerPartName(int part, const char* name) override;
     void emptyDesignerModel() override;
+
+    // ---- the S3D imports and the aircraft model editor ----
+    void showWarning(const char* text) override;
+    void showError(const char* text) override;
+    void openProgress(const char* title) override;
+    void setProgress(int percent) override;
+    void closeProgress() override;
+    bool chooseFile(const char* title, const char* folder, const char* pattern, char* name) override;
+    bool askFileName(const char* title, const char* folder, const char* extension, char* name) override;
+
+    // ---- the simple model editor's questions and screens ----
+    bool inputVector(const char* prompt, double vector[3]) override;
+    void showStatus(const char* text) override;
+    bool browseFile(const char* title, const char* pattern, char* path) override;
+    bool escapeHeld() override;
+    std::uint32_t blinkColor() override;
+    int menuKey(const std::vector<std::string>& lines) override;
+    void clearTextScreen() override;
+    void showTextLine(int row, const char* text) override;
+    int textScreenHeight() override;
+    int waitForAnyKey() override;
+
+private:
+    bool progressOpen_ = false;
+    struct STextLine {
+        int row;
+        std::string text;
+    };
+    std::vector<STextLine> textScreen_;
 };
 
 // The crammer's record for the model tools' parameters: the rest keep the crammer's defaults.

@@ -299,4 +299,42 @@ TEST_F(ShapeToolsFixture, TheMaterialDialogIsCancelledAtOnce) {
     EXPECT_EQ(material.transparent, 0);
 }
 
+// Whether any white pixel lies in rows top .. bottom - 1 of the presented frame.
+bool whiteBetween(const edtesting::CScriptScreen& screen, int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (screen.rgb(x, y) == 0xFFFFFF) return true;
+    return false;
+}
+
+TEST_F(ShapeToolsFixture, TheEditorMenuDrawsItsLinesAndAnswersTheTypedKeyUpperCased) {
+    bool firstLine = false, belowLines = false;
+    screen.onPresent = [&](int pass) {
+        firstLine = firstLine || whiteBetween(screen, 0, 9);
+        belowLines = belowLines || whiteBetween(screen, 100, 480);
+        if (pass >= 2) type("c");
+    };
+    EXPECT_EQ(tools.menuKey({"Simple model editor", "1. Load model"}), 'C');
+    EXPECT_TRUE(firstLine);
+    EXPECT_FALSE(belowLines);
+    screen.onPresent = [](int) { quitRequested = 1; };
+    EXPECT_EQ(tools.menuKey({"Simple model editor"}), 27) << "quitting answers Esc";
+}
+
+TEST_F(ShapeToolsFixture, TheTextScreenKeepsItsLinesAtTheirRowsUntilAKey) {
+    EXPECT_EQ(tools.textScreenHeight(), 480);
+    tools.clearTextScreen();
+    tools.showTextLine(22, "Found model : tree");
+    bool atRow = false, above = false;
+    screen.onPresent = [&](int pass) {
+        atRow = atRow || whiteBetween(screen, 22, 31);
+        above = above || whiteBetween(screen, 0, 21);
+        if (pass >= 1) type("q");
+    };
+    EXPECT_EQ(tools.waitForAnyKey(), 'q');
+    EXPECT_TRUE(atRow);
+    EXPECT_FALSE(above);
+    EXPECT_FALSE(isKeyWaiting()) << "the keyboard is flushed";
+}
+
 }  // namespace
