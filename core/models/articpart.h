@@ -113,6 +113,24 @@ public:
     // Through the 3D pipeline, in the current model frame.
     void draw();
 
+    // ---- the editors' views, in the software 3D layer's current frame ----
+    // Lines along the normals of the polygons facing the eye: a smooth polygon's vertex
+    // normals that face the eye (colour 250), a flat polygon's face normal from its middle
+    // (colour 249), each `normalDisplayLength` long.
+    void drawNormals();
+    // The vertex of a polygon facing the eye whose projection lies nearest the screen point;
+    // -1 when none projects.
+    int pickVertex(float x, float y);
+    // The polygon facing the eye that covers the screen point with the nearest of its vertices
+    // nearer than `depth` (which it lowers to that); -1 when none.
+    int pickPolygon(float x, float y, std::int32_t& depth);
+
+    // Through the designer's buffers: saved as a designer model file, welded, or its coplanar
+    // polygons merged, then taken back.
+    void saveThroughDesigner(const char* fileName);
+    void weldThroughDesigner(double tolerance, double second);
+    void mergeCoplanarThroughDesigner(double angle);
+
     // The designer's buffers (the model tools).
     void exportToDesigner(int partNumber, bool reset = false, const SAffineTransform* transform = nullptr) const;
     void importDesignerModel();
@@ -140,6 +158,9 @@ private:
     int copyVertex(int index);
     float polygonAngle(int a, int b) const;
     void redirect(int polygon, int from, int to);
+    // Projects every vertex into the layer's vertex list; false when the part is too big for it.
+    bool projectVertices() const;
+    bool facesEye(const CPartPolygon& polygon) const;
 
     char name_[16] = {};
     int vertexCount_ = 0;
@@ -148,6 +169,9 @@ private:
     std::unique_ptr<CPartPolygon[]> polygons_;
     std::unique_ptr<std::int32_t[]> normals_;
 };
+
+// The length the editors draw normals with, 16.16 ft.
+extern std::int32_t normalDisplayLength;
 
 // The texture names of the S3D import; triangles name them by 0-based position.
 void clearImportTextures();

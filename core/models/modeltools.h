@@ -78,6 +78,18 @@ public:
     virtual std::string designerPartName(int part) { return {}; }
     virtual void setDesignerPartName(int part, const char* name) {}
     virtual void emptyDesignerModel() {}
+
+    // ---- the articulated model and part through the designer, and the editors' text screens ----
+    // A binary model file of "models" into the designer's model; false when it cannot be read.
+    virtual bool loadDesignerBinary(const char* fileName) { return false; }
+    // The designer's model as a designer model file; false when it is not written.
+    virtual bool saveDesignerModel(const char* fileName) { return false; }
+    // The designer's vertex weld (tolerance, and the second value or -1) and its coplanar
+    // polygon merge (angle in degrees) on its model.
+    virtual void weldDesignerVertices(double tolerance, double second) {}
+    virtual void mergeDesignerPolygons(double angle) {}
+    // Shows the frame drawn so far and waits for a key.
+    virtual void presentAndWaitForKey() {}
 };
 
 // The model world's tools (`CModelWorld::tools`), else the answer-cancelled ones.
