@@ -658,6 +658,11 @@ void CArticModel::addDamageRegion(CDamageRegion* region) {
     damageRegions_->append(region);
 }
 
+std::unique_ptr<CDamageRegion> CArticModel::takeDamageRegion(CDamageRegion* region) {
+    if (!damageRegions_ || !region || !damageRegions_->remove(region)) return nullptr;
+    return std::unique_ptr<CDamageRegion>(region);
+}
+
 CDamageRegion* CArticModel::getDamageRegion(int i) const {
     if (!damageRegions_ || i < 0 || i >= static_cast<int>(damageRegions_->count())) return nullptr;
     return damageRegions_->at(static_cast<std::uint32_t>(i + 1));

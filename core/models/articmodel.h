@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "core/math/affine.h"
@@ -131,6 +132,8 @@ public:
 
     // ---- damage regions, scrape points, sites ----
     void addDamageRegion(CDamageRegion* region);
+    // Out of this node's list, handed to the caller; null when the node does not hold it.
+    std::unique_ptr<CDamageRegion> takeDamageRegion(CDamageRegion* region);
     CDamageRegion* getDamageRegion(int i) const;
     int getDamageRegionCount() const;
     bool hasDamageRegions() const;

@@ -74,6 +74,9 @@ void clearImportTextures() { importTextures().clear(); }
 void addImportTexture(const char* name) { importTextures().emplace_back(name ? name : ""); }
 int importTextureCount() { return static_cast<int>(importTextures().size()); }
 
+SPartSelection partSelection;
+float lastScale = 1.0f;
+
 // ---- vertices and polygons ----
 
 int CPartVertex::handleTag(const char* tagText, CStream& stream) {
@@ -635,6 +638,28 @@ void CArticPart::mergePolygons(int a, int b) {
     computePlanes();
 }
 
+void CArticPart::unshareVertex(int index) {
+    if (index < 0 || index >= vertexCount_) return;
+    bool firstUse = true;
+    for (int i = 0; i < faceCount_; ++i) {
+        CPartPolygon& p = polygons_[i];
+        for (int k = 0; k < p.vertexCount; ++k) {
+            if (p.refs[k] != index) continue;
+            if (firstUse) {
+                firstUse = false;
+                continue;
+            }
+            p.refs[k] = copyVertex(index);
+        }
+    }
+}
+
+void CArticPart::deletePolygon(int index) {
+    if (index < 0 || index >= faceCount_) return;
+    for (int i = index; i + 1 < faceCount_; ++i) polygons_[i] = polygons_[i + 1];
+    --faceCount_;
+}
+
 void CArticPart::removeUnusedVertices() {
     for (int i = 0; i < vertexCount_; ++i) vertices_[i].used = 0;
     for (int i = 0; i < faceCount_; ++i)
@@ -930,7 +955,7 @@ int CArticPart::writeBinaryForm(const char* fileName, std::int32_t vertexBase, b
             std::fwrite(name, 1, sizeof name, file);
             previous = p.texture;
         }
-        putLE(file, flat ? 62 : p.facetType());
+        putLE(file, flat ? 62 : p.facetType(partSelection.defaultFacet));
         putLE(file, p.vertexCount);
         for (float n : p.normal) putLE(file, roundWord(n * 65535.0));
         putLE(file, roundWord(p.distance * 16776960.0));

@@ -108,6 +108,10 @@ public:
     float edgeAngle(int a, int apex, int b) const;
     void mergePolygons(int a, int b);
     void removeUnusedVertices();
+    // The part editor's edits: every use of the vertex after its first gets a copy of its
+    // own; the polygons after the one deleted move down a place.
+    void unshareVertex(int index);
+    void deletePolygon(int index);
 
     bool segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) const;
     // Through the 3D pipeline, in the current model frame.
@@ -177,3 +181,15 @@ extern std::int32_t normalDisplayLength;
 void clearImportTextures();
 void addImportTexture(const char* name);
 int importTextureCount();
+
+// ---- what the part editors select and set, shared by the part module ----
+struct SPartSelection {
+    int vertex = -1;   // the selected vertex of the part under edit, -1 none
+    int polygon = -1;  // the selected polygon, -1 none
+    int defaultFacet = 41;  // the facet code of the polygons that use the default
+    int clip = 0;           // the clip switch and its four values, 1/256 units
+    std::int32_t clipValues[4] = {};
+};
+extern SPartSelection partSelection;
+// The factor of the last "scale" command of the part editor.
+extern float lastScale;

@@ -90,6 +90,11 @@ public:
     virtual void mergeDesignerPolygons(double angle) {}
     // Shows the frame drawn so far and waits for a key.
     virtual void presentAndWaitForKey() {}
+
+    // ---- the articulated part editor ----
+    // A model file of "models" (".mdl", ".bin" or ".s3d") into the designer's model; false
+    // when it does not load.
+    virtual bool loadDesignerModel(const char* fileName) { return false; }
 };
 
 // The model world's tools (`CModelWorld::tools`), else the answer-cancelled ones.

@@ -18,25 +18,25 @@
 namespace {
 
 // The fatal reports name the source the editor's own files always named.
-constexpr const char* kFileSource = "drwvhcle";
-constexpr const char* kTextureSource = "part";
+constexpr const char* kFedSource = "drwvhcle";
+constexpr const char* kFedTextureSource = "part";
 
-void fatalWithName(const char* text, const char* name) {
+void fedFatalWithName(const char* text, const char* name) {
     StringSB message(translateText(text));
     message.fillText(name ? name : "");
-    GTFO_AT(kFileSource, __LINE__, "%s", message.text());
+    GTFO_AT(kFedSource, __LINE__, "%s", message.text());
 }
 
-int streamModeOf(int fileMode) { return fileMode == CFlightEditorFormat::kBinary ? CStream::kBinaryMode : CStream::kTextMode; }
+int fedStreamMode(int fileMode) { return fileMode == CFlightEditorFormat::kBinary ? CStream::kBinaryMode : CStream::kTextMode; }
 
-struct SIntField {
+struct SEditModelIntField {
     const char* tag;
     const char* comment;
     int CEditModel::*field;
 };
 
 // In the order they are written; "bsnm" comes before them and ".arm" after.
-constexpr SIntField kIntFields[] = {
+constexpr SEditModelIntField kEditModelIntFields[] = {
     {"mnfl", "---- model name flag ----", &CEditModel::modelNameFlag},
     {"sofl", "---- showOriginFlag ----", &CEditModel::showOriginFlag},
     {"soin", "---- showOriginIndex ----", &CEditModel::showOriginIndex},
@@ -56,19 +56,19 @@ constexpr SIntField kIntFields[] = {
 
 // The stored texture back into "art": its raw bytes under its name, its palette under the
 // name with ".act".
-void extractTexture(const CPartTexture& texture) {
+void extractFedTexture(const CPartTexture& texture) {
     if (!isPlainTextureName(texture.name)) return;  // a file from elsewhere names no other place
     const std::int32_t size = std::clamp<std::int32_t>(texture.rawSize, 0, CPartTexture::kMaxRaw);
     std::FILE* raw = openFileInFolder("art", texture.name, "wb");
     if (!raw) {
-        GTFO_AT(kTextureSource, __LINE__, "%s", translateText("Could not create texture file"));
+        GTFO_AT(kFedTextureSource, __LINE__, "%s", translateText("Could not create texture file"));
         return;
     }
     const bool rawWritten = std::fwrite(texture.raw.get(), 1, static_cast<std::size_t>(size), raw) ==
                             static_cast<std::size_t>(size);
     const bool rawClosed = std::fclose(raw) == 0;
     if (!rawWritten || !rawClosed) {
-        GTFO_AT(kTextureSource, __LINE__, "%s", translateText("Could not create texture file"));
+        GTFO_AT(kFedTextureSource, __LINE__, "%s", translateText("Could not create texture file"));
         return;
     }
     std::string actName(texture.name);
@@ -76,12 +76,12 @@ void extractTexture(const CPartTexture& texture) {
     actName = (dot == std::string::npos ? actName : actName.substr(0, dot)) + ".act";
     std::FILE* act = openFileInFolder("art", actName.c_str(), "wb");
     if (!act) {
-        GTFO_AT(kTextureSource, __LINE__, "%s", translateText("Could not create act file"));
+        GTFO_AT(kFedTextureSource, __LINE__, "%s", translateText("Could not create act file"));
         return;
     }
     const bool actWritten = std::fwrite(texture.palette, 1, sizeof texture.palette, act) == sizeof texture.palette;
     const bool actClosed = std::fclose(act) == 0;
-    if (!actWritten || !actClosed) GTFO_AT(kTextureSource, __LINE__, "%s", translateText("Could not create act file"));
+    if (!actWritten || !actClosed) GTFO_AT(kFedTextureSource, __LINE__, "%s", translateText("Could not create act file"));
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ CEditModel& CEditModel::operator=(const CEditModel& other) {
     CStreamableObject::operator=(other);
     model = other.model;
     setBaseName(other.baseName);
-    for (const SIntField& f : kIntFields) this->*f.field = other.*f.field;
+    for (const SEditModelIntField& f : kEditModelIntFields) this->*f.field = other.*f.field;
     showSizeFlag = other.showSizeFlag;
     partCount = other.partCount;
     return *this;
@@ -116,7 +116,7 @@ int CEditModel::handleTag(const char* tagText, CStream& stream) {
         setBaseName(text.text());
         return kHandled;
     }
-    for (const SIntField& f : kIntFields) {
+    for (const SEditModelIntField& f : kEditModelIntFields) {
         if (tag != makeTag(f.tag)) continue;
         std::int32_t value = 0;
         stream.readInt(value);
@@ -137,7 +137,7 @@ void CEditModel::writeBody(CStream& stream) {
     if (!model) return;
     stream.writeTag("bsnm", "---- baseName ----");
     stream.writeString(StringSB(baseName));
-    for (const SIntField& f : kIntFields) {
+    for (const SEditModelIntField& f : kEditModelIntFields) {
         stream.writeTag(f.tag, f.comment);
         stream.writeInt(this->*f.field);
     }
@@ -184,7 +184,7 @@ int CFlightEditorFormat::handleTag(const char* tagText, CStream& stream) {
         case makeTag(".raw"): {
             auto texture = std::make_unique<CPartTexture>();
             texture->readFrom(stream, 1);
-            extractTexture(*texture);
+            extractFedTexture(*texture);
             return kHandled;
         }
         default:
@@ -213,21 +213,21 @@ void CFlightEditorFormat::save(const char* name, int fileMode) {
     const char* safe = name ? name : "";
     std::string disk;
     diskPathForWriting("models", safe, disk);  // makes the folder
-    CReplacingFileStream stream("models", safe, fileMode == kBinary ? "wb" : "wt", "fedf", 1, streamModeOf(fileMode));
+    CReplacingFileStream stream("models", safe, fileMode == kBinary ? "wb" : "wt", "fedf", 1, fedStreamMode(fileMode));
     if (!stream.isOpen()) {
-        fatalWithName("Could not save file .\\models\\<<1>>", safe);
+        fedFatalWithName("Could not save file .\\models\\<<1>>", safe);
         return;
     }
     writeTo(stream, nullptr, nullptr);
-    if (!stream.commit()) fatalWithName("Could not save file .\\models\\<<1>>", safe);
+    if (!stream.commit()) fedFatalWithName("Could not save file .\\models\\<<1>>", safe);
 }
 
 void CFlightEditorFormat::open(const char* name, int fileMode) {
     mode = fileMode;
     const char* safe = name ? name : "";
-    CPodFileStream stream("models", safe, "rb", "fedf", streamModeOf(fileMode));
+    CPodFileStream stream("models", safe, "rb", "fedf", fedStreamMode(fileMode));
     if (!stream.isOpen()) {
-        fatalWithName("Could not open file .\\models\\<<1>>", safe);
+        fedFatalWithName("Could not open file .\\models\\<<1>>", safe);
         return;
     }
     readFrom(stream, 1);

@@ -1,0 +1,284 @@
+#include "core/models/editors/partededitor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/models/articpart.h"
+#include "core/models/testing/artic_testing.h"
+#include "core/models/testing/fake_model_tools.h"
+#include "engine/fixmatrix.h"
+#include "wincore/winmain.h"
+
+namespace partededitor_test {
+
+using namespace artictesting;
+
+// The part module's shared values and the model editor's switches, put back after a test.
+struct SPartEditorState {
+    SPartSelection selection = partSelection;
+    float scale = lastScale;
+    std::int32_t frame = wireframe;
+    std::int32_t zoom = viewZoom;
+    SPartEditorState() { std::memset(keyDown, 0, sizeof keyDown); }
+    ~SPartEditorState() {
+        partSelection = selection;
+        lastScale = scale;
+        wireframe = frame;
+        viewZoom = zoom;
+        std::memset(keyDown, 0, sizeof keyDown);
+    }
+};
+
+// Two triangles over the unit square, sharing the edge 0-2, and a lone triangle at z = 1.
+void squareAndTriangle(CArticPart& part) {
+    fillPart(part, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
+             {{0, 1, 2}, {0, 2, 3}, {4, 5, 6}});
+}
+
+std::string errorOf(CArticPartEditor& editor, const char* line) {
+    try {
+        editor.doCommand(StringSB(line));
+    } catch (const CCadError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+TEST(ArticPartEditor, StartsBorrowedWithAFitAndClearsTheSelectionWhenDone) {
+    SPartEditorState state;
+    CArticPart part;
+    fillPart(part, {{0, 0, 0}, {3, 4, 0}, {3, 0, 0}}, {{0, 1, 2}});
+    partSelection.vertex = 2;
+    partSelection.polygon = 0;
+    {
+        CArticPartEditor editor(&part);
+        EXPECT_STREQ(editor.prompt.text(), "part> ");
+        EXPECT_EQ(editor.borrowed, 1);
+        EXPECT_EQ(editor.fitRequested, 1);
+        EXPECT_EQ(editor.fitRadius, 5 * 256);  // the extent's diagonal
+        EXPECT_EQ(editor.selectMode, CArticPartEditor::kSelectVertex);
+        EXPECT_EQ(errorOf(editor, "load other.mdl"), "Can't replace existing part");
+        // R resets the view and fits the diagonal unscaled.
+        keyDown[19] = 1;
+        editor.handleInput();
+        EXPECT_EQ(editor.fitRadius, 5);
+        EXPECT_EQ(editor.z, -262144);
+    }
+    EXPECT_EQ(partSelection.vertex, -1);
+    EXPECT_EQ(partSelection.polygon, -1);
+    EXPECT_EQ(part.vertexCount(), 3);  // still the caller's
+}
+
+TEST(ArticPartEditor, CommandLines) {
+    struct Case {
+        const char* line;
+        int selectMode, vertex, polygon;
+        const char* error;
+        int vertices, faces;
+        float x1;  // vertex 1's x afterwards
+    } const cases[] = {
+        // Unsharing: the selected vertex (used by two polygons) or the selected polygon's.
+        {"dup", 0, 0, -1, "", 8, 3, 1},
+        {"duplicate", 1, -1, 1, "", 9, 3, 1},
+        {"dup", 2, 0, 1, "", 7, 3, 1},  // point mode does nothing
+        {"dup", 0, -1, -1, "", 7, 3, 1},
+        // The rest of a line goes on to the model editor and the base.
+        {"center zoom", 0, -1, -1, "zoom: Usage zoom (in | out)", 7, 3, 0.5f},
+        {"delete polygon", 1, -1, 2, "", 4, 2, 1},  // the last: only the count falls
+        {"delete polygon", 1, -1, 0, "", 6, 2, 1},
+        {"delete polygon", 1, -1, -1, "", 7, 3, 1},
+        {"delete vertex", 1, -1, 0, "Unknown command", 7, 3, 1},
+        {"set origin", 2, -1, -1, "Unknown command", 7, 3, 1},  // no point picked
+        {"show nothing", 0, -1, -1, "Unknown command", 7, 3, 1},
+        {"scale 2 wireframe", 0, -1, -1, "", 7, 3, 2},  // scale takes the rest of the line
+        {"scale tofit x 4", 0, -1, -1, "", 7, 3, 4},
+        {"scale tofit w 4", 0, -1, -1, "scale tofit: Unrecognized axes w", 7, 3, 1},
+        {"reduce edges 3", 0, -1, -1, "reduce: syntax error at token (edges)", 7, 3, 1},
+        {"load part", 0, -1, -1, "Can't replace existing part", 7, 3, 1},
+        {"test", 0, -1, -1, "", 7, 3, 1},
+        {"bogus", 0, -1, -1, "Unknown command", 7, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SPartEditorState state;
+        CArticPart part;
+        squareAndTriangle(part);
+        CArticPartEditor editor(&part);
+        editor.selectMode = c.selectMode;
+        partSelection.vertex = c.vertex;
+        partSelection.polygon = c.polygon;
+        EXPECT_EQ(errorOf(editor, c.line), c.error) << c.line;
+        EXPECT_EQ(part.vertexCount(), c.vertices) << c.line;
+        EXPECT_EQ(part.faceCount(), c.faces) << c.line;
+        EXPECT_FLOAT_EQ(part.vertex(1).x, c.x1) << c.line;
+        EXPECT_EQ(wireframe, state.frame) << c.line;
+    }
+}
+
+TEST(ArticPartEditor, DeletingAPolygonClearsTheSelectionAndMovesTheRestDown) {
+    SPartEditorState state;
+    CArticPart part;
+    squareAndTriangle(part);
+    CArticPartEditor editor(&part);
+    editor.selectMode = CArticPartEditor::kSelectPolygon;
+    partSelection.polygon = 0;
+    editor.doCommand("delete polygon");
+    EXPECT_EQ(partSelection.polygon, -1);
+    ASSERT_EQ(part.faceCount(), 2);
+    EXPECT_EQ(part.polygon(1).refs[0], 3);  // the lone triangle, its vertices renumbered past vertex 1
+}
+
+TEST(ArticPartEditor, ShadingFlipsAndLeavesTheDefaultFacet) {
+    struct Case {
+        int before, after;
+    } const cases[] = {{0, 1}, {1, 2}, {2, 1}, {5, 1}};
+    for (const Case& c : cases) {
+        SPartEditorState state;
+        CArticPart part;
+        squareAndTriangle(part);
+        CArticPartEditor editor(&part);
+        editor.selectMode = CArticPartEditor::kSelectPolygon;
+        partSelection.polygon = 1;
+        part.polygon(1).shading = c.before;
+        editor.doCommand("shading");
+        EXPECT_EQ(part.polygon(1).shading, c.after) << c.before;
+        EXPECT_EQ(part.polygon(1).useDefaultFacet, 0);
+        EXPECT_EQ(part.polygon(0).useDefaultFacet, 1);
+    }
+}
+
+TEST(ArticPartEditor, SettingsClipAndScaleValues) {
+    SPartEditorState state;
+    CArticPart part;
+    squareAndTriangle(part);
+    CArticPartEditor editor(&part);
+    editor.doCommand("set defaultfacet 50");
+    EXPECT_EQ(partSelection.defaultFacet, 50);
+    editor.doCommand("clip 1 2.5 -3 0.01");
+    EXPECT_EQ(partSelection.clip, 1);
+    EXPECT_EQ(std::vector<std::int32_t>(partSelection.clipValues, partSelection.clipValues + 4),
+              (std::vector<std::int32_t>{256, 640, -768, 3}));
+    editor.doCommand("scale 0.5");
+    EXPECT_EQ(lastScale, 0.5f);
+    editor.doCommand("scale tofit z 3");  // the extent is now 0.5
+    EXPECT_EQ(lastScale, 6.0f);
+    EXPECT_FLOAT_EQ(part.vertex(4).z, 3.0f);
+    editor.doCommand("show angle");
+    EXPECT_EQ(editor.angleTool, 1);
+    EXPECT_EQ(editor.angleStep, 0);
+    // A picked point becomes the origin.
+    editor.pointValid = 1;
+    editor.point[0] = 1;
+    editor.point[1] = 0.5;
+    editor.point[2] = 0;
+    editor.doCommand("set origin");
+    EXPECT_FLOAT_EQ(part.vertex(0).x, -1.0f);
+    EXPECT_FLOAT_EQ(part.vertex(0).y, -0.5f);
+}
+
+TEST(ArticPartEditor, KeysSelectToggleAndRunTheirCommands) {
+    SPartEditorState state;
+    CArticPart part;
+    squareAndTriangle(part);
+    CArticPartEditor editor(&part);
+    auto press = [&editor](int key) {
+        keyDown[key] = 1;
+        editor.handleInput();
+        EXPECT_EQ(keyDown[key], 0) << key;
+    };
+    press(31);  // S
+    EXPECT_EQ(editor.selectMode, CArticPartEditor::kSelectPolygon);
+    press(31);
+    press(31);
+    EXPECT_EQ(editor.selectMode, CArticPartEditor::kSelectVertex);
+    press(31);
+    partSelection.polygon = 2;
+    press(20);  // T
+    EXPECT_EQ(part.polygon(2).transparent, 1);
+    press(38);  // L: shading
+    EXPECT_EQ(part.polygon(2).shading, 1);
+    press(17);  // W: the wire frame switch
+    EXPECT_EQ(wireframe, !state.frame);
+    press(32);  // D: delete polygon
+    EXPECT_EQ(part.faceCount(), 2);
+    // Only the first key of the list is taken in a frame.
+    keyDown[31] = keyDown[20] = 1;
+    editor.handleInput();
+    EXPECT_EQ(keyDown[20], 1);
+}
+
+TEST(ArticPartEditor, PolygonsShareAnEdgeWhenTwoCornersFollowEachOther) {
+    CArticPart part;
+    squareAndTriangle(part);
+    EXPECT_TRUE(polygonsShareEdge(part, 0, 1));
+    EXPECT_FALSE(polygonsShareEdge(part, 0, 2));
+    EXPECT_FALSE(polygonsShareEdge(part, 1, 1));
+    EXPECT_FALSE(polygonsShareEdge(part, 0, 7));
+}
+
+// The designer loads only the models it is given, as one triangle.
+struct SRunwayTools : FakeModelTools {
+    std::vector<std::string> present, asked;
+    bool loadDesignerModel(const char* fileName) override {
+        asked.emplace_back(fileName);
+        bool found = false;
+        for (const std::string& name : present) found |= name == fileName;
+        if (!found) return false;
+        emptyDesignerModel();
+        const float normal[3] = {0, 0, 1};
+        for (int i = 0; i < 3; ++i) {
+            const float at[3] = {static_cast<float>(i), static_cast<float>(i == 2), 0};
+            setDesignerVertex(i, at, normal);
+        }
+        setDesignerVertexCount(3);
+        SDesignerPolygonView p;
+        p.texture = "tar.raw";
+        p.corners = {0, 1, 2};
+        p.u = p.v = {0, 0, 0};
+        addDesignerPolygon(p);
+        return true;
+    }
+};
+
+TEST(ArticPartEditor, RunwayWritesTheBinaryModelsOfTheMarkingsThatLoad) {
+    SPartEditorState state;
+    SScratchFolder folder;
+    SRunwayTools tools;
+    tools.present = {"rwy5.mdl"};
+    CArticPart part;
+    squareAndTriangle(part);
+    CArticPartEditor editor(&part);
+    editor.doCommand("runway");
+    EXPECT_EQ(partSelection.defaultFacet, 62);
+    ASSERT_EQ(tools.asked.size(), 14u);
+    EXPECT_EQ(tools.asked.front(), "rwy1.mdl");
+    EXPECT_EQ(tools.asked.back(), "rwy1b.mdl");
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.folder / std::string("models")))
+        written.push_back(entry.path().filename().string());
+    EXPECT_EQ(written, std::vector<std::string>{"rwy5.bin"});
+    EXPECT_EQ(part.faceCount(), 3);  // the part under edit stays
+}
+
+TEST(ArticPartEditor, AnOwnedPartIsReplacedByALoadedModel) {
+    SPartEditorState state;
+    SRunwayTools tools;
+    tools.present = {"hull.S3D"};
+    auto* owned = new CArticPart;
+    squareAndTriangle(*owned);
+    CArticPartEditor editor(owned);
+    editor.borrowed = 0;  // the editor's own: it may replace it
+    EXPECT_EQ(errorOf(editor, "load hull"), "No extension");
+    EXPECT_EQ(errorOf(editor, "load hull.txt"), "");
+    EXPECT_EQ(errorOf(editor, "load gone.mdl"), "");
+    EXPECT_EQ(editor.part, owned);  // neither loads
+    EXPECT_EQ(errorOf(editor, "load hull.S3D"), "");
+    ASSERT_NE(editor.part, owned);
+    EXPECT_EQ(editor.part->faceCount(), 1);
+    EXPECT_EQ(tools.asked, (std::vector<std::string>{"gone.mdl", "hull.S3D"}));
+}
+
+}  // namespace partededitor_test
