@@ -396,7 +396,11 @@ void CDamageRegionEditor::drawStatus() {
     }
 }
 
-void runDamageRegionEditor(CArticModel& part) {
-    CDamageRegionEditor editor(part);
-    editor.run();
+void runArticDamageEditor(CArticModel& node) {
+    const std::int32_t zoom = viewZoom;
+    {
+        CDamageRegionEditor editor(node);
+        editor.run();
+    }
+    viewZoom = zoom;
 }

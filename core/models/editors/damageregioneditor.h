@@ -76,5 +76,6 @@ private:
     std::unique_ptr<CScrapePoint> pending_;
 };
 
-// Builds the editor on the part, runs it and destroys it ("editor damage <part>").
-void runDamageRegionEditor(CArticModel& part);
+// Builds the editor on the part, runs it and destroys it ("editor damage <part>"); the zoom of
+// the editor that called it comes back afterwards.
+void runArticDamageEditor(CArticModel& node);

@@ -432,7 +432,11 @@ void CArticPartEditor::drawStatus() {
     }
 }
 
-void runPartEditor(CArticPart& part) {
-    CArticPartEditor editor(&part);
-    editor.run();
+void runArticPartEditor(CArticPart& part) {
+    const std::int32_t zoom = viewZoom;
+    {
+        CArticPartEditor editor(&part);
+        editor.run();
+    }
+    viewZoom = zoom;
 }
