@@ -8,6 +8,7 @@
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
+#include "core/models/editors/editorkeys.h"
 #include "engine/debugdraw.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
@@ -18,18 +19,6 @@
 namespace {
 
 constexpr const char* kDamageEditorSource = "damageRegionEditor";
-
-enum EDamageEditorKey : int {
-    kDamageKeyT = 20,
-    kDamageKeyA = 30,
-    kDamageKeyS = 31,
-    kDamageKeyD = 32,
-    kDamageKeyF = 33,
-    kDamageKeyG = 34,
-    kDamageKeyH = 35,
-    kDamageKeyB = 48,
-    kDamageKeyM = 50,
-};
 
 constexpr std::uint32_t kDamageCrossColour = 6;
 constexpr std::uint32_t kDamageVertexColour = 1;
@@ -267,16 +256,16 @@ void CDamageRegionEditor::handleInput() {
     const bool shift = keyHeld(kCadKeyLeftShift);
     try {
         if (clickMode_ != kNoClick && takeKey(kCadKeyEsc)) endClickMode();
-        if (takeKey(kDamageKeyM)) editMode_ = wrapDamageIndex(editMode_, shift ? -1 : 1, 4);
-        if (takeKey(kDamageKeyD)) nextRegion(shift ? -1 : 1);
-        if (takeKey(kDamageKeyS)) nextScrape(shift ? -1 : 1);
+        if (takeKey(kEditorKeyM)) editMode_ = wrapDamageIndex(editMode_, shift ? -1 : 1, 4);
+        if (takeKey(kEditorKeyD)) nextRegion(shift ? -1 : 1);
+        if (takeKey(kEditorKeyS)) nextScrape(shift ? -1 : 1);
         SVector d(0, 0, 0);
-        if (takeKey(kDamageKeyF)) d.x -= increment_;
-        if (takeKey(kDamageKeyH)) d.x += increment_;
-        if (takeKey(kDamageKeyG)) d.y += shift ? increment_ : -increment_;
-        if (takeKey(kDamageKeyT)) d.z += increment_;
-        if (takeKey(kDamageKeyB)) d.z -= increment_;
-        if (takeKey(kDamageKeyA) && region_ && selectedVertex_ >= 0 && part_->part() &&
+        if (takeKey(kEditorKeyF)) d.x -= increment_;
+        if (takeKey(kEditorKeyH)) d.x += increment_;
+        if (takeKey(kEditorKeyG)) d.y += shift ? increment_ : -increment_;
+        if (takeKey(kEditorKeyT)) d.z += increment_;
+        if (takeKey(kEditorKeyB)) d.z -= increment_;
+        if (takeKey(kEditorKeyA) && region_ && selectedVertex_ >= 0 && part_->part() &&
             selectedVertex_ < part_->part()->vertexCount()) {
             const CPartVertex& v = part_->part()->vertex(selectedVertex_);
             region_->extendBox(v.x, v.y, v.z);

@@ -139,8 +139,8 @@ void checkReadModel(const CEditModel& read) {
     EXPECT_FLOAT_EQ(rudder->part()->vertex(3).z, 2.0f);
 }
 
-TEST(EditModel, TextFilesCarryNoTexturesAndReadBack) {
-    SFedFolder folder;
+// The two-node model saved as "zylah.fed" in the mode, base name "zylh", crammed.
+void saveTwoNodes(int mode) {
     auto model = twoNodeModel();
     CEditModel edit;
     edit.model = model.get();
@@ -148,7 +148,12 @@ TEST(EditModel, TextFilesCarryNoTexturesAndReadBack) {
     edit.cramTextured = 1;
     CFlightEditorFormat format;
     format.editModel = &edit;
-    format.save("zylah.fed", CFlightEditorFormat::kText);
+    format.save("zylah.fed", mode);
+}
+
+TEST(EditModel, TextFilesCarryNoTexturesAndReadBack) {
+    SFedFolder folder;
+    saveTwoNodes(CFlightEditorFormat::kText);
     const std::string text = folder.read("models/zylah.fed");
     EXPECT_NE(text.find("<edtm>"), std::string::npos);
     EXPECT_EQ(text.find("<.raw>"), std::string::npos);
@@ -165,14 +170,7 @@ TEST(EditModel, TextFilesCarryNoTexturesAndReadBack) {
 
 TEST(EditModel, BinaryFilesCarryTheFoundTexturesAndRestoreThem) {
     SFedFolder folder;
-    auto model = twoNodeModel();
-    CEditModel edit;
-    edit.model = model.get();
-    edit.setBaseName("zylh");
-    edit.cramTextured = 1;
-    CFlightEditorFormat format;
-    format.editModel = &edit;
-    format.save("zylah.fed", CFlightEditorFormat::kBinary);
+    saveTwoNodes(CFlightEditorFormat::kBinary);
     const std::string bytes = folder.read("models/zylah.fed");
     std::size_t records = 0;
     for (std::size_t at = 0; (at = bytes.find("<.raw>", at)) != std::string::npos; ++at) ++records;

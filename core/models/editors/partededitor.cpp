@@ -8,6 +8,7 @@
 #include <string>
 #include <strings.h>
 
+#include "core/models/editors/editorkeys.h"
 #include "core/models/model.h"
 #include "core/models/modeltools.h"
 #include "engine/fixmatrix.h"
@@ -16,17 +17,6 @@
 #include "engine/text2d.h"
 
 namespace {
-
-enum EPartEditorKey : int {
-    kPartKeyW = 17,
-    kPartKeyR = 19,
-    kPartKeyT = 20,
-    kPartKeyU = 22,
-    kPartKeyS = 31,
-    kPartKeyD = 32,
-    kPartKeyL = 38,
-    kPartKeyM = 50,
-};
 
 constexpr std::uint32_t kPartPointColour = 6;
 constexpr std::int32_t kPartPickDepth = 1073741824;
@@ -250,22 +240,22 @@ void CArticPartEditor::runKeyCommand(const char* command) {
 }
 
 void CArticPartEditor::handleInput() {
-    if (takeKey(kPartKeyS)) {
+    if (takeKey(kEditorKeyS)) {
         selectMode = (selectMode + 1) % 3;
-    } else if (takeKey(kPartKeyW)) {
+    } else if (takeKey(kEditorKeyW)) {
         runKeyCommand("wireframe");
-    } else if (takeKey(kPartKeyL)) {
+    } else if (takeKey(kEditorKeyL)) {
         runKeyCommand("shading");
-    } else if (takeKey(kPartKeyU)) {
+    } else if (takeKey(kEditorKeyU)) {
         runKeyCommand("dup");
-    } else if (takeKey(kPartKeyD)) {
+    } else if (takeKey(kEditorKeyD)) {
         runKeyCommand("delete polygon");
-    } else if (takeKey(kPartKeyR)) {
+    } else if (takeKey(kEditorKeyR)) {
         resetView();
         if (part) requestFitFor(1.0);
-    } else if (takeKey(kPartKeyM)) {
+    } else if (takeKey(kEditorKeyM)) {
         runKeyCommand(cadShared.mouse ? "return mouse" : "use mouse");
-    } else if (takeKey(kPartKeyT)) {
+    } else if (takeKey(kEditorKeyT)) {
         if (part && partSelection.polygon >= 0 && partSelection.polygon < part->faceCount()) {
             CPartPolygon& p = part->polygon(partSelection.polygon);
             p.transparent = !p.transparent;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/models/articpart.h"
+#include "core/models/editors/testing/cad_testing.h"
 #include "core/models/testing/artic_testing.h"
 #include "core/models/testing/fake_model_tools.h"
 #include "engine/fixmatrix.h"
@@ -16,6 +17,7 @@
 namespace partededitor_test {
 
 using namespace artictesting;
+using cadtesting::commandError;
 
 // The part module's shared values and the model editor's switches, put back after a test.
 struct SPartEditorState {
@@ -39,14 +41,17 @@ void squareAndTriangle(CArticPart& part) {
              {{0, 1, 2}, {0, 2, 3}, {4, 5, 6}});
 }
 
-std::string errorOf(CArticPartEditor& editor, const char* line) {
-    try {
-        editor.doCommand(StringSB(line));
-    } catch (const CCadError& error) {
-        return error.what();
-    }
-    return {};
+CArticPart* filled(CArticPart& part) {
+    squareAndTriangle(part);
+    return &part;
 }
+
+// An editor on the square and triangle, the shared values put back afterwards.
+struct SPartBench {
+    SPartEditorState state;
+    CArticPart part;
+    CArticPartEditor editor{filled(part)};
+};
 
 TEST(ArticPartEditor, StartsBorrowedWithAFitAndClearsTheSelectionWhenDone) {
     SPartEditorState state;
@@ -61,7 +66,7 @@ TEST(ArticPartEditor, StartsBorrowedWithAFitAndClearsTheSelectionWhenDone) {
         EXPECT_EQ(editor.fitRequested, 1);
         EXPECT_EQ(editor.fitRadius, 5 * 256);  // the extent's diagonal
         EXPECT_EQ(editor.selectMode, CArticPartEditor::kSelectVertex);
-        EXPECT_EQ(errorOf(editor, "load other.mdl"), "Can't replace existing part");
+        EXPECT_EQ(commandError(editor, "load other.mdl"), "Can't replace existing part");
         // R resets the view and fits the diagonal unscaled.
         keyDown[19] = 1;
         editor.handleInput();
@@ -103,14 +108,12 @@ TEST(ArticPartEditor, CommandLines) {
         {"bogus", 0, -1, -1, "Unknown command", 7, 3, 1},
     };
     for (const Case& c : cases) {
-        SPartEditorState state;
-        CArticPart part;
-        squareAndTriangle(part);
-        CArticPartEditor editor(&part);
+        SPartBench bench;
+        auto& [state, part, editor] = bench;
         editor.selectMode = c.selectMode;
         partSelection.vertex = c.vertex;
         partSelection.polygon = c.polygon;
-        EXPECT_EQ(errorOf(editor, c.line), c.error) << c.line;
+        EXPECT_EQ(commandError(editor, c.line), c.error) << c.line;
         EXPECT_EQ(part.vertexCount(), c.vertices) << c.line;
         EXPECT_EQ(part.faceCount(), c.faces) << c.line;
         EXPECT_FLOAT_EQ(part.vertex(1).x, c.x1) << c.line;
@@ -119,10 +122,8 @@ TEST(ArticPartEditor, CommandLines) {
 }
 
 TEST(ArticPartEditor, DeletingAPolygonClearsTheSelectionAndMovesTheRestDown) {
-    SPartEditorState state;
-    CArticPart part;
-    squareAndTriangle(part);
-    CArticPartEditor editor(&part);
+    SPartBench bench;
+    auto& [state, part, editor] = bench;
     editor.selectMode = CArticPartEditor::kSelectPolygon;
     partSelection.polygon = 0;
     editor.doCommand("delete polygon");
@@ -136,10 +137,8 @@ TEST(ArticPartEditor, ShadingFlipsAndLeavesTheDefaultFacet) {
         int before, after;
     } const cases[] = {{0, 1}, {1, 2}, {2, 1}, {5, 1}};
     for (const Case& c : cases) {
-        SPartEditorState state;
-        CArticPart part;
-        squareAndTriangle(part);
-        CArticPartEditor editor(&part);
+        SPartBench bench;
+        auto& [state, part, editor] = bench;
         editor.selectMode = CArticPartEditor::kSelectPolygon;
         partSelection.polygon = 1;
         part.polygon(1).shading = c.before;
@@ -151,10 +150,8 @@ TEST(ArticPartEditor, ShadingFlipsAndLeavesTheDefaultFacet) {
 }
 
 TEST(ArticPartEditor, SettingsClipAndScaleValues) {
-    SPartEditorState state;
-    CArticPart part;
-    squareAndTriangle(part);
-    CArticPartEditor editor(&part);
+    SPartBench bench;
+    auto& [state, part, editor] = bench;
     editor.doCommand("set defaultfacet 50");
     EXPECT_EQ(partSelection.defaultFacet, 50);
     editor.doCommand("clip 1 2.5 -3 0.01");
@@ -180,13 +177,11 @@ TEST(ArticPartEditor, SettingsClipAndScaleValues) {
 }
 
 TEST(ArticPartEditor, KeysSelectToggleAndRunTheirCommands) {
-    SPartEditorState state;
-    CArticPart part;
-    squareAndTriangle(part);
-    CArticPartEditor editor(&part);
-    auto press = [&editor](int key) {
+    SPartBench bench;
+    auto& [state, part, editor] = bench;
+    auto press = [&bench](int key) {
         keyDown[key] = 1;
-        editor.handleInput();
+        bench.editor.handleInput();
         EXPECT_EQ(keyDown[key], 0) << key;
     };
     press(31);  // S
@@ -227,18 +222,7 @@ struct SRunwayTools : FakeModelTools {
         bool found = false;
         for (const std::string& name : present) found |= name == fileName;
         if (!found) return false;
-        emptyDesignerModel();
-        const float normal[3] = {0, 0, 1};
-        for (int i = 0; i < 3; ++i) {
-            const float at[3] = {static_cast<float>(i), static_cast<float>(i == 2), 0};
-            setDesignerVertex(i, at, normal);
-        }
-        setDesignerVertexCount(3);
-        SDesignerPolygonView p;
-        p.texture = "tar.raw";
-        p.corners = {0, 1, 2};
-        p.u = p.v = {0, 0, 0};
-        addDesignerPolygon(p);
+        holdOneTriangle("tar.raw");
         return true;
     }
 };
@@ -271,11 +255,11 @@ TEST(ArticPartEditor, AnOwnedPartIsReplacedByALoadedModel) {
     squareAndTriangle(*owned);
     CArticPartEditor editor(owned);
     editor.borrowed = 0;  // the editor's own: it may replace it
-    EXPECT_EQ(errorOf(editor, "load hull"), "No extension");
-    EXPECT_EQ(errorOf(editor, "load hull.txt"), "");
-    EXPECT_EQ(errorOf(editor, "load gone.mdl"), "");
+    EXPECT_EQ(commandError(editor, "load hull"), "No extension");
+    EXPECT_EQ(commandError(editor, "load hull.txt"), "");
+    EXPECT_EQ(commandError(editor, "load gone.mdl"), "");
     EXPECT_EQ(editor.part, owned);  // neither loads
-    EXPECT_EQ(errorOf(editor, "load hull.S3D"), "");
+    EXPECT_EQ(commandError(editor, "load hull.S3D"), "");
     ASSERT_NE(editor.part, owned);
     EXPECT_EQ(editor.part->faceCount(), 1);
     EXPECT_EQ(tools.asked, (std::vector<std::string>{"gone.mdl", "hull.S3D"}));
