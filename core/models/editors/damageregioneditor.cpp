@@ -12,6 +12,7 @@
 #include "engine/debugdraw.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
+#include "engine/layer3d.h"
 #include "engine/text2d.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -332,7 +333,13 @@ void CDamageRegionEditor::afterDraw() { handleMouse(); }
 
 void CDamageRegionEditor::drawObject() {
     if (CArticPart* own = part_->part()) own->draw();
-    part_->drawDamageRegions(region_);
+    // The part's own regions in its frame, the current one in the highlight colour.
+    for (int i = 0; i < part_->getDamageRegionCount(); ++i) {
+        const CDamageRegion* each = part_->getDamageRegion(i);
+        setDrawColor(each == region_ ? -1 : -255);
+        refreshDrawColor();
+        each->draw();
+    }
     int sx = 0, sy = 0;
     if (hitFlag_ && projectDamagePoint(hitPoint_, sx, sy)) {
         colorIndex = kDamageCrossColour;
