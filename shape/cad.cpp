@@ -23,6 +23,7 @@
 #include "platform/paths.h"
 #include "shape/edtools.h"
 #include "support/gtfo.h"
+#include "support/ownedfile.h"
 #include "wincore/clock.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
@@ -39,13 +40,6 @@ StringSB filled(const char* message, const char* token) {
     text.fillText(token ? token : "");
     return text;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const {
-        if (file) std::fclose(file);
-    }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // The macro depth for the time one macro runs, whatever way it ends.
 struct MacroDepth {
@@ -305,10 +299,10 @@ void CCad::runMacro(const StringSB& name, int stepMode) {
     // A macro that runs itself would recurse without end.
     if (cadShared.macroDepth >= kCadMaxMacroDepth) cadError("Could not open macro file <<1>>", name);
     const std::string path = std::string(kMacroFolder) + name.text();
-    FilePtr file(platform::openResolved(path.c_str(), "r"));
+    OwnedFile file(platform::openResolved(path.c_str(), "r"));
     if (!file) cadError("Could not open macro file <<1>>", name);
     const std::string logPath = std::string(kMacroFolder) + "error.log";
-    FilePtr log(platform::openResolved(logPath.c_str(), "a"));
+    OwnedFile log(platform::openResolved(logPath.c_str(), "a"));
     if (!log) GTFO_AT(kCadSource, __LINE__, "run: could not open error.log");
     const MacroDepth depth;
     char text[kCadMacroLineLength + 2];
