@@ -14,6 +14,7 @@
 #include "engine/framebuffer.h"
 #include "shape/modeleditor.h"
 #include "shape/testing/scripted_toolkit.h"
+#include "shape/testing/cad_testing.h"
 #include "support/testing/scoped_value.h"
 #include "wincore/winmain.h"
 
@@ -31,19 +32,7 @@ public:
     std::vector<std::string> lines;
 };
 
-void writeFile(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
-std::string errorOf(CCad& cad, const char* line) {
-    try {
-        cad.doCommand(line);
-    } catch (const CCadError& error) {
-        return error.what();
-    }
-    return "";
-}
 
 struct CadCommands : ::testing::Test {
     ScopedValue<std::int32_t> zoom{viewZoom, 32768};
@@ -104,10 +93,10 @@ TEST_F(CadCommands, ErrorsCarryTheirMessagesWithTheOffendingToken) {
         {"run macro", "Could not open macro file "},
         {"run macro missing.mac", "Could not open macro file missing.mac"},
     };
-    for (const Case& c : cases) EXPECT_EQ(errorOf(cad, c.line), c.message) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(cadErrorOf(cad, c.line), c.message) << c.line;
     // Second words the table does not name are ignored.
     for (const char* quiet : {"run editor", "use keyboard", "return keyboard", "return mouse"})
-        EXPECT_EQ(errorOf(cad, quiet), "") << quiet;
+        EXPECT_EQ(cadErrorOf(cad, quiet), "") << quiet;
 }
 
 TEST_F(CadCommands, SwitchesAndExit) {
@@ -163,7 +152,7 @@ TEST_F(CadCommands, TheModelEditorPassesWhatItDoesNotUseToTheBase) {
     editor.doCommand("show normals zoom in");
     EXPECT_EQ(showNormals, 1);
     EXPECT_EQ(viewZoom, 500);
-    EXPECT_EQ(errorOf(editor, "hide normals x"), "Unknown command");
+    EXPECT_EQ(cadErrorOf(editor, "hide normals x"), "Unknown command");
     EXPECT_EQ(showNormals, 0) << "the switch is set before the rest fails";
     editor.doCommand("show white");
     EXPECT_EQ(whiteFaces, 1);
@@ -172,7 +161,7 @@ TEST_F(CadCommands, TheModelEditorPassesWhatItDoesNotUseToTheBase) {
     EXPECT_EQ(editor.showAxes, 0);
     editor.doCommand("wireframe");
     EXPECT_EQ(wireframe, 0);
-    EXPECT_EQ(errorOf(editor, "show sideways"), "Unknown command") << "show with another word uses nothing";
+    EXPECT_EQ(cadErrorOf(editor, "show sideways"), "Unknown command") << "show with another word uses nothing";
 }
 
 // ---- macros ----
@@ -180,7 +169,7 @@ TEST_F(CadCommands, TheModelEditorPassesWhatItDoesNotUseToTheBase) {
 struct CadMacros : CadCommands {};
 
 TEST_F(CadMacros, EveryLineRunsOnceAndMacroLinesKeepTheirCase) {
-    writeFile("macros/two.mac", "zoom in\n// a comment\n\nrotate h 90\n");
+    writeCadFile("macros/two.mac", "zoom in\n// a comment\n\nrotate h 90\n");
     viewZoom = 4000;
     cad.runMacro("two.mac", 0);
     EXPECT_EQ(cad.lines, (std::vector<std::string>{"zoom in", "// a comment", "", "rotate h 90"}));
@@ -188,34 +177,34 @@ TEST_F(CadMacros, EveryLineRunsOnceAndMacroLinesKeepTheirCase) {
     EXPECT_EQ(cad.heading, 16384);
     EXPECT_TRUE(std::filesystem::exists("macros/error.log"));
 
-    writeFile("macros/empty.mac", "");
+    writeCadFile("macros/empty.mac", "");
     cad.lines.clear();
     cad.runMacro("empty.mac", 0);
     EXPECT_TRUE(cad.lines.empty());
 
-    writeFile("macros/upper.mac", "ZOOM IN\n");
-    EXPECT_EQ(errorOf(cad, "run macro upper.mac"), "Unknown command");
+    writeCadFile("macros/upper.mac", "ZOOM IN\n");
+    EXPECT_EQ(cadErrorOf(cad, "run macro upper.mac"), "Unknown command");
 }
 
 TEST_F(CadMacros, AnErrorAbandonsTheRestOfTheMacroAndTheMacrosThatRanIt) {
-    writeFile("macros/inner.mac", "zoom in\nbogus\nzoom in\n");
-    writeFile("macros/outer.mac", "run macro inner.mac\nzoom in\n");
+    writeCadFile("macros/inner.mac", "zoom in\nbogus\nzoom in\n");
+    writeCadFile("macros/outer.mac", "run macro inner.mac\nzoom in\n");
     viewZoom = 8000;
-    EXPECT_EQ(errorOf(cad, "run macro outer.mac"), "Unknown command");
+    EXPECT_EQ(cadErrorOf(cad, "run macro outer.mac"), "Unknown command");
     EXPECT_EQ(viewZoom, 4000) << "only the line before the error ran";
     EXPECT_EQ(cadShared.macroDepth, 0);
 }
 
 TEST_F(CadMacros, AMacroThatRunsItselfIsRefusedPastSixteenDeep) {
-    writeFile("macros/self.mac", "move x 1\nrun macro self.mac\n");
-    EXPECT_EQ(errorOf(cad, "run macro self.mac"), "Could not open macro file self.mac");
+    writeCadFile("macros/self.mac", "move x 1\nrun macro self.mac\n");
+    EXPECT_EQ(cadErrorOf(cad, "run macro self.mac"), "Could not open macro file self.mac");
     EXPECT_EQ(cad.x, 256 * kCadMaxMacroDepth);
     EXPECT_EQ(cadShared.macroDepth, 0);
 }
 
 TEST_F(CadMacros, ALongLineIsReadAs254CharactersAndTheRestAsTheNextLine) {
     const std::string comment = "// " + std::string(kCadMacroLineLength - 3, 'c');
-    writeFile("macros/long.mac", comment + "zoom in\n");
+    writeCadFile("macros/long.mac", comment + "zoom in\n");
     viewZoom = 1000;
     cad.runMacro("long.mac", 0);
     ASSERT_EQ(cad.lines.size(), 2u);
@@ -274,7 +263,7 @@ struct CadScreen : edtesting::ScriptedToolkit {
     CadScreen() {
         std::string palette;
         for (int i = 0; i < 256; ++i) palette += std::string(3, static_cast<char>(i));
-        writeFile("art/designer.act", palette);
+        writeCadFile("art/designer.act", palette);
         std::filesystem::create_directories("fog");
     }
 };
