@@ -134,27 +134,29 @@ void CCad::run() {
     viewZoom = savedZoom;
 }
 
+void CCad::drawScene() {
+    clearScreen();
+    clearKeyBuffer();
+    clearDepthRows();
+    setRotation3D(0, 0, 0);
+    if (showAxes) drawDebugAxes();
+    setCamera();
+    beforeDraw();
+    pushMatrix(pitch, bank, heading, 0, 0, 0);
+    polygonCount = 0;
+    drawObject();
+    afterDraw();
+    if (cadShared.mouse) drawCursor();
+    applyViewFit();
+    popMatrix();
+}
+
 void CCad::runFrame() {
     if (spin) {
         pitch = 4096;
         heading += frameTime / 4;
     }
-    drawOverFrame([this] {
-        clearScreen();
-        clearKeyBuffer();
-        clearDepthRows();
-        setRotation3D(0, 0, 0);
-        if (showAxes) drawDebugAxes();
-        setCamera();
-        beforeDraw();
-        pushMatrix(pitch, bank, heading, 0, 0, 0);
-        polygonCount = 0;
-        drawObject();
-        afterDraw();
-        if (cadShared.mouse) drawCursor();
-        applyViewFit();
-        popMatrix();
-    });
+    drawOverFrame([this] { drawScene(); });
     handleInput();
     drawOverFrame([this] { drawStatus(); });
     CMini3D::presentFrame();
@@ -164,6 +166,29 @@ void CCad::runFrame() {
     lastTicks_ = now;
     if (cadShared.mouse) pollMouse();
     if (takeKey(kCadKeyF4)) saveScreenshot();
+}
+
+// The console line input over the editor's picture: drawn again for every frame it waits, as
+// the toolkit's dialogs are (a plain wait would present the software frame, which hides a
+// renderer's picture). Enter ends, Esc clears, Backspace deletes.
+void CCad::readCommandLine(char* buffer, const char* shownPrompt) {
+    buffer[0] = 0;
+    flushKeyboard();
+    for (;;) {
+        while (!isKeyWaiting() && !quitRequested) {
+            drawOverFrame([&] {
+                drawScene();
+                drawStatus();
+                char line[kCadPromptLength + kCadLineLength + 8];
+                std::snprintf(line, sizeof line, "%s%s_", shownPrompt, buffer);
+                drawText(line, 21, clipBottom - 44);
+            });
+            CMini3D::presentFrame();
+        }
+        if (quitRequested) break;
+        if (applyInputKey(buffer, kCadLineLength, waitKey())) break;
+    }
+    flushKeyboard();
 }
 
 void CCad::applyViewFit() {
@@ -190,7 +215,7 @@ void CCad::handleInput() {
         char shownPrompt[kCadPromptLength + 1] = {};
         std::snprintf(shownPrompt, sizeof shownPrompt, "%s", prompt.text());
         char line[kCadLineLength + 1] = {};
-        drawOverFrame([&] { inputString(line, kCadLineLength, 21, clipBottom - 44, shownPrompt); });
+        readCommandLine(line, shownPrompt);
         enterCommand(line);
     }
     if (takeKey(kCadKeyR)) resetView();

@@ -82,7 +82,8 @@ CObjectEditor::~CObjectEditor() {
 }
 
 void CObjectEditor::clear() {
-    delete baseModel;
+    // Models are shared by name: holders give them back.
+    if (baseModel) baseModel->release();
     baseModel = nullptr;
     // An object that belongs to a parent is only dropped.
     if (object && !nested_ && !object->getParent()) delete object;
@@ -273,7 +274,7 @@ void CObjectEditor::createObject(StringSB& words) {
     if (file.isEmpty() || !modelClassOfExtension(file.text()) ||
         !platform::findFile((std::string("models\\") + file.text()).c_str(), disk, status))
         cadError("load base : failed");
-    delete baseModel;
+    if (baseModel) baseModel->release();
     baseModel = createModelByExtension(file.text());
     if (!baseModel) cadError("load base : failed");
     buildSiteList();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/model.h"
 #include "core/object/registry.h"
 #include "core/sim/simobject.h"
 #include "core/sim/testing/vehicle_registry.h"
@@ -275,6 +276,32 @@ TEST_F(ObjectEditor, BTogglesTheFirstBoxesAndCtrlBTheSecond) {
     keyDown[kCadKeyCtrl] = 0;
     EXPECT_EQ(editor.showBoxesA, 1);
     EXPECT_EQ(editor.showBoxesB, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The program folder's object types, sample macro and the models they name.
+TEST_F(ObjectEditor, TheSampleMacroBuildsAHangarWithItsMastAndVorAndSavesIt) {
+    const std::filesystem::path data(ZYL_SOURCE_DATA);
+    for (const char* file : {"objects.txt", "macros/sample.mac", "world/vor.svh", "world/hangar.svh", "world/mast.svh",
+                             "models/vor.smf", "models/hangar.smf", "models/mast.smf"}) {
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path().empty()
+                                                ? std::filesystem::path(".")
+                                                : std::filesystem::path(file).parent_path());
+        std::filesystem::copy_file(data / file, file, std::filesystem::copy_options::overwrite_existing);
+    }
+    gZylInstance->registerClass(category::wobj, makeTag("comp"), +[]() -> CStreamableObject* { return new CSimulatedObject; });
+    gZylInstance->registerClass(category::modl, makeTag("3dmd"), +[]() -> CStreamableObject* { return new CZyl3DModel; });
+    editor.doCommand("run macro sample.mac");
+    ASSERT_NE(editor.getObject(), nullptr);
+    EXPECT_EQ(editor.getObject()->getName(), "sample");
+    EXPECT_NE(findObjectByName(editor.getObject(), "mast"), nullptr);
+    EXPECT_NE(findObjectByName(editor.getObject(), "vor"), nullptr);
+    EXPECT_STREQ(editor.componentCode, "comp");
+    EXPECT_NE(readText("world/sample.dvh").find("obcd"), std::string::npos);
+    EXPECT_FALSE(readText("world/sample.svh").empty());
 }
 
 }  // namespace
