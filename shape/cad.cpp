@@ -23,6 +23,7 @@
 #include "platform/paths.h"
 #include "shape/edtools.h"
 #include "support/gtfo.h"
+#include "support/ownedfile.h"
 #include "wincore/clock.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
@@ -39,13 +40,6 @@ StringSB filled(const char* message, const char* token) {
     text.fillText(token ? token : "");
     return text;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const {
-        if (file) std::fclose(file);
-    }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // The macro depth for the time one macro runs, whatever way it ends.
 struct MacroDepth {
@@ -140,27 +134,29 @@ void CCad::run() {
     viewZoom = savedZoom;
 }
 
+void CCad::drawScene() {
+    clearScreen();
+    clearKeyBuffer();
+    clearDepthRows();
+    setRotation3D(0, 0, 0);
+    if (showAxes) drawDebugAxes();
+    setCamera();
+    beforeDraw();
+    pushMatrix(pitch, bank, heading, 0, 0, 0);
+    polygonCount = 0;
+    drawObject();
+    afterDraw();
+    if (cadShared.mouse) drawCursor();
+    applyViewFit();
+    popMatrix();
+}
+
 void CCad::runFrame() {
     if (spin) {
         pitch = 4096;
         heading += frameTime / 4;
     }
-    drawOverFrame([this] {
-        clearScreen();
-        clearKeyBuffer();
-        clearDepthRows();
-        setRotation3D(0, 0, 0);
-        if (showAxes) drawDebugAxes();
-        setCamera();
-        beforeDraw();
-        pushMatrix(pitch, bank, heading, 0, 0, 0);
-        polygonCount = 0;
-        drawObject();
-        afterDraw();
-        if (cadShared.mouse) drawCursor();
-        applyViewFit();
-        popMatrix();
-    });
+    drawOverFrame([this] { drawScene(); });
     handleInput();
     drawOverFrame([this] { drawStatus(); });
     CMini3D::presentFrame();
@@ -170,6 +166,29 @@ void CCad::runFrame() {
     lastTicks_ = now;
     if (cadShared.mouse) pollMouse();
     if (takeKey(kCadKeyF4)) saveScreenshot();
+}
+
+// The console line input over the editor's picture: drawn again for every frame it waits, as
+// the toolkit's dialogs are (a plain wait would present the software frame, which hides a
+// renderer's picture). Enter ends, Esc clears, Backspace deletes.
+void CCad::readCommandLine(char* buffer, const char* shownPrompt) {
+    buffer[0] = 0;
+    flushKeyboard();
+    for (;;) {
+        while (!isKeyWaiting() && !quitRequested) {
+            drawOverFrame([&] {
+                drawScene();
+                drawStatus();
+                char line[kCadPromptLength + kCadLineLength + 8];
+                std::snprintf(line, sizeof line, "%s%s_", shownPrompt, buffer);
+                drawText(line, 21, clipBottom - 44);
+            });
+            CMini3D::presentFrame();
+        }
+        if (quitRequested) break;
+        if (applyInputKey(buffer, kCadLineLength, waitKey())) break;
+    }
+    flushKeyboard();
 }
 
 void CCad::applyViewFit() {
@@ -196,7 +215,7 @@ void CCad::handleInput() {
         char shownPrompt[kCadPromptLength + 1] = {};
         std::snprintf(shownPrompt, sizeof shownPrompt, "%s", prompt.text());
         char line[kCadLineLength + 1] = {};
-        drawOverFrame([&] { inputString(line, kCadLineLength, 21, clipBottom - 44, shownPrompt); });
+        readCommandLine(line, shownPrompt);
         enterCommand(line);
     }
     if (takeKey(kCadKeyR)) resetView();
@@ -305,10 +324,10 @@ void CCad::runMacro(const StringSB& name, int stepMode) {
     // A macro that runs itself would recurse without end.
     if (cadShared.macroDepth >= kCadMaxMacroDepth) cadError("Could not open macro file <<1>>", name);
     const std::string path = std::string(kMacroFolder) + name.text();
-    FilePtr file(platform::openResolved(path.c_str(), "r"));
+    OwnedFile file(platform::openResolved(path.c_str(), "r"));
     if (!file) cadError("Could not open macro file <<1>>", name);
     const std::string logPath = std::string(kMacroFolder) + "error.log";
-    FilePtr log(platform::openResolved(logPath.c_str(), "a"));
+    OwnedFile log(platform::openResolved(logPath.c_str(), "a"));
     if (!log) GTFO_AT(kCadSource, __LINE__, "run: could not open error.log");
     const MacroDepth depth;
     char text[kCadMacroLineLength + 2];

@@ -121,6 +121,10 @@ public:
     void enterCommand(const StringSB& typed);
     // One frame of the loop (run calls it until exitRequested).
     void runFrame();
+    // The picture of a frame: cleared, the axes, the object under the view's rotation.
+    void drawScene();
+    // The typed line after the prompt, at (21, clip bottom - 44).
+    void readCommandLine(char* buffer, const char* shownPrompt);
     // Applies a pending view fit: the radius raised to 2560, the distance from it.
     void applyViewFit();
 
