@@ -391,12 +391,3 @@ void CDamageRegionEditor::drawStatus() {
         drawText(text, 140, clipBottom - 33);
     }
 }
-
-void runArticDamageEditor(CArticModel& node) {
-    const std::int32_t zoom = viewZoom;
-    {
-        CDamageRegionEditor editor(node);
-        editor.run();
-    }
-    viewZoom = zoom;
-}

@@ -75,7 +75,3 @@ private:
     // Click mode 2's point until a click places it.
     std::unique_ptr<CScrapePoint> pending_;
 };
-
-// Builds the editor on the part, runs it and destroys it ("editor damage <part>"); the zoom of
-// the editor that called it comes back afterwards.
-void runArticDamageEditor(CArticModel& node);

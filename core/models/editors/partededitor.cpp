@@ -422,11 +422,7 @@ void CArticPartEditor::drawStatus() {
     }
 }
 
-void runArticPartEditor(CArticPart& part) {
-    const std::int32_t zoom = viewZoom;
-    {
-        CArticPartEditor editor(&part);
-        editor.run();
-    }
-    viewZoom = zoom;
+void runPartEditor(CArticPart& part) {
+    CArticPartEditor editor(&part);
+    editor.run();
 }

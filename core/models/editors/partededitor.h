@@ -53,6 +53,5 @@ private:
 // The polygons share an edge: two corners next to each other in both.
 bool polygonsShareEdge(const CArticPart& part, int a, int b);
 
-// Builds the editor on the part, runs it and destroys it ("run editor part", E); the zoom of
-// the editor that called it comes back afterwards.
-void runArticPartEditor(CArticPart& part);
+// Builds the editor on the part, runs it and destroys it ("run editor part", E).
+void runPartEditor(CArticPart& part);
