@@ -33,6 +33,17 @@ struct SDesignerPolygonView {
     int part = 0;
 };
 
+// The articulated model editor's cram of the designer's model: the crammer's defaults but for
+// these; interactive asks the user for everything instead.
+struct SDesignerCramRequest {
+    std::string baseName;
+    int pageWidth = 256;
+    int fillPercent = 80;
+    int afterFill = 0;  // the field after the fill percentage
+    int levels = 2;     // the field that defaults to 2
+    bool interactive = false;
+};
+
 class IModelTools {
 public:
     virtual ~IModelTools() = default;
@@ -90,6 +101,9 @@ public:
     virtual void mergeDesignerPolygons(double angle) {}
     // Shows the frame drawn so far and waits for a key.
     virtual void presentAndWaitForKey() {}
+    // Crams the textures of the designer's model into pages, its coordinates moved onto them;
+    // false with the reason in errorText (256 bytes).
+    virtual bool cramDesignerModel(const SDesignerCramRequest& request, char* errorText) { return false; }
 
     // ---- the articulated part editor ----
     // A model file of "models" (".mdl", ".bin" or ".s3d") into the designer's model; false
