@@ -11,15 +11,14 @@
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
-#include "core/models/editors/testing/cad_testing.h"
 #include "core/models/testing/artic_testing.h"
+#include "shape/testing/cad_testing.h"
 #include "engine/fixmatrix.h"
 #include "wincore/winmain.h"
 
 namespace damageregioneditor_test {
 
 using namespace artictesting;
-using cadtesting::commandError;
 
 constexpr int kKeyEsc = 1, kKeyShift = 42, kKeyH = 35, kKeyF = 33, kKeyG = 34, kKeyT = 20, kKeyB = 48, kKeyM = 50,
               kKeyD = 32, kKeyS = 31, kKeyA = 30;
@@ -129,19 +128,19 @@ TEST(DamageRegionEditor, CommandErrorsAreRaisedWithTheirMessages) {
     for (const Case& c : cases) {
         SWing wing(c.bare);
         CDamageRegionEditor editor(wing.node);
-        EXPECT_EQ(commandError(editor, c.line), c.error) << c.line;
+        EXPECT_EQ(cadErrorOf(editor, c.line), c.error) << c.line;
     }
 }
 
 TEST(DamageRegionEditor, SettingsTakeTheirValues) {
     SWing wing;
     CDamageRegionEditor editor(wing.node);
-    EXPECT_EQ(commandError(editor, "set increment 2.9"), "");
+    EXPECT_EQ(cadErrorOf(editor, "set increment 2.9"), "");
     EXPECT_EQ(editor.increment(), 2.0);
-    EXPECT_EQ(commandError(editor, "set increment -7.5"), "");
+    EXPECT_EQ(cadErrorOf(editor, "set increment -7.5"), "");
     EXPECT_EQ(editor.increment(), -7.0);
-    EXPECT_EQ(commandError(editor, "set hp 25"), "");
-    EXPECT_EQ(commandError(editor, "set name aileron extra"), "");
+    EXPECT_EQ(cadErrorOf(editor, "set hp 25"), "");
+    EXPECT_EQ(cadErrorOf(editor, "set name aileron extra"), "");
     EXPECT_EQ(wing.first->hitPoints, 25);
     EXPECT_STREQ(wing.first->name.text(), "aileron");
 }
@@ -159,7 +158,7 @@ TEST(DamageRegionEditor, ModesRegionsAndScrapePointsWrap) {
         {"next region", 2, 0, 0}, {"next region", 2, 1, 0},   {"next region", 2, 0, 0},
     };
     for (const Step& s : steps) {
-        ASSERT_EQ(commandError(editor, s.line), "") << s.line;
+        ASSERT_EQ(cadErrorOf(editor, s.line), "") << s.line;
         EXPECT_EQ(editor.editMode(), s.mode) << s.line;
         EXPECT_EQ(editor.regionIndex(), s.region) << s.line;
         EXPECT_EQ(editor.scrapeIndex(), s.scrape) << s.line;

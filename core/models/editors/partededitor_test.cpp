@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/models/articpart.h"
-#include "core/models/editors/testing/cad_testing.h"
 #include "core/models/testing/artic_testing.h"
+#include "shape/testing/cad_testing.h"
 #include "core/models/testing/fake_model_tools.h"
 #include "engine/fixmatrix.h"
 #include "wincore/winmain.h"
@@ -17,7 +17,6 @@
 namespace partededitor_test {
 
 using namespace artictesting;
-using cadtesting::commandError;
 
 // The part module's shared values and the model editor's switches, put back after a test.
 struct SPartEditorState {
@@ -66,7 +65,7 @@ TEST(ArticPartEditor, StartsBorrowedWithAFitAndClearsTheSelectionWhenDone) {
         EXPECT_EQ(editor.fitRequested, 1);
         EXPECT_EQ(editor.fitRadius, 5 * 256);  // the extent's diagonal
         EXPECT_EQ(editor.selectMode, CArticPartEditor::kSelectVertex);
-        EXPECT_EQ(commandError(editor, "load other.mdl"), "Can't replace existing part");
+        EXPECT_EQ(cadErrorOf(editor, "load other.mdl"), "Can't replace existing part");
         // R resets the view and fits the diagonal unscaled.
         keyDown[19] = 1;
         editor.handleInput();
@@ -113,7 +112,7 @@ TEST(ArticPartEditor, CommandLines) {
         editor.selectMode = c.selectMode;
         partSelection.vertex = c.vertex;
         partSelection.polygon = c.polygon;
-        EXPECT_EQ(commandError(editor, c.line), c.error) << c.line;
+        EXPECT_EQ(cadErrorOf(editor, c.line), c.error) << c.line;
         EXPECT_EQ(part.vertexCount(), c.vertices) << c.line;
         EXPECT_EQ(part.faceCount(), c.faces) << c.line;
         EXPECT_FLOAT_EQ(part.vertex(1).x, c.x1) << c.line;
@@ -255,11 +254,11 @@ TEST(ArticPartEditor, AnOwnedPartIsReplacedByALoadedModel) {
     squareAndTriangle(*owned);
     CArticPartEditor editor(owned);
     editor.borrowed = 0;  // the editor's own: it may replace it
-    EXPECT_EQ(commandError(editor, "load hull"), "No extension");
-    EXPECT_EQ(commandError(editor, "load hull.txt"), "");
-    EXPECT_EQ(commandError(editor, "load gone.mdl"), "");
+    EXPECT_EQ(cadErrorOf(editor, "load hull"), "No extension");
+    EXPECT_EQ(cadErrorOf(editor, "load hull.txt"), "");
+    EXPECT_EQ(cadErrorOf(editor, "load gone.mdl"), "");
     EXPECT_EQ(editor.part, owned);  // neither loads
-    EXPECT_EQ(commandError(editor, "load hull.S3D"), "");
+    EXPECT_EQ(cadErrorOf(editor, "load hull.S3D"), "");
     ASSERT_NE(editor.part, owned);
     EXPECT_EQ(editor.part->faceCount(), 1);
     EXPECT_EQ(tools.asked, (std::vector<std::string>{"gone.mdl", "hull.S3D"}));
