@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "core/models/damageregion.h"
 #include "core/models/testing/artic_testing.h"
 #include "shape/testing/cad_testing.h"
+#include "shape/testing/scripted_toolkit.h"
+#include "support/testing/scoped_value.h"
 #include "engine/fixmatrix.h"
 #include "wincore/winmain.h"
 
@@ -317,3 +320,58 @@ TEST(DamageRegionEditor, ForceSymmetryChangesNothing) {
 }
 
 }  // namespace damageregioneditor_test
+
+namespace damageregioneditor_screen_test {
+
+using damageregioneditor_test::SWing;
+
+struct DamageRegionScreen : edtesting::ScriptedToolkit {
+    ScopedValue<std::int32_t> zoom{viewZoom, 32768};
+    ScopedValue<SCadShared> shared{cadShared, SCadShared{}};
+    DamageRegionScreen() {
+        std::string palette;
+        for (int i = 0; i < 256; ++i) palette += std::string(3, static_cast<char>(i));
+        writeCadFile("art/designer.act", palette);
+        // The quick map made beforehand: building it takes the editor's start a second.
+        writeCadFile("fog/designer.map", std::string(sizeof quickMap, '\0'));
+    }
+    // Lit pixels of the presented frame in a text row from x 7 to 130.
+    int litRow(int top) const {
+        int lit = 0;
+        for (int y = top; y < top + 9; ++y)
+            for (int x = 7; x < 130; ++x) lit += screen.rgb(x, y) != 0;
+        return lit;
+    }
+};
+
+TEST_F(DamageRegionScreen, TheStatusShowsTheEditModeOrWhatTheClickModeWants) {
+    SWing wing;
+    CDamageRegionEditor editor(wing.node);
+    const int bottom = 479;
+    int modeRow = -1, clickRow = -1, clickingModeRow = -1, clickingRow = -1, countRow = -1;
+    screen.onPresent = [&](int pass) {
+        if (pass == 2) {
+            modeRow = litRow(bottom - 22);
+            clickRow = litRow(bottom - 44);
+            countRow = litRow(bottom - 55);
+            editor.doCommand("click region");
+        } else if (pass == 4) {
+            clickingModeRow = litRow(bottom - 22);
+            clickingRow = litRow(bottom - 44);
+            keyDown[kCadKeyEsc] = 1;  // ends the click mode
+        } else if (pass == 6) {
+            keyDown[kCadKeyEsc] = 1;  // ends the editor
+        }
+        quitAfter(30, pass);
+    };
+    editor.run();
+    EXPECT_GT(modeRow, 0) << "the edit mode's name";
+    EXPECT_EQ(clickRow, 0);
+    EXPECT_GT(countRow, 0) << "the count of regions";
+    EXPECT_EQ(clickingModeRow, 0);
+    EXPECT_GT(clickingRow, 0) << "what to click";
+    EXPECT_EQ(wing.node.getDamageRegionCount(), 2) << "Esc took the clicked region back";
+    EXPECT_EQ(editor.exitRequested, 1);
+}
+
+}  // namespace damageregioneditor_screen_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -9,9 +10,11 @@
 
 #include "core/models/articpart.h"
 #include "core/models/testing/artic_testing.h"
-#include "shape/testing/cad_testing.h"
 #include "core/models/testing/fake_model_tools.h"
 #include "engine/fixmatrix.h"
+#include "shape/testing/cad_testing.h"
+#include "shape/testing/scripted_toolkit.h"
+#include "support/testing/scoped_value.h"
 #include "wincore/winmain.h"
 
 namespace partededitor_test {
@@ -265,3 +268,66 @@ TEST(ArticPartEditor, AnOwnedPartIsReplacedByALoadedModel) {
 }
 
 }  // namespace partededitor_test
+
+namespace partededitor_screen_test {
+
+using partededitor_test::SPartBench;
+
+struct PartEditorScreen : edtesting::ScriptedToolkit {
+    ScopedValue<std::int32_t> zoom{viewZoom, 32768};
+    ScopedValue<SCadShared> shared{cadShared, SCadShared{}};
+    PartEditorScreen() {
+        std::string palette;
+        for (int i = 0; i < 256; ++i) palette += std::string(3, static_cast<char>(i));
+        writeCadFile("art/designer.act", palette);
+        // The quick map made beforehand: building it takes the editor's start a second.
+        writeCadFile("fog/designer.map", std::string(sizeof quickMap, '\0'));
+    }
+    // Lit pixels of the presented frame in a text row from x 7 to 130.
+    int litRow(int top) const {
+        int lit = 0;
+        for (int y = top; y < top + 9; ++y)
+            for (int x = 7; x < 130; ++x) lit += screen.rgb(x, y) != 0;
+        return lit;
+    }
+};
+
+TEST_F(PartEditorScreen, TheStatusShowsTheSelectionsAndATypedErrorLeavesThePartAsItWas) {
+    SPartBench bench;
+    const int bottom = 479;
+    std::vector<int> polygonRow, vertexRow;
+    std::vector<std::string> titles;
+    const char* typed = nullptr;
+    screen.onPresent = [&](int pass) {
+        const std::string title = topTitle();
+        titles.push_back(title);
+        if (title == "Error") {
+            type(" ");
+        } else if (typed) {
+            type(typed);
+            typed = nullptr;
+        } else if (pass == 2 || pass == 4) {
+            polygonRow.push_back(litRow(bottom - 22));
+            vertexRow.push_back(litRow(bottom - 33));
+            partSelection.polygon = 1;
+            partSelection.vertex = 2;
+        } else if (pass == 6) {
+            typed = "Bogus Line\r";
+            keyDown[kCadKeyC] = 1;
+        } else if (pass > 8) {
+            keyDown[kCadKeyEsc] = 1;
+        }
+        quitAfter(40, pass);
+    };
+    bench.editor.run();
+    ASSERT_EQ(polygonRow.size(), 2u);
+    EXPECT_EQ(polygonRow[0], 0);
+    EXPECT_GT(polygonRow[1], 0) << "selected poly: 1";
+    EXPECT_EQ(vertexRow[0], 0);
+    EXPECT_GT(vertexRow[1], 0) << "selected vertex: 2";
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Error"), titles.end()) << "the error is shown, not fatal";
+    EXPECT_EQ(bench.part.faceCount(), 3);
+    EXPECT_EQ(bench.editor.exitRequested, 1);
+}
+
+}  // namespace partededitor_screen_test
