@@ -9,6 +9,8 @@
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
 #include "core/models/editors/editorkeys.h"
+#include "core/models/editors/viewray.h"
+#include "core/models/model.h"
 #include "engine/debugdraw.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
@@ -289,10 +291,18 @@ SVector CDamageRegionEditor::toPart(const SVector& point) const {
 bool CDamageRegionEditor::canHitTest() const { return part_->part() || part_->loadedModel(); }
 
 bool CDamageRegionEditor::hitTest(SVector& out) {
-    SVector hit;
-    if (!canHitTest() || !part_->pickPoint(static_cast<float>(cadShared.mouseX), static_cast<float>(cadShared.mouseY), hit, 0))
-        return false;
-    out = toPart(hit);
+    // The part is drawn upright in the editor's frame: what the mouse hits there is already
+    // in the part's own frame, where its regions lie.
+    SVector from, to;
+    viewRayThroughScreen(static_cast<float>(cadShared.mouseX), static_cast<float>(cadShared.mouseY), from, to);
+    SModelHit hit;
+    bool found = false;
+    if (part_->part())
+        found = part_->part()->segmentHitNearest(from, to, hit);
+    else if (part_->loadedModel())
+        found = part_->loadedModel()->segmentHitNearest(from, to, hit);
+    if (!found || !hit.hit) return false;
+    out = hit.point;
     return true;
 }
 

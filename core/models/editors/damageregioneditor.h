@@ -52,7 +52,7 @@ private:
     void removeRegion();
     void removeScrape();
     void endClickMode();
-    // A model-frame point into the part's frame.
+    // A point of the part's parent frame into the part's own.
     SVector toPart(const SVector& point) const;
     bool canHitTest() const;
     // The point of the part under the mouse, in the part's frame.

@@ -12,6 +12,7 @@
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
+#include "core/models/editors/testing/editor_view.h"
 #include "core/models/testing/artic_testing.h"
 #include "shape/testing/cad_testing.h"
 #include "shape/testing/scripted_toolkit.h"
@@ -375,3 +376,54 @@ TEST_F(DamageRegionScreen, TheStatusShowsTheEditModeOrWhatTheClickModeWants) {
 }
 
 }  // namespace damageregioneditor_screen_test
+
+namespace damageregioneditor_mouse_test {
+
+using damageregioneditor_test::SWing;
+using damageregioneditor_test::xyz;
+
+TEST(DamageRegionEditorMouse, ClicksOnThePartGrowTheRegionAndPlaceTheCollisionPoint) {
+    SEditorView view;
+    view.look(0, 0, 32768, 20.0);  // from +z, where the part's face looks
+    SWing wing;  // its face rises from z 0 at y -1 to z 0.5 at y 1
+    CDamageRegionEditor editor(wing.node);
+    editor.doCommand("click region");
+    CDamageRegion* clicked = editor.region();
+    ASSERT_TRUE(view.mouseAt(SVector(1, 0, 0.25)));
+    editor.handleMouse();
+    EXPECT_EQ(cadShared.leftLatch, 0) << "the click is taken";
+    EXPECT_NEAR(clicked->minimum.x, 1, 0.1);
+    EXPECT_NEAR(clicked->maximum.z, 0.25, 0.1);
+    ASSERT_TRUE(view.mouseAt(SVector(3, 0.6, 0.4)));
+    editor.handleMouse();
+    EXPECT_NEAR(clicked->minimum.x, 1, 0.1);
+    EXPECT_NEAR(clicked->maximum.x, 3, 0.1);
+    EXPECT_NEAR(clicked->maximum.y, 0.6, 0.1);
+    view.mouseAt(SVector(0, 0, 0.25), false);
+    cadShared.rightLatch = 1;
+    editor.handleMouse();
+    EXPECT_EQ(editor.clickMode(), CDamageRegionEditor::kNoClick);
+    EXPECT_NEAR(clicked->minimum.x, 1, 0.1) << "the right click only ends the mode";
+
+    editor.doCommand("click collision");
+    ASSERT_TRUE(view.mouseAt(SVector(1, 3, 0)));  // beside the part: the mode stays
+    editor.handleMouse();
+    EXPECT_EQ(editor.clickMode(), CDamageRegionEditor::kClickCollision);
+    EXPECT_EQ(clicked->getScrapePointCount(), 0u);
+    ASSERT_TRUE(view.mouseAt(SVector(-1, -0.5, 0.125)));
+    editor.handleMouse();
+    EXPECT_EQ(editor.clickMode(), CDamageRegionEditor::kNoClick);
+    ASSERT_EQ(clicked->getScrapePointCount(), 1u);
+    const CScrapePoint* placed = clicked->getScrapePoint(0);
+    EXPECT_EQ(editor.scrapePoint(), placed);
+    EXPECT_EQ(placed->collides, 1);
+    EXPECT_NEAR(placed->location.x, -1, 0.1) << xyz(placed->location);
+    EXPECT_NEAR(placed->location.y, -0.5, 0.1);
+
+    // Outside a click mode a click picks the vertex under the mouse.
+    ASSERT_TRUE(view.mouseAt(SVector(4, 1, 0.5)));
+    editor.handleMouse();
+    EXPECT_EQ(editor.selectedVertex(), 2);
+}
+
+}  // namespace damageregioneditor_mouse_test

@@ -9,11 +9,11 @@
 #include <strings.h>
 
 #include "core/models/editors/editorkeys.h"
+#include "core/models/editors/viewray.h"
 #include "core/models/model.h"
 #include "core/models/modeltools.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
-#include "engine/mini3d.h"
 #include "engine/text2d.h"
 
 namespace {
@@ -267,15 +267,10 @@ void CArticPartEditor::handleInput() {
 // ---- the mouse ----
 
 bool CArticPartEditor::pickSurfacePoint(double out[3]) const {
-    float through[3];
-    CMini3D::screenToWorld(static_cast<float>(cadShared.mouseX), static_cast<float>(cadShared.mouseY), through);
-    SVector from;
-    CMini3D::getEyePosition(from);
-    SVector d = SVector(through[0], through[1], through[2]) - from;
-    const double length = d.length();
-    if (length > 0.0) d = d * (500.0 / length);
+    SVector from, to;
+    viewRayThroughScreen(static_cast<float>(cadShared.mouseX), static_cast<float>(cadShared.mouseY), from, to);
     SModelHit hit;
-    if (!part->segmentHitNearest(from, from + d, hit) || !hit.hit) return false;
+    if (!part->segmentHitNearest(from, to, hit) || !hit.hit) return false;
     out[0] = hit.point.x;
     out[1] = hit.point.y;
     out[2] = hit.point.z;

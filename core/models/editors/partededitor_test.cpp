@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/models/articpart.h"
+#include "core/models/editors/testing/editor_view.h"
 #include "core/models/testing/artic_testing.h"
 #include "core/models/testing/fake_model_tools.h"
 #include "engine/fixmatrix.h"
@@ -331,3 +332,85 @@ TEST_F(PartEditorScreen, TheStatusShowsTheSelectionsAndATypedErrorLeavesThePartA
 }
 
 }  // namespace partededitor_screen_test
+
+namespace partededitor_mouse_test {
+
+using artictesting::fillPart;
+using partededitor_test::SPartBench;
+using partededitor_test::SPartEditorState;
+
+TEST(ArticPartEditorMouse, ClicksPickPointsPolygonsAndTheAngleToolsTwoPolygons) {
+    SEditorView view;
+    view.look(0, 0, 32768, 20.0);  // from +z, where the faces look
+    SPartBench bench;
+    auto& [state, part, editor] = bench;
+    editor.selectMode = CArticPartEditor::kSelectPoint;
+    ASSERT_TRUE(view.mouseAt(SVector(0.9, 0.3, 0)));
+    editor.handleClicks();
+    EXPECT_EQ(cadShared.leftLatch, 0);
+    ASSERT_EQ(editor.pointValid, 1);
+    EXPECT_NEAR(editor.point[0], 0.9, 0.05);
+    EXPECT_NEAR(editor.point[1], 0.3, 0.05);
+    editor.doCommand("set origin");
+    EXPECT_NEAR(part.vertex(1).x, 0.1, 0.05);
+
+    SPartBench fresh;
+    auto& [freshState, square, squareEditor] = fresh;
+    squareEditor.selectMode = CArticPartEditor::kSelectPolygon;
+    view.mouseAt(SVector(0.2, 0.2, 1));
+    squareEditor.handleClicks();
+    EXPECT_EQ(partSelection.polygon, 2) << "the lone triangle lies nearest";
+    view.mouseAt(SVector(0.9, 0.3, 0));
+    squareEditor.handleClicks();
+    EXPECT_EQ(partSelection.polygon, 0);
+    cadShared.rightLatch = 1;  // on the selected polygon itself: nothing
+    squareEditor.handleClicks();
+    EXPECT_EQ(square.faceCount(), 3);
+    view.mouseAt(SVector(0.3, 0.9, 0), false);
+    cadShared.rightLatch = 1;  // two triangles would make a square: the part keeps them
+    squareEditor.handleClicks();
+    EXPECT_EQ(cadShared.rightLatch, 0);
+    EXPECT_EQ(square.faceCount(), 3);
+
+    // The angle tool takes two polygons, then only counts clicks.
+    squareEditor.doCommand("show angle");
+    view.mouseAt(SVector(0.2, 0.2, 1));
+    squareEditor.afterDraw();
+    EXPECT_EQ(squareEditor.firstPolygon, 2);
+    EXPECT_EQ(squareEditor.angleStep, 1);
+    view.mouseAt(SVector(0.3, 0.9, 0));
+    squareEditor.afterDraw();
+    EXPECT_EQ(partSelection.polygon, 1);
+    EXPECT_EQ(squareEditor.angleStep, 2);
+    view.mouseAt(SVector(5, 5, 0));
+    squareEditor.afterDraw();
+    EXPECT_EQ(squareEditor.angleStep, 3);
+}
+
+TEST(ArticPartEditorMouse, ARightClickMergesANeighbourOfTheSameTextureIntoTheSelection) {
+    SEditorView view;
+    view.look(0, 0, 32768, 20.0);
+    SPartEditorState state;
+    // A square and, to its right, a triangle whose corner on the square's edge lines up.
+    CArticPart part;
+    fillPart(part, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}}, {{0, 1, 2, 3}, {1, 4, 2}});
+    CArticPart other;
+    fillPart(other, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}}, {{0, 1, 2, 3}});
+    fillPart(other, {}, {{1, 4, 2}}, "paint.raw");
+    for (CArticPart* each : {&other, &part}) {
+        CArticPartEditor editor(each);
+        editor.selectMode = CArticPartEditor::kSelectPolygon;
+        view.mouseAt(SVector(0.5, 0.5, 0));
+        editor.handleClicks();
+        ASSERT_EQ(partSelection.polygon, 0);
+        view.mouseAt(SVector(1.3, 0.3, 0), false);
+        cadShared.rightLatch = 1;
+        editor.handleClicks();
+    }
+    EXPECT_EQ(other.faceCount(), 2) << "another texture is not merged";
+    ASSERT_EQ(part.faceCount(), 1);
+    EXPECT_EQ(part.polygon(0).vertexCount, 4) << "the corner on the line is dropped";
+    EXPECT_EQ(part.vertexCount(), 4) << "and its vertex removed";
+}
+
+}  // namespace partededitor_mouse_test
