@@ -7,18 +7,23 @@ space (a 6 x 6 x 6 cube and four extra greys) so the inverse palette has every h
 choose from; 248 is the built-in font's ink, a pale yellow."""
 import os
 
-def palette():
-    entries = [(0, 0, 0)] * 256
-    for i in range(1, 10):
-        v = i * 255 // 10
-        entries[i] = (v, v, v)
+def colour_cube(entries, first):
+    """A 6 x 6 x 6 cube of colours from entry `first`; answers the entry after it."""
     levels = [0, 51, 102, 153, 204, 255]
-    index = 10
+    index = first
     for r in levels:
         for g in levels:
             for b in levels:
                 entries[index] = (r, g, b)
                 index += 1
+    return index
+
+def palette():
+    entries = [(0, 0, 0)] * 256
+    for i in range(1, 10):
+        v = i * 255 // 10
+        entries[i] = (v, v, v)
+    index = colour_cube(entries, 10)
     for v in (32, 96, 160, 224):
         entries[index] = (v, v, v)
         index += 1
@@ -37,14 +42,7 @@ def designer_palette():
     entries = [(0, 0, 0)] * 256
     for i in range(1, 32):
         entries[i] = (0, i * 255 // 31, 0)
-    levels = [0, 51, 102, 153, 204, 255]
-    index = 32
-    for r in levels:
-        for g in levels:
-            for b in levels:
-                entries[index] = (r, g, b)
-                index += 1
-    assert index == 248
+    assert colour_cube(entries, 32) == 248
     entries[248] = (255, 255, 160)
     for i in range(249, 255):
         v = (i - 248) * 255 // 7

@@ -1,10 +1,12 @@
 #include "shape/cad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/framestep.h"
 #include "core/input/mouse.h"
@@ -116,6 +118,9 @@ void CCad::run() {
     CMini3D::reinitVideoMode();
     // Inclusive edges: the last row and column are the screen's.
     setClipWindow(0, 0, xSize - 1, ySize - 1);
+    // The screens the user goes back to keep their own colours.
+    const std::vector<std::uint8_t> palette(vgaPalette, vgaPalette + sizeof vgaPalette);
+    const std::vector<std::uint8_t> map(quickMap, quickMap + sizeof quickMap);
     loadVgaPalette("designer.act");
     loadQuickMap("designer.act");
     setColorTable16();
@@ -132,6 +137,9 @@ void CCad::run() {
     }
     flushKeyboard();
     viewZoom = savedZoom;
+    std::copy(palette.begin(), palette.end(), vgaPalette);
+    std::copy(map.begin(), map.end(), quickMap);
+    setColorTable16();
 }
 
 void CCad::drawScene() {
@@ -158,8 +166,7 @@ void CCad::runFrame() {
     }
     drawOverFrame([this] { drawScene(); });
     handleInput();
-    drawOverFrame([this] { drawStatus(); });
-    CMini3D::presentFrame();
+    presentOverFrame([this] { drawStatus(); });
     const std::uint32_t now = readTicks();
     frameTime = static_cast<std::int32_t>((now - lastTicks_) / 18);
     frameStep = frameTime;
@@ -176,14 +183,13 @@ void CCad::readCommandLine(char* buffer, const char* shownPrompt) {
     flushKeyboard();
     for (;;) {
         while (!isKeyWaiting() && !quitRequested) {
-            drawOverFrame([&] {
+            presentOverFrame([&] {
                 drawScene();
                 drawStatus();
                 char line[kCadPromptLength + kCadLineLength + 8];
                 std::snprintf(line, sizeof line, "%s%s_", shownPrompt, buffer);
                 drawText(line, 21, clipBottom - 44);
             });
-            CMini3D::presentFrame();
         }
         if (quitRequested) break;
         if (applyInputKey(buffer, kCadLineLength, waitKey())) break;
@@ -335,12 +341,11 @@ void CCad::runMacro(const StringSB& name, int stepMode) {
         if (char* feed = std::strchr(text, '\n')) *feed = 0;
         doCommand(StringSB(text));
         if (!stepMode) continue;
-        drawOverFrame([&] {
+        presentOverFrame([&] {
             clearScreen();
             drawObject();
             drawText(text, 21, clipBottom - 44);
         });
-        CMini3D::presentFrame();
         flushKeyboard();
         if (waitKey() != ' ') stepMode = 0;
         if (quitRequested) stepMode = 0;

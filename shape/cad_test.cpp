@@ -263,6 +263,7 @@ struct CadScreen : edtesting::ScriptedToolkit {
     CadScreen() {
         std::string palette;
         for (int i = 0; i < 256; ++i) palette += std::string(3, static_cast<char>(i));
+        palette[3] = 0, palette[4] = 8, palette[5] = 0;  // entry 1: the first green
         writeCadFile("art/designer.act", palette);
         std::filesystem::create_directories("fog");
     }
@@ -368,11 +369,16 @@ TEST_F(CadScreen, ATypedLineIsLowerCasedAndAnErrorShowsInTheErrorBox) {
 TEST_F(CadScreen, TheLoopDrawsEachFrameAndPutsTheZoomBackOnEsc) {
     CTestCad cad;
     viewZoom = 12345;
+    ScopedValue<std::uint8_t> red(vgaPalette[3], 77);
+    std::uint8_t shownGreen = 0;
     screen.onPresent = [&](int pass) {
+        shownGreen = vgaPalette[4];
         if (pass == 3) keyDown[kCadKeyEsc] = 1;
         quitAfter(30, pass);
     };
     cad.run();
+    EXPECT_EQ(shownGreen, 8) << "the editor's screen has the designer palette";
+    EXPECT_EQ(vgaPalette[3], 77) << "and the program's palette comes back";
     EXPECT_EQ(cad.draws, 4) << "the frame after the press sees it";
     EXPECT_EQ(viewZoom, 12345);
     EXPECT_GE(cad.frameTime, 0);
