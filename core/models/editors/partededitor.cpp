@@ -167,6 +167,9 @@ void CArticPartEditor::doCommand(StringSB line) {
             uses = 2;
             char name[80];
             std::snprintf(name, sizeof name, "%s", w1.text());
+            // The part's writer stops the program on a name without an extension: a typed
+            // name is told so instead.
+            if (!std::strchr(name, '.')) cadError("Filename needs extension");
             if (part) part->save(name);
         }
     } else if (w0 == "load") {

@@ -108,6 +108,7 @@ TEST(ArticPartEditor, CommandLines) {
         {"reduce edges 3", 0, -1, -1, "reduce: syntax error at token (edges)", 7, 3, 1},
         {"load part", 0, -1, -1, "Can't replace existing part", 7, 3, 1},
         {"test", 0, -1, -1, "", 7, 3, 1},
+        {"save wing", 0, -1, -1, "Filename needs extension", 7, 3, 1},
         {"bogus", 0, -1, -1, "Unknown command", 7, 3, 1},
     };
     for (const Case& c : cases) {
@@ -248,6 +249,16 @@ TEST(ArticPartEditor, RunwayWritesTheBinaryModelsOfTheMarkingsThatLoad) {
         written.push_back(entry.path().filename().string());
     EXPECT_EQ(written, std::vector<std::string>{"rwy5.bin"});
     EXPECT_EQ(part.faceCount(), 3);  // the part under edit stays
+}
+
+TEST(ArticPartEditor, SaveWritesThePartByItsExtensionOrAsAFlatShadow) {
+    SScratchFolder folder;
+    SPartBench bench;
+    bench.editor.doCommand("save wing.bin");
+    bench.editor.doCommand("save shade.bin as shadow axes");  // four words used, "axes" goes on
+    EXPECT_FALSE(folder.read("models/wing.bin").empty());
+    EXPECT_FALSE(folder.read("models/shade.bin").empty());
+    EXPECT_EQ(bench.editor.showAxes, 0);
 }
 
 TEST(ArticPartEditor, AnOwnedPartIsReplacedByALoadedModel) {
