@@ -12,7 +12,6 @@
 #include "core/models/editors/viewray.h"
 #include "core/models/model.h"
 #include "engine/debugdraw.h"
-#include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
 #include "engine/layer3d.h"
 #include "engine/text2d.h"
@@ -40,17 +39,6 @@ void clampDamageBox(SVector& low, SVector& high) {
     clampDamageAxis(low.x, high.x);
     clampDamageAxis(low.y, high.y);
     clampDamageAxis(low.z, high.z);
-}
-
-// The screen position of a point of the current frame; false off the view.
-bool projectDamagePoint(const SVector& point, int& sx, int& sy) {
-    const double p[3] = {point.x, point.y, point.z};
-    transformVertexDouble(0, p);
-    const SPolygonVertex& v = vertexList3D[0];
-    if (v.rest[1] < 0) return false;
-    sx = v.rest[1] / 65536;
-    sy = v.rest[2] / 65536;
-    return true;
 }
 
 }  // namespace
@@ -351,14 +339,14 @@ void CDamageRegionEditor::drawObject() {
         each->draw();
     }
     int sx = 0, sy = 0;
-    if (hitFlag_ && projectDamagePoint(hitPoint_, sx, sy)) {
+    if (hitFlag_ && pixelOfPoint(hitPoint_, sx, sy)) {
         colorIndex = kDamageCrossColour;
         drawLine(sx - 5, sy - 5, sx + 5, sy + 5);
         drawLine(sx - 5, sy + 5, sx + 5, sy - 5);
     }
     if (selectedVertex_ >= 0 && part_->part() && selectedVertex_ < part_->part()->vertexCount()) {
         const CPartVertex& v = part_->part()->vertex(selectedVertex_);
-        if (projectDamagePoint(SVector(v.x, v.y, v.z), sx, sy)) {
+        if (pixelOfPoint(SVector(v.x, v.y, v.z), sx, sy)) {
             colorIndex = kDamageVertexColour;
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx)

@@ -12,6 +12,7 @@
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
+#include "core/models/editors/testing/editor_screen.h"
 #include "core/models/editors/testing/editor_view.h"
 #include "core/models/testing/artic_testing.h"
 #include "shape/testing/cad_testing.h"
@@ -326,29 +327,12 @@ namespace damageregioneditor_screen_test {
 
 using damageregioneditor_test::SWing;
 
-struct DamageRegionScreen : edtesting::ScriptedToolkit {
-    ScopedValue<std::int32_t> zoom{viewZoom, 32768};
-    ScopedValue<SCadShared> shared{cadShared, SCadShared{}};
-    DamageRegionScreen() {
-        std::string palette;
-        for (int i = 0; i < 256; ++i) palette += std::string(3, static_cast<char>(i));
-        writeCadFile("art/designer.act", palette);
-        // The quick map made beforehand: building it takes the editor's start a second.
-        writeCadFile("fog/designer.map", std::string(sizeof quickMap, '\0'));
-    }
-    // Lit pixels of the presented frame in a text row from x 7 to 130.
-    int litRow(int top) const {
-        int lit = 0;
-        for (int y = top; y < top + 9; ++y)
-            for (int x = 7; x < 130; ++x) lit += screen.rgb(x, y) != 0;
-        return lit;
-    }
-};
+using DamageRegionScreen = SEditorScreen;
 
 TEST_F(DamageRegionScreen, TheStatusShowsTheEditModeOrWhatTheClickModeWants) {
     SWing wing;
     CDamageRegionEditor editor(wing.node);
-    const int bottom = 479;
+    const int bottom = kBottom;
     int modeRow = -1, clickRow = -1, clickingModeRow = -1, clickingRow = -1, countRow = -1;
     screen.onPresent = [&](int pass) {
         if (pass == 2) {

@@ -12,7 +12,6 @@
 #include "core/models/editors/viewray.h"
 #include "core/models/model.h"
 #include "core/models/modeltools.h"
-#include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
 #include "engine/text2d.h"
 
@@ -319,10 +318,8 @@ void CArticPartEditor::drawObject() {
     if (!angleTool) handleClicks();
     if (showNormals) part->drawNormals();
     if (pointValid) {
-        transformVertexDouble(0, point);
-        const SPolygonVertex& v = vertexList3D[0];
-        if (v.rest[1] >= 0) {
-            const int sx = v.rest[1] / 65536, sy = v.rest[2] / 65536;
+        int sx = 0, sy = 0;
+        if (pixelOfPoint(SVector(point[0], point[1], point[2]), sx, sy)) {
             colorIndex = kPartPointColour;
             drawLine(sx - 5, sy, sx + 5, sy);
             drawLine(sx, sy - 5, sx, sy + 5);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/models/articpart.h"
+#include "core/models/editors/testing/editor_screen.h"
 #include "core/models/editors/testing/editor_view.h"
 #include "core/models/testing/artic_testing.h"
 #include "core/models/testing/fake_model_tools.h"
@@ -285,28 +286,11 @@ namespace partededitor_screen_test {
 
 using partededitor_test::SPartBench;
 
-struct PartEditorScreen : edtesting::ScriptedToolkit {
-    ScopedValue<std::int32_t> zoom{viewZoom, 32768};
-    ScopedValue<SCadShared> shared{cadShared, SCadShared{}};
-    PartEditorScreen() {
-        std::string palette;
-        for (int i = 0; i < 256; ++i) palette += std::string(3, static_cast<char>(i));
-        writeCadFile("art/designer.act", palette);
-        // The quick map made beforehand: building it takes the editor's start a second.
-        writeCadFile("fog/designer.map", std::string(sizeof quickMap, '\0'));
-    }
-    // Lit pixels of the presented frame in a text row from x 7 to 130.
-    int litRow(int top) const {
-        int lit = 0;
-        for (int y = top; y < top + 9; ++y)
-            for (int x = 7; x < 130; ++x) lit += screen.rgb(x, y) != 0;
-        return lit;
-    }
-};
+using PartEditorScreen = SEditorScreen;
 
 TEST_F(PartEditorScreen, TheStatusShowsTheSelectionsAndATypedErrorLeavesThePartAsItWas) {
     SPartBench bench;
-    const int bottom = 479;
+    const int bottom = kBottom;
     std::vector<int> polygonRow, vertexRow;
     std::vector<std::string> titles;
     const char* typed = nullptr;

@@ -15,6 +15,24 @@ double viewRayDeterminant(const double (&a)[3][3]) {
 }
 }  // namespace
 
+bool screenOfPoint(const SVector& point, double& x, double& y) {
+    const double at[3] = {point.x, point.y, point.z};
+    transformVertexDouble(0, at);
+    const SPolygonVertex& v = vertexList3D[0];
+    if (v.rest[1] < 0) return false;
+    x = v.rest[1] / 65536.0;
+    y = v.rest[2] / 65536.0;
+    return true;
+}
+
+bool pixelOfPoint(const SVector& point, int& x, int& y) {
+    double fx = 0, fy = 0;
+    if (!screenOfPoint(point, fx, fy)) return false;
+    x = static_cast<int>(fx);
+    y = static_cast<int>(fy);
+    return true;
+}
+
 void viewRayThroughScreen(float x, float y, SVector& from, SVector& to) {
     // The layer projects a view point (vx, vy, vz) to vx * scale / vz + centre (16.16); a
     // view direction through the pixel is that taken back at vz = 1.

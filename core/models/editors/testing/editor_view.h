@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/math/vector.h"
+#include "core/models/editors/viewray.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
@@ -38,16 +39,7 @@ struct SEditorView {
         setModelOrigin(0, 0, 0);
         pushMatrix(pitch, bank, heading, 0, 0, 0);
     }
-    // The point's screen position, 16.16; false when it is out of view.
-    static bool screenOf(const SVector& point, double& x, double& y) {
-        const double at[3] = {point.x, point.y, point.z};
-        transformVertexDouble(0, at);
-        const SPolygonVertex& v = vertexList3D[0];
-        if (v.rest[1] < 0) return false;
-        x = v.rest[1] / 65536.0;
-        y = v.rest[2] / 65536.0;
-        return true;
-    }
+    static bool screenOf(const SVector& point, double& x, double& y) { return screenOfPoint(point, x, y); }
     // The mouse on the pixel the point falls in, and a left click when asked.
     static bool mouseAt(const SVector& point, bool click = true) {
         double x = 0, y = 0;
