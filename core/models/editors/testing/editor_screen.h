@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
 #include "shape/cad.h"
 #include "shape/testing/cad_testing.h"
