@@ -256,8 +256,9 @@ void CDamageRegionEditor::handleInput() {
         if (takeKey(kEditorKeyG)) d.y += shift ? increment_ : -increment_;
         if (takeKey(kEditorKeyT)) d.z += increment_;
         if (takeKey(kEditorKeyB)) d.z -= increment_;
-        if (takeKey(kEditorKeyA) && region_ && selectedVertex_ >= 0 && part_->part() &&
-            selectedVertex_ < part_->part()->vertexCount()) {
+        // Without a vertex to take in, A is left to the base (it moves the view down).
+        if (region_ && selectedVertex_ >= 0 && part_->part() && selectedVertex_ < part_->part()->vertexCount() &&
+            takeKey(kEditorKeyA)) {
             const CPartVertex& v = part_->part()->vertex(selectedVertex_);
             region_->extendBox(v.x, v.y, v.z);
         }

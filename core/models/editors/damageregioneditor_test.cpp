@@ -300,10 +300,13 @@ TEST(DamageRegionEditor, ASelectedVertexExtendsTheBox) {
     SWing wing;
     CDamageRegionEditor editor(wing.node);
     SKeys keys;
-    keys.press(editor, {kKeyA});  // no vertex selected
+    editor.frameTime = 64;
+    keys.press(editor, {kKeyA});  // no vertex selected: the base moves the view down
     EXPECT_EQ(xyz(wing.first->maximum), xyz(SVector(1, 1, 1)));
+    EXPECT_EQ(editor.y, -64);
     editor.selectVertex(1);
     keys.press(editor, {kKeyA});
+    EXPECT_EQ(editor.y, -64) << "taken by the editor";
     EXPECT_EQ(xyz(wing.first->minimum), xyz(SVector(-1, -1, -1)));
     EXPECT_EQ(xyz(wing.first->maximum), xyz(SVector(4, 1, 1)));
 }
