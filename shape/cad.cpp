@@ -85,11 +85,27 @@ void cadErrorNumber(const char* message, std::int32_t number) {
     throw CCadError(text.text());
 }
 
-std::int32_t cadDegrees(double degrees) {
-    return static_cast<std::int32_t>(std::trunc(std::trunc(degrees) * kCadUnitsPerDegree));
+std::int32_t cadWrapToWord(double value) {
+    if (!std::isfinite(value)) return 0;
+    double t = std::fmod(std::trunc(value), 4294967296.0);
+    if (t < 0) t += 4294967296.0;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(t));
 }
 
-std::int32_t cadUnits(double units) { return static_cast<std::int32_t>(std::trunc(std::trunc(units) * 256.0)); }
+std::int32_t cadClampToWord(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+void cadAdd(std::int32_t& value, std::int32_t by) {
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(by));
+}
+
+std::int32_t cadDegrees(double degrees) { return cadWrapToWord(std::trunc(degrees) * kCadUnitsPerDegree); }
+
+std::int32_t cadUnits(double units) { return cadClampToWord(std::trunc(units) * 256.0); }
 
 void showCadError(const char* message) {
     if (gEdTools) gEdTools->showError("%s", message);
@@ -230,7 +246,7 @@ void CCad::handleInput() {
     const bool shift = keyHeld(kCadKeyLeftShift);
     const std::int32_t turn = frameTime / 2;
     auto act = [this](std::int32_t& value, std::int32_t by) {
-        value += by;
+        cadAdd(value, by);
         spin = 0;
     };
     if (keyHeld(kCadKeyPad4)) shift ? act(heading, -turn) : act(x, -frameTime);
@@ -269,14 +285,14 @@ void CCad::doCommand(StringSB line) {
             angle = &bank;
         else
             cadError("rotate: syntax error at token (<<1>>)", axis);
-        *angle += cadDegrees(line.nextToken().toDouble());
+        cadAdd(*angle, cadDegrees(line.nextToken().toDouble()));
         return;
     }
     if (word == "move") {
         const StringSB axis = line.nextToken();
         std::int32_t* value = axis == "x" ? &x : axis == "y" ? &y : axis == "z" ? &z : nullptr;
         if (!value) cadError("move: unknown axis (<<1>>)", axis);
-        *value += cadUnits(line.nextToken().toDouble());
+        cadAdd(*value, cadUnits(line.nextToken().toDouble()));
         return;
     }
     if (word == "palette") {

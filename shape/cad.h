@@ -31,10 +31,15 @@ public:
 // The same with a number in the "<<1>>".
 [[noreturn]] void cadErrorNumber(const char* message, std::int32_t number);
 
-// Angle units per degree, and the base's number conversions (both truncate twice).
+// Angle units per degree, and the base's number conversions (both truncate twice). Angles
+// wrap around their 32-bit word, positions stop at its ends; what is no number gives 0.
 inline constexpr double kCadUnitsPerDegree = 182.04444444444445;
 std::int32_t cadDegrees(double degrees);  // trunc(trunc(n) x 182.04...)
 std::int32_t cadUnits(double units);      // trunc(trunc(n) x 256)
+std::int32_t cadWrapToWord(double value);
+std::int32_t cadClampToWord(double value);
+// value += by, wrapping as the fixed-point words do.
+void cadAdd(std::int32_t& value, std::int32_t by);
 
 // The zoom limits of the base's zoom words and keys.
 inline constexpr std::int32_t kCadZoomMin = 256;

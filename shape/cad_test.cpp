@@ -60,6 +60,11 @@ TEST_F(CadCommands, ViewWordsConvertAsTheInterpreterTruncates) {
         {"move x -3.9", 1000, 1000, 0, 0, 0, -768, 0, 0},
         {"move y 1 extra words", 1000, 1000, 0, 0, 0, 0, 256, 0},
         {"// x", 1000, 1000, 0, 0, 0, 0, 0, 0},
+        // Numbers past the words: angles wrap, positions stop at the ends; no number is 0.
+        {"rot h 23592960", 1000, 1000, 0, 0, 0, 0, 0, 0},
+        {"rot h 1e300", 1000, 1000, 0, 0, 0, 0, 0, 0},
+        {"move x 1e30", 1000, 1000, 0, 0, 0, 2147483647, 0, 0},
+        {"move y nan", 1000, 1000, 0, 0, 0, 0, 0, 0},
         {"", 1000, 1000, 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {

@@ -33,10 +33,12 @@ constexpr const char* kObjectSource = "drwvhcle";
 constexpr const char* kObjectsFile = "objects.txt";
 
 // The quarter turn nearest to a 16-bit angle.
-std::int32_t nearestQuarter(std::int32_t angle) { return (angle + 8192) & 49152; }
+std::int32_t nearestQuarter(std::int32_t angle) {
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(angle) + 8192u) & 49152u);
+}
 
-std::int32_t siteAngle(double degrees) { return static_cast<std::int32_t>(std::trunc(degrees * kCadUnitsPerDegree)); }
-std::int32_t siteUnits(double units) { return static_cast<std::int32_t>(std::trunc(units * 256.0)); }
+std::int32_t siteAngle(double degrees) { return cadWrapToWord(degrees * kCadUnitsPerDegree); }
+std::int32_t siteUnits(double units) { return cadClampToWord(std::trunc(units * 256.0)); }
 
 // Reads one line of at most `size` - 1 characters; false at the end of the file.
 bool readLine(std::FILE* file, char* line, int size) {
@@ -72,7 +74,7 @@ CObjectEditor::CObjectEditor() { prompt = "object> "; }
 CObjectEditor::CObjectEditor(CSimulatedObject* existing) : CObjectEditor() {
     object = existing;
     nested_ = existing != nullptr;
-    if (object) requestViewFit(static_cast<std::int32_t>(object->getRadius()));
+    if (object) requestViewFit(cadClampToWord(object->getRadius()));
 }
 
 CObjectEditor::~CObjectEditor() {
@@ -297,9 +299,9 @@ void CObjectEditor::buildSiteList() {
         site.x = siteUnits(s.x);
         site.y = siteUnits(s.y);
         site.z = siteUnits(s.z);
-        site.pitch = static_cast<std::int32_t>(s.first * kUnitsPerRadian);
-        site.bank = static_cast<std::int32_t>(s.second * kUnitsPerRadian);
-        site.heading = static_cast<std::int32_t>(s.third * kUnitsPerRadian);
+        site.pitch = cadWrapToWord(s.first * kUnitsPerRadian);
+        site.bank = cadWrapToWord(s.second * kUnitsPerRadian);
+        site.heading = cadWrapToWord(s.third * kUnitsPerRadian);
         sites->sites.push_back(site);
     }
 }
@@ -409,7 +411,7 @@ void CObjectEditor::load(StringSB& words) {
     stream.close();
     object = vehicle;
     nested_ = false;
-    requestViewFit(static_cast<std::int32_t>(object->getRadius()));
+    requestViewFit(cadClampToWord(object->getRadius()));
 }
 
 void CObjectEditor::reorient() {
@@ -531,7 +533,7 @@ void CObjectEditor::drawStatus() {
     const StringSB name = object->getName();
     drawText(name.text(), (clipLeft + clipRight) / 2 - 7 * name.length() / 2, clipTop);
     char text[64];
-    std::snprintf(text, sizeof text, "%d", projectScreenY(static_cast<std::int32_t>(object->getRadius())));
+    std::snprintf(text, sizeof text, "%d", projectScreenY(cadClampToWord(object->getRadius())));
     drawText(text, clipLeft, clipTop + 33);
     drawText(swapModels ? "Swapping on" : "Swapping off", clipLeft, clipTop + 44);
     CModelManager* manager = object->activeModelManager();
