@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
+#include "engine/draw2d.h"
+#include "engine/mini3d.h"
 #include "platform/system.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
 #include "shape/inputstring.h"
 #include "shape/strlist.h"
+#include "wincore/winmain.h"
 
 namespace {
 
@@ -137,3 +140,11 @@ void showDesignerWarning(const char* text) {
 }
 
 void showDesignerStatus(const char* text) { platform::debugOutput(text); }
+
+// ---- the articulated model's text screens ----
+
+void CShapeModelTools::presentAndWaitForKey() {
+    CMini3D::presentFrame();
+    flushKeyboard();
+    waitKey();
+}

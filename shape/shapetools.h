@@ -35,6 +35,9 @@ public:
     std::string designerPartName(int part) override;
     void setDesignerPartName(int part, const char* name) override;
     void emptyDesignerModel() override;
+
+    // ---- the articulated model's text screens ----
+    void presentAndWaitForKey() override;
 };
 
 // The designer's warning box ("Warning") and status line, for the model tools' seams.

@@ -16,6 +16,7 @@
 #include "engine/framebuffer.h"
 #include "engine/layer3d.h"
 #include "engine/mini3d.h"
+#include "engine/renderer.h"
 #include "engine/text2d.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
@@ -874,18 +875,13 @@ void CArticModel::renameDetailLevel(const char* base, int level) {
 
 int CArticModel::checkTextures(const char* textureFolder, int mode) {
     if (mode != 0 && mode != 1) return -1;
-    clearFrameBuffer();
-    drawString(translateText("Checking texture files..."), 7, 11);
     StringList names;
     collectTextureNames(names);
-    std::vector<std::string> reported;
-    int line = 0;
+    std::vector<std::string> reported, lines;
     auto report = [&](const std::string& key, const char* text) {
         if (std::find(reported.begin(), reported.end(), key) != reported.end()) return;
-        if (reported.empty()) drawString(translateText("WARNING: The following textures were invalid:"), 7, 22);
         reported.push_back(key);
-        ++line;
-        drawString(text, 7, 22 + 11 * line);
+        lines.emplace_back(text);
     };
     for (std::uint32_t i = 1; i <= names.count(); ++i) {
         std::string name(names.at(i)->text());
@@ -909,11 +905,17 @@ int CArticModel::checkTextures(const char* textureFolder, int mode) {
             continue;
         report(name, text);
     }
-    if (!reported.empty()) {
-        drawString(translateText("Hit a key..."), 7, 22 + 11 * (line + 2));
-        modelTools().presentAndWaitForKey();
-    }
-    return static_cast<int>(reported.size());
+    drawOverFrame([&lines] {
+        clearFrameBuffer();
+        drawString(translateText("Checking texture files..."), 7, 11);
+        if (lines.empty()) return;
+        drawString(translateText("WARNING: The following textures were invalid:"), 7, 22);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            drawString(lines[i].c_str(), 7, 22 + 11 * static_cast<int>(i + 1));
+        drawString(translateText("Hit a key..."), 7, 22 + 11 * static_cast<int>(lines.size() + 2));
+    });
+    if (!lines.empty()) modelTools().presentAndWaitForKey();
+    return static_cast<int>(lines.size());
 }
 
 // ---- the editors' views ----

@@ -490,7 +490,8 @@ TEST(ArticModelText, NamesAreCentredOnEachNodesProjectedOrigin) {
     root.drawNames();
     const double at[3] = {0, 0, 10};
     transformVertexDouble(kVertexListSize - 1, at);
-    const int x = vertexList3D[kVertexListSize - 1].rest[1] / 65536, y = vertexList3D[kVertexListSize - 1].rest[2] / 65536;
+    const int x = vertexList3D[kVertexListSize - 1].rest[1] / 65536,
+              y = vertexList3D[kVertexListSize - 1].rest[2] / 65536;
     const int all = static_cast<int>(f.frame.lit().size());
     EXPECT_GT(all, 0);
     EXPECT_EQ(litIn(f.frame, x - 14, y, x + 14, y + 10), all) << "only the wing's name, round its origin";
@@ -531,8 +532,8 @@ TEST(ArticModelView, EachDebugDrawingStandsWhereItsNodeIsPlacedAndOnlyForItsNumb
         const char* what;
         void (*draw)(CArticModel&, int);
         int index;
-        int vertex;        // the list entry the drawing leaves at a known point
-        double at[3];      // that point, in the root's frame
+        int vertex;    // the list entry the drawing leaves at a known point
+        double at[3];  // that point, in the root's frame
     } cases[] = {
         {"own box", [](CArticModel& m, int i) { m.drawSelectedNodeBox(i); }, 1, 2, {3.5, 0.5, 7.5}},
         {"subtree box", [](CArticModel& m, int i) { m.drawNodeBox(i); }, 0, 6, {3.5, 1.0, 8.5}},

@@ -1123,8 +1123,7 @@ template <class Work>
 void throughDesigner(CArticPart& part, Work work) {
     IModelTools& tools = modelTools();
     part.exportToDesigner(0, true);
-    if (tools.designerVertexCount() != part.vertexCount() || tools.designerPolygonCount() != part.faceCount())
-        return;
+    if (tools.designerVertexCount() != part.vertexCount() || tools.designerPolygonCount() != part.faceCount()) return;
     work(tools);
     part.importDesignerModel();
 }

@@ -125,6 +125,7 @@ bool CArticModelEditor::runWord(StringSB& line) {
 }
 
 void CArticModelEditor::replaceModel(CArticModel* replacement) {
+    cancelTool();  // the tools hold nodes of the model that goes
     if (editModel.model && !borrowedModel()) editModel.model->release();
     borrowed = 0;
     model = replacement;
@@ -351,6 +352,7 @@ void CArticModelEditor::makeSite(CArticModel& node, int number) {
 
 bool CArticModelEditor::create(StringSB& line) {
     CArticModel& root = needModel();
+    cancelTool();  // a site's children go, and a tool may hold one of them
     const StringSB word = line.nextToken();
     if (word == "site") {
         const int number = line.nextToken().toInt();
@@ -527,6 +529,7 @@ void CArticModelEditor::editCurrentPart() {
 }
 
 void CArticModelEditor::swapModels() {
+    cancelTool();
     const CEditModel first(editModel);
     editModel = secondModel;
     secondModel = first;

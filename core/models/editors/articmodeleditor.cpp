@@ -134,7 +134,6 @@ void CArticModelEditor::handleInput() {
     if (tool != kPick && keyDown[kCadKeyEsc]) {
         keyDown[kCadKeyEsc] = 0;
         cancelTool();
-        return;
     }
     const bool shift = shiftHeld(), ctrl = ctrlHeld();
     if (takeKey(kCadKeyC)) {

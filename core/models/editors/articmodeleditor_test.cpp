@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/input/mouse.h"
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
@@ -16,6 +17,8 @@
 #include "core/models/testing/model_testing.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
+#include "engine/mini3d.h"
+#include "engine/testing/layer3d_state.h"
 #include "shape/testing/scripted_toolkit.h"
 #include "support/tag.h"
 #include "wincore/winmain.h"
@@ -542,6 +545,60 @@ TEST(ArticModelEditor, SavedFilesLoadBackWithTheirSettings) {
     EXPECT_EQ(armed.editModel.partCount, 5);
     EXPECT_EQ(armed.editModel.cramTextured, 1);
     EXPECT_STREQ(armed.editModel.baseName, "zyla");
+}
+
+TEST(ArticModelEditor, ALightRecordHoldsThePickedPointInThePartsFrame) {
+    SScratchFolder here;
+    SEditorState state;
+    ScopedLayerFrame frame(32, 128, 128);
+    CMini3D::resetState();
+    CMini3D::setViewport(0, 0, 128, 128);  // the middle on a whole pixel
+    CMini3D::setProjectionScale(1);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float angles[3] = {0, 0, 0};
+    CMini3D::setViewRotation(identity, angles);
+    float left, top, right, bottom;
+    CMini3D::getViewport(&left, &top, &right, &bottom);
+    // A panel at z -3 facing the eye, which looks along +z at (1, 2.5) from z -20.
+    CArticModel* root = new CArticModel;
+    root->setPartName("body");
+    auto* panel = new CArticPart;
+    fillPart(*panel, {{0, 2, -3}, {0, 3, -3}, {2, 3, -3}, {2, 2, -3}}, {{0, 1, 2, 3}});
+    root->setPart(panel);
+    root->ComputeBoundingBox();
+    CArticModelEditor editor;
+    editor.model = root;
+    editor.editModel.model = root;
+    editor.countParts();
+    CMini3D::setEyePosition(1.0, 2.5, -20.0);
+    struct SStillMouse : CMouseInputDevice {
+        unsigned doubleClickTime() const override { return 500; }
+    } mouse;
+    cadShared.mouse = &mouse;
+    cadShared.mouseX = static_cast<std::int32_t>((left + right) / 2);
+    cadShared.mouseY = static_cast<std::int32_t>((top + bottom) / 2);
+
+    editor.doCommand(StringSB("add lights"));
+    editor.mouseTool();  // opens the file
+    ASSERT_EQ(editor.toolStep, 1);
+    // The name is typed while the entry waits, the window active.
+    const int active = appActive, inactive = appInactive, wait = waitWhileInactive;
+    appActive = 1;
+    appInactive = 0;
+    waitWhileInactive = 0;
+    const KeyFeed previous = setKeyFeed([] {
+        for (const char* c = "nav\r"; *c; ++c) pushKey(*c);
+    });
+    cadShared.leftLatch = 1;
+    editor.mouseTool();
+    setKeyFeed(previous);
+    appActive = active, appInactive = inactive, waitWhileInactive = wait;
+    EXPECT_EQ(cadShared.leftLatch, 0);
+    keyDown[kCadKeyEsc] = 1;  // ends the tool and closes the file
+    editor.handleInput();
+    EXPECT_EQ(editor.lightsFile, nullptr);
+    cadShared.mouse = nullptr;
+    EXPECT_EQ(here.read("lights.txt"), "<floc> - location of nav\n1.00\n2.50\n-3.00\n<part> - part name\nbody\n");
 }
 
 // A command error is shown in the toolkit's box, and what follows it is not run: neither the
