@@ -226,6 +226,12 @@ TEST_F(ObjectEditor, ASavedDynamicFileReadThroughTheRegistryMakesTheEditorAndIts
     ASSERT_NE(again->getObject(), nullptr);
     EXPECT_EQ(again->getObject()->getName(), "p1");
     EXPECT_EQ(again->objectCode, makeTag("plan"));
+
+    CObjectEditor loader;
+    EXPECT_EQ(cadErrorOf(loader, "load none.svh"), "Could not open file (none.svh)");
+    loader.doCommand("load p1.svh");
+    ASSERT_NE(loader.getObject(), nullptr);
+    EXPECT_EQ(loader.fitRequested, 1) << "the view fits the loaded object";
 }
 
 class CRecordingEditor : public CCad {
