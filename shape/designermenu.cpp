@@ -7,6 +7,7 @@
 #include "engine/framebuffer.h"
 #include "shape/designer.h"
 #include "shape/designerfiles.h"
+#include "shape/designertextures.h"
 #include "shape/displaylist.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
@@ -96,7 +97,7 @@ const SDesignerMenuEntry designerMainMenu[] = {
     {'3', "3. Model Editor", modelEditorNotAvailable},
     {'4', "4. Center object", nullptr},
     {'5', "5. Inside out", nullptr},
-    {'6', "6. Simple texture", nullptr},
+    {'6', "6. Simple texture", applySimpleTexture},
     {'7', "7. Scale model", scaleModel},
     {'8', "8. Vertex reducer", nullptr},
     {'9', "9. Polygon reducer", nullptr},
@@ -115,8 +116,8 @@ const SDesignerMenuEntry designerMainMenu[] = {
     {'M', "M. Size model to Y feet", nullptr},
     {'N', "N. Size model to Z feet", nullptr},
     {'O', "O. Size stadium", nullptr},
-    {'P', "P. Combine texture maps", nullptr},
-    {'Q', "Q. Tile texture maps", nullptr},
+    {'P', "P. Combine texture maps", combineTextureMaps},
+    {'Q', "Q. Tile texture maps", cramTexturesMenu},
     {'R', "R. Multicram", nullptr},
     {'S', "S. Detach faces", nullptr},
     {'T', "T. Mesh smooth", meshSmooth},
