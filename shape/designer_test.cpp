@@ -101,6 +101,13 @@ TEST_F(DesignerFixture, MenuCommandsChangeEveryVertex) {
     }
 }
 
+TEST_F(DesignerFixture, CrushSearchesFrom9999) {
+    vertices({{0, 10000, 0}, {0, 12000, 0}});
+    script("D ");
+    EXPECT_TRUE(runDesignerMenuKey(designerWaitKey()));
+    EXPECT_FLOAT_EQ(designerModel.vertices[1].y, 9999);
+}
+
 TEST_F(DesignerFixture, CrushOfAnEmptyModelOnlyShowsItsMessage) {
     script("D ");
     EXPECT_TRUE(runDesignerMenuKey(designerWaitKey()));

@@ -208,6 +208,29 @@ TEST_F(DesignerFiles, AnS3DImportTakesPartsTexturesAndTriangles) {
     EXPECT_FALSE(std::filesystem::exists("art")) << "no texture is copied for a name without a folder";
 }
 
+TEST_F(DesignerFiles, AnS3DRefreshesItsTexturesFromThePathsItNames) {
+    write("maps/skin.raw", "texels");
+    write("maps/skin.act", std::string(768, '\1'));
+    std::filesystem::create_directories("art");
+    write("in.s3d", s3d("1,2,3,2,0,0,0", "maps\\skin.raw"));
+    std::FILE* f = std::fopen("in.s3d", "rb");
+    std::string error;
+    EXPECT_TRUE(readS3DText(f, "IN.S3D", kRefreshFromPaths, "", false, error)) << error;
+    std::fclose(f);
+    EXPECT_EQ(read("art/skin.raw"), "texels");
+    EXPECT_STREQ(designerModel.polygons[0].textureName, "skin.raw");
+
+    // Through the loader with a folder: the refresh question comes first; cancelled, no model.
+    write("maps/ship.s3d", s3d("1,2,3,2,0,0,0", "maps\\skin.raw"));
+    clearDesignerModel();
+    EXPECT_EQ(loadDesignerModel("maps\\ship.s3d"), 0);
+    EXPECT_EQ(designerModel.polygonCount, 0);
+    script("\r");  // "Do not refresh textures"
+    EXPECT_EQ(loadDesignerModel("maps\\ship.s3d"), 1);
+    EXPECT_STREQ(designerModel.modelName, "MAPS\\SHIP.S3D") << "the loader names it as typed, upper-cased";
+    EXPECT_EQ(designerModel.polygonCount, 2);
+}
+
 TEST_F(DesignerFiles, AnS3DThatDoesNotFitIsRefused) {
     const struct {
         std::string text;

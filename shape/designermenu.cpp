@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/models/modeltoolsmenu.h"
+#include "core/models/multicram.h"
 #include "engine/draw2d.h"
 #include "engine/framebuffer.h"
 #include "shape/designer.h"
@@ -78,6 +80,11 @@ void meshSmooth() {
 
 void mainHelp() { showDesignerHelp("editmain.hlp"); }
 
+void runMultiCram() {
+    CMultiCram batch;
+    batch.run();
+}
+
 void drawMainMenu() {
     designerClearScreen();
     designerTextf(0, 0, "Brimbel Shape Editor    Build date: %s %s", __DATE__, __TIME__);
@@ -118,11 +125,11 @@ const SDesignerMenuEntry designerMainMenu[] = {
     {'O', "O. Size stadium", nullptr},
     {'P', "P. Combine texture maps", combineTextureMaps},
     {'Q', "Q. Tile texture maps", cramTexturesMenu},
-    {'R', "R. Multicram", nullptr},
+    {'R', "R. Multicram", runMultiCram},
     {'S', "S. Detach faces", nullptr},
     {'T', "T. Mesh smooth", meshSmooth},
     {'U', "U. Bisect mesh", nullptr},
-    {'Z', "Z. Simple model editor", nullptr},
+    {'Z', "Z. Simple model editor", openSimpleModelEditor},
 };
 const int designerMainMenuCount = static_cast<int>(sizeof designerMainMenu / sizeof designerMainMenu[0]);
 

@@ -1,4 +1,4 @@
-// Test support for the shape designer: the scripted toolkit screen, keys typed one at a time
+// Test support for the shape designer: the scripted toolkit screen, keys typed one a frame
 // whenever the designer waits for one (Esc once the script is used up, so nothing hangs), every
 // text the designer's screens draw, and an empty designer model before and after.
 #pragma once
@@ -15,6 +15,8 @@ namespace designertesting {
 inline std::string keys;
 inline std::size_t nextKey = 0;
 inline std::vector<std::string> texts;
+// One key a presented frame: a list that takes every waiting key would otherwise never stop.
+inline bool armed = true;
 
 // The scan codes of the letters the Ctrl commands use.
 inline int scanOf(char letter) {
@@ -35,7 +37,10 @@ inline int scanOf(char letter) {
 // '^' and a capital letter is Ctrl held with that letter, through the window procedure as
 // the window's messages bring it; any other character is typed.
 inline void typeNext() {
+    if (!armed) return;
+    armed = false;
     if (nextKey >= keys.size()) {
+        keyDown[1] = 1;  // the toolkit's lists read Esc from the key table
         pushKey(27);
         return;
     }
@@ -66,6 +71,8 @@ struct DesignerFixture : edtesting::ScriptedToolkit {
         texts.clear();
         previousFeed = setKeyFeed(typeNext);
         previousTrace = setDesignerTextTrace(record);
+        armed = true;
+        screen.onPresent = [](int) { armed = true; };
     }
     ~DesignerFixture() override {
         setKeyFeed(previousFeed);
