@@ -34,6 +34,7 @@
 #include "platform/window.h"
 #include "sdk/dllmanager.h"
 #include "shape/filemanager.h"
+#include "shape/objecteditor.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "ui/atc/atcmanager.h"
@@ -89,8 +90,26 @@ char situationPath[kSituationPathSize];
 CUIIntroDialog* plainIntro() { return new (std::nothrow) CUIIntroDialog; }
 CUIGraphics* plainGraphics() { return new (std::nothrow) CUIGraphics; }
 
+// ---- the object editor: Ctrl with the Shape Designer button ----
+// The way in to the command-line editors (object, articulated model and part, damage
+// regions), full-screen with the control-event queueing and the desktop switched off.
+bool runObjectEditorOnCtrl(std::uint32_t tool) {
+    if (tool != makeTag("shap") || !(keyDown[kCtrlKey] || keyDown[256 + kCtrlKey])) return false;
+    keyboardEnabled = 0;
+    if (desktop) desktop->inputActive = 0;
+    if (auto* editor = new (std::nothrow) CObjectEditor) {
+        editor->run();
+        delete editor;
+    }
+    if (desktop) desktop->inputActive = 1;
+    keyboardEnabled = 1;
+    return true;
+}
+// ---- end of the object editor ----
+
 // The file manager's menu with the control-event queueing and the desktop switched off.
 void runContentTool(std::uint32_t tool) {
+    if (runObjectEditorOnCtrl(tool)) return;
     if (tool != makeTag("fman")) return;
     CFileManagerWorld* previous = setFileManagerWorld(&programFileManagerWorld());
     auto* manager = new (std::nothrow) CZylFileManager;

@@ -1,10 +1,12 @@
 #include "shape/cad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/framestep.h"
 #include "core/input/mouse.h"
@@ -23,6 +25,7 @@
 #include "platform/paths.h"
 #include "shape/edtools.h"
 #include "support/gtfo.h"
+#include "support/ownedfile.h"
 #include "wincore/clock.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
@@ -39,13 +42,6 @@ StringSB filled(const char* message, const char* token) {
     text.fillText(token ? token : "");
     return text;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const {
-        if (file) std::fclose(file);
-    }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // The macro depth for the time one macro runs, whatever way it ends.
 struct MacroDepth {
@@ -89,11 +85,27 @@ void cadErrorNumber(const char* message, std::int32_t number) {
     throw CCadError(text.text());
 }
 
-std::int32_t cadDegrees(double degrees) {
-    return static_cast<std::int32_t>(std::trunc(std::trunc(degrees) * kCadUnitsPerDegree));
+std::int32_t cadWrapToWord(double value) {
+    if (!std::isfinite(value)) return 0;
+    double t = std::fmod(std::trunc(value), 4294967296.0);
+    if (t < 0) t += 4294967296.0;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(t));
 }
 
-std::int32_t cadUnits(double units) { return static_cast<std::int32_t>(std::trunc(std::trunc(units) * 256.0)); }
+std::int32_t cadClampToWord(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+void cadAdd(std::int32_t& value, std::int32_t by) {
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(by));
+}
+
+std::int32_t cadDegrees(double degrees) { return cadWrapToWord(std::trunc(degrees) * kCadUnitsPerDegree); }
+
+std::int32_t cadUnits(double units) { return cadClampToWord(std::trunc(units) * 256.0); }
 
 void showCadError(const char* message) {
     if (gEdTools) gEdTools->showError("%s", message);
@@ -122,6 +134,9 @@ void CCad::run() {
     CMini3D::reinitVideoMode();
     // Inclusive edges: the last row and column are the screen's.
     setClipWindow(0, 0, xSize - 1, ySize - 1);
+    // The screens the user goes back to keep their own colours.
+    const std::vector<std::uint8_t> palette(vgaPalette, vgaPalette + sizeof vgaPalette);
+    const std::vector<std::uint8_t> map(quickMap, quickMap + sizeof quickMap);
     loadVgaPalette("designer.act");
     loadQuickMap("designer.act");
     setColorTable16();
@@ -138,6 +153,26 @@ void CCad::run() {
     }
     flushKeyboard();
     viewZoom = savedZoom;
+    std::copy(palette.begin(), palette.end(), vgaPalette);
+    std::copy(map.begin(), map.end(), quickMap);
+    setColorTable16();
+}
+
+void CCad::drawScene() {
+    clearScreen();
+    clearKeyBuffer();
+    clearDepthRows();
+    setRotation3D(0, 0, 0);
+    if (showAxes) drawDebugAxes();
+    setCamera();
+    beforeDraw();
+    pushMatrix(pitch, bank, heading, 0, 0, 0);
+    polygonCount = 0;
+    drawObject();
+    afterDraw();
+    if (cadShared.mouse) drawCursor();
+    applyViewFit();
+    popMatrix();
 }
 
 void CCad::runFrame() {
@@ -145,31 +180,37 @@ void CCad::runFrame() {
         pitch = 4096;
         heading += frameTime / 4;
     }
-    drawOverFrame([this] {
-        clearScreen();
-        clearKeyBuffer();
-        clearDepthRows();
-        setRotation3D(0, 0, 0);
-        if (showAxes) drawDebugAxes();
-        setCamera();
-        beforeDraw();
-        pushMatrix(pitch, bank, heading, 0, 0, 0);
-        polygonCount = 0;
-        drawObject();
-        afterDraw();
-        if (cadShared.mouse) drawCursor();
-        applyViewFit();
-        popMatrix();
-    });
+    drawOverFrame([this] { drawScene(); });
     handleInput();
-    drawOverFrame([this] { drawStatus(); });
-    CMini3D::presentFrame();
+    presentOverFrame([this] { drawStatus(); });
     const std::uint32_t now = readTicks();
     frameTime = static_cast<std::int32_t>((now - lastTicks_) / 18);
     frameStep = frameTime;
     lastTicks_ = now;
     if (cadShared.mouse) pollMouse();
     if (takeKey(kCadKeyF4)) saveScreenshot();
+}
+
+// The console line input over the editor's picture: drawn again for every frame it waits, as
+// the toolkit's dialogs are (a plain wait would present the software frame, which hides a
+// renderer's picture). Enter ends, Esc clears, Backspace deletes.
+void CCad::readCommandLine(char* buffer, const char* shownPrompt) {
+    buffer[0] = 0;
+    flushKeyboard();
+    for (;;) {
+        while (!isKeyWaiting() && !quitRequested) {
+            presentOverFrame([&] {
+                drawScene();
+                drawStatus();
+                char line[kCadPromptLength + kCadLineLength + 8];
+                std::snprintf(line, sizeof line, "%s%s_", shownPrompt, buffer);
+                drawText(line, 21, clipBottom - 44);
+            });
+        }
+        if (quitRequested) break;
+        if (applyInputKey(buffer, kCadLineLength, waitKey())) break;
+    }
+    flushKeyboard();
 }
 
 void CCad::applyViewFit() {
@@ -196,7 +237,7 @@ void CCad::handleInput() {
         char shownPrompt[kCadPromptLength + 1] = {};
         std::snprintf(shownPrompt, sizeof shownPrompt, "%s", prompt.text());
         char line[kCadLineLength + 1] = {};
-        drawOverFrame([&] { inputString(line, kCadLineLength, 21, clipBottom - 44, shownPrompt); });
+        readCommandLine(line, shownPrompt);
         enterCommand(line);
     }
     if (takeKey(kCadKeyR)) resetView();
@@ -205,7 +246,7 @@ void CCad::handleInput() {
     const bool shift = keyHeld(kCadKeyLeftShift);
     const std::int32_t turn = frameTime / 2;
     auto act = [this](std::int32_t& value, std::int32_t by) {
-        value += by;
+        cadAdd(value, by);
         spin = 0;
     };
     if (keyHeld(kCadKeyPad4)) shift ? act(heading, -turn) : act(x, -frameTime);
@@ -244,14 +285,14 @@ void CCad::doCommand(StringSB line) {
             angle = &bank;
         else
             cadError("rotate: syntax error at token (<<1>>)", axis);
-        *angle += cadDegrees(line.nextToken().toDouble());
+        cadAdd(*angle, cadDegrees(line.nextToken().toDouble()));
         return;
     }
     if (word == "move") {
         const StringSB axis = line.nextToken();
         std::int32_t* value = axis == "x" ? &x : axis == "y" ? &y : axis == "z" ? &z : nullptr;
         if (!value) cadError("move: unknown axis (<<1>>)", axis);
-        *value += cadUnits(line.nextToken().toDouble());
+        cadAdd(*value, cadUnits(line.nextToken().toDouble()));
         return;
     }
     if (word == "palette") {
@@ -305,10 +346,10 @@ void CCad::runMacro(const StringSB& name, int stepMode) {
     // A macro that runs itself would recurse without end.
     if (cadShared.macroDepth >= kCadMaxMacroDepth) cadError("Could not open macro file <<1>>", name);
     const std::string path = std::string(kMacroFolder) + name.text();
-    FilePtr file(platform::openResolved(path.c_str(), "r"));
+    OwnedFile file(platform::openResolved(path.c_str(), "r"));
     if (!file) cadError("Could not open macro file <<1>>", name);
     const std::string logPath = std::string(kMacroFolder) + "error.log";
-    FilePtr log(platform::openResolved(logPath.c_str(), "a"));
+    OwnedFile log(platform::openResolved(logPath.c_str(), "a"));
     if (!log) GTFO_AT(kCadSource, __LINE__, "run: could not open error.log");
     const MacroDepth depth;
     char text[kCadMacroLineLength + 2];
@@ -316,12 +357,11 @@ void CCad::runMacro(const StringSB& name, int stepMode) {
         if (char* feed = std::strchr(text, '\n')) *feed = 0;
         doCommand(StringSB(text));
         if (!stepMode) continue;
-        drawOverFrame([&] {
+        presentOverFrame([&] {
             clearScreen();
             drawObject();
             drawText(text, 21, clipBottom - 44);
         });
-        CMini3D::presentFrame();
         flushKeyboard();
         if (waitKey() != ' ') stepMode = 0;
         if (quitRequested) stepMode = 0;

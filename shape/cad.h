@@ -31,10 +31,15 @@ public:
 // The same with a number in the "<<1>>".
 [[noreturn]] void cadErrorNumber(const char* message, std::int32_t number);
 
-// Angle units per degree, and the base's number conversions (both truncate twice).
+// Angle units per degree, and the base's number conversions (both truncate twice). Angles
+// wrap around their 32-bit word, positions stop at its ends; what is no number gives 0.
 inline constexpr double kCadUnitsPerDegree = 182.04444444444445;
 std::int32_t cadDegrees(double degrees);  // trunc(trunc(n) x 182.04...)
 std::int32_t cadUnits(double units);      // trunc(trunc(n) x 256)
+std::int32_t cadWrapToWord(double value);
+std::int32_t cadClampToWord(double value);
+// value += by, wrapping as the fixed-point words do.
+void cadAdd(std::int32_t& value, std::int32_t by);
 
 // The zoom limits of the base's zoom words and keys.
 inline constexpr std::int32_t kCadZoomMin = 256;
@@ -121,6 +126,10 @@ public:
     void enterCommand(const StringSB& typed);
     // One frame of the loop (run calls it until exitRequested).
     void runFrame();
+    // The picture of a frame: cleared, the axes, the object under the view's rotation.
+    void drawScene();
+    // The typed line after the prompt, at (21, clip bottom - 44).
+    void readCommandLine(char* buffer, const char* shownPrompt);
     // Applies a pending view fit: the radius raised to 2560, the distance from it.
     void applyViewFit();
 
