@@ -8,9 +8,12 @@
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
+#include "core/models/editors/editorkeys.h"
+#include "core/models/editors/viewray.h"
+#include "core/models/model.h"
 #include "engine/debugdraw.h"
-#include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
+#include "engine/layer3d.h"
 #include "engine/text2d.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -18,18 +21,6 @@
 namespace {
 
 constexpr const char* kDamageEditorSource = "damageRegionEditor";
-
-enum EDamageEditorKey : int {
-    kDamageKeyT = 20,
-    kDamageKeyA = 30,
-    kDamageKeyS = 31,
-    kDamageKeyD = 32,
-    kDamageKeyF = 33,
-    kDamageKeyG = 34,
-    kDamageKeyH = 35,
-    kDamageKeyB = 48,
-    kDamageKeyM = 50,
-};
 
 constexpr std::uint32_t kDamageCrossColour = 6;
 constexpr std::uint32_t kDamageVertexColour = 1;
@@ -48,17 +39,6 @@ void clampDamageBox(SVector& low, SVector& high) {
     clampDamageAxis(low.x, high.x);
     clampDamageAxis(low.y, high.y);
     clampDamageAxis(low.z, high.z);
-}
-
-// The screen position of a point of the current frame; false off the view.
-bool projectDamagePoint(const SVector& point, int& sx, int& sy) {
-    const double p[3] = {point.x, point.y, point.z};
-    transformVertexDouble(0, p);
-    const SPolygonVertex& v = vertexList3D[0];
-    if (v.rest[1] < 0) return false;
-    sx = v.rest[1] / 65536;
-    sy = v.rest[2] / 65536;
-    return true;
 }
 
 }  // namespace
@@ -267,17 +247,18 @@ void CDamageRegionEditor::handleInput() {
     const bool shift = keyHeld(kCadKeyLeftShift);
     try {
         if (clickMode_ != kNoClick && takeKey(kCadKeyEsc)) endClickMode();
-        if (takeKey(kDamageKeyM)) editMode_ = wrapDamageIndex(editMode_, shift ? -1 : 1, 4);
-        if (takeKey(kDamageKeyD)) nextRegion(shift ? -1 : 1);
-        if (takeKey(kDamageKeyS)) nextScrape(shift ? -1 : 1);
+        if (takeKey(kEditorKeyM)) editMode_ = wrapDamageIndex(editMode_, shift ? -1 : 1, 4);
+        if (takeKey(kEditorKeyD)) nextRegion(shift ? -1 : 1);
+        if (takeKey(kEditorKeyS)) nextScrape(shift ? -1 : 1);
         SVector d(0, 0, 0);
-        if (takeKey(kDamageKeyF)) d.x -= increment_;
-        if (takeKey(kDamageKeyH)) d.x += increment_;
-        if (takeKey(kDamageKeyG)) d.y += shift ? increment_ : -increment_;
-        if (takeKey(kDamageKeyT)) d.z += increment_;
-        if (takeKey(kDamageKeyB)) d.z -= increment_;
-        if (takeKey(kDamageKeyA) && region_ && selectedVertex_ >= 0 && part_->part() &&
-            selectedVertex_ < part_->part()->vertexCount()) {
+        if (takeKey(kEditorKeyF)) d.x -= increment_;
+        if (takeKey(kEditorKeyH)) d.x += increment_;
+        if (takeKey(kEditorKeyG)) d.y += shift ? increment_ : -increment_;
+        if (takeKey(kEditorKeyT)) d.z += increment_;
+        if (takeKey(kEditorKeyB)) d.z -= increment_;
+        // Without a vertex to take in, A is left to the base (it moves the view down).
+        if (region_ && selectedVertex_ >= 0 && part_->part() && selectedVertex_ < part_->part()->vertexCount() &&
+            takeKey(kEditorKeyA)) {
             const CPartVertex& v = part_->part()->vertex(selectedVertex_);
             region_->extendBox(v.x, v.y, v.z);
         }
@@ -299,10 +280,18 @@ SVector CDamageRegionEditor::toPart(const SVector& point) const {
 bool CDamageRegionEditor::canHitTest() const { return part_->part() || part_->loadedModel(); }
 
 bool CDamageRegionEditor::hitTest(SVector& out) {
-    SVector hit;
-    if (!canHitTest() || !part_->pickPoint(static_cast<float>(cadShared.mouseX), static_cast<float>(cadShared.mouseY), hit, 0))
-        return false;
-    out = toPart(hit);
+    // The part is drawn upright in the editor's frame: what the mouse hits there is already
+    // in the part's own frame, where its regions lie.
+    SVector from, to;
+    viewRayThroughScreen(static_cast<float>(cadShared.mouseX), static_cast<float>(cadShared.mouseY), from, to);
+    SModelHit hit;
+    bool found = false;
+    if (part_->part())
+        found = part_->part()->segmentHitNearest(from, to, hit);
+    else if (part_->loadedModel())
+        found = part_->loadedModel()->segmentHitNearest(from, to, hit);
+    if (!found || !hit.hit) return false;
+    out = hit.point;
     return true;
 }
 
@@ -343,16 +332,22 @@ void CDamageRegionEditor::afterDraw() { handleMouse(); }
 
 void CDamageRegionEditor::drawObject() {
     if (CArticPart* own = part_->part()) own->draw();
-    part_->drawDamageRegions(region_);
+    // The part's own regions in its frame, the current one in the highlight colour.
+    for (int i = 0; i < part_->getDamageRegionCount(); ++i) {
+        const CDamageRegion* each = part_->getDamageRegion(i);
+        setDrawColor(each == region_ ? -1 : -255);
+        refreshDrawColor();
+        each->draw();
+    }
     int sx = 0, sy = 0;
-    if (hitFlag_ && projectDamagePoint(hitPoint_, sx, sy)) {
+    if (hitFlag_ && pixelOfPoint(hitPoint_, sx, sy)) {
         colorIndex = kDamageCrossColour;
         drawLine(sx - 5, sy - 5, sx + 5, sy + 5);
         drawLine(sx - 5, sy + 5, sx + 5, sy - 5);
     }
     if (selectedVertex_ >= 0 && part_->part() && selectedVertex_ < part_->part()->vertexCount()) {
         const CPartVertex& v = part_->part()->vertex(selectedVertex_);
-        if (projectDamagePoint(SVector(v.x, v.y, v.z), sx, sy)) {
+        if (pixelOfPoint(SVector(v.x, v.y, v.z), sx, sy)) {
             colorIndex = kDamageVertexColour;
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx)
@@ -394,9 +389,4 @@ void CDamageRegionEditor::drawStatus() {
         std::snprintf(text, sizeof text, "collision pnt?: %d", static_cast<int>(point->collides));
         drawText(text, 140, clipBottom - 33);
     }
-}
-
-void runDamageRegionEditor(CArticModel& part) {
-    CDamageRegionEditor editor(part);
-    editor.run();
 }

@@ -52,7 +52,7 @@ private:
     void removeRegion();
     void removeScrape();
     void endClickMode();
-    // A model-frame point into the part's frame.
+    // A point of the part's parent frame into the part's own.
     SVector toPart(const SVector& point) const;
     bool canHitTest() const;
     // The point of the part under the mouse, in the part's frame.
@@ -75,6 +75,3 @@ private:
     // Click mode 2's point until a click places it.
     std::unique_ptr<CScrapePoint> pending_;
 };
-
-// Builds the editor on the part, runs it and destroys it ("editor damage <part>").
-void runDamageRegionEditor(CArticModel& part);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -11,7 +12,12 @@
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
+#include "core/models/editors/testing/editor_screen.h"
+#include "core/models/editors/testing/editor_view.h"
 #include "core/models/testing/artic_testing.h"
+#include "shape/testing/cad_testing.h"
+#include "shape/testing/scripted_toolkit.h"
+#include "support/testing/scoped_value.h"
 #include "engine/fixmatrix.h"
 #include "wincore/winmain.h"
 
@@ -73,15 +79,6 @@ std::string xyz(const SVector& v) {
     return text;
 }
 
-std::string errorOf(CDamageRegionEditor& editor, const char* line) {
-    try {
-        editor.doCommand(StringSB(line));
-    } catch (const CCadError& error) {
-        return error.what();
-    }
-    return {};
-}
-
 TEST(DamageRegionEditor, StartsUprightOnRegionZeroAndPutsTheOrientationBack) {
     SWing wing;
     {
@@ -136,19 +133,19 @@ TEST(DamageRegionEditor, CommandErrorsAreRaisedWithTheirMessages) {
     for (const Case& c : cases) {
         SWing wing(c.bare);
         CDamageRegionEditor editor(wing.node);
-        EXPECT_EQ(errorOf(editor, c.line), c.error) << c.line;
+        EXPECT_EQ(cadErrorOf(editor, c.line), c.error) << c.line;
     }
 }
 
 TEST(DamageRegionEditor, SettingsTakeTheirValues) {
     SWing wing;
     CDamageRegionEditor editor(wing.node);
-    EXPECT_EQ(errorOf(editor, "set increment 2.9"), "");
+    EXPECT_EQ(cadErrorOf(editor, "set increment 2.9"), "");
     EXPECT_EQ(editor.increment(), 2.0);
-    EXPECT_EQ(errorOf(editor, "set increment -7.5"), "");
+    EXPECT_EQ(cadErrorOf(editor, "set increment -7.5"), "");
     EXPECT_EQ(editor.increment(), -7.0);
-    EXPECT_EQ(errorOf(editor, "set hp 25"), "");
-    EXPECT_EQ(errorOf(editor, "set name aileron extra"), "");
+    EXPECT_EQ(cadErrorOf(editor, "set hp 25"), "");
+    EXPECT_EQ(cadErrorOf(editor, "set name aileron extra"), "");
     EXPECT_EQ(wing.first->hitPoints, 25);
     EXPECT_STREQ(wing.first->name.text(), "aileron");
 }
@@ -166,7 +163,7 @@ TEST(DamageRegionEditor, ModesRegionsAndScrapePointsWrap) {
         {"next region", 2, 0, 0}, {"next region", 2, 1, 0},   {"next region", 2, 0, 0},
     };
     for (const Step& s : steps) {
-        ASSERT_EQ(errorOf(editor, s.line), "") << s.line;
+        ASSERT_EQ(cadErrorOf(editor, s.line), "") << s.line;
         EXPECT_EQ(editor.editMode(), s.mode) << s.line;
         EXPECT_EQ(editor.regionIndex(), s.region) << s.line;
         EXPECT_EQ(editor.scrapeIndex(), s.scrape) << s.line;
@@ -303,10 +300,13 @@ TEST(DamageRegionEditor, ASelectedVertexExtendsTheBox) {
     SWing wing;
     CDamageRegionEditor editor(wing.node);
     SKeys keys;
-    keys.press(editor, {kKeyA});  // no vertex selected
+    editor.frameTime = 64;
+    keys.press(editor, {kKeyA});  // no vertex selected: the base moves the view down
     EXPECT_EQ(xyz(wing.first->maximum), xyz(SVector(1, 1, 1)));
+    EXPECT_EQ(editor.y, -64);
     editor.selectVertex(1);
     keys.press(editor, {kKeyA});
+    EXPECT_EQ(editor.y, -64) << "taken by the editor";
     EXPECT_EQ(xyz(wing.first->minimum), xyz(SVector(-1, -1, -1)));
     EXPECT_EQ(xyz(wing.first->maximum), xyz(SVector(4, 1, 1)));
 }
@@ -325,3 +325,92 @@ TEST(DamageRegionEditor, ForceSymmetryChangesNothing) {
 }
 
 }  // namespace damageregioneditor_test
+
+namespace damageregioneditor_screen_test {
+
+using damageregioneditor_test::SWing;
+
+using DamageRegionScreen = SEditorScreen;
+
+TEST_F(DamageRegionScreen, TheStatusShowsTheEditModeOrWhatTheClickModeWants) {
+    SWing wing;
+    CDamageRegionEditor editor(wing.node);
+    const int bottom = kBottom;
+    int modeRow = -1, clickRow = -1, clickingModeRow = -1, clickingRow = -1, countRow = -1;
+    screen.onPresent = [&](int pass) {
+        if (pass == 2) {
+            modeRow = litRow(bottom - 22);
+            clickRow = litRow(bottom - 44);
+            countRow = litRow(bottom - 55);
+            editor.doCommand("click region");
+        } else if (pass == 4) {
+            clickingModeRow = litRow(bottom - 22);
+            clickingRow = litRow(bottom - 44);
+            keyDown[kCadKeyEsc] = 1;  // ends the click mode
+        } else if (pass == 6) {
+            keyDown[kCadKeyEsc] = 1;  // ends the editor
+        }
+        quitAfter(30, pass);
+    };
+    editor.run();
+    EXPECT_GT(modeRow, 0) << "the edit mode's name";
+    EXPECT_EQ(clickRow, 0);
+    EXPECT_GT(countRow, 0) << "the count of regions";
+    EXPECT_EQ(clickingModeRow, 0);
+    EXPECT_GT(clickingRow, 0) << "what to click";
+    EXPECT_EQ(wing.node.getDamageRegionCount(), 2) << "Esc took the clicked region back";
+    EXPECT_EQ(editor.exitRequested, 1);
+}
+
+}  // namespace damageregioneditor_screen_test
+
+namespace damageregioneditor_mouse_test {
+
+using damageregioneditor_test::SWing;
+using damageregioneditor_test::xyz;
+
+TEST(DamageRegionEditorMouse, ClicksOnThePartGrowTheRegionAndPlaceTheCollisionPoint) {
+    SEditorView view;
+    view.look(0, 0, 32768, 20.0);  // from +z, where the part's face looks
+    SWing wing;  // its face rises from z 0 at y -1 to z 0.5 at y 1
+    CDamageRegionEditor editor(wing.node);
+    editor.doCommand("click region");
+    CDamageRegion* clicked = editor.region();
+    ASSERT_TRUE(view.mouseAt(SVector(1, 0, 0.25)));
+    editor.handleMouse();
+    EXPECT_EQ(cadShared.leftLatch, 0) << "the click is taken";
+    EXPECT_NEAR(clicked->minimum.x, 1, 0.1);
+    EXPECT_NEAR(clicked->maximum.z, 0.25, 0.1);
+    ASSERT_TRUE(view.mouseAt(SVector(3, 0.6, 0.4)));
+    editor.handleMouse();
+    EXPECT_NEAR(clicked->minimum.x, 1, 0.1);
+    EXPECT_NEAR(clicked->maximum.x, 3, 0.1);
+    EXPECT_NEAR(clicked->maximum.y, 0.6, 0.1);
+    view.mouseAt(SVector(0, 0, 0.25), false);
+    cadShared.rightLatch = 1;
+    editor.handleMouse();
+    EXPECT_EQ(editor.clickMode(), CDamageRegionEditor::kNoClick);
+    EXPECT_NEAR(clicked->minimum.x, 1, 0.1) << "the right click only ends the mode";
+
+    editor.doCommand("click collision");
+    ASSERT_TRUE(view.mouseAt(SVector(1, 3, 0)));  // beside the part: the mode stays
+    editor.handleMouse();
+    EXPECT_EQ(editor.clickMode(), CDamageRegionEditor::kClickCollision);
+    EXPECT_EQ(clicked->getScrapePointCount(), 0u);
+    ASSERT_TRUE(view.mouseAt(SVector(-1, -0.5, 0.125)));
+    editor.handleMouse();
+    EXPECT_EQ(editor.clickMode(), CDamageRegionEditor::kNoClick);
+    ASSERT_EQ(clicked->getScrapePointCount(), 1u);
+    const CScrapePoint* placed = clicked->getScrapePoint(0);
+    EXPECT_EQ(editor.scrapePoint(), placed);
+    EXPECT_EQ(placed->collides, 1);
+    EXPECT_NEAR(placed->location.x, -1, 0.1) << xyz(placed->location);
+    EXPECT_NEAR(placed->location.y, -0.5, 0.1);
+
+    // Outside a click mode a click picks the vertex under the mouse.
+    ASSERT_TRUE(view.mouseAt(SVector(4, 1, 0.5)));
+    editor.handleMouse();
+    EXPECT_EQ(editor.selectedVertex(), 2);
+}
+
+}  // namespace damageregioneditor_mouse_test

@@ -11,6 +11,7 @@
 #include "core/base/stream.h"
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
+#include "core/models/damageregion.h"
 #include "core/models/testing/artic_testing.h"
 
 namespace editmodel_test {
@@ -31,6 +32,11 @@ std::unique_ptr<CArticModel> twoNodeModel() {
     fillPart(*fin, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}}, {{0, 1, 2}}, "fin.raw");
     fillPart(*fin, {{0, 0, 2}}, {{0, 2, 3}}, "gone.raw");
     child->setPart(fin);
+    auto* region = new CDamageRegion;
+    region->name = "fin";
+    region->hitPoints = 7;
+    region->setBox(SVector(0, 0, 0), SVector(0.5, 1, 2));
+    child->addDamageRegion(region);
     root->addChild(child);
     root->renumber();
     return root;
@@ -137,10 +143,13 @@ void checkReadModel(const CEditModel& read) {
     EXPECT_EQ(rudder->part()->vertexCount(), 4);
     EXPECT_NE(rudder->part()->normals(), nullptr);  // lit after the read
     EXPECT_FLOAT_EQ(rudder->part()->vertex(3).z, 2.0f);
+    ASSERT_EQ(rudder->getDamageRegionCount(), 1);
+    EXPECT_EQ(rudder->getDamageRegion(0)->hitPoints, 7);
+    EXPECT_DOUBLE_EQ(rudder->getDamageRegion(0)->maximum.z, 2.0);
 }
 
-TEST(EditModel, TextFilesCarryNoTexturesAndReadBack) {
-    SFedFolder folder;
+// The two-node model saved as "zylah.fed" in the mode, base name "zylh", crammed.
+void saveTwoNodes(int mode) {
     auto model = twoNodeModel();
     CEditModel edit;
     edit.model = model.get();
@@ -148,7 +157,12 @@ TEST(EditModel, TextFilesCarryNoTexturesAndReadBack) {
     edit.cramTextured = 1;
     CFlightEditorFormat format;
     format.editModel = &edit;
-    format.save("zylah.fed", CFlightEditorFormat::kText);
+    format.save("zylah.fed", mode);
+}
+
+TEST(EditModel, TextFilesCarryNoTexturesAndReadBack) {
+    SFedFolder folder;
+    saveTwoNodes(CFlightEditorFormat::kText);
     const std::string text = folder.read("models/zylah.fed");
     EXPECT_NE(text.find("<edtm>"), std::string::npos);
     EXPECT_EQ(text.find("<.raw>"), std::string::npos);
@@ -165,14 +179,7 @@ TEST(EditModel, TextFilesCarryNoTexturesAndReadBack) {
 
 TEST(EditModel, BinaryFilesCarryTheFoundTexturesAndRestoreThem) {
     SFedFolder folder;
-    auto model = twoNodeModel();
-    CEditModel edit;
-    edit.model = model.get();
-    edit.setBaseName("zylh");
-    edit.cramTextured = 1;
-    CFlightEditorFormat format;
-    format.editModel = &edit;
-    format.save("zylah.fed", CFlightEditorFormat::kBinary);
+    saveTwoNodes(CFlightEditorFormat::kBinary);
     const std::string bytes = folder.read("models/zylah.fed");
     std::size_t records = 0;
     for (std::size_t at = 0; (at = bytes.find("<.raw>", at)) != std::string::npos; ++at) ++records;

@@ -8,25 +8,14 @@
 #include <string>
 #include <strings.h>
 
+#include "core/models/editors/editorkeys.h"
+#include "core/models/editors/viewray.h"
 #include "core/models/model.h"
 #include "core/models/modeltools.h"
-#include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
-#include "engine/mini3d.h"
 #include "engine/text2d.h"
 
 namespace {
-
-enum EPartEditorKey : int {
-    kPartKeyW = 17,
-    kPartKeyR = 19,
-    kPartKeyT = 20,
-    kPartKeyU = 22,
-    kPartKeyS = 31,
-    kPartKeyD = 32,
-    kPartKeyL = 38,
-    kPartKeyM = 50,
-};
 
 constexpr std::uint32_t kPartPointColour = 6;
 constexpr std::int32_t kPartPickDepth = 1073741824;
@@ -177,6 +166,9 @@ void CArticPartEditor::doCommand(StringSB line) {
             uses = 2;
             char name[80];
             std::snprintf(name, sizeof name, "%s", w1.text());
+            // The part's writer stops the program on a name without an extension: a typed
+            // name is told so instead.
+            if (!std::strchr(name, '.')) cadError("Filename needs extension");
             if (part) part->save(name);
         }
     } else if (w0 == "load") {
@@ -250,22 +242,22 @@ void CArticPartEditor::runKeyCommand(const char* command) {
 }
 
 void CArticPartEditor::handleInput() {
-    if (takeKey(kPartKeyS)) {
+    if (takeKey(kEditorKeyS)) {
         selectMode = (selectMode + 1) % 3;
-    } else if (takeKey(kPartKeyW)) {
+    } else if (takeKey(kEditorKeyW)) {
         runKeyCommand("wireframe");
-    } else if (takeKey(kPartKeyL)) {
+    } else if (takeKey(kEditorKeyL)) {
         runKeyCommand("shading");
-    } else if (takeKey(kPartKeyU)) {
+    } else if (takeKey(kEditorKeyU)) {
         runKeyCommand("dup");
-    } else if (takeKey(kPartKeyD)) {
+    } else if (takeKey(kEditorKeyD)) {
         runKeyCommand("delete polygon");
-    } else if (takeKey(kPartKeyR)) {
+    } else if (takeKey(kEditorKeyR)) {
         resetView();
         if (part) requestFitFor(1.0);
-    } else if (takeKey(kPartKeyM)) {
+    } else if (takeKey(kEditorKeyM)) {
         runKeyCommand(cadShared.mouse ? "return mouse" : "use mouse");
-    } else if (takeKey(kPartKeyT)) {
+    } else if (takeKey(kEditorKeyT)) {
         if (part && partSelection.polygon >= 0 && partSelection.polygon < part->faceCount()) {
             CPartPolygon& p = part->polygon(partSelection.polygon);
             p.transparent = !p.transparent;
@@ -277,15 +269,10 @@ void CArticPartEditor::handleInput() {
 // ---- the mouse ----
 
 bool CArticPartEditor::pickSurfacePoint(double out[3]) const {
-    float through[3];
-    CMini3D::screenToWorld(static_cast<float>(cadShared.mouseX), static_cast<float>(cadShared.mouseY), through);
-    SVector from;
-    CMini3D::getEyePosition(from);
-    SVector d = SVector(through[0], through[1], through[2]) - from;
-    const double length = d.length();
-    if (length > 0.0) d = d * (500.0 / length);
+    SVector from, to;
+    viewRayThroughScreen(static_cast<float>(cadShared.mouseX), static_cast<float>(cadShared.mouseY), from, to);
     SModelHit hit;
-    if (!part->segmentHitNearest(from, from + d, hit) || !hit.hit) return false;
+    if (!part->segmentHitNearest(from, to, hit) || !hit.hit) return false;
     out[0] = hit.point.x;
     out[1] = hit.point.y;
     out[2] = hit.point.z;
@@ -331,10 +318,8 @@ void CArticPartEditor::drawObject() {
     if (!angleTool) handleClicks();
     if (showNormals) part->drawNormals();
     if (pointValid) {
-        transformVertexDouble(0, point);
-        const SPolygonVertex& v = vertexList3D[0];
-        if (v.rest[1] >= 0) {
-            const int sx = v.rest[1] / 65536, sy = v.rest[2] / 65536;
+        int sx = 0, sy = 0;
+        if (pixelOfPoint(SVector(point[0], point[1], point[2]), sx, sy)) {
             colorIndex = kPartPointColour;
             drawLine(sx - 5, sy, sx + 5, sy);
             drawLine(sx, sy - 5, sx, sy + 5);

@@ -25,6 +25,8 @@ public:
     void drawStatus() override;
 
     virtual void mouseTool();
+    // The clicks by select mode: a left click picks, a right click merges into the selection.
+    void handleClicks();
     // "load" and "scale" with the rest of their line; each answers the words it used.
     virtual int loadPart(const StringSB& line);
     virtual int scalePart(const StringSB& line);
@@ -47,7 +49,6 @@ private:
     // The part's surface point under the mouse.
     bool pickSurfacePoint(double out[3]) const;
     int polygonUnderMouse() const;
-    void handleClicks();
 };
 
 // The polygons share an edge: two corners next to each other in both.

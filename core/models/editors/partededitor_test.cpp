@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/models/articpart.h"
+#include "core/models/editors/testing/editor_screen.h"
+#include "core/models/editors/testing/editor_view.h"
 #include "core/models/testing/artic_testing.h"
 #include "core/models/testing/fake_model_tools.h"
 #include "engine/fixmatrix.h"
+#include "shape/testing/cad_testing.h"
+#include "shape/testing/scripted_toolkit.h"
+#include "support/testing/scoped_value.h"
 #include "wincore/winmain.h"
 
 namespace partededitor_test {
@@ -39,14 +45,17 @@ void squareAndTriangle(CArticPart& part) {
              {{0, 1, 2}, {0, 2, 3}, {4, 5, 6}});
 }
 
-std::string errorOf(CArticPartEditor& editor, const char* line) {
-    try {
-        editor.doCommand(StringSB(line));
-    } catch (const CCadError& error) {
-        return error.what();
-    }
-    return {};
+CArticPart* filled(CArticPart& part) {
+    squareAndTriangle(part);
+    return &part;
 }
+
+// An editor on the square and triangle, the shared values put back afterwards.
+struct SPartBench {
+    SPartEditorState state;
+    CArticPart part;
+    CArticPartEditor editor{filled(part)};
+};
 
 TEST(ArticPartEditor, StartsBorrowedWithAFitAndClearsTheSelectionWhenDone) {
     SPartEditorState state;
@@ -61,7 +70,7 @@ TEST(ArticPartEditor, StartsBorrowedWithAFitAndClearsTheSelectionWhenDone) {
         EXPECT_EQ(editor.fitRequested, 1);
         EXPECT_EQ(editor.fitRadius, 5 * 256);  // the extent's diagonal
         EXPECT_EQ(editor.selectMode, CArticPartEditor::kSelectVertex);
-        EXPECT_EQ(errorOf(editor, "load other.mdl"), "Can't replace existing part");
+        EXPECT_EQ(cadErrorOf(editor, "load other.mdl"), "Can't replace existing part");
         // R resets the view and fits the diagonal unscaled.
         keyDown[19] = 1;
         editor.handleInput();
@@ -100,17 +109,16 @@ TEST(ArticPartEditor, CommandLines) {
         {"reduce edges 3", 0, -1, -1, "reduce: syntax error at token (edges)", 7, 3, 1},
         {"load part", 0, -1, -1, "Can't replace existing part", 7, 3, 1},
         {"test", 0, -1, -1, "", 7, 3, 1},
+        {"save wing", 0, -1, -1, "Filename needs extension", 7, 3, 1},
         {"bogus", 0, -1, -1, "Unknown command", 7, 3, 1},
     };
     for (const Case& c : cases) {
-        SPartEditorState state;
-        CArticPart part;
-        squareAndTriangle(part);
-        CArticPartEditor editor(&part);
+        SPartBench bench;
+        auto& [state, part, editor] = bench;
         editor.selectMode = c.selectMode;
         partSelection.vertex = c.vertex;
         partSelection.polygon = c.polygon;
-        EXPECT_EQ(errorOf(editor, c.line), c.error) << c.line;
+        EXPECT_EQ(cadErrorOf(editor, c.line), c.error) << c.line;
         EXPECT_EQ(part.vertexCount(), c.vertices) << c.line;
         EXPECT_EQ(part.faceCount(), c.faces) << c.line;
         EXPECT_FLOAT_EQ(part.vertex(1).x, c.x1) << c.line;
@@ -119,10 +127,8 @@ TEST(ArticPartEditor, CommandLines) {
 }
 
 TEST(ArticPartEditor, DeletingAPolygonClearsTheSelectionAndMovesTheRestDown) {
-    SPartEditorState state;
-    CArticPart part;
-    squareAndTriangle(part);
-    CArticPartEditor editor(&part);
+    SPartBench bench;
+    auto& [state, part, editor] = bench;
     editor.selectMode = CArticPartEditor::kSelectPolygon;
     partSelection.polygon = 0;
     editor.doCommand("delete polygon");
@@ -136,10 +142,8 @@ TEST(ArticPartEditor, ShadingFlipsAndLeavesTheDefaultFacet) {
         int before, after;
     } const cases[] = {{0, 1}, {1, 2}, {2, 1}, {5, 1}};
     for (const Case& c : cases) {
-        SPartEditorState state;
-        CArticPart part;
-        squareAndTriangle(part);
-        CArticPartEditor editor(&part);
+        SPartBench bench;
+        auto& [state, part, editor] = bench;
         editor.selectMode = CArticPartEditor::kSelectPolygon;
         partSelection.polygon = 1;
         part.polygon(1).shading = c.before;
@@ -151,10 +155,8 @@ TEST(ArticPartEditor, ShadingFlipsAndLeavesTheDefaultFacet) {
 }
 
 TEST(ArticPartEditor, SettingsClipAndScaleValues) {
-    SPartEditorState state;
-    CArticPart part;
-    squareAndTriangle(part);
-    CArticPartEditor editor(&part);
+    SPartBench bench;
+    auto& [state, part, editor] = bench;
     editor.doCommand("set defaultfacet 50");
     EXPECT_EQ(partSelection.defaultFacet, 50);
     editor.doCommand("clip 1 2.5 -3 0.01");
@@ -180,13 +182,11 @@ TEST(ArticPartEditor, SettingsClipAndScaleValues) {
 }
 
 TEST(ArticPartEditor, KeysSelectToggleAndRunTheirCommands) {
-    SPartEditorState state;
-    CArticPart part;
-    squareAndTriangle(part);
-    CArticPartEditor editor(&part);
-    auto press = [&editor](int key) {
+    SPartBench bench;
+    auto& [state, part, editor] = bench;
+    auto press = [&bench](int key) {
         keyDown[key] = 1;
-        editor.handleInput();
+        bench.editor.handleInput();
         EXPECT_EQ(keyDown[key], 0) << key;
     };
     press(31);  // S
@@ -227,18 +227,7 @@ struct SRunwayTools : FakeModelTools {
         bool found = false;
         for (const std::string& name : present) found |= name == fileName;
         if (!found) return false;
-        emptyDesignerModel();
-        const float normal[3] = {0, 0, 1};
-        for (int i = 0; i < 3; ++i) {
-            const float at[3] = {static_cast<float>(i), static_cast<float>(i == 2), 0};
-            setDesignerVertex(i, at, normal);
-        }
-        setDesignerVertexCount(3);
-        SDesignerPolygonView p;
-        p.texture = "tar.raw";
-        p.corners = {0, 1, 2};
-        p.u = p.v = {0, 0, 0};
-        addDesignerPolygon(p);
+        holdOneTriangle("tar.raw");
         return true;
     }
 };
@@ -263,6 +252,16 @@ TEST(ArticPartEditor, RunwayWritesTheBinaryModelsOfTheMarkingsThatLoad) {
     EXPECT_EQ(part.faceCount(), 3);  // the part under edit stays
 }
 
+TEST(ArticPartEditor, SaveWritesThePartByItsExtensionOrAsAFlatShadow) {
+    SScratchFolder folder;
+    SPartBench bench;
+    bench.editor.doCommand("save wing.bin");
+    bench.editor.doCommand("save shade.bin as shadow axes");  // four words used, "axes" goes on
+    EXPECT_FALSE(folder.read("models/wing.bin").empty());
+    EXPECT_FALSE(folder.read("models/shade.bin").empty());
+    EXPECT_EQ(bench.editor.showAxes, 0);
+}
+
 TEST(ArticPartEditor, AnOwnedPartIsReplacedByALoadedModel) {
     SPartEditorState state;
     SRunwayTools tools;
@@ -271,14 +270,142 @@ TEST(ArticPartEditor, AnOwnedPartIsReplacedByALoadedModel) {
     squareAndTriangle(*owned);
     CArticPartEditor editor(owned);
     editor.borrowed = 0;  // the editor's own: it may replace it
-    EXPECT_EQ(errorOf(editor, "load hull"), "No extension");
-    EXPECT_EQ(errorOf(editor, "load hull.txt"), "");
-    EXPECT_EQ(errorOf(editor, "load gone.mdl"), "");
+    EXPECT_EQ(cadErrorOf(editor, "load hull"), "No extension");
+    EXPECT_EQ(cadErrorOf(editor, "load hull.txt"), "");
+    EXPECT_EQ(cadErrorOf(editor, "load gone.mdl"), "");
     EXPECT_EQ(editor.part, owned);  // neither loads
-    EXPECT_EQ(errorOf(editor, "load hull.S3D"), "");
+    EXPECT_EQ(cadErrorOf(editor, "load hull.S3D"), "");
     ASSERT_NE(editor.part, owned);
     EXPECT_EQ(editor.part->faceCount(), 1);
     EXPECT_EQ(tools.asked, (std::vector<std::string>{"gone.mdl", "hull.S3D"}));
 }
 
 }  // namespace partededitor_test
+
+namespace partededitor_screen_test {
+
+using partededitor_test::SPartBench;
+
+using PartEditorScreen = SEditorScreen;
+
+TEST_F(PartEditorScreen, TheStatusShowsTheSelectionsAndATypedErrorLeavesThePartAsItWas) {
+    SPartBench bench;
+    const int bottom = kBottom;
+    std::vector<int> polygonRow, vertexRow;
+    std::vector<std::string> titles;
+    const char* typed = nullptr;
+    screen.onPresent = [&](int pass) {
+        const std::string title = topTitle();
+        titles.push_back(title);
+        if (title == "Error") {
+            type(" ");
+        } else if (typed) {
+            type(typed);
+            typed = nullptr;
+        } else if (pass == 2 || pass == 4) {
+            polygonRow.push_back(litRow(bottom - 22));
+            vertexRow.push_back(litRow(bottom - 33));
+            partSelection.polygon = 1;
+            partSelection.vertex = 2;
+        } else if (pass == 6) {
+            typed = "Bogus Line\r";
+            keyDown[kCadKeyC] = 1;
+        } else if (pass > 8) {
+            keyDown[kCadKeyEsc] = 1;
+        }
+        quitAfter(40, pass);
+    };
+    bench.editor.run();
+    ASSERT_EQ(polygonRow.size(), 2u);
+    EXPECT_EQ(polygonRow[0], 0);
+    EXPECT_GT(polygonRow[1], 0) << "selected poly: 1";
+    EXPECT_EQ(vertexRow[0], 0);
+    EXPECT_GT(vertexRow[1], 0) << "selected vertex: 2";
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Error"), titles.end()) << "the error is shown, not fatal";
+    EXPECT_EQ(bench.part.faceCount(), 3);
+    EXPECT_EQ(bench.editor.exitRequested, 1);
+}
+
+}  // namespace partededitor_screen_test
+
+namespace partededitor_mouse_test {
+
+using artictesting::fillPart;
+using partededitor_test::SPartBench;
+using partededitor_test::SPartEditorState;
+
+TEST(ArticPartEditorMouse, ClicksPickPointsPolygonsAndTheAngleToolsTwoPolygons) {
+    SEditorView view;
+    view.look(0, 0, 32768, 20.0);  // from +z, where the faces look
+    SPartBench bench;
+    auto& [state, part, editor] = bench;
+    editor.selectMode = CArticPartEditor::kSelectPoint;
+    ASSERT_TRUE(view.mouseAt(SVector(0.9, 0.3, 0)));
+    editor.handleClicks();
+    EXPECT_EQ(cadShared.leftLatch, 0);
+    ASSERT_EQ(editor.pointValid, 1);
+    EXPECT_NEAR(editor.point[0], 0.9, 0.05);
+    EXPECT_NEAR(editor.point[1], 0.3, 0.05);
+    editor.doCommand("set origin");
+    EXPECT_NEAR(part.vertex(1).x, 0.1, 0.05);
+
+    SPartBench fresh;
+    auto& [freshState, square, squareEditor] = fresh;
+    squareEditor.selectMode = CArticPartEditor::kSelectPolygon;
+    view.mouseAt(SVector(0.2, 0.2, 1));
+    squareEditor.handleClicks();
+    EXPECT_EQ(partSelection.polygon, 2) << "the lone triangle lies nearest";
+    view.mouseAt(SVector(0.9, 0.3, 0));
+    squareEditor.handleClicks();
+    EXPECT_EQ(partSelection.polygon, 0);
+    cadShared.rightLatch = 1;  // on the selected polygon itself: nothing
+    squareEditor.handleClicks();
+    EXPECT_EQ(square.faceCount(), 3);
+    view.mouseAt(SVector(0.3, 0.9, 0), false);
+    cadShared.rightLatch = 1;  // two triangles would make a square: the part keeps them
+    squareEditor.handleClicks();
+    EXPECT_EQ(cadShared.rightLatch, 0);
+    EXPECT_EQ(square.faceCount(), 3);
+
+    // The angle tool takes two polygons, then only counts clicks.
+    squareEditor.doCommand("show angle");
+    view.mouseAt(SVector(0.2, 0.2, 1));
+    squareEditor.afterDraw();
+    EXPECT_EQ(squareEditor.firstPolygon, 2);
+    EXPECT_EQ(squareEditor.angleStep, 1);
+    view.mouseAt(SVector(0.3, 0.9, 0));
+    squareEditor.afterDraw();
+    EXPECT_EQ(partSelection.polygon, 1);
+    EXPECT_EQ(squareEditor.angleStep, 2);
+    view.mouseAt(SVector(5, 5, 0));
+    squareEditor.afterDraw();
+    EXPECT_EQ(squareEditor.angleStep, 3);
+}
+
+TEST(ArticPartEditorMouse, ARightClickMergesANeighbourOfTheSameTextureIntoTheSelection) {
+    SEditorView view;
+    view.look(0, 0, 32768, 20.0);
+    SPartEditorState state;
+    // A square and, to its right, a triangle whose corner on the square's edge lines up.
+    CArticPart part;
+    fillPart(part, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}}, {{0, 1, 2, 3}, {1, 4, 2}});
+    CArticPart other;
+    fillPart(other, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}}, {{0, 1, 2, 3}});
+    fillPart(other, {}, {{1, 4, 2}}, "paint.raw");
+    for (CArticPart* each : {&other, &part}) {
+        CArticPartEditor editor(each);
+        editor.selectMode = CArticPartEditor::kSelectPolygon;
+        view.mouseAt(SVector(0.5, 0.5, 0));
+        editor.handleClicks();
+        ASSERT_EQ(partSelection.polygon, 0);
+        view.mouseAt(SVector(1.3, 0.3, 0), false);
+        cadShared.rightLatch = 1;
+        editor.handleClicks();
+    }
+    EXPECT_EQ(other.faceCount(), 2) << "another texture is not merged";
+    ASSERT_EQ(part.faceCount(), 1);
+    EXPECT_EQ(part.polygon(0).vertexCount, 4) << "the corner on the line is dropped";
+    EXPECT_EQ(part.vertexCount(), 4) << "and its vertex removed";
+}
+
+}  // namespace partededitor_mouse_test
