@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/base/stream.h"
 #include "core/input/mouse.h"
 #include "core/math/affine.h"
 #include "core/models/articmodel.h"
@@ -21,6 +22,7 @@
 #include "engine/text2d.h"
 #include "platform/paths.h"
 #include "support/gtfo.h"
+#include "support/tag.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -126,6 +128,30 @@ void CArticModelEditor::quarterTurn(int axis, bool whole) {
         turnNode(origin ? *origin : *model, rotation, false);
     }
     relight();
+}
+
+// ---- the editor as a stream object ----
+
+int CArticModelEditor::handleTag(const char* tagText, CStream& stream) {
+    if (makeTag(tagText) != makeTag("ared")) return CModelEditor::handleTag(tagText, stream);
+    cancelTool();
+    if (editModel.model && !borrowedModel()) editModel.model->release();
+    borrowed = 0;
+    model = new CArticModel;
+    editModel.model = model;
+    model->readFrom(stream, 1);
+    countParts();
+    return kHandled;
+}
+
+void CArticModelEditor::writeBody(CStream& stream) {
+    if (!stream.callerIs("ared")) return;
+    if (!model) {
+        GTFO_AT(kSource, __LINE__, "No model to save");
+        return;
+    }
+    stream.writeTag("ared", "----  CAD Articulated Model ----");
+    model->writeTo(stream, nullptr, nullptr);
 }
 
 // ---- keys ----

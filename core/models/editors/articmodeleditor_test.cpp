@@ -601,6 +601,28 @@ TEST(ArticModelEditor, ALightRecordHoldsThePickedPointInThePartsFrame) {
     EXPECT_EQ(here.read("lights.txt"), "<floc> - location of nav\n1.00\n2.50\n-3.00\n<part> - part name\nbody\n");
 }
 
+TEST(ArticModelEditor, AsAStreamObjectItCarriesItsModelUnderAred) {
+    SEditor s;
+    CMemoryStream out(1u << 20, "ared", 0, CStream::kTextMode);
+    s.editor.writeTo(out, nullptr, nullptr);
+    const std::string text(out.getData(), out.tell());
+    EXPECT_NE(text.find("<ared>"), std::string::npos);
+    CArticModelEditor read;
+    readText(read, text, "ared");
+    // The model writes its tree only into model files and editor files: here it is a node.
+    ASSERT_NE(read.model, nullptr);
+    EXPECT_EQ(read.editModel.model, read.model);
+    EXPECT_EQ(read.editModel.partCount, 1);
+    EXPECT_EQ(read.borrowed, 0);
+
+    CMemoryStream other(1u << 16, "levl", 0, CStream::kTextMode);
+    s.editor.writeTo(other, nullptr, nullptr);
+    EXPECT_EQ(std::string(other.getData(), other.tell()).find("ared"), std::string::npos) << "other streams: nothing";
+    CArticModelEditor empty;
+    CMemoryStream none(1u << 16, "ared", 0, CStream::kTextMode);
+    EXPECT_EQ(fatalMessage([&] { empty.writeTo(none, nullptr, nullptr); }), "No model to save");
+}
+
 // A command error is shown in the toolkit's box, and what follows it is not run: neither the
 // rest of its line nor the rest of the macro that ran it.
 struct ArticEditorErrors : edtesting::ScriptedToolkit {
