@@ -600,7 +600,7 @@ struct DesignerFiles : FakeModelTools {
     bool loadDesignerBinary(const char* fileName) override {
         loads.emplace_back(fileName);
         if (std::string(fileName) != "body.bin") return false;
-        holdTriangle("skin.raw");
+        holdOneTriangle("skin.raw");
         return true;
     }
     bool saveDesignerModel(const char* fileName) override {

@@ -153,20 +153,4 @@ struct FakeModelTools : IModelTools, private CModelWorld {
 
     bool gouraud = false;
     std::vector<std::string> partNames;
-
-    // ---- a loaded designer model: one triangle of the texture, (0,0) (1,0) (2,1) ----
-    void holdTriangle(const char* texture) {
-        emptyDesignerModel();
-        const float normal[3] = {0, 0, 1};
-        for (int i = 0; i < 3; ++i) {
-            const float at[3] = {static_cast<float>(i), static_cast<float>(i == 2), 0};
-            setDesignerVertex(i, at, normal);
-        }
-        setDesignerVertexCount(3);
-        SDesignerPolygonView p;
-        p.texture = texture;
-        p.corners = {0, 1, 2};
-        p.u = p.v = {0, 0, 0};
-        addDesignerPolygon(p);
-    }
 };
