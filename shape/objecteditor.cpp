@@ -41,7 +41,7 @@ std::int32_t siteAngle(double degrees) { return cadWrapToWord(degrees * kCadUnit
 std::int32_t siteUnits(double units) { return cadClampToWord(std::trunc(units * 256.0)); }
 
 // Reads one line of at most `size` - 1 characters; false at the end of the file.
-bool readLine(std::FILE* file, char* line, int size) {
+bool readSiteLine(std::FILE* file, char* line, int size) {
     if (!std::fgets(line, size, file)) return false;
     line[std::strcspn(line, "\r\n")] = 0;
     return true;
@@ -50,7 +50,7 @@ bool readLine(std::FILE* file, char* line, int size) {
 // The leading integer of the next line that holds one ("%d\n" skips blank lines); false at the end.
 bool readCount(std::FILE* file, int& count) {
     char line[256];
-    while (readLine(file, line, sizeof line)) {
+    while (readSiteLine(file, line, sizeof line)) {
         if (line[std::strspn(line, " \t")] == 0) continue;
         return std::sscanf(line, "%d", &count) == 1;
     }
@@ -225,11 +225,11 @@ SObjectType CObjectEditor::matchObjectType(StringSB& words) {
     readCount(file.get(), headerLines);
     char line[256];
     for (int i = 0; i < headerLines; ++i)
-        if (!readLine(file.get(), line, 80)) break;
+        if (!readSiteLine(file.get(), line, 80)) break;
     const StringSB typeName = words.nextToken();
     int entries = 0;
     readCount(file.get(), entries);
-    for (int i = 0; i < entries && readLine(file.get(), line, sizeof line); ++i) {
+    for (int i = 0; i < entries && readSiteLine(file.get(), line, sizeof line); ++i) {
         if (line[std::strspn(line, " \t")] == 0) {
             --i;
             continue;

@@ -71,6 +71,9 @@ public:
     SMeshMaterial& material(int index);
     SMeshPart& part(int index);
 
+    // Reads an S3D text model (a path relative to the program folder). On failure the mesh is
+    // empty and the reason goes to errorText (256 bytes); without errorText a failure is fatal.
+    bool importS3D(const char* path, char* errorText = nullptr);
     // errorText (256 bytes) takes the first finding; without it a finding is fatal.
     bool isValid(char* errorText = nullptr);
     int addDuplicateVertex(int vertex);
