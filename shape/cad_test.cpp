@@ -12,6 +12,7 @@
 #include "core/input/mouse.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
+#include "platform/testing/temp_folder.h"
 #include "shape/modeleditor.h"
 #include "shape/testing/scripted_toolkit.h"
 #include "shape/testing/cad_testing.h"
@@ -35,6 +36,8 @@ public:
 
 
 struct CadCommands : ::testing::Test {
+    TempFolder folder;  // macros and screenshots of the test's own
+    ScopedCurrentFolder here{folder.path()};
     ScopedValue<std::int32_t> zoom{viewZoom, 32768};
     ScopedValue<SCadShared> shared{cadShared, SCadShared{}};
     CTestCad cad;
@@ -263,6 +266,8 @@ TEST_F(CadCommands, TheMouseLatchesStayUntilClearedOrSeenReleased) {
 // ---- the screen ----
 
 struct CadScreen : edtesting::ScriptedToolkit {
+    TempFolder folder;
+    ScopedCurrentFolder here{folder.path()};
     ScopedValue<std::int32_t> zoom{viewZoom, 32768};
     ScopedValue<SCadShared> shared{cadShared, SCadShared{}};
     CadScreen() {
@@ -392,6 +397,32 @@ TEST_F(CadScreen, TheLoopDrawsEachFrameAndPutsTheZoomBackOnEsc) {
     for (int y = 22; y < 34; ++y)
         for (int x = 7; x < 60; ++x) lit += screen.rgb(x, y) != 0;
     EXPECT_GT(lit, 0);
+}
+
+TEST_F(CadScreen, StepModeShowsEachLineAndAnyKeyButSpaceRunsTheRest) {
+    CTestCad cad;
+    writeCadFile("macros/steps.mac", "move x 1\nmove x 1\nmove x 1\nmove x 1\n");
+    std::vector<std::int32_t> xShown;
+    screen.onPresent = [&](int pass) {
+        if (xShown.empty() || xShown.back() != cad.x) xShown.push_back(cad.x);
+        // Keys typed with the line's own frame are flushed: the wait's frames take them.
+        type(cad.x == 256 ? " " : "q");
+        quitAfter(30, pass);
+    };
+    cad.runMacro("steps.mac", 1);
+    EXPECT_EQ(cad.x, 4 * 256);
+    EXPECT_EQ(xShown, (std::vector<std::int32_t>{256, 512})) << "space steps on, q runs the rest unseen";
+    EXPECT_EQ(cad.draws, 2);
+}
+
+TEST_F(CadScreen, TheScreenShotWordAndF4SaveNumberedScreenshots) {
+    CTestCad cad;
+    cad.doCommand("screen_shot");
+    EXPECT_TRUE(std::filesystem::exists("zyl0001.bmp"));
+    keyDown[kCadKeyF4] = 1;
+    cad.handleInput();
+    EXPECT_TRUE(std::filesystem::exists("zyl0002.bmp"));
+    EXPECT_EQ(keyDown[kCadKeyF4], 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/sim/simobject.h"
 #include "core/sim/testing/vehicle_registry.h"
 #include "engine/fixmatrix.h"
+#include "platform/testing/temp_folder.h"
 #include "shape/articeditormaker.h"
 #include "support/testing/scoped_seam.h"
 #include "shape/testing/cad_testing.h"
@@ -41,6 +42,8 @@ constexpr const char* kObjects =
     "3,plan,plane,plane.svh\n";
 
 struct ObjectEditor : ::testing::Test {
+    TempFolder folder;  // objects.txt, macros and the world folder of the test's own
+    ScopedCurrentFolder here{folder.path()};
     ScopedValue<std::int32_t> zoom{viewZoom, 32768};
     ScopedValue<SCadShared> shared{cadShared, SCadShared{}};
     ScopedVehicleRegistry registry;
@@ -223,6 +226,12 @@ TEST_F(ObjectEditor, ASavedDynamicFileReadThroughTheRegistryMakesTheEditorAndIts
     ASSERT_NE(again->getObject(), nullptr);
     EXPECT_EQ(again->getObject()->getName(), "p1");
     EXPECT_EQ(again->objectCode, makeTag("plan"));
+
+    CObjectEditor loader;
+    EXPECT_EQ(cadErrorOf(loader, "load none.svh"), "Could not open file (none.svh)");
+    loader.doCommand("load p1.svh");
+    ASSERT_NE(loader.getObject(), nullptr);
+    EXPECT_EQ(loader.fitRequested, 1) << "the view fits the loaded object";
 }
 
 class CRecordingEditor : public CCad {
