@@ -26,6 +26,11 @@
 #include "wincore/testing/joystick_manager.h"
 #include "core/models/modelworld.h"
 #include "core/models/cameraworld.h"
+// ---- the articulated model editor the object editor opens ----
+#include <memory>
+
+#include "core/models/editors/articmodeleditor.h"
+#include "shape/articeditormaker.h"
 
 namespace {
 
@@ -42,20 +47,33 @@ public:
 class ScopedModelSeams {
 public:
     ScopedModelSeams()
-        : cameras_(setCameraWorld(nullptr)), models_(setModelWorld(nullptr)) {
+        : cameras_(setCameraWorld(nullptr)), models_(setModelWorld(nullptr)), makers_(setArticEditorMaker(nullptr)) {
         installModelSeams();
     }
     ~ScopedModelSeams() {
         programCameraRecords() = records_;
         setCameraWorld(cameras_);
         setModelWorld(models_);
+        setArticEditorMaker(makers_);
     }
 
 private:
     CCameraWorld* cameras_;
     CModelWorld* models_;
+    CArticEditorMaker* makers_;
     const SProgramCameraRecords records_ = programCameraRecords();
 };
+
+// ---- the articulated model editor the object editor opens ----
+TEST(ModelSeams, TheObjectEditorGetsAnArticulatedModelEditorWithoutAModel) {
+    EXPECT_EQ(std::unique_ptr<CCad>(articEditorMaker().makeArticEditor()), nullptr) << "none before start-up";
+    ScopedModelSeams seams;
+    std::unique_ptr<CCad> made(articEditorMaker().makeArticEditor());
+    auto* editor = dynamic_cast<CArticModelEditor*>(made.get());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->model, nullptr);
+    EXPECT_STREQ(editor->prompt.text(), "articulated> ");
+}
 
 TEST(ModelSeams, CameraKeysBringTheirCameraForwardWhileTheManagerIsActive) {
     ScopedKeyManager keys(true);

@@ -600,18 +600,7 @@ struct DesignerFiles : FakeModelTools {
     bool loadDesignerBinary(const char* fileName) override {
         loads.emplace_back(fileName);
         if (std::string(fileName) != "body.bin") return false;
-        emptyDesignerModel();
-        const float normal[3] = {0, 0, 1};
-        for (int i = 0; i < 3; ++i) {
-            const float at[3] = {static_cast<float>(i), static_cast<float>(i == 2), 0};
-            setDesignerVertex(i, at, normal);
-        }
-        setDesignerVertexCount(3);
-        SDesignerPolygonView p;
-        p.texture = "skin.raw";
-        p.corners = {0, 1, 2};
-        p.u = p.v = {0, 0, 0};
-        addDesignerPolygon(p);
+        holdOneTriangle("skin.raw");
         return true;
     }
     bool saveDesignerModel(const char* fileName) override {
@@ -691,7 +680,9 @@ TEST(ArticModelFiles, TextureCheckListsEachMissingOrBadlySizedNameOnceAndWaits) 
         EXPECT_EQ(root.checkTextures("art", c.mode), c.problems);
         EXPECT_EQ(tools.waits, c.waits);
         // The lines after the title: y = 22 + 11 x line.
-        if (c.problems > 0) EXPECT_GT(litIn(f.frame, 7, 22 + 11 * c.problems, 100, 30 + 11 * c.problems), 0);
+        if (c.problems > 0) {
+            EXPECT_GT(litIn(f.frame, 7, 22 + 11 * c.problems, 100, 30 + 11 * c.problems), 0);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/base/stream.h"
 #include "core/input/mouse.h"
 #include "core/math/affine.h"
 #include "core/models/articmodel.h"
@@ -21,6 +22,7 @@
 #include "engine/text2d.h"
 #include "platform/paths.h"
 #include "support/gtfo.h"
+#include "support/tag.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -126,6 +128,30 @@ void CArticModelEditor::quarterTurn(int axis, bool whole) {
         turnNode(origin ? *origin : *model, rotation, false);
     }
     relight();
+}
+
+// ---- the editor as a stream object ----
+
+int CArticModelEditor::handleTag(const char* tagText, CStream& stream) {
+    if (makeTag(tagText) != makeTag("ared")) return CModelEditor::handleTag(tagText, stream);
+    cancelTool();
+    if (editModel.model && !borrowedModel()) editModel.model->release();
+    borrowed = 0;
+    model = new CArticModel;
+    editModel.model = model;
+    model->readFrom(stream, 1);
+    countParts();
+    return kHandled;
+}
+
+void CArticModelEditor::writeBody(CStream& stream) {
+    if (!stream.callerIs("ared")) return;
+    if (!model) {
+        GTFO_AT(kSource, __LINE__, "No model to save");
+        return;
+    }
+    stream.writeTag("ared", "----  CAD Articulated Model ----");
+    model->writeTo(stream, nullptr, nullptr);
 }
 
 // ---- keys ----
@@ -315,42 +341,53 @@ void CArticModelEditor::mouseTool() {
     }
 }
 
+namespace {
+
+// A new region of the name and box in the node's own list.
+CDamageRegion* addRegion(CArticModel& node, const char* name, const SVector& low, const SVector& high) {
+    auto* region = new CDamageRegion;
+    region->name = name;
+    region->setBox(low, high);
+    node.addDamageRegion(region);
+    return region;
+}
+
+// The node's own box carried into the model's frame.
+void ownBoxInModel(const CArticModel& node, SVector& low, SVector& high) {
+    node.getOwnBox(low, high);
+    SAffineTransform toModel;
+    nodeToModel(node, toModel);
+    carryBox(toModel, low, high);
+}
+
+void intoNode(const CArticModel& node, SVector& low, SVector& high) {
+    SAffineTransform toNode;
+    node.getModelTransform(toNode);
+    carryBox(toNode, low, high);
+}
+
+}  // namespace
+
 void CArticModelEditor::addRearTireRegions() {
     if (!leftTire || !rightTire) return;
     SVector low, high;
     leftTire->getOwnBox(low, high);
-    leftRegion = new CDamageRegion;
-    leftRegion->name = "gleft";
-    leftRegion->setBox(low, high);
-    leftTire->addDamageRegion(leftRegion);
+    leftRegion = addRegion(*leftTire, "gleft", low, high);
     // Mirrored across the model's centre plane, then into the right tire's frame.
-    SAffineTransform toModel, toRight;
-    nodeToModel(*leftTire, toModel);
-    carryBox(toModel, low, high);
+    ownBoxInModel(*leftTire, low, high);
     SVector mirroredLow(std::round(-high.x), std::round(low.y), std::round(low.z));
     SVector mirroredHigh(std::round(-low.x), std::round(high.y), std::round(high.z));
-    rightTire->getModelTransform(toRight);
-    carryBox(toRight, mirroredLow, mirroredHigh);
-    rightRegion = new CDamageRegion;
-    rightRegion->name = "gright";
-    rightRegion->setBox(mirroredLow, mirroredHigh);
-    rightTire->addDamageRegion(rightRegion);
+    intoNode(*rightTire, mirroredLow, mirroredHigh);
+    rightRegion = addRegion(*rightTire, "gright", mirroredLow, mirroredHigh);
 }
 
 void CArticModelEditor::addFrontTireRegion() {
     if (!frontTire) return;
     SVector low, high;
-    frontTire->getOwnBox(low, high);
-    SAffineTransform toModel, toNode;
-    nodeToModel(*frontTire, toModel);
-    carryBox(toModel, low, high);
-    high.x = -low.x;
-    frontTire->getModelTransform(toNode);
-    carryBox(toNode, low, high);
-    frontRegion = new CDamageRegion;
-    frontRegion->name = "gfront";
-    frontRegion->setBox(low, high);
-    frontTire->addDamageRegion(frontRegion);
+    ownBoxInModel(*frontTire, low, high);
+    high.x = -low.x;  // from the tire's outer side to its mirror across the centre plane
+    intoNode(*frontTire, low, high);
+    frontRegion = addRegion(*frontTire, "gfront", low, high);
 }
 
 void CArticModelEditor::writeLight() {

@@ -14,6 +14,7 @@
 
 class CArticModel;
 class CArticPart;
+class CStream;
 class CDamageRegion;
 struct SAffineTransform;
 
@@ -27,6 +28,9 @@ public:
     explicit CArticModelEditor(CArticModel* borrowedModel);
     ~CArticModelEditor() override;
 
+    // The editor as a stream object: its model under "ared", in streams of that caller tag.
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
     void handleInput() override;
     void doCommand(StringSB line) override;
     // The mouse tools, once the object is drawn.

@@ -10,6 +10,7 @@
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
 #include "core/models/editors/articmodeleditor.h"
+#include "support/stringsb.h"
 #include "support/testing/fuzz_testing.h"
 
 namespace {
@@ -36,14 +37,13 @@ CArticModel* node(CArticModel* parent, const char* name, const char* file, doubl
     return made;
 }
 
+// Read with the interpreter's own tokens, so no line slips past as another word.
 bool interactive(const std::string& line) {
     static const char* const kWords[] = {"print", "assign", "edit", "run", "load"};
-    const std::size_t start = line.find_first_not_of(" \t\r");
-    if (start == std::string::npos) return false;
-    const std::size_t end = line.find_first_of(" \t\r", start);
-    const std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const StringSB words(line.c_str());
+    const StringSB word = words.tokenAt(0);
     for (const char* w : kWords)
-        if (word == w) return word != "print" || line.find("names") == std::string::npos;
+        if (word == w) return !(word == "print") || !(words.tokenAt(1) == "names");
     return false;
 }
 

@@ -601,6 +601,65 @@ TEST(ArticModelEditor, ALightRecordHoldsThePickedPointInThePartsFrame) {
     EXPECT_EQ(here.read("lights.txt"), "<floc> - location of nav\n1.00\n2.50\n-3.00\n<part> - part name\nbody\n");
 }
 
+TEST(ArticModelEditor, AsAStreamObjectItCarriesItsModelUnderAred) {
+    SEditor s;
+    CMemoryStream out(1u << 20, "ared", 0, CStream::kTextMode);
+    s.editor.writeTo(out, nullptr, nullptr);
+    const std::string text(out.getData(), out.tell());
+    EXPECT_NE(text.find("<ared>"), std::string::npos);
+    CArticModelEditor read;
+    readText(read, text, "ared");
+    // The model writes its tree only into model files and editor files: here it is a node.
+    ASSERT_NE(read.model, nullptr);
+    EXPECT_EQ(read.editModel.model, read.model);
+    EXPECT_EQ(read.editModel.partCount, 1);
+    EXPECT_EQ(read.borrowed, 0);
+
+    CMemoryStream other(1u << 16, "levl", 0, CStream::kTextMode);
+    s.editor.writeTo(other, nullptr, nullptr);
+    EXPECT_EQ(std::string(other.getData(), other.tell()).find("ared"), std::string::npos) << "other streams: nothing";
+    CArticModelEditor empty;
+    CMemoryStream none(1u << 16, "ared", 0, CStream::kTextMode);
+    EXPECT_EQ(fatalMessage([&] { empty.writeTo(none, nullptr, nullptr); }), "No model to save");
+}
+
+int litIn(const MappedFrame& frame, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (const auto& p : frame.lit()) n += p.first >= x0 && p.first <= x1 && p.second >= y0 && p.second <= y1;
+    return n;
+}
+
+TEST(ArticModelEditor, StatusNamesTheModelAndTheToolsStep) {
+    const struct {
+        const char* what;
+        int tool, step, cram;
+        bool prompt;      // a line at (7, bottom - 44)
+        bool notCrammed;  // "Not cram textured" on top + 22
+    } cases[] = {
+        {"resting", CArticModelEditor::kPick, 0, 0, false, true},
+        {"crammed", CArticModelEditor::kPick, 0, 1, false, false},
+        {"left rear tire", CArticModelEditor::kRearTires, 0, 1, true, false},
+        {"front tire kept", CArticModelEditor::kFrontTire, 2, 1, true, false},
+        {"front tire building", CArticModelEditor::kFrontTire, 1, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SEditor s;
+        ScopedLayerFrame f(32, 320, 240);
+        s.editor.tool = c.tool;
+        s.editor.toolStep = c.step;
+        s.editor.editModel.cramTextured = c.cram;
+        s.editor.editModel.currentPartIndex = 9;  // no part: nothing at x 210
+        s.editor.drawStatus();
+        // "No filename" centred on the top row, "High Detail Model" below it.
+        EXPECT_GT(litIn(f.frame, 125, 0, 195, 8), 0);
+        EXPECT_EQ(litIn(f.frame, 0, 0, 110, 8), 0);
+        EXPECT_GT(litIn(f.frame, 105, 11, 215, 19), 0);
+        EXPECT_EQ(litIn(f.frame, 100, 22, 220, 30) > 0, c.notCrammed);
+        EXPECT_EQ(litIn(f.frame, 7, 239 - 44, 150, 239 - 36) > 0, c.prompt);
+    }
+}
+
 // A command error is shown in the toolkit's box, and what follows it is not run: neither the
 // rest of its line nor the rest of the macro that ran it.
 struct ArticEditorErrors : edtesting::ScriptedToolkit {
