@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "devbuild/devfilemanager.h"
+#include "devbuild/devpaths.h"
 #include "devbuild/versioncontrol.h"
 #include "engine/draw2d.h"
 #include "engine/filefuncs.h"
@@ -22,21 +23,7 @@
 #include "support/gtfo.h"
 #include "wincore/winmain.h"
 
-namespace {
-
-constexpr const char* kCallHelp = "call the person who looks after version control.";
-constexpr const char* kLeaveOnScreen =
-    "Please leave this message on the screen and get the person who looks after version control.\n";
-constexpr const char* kOutOfMemory = "Out of memory...Restart the application NOW.\nBetter yet, reboot the computer.";
-
-std::string format(const char* pattern, const char* a, const char* b = "") {
-    char text[1200];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
-
-void error(const std::string& text) { fileManagerScreens().showError(text.c_str()); }
-void status(const std::string& text) { fileManagerScreens().showStatus(text.c_str()); }
+namespace devpaths {
 
 // The disk path of a local name in the program folder; empty for a name that would leave it.
 std::string localPath(const char* name) {
@@ -58,6 +45,26 @@ bool setWritable(const std::string& disk, bool writable) {
 }
 
 bool sameTimes(std::int64_t a, std::int64_t b) { return a - b <= kSameTimeSeconds && b - a <= kSameTimeSeconds; }
+
+}  // namespace devpaths
+
+using namespace devpaths;
+
+namespace {
+
+constexpr const char* kCallHelp = "call the person who looks after version control.";
+constexpr const char* kLeaveOnScreen =
+    "Please leave this message on the screen and get the person who looks after version control.\n";
+constexpr const char* kOutOfMemory = "Out of memory...Restart the application NOW.\nBetter yet, reboot the computer.";
+
+std::string format(const char* pattern, const char* a, const char* b = "") {
+    char text[1200];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+void error(const std::string& text) { fileManagerScreens().showError(text.c_str()); }
+void status(const std::string& text) { fileManagerScreens().showStatus(text.c_str()); }
 
 std::string checkOutListPath(const char* share) { return sharePath(share, "checkout.txt"); }
 

@@ -2,9 +2,30 @@
 // of files and pods kept in a network share, behind a menu of its own.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shape/filemanager.h"
+
+// One pod of the folder being synchronised (or one mounted pod missing from it).
+struct SPodSyncRecord {
+    enum EState : int { localNewer = 0, localOlder = 1, differentSize = 2, same = 3, noLocal = 4, notInFolder = 5 };
+    enum EAction : int { skip = 0, copy = 1, copyAndMount = 2, copyAndExtract = 3, dismount = 4, dismountAndDelete = 5 };
+    char localName[260] = {};
+    char networkPath[260] = {};
+    char holder[100] = {};
+    const char* recommendation = "(Cannot recommend action)";
+    int state = same;
+    bool mounted = false;
+    int action = skip;
+    bool ignored = false;
+    bool looseComputed = false;
+    int newer = 0, older = 0, missing = 0, different = 0, inSync = 0, total = 0;
+    std::int64_t networkTime = 0;
+    std::int64_t networkSize = 0;
+};
+extern const char* const kPodSyncActionNames[6];
 
 class CDevFileManager : public CZylFileManager {
 public:
@@ -26,6 +47,11 @@ public:
     bool chooseCheckedOutFile(const char* share, const char* name, char* result, std::size_t size,
                               const char* title, const char* pattern);
     bool chooseFileToCheckOut(const char* share, const char* pattern, char* result, std::size_t size);
+
+    // ---- synchronisation ----
+    // The screen that brings the local pods up to date with a folder of pods.
+    void synchronizePods(const char* folder);
+    void computeLooseFileStatus(SPodSyncRecord& record);
 
     // ---- pods ----
     bool choosePodToCheckOut(const char* share, const char* name, char* result, std::size_t size);
@@ -60,7 +86,12 @@ private:
     bool refuseHeld(const CCheckOutList& list, const char* name);
     // Asked after a pod's check-in or undo: delete the extracted files, mount, or keep.
     void afterPodReturned(const char* podName, const char* listTitle);
+    // The parts of the synchronisation screen.
+    void recommend(SPodSyncRecord& record);
+    bool chooseSyncAction(SPodSyncRecord& record);
+    void runSyncPass(std::vector<SPodSyncRecord>& records, class CStrList& mounts);
     bool loggedOn_ = false;
+    int syncRow_ = 0;
     int chooseRow_ = 0;
 };
 

@@ -1,5 +1,8 @@
 // The developer menu and the pod workflows over the file-level version control.
 #include <cctype>
+#include <climits>
+#include <cstdio>
+#include <vector>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -7,6 +10,7 @@
 
 #include "core/base/podset.h"
 #include "devbuild/devfilemanager.h"
+#include "devbuild/devpaths.h"
 #include "devbuild/versioncontrol.h"
 #include "engine/draw2d.h"
 #include "engine/filefuncs.h"
@@ -53,13 +57,19 @@ void drawDevMenu() {
     });
 }
 
+}  // namespace
+
+namespace devpaths {
+
+namespace {
 std::string fullPath(const char* name) {
     char out[kMaxPath];
     fullPathOrCopy(out, name);
     return out;
 }
 
-// The index of the pod in the mount list (full paths compared without regard to case), or -1.
+}  // namespace
+
 int mountIndex(const CStrList& mounts, const char* pod) {
     const std::string full = fullPath(pod);
     for (int i = 0; i < mounts.count(); ++i)
@@ -67,24 +77,31 @@ int mountIndex(const CStrList& mounts, const char* pod) {
     return -1;
 }
 
-// Opens a pod by its disk path (the share lies outside the program folder).
 bool openPodAtDisk(const std::string& disk, CPodFile& pod) {
     platform::FileStatus st;
-    CInStreamFile in;
-    if (disk.empty() || !platform::fileStatus(disk, st) || !st.isFile || !in.openPath(disk.c_str(), 1)) return false;
+    if (disk.empty() || !platform::fileStatus(disk, st) || !st.isFile || st.size > INT32_MAX) return false;
+    std::FILE* file = std::fopen(disk.c_str(), "rb");
+    if (!file) return false;
+    std::vector<char> bytes(static_cast<std::size_t>(st.size));
+    const bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::fclose(file);
+    if (!read) return false;
+    CInStreamMemory in;
+    in.attach(bytes.data(), static_cast<std::int32_t>(bytes.size()));
     const bool ok = pod.openPodStream(in, disk.c_str(), static_cast<std::int32_t>(st.modificationTime), false,
                                       nullptr, 0) != 0;
     in.close();
     return ok;
 }
 
-// The loose file of a member in the program folder, when there is one.
 bool looseFile(const char* member, platform::FileStatus& out) {
     std::string disk;
     return platform::findFile(member, disk, out) && out.isFile;
 }
 
-}  // namespace
+}  // namespace devpaths
+
+using namespace devpaths;
 
 std::string CDevFileManager::responseFileOf(const char* podName) {
     char base[kMaxFileName] = {};
@@ -264,7 +281,7 @@ bool CDevFileManager::runDeveloperCommand(int key) {
         char pod[260] = {};
         switch (upper) {
         case 'G':
-            screens.showError("Pod synchronisation is not available.");
+            synchronizePods(share);
             break;
         case 'O':
             if (!choosePodToCheckOut(share, nullptr, pod, sizeof pod)) break;

@@ -54,7 +54,8 @@ bool CCheckOutList::read(std::FILE* file) {
         trimInPlace(name);
         trimInPlace(user);
         if (name.empty() && user.empty() && equals == std::string::npos) continue;  // a blank line
-        if (equals == std::string::npos || name.empty() || user.empty() || !add(name.c_str(), user.c_str())) {
+        if (equals == std::string::npos || line.find('\0') != std::string::npos || name.empty() || user.empty() ||
+            !add(name.c_str(), user.c_str())) {
             corrupt = true;
             break;
         }

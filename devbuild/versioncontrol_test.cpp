@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "devbuild/devfilemanager.h"
+#include "devbuild/testing/test_file_manager.h"
 #include "devbuild/versioncontrol.h"
 #include "platform/files.h"
 #include "shape/testing/filemanager_screens.h"
@@ -49,12 +50,6 @@ struct ShareFolder : FileManagerFolder {
     std::string checkOutList() const { return read("share/checkout.txt"); }
 };
 
-// The keyboard stays out of the tests.
-class CTestFileManager : public CDevFileManager {
-protected:
-    bool escapePressed() override { return false; }
-    void flushKeys() override {}
-};
 
 class CheckOutTest : public ::testing::Test {
 protected:
@@ -312,7 +307,7 @@ TEST(Answers, ToAllAnswersRepeatWithoutAskingAndTheLastAnswerIsPreselected) {
 
 TEST(LogOn, OnlyTheEmptyAccountRuns) {
     ShareFolder f;
-    CDevFileManager fm;
+    CTestFileManager fm;
     EXPECT_TRUE(fm.logOnAsVersionControlUser());
     std::snprintf(versionControlAccount.userName, sizeof versionControlAccount.userName, "%s", "builder");
     EXPECT_FALSE(fm.logOnAsVersionControlUser());
