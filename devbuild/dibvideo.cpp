@@ -79,8 +79,11 @@ void CDibVideo::createWindowsPalette() {
     }
     havePalette_ = false;
     const std::uint32_t* masks = bitsPerPixel_ == 16 ? kMasks16 : kMasks32;
-    std::memset(colours_, 0, sizeof colours_);
-    for (int i = 0; i < 3; ++i) std::memcpy(&colours_[i], &masks[i], sizeof masks[i]);
+    for (SBitmapColour& c : colours_) c = SBitmapColour{};
+    // The first three entries hold the masks, little-endian as the bitmap stores them.
+    for (int i = 0; i < 3; ++i)
+        colours_[i] = {static_cast<std::uint8_t>(masks[i]), static_cast<std::uint8_t>(masks[i] >> 8),
+                       static_cast<std::uint8_t>(masks[i] >> 16), static_cast<std::uint8_t>(masks[i] >> 24)};
     red_ = describeChannel(masks[0]);
     green_ = describeChannel(masks[1]);
     blue_ = describeChannel(masks[2]);

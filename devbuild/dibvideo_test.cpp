@@ -19,9 +19,8 @@ const std::uint8_t* rampPalette() {
 }
 
 std::uint32_t maskOf(const SBitmapColour& c) {
-    std::uint32_t m;
-    std::memcpy(&m, &c, sizeof m);
-    return m;
+    return std::uint32_t(c.blue) | std::uint32_t(c.green) << 8 | std::uint32_t(c.red) << 16 |
+           std::uint32_t(c.reserved) << 24;
 }
 
 TEST(DibVideo, ModesGiveTheirHeaderMasksShiftsAndLosses) {
