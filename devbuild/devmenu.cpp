@@ -48,6 +48,7 @@ constexpr SDevMenuRow kDevMenuRows[] = {
 };
 
 void drawDevMenu() {
+    gEdTools->refreshMetrics();
     presentOverFrame([] {
         clearFrameBuffer();
         for (const SDevMenuRow& r : kDevMenuRows) {
