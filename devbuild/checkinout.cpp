@@ -269,11 +269,13 @@ bool CDevFileManager::removeCheckOutBookkeeping(const char* share, const char* n
         return false;
     }
     CCheckOutList list;
-    if (list.read(file)) {
+    // A list that cannot be read is left as it is.
+    bool done = list.read(file);
+    if (done) {
         const int at = list.find(name);
         if (at >= 0) {
             list.remove(at);
-            list.write(file);
+            done = list.write(file);
         } else {
             fileManagerScreens().showWarning(
                 (format("Tried to undo checkout on %s, but you didn't have the file checked out!\nThis should never "
@@ -285,7 +287,7 @@ bool CDevFileManager::removeCheckOutBookkeeping(const char* share, const char* n
     }
     std::fclose(file);
     revertLogOn();
-    return true;
+    return done;
 }
 
 bool CDevFileManager::chooseCheckedOutFile(const char* share, const char* name, char* result, std::size_t size,

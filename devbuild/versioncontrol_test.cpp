@@ -102,6 +102,19 @@ TEST_F(CheckOutTest, AWritableLocalCopyIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(f.read("a.pod"), "network");
 }
 
+TEST_F(CheckOutTest, UndoBookkeepingRemovesTheNamedRecordAndLeavesACorruptListAlone) {
+    f.checkOutList("garbage\n");
+    EXPECT_FALSE(fm.removeCheckOutBookkeeping(f.share.c_str(), "a.pod"));
+    EXPECT_EQ(f.checkOutList(), "garbage\n");
+    f.checkOutList("b.pod = alice\n");
+    f.screens.log.clear();
+    EXPECT_TRUE(fm.removeCheckOutBookkeeping(f.share.c_str(), "a.pod"));
+    ASSERT_EQ(f.screens.shown("warning: ").size(), 1u);
+    EXPECT_EQ(f.screens.shown("warning: ")[0].rfind("Tried to undo checkout on a.pod, but you didn't", 0), 0u);
+    EXPECT_TRUE(fm.removeCheckOutBookkeeping(f.share.c_str(), "B.POD"));  // whoever holds it
+    EXPECT_EQ(f.checkOutList(), "");
+}
+
 // Checks a.pod out, changes it and checks it in with the answer to "Keep … checked out?".
 class CheckInTest : public CheckOutTest {
 protected:
