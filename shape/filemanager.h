@@ -229,3 +229,20 @@ extern char fileManagerPodShare[256];
 // The path joiner the file lookup uses from start-up on: folder\name for a bare name and a
 // folder, else the name. False when the result does not fit.
 bool joinFolderIfBareName(const char* folder, const char* name, char (&out)[256]);
+
+// ---- the developer build's menu ----
+// What 'fman' runs in place of the plain menu, between entering and leaving it. The silent one
+// runs nothing, and the plain menu follows.
+class CDeveloperMenu {
+public:
+    virtual ~CDeveloperMenu() = default;
+    // True when it ran a menu of its own.
+    virtual bool runMenu(CZylFileManager& plain) {
+        (void)plain;
+        return false;
+    }
+};
+// Returns the previous one; null puts the silent one back.
+CDeveloperMenu* setDeveloperMenu(CDeveloperMenu* menu);
+// The plain menu's line of a command key ("A. Build a scenery texture .POD"), or null.
+const char* fileManagerMenuLine(int key);

@@ -130,10 +130,24 @@ void drawMenu() {
 
 CFileManagerWorld* setFileManagerWorld(CFileManagerWorld* given) { return menuWorldSlot.install(given); }
 
+// ---- the developer build's menu ----
+namespace {
+SeamSlot<CDeveloperMenu> developerMenuSlot;
+}  // namespace
+
+CDeveloperMenu* setDeveloperMenu(CDeveloperMenu* menu) { return developerMenuSlot.install(menu); }
+
+const char* fileManagerMenuLine(int key) {
+    for (const SMenuRow& r : kMenuRows)
+        if (r.text[0] == key && r.text[1] == '.') return r.text;
+    return nullptr;
+}
+// ---- end of the developer build's menu ----
+
 void CZylFileManager::runMenu() {
     menuWorld().enterMenu();
     setVersionControlDirectory(fileManagerPodShare);
-    for (;;) {
+    for (bool developer = developerMenuSlot.get().runMenu(*this); !developer;) {
         drawMenu();
         flushKeyboard();
         // The menu is drawn again for every frame it waits, as the toolkit's dialogs are: the

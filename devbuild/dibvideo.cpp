@@ -1,0 +1,168 @@
+#include "devbuild/dibvideo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "support/gtfo.h"
+#include "wincore/video.h"
+
+namespace {
+
+constexpr std::size_t kDepthValues = 786432;  // 1024 x 768
+constexpr std::uint32_t kMasks16[3] = {0xF800, 0x07E0, 0x001F};
+constexpr std::uint32_t kMasks32[3] = {0xFF0000, 0xFF00, 0xFF};
+
+}  // namespace
+
+SDibChannel describeChannel(std::uint32_t mask) {
+    SDibChannel c;
+    if (!mask) return {0, 32};
+    while (!(mask >> c.shift & 1)) ++c.shift;
+    int step = static_cast<int>(255 / (mask >> c.shift));
+    if (step == 0) return {c.shift, 32};
+    while (step > 1) step /= 2, ++c.loss;
+    return c;
+}
+
+bool CDibVideo::initVideoMemory() {
+    createBitmap();
+    return !depthBlock_.empty();
+}
+
+int CDibVideo::createBitmap() {
+    if (bitsPerPixel_ != 8 && bitsPerPixel_ != 16 && bitsPerPixel_ != 32) {
+        GTFO("Invalid bitsPerPixel in createBitmap(): bitsPerPixel=%d", bitsPerPixel_);
+        return 0;
+    }
+    const int bytes = bitsPerPixel_ / 8;
+    header_ = SBitmapHeader{};
+    header_.width = width_;
+    header_.height = -height_;
+    header_.bitCount = static_cast<std::uint16_t>(bitsPerPixel_);
+    header_.compression = bitsPerPixel_ == 8 ? kBitmapRgb : kBitmapBitFields;
+    header_.sizeImage = static_cast<std::uint32_t>(width_ * height_ * bytes);
+    createWindowsPalette();
+    // A new bitmap: what the old one held is gone.
+    bits_.assign(header_.sizeImage, 0);
+    ++generation_;
+    const int pitch = width_ * bytes;
+    // The depth buffer holds a mode's every pixel; the fixed block would be overrun past 1024 x 768.
+    const std::size_t values = std::max(kDepthValues, static_cast<std::size_t>(width_) * height_);
+    if (values != depthValues_) {
+        depthBlock_.assign(values + 16 / sizeof(std::uint32_t), 0);
+        depthValues_ = values;
+    }
+    const auto address = reinterpret_cast<std::uintptr_t>(depthBlock_.data());
+    std::uint32_t* depth = depthBlock_.data() + ((16 - address % 16) % 16) / sizeof(std::uint32_t);
+    frameRows_.resize(static_cast<std::size_t>(height_));
+    depthRows_.resize(static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+        frameRows_[static_cast<std::size_t>(y)] = bits_.data() + static_cast<std::size_t>(y) * pitch;
+        depthRows_[static_cast<std::size_t>(y)] = depth + static_cast<std::size_t>(y) * width_;
+    }
+    return pitch;
+}
+
+void CDibVideo::createWindowsPalette() {
+    if (bitsPerPixel_ == 8) {
+        for (int i = 0; i < 256; ++i) {
+            const std::uint8_t r = palette_[3 * i], g = palette_[3 * i + 1], b = palette_[3 * i + 2];
+            logical_[i] = {r, g, b, static_cast<std::uint8_t>(i >= 10 && i <= 245 ? kPaletteReserved : 0)};
+            colours_[i] = {b, g, r, 0};
+        }
+        havePalette_ = true;
+        return;
+    }
+    if (bitsPerPixel_ != 16 && bitsPerPixel_ != 32) {
+        GTFO("Invalid bitsPerPixel in createWindowsPalette(): bitsPerPixel=%d", bitsPerPixel_);
+        return;
+    }
+    havePalette_ = false;
+    const std::uint32_t* masks = bitsPerPixel_ == 16 ? kMasks16 : kMasks32;
+    for (SBitmapColour& c : colours_) c = SBitmapColour{};
+    // The first three entries hold the masks, little-endian as the bitmap stores them.
+    for (int i = 0; i < 3; ++i)
+        colours_[i] = {static_cast<std::uint8_t>(masks[i]), static_cast<std::uint8_t>(masks[i] >> 8),
+                       static_cast<std::uint8_t>(masks[i] >> 16), static_cast<std::uint8_t>(masks[i] >> 24)};
+    red_ = describeChannel(masks[0]);
+    green_ = describeChannel(masks[1]);
+    blue_ = describeChannel(masks[2]);
+}
+
+bool CDibVideo::setScreenResolution(int width, int height, int bitsPerPixel) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > kVideoMaxRows) return false;
+    width_ = width, height_ = height, bitsPerPixel_ = bitsPerPixel;
+    if (window_) platform::setWindowSize(window_, width, height);
+    createBitmap();
+    return true;
+}
+
+void CDibVideo::setColorTable16() {
+    createBitmap();
+    if (renderer_ && renderer_->active()) renderer_->handColourTables();
+}
+
+void CDibVideo::showScreen() {
+    if (renderer_ && renderer_->active()) {
+        renderer_->present();
+        return;
+    }
+    paintPending_ = true;
+    // The window's paint, which the invalidation asks for, comes with the messages.
+    videoPaint2();
+}
+
+void CDibVideo::forceAccelerationBitDepth() {
+    acceleration_ = true;
+    if (renderer_ && renderer_->bound() && !renderer_->setVideoMode(width_, height_, bitsPerPixel_))
+        renderer_->setState(false, false);
+}
+
+void CDibVideo::saveVideo() {
+    if (!renderer_ || !renderer_->bound() || !acceleration_) return;
+    if (renderer_->saveVideo())
+        renderer_->setState(true, false);
+    else if (!renderer_->isOpenGL())
+        renderer_->restoreDesktopMode();
+}
+
+void CDibVideo::videoRestore() {
+    if (!renderer_ || !renderer_->bound() || !acceleration_) return;
+    if (renderer_->restoreVideo()) {
+        renderer_->setState(true, true);
+        renderer_->reloadTextures();
+    } else if (!renderer_->isOpenGL() && !renderer_->setVideoMode(width_, height_, bitsPerPixel_)) {
+        renderer_->setState(false, false);
+    }
+}
+
+void CDibVideo::realizePalette() {
+    // The window shows 32-bit colour: realising is building the lookup the paint uses.
+    if (havePalette_) ++generation_;
+}
+
+void CDibVideo::videoPaint2() {
+    paintPending_ = false;
+    if (bitsPerPixel_ != 8 && bitsPerPixel_ != 16 && bitsPerPixel_ != 32) {
+        GTFO("Invalid bitsPerPixel in videoPaint2(): bitsPerPixel=%d", bitsPerPixel_);
+        return;
+    }
+    paintBuffer_.resize(static_cast<std::size_t>(width_) * height_);
+    std::uint32_t* out = paintBuffer_.data();
+    if (bitsPerPixel_ == 8) {
+        std::uint32_t lookup[256];
+        for (int i = 0; i < 256; ++i)
+            lookup[i] = std::uint32_t(logical_[i].red) << 16 | std::uint32_t(logical_[i].green) << 8 | logical_[i].blue;
+        for (std::size_t i = 0; i < bits_.size(); ++i) out[i] = lookup[bits_[i]];
+    } else if (bitsPerPixel_ == 16) {
+        for (std::size_t i = 0; i < paintBuffer_.size(); ++i) {
+            const std::uint32_t p = std::uint32_t(bits_[2 * i]) | std::uint32_t(bits_[2 * i + 1]) << 8;
+            const std::uint32_t r = (p >> 11 & 0x1F) << 3, g = (p >> 5 & 0x3F) << 2, b = (p & 0x1F) << 3;
+            out[i] = (r | r >> 5) << 16 | (g | g >> 6) << 8 | (b | b >> 5);
+        }
+    } else {
+        std::memcpy(out, bits_.data(), bits_.size());
+        for (std::uint32_t& p : paintBuffer_) p &= 0xFFFFFF;
+    }
+    if (window_) platform::presentFrame(window_, out, width_, height_, width_ * 4);
+}
