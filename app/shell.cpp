@@ -15,6 +15,7 @@
 #include "core/base/deferred.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
+#include "core/models/aircraftmodel.h"
 #include "core/net/chatmanager.h"
 #include "core/net/network.h"
 #include "core/radio/airwaves.h"
@@ -90,7 +91,18 @@ CUIIntroDialog* plainIntro() { return new (std::nothrow) CUIIntroDialog; }
 CUIGraphics* plainGraphics() { return new (std::nothrow) CUIGraphics; }
 
 // The file manager's menu with the control-event queueing and the desktop switched off.
+// ---- 'keyf': the aircraft model editor on an empty model of its own ----
+void runAircraftModelEditor() {
+    auto* model = new (std::nothrow) CAircraftModel;
+    if (!model) return;
+    model->editMenu();
+    model->freeParts();
+    delete model;
+}
+// ---- end 'keyf' ----
+
 void runContentTool(std::uint32_t tool) {
+    if (tool == makeTag("keyf")) return runAircraftModelEditor();  // the aircraft model editor
     if (tool != makeTag("fman")) return;
     CFileManagerWorld* previous = setFileManagerWorld(&programFileManagerWorld());
     auto* manager = new (std::nothrow) CZylFileManager;

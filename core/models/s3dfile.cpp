@@ -16,13 +16,30 @@
 #include "support/charstream.h"
 #include "support/gtfo.h"
 
-bool CS3DLines::openPath(const char* path) {
-    CInStreamFile file;
-    if (!file.openPath(path, 1)) return false;
-    std::string text(static_cast<std::size_t>(std::max<std::int32_t>(file.length(), 0)), '\0');
+namespace {
+
+bool readWhole(CInStreamFile& file, std::string& text) {
+    text.assign(static_cast<std::size_t>(std::max<std::int32_t>(file.length(), 0)), '\0');
     const std::int32_t got = text.empty() ? 0 : file.read(text.data(), static_cast<std::int32_t>(text.size()));
     if (got < 0) return false;
     text.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
+}  // namespace
+
+bool CS3DLines::openPath(const char* path) {
+    CInStreamFile file;
+    std::string text;
+    if (!file.openPath(path, 1) || !readWhole(file, text)) return false;
+    setText(std::move(text));
+    return true;
+}
+
+bool CS3DLines::open(const char* folder, const char* name) {
+    CInStreamFile file;
+    std::string text;
+    if (!file.open(folder, name, 1) || !readWhole(file, text)) return false;
     setText(std::move(text));
     return true;
 }
