@@ -356,7 +356,9 @@ TEST_F(AircraftImport, FaultsEmptyTheModelAndRefusalsLeaveItAsItWas) {
         import(file.text());
         EXPECT_EQ(tools.errors, std::vector<std::string>{c.error});
         EXPECT_EQ(model.partCount(), c.keeps ? 3 : 0);
-        if (c.keeps) EXPECT_STREQ(model.fileName(), "good.acm");
+        if (c.keeps) {
+            EXPECT_STREQ(model.fileName(), "good.acm");
+        }
     }
     // A short triangle or vertex line of a well-formed file.
     std::string text = threeParts().text();
@@ -456,7 +458,10 @@ TEST_F(AircraftViewer, HeldKeysMoveBySecondsAtTheirRates) {
 
 // The menu on a fake screen: the keys typed in turn whenever it waits.
 std::vector<int> menuKeys;
+int presentsAtLastKey = 0;
+int presentsNow = 0;
 void typeMenuKey() {
+    presentsAtLastKey = presentsNow;
     if (menuKeys.empty()) {
         quitRequested = 1;
         pushKey(27);
@@ -466,8 +471,19 @@ void typeMenuKey() {
     menuKeys.erase(menuKeys.begin());
 }
 
+// A screen that holds the viewer's keys down: full stop at every present, Esc from the third
+// present after the last typed key.
+struct CViewerKeysScreen : CFakeDisplay {
+    void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
+        CFakeDisplay::present(pixels, w, h, pitchBytes);
+        presentsNow = presents;
+        keyDown[52] = 1;
+        if (presents - presentsAtLastKey >= 3) keyDown[1] = 1;
+    }
+};
+
 struct AircraftMenu : AircraftImport {
-    CFakeDisplay screen;
+    CViewerKeysScreen screen;
     ScopedDrawState drawState;
     ScopedVideoState videoState;
     int previousActive = appActive, previousWait = waitWhileInactive, previousQuit = quitRequested;
@@ -486,6 +502,7 @@ struct AircraftMenu : AircraftImport {
     ~AircraftMenu() override {
         setKeyFeed(previousFeed);
         menuKeys.clear();
+        std::memset(keyDown, 0, sizeof keyDown);
         clearKeyBuffer();
         appActive = previousActive, waitWhileInactive = previousWait, quitRequested = previousQuit;
     }
@@ -497,8 +514,12 @@ TEST_F(AircraftMenu, LoadsSwitchesPartsSavesAndLeavesOnEscape) {
     tools.chosen = {"plane.acm", "copy.acm"};
     tools.picks = {1, 1, 2, -1};
     tools.steps.clear();
-    menuKeys = {'4', '1', '6', 'x', '2', 27};
+    menuKeys = {'4', '1', '4', '6', 'x', '2', 27};
+    CAircraftModel::holdPose[2] = 1;
     model.editMenu();
+    // The viewer cleared the hold flags and played on from frame 0 until Esc.
+    EXPECT_EQ(CAircraftModel::holdPose[2], 0);
+    EXPECT_TRUE(near(model.position(1), model.keyPosition(1, 2))) << model.position(1).y;
     EXPECT_EQ(quitRequested, 0);
     EXPECT_EQ(tools.errors, std::vector<std::string>{"Nothing to spin."});
     EXPECT_EQ(tools.steps, (std::vector<std::string>{"choose Load models *.acm", "ask Save models acm plane.acm",
