@@ -24,6 +24,7 @@
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/pipeline_seams.h"
+#include "engine/renderer.h"
 #include "engine/text2d.h"
 #include "engine/vertex.h"
 #include "support/gtfo.h"
@@ -384,19 +385,33 @@ void CAircraftModel::makeKeysRelative() {
     }
 }
 
+namespace {
+
+// The menu over the frame, so a renderer's picture does not hide it.
+void drawAircraftMenu(const char* fileName) {
+    drawOverFrame([&] {
+        clearFrameBuffer();
+        static const char* const kLines[] = {"1. Load model", "2. Save model",
+                                             "3. Import S3D", "4. Spin model",
+                                             "5. Edit material properties", "6. Part status editor"};
+        for (int i = 0; i < 6; ++i) drawText(kLines[i], 0, 22 + 11 * i);
+        drawText(formatted("Current model : %s", fileName[0] ? fileName : "None").c_str(), 0, 165);
+    });
+    rendererSetDirtyRect(0, 0, xSize - 1, ySize - 1);
+    CMini3D::presentFrame();
+}
+
+}  // namespace
+
 void CAircraftModel::editMenu() {
     IModelTools& tools = modelTools();
     fileName_[0] = 0;
     int key = 0;
     do {
-        clearFrameBuffer();
-        static const char* const kLines[] = {"1. Load model",   "2. Save model",
-                                             "3. Import S3D",   "4. Spin model",
-                                             "5. Edit material properties", "6. Part status editor"};
-        for (int i = 0; i < 6; ++i) drawText(kLines[i], 0, 22 + 11 * i);
-        drawText(formatted("Current model : %s", fileName_[0] ? fileName_ : "None").c_str(), 0, 165);
-        showScreen();
+        drawAircraftMenu(fileName_);
         flushKeyboard();
+        // Drawn again for every frame it waits, as the toolkit's dialogs are.
+        while (!isKeyWaiting() && !quitRequested) drawAircraftMenu(fileName_);
         key = std::toupper(waitKey());
         switch (key) {
         case '1': {

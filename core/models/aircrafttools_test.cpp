@@ -511,6 +511,7 @@ struct AircraftMenu : AircraftImport {
 TEST_F(AircraftMenu, LoadsSwitchesPartsSavesAndLeavesOnEscape) {
     import(threeParts().text());
     model.freeParts();
+    colorTable32[248] = 0xFFFFFFFFu;  // the text's ink, white
     tools.chosen = {"plane.acm", "copy.acm"};
     tools.picks = {1, 1, 2, -1};
     tools.steps.clear();
@@ -534,6 +535,17 @@ TEST_F(AircraftMenu, LoadsSwitchesPartsSavesAndLeavesOnEscape) {
     const std::string saved = folder.read("models/copy.acm");
     EXPECT_NE(saved.find("aileron\r\n0.000000\r\n"), std::string::npos);
     EXPECT_GE(screen.presents, 6);
+    // The last screen is the menu: its first line's text in the band at y 22, the loaded
+    // model's name at y 165, nothing between.
+    auto lit = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 200; ++x) count += (screen.at(x, y) & 0xFFFFFF) == 0xFFFFFF;
+        return count;
+    };
+    EXPECT_GT(lit(22, 33), 20);
+    EXPECT_EQ(lit(100, 160), 0);
+    EXPECT_GT(lit(165, 176), 20);
 }
 
 }  // namespace
