@@ -1,7 +1,10 @@
 #include "shape/shapetools.h"
 
+#include <cctype>
 #include <cstdio>
 
+#include "engine/draw2d.h"
+#include "engine/framebuffer.h"
 #include "platform/system.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
@@ -9,16 +12,29 @@
 #include "shape/filepicker.h"
 #include "shape/inputstring.h"
 #include "shape/strlist.h"
+#include "ui/toolkit/uifonts.h"
+#include "wincore/winmain.h"
 
 namespace {
 
 SCramEntry entryOf(const SModelCramEntry& e) {
     SCramEntry entry;
-    entry.init(e.texture.c_str(), e.heightMap.c_str(), e.minU, e.maxU, e.minV, e.maxV);
+    entry.init(e.texture.c_str(), e.heightMap.c_str(), e.minU, e.minV, e.maxU, e.maxV);
     return entry;
 }
 
 }  // namespace
+
+SCramTexParams cramParamsOf(const SModelCramParams& p) {
+    SCramTexParams params;
+    std::snprintf(params.baseName, sizeof params.baseName, "%s", p.baseName.c_str());
+    params.pageSize = p.pageSize;
+    params.padPixels = p.afterPageSize;
+    params.mapCount = p.mapCount;
+    params.timeLimit = p.timeLimit;
+    params.gloss = p.last;
+    return params;
+}
 
 int CShapeModelTools::pick(const char* title, const std::vector<std::string>& rows, int startRow, const char* okText,
                            const char* cancelText) {
@@ -48,29 +64,26 @@ int CShapeModelTools::findCramEntry(const SModelCramEntry& entry) { return ::fin
 int CShapeModelTools::cramEntryPage(int index) { return ::cramEntryPage(index); }
 std::string CShapeModelTools::cramPageName(int page, int which) { return ::cramPageName(page, which); }
 int CShapeModelTools::getCramPageCount() { return ::getCramPageCount(); }
-void CShapeModelTools::fixupCramUV(int page, float& u, float& v) { ::fixupCramUV(page, u, v); }
+void CShapeModelTools::fixupCramUV(int index, float& u, float& v) { ::fixupCramUV(index, u, v); }
 
 bool CShapeModelTools::cramTextures(const SModelCramParams& p, char* errorText) {
-    SCramTexParams params;
-    std::snprintf(params.baseName, sizeof params.baseName, "%s", p.baseName.c_str());
-    params.pageSize = p.pageSize;
-    params.afterPageSize = p.afterPageSize;
-    params.mapCount = p.mapCount;
-    params.timeLimit = p.timeLimit;
-    params.last = p.last;
-    return ::cramTextures(params, errorText);
+    return ::cramTextures(cramParamsOf(p), errorText);
 }
 
 int CShapeModelTools::designerPolygonCount() { return designerModel.polygonCount; }
 
 bool CShapeModelTools::designerPolygon(int index, SDesignerPolygonView& out) {
     if (index < 0 || index >= designerModel.polygonCount) return false;
-    const SDesignerPolygon& p = designerModel.polygons[static_cast<std::size_t>(index)];
-    out.kind = p.textured;
-    out.texture = p.texture;
-    out.corners.assign(p.vertices.begin(), p.vertices.begin() + p.count);
-    out.u.assign(p.u.begin(), p.u.begin() + p.count);
-    out.v.assign(p.v.begin(), p.v.begin() + p.count);
+    const DesignerPolygon& p = designerModel.polygons[index];
+    out.kind = p.kind;
+    out.texture = p.textureName;
+    out.corners.assign(p.vertexIndex, p.vertexIndex + p.vertexCount);
+    out.u.clear();
+    out.v.clear();
+    for (int k = 0; k < p.vertexCount; ++k) {
+        out.u.push_back(static_cast<int>(p.u[k]));
+        out.v.push_back(static_cast<int>(p.v[k]));
+    }
     out.part = p.part;
     return true;
 }
@@ -79,8 +92,8 @@ int CShapeModelTools::designerVertexCount() { return designerModel.vertexCount; 
 
 bool CShapeModelTools::designerVertex(int index, float position[3], float normal[3]) {
     if (index < 0 || index >= designerModel.vertexCount) return false;
-    const SDesignerVertex& v = designerModel.vertices[static_cast<std::size_t>(index)];
-    const SDesignerVertex& n = designerModel.normals[static_cast<std::size_t>(index)];
+    const DesignerVertex& v = designerModel.vertices[index];
+    const DesignerVertex& n = designerModel.normals[index];
     position[0] = v.x, position[1] = v.y, position[2] = v.z;
     normal[0] = n.x, normal[1] = n.y, normal[2] = n.z;
     return true;
@@ -88,13 +101,13 @@ bool CShapeModelTools::designerVertex(int index, float position[3], float normal
 
 bool CShapeModelTools::setDesignerVertex(int index, const float position[3], const float normal[3]) {
     if (!reserveDesignerVertex(index)) return false;
-    designerModel.vertices[static_cast<std::size_t>(index)] = {position[0], position[1], position[2]};
-    designerModel.normals[static_cast<std::size_t>(index)] = {normal[0], normal[1], normal[2]};
+    designerModel.vertices[index] = {position[0], position[1], position[2], 0, 0};
+    designerModel.normals[index] = {normal[0], normal[1], normal[2], 0, 0};
     return true;
 }
 
 void CShapeModelTools::setDesignerVertexCount(int count) {
-    if (count >= 0 && reserveDesignerVertex(count - 1 < 0 ? 0 : count - 1)) designerModel.vertexCount = count;
+    if (count >= 0 && count <= kDesignerMaxVertices) designerModel.vertexCount = count;
 }
 
 int CShapeModelTools::designerPartNumber() { return designerModel.partNumber; }
@@ -102,25 +115,31 @@ int CShapeModelTools::designerPartNumber() { return designerModel.partNumber; }
 void CShapeModelTools::setDesignerPartNumber(int part) { designerModel.partNumber = part; }
 
 void CShapeModelTools::addDesignerPolygon(const SDesignerPolygonView& view) {
-    SDesignerPolygon p;
-    p.count = static_cast<int>(view.corners.size());
+    const int count = static_cast<int>(view.corners.size());
+    if (count > kDesignerMaxCorners || static_cast<int>(view.u.size()) < count ||
+        static_cast<int>(view.v.size()) < count)
+        return;
+    DesignerPolygon p;
+    p.vertexCount = count;
     p.part = view.part;
-    p.textured = view.kind;
-    std::snprintf(p.texture, sizeof p.texture, "%s", view.texture.c_str());
-    std::snprintf(p.originalTexture, sizeof p.originalTexture, "%s", view.texture.c_str());
-    p.vertices = view.corners;
-    p.u = view.u;
-    p.v = view.v;
+    p.kind = view.kind;
+    setDesignerName(p.textureName, view.texture.c_str());
+    setDesignerName(p.sourceTextureName, view.texture.c_str());
+    for (int k = 0; k < count; ++k) {
+        p.vertexIndex[k] = view.corners[static_cast<std::size_t>(k)];
+        p.u[k] = static_cast<float>(view.u[static_cast<std::size_t>(k)]);
+        p.v[k] = static_cast<float>(view.v[static_cast<std::size_t>(k)]);
+    }
     // The new corners lie past the designer's count until the caller raises it.
     const int saved = designerModel.vertexCount;
-    designerModel.vertexCount = static_cast<int>(designerModel.vertices.size());
+    designerModel.vertexCount = kDesignerMaxVertices;
     registerDesignerPolygon(p);
     designerModel.vertexCount = saved;
 }
 
-bool CShapeModelTools::designerIsGouraud() { return designerModel.gouraud; }
+bool CShapeModelTools::designerIsGouraud() { return designerModel.gouraud != 0; }
 
-void CShapeModelTools::setDesignerGouraud(bool on) { designerModel.gouraud = on; }
+void CShapeModelTools::setDesignerGouraud(bool on) { designerModel.gouraud = on ? 1 : 0; }
 
 int CShapeModelTools::designerPartCount() { return designerModel.partCount; }
 
@@ -134,11 +153,21 @@ void CShapeModelTools::emptyDesignerModel() {
     designerModel.vertexCount = 0;
 }
 
+// Before the toolkit's font is loaded (or after it is gone) the boxes cannot be drawn; the
+// host's box and the debug output stand in.
 void showDesignerWarning(const char* text) {
-    platform::messageBox(text, "Warning", platform::mbOk | platform::mbIconExclamation);
+    if (gEdFont)
+        gEdTools->showWarning("%s", text);
+    else
+        platform::messageBox(text, "Warning", platform::mbOk | platform::mbIconExclamation);
 }
 
-void showDesignerStatus(const char* text) { platform::debugOutput(text); }
+void showDesignerStatus(const char* text) {
+    if (gEdFont)
+        gEdTools->showStatus("%s", text);
+    else
+        platform::debugOutput(text);
+}
 
 // ---- the S3D imports and the aircraft model editor ----
 
@@ -176,4 +205,76 @@ bool CShapeModelTools::chooseFile(const char* title, const char* folder, const c
 
 bool CShapeModelTools::askFileName(const char* title, const char* folder, const char* extension, char* name) {
     return ::askFileName(title, folder, extension, name, 256, 1) != 0;
+}
+
+// ---- the simple model editor's questions and screens ----
+
+namespace {
+
+// Draws a screen of white text lines until a key is typed, as the toolkit's dialogs do (the
+// plain wait would present the software frame, which hides a renderer's picture); the key,
+// 27 when the program is quitting.
+template <class Draw>
+int drawUntilKey(const Draw& draw) {
+    flushKeyboard();
+    do {
+        presentOverFrame([&] {
+            clearFrameBuffer();
+            draw();
+        });
+    } while (!isKeyWaiting() && !quitRequested);
+    if (quitRequested) return 27;
+    const int key = waitKey();
+    return key == 0 ? 27 : key;
+}
+
+}  // namespace
+
+bool CShapeModelTools::inputVector(const char* prompt, double vector[3]) {
+    return ::inputVector(prompt, vector, 1) != 0;
+}
+
+void CShapeModelTools::showStatus(const char* text) {
+    if (gEdTools) gEdTools->showStatus("%s", text);
+}
+
+bool CShapeModelTools::browseFile(const char* title, const char* pattern, char* path) {
+    return ::browseFile(title, pattern, path, 256, 0) != 0;
+}
+
+bool CShapeModelTools::escapeHeld() { return keyDown[1] != 0; }
+
+std::uint32_t CShapeModelTools::blinkColor() { return gEdTools ? gEdTools->getBlinkColor() : 0xFFFFFFFFu; }
+
+int CShapeModelTools::menuKey(const std::vector<std::string>& lines) {
+    if (gEdTools) gEdTools->refreshMetrics();
+    const int lineHeight = gEdTools && gEdTools->lineHeight() > 0 ? gEdTools->lineHeight() : 11;
+    const int key = drawUntilKey([&] {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            edText(0, static_cast<int>(i) * lineHeight, lines[i].c_str(), 0xFFFFFFFFu);
+    });
+    return std::toupper(key);
+}
+
+void CShapeModelTools::clearTextScreen() {
+    textScreen_.clear();
+    presentOverFrame([] { clearFrameBuffer(); });
+}
+
+void CShapeModelTools::showTextLine(int row, const char* text) {
+    textScreen_.push_back({row, text ? text : ""});
+    presentOverFrame([this] {
+        clearFrameBuffer();
+        for (const STextLine& line : textScreen_) edText(0, line.row, line.text.c_str(), 0xFFFFFFFFu);
+    });
+}
+
+int CShapeModelTools::textScreenHeight() { return ySize > 0 ? ySize : 480; }
+
+int CShapeModelTools::waitForAnyKey() {
+    const int key = drawUntilKey([this] {
+        for (const STextLine& line : textScreen_) edText(0, line.row, line.text.c_str(), 0xFFFFFFFFu);
+    });
+    flushKeyboard();
+    return key;
 }

@@ -17,7 +17,7 @@ public:
     int cramEntryPage(int index) override;
     std::string cramPageName(int page, int which) override;
     int getCramPageCount() override;
-    void fixupCramUV(int page, float& u, float& v) override;
+    void fixupCramUV(int index, float& u, float& v) override;
     bool cramTextures(const SModelCramParams& params, char* errorText) override;
 
     int designerPolygonCount() override;
@@ -45,10 +45,31 @@ public:
     bool chooseFile(const char* title, const char* folder, const char* pattern, char* name) override;
     bool askFileName(const char* title, const char* folder, const char* extension, char* name) override;
 
+    // ---- the simple model editor's questions and screens ----
+    bool inputVector(const char* prompt, double vector[3]) override;
+    void showStatus(const char* text) override;
+    bool browseFile(const char* title, const char* pattern, char* path) override;
+    bool escapeHeld() override;
+    std::uint32_t blinkColor() override;
+    int menuKey(const std::vector<std::string>& lines) override;
+    void clearTextScreen() override;
+    void showTextLine(int row, const char* text) override;
+    int textScreenHeight() override;
+    int waitForAnyKey() override;
+
 private:
     bool progressOpen_ = false;
+    struct STextLine {
+        int row;
+        std::string text;
+    };
+    std::vector<STextLine> textScreen_;
 };
 
-// The designer's warning box ("Warning") and status line, for the model tools' seams.
+// The crammer's record for the model tools' parameters: the rest keep the crammer's defaults.
+struct SCramTexParams;
+SCramTexParams cramParamsOf(const SModelCramParams& params);
+
+// The toolkit's warning box and status box, for the model tools' seams.
 void showDesignerWarning(const char* text);
 void showDesignerStatus(const char* text);

@@ -276,6 +276,7 @@ void CAirplane::Prepare() {
     if (controlMixer_) controlMixer_->setRudderToAileron(slaveRudderToAileron == 1);
     // The systems have handed their controls over by now.
     if (airplaneControl_) airplaneControl_->afterPrepare();
+    if (aeroModel_ && aeroModel_->outputMode >= 1) analyseAerodynamics();
 }
 
 double CAirplane::trackHeading() const {

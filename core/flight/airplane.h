@@ -176,6 +176,8 @@ public:
     double rudder() const { return rudder_; }
     double flaps() const { return flaps_; }
     double spoiler() const { return spoiler_; }
+    // The aerodynamic-centre adjustment the analysis found (0 until one ran in mode 2).
+    float centreAdjustment() const { return centreAdjustment_; }
     CSubsystem* control(int role) const {
         return role >= 0 && role < CAeroControlAccess::kRoleCount ? controls_[role] : nullptr;
     }
@@ -210,6 +212,11 @@ protected:
     double controlPosition(int role) const;
     // Puts a subsystem in a role's slot, with its controller view.
     void placeControl(int role, CSubsystem* subsystem);
+
+    // The aero model's analysis files for aircraft authors (aeroanalysis.cpp), run at the end
+    // of Prepare when the model's output mode asks for them; mode 2 first moves the model by
+    // the centre adjustment it finds.
+    void analyseAerodynamics();
 
     double wingArea_ = 0.0;
     double wingSpan_ = 0.0;

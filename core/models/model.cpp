@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "core/base/podset.h"
+#include "core/base/stream.h"
 #include "core/math/intersect.h"
 #include "core/math/xform.h"
 #include "core/models/aircraftmodel.h"
 #include "core/models/multipartmodel.h"
+#include "core/models/simplepart.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "support/gtfo.h"
@@ -80,6 +83,24 @@ void CModel::setBox(const SVector& minimum, const SVector& maximum) {
     double dx, dy, dz;
     getSize(dx, dy, dz);
     radius_ = static_cast<float>(std::max({dx, dy, dz}));
+}
+
+void CModel::copyNameOf(const CModel& other) {
+    name_ = other.name_;
+    environmentMapped_ = other.environmentMapped_;
+    dayFlag_ = other.dayFlag_;
+    registerModel(name_.text());
+}
+
+void CModel::copyBoxOf(const CModel& other) {
+    radius_ = other.radius_;
+    minimum_ = other.minimum_;
+    maximum_ = other.maximum_;
+    references_ = 1;
+}
+
+bool CModel::segmentBoxOverlapOf(const SVector& start, const SVector& end, double margin) const {
+    return segmentBoxOverlap(start, end, minimum_, maximum_, margin);
 }
 
 CModel* findModel(const char* fileName) {
@@ -204,29 +225,106 @@ bool CZyl3DModel::segmentHits(const SVector& start, const SVector& end) {
 }
 
 bool CZyl3DModel::segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) {
-    if (!segmentBoxOverlap(start, end, minimum_, maximum_, hit.best)) return false;
-    hit.hit = 0;
-    hit.stopAtFirst = 1;
-    hit.best = 1.1;
-    return multi_ && partsHit(*multi_, start, end, hit);
+    return nearestHit(start, end, hit, [&](SModelHit& h) { return multi_ && partsHit(*multi_, start, end, h); });
 }
 
 void CZyl3DModel::copyFrom(const CZyl3DModel& other) {
     if (&other == this) return;
-    name_ = other.name_;
-    environmentMapped_ = other.environmentMapped_;
-    dayFlag_ = other.dayFlag_;
-    registerModel(name_.text());
+    copyNameOf(other);
     delete multi_;
     multi_ = nullptr;
     if (other.multi_) {
         multi_ = new C3DModel;
         multi_->assign(*other.multi_);
     }
-    radius_ = other.radius_;
-    minimum_ = other.minimum_;
-    maximum_ = other.maximum_;
-    references_ = 1;
+    copyBoxOf(other);
+}
+
+// ---- the simple model wrapper ----
+
+CZylSimpleModel::~CZylSimpleModel() { delete simple_; }
+
+void CZylSimpleModel::load(const char* fileName) {
+    CPodFileStream stream("models", fileName ? fileName : "", "rb", "none", CStream::kTextMode);
+    if (!stream.isOpen()) {
+        StringSB message(translateText("Can't open file <<1>>"));
+        message.fillText(fileName ? fileName : "");
+        GTFO("%s", message.text());
+        return;
+    }
+    delete simple_;
+    simple_ = new (std::nothrow) CSimpleModelPart;
+    if (!simple_) {
+        GTFO("Can't allocate memory for CZylSimpleModel");
+        return;
+    }
+    simple_->load(stream);
+    const CSimpleModel& m = simple_->model;
+    if (simple_->vertexCount() > 0)
+        setBox(SVector(m.boundsMin[0], m.boundsMin[1], m.boundsMin[2]),
+               SVector(m.boundsMax[0], m.boundsMax[1], m.boundsMax[2]));
+}
+
+void CZylSimpleModel::draw() {
+    if (!simple_) {
+        GTFO("Can't draw null model");
+        return;
+    }
+    simple_->model.render(0.0f);
+}
+
+void CZylSimpleModel::drawSecondPass() {
+    if (simple_ && environmentMapped_) simple_->model.envMap();
+}
+
+void CZylSimpleModel::drawShadow(const SVector& offset, const SVector& normal) {
+    modelWorld().drawPlanarShadow(this, normal, offset);
+}
+
+CModel* CZylSimpleModel::clone() {
+    addReference();
+    return this;
+}
+
+void CZylSimpleModel::collectTextureNames(StringList& list) {
+    if (simple_) simple_->collectTextureNames(list);
+}
+
+void CZylSimpleModel::collectFileNames(StringList& list) {
+    // The one texture name goes to the art-file finder directly.
+    if (name_.length() != 0) {
+        StringSB path("models\\");
+        path += name_;
+        list.append(new StringSB(path));
+    }
+    if (simple_ && simple_->model.material.texture.name[0]) findArtFile(simple_->model.material.texture.name, list);
+}
+
+bool CZylSimpleModel::segmentHits(const SVector& start, const SVector& end) {
+    if (!simple_ || !segmentBoxOverlap(start, end, minimum_, maximum_, 1.1)) return false;
+    SModelHit hit;
+    hit.stopAtFirst = 1;
+    return segmentHitsMesh(*simple_, start, end, hit);
+}
+
+bool CZylSimpleModel::segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) {
+    return nearestHit(start, end, hit, [&](SModelHit& h) { return simple_ && segmentHitsMesh(*simple_, start, end, h); });
+}
+
+void CZylSimpleModel::copyFrom(const CZylSimpleModel& other) {
+    if (&other == this) return;
+    copyNameOf(other);
+    delete simple_;
+    simple_ = nullptr;
+    if (other.simple_) {
+        simple_ = new (std::nothrow) CSimpleModelPart;
+        if (!simple_) {
+            GTFO("No memory to clone CZylSimpleModel");
+            return;
+        }
+        simple_->model.assign(other.simple_->model);
+    }
+    copyBoxOf(other);
 }
 
 // ---- the keyframe model ----
@@ -292,11 +390,7 @@ bool CKeyframeModel::segmentHits(const SVector& start, const SVector& end) {
 }
 
 bool CKeyframeModel::segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) {
-    if (!segmentBoxOverlap(start, end, minimum_, maximum_, hit.best)) return false;
-    hit.hit = 0;
-    hit.stopAtFirst = 1;
-    hit.best = 1.1;
-    return aircraft_ && partsHit(*aircraft_, start, end, hit);
+    return nearestHit(start, end, hit, [&](SModelHit& h) { return aircraft_ && partsHit(*aircraft_, start, end, h); });
 }
 
 void CKeyframeModel::addDrawCallback(ModelDrawCallback function, void* argument) {

@@ -115,6 +115,20 @@ public:
 protected:
     // The radius is the largest of the box's extents.
     void setBox(const SVector& minimum, const SVector& maximum);
+    // A wrapper's copy: the other's name and flags, registered under the name; then its
+    // radius and box, with one reference.
+    void copyNameOf(const CModel& other);
+    void copyBoxOf(const CModel& other);
+    // The nearest hit test of a wrapper over its meshes: the box first, then the meshes.
+    template <class Meshes>
+    bool nearestHit(const SVector& start, const SVector& end, SModelHit& hit, const Meshes& testMeshes) const {
+        if (!segmentBoxOverlapOf(start, end, hit.best)) return false;
+        hit.hit = 0;
+        hit.stopAtFirst = 1;
+        hit.best = 1.1;
+        return testMeshes(hit);
+    }
+    bool segmentBoxOverlapOf(const SVector& start, const SVector& end, double margin) const;
 
     StringSB name_;
     int environmentMapped_ = 0;
@@ -174,6 +188,32 @@ public:
 
 private:
     C3DModel* multi_ = nullptr;
+};
+
+class CSimpleModelPart;
+
+// The simple model wrapper: one single-material mesh read from its text record under
+// "models\", shared by name. It is made by class tag only: no extension names it.
+class CZylSimpleModel : public CModel {
+public:
+    ~CZylSimpleModel() override;
+    void load(const char* fileName) override;
+    void draw() override;
+    void drawSecondPass() override;
+    void drawShadow(const SVector& offset, const SVector& normal) override;
+    void drawBox() override {}
+    bool isShared() const override { return true; }
+    CModel* clone() override;
+    void collectTextureNames(StringList& list) override;
+    void collectFileNames(StringList& list) override;
+    bool segmentHits(const SVector& start, const SVector& end) override;
+    bool segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) override;
+    virtual void copyFrom(const CZylSimpleModel& other);
+    // The wrapped mesh; null until load.
+    CSimpleModelPart* mesh() const { return simple_; }
+
+private:
+    CSimpleModelPart* simple_ = nullptr;
 };
 
 class CAircraftModel;

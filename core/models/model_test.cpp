@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/models/globalmodels.h"
+#include "core/models/simplepart.h"
 #include "core/models/testing/model_testing.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
@@ -117,6 +118,69 @@ TEST(GlobalModels, OnlyArticulatedModelsLoseTheirPartCallbacksEachFrame) {
     updateGlobalModels();
     updateGlobalModels();
     EXPECT_EQ(articulated.clears, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The simple model wrapper, made by its class tag as a scenery file names it.
+class SimpleModelWrapper : public ::testing::Test {
+protected:
+    SimpleModelWrapper() : current(folder.path()) {
+        registry.add(category::modl, makeTag("smmd"), &newObject<CZylSimpleModel>);
+        // One triangle in the plane z = 0, from (0, 0) to (4, 2), textured "tri.raw".
+        folder.write("models/tri.txt",
+                     "1\n3,1,1,0\nv1\n1,1,32,0,0,tri.raw\n\"\"\n"
+                     "0,0,0,0,0,1,0,0\n4,0,0,0,0,1,1,0\n0,2,0,0,0,1,0,1\n0,1,2\n");
+    }
+    TempFolder folder;
+    ScopedCurrentFolder current;
+    ScopedModelRegistry registry;
+};
+
+TEST_F(SimpleModelWrapper, LoadsItsRecordSharesItByNameAndHitsItsFaces) {
+    CModel* model = createModelByTag("tri.txt", makeTag("smmd"));
+    auto* simple = dynamic_cast<CZylSimpleModel*>(model);
+    ASSERT_NE(simple, nullptr);
+    ASSERT_NE(simple->mesh(), nullptr);
+    EXPECT_EQ(simple->mesh()->vertexCount(), 3);
+    SVector minimum, maximum;
+    model->getBoundingBox(minimum, maximum);
+    EXPECT_EQ(maximum.x, 4.0);
+    EXPECT_EQ(maximum.y, 2.0);
+    EXPECT_FLOAT_EQ(model->getRadius(), 4.0f);
+
+    EXPECT_EQ(createModelByTag("TRI.TXT", makeTag("smmd")), model) << "shared by name";
+    EXPECT_EQ(model->referenceCount(), 2);
+    model->release();
+
+    // Through the triangle, beside it, and missing the box altogether.
+    EXPECT_TRUE(model->segmentHits(SVector(1, 0.5, -1), SVector(1, 0.5, 1)));
+    EXPECT_FALSE(model->segmentHits(SVector(3.5, 1.8, -1), SVector(3.5, 1.8, 1)));
+    SModelHit hit;
+    EXPECT_TRUE(model->segmentHitNearest(SVector(1, 0.5, -1), SVector(1, 0.5, 3), hit));
+    EXPECT_NEAR(hit.best, 0.25, 1e-6);
+
+    StringList files;
+    model->collectFileNames(files);
+    ASSERT_GE(files.count(), 1u);
+    EXPECT_STREQ(files.at(1)->text(), "models\\tri.txt");
+
+    CZylSimpleModel copy;
+    copy.copyFrom(*simple);
+    ASSERT_NE(copy.mesh(), nullptr);
+    EXPECT_NE(copy.mesh(), simple->mesh());
+    EXPECT_EQ(copy.mesh()->vertexCount(), 3);
+    EXPECT_EQ(copy.referenceCount(), 1);
+    model->release();
+}
+
+TEST_F(SimpleModelWrapper, AMissingFileAndAnEmptyWrapperAreFatal) {
+    CZylSimpleModel empty;
+    EXPECT_FATAL(empty.load("gone.txt"), "Can't open file gone.txt");
+    EXPECT_FATAL(empty.draw(), "Can't draw null model");
+    EXPECT_FALSE(empty.segmentHits(SVector(0, 0, -1), SVector(0, 0, 1)));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // own; until then every question answers cancelled, the crammer refuses and the designer's
 // model is empty.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ public:
     virtual int cramEntryPage(int index) { return -1; }
     virtual std::string cramPageName(int page, int which) { return {}; }
     virtual int getCramPageCount() { return 0; }
-    virtual void fixupCramUV(int page, float& u, float& v) {}
+    // Remaps (u, v) of texture entry `index` into its page.
+    virtual void fixupCramUV(int index, float& u, float& v) {}
     // Packs the listed textures; false with the reason in errorText (256 bytes).
     virtual bool cramTextures(const SModelCramParams& params, char* errorText);
 
@@ -102,6 +104,64 @@ public:
     virtual void detachDesignerFaces() {}
     virtual void weldDesignerVerticesQuietly(double distance, double degrees) {}
     virtual void computeDesignerNormals() {}
+
+    // ---- the simple model editor's questions and screen ----
+    // Three numbers typed as x,y,z.
+    virtual bool inputVector(const char* prompt, double vector[3]) {
+        (void)prompt, (void)vector;
+        return false;
+    }
+    // The toolkit's status window.
+    virtual void showStatus(const char* text) { (void)text; }
+    // A browser over the program folder's files matching a pattern: the chosen path (256
+    // bytes); false when cancelled.
+    virtual bool browseFile(const char* title, const char* pattern, char* path) {
+        (void)title, (void)pattern, (void)path;
+        return false;
+    }
+    // Whether Esc is held down now.
+    virtual bool escapeHeld() { return false; }
+    // The toolkit's blinking drawing colour (0xAARRGGBB).
+    virtual std::uint32_t blinkColor() { return 0xFFFFFFFFu; }
+    // Clears the screen, writes the lines from the top, shows the frame and waits for a typed
+    // key: its upper case, 27 for Esc (also when the program is quitting).
+    virtual int menuKey(const std::vector<std::string>& lines) {
+        (void)lines;
+        return 27;
+    }
+    // Text lines on a screen of their own: cleared, one line at a pixel row (the frame shown
+    // after it), and a wait for any key, whose code is returned (27 when quitting).
+    virtual void clearTextScreen() {}
+    virtual void showTextLine(int row, const char* text) { (void)row, (void)text; }
+    virtual int textScreenHeight() { return 480; }
+    virtual int waitForAnyKey() { return 27; }
+    // The multi-cram batch's designer part models: part i of the designer's model taken out
+    // as a model of its own (false when there is no memory for it), its name, fitted to a
+    // binary model file of "models" (false when there is none), stored back as the designer's
+    // whole model, and all of them freed. The designer's model written as a designer model
+    // file and as a binary model (unit scale, the writer's first and last options).
+    virtual bool takeDesignerPartModel(int part) {
+        (void)part;
+        return false;
+    }
+    virtual std::string designerPartModelName(int model) {
+        (void)model;
+        return {};
+    }
+    virtual bool fitDesignerPartModel(int model, const char* binaryFile) {
+        (void)model, (void)binaryFile;
+        return false;
+    }
+    virtual void storeDesignerPartModel(int model) { (void)model; }
+    virtual void freeDesignerPartModels() {}
+    virtual bool writeDesignerModelFile(const char* fileName) {
+        (void)fileName;
+        return false;
+    }
+    virtual bool writeDesignerBinary(const char* fileName, char firstOption, char lastOption) {
+        (void)fileName, (void)firstOption, (void)lastOption;
+        return false;
+    }
 };
 
 // The model world's tools (`CModelWorld::tools`), else the answer-cancelled ones.

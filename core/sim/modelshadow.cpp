@@ -213,6 +213,11 @@ void projectModel(SGrowableTriangleList& list, CModel* model, const SPlaneProjec
                 if (!addProjectedMesh(list, *mesh, SShadowMap(nullptr, projection))) return;
         return;
     }
+    if (auto* simple = dynamic_cast<CZylSimpleModel*>(model)) {
+        if (const CPartMesh* mesh = simple->mesh(); mesh && mesh->faceCount() > 0)
+            addProjectedMesh(list, *mesh, SShadowMap(nullptr, projection));
+        return;
+    }
     // The keyframe models: their parts, each where its transform puts it.
     if (auto* keyframe = dynamic_cast<CKeyframeModel*>(model); keyframe && keyframe->aircraft()) {
         const CAircraftModel& aircraft = *keyframe->aircraft();

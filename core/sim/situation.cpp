@@ -17,6 +17,7 @@
 #include "core/models/camera.h"
 #include "core/models/cameratypes.h"
 #include "core/models/globalmodels.h"
+#include "core/models/multicram.h"
 #include "core/navdb/navdata.h"
 #include "core/sim/airport.h"
 #include "core/sim/airportdraw.h"
@@ -280,6 +281,7 @@ void CSituation::init() {
 void CSituation::listArtFiles(StringList& list) {
     listFloatingWindowImages(list);
     listOverlayArt(list);
+    listMapIconArt(list);
     if (scene) scene->addArtFiles(list);
     listRunwayArt(list);
 }

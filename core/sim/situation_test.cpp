@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -227,6 +228,7 @@ TEST_F(SituationTest, ItsArtListingNamesTheRunwayArt) {
                                                 "art\\GRNLITE.RAW",  "art\\BLULITE.RAW",  "art\\VASIBOX.RAW",
                                                 "art\\SOLIDRED.RAW", "art\\SOLIDWHT.RAW"};
     ASSERT_GE(names.size(), runwayArt.size());
+    EXPECT_NE(std::find(names.begin(), names.end(), "art\\MAPICON.PBG"), names.end()) << "the map icons";
     EXPECT_EQ(std::vector<std::string>(names.end() - static_cast<std::ptrdiff_t>(runwayArt.size()), names.end()),
               runwayArt);
 }
