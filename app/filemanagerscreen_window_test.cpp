@@ -1,8 +1,10 @@
 // The pod file manager's screen in the program's window drawn by the renderer library, as a
 // user starts it: the intro's File Manager shows the menu's white lines on black, not a black
-// screen, and Esc goes back to the intro.
+// screen, and Esc goes back to the intro. Then Ctrl with Shape Designer opens the object
+// editor, whose C key shows its "object> " line over the picture; "EXIT" typed leaves it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
 #include "platform/testing/sdl_input.h"
+#include "shape/cad.h"
 #include "shape/edtools.h"
 #include "support/tag.h"
 #include "ui/windows/shellwindows.h"
@@ -43,10 +46,40 @@ program_window::SFrame shownFrame() {
 
 int waits = 0;
 
+// ---- the object editor ----
+bool editorPhase = false, editorLooked = false, editorLeft = false;
+int editorWaits = 0;
+
+// Lit pixels in a band of the frame.
+int litIn(const program_window::SFrame& frame, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = std::max(y0, 0); y < y1 && y < frame.height; ++y)
+        for (int x = std::max(x0, 0); x < x1 && x < frame.width; ++x) count += (frame.at(x, y) & 0xF0F0F0) != 0;
+    return count;
+}
+
+// The editor's command line waits for its keys: after some frames of waiting its prompt is on
+// the screen, over black.
+void typeIntoTheEditor() {
+    if (editorLooked || ++editorWaits < 4) return;
+    editorLooked = true;
+    const program_window::SFrame frame = shownFrame();
+    screenRun.check(!frame.rgb.empty(), "the editor's frame reads back");
+    if (!frame.rgb.empty()) {
+        const int row = frame.height - 1 - 44;
+        screenRun.check(litIn(frame, 21, row, 21 + 60, row + 11) > 20, "the \"object> \" prompt is drawn");
+        screenRun.check(litIn(frame, 0, 60, 100, 80) == 0, "the editor's screen is black where nothing is drawn");
+    }
+    for (const char* key = "EXIT\r"; *key; ++key) pushKey(*key);
+}
+// ---- end of the object editor ----
+
 // While the menu waits for its key: after some frames of waiting the screen is looked at,
 // then Esc leaves.
 void lookThenLeave() {
-    if (keyboardEnabled || backAtIntro) return;  // the intro's keys, or the menu is over
+    if (keyboardEnabled) return;  // the intro's keys
+    if (editorPhase) return typeIntoTheEditor();
+    if (backAtIntro) return;  // the menu is over
     if (++waits < 6) return;
     if (!menuLooked) {
         menuLooked = true;
@@ -63,18 +96,33 @@ void lookThenLeave() {
     pushKey(27);
 }
 
+void clickButton(std::uint32_t id, const char* what) {
+    CUIIntroDialog probe;
+    centerWindow(desktop, &probe);
+    const CComponent* button = probe.findById(id);
+    screenRun.check(button != nullptr, what);
+    if (button) platform::testing::pushClick(button->absX() + button->width / 2, button->absY() + button->height / 2);
+    else quitRequested = 1;
+}
+
 void onScreenShell(const char* what) {
-    if (std::strcmp(what, "intro") != 0) return;
-    if (++introsSeen == 1) {
-        CUIIntroDialog probe;
-        centerWindow(desktop, &probe);
-        const CComponent* fman = probe.findById(makeTag("fman"));
-        screenRun.check(fman != nullptr, "the intro has its File Manager button");
-        if (fman) platform::testing::pushClick(fman->absX() + fman->width / 2, fman->absY() + fman->height / 2);
-        else quitRequested = 1;
+    if (std::strcmp(what, "choice shap") == 0) {
+        keyDown[kCadKeyCtrl] = 1;  // held with the click
+        keyDown[kCadKeyC] = 1;     // the editor's first frame opens its command line
         return;
     }
-    backAtIntro = true;
+    if (std::strcmp(what, "intro") != 0) return;
+    if (++introsSeen == 1) {
+        clickButton(makeTag("fman"), "the intro has its File Manager button");
+        return;
+    }
+    if (introsSeen == 2) {
+        backAtIntro = true;
+        editorPhase = true;
+        clickButton(makeTag("shap"), "the intro has its Shape Designer button");
+        return;
+    }
+    editorLeft = true;
     quitRequested = 1;
 }
 
@@ -92,6 +140,8 @@ int showTheMenu() {
     setKeyFeed(previousFeed);
     screenRun.check(menuLooked, "the file manager's menu waited for a key");
     screenRun.check(backAtIntro, "Esc went back to the intro");
+    screenRun.check(editorLooked, "Ctrl with Shape Designer opened the object editor's command line");
+    screenRun.check(editorLeft, "\"EXIT\" went back to the intro");
     return screenRun.failures;
 }
 

@@ -23,6 +23,10 @@
 #include "core/terrain/globe.h"
 #include "shape/shapetools.h"
 
+// ---- the articulated model editor the object editor opens ----
+#include "core/models/editors/articmodeleditor.h"
+#include "shape/articeditormaker.h"
+
 namespace {
 
 CModelObject* viewedObject() { return dynamic_cast<CModelObject*>(gCurrentObject); }
@@ -173,12 +177,24 @@ private:
 
 CProgramModelWorld modelWorldOfProgram;
 
+// ---- the articulated model editor the object editor opens ----
+class CProgramArticEditorMaker final : public CArticEditorMaker {
+public:
+    CCad* makeArticEditor() override { return new CArticModelEditor; }
+};
+
+CProgramArticEditorMaker articEditorMakerOfProgram;
+
 }  // namespace
 
-void removeModelSeams() { setModelWorld(nullptr); }
+void removeModelSeams() {
+    setArticEditorMaker(nullptr);
+    setModelWorld(nullptr);
+}
 
 void installModelSeams() {
     setModelWorld(&modelWorldOfProgram);
+    setArticEditorMaker(&articEditorMakerOfProgram);
 
     SCameraServices cameras;
     cameras.keyHeld = [](std::uint32_t tag) { return controlEventManager && controlEventManager->isCommandDown(tag); };

@@ -221,6 +221,8 @@
 #include "ui/windows/teleport.h"
 #include "ui/windows/zylnow.h"
 #include "wincore/winmain.h"
+// The object editor (its row "obcd").
+#include "shape/objecteditor.h"
 
 namespace {
 
@@ -399,7 +401,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("radg"), "CRadioGaugeGroup", &newObject<CRadioGaugeGroup>},
     {category::gage, makeTag("pefs"), "CPilatusEFISPanel", &newObject<CPilatusEFISPanel>},
     // obcd (1)
-    PENDING(obcd, "obcd", "CObjectEditor"),
+    {category::obcd, makeTag("obcd"), "CObjectEditor", &newObject<CObjectEditor>},
     // lnod (3)
     {category::lnod, makeTag("plwy"), "CPlanWaypoint", &newObject<CPlanWaypoint>},
     {category::lnod, makeTag("plar"), "CPlanAirport", &newObject<CPlanAirport>},

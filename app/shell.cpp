@@ -37,6 +37,7 @@
 #include "shape/designer.h"
 #include "shape/edtools.h"
 #include "shape/filemanager.h"
+#include "shape/objecteditor.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "ui/atc/atcmanager.h"
@@ -118,7 +119,23 @@ void runShapeDesignerTool() {
     delete work;
 }
 
-// The file manager's menu with the control-event queueing and the desktop switched off.
+// ---- the object editor: Ctrl with the Shape Designer button ----
+// The way in to the command-line editors (object, articulated model and part, damage
+// regions), full-screen with the control-event queueing and the desktop switched off.
+bool runObjectEditorOnCtrl(std::uint32_t tool) {
+    if (tool != makeTag("shap") || !(keyDown[kCtrlKey] || keyDown[256 + kCtrlKey])) return false;
+    keyboardEnabled = 0;
+    if (desktop) desktop->inputActive = 0;
+    if (auto* editor = new (std::nothrow) CObjectEditor) {
+        editor->run();
+        delete editor;
+    }
+    if (desktop) desktop->inputActive = 1;
+    keyboardEnabled = 1;
+    return true;
+}
+// ---- end of the object editor ----
+
 // ---- 'keyf': the aircraft model editor on an empty model of its own ----
 void runAircraftModelEditor() {
     auto* model = new (std::nothrow) CAircraftModel;
@@ -129,7 +146,9 @@ void runAircraftModelEditor() {
 }
 // ---- end 'keyf' ----
 
+// The file manager's menu with the control-event queueing and the desktop switched off.
 void runContentTool(std::uint32_t tool) {
+    if (runObjectEditorOnCtrl(tool)) return;
     if (tool == makeTag("keyf")) return runAircraftModelEditor();  // the aircraft model editor
     if (tool == makeTag("shap")) {
         runShapeDesignerTool();

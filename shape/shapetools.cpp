@@ -5,6 +5,7 @@
 
 #include "engine/draw2d.h"
 #include "engine/framebuffer.h"
+#include "engine/mini3d.h"
 #include "platform/system.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
@@ -292,4 +293,12 @@ int CShapeModelTools::waitForAnyKey() {
     });
     flushKeyboard();
     return key;
+}
+
+// ---- the articulated model's text screens ----
+
+void CShapeModelTools::presentAndWaitForKey() {
+    CMini3D::presentFrame();
+    flushKeyboard();
+    waitKey();
 }

@@ -67,6 +67,9 @@ private:
         std::string text;
     };
     std::vector<STextLine> textScreen_;
+
+    // ---- the articulated model's text screens ----
+    void presentAndWaitForKey() override;
 };
 
 // The crammer's record for the model tools' parameters: the rest keep the crammer's defaults.

@@ -88,6 +88,19 @@ void CMouseInputDevice::setCursor(CMouseCursor* cursor) {
     desktopCursor.hotY = cursor->hotY;
 }
 
+void CMouseInputDevice::takeFromDesktop() {
+    if (!feedsDesktop) return;
+    feedsDesktop = 0;
+    cursorWasShown_ = desktopCursor.shown;
+    desktopCursor.shown = false;
+}
+
+void CMouseInputDevice::returnToDesktop() {
+    if (feedsDesktop) return;
+    feedsDesktop = 1;
+    desktopCursor.shown = cursorWasShown_;
+}
+
 void CMouseInputDevice::showCursor() { desktopCursor.shown = true; }
 void CMouseInputDevice::hideCursor() { desktopCursor.shown = false; }
 bool CMouseInputDevice::hasCursorImage() const { return desktopCursor.imageLoaded; }

@@ -68,6 +68,10 @@ public:
     virtual void setButton(std::int32_t bit, std::int32_t down);
     virtual void create() {}
     virtual void release() {}
+    // A full-screen editor takes the mouse for itself: the desktop stops handling it (its
+    // cursor is hidden) until it is given back, when the cursor shows as it was.
+    virtual void takeFromDesktop();
+    virtual void returnToDesktop();
 
     // The cursor most recently made current, shared by all devices.
     static CMouseCursor* currentCursor;
@@ -76,7 +80,11 @@ public:
     std::int32_t y = 0;
     std::int32_t buttons = 0;
     std::uint8_t acquired = 0;
+    std::uint8_t feedsDesktop = 1;
     CMouseEventList events;
+
+private:
+    bool cursorWasShown_ = false;
 };
 
 extern CMouseInputDevice* currentMouseDevice;

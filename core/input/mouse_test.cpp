@@ -94,6 +94,21 @@ TEST_F(WinMouseTest, OneShowOrHideOutweighsAnyNumberOfTheOther) {
     EXPECT_EQ(mouse.doubleClickTime(), 500u);
 }
 
+TEST_F(WinMouseTest, AnEditorTakesTheMouseFromTheDesktopAndGivesItBackAsItWas) {
+    for (const bool shown : {true, false}) {
+        desktopCursor.shown = shown;
+        mouse.takeFromDesktop();
+        EXPECT_EQ(mouse.feedsDesktop, 0);
+        EXPECT_FALSE(desktopCursor.shown);
+        mouse.takeFromDesktop();  // taken twice, given back once
+        mouse.returnToDesktop();
+        EXPECT_EQ(mouse.feedsDesktop, 1);
+        EXPECT_EQ(desktopCursor.shown, shown);
+        mouse.returnToDesktop();
+        EXPECT_EQ(desktopCursor.shown, shown) << "giving back what the desktop has changes nothing";
+    }
+}
+
 TEST_F(WinMouseTest, SettingACursorHandsTheDesktopItsImageAndHotSpot) {
     CMouseCursor hand("mphand.csr");
     hand.imageName = "hand.pbm";

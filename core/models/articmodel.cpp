@@ -6,11 +6,19 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/math/intersect.h"
 #include "core/models/articpart.h"
+#include "core/models/modeltools.h"
+#include "engine/debugdraw.h"
+#include "engine/fixmatrix.h"
+#include "engine/framebuffer.h"
 #include "engine/layer3d.h"
 #include "engine/mini3d.h"
+#include "engine/renderer.h"
+#include "engine/text2d.h"
+#include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
@@ -651,6 +659,11 @@ void CArticModel::addDamageRegion(CDamageRegion* region) {
     damageRegions_->append(region);
 }
 
+std::unique_ptr<CDamageRegion> CArticModel::takeDamageRegion(CDamageRegion* region) {
+    if (!damageRegions_ || !region || !damageRegions_->remove(region)) return nullptr;
+    return std::unique_ptr<CDamageRegion>(region);
+}
+
 CDamageRegion* CArticModel::getDamageRegion(int i) const {
     if (!damageRegions_ || i < 0 || i >= static_cast<int>(damageRegions_->count())) return nullptr;
     return damageRegions_->at(static_cast<std::uint32_t>(i + 1));
@@ -839,4 +852,163 @@ bool CArticModel::pickPoint(float x, float y, SVector& out, int useAnimated) {
     const bool any = useAnimated ? segmentHitNearest(from, to, hit) : segmentHitNearestAnimated(from, to, hit);
     if (any) out = hit.point;
     return any;
+}
+
+// ---- the designer's files ----
+
+void CArticModel::reloadParts() {
+    walk([](CArticModel& node) {
+        node.setLoadedModel(nullptr);
+        node.setPart(new CArticPart);
+        if (node.fileName_[0] && modelTools().loadDesignerBinary(node.fileName_)) node.part_->importDesignerModel();
+    });
+}
+
+void CArticModel::renameDetailLevel(const char* base, int level) {
+    walk([base, level](CArticModel& node) {
+        if (!node.part_) return;
+        const std::string name = node.makeDetailFileName(base, "mdl", level);
+        node.part_->setName(name.c_str());
+        node.part_->saveThroughDesigner(node.fileName_);
+    });
+}
+
+int CArticModel::checkTextures(const char* textureFolder, int mode) {
+    if (mode != 0 && mode != 1) return -1;
+    StringList names;
+    collectTextureNames(names);
+    std::vector<std::string> reported, lines;
+    auto report = [&](const std::string& key, const char* text) {
+        if (std::find(reported.begin(), reported.end(), key) != reported.end()) return;
+        reported.push_back(key);
+        lines.emplace_back(text);
+    };
+    for (std::uint32_t i = 1; i <= names.count(); ++i) {
+        std::string name(names.at(i)->text());
+        if (name.size() > 20) name.resize(20);
+        if (name.empty()) {
+            report(name, "  NO TEXTURE    (object not mapped)");
+            continue;
+        }
+        if (mode == 1) {
+            const std::size_t dot = name.rfind('.');
+            name = (dot == std::string::npos ? name : name.substr(0, dot)) + ".TGA";
+        }
+        const std::int32_t size = getFileSize(textureFolder, name.c_str());
+        const bool sized = size == 256 || size == 1024 || size == 4096 || size == 16384 || size == 65536;
+        char text[96];
+        if (size < 0)
+            std::snprintf(text, sizeof text, "  %-12s  (texture not found)", name.c_str());
+        else if (mode == 0 && !sized)
+            std::snprintf(text, sizeof text, "  %-12s  (invalid texture size)", name.c_str());
+        else
+            continue;
+        report(name, text);
+    }
+    drawOverFrame([&lines] {
+        clearFrameBuffer();
+        drawString(translateText("Checking texture files..."), 7, 11);
+        if (lines.empty()) return;
+        drawString(translateText("WARNING: The following textures were invalid:"), 7, 22);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            drawString(lines[i].c_str(), 7, 22 + 11 * static_cast<int>(i + 1));
+        drawString(translateText("Hit a key..."), 7, 22 + 11 * static_cast<int>(lines.size() + 2));
+    });
+    if (!lines.empty()) modelTools().presentAndWaitForKey();
+    return static_cast<int>(lines.size());
+}
+
+// ---- the editors' views ----
+
+int CArticModel::pushPlacement() const {
+    pushMatrixDouble(baseOrientation_.x, baseOrientation_.y, baseOrientation_.z, basePosition_.x, basePosition_.y,
+                     basePosition_.z);
+    if (!anyNonZero(relativeOrientation_) && !anyNonZero(relativePosition_)) return 1;
+    pushMatrixDouble(relativeOrientation_.x, relativeOrientation_.y, relativeOrientation_.z, relativePosition_.x,
+                     relativePosition_.y, relativePosition_.z);
+    return 2;
+}
+
+// The draw in this node's frame, then each child's within it.
+template <class Draw>
+void CArticModel::inPlacement(Draw draw) {
+    const int pushed = pushPlacement();
+    draw(*this);
+    for (int i = 0; i < childCount_; ++i)
+        if (children_[i]) children_[i]->inPlacement(draw);
+    for (int i = 0; i < pushed; ++i) popMatrix();
+}
+
+void CArticModel::drawNames() {
+    inPlacement([](CArticModel& node) {
+        const std::int32_t origin[3] = {0, 0, 0};
+        transformVertex(0, origin);
+        const SPolygonVertex& v = vertexList3D[0];
+        if (v.rest[1] < 0 || !node.partName_[0]) return;
+        const int length = static_cast<int>(std::strlen(node.partName_));
+        drawString(node.partName_, v.rest[1] / 65536 - length * 7 / 2, v.rest[2] / 65536);
+    });
+}
+
+void CArticModel::drawTreeText(int depth) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%d: ", index_);
+    const int y = index_ * 11;
+    drawString(number, 7, y);
+    drawString(fileName_, depth * 21 + 20, y);
+    drawString(partName_, depth * 21 + 150, y);
+    for (int i = 0; i < childCount_; ++i)
+        if (children_[i]) children_[i]->drawTreeText(depth + 1);
+}
+
+void CArticModel::printTree(std::FILE* file, int depth) const {
+    std::fprintf(file, "%d: ", index_);
+    for (int i = 0; i < depth; ++i) std::fputc('\t', file);
+    std::fprintf(file, "%s\n", partName_);
+    for (int i = 0; i < childCount_; ++i)
+        if (children_[i]) children_[i]->printTree(file, depth + 1);
+}
+
+void CArticModel::drawAxesOfNode(int index) {
+    inPlacement([index](CArticModel& node) {
+        if (node.index_ == index) drawDebugAxes();
+    });
+}
+
+void CArticModel::drawNodeBox(int index) {
+    inPlacement([index](CArticModel& node) {
+        if (node.index_ != index) return;
+        node.ComputeBoundingBox();
+        const double low[3] = {node.subtreeMin_.x, node.subtreeMin_.y, node.subtreeMin_.z};
+        const double high[3] = {node.subtreeMax_.x, node.subtreeMax_.y, node.subtreeMax_.z};
+        drawDebugBox(low, high, -1);
+    });
+}
+
+void CArticModel::drawSelectedNodeBox(int index) {
+    inPlacement([index](CArticModel& node) {
+        if (node.index_ != index) return;
+        SVector a, b;
+        node.getOwnBox(a, b);
+        const double low[3] = {a.x, a.y, a.z}, high[3] = {b.x, b.y, b.z};
+        drawDebugBox(low, high, -1);
+    });
+}
+
+void CArticModel::drawNormals() {
+    inPlacement([](CArticModel& node) {
+        if (node.part_) node.part_->drawNormals();
+    });
+}
+
+void CArticModel::drawDamageRegions(const CDamageRegion* selected) {
+    inPlacement([selected](CArticModel& node) {
+        for (int i = 0; i < node.getDamageRegionCount(); ++i) {
+            const CDamageRegion* region = node.getDamageRegion(i);
+            if (!region) continue;
+            setDrawColor(region == selected ? -1 : -255);
+            refreshDrawColor();
+            region->draw();
+        }
+    });
 }

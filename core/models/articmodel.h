@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "core/math/affine.h"
@@ -130,6 +132,8 @@ public:
 
     // ---- damage regions, scrape points, sites ----
     void addDamageRegion(CDamageRegion* region);
+    // Out of this node's list, handed to the caller; null when the node does not hold it.
+    std::unique_ptr<CDamageRegion> takeDamageRegion(CDamageRegion* region);
     CDamageRegion* getDamageRegion(int i) const;
     int getDamageRegionCount() const;
     bool hasDamageRegions() const;
@@ -153,6 +157,32 @@ public:
     // index, taken out of the node's import frame; and back.
     void exportPartsToDesigner();
     void importPartsFromDesigner();
+    // Every node's part made afresh from its file through the designer's loader (empty when
+    // the node names no file); loaded models are released.
+    void reloadParts();
+    // Every part renamed to its "mdl" detail name and saved through the designer under its
+    // node's file name.
+    void renameDetailLevel(const char* base, int level);
+    // Before a cram: the tree's texture names checked in the texture folder, mode 0 as ".raw"
+    // art of 256 to 65536 bytes, mode 1 as ".TGA" files of any size; the problems are listed
+    // on the screen and a key awaited. The number of problems (-1 for another mode).
+    int checkTextures(const char* textureFolder, int mode);
+
+    // ---- the editors' views: the software 3D layer's matrix stack from the current frame ----
+    // Each node's part name centred on its projected origin.
+    void drawNames();
+    // This node's row and its children's, a depth further in: "%d: ", file and part names at
+    // x 7, depth x 21 + 20 and depth x 21 + 150, on y = index x 11.
+    void drawTreeText(int depth);
+    // "%d: ", a tab for each depth level and the part name, then the children a level deeper.
+    void printTree(std::FILE* file, int depth) const;
+    // The axes of the node numbered index, its own box, its subtree's box, every part's normals.
+    void drawAxesOfNode(int index);
+    void drawNodeBox(int index);
+    void drawSelectedNodeBox(int index);
+    void drawNormals();
+    // Every region's box, the selected one in colour -1 and the others in -255.
+    void drawDamageRegions(const CDamageRegion* selected);
 
     // ---- fields ----
     void setPartName(const char* text);
@@ -200,6 +230,11 @@ private:
     // then the ancestors'.
     void fullToModel(SAffineTransform& out) const;
     void baseToModel(SAffineTransform& out) const;
+    // The node's placement (base, then relative when it moves) on the software 3D layer's
+    // stack; the count of entries to pop.
+    int pushPlacement() const;
+    template <class Draw>
+    void inPlacement(Draw draw);
 
     char fileName_[kNameSize + 1] = {};
     char partName_[kNameSize + 1] = {};

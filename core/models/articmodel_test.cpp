@@ -10,9 +10,11 @@
 #include "core/models/testing/artic_testing.h"
 #include "core/models/testing/fake_model_tools.h"
 #include "core/models/testing/model_testing.h"
+#include "engine/fixmatrix.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
+#include "engine/testing/layer3d_state.h"
 
 namespace articmodel_test {
 
@@ -418,3 +420,279 @@ TEST(ArticModel, PartsGoToTheDesignerOutOfTheirImportFramesAndComeBack) {
 }
 
 }  // namespace articmodel_test
+
+namespace articmodel_view_test {
+
+using namespace artictesting;
+
+CArticModel* named(const char* part, const char* file, CArticModel* parent) {
+    auto* made = new CArticModel;
+    made->setPartName(part);
+    made->setFileName(file);
+    if (parent) parent->addChild(made);
+    return made;
+}
+
+// body (0) with wing (1) and its flap (2), then tail (3).
+struct STree {
+    CArticModel root;
+    CArticModel *wing, *flap, *tail;
+    STree() {
+        root.setPartName("body");
+        root.setFileName("body.bin");
+        wing = named("wing", "wing.bin", &root);
+        flap = named("flap", "flap.bin", wing);
+        tail = named("tail", "tail.bin", &root);
+        root.renumber();
+    }
+};
+
+int litIn(const MappedFrame& frame, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (const auto& p : frame.lit()) n += p.first >= x0 && p.first <= x1 && p.second >= y0 && p.second <= y1;
+    return n;
+}
+
+TEST(ArticModelText, PrintTreeIndentsEachLevelAfterTheNumber) {
+    STree tree;
+    SScratchFolder here;
+    std::FILE* file = std::fopen("tree.txt", "w");
+    ASSERT_NE(file, nullptr);
+    tree.root.printTree(file, 0);
+    std::fclose(file);
+    EXPECT_EQ(here.read("tree.txt"), "0: body\n1: \twing\n2: \t\tflap\n3: \ttail\n");
+}
+
+TEST(ArticModelText, TreeTextPutsEachNodeOnItsRowWithNamesADepthFurtherIn) {
+    STree tree;
+    ScopedLayerFrame f(32, 320, 64);
+    tree.root.drawTreeText(0);
+    // The flap's row (index 2, y 22): its number at 7, file name at 62, part name at 192.
+    EXPECT_GT(litIn(f.frame, 7, 22, 20, 30), 0);
+    EXPECT_GT(litIn(f.frame, 62, 22, 90, 30), 0);
+    EXPECT_GT(litIn(f.frame, 192, 22, 220, 30), 0);
+    EXPECT_EQ(litIn(f.frame, 130, 22, 191, 30), 0) << "the file name ends well before the part name";
+    EXPECT_EQ(litIn(f.frame, 21, 22, 61, 30), 0);
+    // The body's part name at 150 on row 0, the tail's (depth 1) at 171 on row 33.
+    EXPECT_GT(litIn(f.frame, 150, 0, 170, 8), 0);
+    EXPECT_EQ(litIn(f.frame, 150, 33, 170, 41), 0);
+    EXPECT_GT(litIn(f.frame, 171, 33, 190, 41), 0);
+}
+
+TEST(ArticModelText, NamesAreCentredOnEachNodesProjectedOrigin) {
+    ScopedLayerFrame f(32, 128, 128);
+    CArticModel root;
+    root.setPartName("");
+    CArticModel* ahead = named("wing", "", &root);
+    ahead->setBasePlacement(SVector(), SVector(0, 0, 10));
+    CArticModel* behind = named("tail", "", &root);
+    behind->setBasePlacement(SVector(), SVector(0, 0, -10));
+    root.drawNames();
+    const double at[3] = {0, 0, 10};
+    transformVertexDouble(kVertexListSize - 1, at);
+    const int x = vertexList3D[kVertexListSize - 1].rest[1] / 65536,
+              y = vertexList3D[kVertexListSize - 1].rest[2] / 65536;
+    const int all = static_cast<int>(f.frame.lit().size());
+    EXPECT_GT(all, 0);
+    EXPECT_EQ(litIn(f.frame, x - 14, y, x + 14, y + 10), all) << "only the wing's name, round its origin";
+    EXPECT_GT(litIn(f.frame, x - 14, y, x - 1, y + 10), 0);
+    EXPECT_GT(litIn(f.frame, x, y, x + 14, y + 10), 0);
+}
+
+// The root's box about (0, 0, 6), a child's part about its origin placed at (3, 0, 8).
+struct SPlacedPair {
+    CArticModel root;
+    CArticModel* child;
+    SPlacedPair() {
+        auto* body = new CArticPart;
+        fillPart(*body, {{-1, -1, 5}, {-1, 1, 5}, {1, 1, 7}, {1, -1, 7}}, {{0, 1, 2, 3}});
+        root.setPart(body);
+        child = named("wheel", "wheel.bin", &root);
+        auto* wheel = new CArticPart;
+        fillPart(*wheel, {{-0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}},
+                 {{0, 1, 2, 3}});
+        child->setPart(wheel);
+        child->setBasePlacement(SVector(), SVector(3, 0, 8));
+        root.renumber();
+        root.ComputeBoundingBox();
+    }
+};
+
+struct SScreenAt {
+    int x, y;
+};
+SScreenAt screenAt(double x, double y, double z) {
+    const double at[3] = {x, y, z};
+    transformVertexDouble(kVertexListSize - 1, at);
+    return {vertexList3D[kVertexListSize - 1].rest[1] / 65536, vertexList3D[kVertexListSize - 1].rest[2] / 65536};
+}
+
+TEST(ArticModelView, EachDebugDrawingStandsWhereItsNodeIsPlacedAndOnlyForItsNumber) {
+    const struct {
+        const char* what;
+        void (*draw)(CArticModel&, int);
+        int index;
+        int vertex;    // the list entry the drawing leaves at a known point
+        double at[3];  // that point, in the root's frame
+    } cases[] = {
+        {"own box", [](CArticModel& m, int i) { m.drawSelectedNodeBox(i); }, 1, 2, {3.5, 0.5, 7.5}},
+        {"subtree box", [](CArticModel& m, int i) { m.drawNodeBox(i); }, 0, 6, {3.5, 1.0, 8.5}},
+        {"axes", [](CArticModel& m, int i) { m.drawAxesOfNode(i); }, 1, 0, {3, 0, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            ScopedLayerFrame f(32, 128, 128);
+            SPlacedPair pair;
+            c.draw(pair.root, c.index);
+            const SScreenAt drawn{vertexList3D[c.vertex].rest[1] / 65536, vertexList3D[c.vertex].rest[2] / 65536};
+            const SScreenAt expected = screenAt(c.at[0], c.at[1], c.at[2]);
+            EXPECT_EQ(drawn.x, expected.x);
+            EXPECT_EQ(drawn.y, expected.y);
+            EXPECT_GT(litIn(f.frame, drawn.x - 1, drawn.y - 1, drawn.x + 1, drawn.y + 1), 0);
+        }
+        ScopedLayerFrame g(32, 128, 128);
+        SPlacedPair pair;
+        c.draw(pair.root, 7);
+        EXPECT_TRUE(g.frame.lit().empty()) << "no node 7";
+    }
+}
+
+TEST(ArticModelView, NormalsOfEveryPartAndRegionsTheSelectedOneApart) {
+    {
+        ScopedLayerFrame f(32, 128, 128);
+        SPlacedPair pair;
+        pair.root.drawNormals();
+        int normals = 0;
+        for (const auto& p : f.frame.lit()) normals += f.frame.pixel(p.first, p.second) == 0xFAFAFAu;
+        EXPECT_GT(normals, 0);
+    }
+    const struct {
+        const char* what;
+        bool selectFirst;
+        int selectedPixels;  // of colour 1
+    } cases[] = {{"one selected", true, 1}, {"none selected", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedLayerFrame f(32, 128, 128);
+        SPlacedPair pair;
+        auto* first = new CDamageRegion;
+        first->setBox(SVector(-0.5, -0.5, -0.5), SVector(0.5, 0.5, 0.5));
+        auto* second = new CDamageRegion;
+        second->setBox(SVector(-2, -1, -1), SVector(-1, 1, 1));
+        pair.child->addDamageRegion(first);
+        pair.child->addDamageRegion(second);
+        pair.root.drawDamageRegions(c.selectFirst ? first : nullptr);
+        int selected = 0, others = 0;
+        for (const auto& p : f.frame.lit()) {
+            selected += f.frame.pixel(p.first, p.second) == 0x010101u;
+            others += f.frame.pixel(p.first, p.second) == 0xFFFFFFu;
+        }
+        EXPECT_EQ(selected > 0, c.selectedPixels > 0);
+        EXPECT_GT(others, 0);
+    }
+}
+
+// Loads a triangle for "body.bin" only; saves record the name and the part name held.
+struct DesignerFiles : FakeModelTools {
+    std::vector<std::string> loads, saves;
+    int waits = 0;
+    bool loadDesignerBinary(const char* fileName) override {
+        loads.emplace_back(fileName);
+        if (std::string(fileName) != "body.bin") return false;
+        emptyDesignerModel();
+        const float normal[3] = {0, 0, 1};
+        for (int i = 0; i < 3; ++i) {
+            const float at[3] = {static_cast<float>(i), static_cast<float>(i == 2), 0};
+            setDesignerVertex(i, at, normal);
+        }
+        setDesignerVertexCount(3);
+        SDesignerPolygonView p;
+        p.texture = "skin.raw";
+        p.corners = {0, 1, 2};
+        p.u = p.v = {0, 0, 0};
+        addDesignerPolygon(p);
+        return true;
+    }
+    bool saveDesignerModel(const char* fileName) override {
+        saves.push_back(std::string(fileName) + " " + designerPartName(0));
+        return true;
+    }
+    void presentAndWaitForKey() override { ++waits; }
+};
+
+TEST(ArticModelFiles, ReloadMakesEveryPartAfreshFromItsFileAndReleasesLoadedModels) {
+    DesignerFiles tools;
+    CArticModel root;
+    root.setFileName("body.bin");
+    auto* old = new CArticPart;
+    unitSquare(*old);
+    root.setPart(old);
+    CArticModel* pivot = named("pivot", "", &root);
+    auto* loaded = new TestModel;
+    pivot->setLoadedModel(loaded);
+    CArticModel* gone = named("gone", "gone.bin", &root);
+    root.reloadParts();
+    EXPECT_EQ(tools.loads, (std::vector<std::string>{"body.bin", "gone.bin"}));
+    ASSERT_NE(root.part(), nullptr);
+    EXPECT_EQ(root.part()->faceCount(), 1);
+    EXPECT_EQ(root.part()->polygon(0).vertexCount, 3);
+    EXPECT_EQ(pivot->loadedModel(), nullptr);
+    ASSERT_NE(pivot->part(), nullptr);
+    EXPECT_EQ(pivot->part()->faceCount(), 0);
+    ASSERT_NE(gone->part(), nullptr);
+    EXPECT_EQ(gone->part()->vertexCount(), 0);
+}
+
+TEST(ArticModelFiles, RenamedDetailLevelsAreSavedUnderTheNodesFileNames) {
+    DesignerFiles tools;
+    CArticModel root;
+    root.setFileName("body.mdl");
+    auto* body = new CArticPart;
+    unitSquare(*body);
+    root.setPart(body);
+    named("pivot", "", &root);  // no part: skipped
+    CArticModel* fin = named("fin", "fin.mdl", &root);
+    auto* finPart = new CArticPart;
+    unitSquare(*finPart);
+    fin->setPart(finPart);
+    root.renumber();
+    root.renameDetailLevel("zyla", 1);
+    EXPECT_EQ(tools.saves, (std::vector<std::string>{"body.mdl zyla00m", "fin.mdl zyla02m"}));
+    EXPECT_STREQ(finPart->name(), "zyla02m.mdl");
+    EXPECT_EQ(finPart->faceCount(), 1);
+    EXPECT_EQ(fatalMessage([&] { root.renameDetailLevel("zy.a", 0); }), "base name already contains extension");
+}
+
+TEST(ArticModelFiles, TextureCheckListsEachMissingOrBadlySizedNameOnceAndWaits) {
+    SScratchFolder here;
+    here.write("art/good.raw", std::string(1024, 'a'));
+    here.write("art/odd.raw", std::string(1000, 'a'));
+    here.write("art/odd.TGA", std::string(1000, 'a'));
+    here.write("art/good.TGA", std::string(7, 'a'));
+    const struct {
+        const char* what;
+        std::vector<const char*> textures;
+        int mode, problems, waits;
+    } cases[] = {
+        {"all art of a valid size", {"good.raw", "good.raw"}, 0, 0, 0},
+        {"wrong size, missing, unmapped, each once", {"good.raw", "odd.raw", "gone.raw", "", "odd.raw"}, 0, 3, 1},
+        {"targa files of any size", {"good.raw", "odd.raw", "gone.raw"}, 1, 1, 1},
+        {"another mode", {"gone.raw"}, 2, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesignerFiles tools;
+        ScopedLayerFrame f(32, 320, 128);
+        CArticModel root;
+        auto* part = new CArticPart;
+        for (const char* texture : c.textures) fillPart(*part, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 1, 2}}, texture);
+        root.setPart(part);
+        EXPECT_EQ(root.checkTextures("art", c.mode), c.problems);
+        EXPECT_EQ(tools.waits, c.waits);
+        // The lines after the title: y = 22 + 11 x line.
+        if (c.problems > 0) EXPECT_GT(litIn(f.frame, 7, 22 + 11 * c.problems, 100, 30 + 11 * c.problems), 0);
+    }
+}
+
+}  // namespace articmodel_view_test

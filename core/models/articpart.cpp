@@ -1,6 +1,7 @@
 #include "core/models/articpart.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include "core/math/intersect.h"
 #include "core/models/model.h"
 #include "core/models/modeltools.h"
+#include "engine/fixmatrix.h"
+#include "engine/layer3d.h"
 #include "engine/mini3d.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
@@ -70,6 +73,9 @@ std::int32_t roundWord(double value) {
 void clearImportTextures() { importTextures().clear(); }
 void addImportTexture(const char* name) { importTextures().emplace_back(name ? name : ""); }
 int importTextureCount() { return static_cast<int>(importTextures().size()); }
+
+SPartSelection partSelection;
+float lastScale = 1.0f;
 
 // ---- vertices and polygons ----
 
@@ -632,6 +638,28 @@ void CArticPart::mergePolygons(int a, int b) {
     computePlanes();
 }
 
+void CArticPart::unshareVertex(int index) {
+    if (index < 0 || index >= vertexCount_) return;
+    bool firstUse = true;
+    for (int i = 0; i < faceCount_; ++i) {
+        CPartPolygon& p = polygons_[i];
+        for (int k = 0; k < p.vertexCount; ++k) {
+            if (p.refs[k] != index) continue;
+            if (firstUse) {
+                firstUse = false;
+                continue;
+            }
+            p.refs[k] = copyVertex(index);
+        }
+    }
+}
+
+void CArticPart::deletePolygon(int index) {
+    if (index < 0 || index >= faceCount_) return;
+    for (int i = index; i + 1 < faceCount_; ++i) polygons_[i] = polygons_[i + 1];
+    --faceCount_;
+}
+
 void CArticPart::removeUnusedVertices() {
     for (int i = 0; i < vertexCount_; ++i) vertices_[i].used = 0;
     for (int i = 0; i < faceCount_; ++i)
@@ -927,7 +955,7 @@ int CArticPart::writeBinaryForm(const char* fileName, std::int32_t vertexBase, b
             std::fwrite(name, 1, sizeof name, file);
             previous = p.texture;
         }
-        putLE(file, flat ? 62 : p.facetType());
+        putLE(file, flat ? 62 : p.facetType(partSelection.defaultFacet));
         putLE(file, p.vertexCount);
         for (float n : p.normal) putLE(file, roundWord(n * 65535.0));
         putLE(file, roundWord(p.distance * 16776960.0));
@@ -940,4 +968,175 @@ int CArticPart::writeBinaryForm(const char* fileName, std::int32_t vertexBase, b
     putLE(file, 0);
     const bool ok = std::fclose(file) == 0;
     return ok ? 1 : 0;
+}
+
+// ---- the editors' views ----
+
+std::int32_t normalDisplayLength = 0x10000;
+
+namespace {
+// Vertex-list entries past any part's vertices, for the ends of normals.
+constexpr int kNormalEnd = kVertexListSize - 10;
+constexpr int kNormalBase = kVertexListSize - 9;
+
+double viewDot(const SPolygonVertex& a, const SPolygonVertex& from, const SPolygonVertex& to) {
+    return (static_cast<double>(to.x) - from.x) * a.x + (static_cast<double>(to.y) - from.y) * a.y +
+           (static_cast<double>(to.z) - from.z) * a.z;
+}
+
+// Whether a direction (feet, in the model frame) at a point points back toward the eye: its
+// end is taken through the layer too, so the view's handedness does not matter.
+bool pointsAtEye(const double at[3], const double direction[3]) {
+    const double end[3] = {at[0] + direction[0], at[1] + direction[1], at[2] + direction[2]};
+    transformVertexDouble(kNormalBase, at);
+    transformVertexDouble(kNormalEnd, end);
+    const SPolygonVertex& from = vertexList3D[kNormalBase];
+    return viewDot(from, from, vertexList3D[kNormalEnd]) < 0.0;
+}
+
+bool vertexProjects(const SPolygonVertex& v) { return v.rest[1] >= 0; }
+double partScreenX(const SPolygonVertex& v) { return v.rest[1] / 65536.0; }
+double partScreenY(const SPolygonVertex& v) { return v.rest[2] / 65536.0; }
+
+bool refsInRange(const CPartPolygon& p, int vertexCount) {
+    if (p.vertexCount < 3) return false;
+    for (int k = 0; k < p.vertexCount; ++k)
+        if (p.refs[k] < 0 || p.refs[k] >= vertexCount) return false;
+    return true;
+}
+
+// Even-odd crossings of a ray from the point toward +x.
+bool coversPoint(const CPartPolygon& p, double x, double y) {
+    bool inside = false;
+    for (int k = 0, j = p.vertexCount - 1; k < p.vertexCount; j = k++) {
+        const SPolygonVertex &a = vertexList3D[p.refs[k]], &b = vertexList3D[p.refs[j]];
+        const double ay = partScreenY(a), by = partScreenY(b);
+        if ((ay > y) != (by > y) && x < (partScreenX(b) - partScreenX(a)) * (y - ay) / (by - ay) + partScreenX(a))
+            inside = !inside;
+    }
+    return inside;
+}
+}  // namespace
+
+bool CArticPart::projectVertices() const {
+    if (vertexCount_ > kNormalEnd) return false;
+    for (int i = 0; i < vertexCount_; ++i) {
+        const double at[3] = {vertices_[i].x, vertices_[i].y, vertices_[i].z};
+        transformVertexDouble(i, at);
+    }
+    return true;
+}
+
+bool CArticPart::facesEye(const CPartPolygon& p) const {
+    const CPartVertex& v = vertices_[p.refs[0]];
+    const double at[3] = {v.x, v.y, v.z};
+    const double normal[3] = {p.normal[0], p.normal[1], p.normal[2]};
+    return pointsAtEye(at, normal);
+}
+
+void CArticPart::drawNormals() {
+    if (!projectVertices()) return;
+    const double length = normalDisplayLength / 65536.0;
+    for (int i = 0; i < faceCount_; ++i) {
+        const CPartPolygon& p = polygons_[i];
+        if (!refsInRange(p, vertexCount_) || !facesEye(p)) continue;
+        if (p.shading == 2 && normals_) {
+            setDrawColor(-250);
+            refreshDrawColor();
+            for (int k = 0; k < p.vertexCount; ++k) {
+                const int r = p.refs[k];
+                const double at[3] = {vertices_[r].x, vertices_[r].y, vertices_[r].z};
+                const double along[3] = {normals_[r * 3] / 65536.0 * length, normals_[r * 3 + 1] / 65536.0 * length,
+                                         normals_[r * 3 + 2] / 65536.0 * length};
+                if (pointsAtEye(at, along)) draw3dLine(vertexList3D[kNormalBase], vertexList3D[kNormalEnd]);
+            }
+        } else {
+            double middle[3] = {0.0, 0.0, 0.0};
+            for (int k = 0; k < p.vertexCount; ++k) {
+                middle[0] += vertices_[p.refs[k]].x / p.vertexCount;
+                middle[1] += vertices_[p.refs[k]].y / p.vertexCount;
+                middle[2] += vertices_[p.refs[k]].z / p.vertexCount;
+            }
+            const double along[3] = {p.normal[0] * length, p.normal[1] * length, p.normal[2] * length};
+            const double end[3] = {middle[0] + along[0], middle[1] + along[1], middle[2] + along[2]};
+            transformVertexDouble(kNormalBase, middle);
+            transformVertexDouble(kNormalEnd, end);
+            setDrawColor(-249);
+            refreshDrawColor();
+            draw3dLine(vertexList3D[kNormalBase], vertexList3D[kNormalEnd]);
+        }
+    }
+}
+
+int CArticPart::pickVertex(float x, float y) {
+    if (!projectVertices()) return -1;
+    // A vertex counts when a polygon facing the eye uses it.
+    std::vector<char> facing(static_cast<std::size_t>(vertexCount_), 0);
+    for (int i = 0; i < faceCount_; ++i) {
+        const CPartPolygon& p = polygons_[i];
+        if (!refsInRange(p, vertexCount_) || !facesEye(p)) continue;
+        for (int k = 0; k < p.vertexCount; ++k) facing[static_cast<std::size_t>(p.refs[k])] = 1;
+    }
+    int best = -1;
+    double nearest = 1000000.0;
+    for (int i = 0; i < faceCount_; ++i) {
+        const CPartPolygon& p = polygons_[i];
+        if (!refsInRange(p, vertexCount_)) continue;
+        for (int k = 0; k < p.vertexCount; ++k) {
+            const int r = p.refs[k];
+            const SPolygonVertex& v = vertexList3D[r];
+            if (!facing[static_cast<std::size_t>(r)] || !vertexProjects(v)) continue;
+            const double d = std::hypot(partScreenX(v) - x, partScreenY(v) - y);
+            if (d < nearest) {
+                nearest = d;
+                best = r;
+            }
+        }
+    }
+    return best;
+}
+
+int CArticPart::pickPolygon(float x, float y, std::int32_t& depth) {
+    if (!projectVertices()) return -1;
+    int best = -1;
+    for (int i = 0; i < faceCount_; ++i) {
+        const CPartPolygon& p = polygons_[i];
+        if (!refsInRange(p, vertexCount_)) continue;
+        bool all = true;
+        std::int32_t nearest = INT32_MAX;
+        for (int k = 0; k < p.vertexCount; ++k) {
+            const SPolygonVertex& v = vertexList3D[p.refs[k]];
+            all &= vertexProjects(v);
+            nearest = std::min(nearest, v.z);  // view depth: the nearer, the smaller
+        }
+        if (!all || nearest >= depth || !coversPoint(p, x, y) || !facesEye(p)) continue;
+        depth = nearest;
+        best = i;
+    }
+    return best;
+}
+
+namespace {
+// The part into the emptied buffers, the designer's work, and the buffers back; without a
+// designer that took the part there is nothing to take back and the part stays.
+template <class Work>
+void throughDesigner(CArticPart& part, Work work) {
+    IModelTools& tools = modelTools();
+    part.exportToDesigner(0, true);
+    if (tools.designerVertexCount() != part.vertexCount() || tools.designerPolygonCount() != part.faceCount()) return;
+    work(tools);
+    part.importDesignerModel();
+}
+}  // namespace
+
+void CArticPart::saveThroughDesigner(const char* fileName) {
+    throughDesigner(*this, [fileName](IModelTools& tools) { tools.saveDesignerModel(fileName); });
+}
+
+void CArticPart::weldThroughDesigner(double tolerance, double second) {
+    throughDesigner(*this, [=](IModelTools& tools) { tools.weldDesignerVertices(tolerance, second); });
+}
+
+void CArticPart::mergeCoplanarThroughDesigner(double angle) {
+    throughDesigner(*this, [angle](IModelTools& tools) { tools.mergeDesignerPolygons(angle); });
 }

@@ -108,10 +108,32 @@ public:
     float edgeAngle(int a, int apex, int b) const;
     void mergePolygons(int a, int b);
     void removeUnusedVertices();
+    // The part editor's edits: every use of the vertex after its first gets a copy of its
+    // own; the polygons after the one deleted move down a place.
+    void unshareVertex(int index);
+    void deletePolygon(int index);
 
     bool segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) const;
     // Through the 3D pipeline, in the current model frame.
     void draw();
+
+    // ---- the editors' views, in the software 3D layer's current frame ----
+    // Lines along the normals of the polygons facing the eye: a smooth polygon's vertex
+    // normals that face the eye (colour 250), a flat polygon's face normal from its middle
+    // (colour 249), each `normalDisplayLength` long.
+    void drawNormals();
+    // The vertex of a polygon facing the eye whose projection lies nearest the screen point;
+    // -1 when none projects.
+    int pickVertex(float x, float y);
+    // The polygon facing the eye that covers the screen point with the nearest of its vertices
+    // nearer than `depth` (which it lowers to that); -1 when none.
+    int pickPolygon(float x, float y, std::int32_t& depth);
+
+    // Through the designer's buffers: saved as a designer model file, welded, or its coplanar
+    // polygons merged, then taken back.
+    void saveThroughDesigner(const char* fileName);
+    void weldThroughDesigner(double tolerance, double second);
+    void mergeCoplanarThroughDesigner(double angle);
 
     // The designer's buffers (the model tools).
     void exportToDesigner(int partNumber, bool reset = false, const SAffineTransform* transform = nullptr) const;
@@ -140,6 +162,9 @@ private:
     int copyVertex(int index);
     float polygonAngle(int a, int b) const;
     void redirect(int polygon, int from, int to);
+    // Projects every vertex into the layer's vertex list; false when the part is too big for it.
+    bool projectVertices() const;
+    bool facesEye(const CPartPolygon& polygon) const;
 
     char name_[16] = {};
     int vertexCount_ = 0;
@@ -149,7 +174,22 @@ private:
     std::unique_ptr<std::int32_t[]> normals_;
 };
 
+// The length the editors draw normals with, 16.16 ft.
+extern std::int32_t normalDisplayLength;
+
 // The texture names of the S3D import; triangles name them by 0-based position.
 void clearImportTextures();
 void addImportTexture(const char* name);
 int importTextureCount();
+
+// ---- what the part editors select and set, shared by the part module ----
+struct SPartSelection {
+    int vertex = -1;   // the selected vertex of the part under edit, -1 none
+    int polygon = -1;  // the selected polygon, -1 none
+    int defaultFacet = 41;  // the facet code of the polygons that use the default
+    int clip = 0;           // the clip switch and its four values, 1/256 units
+    std::int32_t clipValues[4] = {};
+};
+extern SPartSelection partSelection;
+// The factor of the last "scale" command of the part editor.
+extern float lastScale;

@@ -9,6 +9,9 @@
 
 #include "core/models/model.h"
 #include "core/models/testing/artic_testing.h"
+#include "core/models/testing/fake_model_tools.h"
+#include "engine/fixmatrix.h"
+#include "engine/testing/layer3d_state.h"
 
 namespace articpart_test {
 
@@ -295,3 +298,183 @@ TEST(ArticPart, TrianglesTakeTheirTexturesFromTheImportList) {
 }
 
 }  // namespace articpart_test
+
+namespace articpart_view_test {
+
+using namespace artictesting;
+
+// The screen point of a point of the current frame (feet), through a spare list entry.
+struct SScreen {
+    float x, y;
+};
+SScreen screenOf(double x, double y, double z) {
+    const double at[3] = {x, y, z};
+    transformVertexDouble(kVertexListSize - 1, at);
+    return {static_cast<float>(vertexList3D[kVertexListSize - 1].rest[1] / 65536.0),
+            static_cast<float>(vertexList3D[kVertexListSize - 1].rest[2] / 65536.0)};
+}
+
+// The layer's eye sits at the origin looking along +z. Polygon 0: a near square (z 5, -1..1)
+// facing the eye; 1: a far one (z 10, -3..3) facing it; 2: a square nearer still (z 3,
+// 0.2..0.6) turned away.
+void threeSquares(CArticPart& part) {
+    fillPart(part,
+             {{-1, -1, 5},
+              {-1, 1, 5},
+              {1, 1, 5},
+              {1, -1, 5},
+              {-3, -3, 10},
+              {-3, 3, 10},
+              {3, 3, 10},
+              {3, -3, 10},
+              {0.2f, 0.2f, 3},
+              {0.6f, 0.2f, 3},
+              {0.6f, 0.6f, 3},
+              {0.2f, 0.6f, 3}},
+             {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}});
+}
+
+TEST(ArticPartPick, ThePolygonNearestTheEyeThatFacesItAndLiesNearerThanTheLimit) {
+    ScopedLayerFrame f(32, 128, 128);
+    CArticPart part;
+    threeSquares(part);
+    const SScreen middle = screenOf(0.4, 0.4, 3), outer = screenOf(2, 2, 10), beside = screenOf(8, 8, 10);
+    const struct {
+        const char* what;
+        SScreen at;
+        std::int32_t limit;
+        int polygon;
+    } cases[] = {
+        {"the near square covers the turned-away one", middle, 1073741824, 0},
+        {"only the far square there", outer, 1073741824, 1},
+        {"a limit behind both keeps the nearer", middle, 11 * 256, 0},
+        {"a limit at the near square's depth finds nothing nearer", middle, 5 * 256, -1},
+        {"nothing under the point", beside, 1073741824, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::int32_t depth = c.limit;
+        EXPECT_EQ(part.pickPolygon(c.at.x, c.at.y, depth), c.polygon);
+        EXPECT_EQ(depth, c.polygon == 0 ? 5 * 256 : c.polygon == 1 ? 10 * 256 : c.limit);
+    }
+}
+
+TEST(ArticPartPick, TheNearestProjectedVertexOfAPolygonFacingTheEye) {
+    ScopedLayerFrame f(32, 128, 128);
+    CArticPart part;
+    threeSquares(part);
+    const SScreen nearCorner = screenOf(1, 1, 5), awayCorner = screenOf(0.6, 0.6, 3), farCorner = screenOf(3, -3, 10);
+    EXPECT_EQ(part.pickVertex(nearCorner.x + 1, nearCorner.y), 2);
+    EXPECT_EQ(part.pickVertex(farCorner.x, farCorner.y - 2), 7);
+    // The turned-away square's corner projects there, but the near square's corner wins.
+    EXPECT_EQ(part.pickVertex(awayCorner.x, awayCorner.y), 2);
+
+    CArticPart behind;  // all behind the eye: nothing projects
+    fillPart(behind, {{-1, -1, -5}, {-1, 1, -5}, {1, 1, -5}}, {{0, 1, 2}});
+    EXPECT_EQ(behind.pickVertex(64, 64), -1);
+}
+
+TEST(ArticPartNormals, SmoothPolygonsDrawVertexNormalsFlatOnesTheFaceNormalOnlyFacingTheEye) {
+    const std::uint32_t vertexColour = 0xFAFAFAu, faceColour = 0xF9F9F9u;
+    const struct {
+        const char* what;
+        int shading;
+        bool facing;
+        std::uint32_t drawn, absent;
+    } cases[] = {
+        {"smooth", 2, true, vertexColour, faceColour},
+        {"flat", 1, true, faceColour, vertexColour},
+        {"turned away", 2, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedLayerFrame f(32, 128, 128);
+        CArticPart part;
+        // Off the view axis, so normals along z show as lines.
+        if (c.facing)
+            fillPart(part, {{1, 1, 5}, {1, 2, 5}, {2, 2, 5}, {2, 1, 5}}, {{0, 1, 2, 3}});
+        else
+            fillPart(part, {{1, 1, 5}, {2, 1, 5}, {2, 2, 5}, {1, 2, 5}}, {{0, 1, 2, 3}});
+        part.polygon(0).shading = c.shading;
+        part.drawNormals();
+        int drawn = 0, absent = 0;
+        for (const auto& pixel : f.frame.lit()) {
+            drawn += f.frame.pixel(pixel.first, pixel.second) == c.drawn;
+            absent += f.frame.pixel(pixel.first, pixel.second) == c.absent;
+        }
+        if (c.facing) {
+            EXPECT_GT(drawn, 3);
+            EXPECT_EQ(absent, 0);
+        } else {
+            EXPECT_TRUE(f.frame.lit().empty());
+        }
+    }
+}
+
+// Records what reaches the designer; the weld and merge leave only the first triangle.
+struct DesignerRecorder : FakeModelTools {
+    std::vector<std::string> calls;
+    int verticesSeen = -1;
+    bool saveDesignerModel(const char* fileName) override {
+        calls.push_back(std::string("save ") + fileName);
+        verticesSeen = vertexCount;
+        return true;
+    }
+    void weldDesignerVertices(double tolerance, double second) override {
+        calls.push_back("weld " + std::to_string(tolerance) + " " + std::to_string(second));
+        keepFirstTriangle();
+    }
+    void mergeDesignerPolygons(double angle) override {
+        calls.push_back("merge " + std::to_string(angle));
+        keepFirstTriangle();
+    }
+    void keepFirstTriangle() {
+        polygons.resize(1);
+        polygons[0].corners.resize(3);
+        polygons[0].u.resize(3);
+        polygons[0].v.resize(3);
+    }
+};
+
+TEST(ArticPartDesigner, SaveWeldAndMergeGoThroughTheBuffersAndComeBack) {
+    const struct {
+        const char* what;
+        void (*run)(CArticPart&);
+        const char* call;
+        int corners;
+    } cases[] = {
+        {"save", [](CArticPart& p) { p.saveThroughDesigner("wing.mdl"); }, "save wing.mdl", 4},
+        {"weld", [](CArticPart& p) { p.weldThroughDesigner(0.5, -1.0); }, "weld 0.500000 -1.000000", 3},
+        {"merge", [](CArticPart& p) { p.mergeCoplanarThroughDesigner(2.0); }, "merge 2.000000", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesignerRecorder tools;
+        tools.polygons.push_back({});  // what the designer held goes first
+        CArticPart part;
+        fillPart(part, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 4}}, {{0, 1, 2, 3}});
+        c.run(part);
+        EXPECT_EQ(tools.calls, (std::vector<std::string>{c.call}));
+        ASSERT_EQ(part.faceCount(), 1);
+        EXPECT_EQ(part.polygon(0).vertexCount, c.corners);
+        EXPECT_EQ(part.vertexCount(), 5);
+        EXPECT_EQ(part.vertex(4).z, 4.0f);
+        EXPECT_STREQ(part.polygon(0).texture, "skin.raw");
+    }
+    DesignerRecorder tools;
+    CArticPart part;
+    unitSquare(part);
+    part.saveThroughDesigner("a.mdl");
+    EXPECT_EQ(tools.verticesSeen, 4) << "the part alone was in the buffers when saved";
+}
+
+// Without content tools nothing is written and the part stays as it was.
+TEST(ArticPartDesigner, WithoutTheDesignerThePartStays) {
+    CArticPart part;
+    unitSquare(part);
+    part.saveThroughDesigner("a.mdl");
+    EXPECT_EQ(part.faceCount(), 1);
+    EXPECT_EQ(part.vertexCount(), 4);
+}
+
+}  // namespace articpart_view_test

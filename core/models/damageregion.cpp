@@ -165,6 +165,11 @@ void CDamageRegion::addScrapePoint(std::unique_ptr<CScrapePoint> point) {
     scrapePoints_->append(point.release());
 }
 
+std::unique_ptr<CScrapePoint> CDamageRegion::takeScrapePoint(CScrapePoint* point) {
+    if (!scrapePoints_ || !point || !scrapePoints_->remove(point)) return nullptr;
+    return std::unique_ptr<CScrapePoint>(point);
+}
+
 void CDamageRegion::extendBox(double x, double y, double z) {
     const bool empty = minimum.x == 0.0 && minimum.y == 0.0 && minimum.z == 0.0 && maximum.x == 0.0 &&
                        maximum.y == 0.0 && maximum.z == 0.0;

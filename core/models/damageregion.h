@@ -79,6 +79,8 @@ public:
     // Both corners and every scrape point; the corners are not re-sorted.
     void transform(const SAffineTransform& t);
     void addScrapePoint(std::unique_ptr<CScrapePoint> point);
+    // Out of the list, handed to the caller; null when the region does not hold it.
+    std::unique_ptr<CScrapePoint> takeScrapePoint(CScrapePoint* point);
     // Debug drawing in the software 3D layer's current frame: the box's edges in the current
     // line colour, its corners labelled, and a small cube at each scrape point.
     void draw() const;

@@ -34,6 +34,17 @@ struct SDesignerPolygonView {
     int part = 0;
 };
 
+// The articulated model editor's cram of the designer's model: the crammer's defaults but for
+// these; interactive asks the user for everything instead.
+struct SDesignerCramRequest {
+    std::string baseName;
+    int pageWidth = 256;
+    int fillPercent = 80;
+    int afterFill = 0;  // the field after the fill percentage
+    int levels = 2;     // the field that defaults to 2
+    bool interactive = false;
+};
+
 class IModelTools {
 public:
     virtual ~IModelTools() = default;
@@ -162,6 +173,21 @@ public:
         (void)fileName, (void)firstOption, (void)lastOption;
         return false;
     }
+
+    // ---- the articulated model and part through the designer, and the editors' text screens ----
+    // A binary model file of "models" into the designer's model; false when it cannot be read.
+    virtual bool loadDesignerBinary(const char* fileName) { return false; }
+    // The designer's model as a designer model file; false when it is not written.
+    virtual bool saveDesignerModel(const char* fileName) { return false; }
+    // The designer's vertex weld (tolerance, and the second value or -1) and its coplanar
+    // polygon merge (angle in degrees) on its model.
+    virtual void weldDesignerVertices(double tolerance, double second) {}
+    virtual void mergeDesignerPolygons(double angle) {}
+    // Shows the frame drawn so far and waits for a key.
+    virtual void presentAndWaitForKey() {}
+    // Crams the textures of the designer's model into pages, its coordinates moved onto them;
+    // false with the reason in errorText (256 bytes).
+    virtual bool cramDesignerModel(const SDesignerCramRequest& request, char* errorText) { return false; }
 };
 
 // The model world's tools (`CModelWorld::tools`), else the answer-cancelled ones.

@@ -178,6 +178,7 @@ public:
     CShadow* shadow() const { return shadow_; }
     CControlManager* controlManager() const { return controlManager_; }
     const StringSB& staticFile() const { return staticFile_; }
+    void setStaticFile(const char* name) { staticFile_ = name; }
     const SMatrix3x3& orientation() const { return orientation_; }
     const SVector& slewRates() const { return slewRates_; }
     // East and north components smoothed from the slew headings; the vertical one counts the

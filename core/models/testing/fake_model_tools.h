@@ -135,6 +135,22 @@ struct FakeModelTools : IModelTools, private CModelWorld {
         vertexCount = 0;
     }
 
+    // The designer's model becomes one triangle, (0, 0, 0), (1, 0, 0), (2, 1, 0), facing +z.
+    void holdOneTriangle(const char* texture) {
+        emptyDesignerModel();
+        const float normal[3] = {0, 0, 1};
+        for (int i = 0; i < 3; ++i) {
+            const float at[3] = {static_cast<float>(i), static_cast<float>(i == 2), 0};
+            setDesignerVertex(i, at, normal);
+        }
+        setDesignerVertexCount(3);
+        SDesignerPolygonView p;
+        p.texture = texture;
+        p.corners = {0, 1, 2};
+        p.u = p.v = {0, 0, 0};
+        addDesignerPolygon(p);
+    }
+
     bool gouraud = false;
     std::vector<std::string> partNames;
 };
