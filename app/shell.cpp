@@ -136,11 +136,16 @@ bool runObjectEditorOnCtrl(std::uint32_t tool) {
 }
 // ---- end of the object editor ----
 
-// ---- 'keyf': the aircraft model editor on an empty model of its own ----
+// ---- 'keyf': the aircraft model editor on an empty model of its own, full-screen with the
+// control-event queueing and the desktop switched off ----
 void runAircraftModelEditor() {
     auto* model = new (std::nothrow) CAircraftModel;
     if (!model) return;
+    keyboardEnabled = 0;
+    if (desktop) desktop->inputActive = 0;
     model->editMenu();
+    if (desktop) desktop->inputActive = 1;
+    keyboardEnabled = 1;
     model->freeParts();
     delete model;
 }
