@@ -2,18 +2,17 @@
 // menu, drawn over the intro's screen, and Esc goes back to the intro.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/intro_click.h"
 #include "app/testing/program_window.h"
-#include "platform/testing/sdl_input.h"
-#include "platform/window.h"
+#include "app/testing/recording_display.h"
 #include "support/tag.h"
-#include "ui/windows/shellwindows.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
@@ -21,31 +20,6 @@ namespace {
 
 program_window::SWindowRun run;
 
-// The host window's presenting, keeping the last frame and the last one the intro showed.
-class CRecordingDisplay final : public CVideoDisplay {
-public:
-    std::vector<std::uint32_t> last, intro;
-    int width = 0, height = 0;
-    bool setMode(int w, int h, int bits) override {
-        if (!platform::displayCanShow(w, h, bits)) return false;
-        if (mainWindow) platform::setWindowSize(mainWindow, w, h);
-        return true;
-    }
-    void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
-        if (mainWindow) platform::presentFrame(mainWindow, pixels, w, h, pitchBytes);
-        width = w;
-        height = h;
-        last.resize(static_cast<std::size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&last[static_cast<std::size_t>(y) * w],
-                        reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitchBytes,
-                        static_cast<std::size_t>(w) * 4);
-        if (keyboardEnabled) intro = last;
-    }
-    void yieldToRenderer() override {
-        if (mainWindow) platform::dropPresenter(mainWindow);
-    }
-};
 CRecordingDisplay display;
 
 bool menuSeen = false, left = false;
@@ -77,14 +51,9 @@ void typeNext() {
 void onShell(const char* what) {
     if (std::strcmp(what, "intro") != 0) return;
     if (++introCount == 1) {
-        CUIIntroDialog probe;
-        centerWindow(desktop, &probe);
-        const CComponent* button = probe.findById(makeTag("keyf"));
-        run.check(button != nullptr, "the intro has its Aircraft Models button");
-        if (button)
-            platform::testing::pushClick(button->absX() + button->width / 2, button->absY() + button->height / 2);
-        else
-            quitRequested = 1;
+        const bool clicked = clickIntroButton(makeTag("keyf"));
+        run.check(clicked, "the intro has its Aircraft Models button");
+        if (!clicked) quitRequested = 1;
         return;
     }
     left = true;  // back at the intro: the menu was left

@@ -14,7 +14,9 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/intro_click.h"
 #include "app/testing/program_window.h"
+#include "app/testing/recording_display.h"
 #include "engine/podfile.h"
 #include "platform/testing/sdl_input.h"
 #include "platform/window.h"
@@ -29,32 +31,6 @@ namespace {
 
 program_window::SWindowRun run;
 
-// The host window's presenting, keeping a copy of the last frame and of the last one the
-// intro showed before the menu took the keyboard.
-class CRecordingDisplay final : public CVideoDisplay {
-public:
-    std::vector<std::uint32_t> last, intro;
-    int width = 0, height = 0;
-    bool setMode(int w, int h, int bits) override {
-        if (!platform::displayCanShow(w, h, bits)) return false;
-        if (mainWindow) platform::setWindowSize(mainWindow, w, h);
-        return true;
-    }
-    void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
-        if (mainWindow) platform::presentFrame(mainWindow, pixels, w, h, pitchBytes);
-        width = w;
-        height = h;
-        last.resize(static_cast<std::size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&last[static_cast<std::size_t>(y) * w],
-                        reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitchBytes,
-                        static_cast<std::size_t>(w) * 4);
-        if (keyboardEnabled) intro = last;
-    }
-    void yieldToRenderer() override {
-        if (mainWindow) platform::dropPresenter(mainWindow);
-    }
-};
 CRecordingDisplay display;
 
 // Menu key 4, the response file's name, the build options' "Go for it!", the report's "OK",
@@ -107,12 +83,9 @@ void typeNext() {
 void onShell(const char* what) {
     if (std::strcmp(what, "intro") != 0) return;
     if (++introCount == 1) {
-        CUIIntroDialog probe;
-        centerWindow(desktop, &probe);
-        const CComponent* fman = probe.findById(makeTag("fman"));
-        run.check(fman != nullptr, "the intro has its File Manager button");
-        if (fman) platform::testing::pushClick(fman->absX() + fman->width / 2, fman->absY() + fman->height / 2);
-        else quitRequested = 1;
+        const bool clicked = clickIntroButton(makeTag("fman"));
+        run.check(clicked, "the intro has its File Manager button");
+        if (!clicked) quitRequested = 1;
         return;
     }
     // Back at the intro: the menu was left.
