@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/intro_click.h"
 #include "app/testing/program_window.h"
 #include "engine/podfile.h"
 #include "platform/testing/sdl_input.h"
@@ -29,16 +30,7 @@ namespace {
 
 program_window::SWindowRun run;
 
-// The last frame, and the last one the intro showed before the menu took the keyboard.
-class CIntroRecordingDisplay final : public program_window::CRecordingDisplay {
-public:
-    std::vector<std::uint32_t> intro;
-    void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
-        CRecordingDisplay::present(pixels, w, h, pitchBytes);
-        if (keyboardEnabled) intro = last;
-    }
-};
-CIntroRecordingDisplay display;
+program_window::CIntroRecordingDisplay display;
 
 // Menu key 4, the response file's name, the build options' "Go for it!", the report's "OK",
 // then Esc until the menu is left.
@@ -90,12 +82,9 @@ void typeNext() {
 void onShell(const char* what) {
     if (std::strcmp(what, "intro") != 0) return;
     if (++introCount == 1) {
-        CUIIntroDialog probe;
-        centerWindow(desktop, &probe);
-        const CComponent* fman = probe.findById(makeTag("fman"));
-        run.check(fman != nullptr, "the intro has its File Manager button");
-        if (fman) platform::testing::pushClick(fman->absX() + fman->width / 2, fman->absY() + fman->height / 2);
-        else quitRequested = 1;
+        const bool clicked = clickIntroButton(makeTag("fman"));
+        run.check(clicked, "the intro has its File Manager button");
+        if (!clicked) quitRequested = 1;
         return;
     }
     // Back at the intro: the menu was left.

@@ -15,6 +15,7 @@
 #include "core/base/deferred.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
+#include "core/models/aircraftmodel.h"
 #include "core/net/chatmanager.h"
 #include "core/net/network.h"
 #include "core/radio/airwaves.h"
@@ -135,9 +136,25 @@ bool runObjectEditorOnCtrl(std::uint32_t tool) {
 }
 // ---- end of the object editor ----
 
+// ---- 'keyf': the aircraft model editor on an empty model of its own, full-screen with the
+// control-event queueing and the desktop switched off ----
+void runAircraftModelEditor() {
+    auto* model = new (std::nothrow) CAircraftModel;
+    if (!model) return;
+    keyboardEnabled = 0;
+    if (desktop) desktop->inputActive = 0;
+    model->editMenu();
+    if (desktop) desktop->inputActive = 1;
+    keyboardEnabled = 1;
+    model->freeParts();
+    delete model;
+}
+// ---- end 'keyf' ----
+
 // The file manager's menu with the control-event queueing and the desktop switched off.
 void runContentTool(std::uint32_t tool) {
     if (runObjectEditorOnCtrl(tool)) return;
+    if (tool == makeTag("keyf")) return runAircraftModelEditor();  // the aircraft model editor
     if (tool == makeTag("shap")) {
         runShapeDesignerTool();
         return;

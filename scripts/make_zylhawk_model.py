@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the sample airplane's 3D model: models/zylhawk.acm, and its texture art/zylhawk.raw
-(256 x 256 palette indices) with its palette art/zylhawk.act (256 RGB triples).
+"""Writes the sample airplane's 3D model: models/zylhawk.acm, the same model as an S3D text
+model for the model tools' imports (models/zylhawk.s3d: world geometry in 31 frames, the part
+tree and each part's world pose per frame), and its texture art/zylhawk.raw (256 x 256
+palette indices) with its palette art/zylhawk.act (256 RGB triples).
 
     make_zylhawk_model.py [data folder]      (default: the repository's data/)
 
@@ -215,6 +217,98 @@ def acm_text(parts):
     return "".join(out)
 
 
+def rotation(pitch, heading, bank):
+    """The rows of the part-to-parent turn the models read from a pose's angles."""
+    sp, cp = math.sin(pitch), math.cos(pitch)
+    sh, ch = math.sin(heading), math.cos(heading)
+    sb, cb = math.sin(bank), math.cos(bank)
+    col1 = (sh * sp * cb - ch * sb, cp * cb, ch * sp * cb + sh * sb)
+    col2 = (sh * cp, -sp, ch * cp)
+    col0 = cross(col1, col2)
+    return [(col0[i], col1[i], col2[i]) for i in range(3)]
+
+
+def pose(part, frame):
+    """Position and (pitch, heading, bank) of a part's keyframe, as the .acm line gives them."""
+    values = [float(v) for v in part.keyframe_lines().splitlines()[frame].split(",")]
+    return tuple(values[:3]), (values[3], values[5], values[4])
+
+
+def world_pose(parts, index, frame):
+    """The part's turn and place in the model's frame: its own pose, then its parents'."""
+    turn = [(1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0)]
+    place = (0.0, 0.0, 0.0)
+    while index >= 0:
+        position, (pitch, heading, bank) = pose(parts[index], frame)
+        r = rotation(pitch, heading, bank)
+        turn = [tuple(sum(r[i][k] * turn[k][j] for k in range(3)) for j in range(3)) for i in range(3)]
+        place = tuple(sum(r[i][k] * place[k] for k in range(3)) + position[i] for i in range(3))
+        index = parts[index].parent
+    return turn, place
+
+
+def angles_of(turn):
+    """(pitch, heading, bank) whose turn is this one."""
+    pitch = math.asin(max(-1.0, min(1.0, -turn[1][2])))
+    heading = math.atan2(turn[0][2], turn[2][2])
+    bank = math.atan2(turn[1][0], turn[1][1])
+    return pitch, heading, bank
+
+
+def s3d_name(index, part):
+    return "body" if index == 0 else part.name.lower()
+
+
+def s3d_text(parts):
+    """The model as an S3D text model: version 103, one texture, 31 frames."""
+    vertex_count = sum(len(p.mesh.vertices) for p in parts)
+    face_count = sum(len(p.mesh.faces) for p in parts)
+    out = ["// Zylhawk trainer\n", "103\n", "// textures,triangles,vertices,parts,frames,origins,lights\n",
+           "%d,%d,%d,%d,%d,%d,%d\n" % (1, face_count, vertex_count, len(parts), KEYFRAMES, 0, 0),
+           "// parts: first vertex, vertices, first triangle, triangles, name\n"]
+    first_vertex = first_face = 0
+    for i, p in enumerate(parts):
+        out.append('%d,%d,%d,%d,"%s"\n' % (first_vertex, len(p.mesh.vertices), first_face, len(p.mesh.faces),
+                                            s3d_name(i, p)))
+        first_vertex += len(p.mesh.vertices)
+        first_face += len(p.mesh.faces)
+    out.append("// textures\n")
+    out.append("zylhawk.raw\n")
+    out.append("// triangles: texture, then vertex, u, v of each corner\n")
+    first_vertex = 0
+    for p in parts:
+        for face in p.mesh.faces:
+            fields = ["0"]
+            for corner in face:
+                vertex = p.mesh.vertices[corner]
+                fields += ["%d" % (first_vertex + corner), fmt_g(vertex[6] * 256), fmt_g(vertex[7] * 256)]
+            out.append(",".join(fields) + "\n")
+        first_vertex += len(p.mesh.vertices)
+    out.append("// vertices, frame by frame\n")
+    for frame in range(KEYFRAMES):
+        for i, p in enumerate(parts):
+            turn, place = world_pose(parts, i, frame)
+            for vertex in p.mesh.vertices:
+                world = [sum(turn[r][k] * vertex[k] for k in range(3)) + place[r] for r in range(3)]
+                out.append(",".join(fmt_g(round(c, 6)) for c in world) + "\n")
+    out.append("// origins\n")
+    out.append("// lights\n")
+    out.append("partTree %d\n" % len(parts))
+    for p in parts:
+        out.append("%d\n" % p.parent)
+    out.append("posOrientList %d\n" % (len(parts) * KEYFRAMES))
+    for frame in range(KEYFRAMES):
+        for i in range(len(parts)):
+            turn, place = world_pose(parts, i, frame)
+            pitch, heading, bank = angles_of(turn)
+            out.append(",".join(fmt_f(v) for v in (place[0], place[1], place[2], pitch, bank, heading)) + "\n")
+    out.append("matProp2 10\n")
+    out.append("// diffuse\n// specular, power\n// height map\n// detail texture\n// detail transform\n")
+    out.append("1.000000,1.000000,1.000000\n0.500000,0.500000,0.500000,16.000000\n\"\"\n\"\"\n")
+    out.append("1.000000,0.000000,0.000000,1.000000,0.000000,0.000000\n")
+    return "".join(out)
+
+
 def texture_bytes():
     pixels = bytearray()
     for y in range(256):
@@ -234,6 +328,8 @@ def main():
     os.makedirs(os.path.join(data, "art"), exist_ok=True)
     with open(os.path.join(data, "models", "zylhawk.acm"), "w", newline="\n") as f:
         f.write(acm_text(build_parts()))
+    with open(os.path.join(data, "models", "zylhawk.s3d"), "w", newline="\n") as f:
+        f.write(s3d_text(build_parts()))
     pixels, palette = texture_bytes()
     with open(os.path.join(data, "art", "zylhawk.raw"), "wb") as f:
         f.write(pixels)

@@ -9,6 +9,8 @@
 #include "platform/system.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
+#include "shape/designerfiles.h"
+#include "shape/designertextures.h"
 #include "shape/edtools.h"
 #include "shape/filepicker.h"
 #include "shape/inputstring.h"
@@ -207,6 +209,19 @@ bool CShapeModelTools::chooseFile(const char* title, const char* folder, const c
 bool CShapeModelTools::askFileName(const char* title, const char* folder, const char* extension, char* name) {
     return ::askFileName(title, folder, extension, name, 256, 1) != 0;
 }
+
+bool CShapeModelTools::loadDesignerModel(const char* name) { return ::loadDesignerModel(name) != 0; }
+
+bool CShapeModelTools::cramDesignerTextures(const SModelCramParams& p, int mode) {
+    SCramTexParams params;  // the crammer's defaults but for what the import sets
+    std::snprintf(params.baseName, sizeof params.baseName, "%s", p.baseName.c_str());
+    params.pageSize = p.pageSize;
+    params.padPixels = p.afterPageSize;
+    params.timeLimit = p.timeLimit;
+    return ::cramDesignerTextures(&params, mode != 0) != 0;
+}
+
+void CShapeModelTools::computeDesignerNormals() { ::computeVertexNormals(); }
 
 // ---- the simple model editor's questions and screens ----
 

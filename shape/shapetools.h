@@ -44,6 +44,9 @@ public:
     void closeProgress() override;
     bool chooseFile(const char* title, const char* folder, const char* pattern, char* name) override;
     bool askFileName(const char* title, const char* folder, const char* extension, char* name) override;
+    bool loadDesignerModel(const char* name) override;
+    bool cramDesignerTextures(const SModelCramParams& params, int mode) override;
+    void computeDesignerNormals() override;
 
     // ---- the simple model editor's questions and screens ----
     bool inputVector(const char* prompt, double vector[3]) override;

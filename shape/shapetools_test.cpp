@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/models/edmesh.h"
 #include "core/models/material.h"
@@ -230,6 +231,29 @@ TEST_F(ShapeToolsFixture, TheDesignerKeepsAModelsPartsAndGivesThemBack) {
     ASSERT_EQ(back.vertexCount, 3);
     EXPECT_FLOAT_EQ(back.vertices[0].x, 2);
     EXPECT_FLOAT_EQ(back.vertices[1].v, 1);
+}
+
+TEST_F(ShapeToolsFixture, TheAircraftImportLoadsTheTrainersS3DIntoTheDesignerAndLightsIt) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    std::FILE* source = std::fopen(ZYL_SOURCE_DIR "/data/models/zylhawk.s3d", "rb");
+    ASSERT_NE(source, nullptr);
+    std::string text;
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, source)) > 0;) text.append(block, n);
+    std::fclose(source);
+    folder.write("models/zylhawk.s3d", text);
+    ASSERT_TRUE(tools.loadDesignerModel("zylhawk.s3d"));
+    ASSERT_EQ(tools.designerPartCount(), 16);
+    EXPECT_EQ(tools.designerPartName(0), "body");
+    EXPECT_EQ(tools.designerPartName(15), "rudder");
+    EXPECT_EQ(tools.designerPolygonCount(), 268);
+    tools.setDesignerGouraud(true);
+    tools.computeDesignerNormals();
+    float position[3], normal[3];
+    ASSERT_TRUE(tools.designerVertex(0, position, normal));
+    EXPECT_NEAR(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2], 1.0f, 1e-4f);
+    EXPECT_FALSE(tools.loadDesignerModel("none.s3d"));
 }
 
 TEST_F(ShapeToolsFixture, AMultiPartModelGoesThroughTheDesignerPartByPart) {

@@ -2,17 +2,20 @@
 // lies, is clicked once the dialog reads the input.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/testing/sdl_input.h"
 #include "support/tag.h"
 #include "ui/toolkit/component.h"
 #include "ui/windows/shellwindows.h"
 
 // False when the intro has no such button.
-inline bool clickIntroFlyNow() {
+inline bool clickIntroButton(std::uint32_t id) {
     CUIIntroDialog probe;
     centerWindow(desktop, &probe);
-    const CComponent* fly = probe.findById(makeTag("defa"));
-    if (!fly) return false;
-    platform::testing::pushClick(fly->absX() + fly->width / 2, fly->absY() + fly->height / 2);
+    const CComponent* button = probe.findById(id);
+    if (!button) return false;
+    platform::testing::pushClick(button->absX() + button->width / 2, button->absY() + button->height / 2);
     return true;
 }
+inline bool clickIntroFlyNow() { return clickIntroButton(makeTag("defa")); }

@@ -19,6 +19,7 @@
 #include "app/startup.h"
 #include "app/testing/intro_click.h"
 #include "core/base/framestep.h"
+#include "core/input/controls.h"
 #include "core/models/camera.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
@@ -491,6 +492,17 @@ public:
     }
     void yieldToRenderer() override {
         if (mainWindow) platform::dropPresenter(mainWindow);
+    }
+};
+
+// The same that also keeps the last frame the intro showed, while the keyboard's control
+// events were on (before a content tool took the keyboard).
+class CIntroRecordingDisplay final : public CRecordingDisplay {
+public:
+    std::vector<std::uint32_t> intro;
+    void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
+        CRecordingDisplay::present(pixels, w, h, pitchBytes);
+        if (keyboardEnabled) intro = last;
     }
 };
 

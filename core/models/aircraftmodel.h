@@ -12,6 +12,18 @@
 
 class CStream;
 
+// The aircraft model viewer's state from one frame to the next (`CAircraftModel::view`).
+struct SAircraftViewState {
+    SVector position;
+    SVector orientation;  // x pitch, y heading, z bank, radians
+    float zoom = 28.0f;
+    int frame = 0;
+    int part = 0;
+    int extreme = 0;  // least x, y, z, greatest x, y, z
+    SVector extremes[6];
+    float duration = 0.0f;  // of the previous frame, seconds
+};
+
 using AircraftDrawCallback = void (*)(void* argument);
 
 // The Graphics setting environmentMap: nonzero adds the environment pass ("CLOUDENV.RAW" at
@@ -76,6 +88,21 @@ public:
 
     // Shared by every aircraft model: a set flag keeps the part at its pose when parts are re-posed.
     static int holdPose[kMaxParts];
+
+    // ---- the model tools: S3D import, the editor menu and its viewer ----
+    // Chooses an S3D file of "models" and imports it, writing "<base>.acm"; reports through
+    // the tools' boxes.
+    void importS3D();
+    // World keyframes to body-relative, then parent-relative ones.
+    void makeKeysRelative();
+    // The full-screen menu: load, save, import, view, materials, part switches; Esc leaves.
+    void editMenu();
+    // Plays the keyframes; Esc leaves.
+    void view();
+    // One frame's keys of the viewer: held keys move by the frame's duration, single presses
+    // step the frame, part and extreme point.
+    void viewerKeys(SAircraftViewState& state);
+    float visibility(int index) const { return visibility_[index]; }
 
 private:
     void drawChildren(int parent, int pass);

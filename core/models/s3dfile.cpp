@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cctype>
-#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -16,13 +17,30 @@
 #include "support/charstream.h"
 #include "support/gtfo.h"
 
-bool CS3DLines::openPath(const char* path) {
-    CInStreamFile file;
-    if (!file.openPath(path, 1)) return false;
-    std::string text(static_cast<std::size_t>(std::max<std::int32_t>(file.length(), 0)), '\0');
+namespace {
+
+bool readWhole(CInStreamFile& file, std::string& text) {
+    text.assign(static_cast<std::size_t>(std::max<std::int32_t>(file.length(), 0)), '\0');
     const std::int32_t got = text.empty() ? 0 : file.read(text.data(), static_cast<std::int32_t>(text.size()));
     if (got < 0) return false;
     text.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
+}  // namespace
+
+bool CS3DLines::openPath(const char* path) {
+    CInStreamFile file;
+    std::string text;
+    if (!file.openPath(path, 1) || !readWhole(file, text)) return false;
+    setText(std::move(text));
+    return true;
+}
+
+bool CS3DLines::open(const char* folder, const char* name) {
+    CInStreamFile file;
+    std::string text;
+    if (!file.open(folder, name, 1) || !readWhole(file, text)) return false;
     setText(std::move(text));
     return true;
 }
@@ -53,27 +71,63 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
-// The number at line[at]: blanks skipped first. The text ends at the line's end, so a copy
-// of the digits keeps the C library's readers inside it.
+// The common forms, read directly: an integer of up to nine digits, and a decimal of up to
+// seven significant digits and ten after the point, whose digits and power of ten are exact
+// floats (so their quotient is the correctly rounded value). Anything else goes to the
+// library's reader.
+bool quickNumber(const char* first, const char* last, bool integer, int& whole, float& real, std::size_t& at,
+                 const char* lineStart) {
+    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    if (negative) ++p;
+    std::int64_t digits = 0;
+    int count = 0, after = 0;
+    for (; p < last && *p >= '0' && *p <= '9'; ++p, ++count) {
+        if (count == 9) return false;
+        digits = digits * 10 + (*p - '0');
+    }
+    if (count == 0) return false;
+    if (integer) {
+        whole = static_cast<int>(negative ? -digits : digits);
+    } else {
+        if (p < last && *p == '.') {
+            for (++p; p < last && *p >= '0' && *p <= '9'; ++p, ++after) {
+                if (count + after >= 7 || after >= 10) return false;
+                digits = digits * 10 + (*p - '0');
+            }
+        }
+        if (count > 7 || (p < last && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X'))) return false;
+        const float value = static_cast<float>(digits) / kPowers[after];
+        real = negative ? -value : value;
+    }
+    at = static_cast<std::size_t>(p - lineStart);
+    return true;
+}
+
+// The number at line[at], blanks skipped first, read as the C library's formatted input
+// reads it (a leading plus allowed; too large an integer stops at its limit).
 bool readNumber(std::string_view line, std::size_t& at, bool integer, int& whole, float& real) {
     while (at < line.size() && isBlank(line[at])) ++at;
-    std::size_t end = at;
-    while (end < line.size() && end - at < 63 && !isBlank(line[end]) && line[end] != ',' && line[end] != '"') ++end;
-    if (end == at) return false;
-    char digits[64];
-    std::memcpy(digits, line.data() + at, end - at);
-    digits[end - at] = '\0';
-    char* stop = nullptr;
-    if (integer) {
-        errno = 0;
-        const long value = std::strtol(digits, &stop, 10);
-        if (stop == digits) return false;
-        whole = static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
-    } else {
-        real = std::strtof(digits, &stop);
-        if (stop == digits) return false;
+    const char* first = line.data() + at;
+    const char* last = line.data() + line.size();
+    const bool plus = first < last && *first == '+';
+    if (plus) {
+        ++first;
+        if (first < last && *first == '-') return false;
     }
-    at += static_cast<std::size_t>(stop - digits);
+    const bool negative = first < last && *first == '-';
+    if (quickNumber(first, last, integer, whole, real, at, line.data())) return true;
+    std::from_chars_result result{};
+    if (integer) {
+        result = std::from_chars(first, last, whole);
+        if (result.ec == std::errc::result_out_of_range) whole = negative ? INT_MIN : INT_MAX;
+    } else {
+        result = std::from_chars(first, last, real, std::chars_format::general);
+        if (result.ec == std::errc::result_out_of_range) real = negative ? -HUGE_VALF : HUGE_VALF;
+    }
+    if (result.ptr == first) return false;
+    at = static_cast<std::size_t>(result.ptr - line.data());
     return true;
 }
 
@@ -242,9 +296,12 @@ bool CS3DMeshReader::header() {
     // take their least text, so nothing is allocated that the file cannot fill.
     if (parts_ < 1 || frames_ < 1 || textures_ < 0 || triangles_ < 0 || vertices_ < 0)
         return fail("Corrupt reading S3D header");
+    const auto size = static_cast<std::int64_t>(in_.size());
+    // Frames without vertices take no lines, yet each is a table of its own.
+    if (frames_ > size || vertices_ > size) return fail("Corrupt reading S3D header");
     const std::int64_t least = std::int64_t{parts_} * 11 + std::int64_t{textures_} + std::int64_t{triangles_} * 20 +
                                std::int64_t{frames_} * vertices_ * 6;
-    if (least > static_cast<std::int64_t>(in_.size()) + 1) return fail("Corrupt reading S3D header");
+    if (least > size + 1) return fail("Corrupt reading S3D header");
     char text[256];
     std::snprintf(text, sizeof text, "Allocating memory:\nVertices: %d\nTriangles: %d\nFrames: %d\nParts: %d\nTextures: %d",
                   vertices_, triangles_, frames_, parts_, textures_);

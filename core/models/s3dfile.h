@@ -10,6 +10,8 @@ class CS3DLines {
 public:
     // The whole file by its path relative to the program folder; false when it cannot be read.
     bool openPath(const char* path);
+    // folder\name through the file lookup (a pod member or a disk file).
+    bool open(const char* folder, const char* name);
     void setText(std::string text);
 
     // The next line without its line end; false at the end of the text.

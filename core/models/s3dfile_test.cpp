@@ -149,6 +149,7 @@ TEST_F(S3DImport, FaultsLeaveTheMeshEmptyWithTheirReason) {
         {"negative vertices", [](SS3DText& f) { f.counts = "2,2,-4,2,1,0,0"; }, "Corrupt reading S3D header"},
         {"huge triangles", [](SS3DText& f) { f.counts = "2,2000000000,4,2,1,0,0"; }, "Corrupt reading S3D header"},
         {"huge frames", [](SS3DText& f) { f.counts = "2,2,4,2,99999999,0,0"; }, "Corrupt reading S3D header"},
+        {"frames of nothing", [](SS3DText& f) { f.counts = "2,2,0,2,99999999,0,0"; }, "Corrupt reading S3D header"},
         {"empty name", [](SS3DText& f) { f.parts = "0,0,0,1,\"\"\n0,0,1,1,\"wing\"\n"; }, "Corrupt reading part 0 of 2"},
         {"textures short", [](SS3DText& f) { f.counts = "40,2,4,2,1,0,0"; }, "Corrupt reading texture 15 of 40"},
         {"short triangle", [](SS3DText& f) { f.triangles = "0,0,0,0,1,256,0,2,256,256\n0,1,0,0,2,0,0,3,0\n"; },

@@ -14,6 +14,7 @@
 
 #include "core/base/stream.h"
 #include "core/models/aircraftmodel.h"
+#include "core/models/edmesh.h"
 #include "core/models/articmodel.h"
 #include "core/models/model.h"
 #include "core/models/modelmanager.h"
@@ -36,7 +37,7 @@ TEST(ZylhawkModel, TheGeneratorRemakesTheCommittedFiles) {
     TempFolder folder;
     const std::string command = "python3 " ZYL_SOURCE_DIR "/scripts/make_zylhawk_model.py " + folder.path();
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* file : {"models/zylhawk.acm", "art/zylhawk.raw", "art/zylhawk.act"}) {
+    for (const char* file : {"models/zylhawk.acm", "models/zylhawk.s3d", "art/zylhawk.raw", "art/zylhawk.act"}) {
         SCOPED_TRACE(file);
         const std::string made = folder.read(file);
         EXPECT_FALSE(made.empty());
@@ -207,6 +208,11 @@ TEST(SampleModels, EveryFileOfTheProgramFoldersModelsLoadsWithItsParts) {
             std::unique_ptr<CArticModel> model(loadArticulatedModel(name.c_str()));
             EXPECT_GT(model->countNodes(), 1);
             EXPECT_NE(model->findPart("light"), nullptr);
+        } else if (extension == ".s3d") {  // S3D text models for the model tools' imports
+            CEdMesh mesh;
+            char reason[256] = {};
+            EXPECT_TRUE(mesh.importS3D(("models\\" + name).c_str(), reason)) << reason;
+            EXPECT_GT(mesh.partCount(), 0);
         } else if (extension == ".bin") {  // binary model blocks, drawn as they are
             std::int32_t* block = loadModelFile(name.c_str());
             EXPECT_NE(block, nullptr);
