@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <new>
 
 #include "engine/draw2d.h"
 #include "engine/framebuffer.h"
@@ -11,10 +12,12 @@
 #include "shape/designer.h"
 #include "shape/designerfiles.h"
 #include "shape/designertextures.h"
+#include "shape/displaylist.h"
 #include "shape/edtools.h"
 #include "shape/filepicker.h"
 #include "shape/inputstring.h"
 #include "shape/strlist.h"
+#include "shape/vsemodel.h"
 #include "ui/toolkit/uifonts.h"
 #include "wincore/winmain.h"
 
@@ -302,3 +305,66 @@ void CShapeModelTools::presentAndWaitForKey() {
     flushKeyboard();
     waitKey();
 }
+
+// ---- the designer's files, part models and cram for the model tools ----
+
+CShapeModelTools::CShapeModelTools() = default;
+CShapeModelTools::~CShapeModelTools() = default;
+
+// By its extension, as the designer's own load takes it (".BIN" the display list).
+bool CShapeModelTools::loadDesignerBinary(const char* fileName) { return ::loadDesignerModel(fileName) != 0; }
+
+bool CShapeModelTools::saveDesignerModel(const char* fileName) { return ::saveDesignerModel(fileName); }
+
+bool CShapeModelTools::writeDesignerModelFile(const char* fileName) { return ::saveDesignerModel(fileName); }
+
+bool CShapeModelTools::writeDesignerBinary(const char* fileName, char firstOption, char lastOption) {
+    return writeDisplayList(fileName, firstOption, 5, 1, lastOption);  // scale key 5: unit scale
+}
+
+// Interactive: the designer asks for everything. Else the crammer's defaults with the
+// request's base name, page width, fill and the two fields the request carries.
+bool CShapeModelTools::cramDesignerModel(const SDesignerCramRequest& request, char* errorText) {
+    bool crammed = false;
+    if (request.interactive) {
+        crammed = ::cramDesignerTextures(nullptr, true) != 0;
+    } else {
+        SCramTexParams params;
+        std::snprintf(params.baseName, sizeof params.baseName, "%s", request.baseName.c_str());
+        params.pageSize = request.pageWidth;
+        params.coverage = request.fillPercent;
+        params.minSquareSize = request.afterFill;
+        params.padPixels = request.levels;
+        crammed = ::cramDesignerTextures(&params, false) != 0;
+    }
+    if (!crammed && errorText) std::snprintf(errorText, 256, "%s", "The textures were not crammed.");
+    return crammed;
+}
+
+CVSEModel* CShapeModelTools::partModel(int model) const {
+    return model >= 0 && model < static_cast<int>(partModels_.size()) ? partModels_[model].get() : nullptr;
+}
+
+bool CShapeModelTools::takeDesignerPartModel(int part) {
+    std::unique_ptr<CVSEModel> model(new (std::nothrow) CVSEModel);
+    if (!model) return false;
+    model->fromDesignerPart(part);
+    partModels_.push_back(std::move(model));
+    return true;
+}
+
+std::string CShapeModelTools::designerPartModelName(int model) {
+    const CVSEModel* m = partModel(model);
+    return m ? std::string(m->name) : std::string();
+}
+
+bool CShapeModelTools::fitDesignerPartModel(int model, const char* binaryFile) {
+    CVSEModel* m = partModel(model);
+    return m && m->fitToModel(binaryFile);
+}
+
+void CShapeModelTools::storeDesignerPartModel(int model) {
+    if (const CVSEModel* m = partModel(model)) m->storeToDesigner();
+}
+
+void CShapeModelTools::freeDesignerPartModels() { partModels_.clear(); }

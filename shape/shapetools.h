@@ -1,10 +1,17 @@
-// The content tools as the model tools reach them: pick lists, entry boxes, the crammer and
-// the designer's model, all in their least form. Start-up installs one.
+// The content tools as the model tools reach them: pick lists, entry boxes, boxes and screens,
+// the crammer and the designer's model, files and part models. Start-up installs one.
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "core/models/modeltools.h"
+
+class CVSEModel;
 
 class CShapeModelTools : public IModelTools {
 public:
+    CShapeModelTools();
+    ~CShapeModelTools() override;
     int pick(const char* title, const std::vector<std::string>& rows, int startRow, const char* okText,
              const char* cancelText) override;
     bool inputNumber(const char* prompt, double& value, double minimum, double maximum) override;
@@ -60,16 +67,31 @@ public:
     int textScreenHeight() override;
     int waitForAnyKey() override;
 
+    // ---- the articulated model's text screens ----
+    void presentAndWaitForKey() override;
+
+    // ---- the designer's files, part models and cram for the model tools ----
+    bool loadDesignerBinary(const char* fileName) override;
+    bool saveDesignerModel(const char* fileName) override;
+    bool cramDesignerModel(const SDesignerCramRequest& request, char* errorText) override;
+    bool takeDesignerPartModel(int part) override;
+    std::string designerPartModelName(int model) override;
+    bool fitDesignerPartModel(int model, const char* binaryFile) override;
+    void storeDesignerPartModel(int model) override;
+    void freeDesignerPartModels() override;
+    bool writeDesignerModelFile(const char* fileName) override;
+    bool writeDesignerBinary(const char* fileName, char firstOption, char lastOption) override;
+
 private:
+    CVSEModel* partModel(int model) const;
+
     bool progressOpen_ = false;
     struct STextLine {
         int row;
         std::string text;
     };
     std::vector<STextLine> textScreen_;
-
-    // ---- the articulated model's text screens ----
-    void presentAndWaitForKey() override;
+    std::vector<std::unique_ptr<CVSEModel>> partModels_;
 };
 
 // The crammer's record for the model tools' parameters: the rest keep the crammer's defaults.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/models/edmesh.h"
@@ -231,6 +232,37 @@ TEST_F(ShapeToolsFixture, TheDesignerKeepsAModelsPartsAndGivesThemBack) {
     ASSERT_EQ(back.vertexCount, 3);
     EXPECT_FLOAT_EQ(back.vertices[0].x, 2);
     EXPECT_FLOAT_EQ(back.vertices[1].v, 1);
+}
+
+// The multi-cram batch's round: each part taken out as a model of its own, one stored back as
+// the whole model and written as the designer's model file.
+TEST_F(ShapeToolsFixture, PartModelsComeOutOfTheDesignerByPartAndOneGoesBackAsTheWholeModel) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    std::filesystem::create_directories("models");
+    CSimpleModel wing, tail;
+    const SVertex quad[4] = {
+        {0, 0, 0, 0, 0, 1, 0, 0}, {2, 0, 0, 0, 0, 1, 1, 0}, {2, 1, 0, 0, 0, 1, 1, 1}, {0, 1, 0, 0, 0, 1, 0, 1}};
+    wing.addFace(4, quad);
+    tail.addFace(3, quad + 1);
+    wing.toDesigner();
+    tail.toDesigner();
+    tools.setDesignerPartName(0, "WING");
+    tools.setDesignerPartName(1, "TAIL");
+    ASSERT_TRUE(tools.takeDesignerPartModel(0));
+    ASSERT_TRUE(tools.takeDesignerPartModel(1));
+    EXPECT_EQ(tools.designerPartModelName(0), "WING");
+    EXPECT_EQ(tools.designerPartModelName(1), "TAIL");
+    EXPECT_EQ(tools.designerPartModelName(2), "") << "past the models taken";
+    EXPECT_FALSE(tools.fitDesignerPartModel(1, "absent.bin")) << "no binary model to fit to";
+    tools.storeDesignerPartModel(1);
+    EXPECT_EQ(designerModel.polygonCount, 1);
+    EXPECT_EQ(designerModel.polygons[0].vertexCount, 3);
+    EXPECT_TRUE(tools.writeDesignerModelFile("tail.mdl"));
+    EXPECT_TRUE(std::filesystem::exists("models/tail.mdl"));
+    tools.freeDesignerPartModels();
+    EXPECT_EQ(tools.designerPartModelName(0), "");
+    EXPECT_FALSE(tools.loadDesignerBinary("absent.bin"));
 }
 
 TEST_F(ShapeToolsFixture, TheAircraftImportLoadsTheTrainersS3DIntoTheDesignerAndLightsIt) {
