@@ -63,12 +63,16 @@ int CShapeModelTools::designerPolygonCount() { return designerModel.polygonCount
 
 bool CShapeModelTools::designerPolygon(int index, SDesignerPolygonView& out) {
     if (index < 0 || index >= designerModel.polygonCount) return false;
-    const SDesignerPolygon& p = designerModel.polygons[static_cast<std::size_t>(index)];
-    out.kind = p.textured;
-    out.texture = p.texture;
-    out.corners.assign(p.vertices.begin(), p.vertices.begin() + p.count);
-    out.u.assign(p.u.begin(), p.u.begin() + p.count);
-    out.v.assign(p.v.begin(), p.v.begin() + p.count);
+    const DesignerPolygon& p = designerModel.polygons[index];
+    out.kind = p.kind;
+    out.texture = p.textureName;
+    out.corners.assign(p.vertexIndex, p.vertexIndex + p.vertexCount);
+    out.u.clear();
+    out.v.clear();
+    for (int k = 0; k < p.vertexCount; ++k) {
+        out.u.push_back(static_cast<int>(p.u[k]));
+        out.v.push_back(static_cast<int>(p.v[k]));
+    }
     out.part = p.part;
     return true;
 }
@@ -77,8 +81,8 @@ int CShapeModelTools::designerVertexCount() { return designerModel.vertexCount; 
 
 bool CShapeModelTools::designerVertex(int index, float position[3], float normal[3]) {
     if (index < 0 || index >= designerModel.vertexCount) return false;
-    const SDesignerVertex& v = designerModel.vertices[static_cast<std::size_t>(index)];
-    const SDesignerVertex& n = designerModel.normals[static_cast<std::size_t>(index)];
+    const DesignerVertex& v = designerModel.vertices[index];
+    const DesignerVertex& n = designerModel.normals[index];
     position[0] = v.x, position[1] = v.y, position[2] = v.z;
     normal[0] = n.x, normal[1] = n.y, normal[2] = n.z;
     return true;
@@ -86,13 +90,13 @@ bool CShapeModelTools::designerVertex(int index, float position[3], float normal
 
 bool CShapeModelTools::setDesignerVertex(int index, const float position[3], const float normal[3]) {
     if (!reserveDesignerVertex(index)) return false;
-    designerModel.vertices[static_cast<std::size_t>(index)] = {position[0], position[1], position[2]};
-    designerModel.normals[static_cast<std::size_t>(index)] = {normal[0], normal[1], normal[2]};
+    designerModel.vertices[index] = {position[0], position[1], position[2], 0, 0};
+    designerModel.normals[index] = {normal[0], normal[1], normal[2], 0, 0};
     return true;
 }
 
 void CShapeModelTools::setDesignerVertexCount(int count) {
-    if (count >= 0 && reserveDesignerVertex(count - 1 < 0 ? 0 : count - 1)) designerModel.vertexCount = count;
+    if (count >= 0 && count <= kDesignerMaxVertices) designerModel.vertexCount = count;
 }
 
 int CShapeModelTools::designerPartNumber() { return designerModel.partNumber; }
@@ -100,25 +104,31 @@ int CShapeModelTools::designerPartNumber() { return designerModel.partNumber; }
 void CShapeModelTools::setDesignerPartNumber(int part) { designerModel.partNumber = part; }
 
 void CShapeModelTools::addDesignerPolygon(const SDesignerPolygonView& view) {
-    SDesignerPolygon p;
-    p.count = static_cast<int>(view.corners.size());
+    const int count = static_cast<int>(view.corners.size());
+    if (count > kDesignerMaxCorners || static_cast<int>(view.u.size()) < count ||
+        static_cast<int>(view.v.size()) < count)
+        return;
+    DesignerPolygon p;
+    p.vertexCount = count;
     p.part = view.part;
-    p.textured = view.kind;
-    std::snprintf(p.texture, sizeof p.texture, "%s", view.texture.c_str());
-    std::snprintf(p.originalTexture, sizeof p.originalTexture, "%s", view.texture.c_str());
-    p.vertices = view.corners;
-    p.u = view.u;
-    p.v = view.v;
+    p.kind = view.kind;
+    setDesignerName(p.textureName, view.texture.c_str());
+    setDesignerName(p.sourceTextureName, view.texture.c_str());
+    for (int k = 0; k < count; ++k) {
+        p.vertexIndex[k] = view.corners[static_cast<std::size_t>(k)];
+        p.u[k] = static_cast<float>(view.u[static_cast<std::size_t>(k)]);
+        p.v[k] = static_cast<float>(view.v[static_cast<std::size_t>(k)]);
+    }
     // The new corners lie past the designer's count until the caller raises it.
     const int saved = designerModel.vertexCount;
-    designerModel.vertexCount = static_cast<int>(designerModel.vertices.size());
+    designerModel.vertexCount = kDesignerMaxVertices;
     registerDesignerPolygon(p);
     designerModel.vertexCount = saved;
 }
 
-bool CShapeModelTools::designerIsGouraud() { return designerModel.gouraud; }
+bool CShapeModelTools::designerIsGouraud() { return designerModel.gouraud != 0; }
 
-void CShapeModelTools::setDesignerGouraud(bool on) { designerModel.gouraud = on; }
+void CShapeModelTools::setDesignerGouraud(bool on) { designerModel.gouraud = on ? 1 : 0; }
 
 int CShapeModelTools::designerPartCount() { return designerModel.partCount; }
 

@@ -121,12 +121,13 @@ TEST_F(ShapeToolsFixture, TheDesignerKeepsAModelsPartsAndGivesThemBack) {
     EXPECT_EQ(designerModel.vertexCount, 7);
     EXPECT_EQ(designerModel.polygonCount, 3);
     EXPECT_EQ(designerModel.partNumber, 2);
-    const SDesignerPolygon& last = designerModel.polygons[2];
+    const DesignerPolygon& last = designerModel.polygons[2];
     EXPECT_EQ(last.part, 1);
-    EXPECT_EQ(last.textured, 2);
-    EXPECT_STREQ(last.texture, "tail.raw");
-    EXPECT_GE(last.vertices[0], 4);
-    EXPECT_FLOAT_EQ(last.normal[2], 1.0f) << "the plane is computed when registered";
+    EXPECT_EQ(last.kind, 2);
+    EXPECT_STREQ(last.textureName, "tail.raw");
+    EXPECT_STREQ(last.sourceTextureName, "tail.raw");
+    EXPECT_GE(last.vertexIndex[0], 4);
+    EXPECT_FLOAT_EQ(last.normalZ, 1.0f) << "the plane is computed when registered";
     EXPECT_EQ(last.u[0], 256);
 
     CSimpleModel back;
@@ -153,11 +154,10 @@ TEST_F(ShapeToolsFixture, AMultiPartModelGoesThroughTheDesignerPartByPart) {
         std::snprintf(part->model.material.texture.name, sizeof part->model.material.texture.name, "%s.RAW", names[i]);
         model.setPartName(i, names[i]);
     }
-    SDesignerPolygon old;  // emptied first
-    old.count = 3;
-    old.vertices = {0, 1, 2};
-    old.u = old.v = {0, 0, 0};
-    reserveDesignerVertex(2);
+    DesignerPolygon old;  // emptied first
+    old.vertexCount = 3;
+    old.vertexIndex[1] = 1;
+    old.vertexIndex[2] = 2;
     designerModel.vertexCount = 3;
     ASSERT_TRUE(registerDesignerPolygon(old));
     model.toDesigner();
@@ -183,18 +183,18 @@ TEST_F(ShapeToolsFixture, DesignerTablesRefuseWhatTheyCannotHold) {
     EXPECT_FALSE(tools.setDesignerVertex(-1, p, n));
     EXPECT_TRUE(tools.setDesignerVertex(0, p, n));
     designerModel.vertexCount = 1;
-    SDesignerPolygon outside;
-    outside.count = 3;
-    outside.vertices = {0, 0, 1};
-    outside.u = outside.v = {0, 0, 0};
+    DesignerPolygon outside;
+    outside.vertexCount = 3;
+    outside.vertexIndex[2] = 1;
     EXPECT_FALSE(registerDesignerPolygon(outside));
-    outside.count = 4;  // more corners than it lists
-    outside.vertices = {0, 0, 0};
+    outside.vertexIndex[2] = 0;
+    outside.vertexCount = kDesignerMaxCorners + 1;  // more corners than a polygon holds
     EXPECT_FALSE(registerDesignerPolygon(outside));
     EXPECT_EQ(designerModel.polygonCount, 0);
     SDesignerPolygonView view;
     EXPECT_FALSE(tools.designerPolygon(0, view));
-    setDesignerPartName(2, "a part name longer than thirty-one characters");
+    EXPECT_FALSE(setDesignerPartName(kDesignerMaxParts, "one too many"));
+    EXPECT_TRUE(setDesignerPartName(2, "a part name longer than thirty-one characters"));
     EXPECT_EQ(designerModel.partCount, 3);
     EXPECT_EQ(std::strlen(designerPartName(2)), 31u);
     EXPECT_STREQ(designerPartName(0), "");

@@ -1,0 +1,185 @@
+// The designer's main menu: one row a key, its action; the shared Ctrl commands; the loop.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/draw2d.h"
+#include "engine/framebuffer.h"
+#include "shape/designer.h"
+#include "shape/designerfiles.h"
+#include "shape/displaylist.h"
+#include "wincore/video.h"
+#include "wincore/winmain.h"
+
+namespace {
+
+constexpr int kBackgroundColours[kDesignerColourCount] = {0, 255, 248, 3, 2, 252, 4, 1};
+constexpr int kTextColours[kDesignerColourCount] = {7, 248, 255, 255, 255, 255, 7, 7};
+
+// Scan codes of the keys the shared commands read.
+constexpr int kScanCtrl = 0x1D, kScanRightCtrl = 0x9D;
+constexpr int kScanL = 0x26, kScanS = 0x1F, kScanW = 0x11, kScanB = 0x30;
+
+void modelEditorNotAvailable() {
+    designerClearScreen();
+    designerMessage("The Model Editor is not available.  Hit a key...", 0);
+}
+
+void scaleModel() {
+    designerClearScreen();
+    char answer[21] = {};
+    if (!designerPrompt("Enter in scale multiplier : ", answer, 20, 0) || !answer[0]) return;
+    const auto factor = static_cast<float>(std::atof(answer));
+    for (int i = 0; i < designerModel.vertexCount; ++i) {
+        DesignerVertex& v = designerModel.vertices[i];
+        v.x *= factor, v.y *= factor, v.z *= factor;
+    }
+}
+
+void squashModel() {
+    designerClearScreen();
+    designerText(0, 0, "Enter squash axis - X, Y, or Z : ");
+    const int key = designerWaitKeyUpper();
+    for (int i = 0; i < designerModel.vertexCount; ++i) {
+        DesignerVertex& v = designerModel.vertices[i];
+        if (key == 'X') v.x = 0;
+        if (key == 'Y') v.y = 0;
+        if (key == 'Z') v.z = 0;
+    }
+}
+
+void crushModel() {
+    float lowest = 9999;
+    for (int i = 0; i < designerModel.vertexCount; ++i)
+        if (designerModel.vertices[i].y < lowest) lowest = designerModel.vertices[i].y;
+    for (int i = 0; i < designerModel.vertexCount; ++i) designerModel.vertices[i].y = lowest;
+    designerClearScreen();
+    designerMessage("Model crushed.  Hit a key...", 0);
+}
+
+void scaleAxes() {
+    designerClearScreen();
+    char answer[51] = {};
+    if (!designerPrompt("Enter X,Y,Z scales : ", answer, 50, 0)) return;
+    float sx = 0, sy = 0, sz = 0;
+    if (std::sscanf(answer, "%f,%f,%f", &sx, &sy, &sz) != 3) return;
+    for (int i = 0; i < designerModel.vertexCount; ++i) {
+        DesignerVertex& v = designerModel.vertices[i];
+        v.x *= sx, v.y *= sy, v.z *= sz;
+    }
+}
+
+// The smoothing step does nothing to the model, so it says so rather than report success.
+void meshSmooth() {
+    designerClearScreen();
+    designerMessage("Mesh smoothing is not available.", 0);
+}
+
+void mainHelp() { showDesignerHelp("editmain.hlp"); }
+
+void drawMainMenu() {
+    designerClearScreen();
+    designerTextf(0, 0, "Brimbel Shape Editor    Build date: %s %s", __DATE__, __TIME__);
+    for (int i = 0; i < designerMainMenuCount; ++i)
+        if (designerMainMenu[i].text)
+            designerText(0, kDesignerMenuTop + i * kDesignerRowHeight, designerMainMenu[i].text);
+}
+
+bool ctrlDown() { return keyDown[kScanCtrl] || keyDown[kScanRightCtrl]; }
+
+}  // namespace
+
+// New rows go where their key stands; a row's action joins as its command does.
+const SDesignerMenuEntry designerMainMenu[] = {
+    {'1', "1. Point Editor", nullptr},
+    {'2', "2. Facet/Part Editor", nullptr},
+    {'3', "3. Model Editor", modelEditorNotAvailable},
+    {'4', "4. Center object", nullptr},
+    {'5', "5. Inside out", nullptr},
+    {'6', "6. Simple texture", nullptr},
+    {'7', "7. Scale model", scaleModel},
+    {'8', "8. Vertex reducer", nullptr},
+    {'9', "9. Polygon reducer", nullptr},
+    {'A', "A. Ground center object", nullptr},
+    {'B', nullptr, nullptr},
+    {'C', "C. Squash model for 3D morph", squashModel},
+    {'D', "D. Crush model", crushModel},
+    {'E', "E. Create center vertex", nullptr},
+    {'F', "F. Globe gen", nullptr},
+    {'G', "G. Shell gen", nullptr},
+    {'H', nullptr, mainHelp},
+    {'I', "I. Octant gen", nullptr},
+    {'J', "J. Scale X,Y,Z", scaleAxes},
+    {'K', "K. Size model in one dimension", nullptr},
+    {'L', "L. Size model to X feet", nullptr},
+    {'M', "M. Size model to Y feet", nullptr},
+    {'N', "N. Size model to Z feet", nullptr},
+    {'O', "O. Size stadium", nullptr},
+    {'P', "P. Combine texture maps", nullptr},
+    {'Q', "Q. Tile texture maps", nullptr},
+    {'R', "R. Multicram", nullptr},
+    {'S', "S. Detach faces", nullptr},
+    {'T', "T. Mesh smooth", meshSmooth},
+    {'U', "U. Bisect mesh", nullptr},
+    {'Z', "Z. Simple model editor", nullptr},
+};
+const int designerMainMenuCount = static_cast<int>(sizeof designerMainMenu / sizeof designerMainMenu[0]);
+
+void serveDesignerCtrlCommands() {
+    if (!ctrlDown()) return;
+    struct SCtrlCommand {
+        int scan;
+        void (*action)();
+    };
+    static const SCtrlCommand commands[] = {
+        {kScanL, loadModelCommand},
+        {kScanS, saveModelCommand},
+        {kScanW, [] { saveDisplayListMenu(0); }},
+        {kScanB,
+         [] {
+             writeInputList();
+             saveDisplayListMenu(1);
+         }},
+    };
+    for (const SCtrlCommand& c : commands) {
+        if (!keyDown[c.scan]) continue;
+        keyDown[c.scan] = 0;  // one press acts once
+        if (c.action) c.action();
+    }
+}
+
+bool runDesignerMenuKey(int key) {
+    key = std::toupper(key & 0xFF);
+    if (key == 27) return false;
+    for (int i = 0; i < designerMainMenuCount; ++i)
+        if (designerMainMenu[i].key == key && designerMainMenu[i].action) {
+            designerMainMenu[i].action();
+            break;
+        }
+    serveDesignerCtrlCommands();
+    return !quitRequested;
+}
+
+void runShapeDesigner() {
+    SDesignerModel& m = designerModel;
+    setClipWindow(0, 0, xSize - 1, ySize - 1);
+    loadVgaPalette("vga.act");
+    loadQuickMap("vga.act");
+    setColorTable16();
+    for (int i = 0; i < kDesignerColourCount; ++i) {
+        m.backgroundColours[i] = kBackgroundColours[i];
+        m.textColours[i] = kTextColours[i];
+    }
+    m.colourCount = kDesignerColourCount;
+    designerClearScreen();
+    showScreen();
+    flushKeyboard();
+    m.lightDirection[0] = -46333;
+    m.lightDirection[1] = -46333;
+    m.lightDirection[2] = 0;
+    for (;;) {
+        drawMainMenu();
+        if (!runDesignerMenuKey(designerWaitKey())) break;
+    }
+    flushKeyboard();
+}

@@ -1,0 +1,67 @@
+// Test support for the shape designer: the scripted toolkit screen, keys typed one at a time
+// whenever the designer waits for one (Esc once the script is used up, so nothing hangs), every
+// text the designer's screens draw, and an empty designer model before and after.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "shape/designer.h"
+#include "shape/testing/scripted_toolkit.h"
+#include "wincore/winmain.h"
+
+namespace designertesting {
+
+inline std::string keys;
+inline std::size_t nextKey = 0;
+inline std::vector<std::string> texts;
+
+inline void typeNext() {
+    if (nextKey < keys.size())
+        pushKey(static_cast<unsigned char>(keys[nextKey++]));
+    else
+        pushKey(27);
+}
+
+inline void record(const char* text) { texts.emplace_back(text); }
+
+struct DesignerFixture : edtesting::ScriptedToolkit {
+    KeyFeed previousFeed = nullptr;
+    DesignerTextTrace previousTrace = nullptr;
+    DesignerFixture() {
+        clearDesignerModel();
+        keys.clear();
+        nextKey = 0;
+        texts.clear();
+        previousFeed = setKeyFeed(typeNext);
+        previousTrace = setDesignerTextTrace(record);
+    }
+    ~DesignerFixture() override {
+        setKeyFeed(previousFeed);
+        setDesignerTextTrace(previousTrace);
+        clearDesignerModel();
+    }
+    // The keys the user types next; Enter as '\r'.
+    static void script(const std::string& typed) {
+        keys = typed;
+        nextKey = 0;
+    }
+    static bool shown(const std::string& text) {
+        for (const std::string& t : texts)
+            if (t == text) return true;
+        return false;
+    }
+    // A model of the given vertices, no polygons.
+    static void vertices(std::initializer_list<DesignerVertex> list) {
+        designerModel.vertexCount = 0;
+        for (const DesignerVertex& v : list) designerModel.vertices[designerModel.vertexCount++] = v;
+    }
+    static DesignerPolygon polygon(std::initializer_list<int> corners, int kind = 1, const char* texture = "") {
+        DesignerPolygon p;
+        p.kind = kind;
+        for (int c : corners) p.vertexIndex[p.vertexCount++] = c;
+        setDesignerName(p.textureName, texture);
+        return p;
+    }
+};
+
+}  // namespace designertesting
