@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "shape/designerbridge.h"
+#include "shape/designer.h"
 #include "shape/designerprompt.h"
 #include "engine/draw2d.h"
 #include "engine/framebuffer.h"
@@ -18,14 +18,14 @@
 
 namespace {
 
-SDesignerTables& geometryTables() { return designerTables(); }
+SDesignerModel& geometryTables() { return designerModel; }
 
 float& coord(DesignerVertex& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 int axisOfKey(int key) { return key == 'X' ? 0 : key == 'Y' ? 1 : key == 'Z' ? 2 : -1; }
 
 bool roomFor(int vertices, int polygons) {
-    return geometryTables().vertexCount + vertices <= kDesignerVertexLimit && geometryTables().polygonCount + polygons <= kDesignerPolygonLimit;
+    return geometryTables().vertexCount + vertices <= kDesignerMaxVertices && geometryTables().polygonCount + polygons <= kDesignerMaxPolygons;
 }
 
 bool validVertex(int index) { return index >= 0 && index < geometryTables().vertexCount; }
@@ -96,7 +96,7 @@ void addPatch(int n, int m, float radius, const SPatch& patch) {
 bool patchFits(int n, int m, int passes) {
     if (n < 1 || m < 1) return false;
     const long long quads = static_cast<long long>(n) * (m + 1) * passes;
-    return quads * 4 <= kDesignerVertexLimit && quads <= kDesignerPolygonLimit;
+    return quads * 4 <= kDesignerMaxVertices && quads <= kDesignerMaxPolygons;
 }
 
 // The three sizes a generator asks for; false when one is left empty.
@@ -116,16 +116,16 @@ bool askGenerator(int& n, int& m, float& radius) {
 // ---- cores ----
 
 int appendDesignerVertex(float x, float y, float z) {
-    SDesignerTables& t = geometryTables();
-    if (t.vertexCount >= kDesignerVertexLimit) return -1;
+    SDesignerModel& t = geometryTables();
+    if (t.vertexCount >= kDesignerMaxVertices) return -1;
     t.vertices[t.vertexCount] = DesignerVertex{x, y, z, 0, 0};
     t.normals[t.vertexCount] = DesignerVertex{};
     return t.vertexCount++;
 }
 
 int appendDesignerPolygon(const int* corners, int count) {
-    SDesignerTables& t = geometryTables();
-    if (t.polygonCount >= kDesignerPolygonLimit || count < 3 || count > kDesignerCornerLimit) return -1;
+    SDesignerModel& t = geometryTables();
+    if (t.polygonCount >= kDesignerMaxPolygons || count < 3 || count > kDesignerMaxCorners) return -1;
     for (int k = 0; k < count; ++k)
         if (!validVertex(corners[k])) return -1;
     DesignerPolygon& p = t.polygons[t.polygonCount];
@@ -211,7 +211,7 @@ bool addSweep(char axis, const int* points, int pointCount, int sections, char s
 }
 
 bool deletePolygons(int first, int last) {
-    SDesignerTables& t = geometryTables();
+    SDesignerModel& t = geometryTables();
     if (first < 0 || first > last || last >= t.polygonCount) return false;
     const int removed = last - first + 1;
     std::memmove(&t.polygons[first], &t.polygons[last + 1],
@@ -340,11 +340,11 @@ bool stadiumScale(int xPoint, int zPoint, float xSize, float zSize) {
 }
 
 int detachAllFaces() {
-    SDesignerTables& t = geometryTables();
+    SDesignerModel& t = geometryTables();
     if (t.polygonCount == 0 || t.vertexCount == 0) return t.vertexCount;
     long long corners = 0;
     for (int i = 0; i < t.polygonCount; ++i) corners += t.polygons[i].vertexCount;
-    if (corners > kDesignerVertexLimit) return static_cast<int>(-corners);
+    if (corners > kDesignerMaxVertices) return static_cast<int>(-corners);
     const std::vector<DesignerVertex> old(t.vertices, t.vertices + t.vertexCount);
     t.vertexCount = 0;
     for (int i = 0; i < t.polygonCount; ++i) {
@@ -358,7 +358,7 @@ int detachAllFaces() {
 }
 
 bool bisectTriangles() {
-    SDesignerTables& t = geometryTables();
+    SDesignerModel& t = geometryTables();
     const int count = t.polygonCount;
     for (int i = 0; i < count; ++i)
         if (t.polygons[i].vertexCount != 3) return false;
@@ -490,9 +490,9 @@ void translateModel() {
     char line[11], pointText[21];
     if (!designerAsk("Enter distance or location in feet : ", line)) return;
     const auto distance = static_cast<float>(std::atof(line));
-    clearFrameBuffer();
+    designerClearScreen();
     pointText[0] = 0;
-    if (inputString(pointText, 20, 0, 0, "Press <Enter> or enter point to set to location : ") == 27) return;
+    if (!designerPrompt("Press <Enter> or enter point to set to location : ", pointText, 20, 0)) return;
     int point = -1;
     if (pointText[0]) {
         point = pointOf(pointText);
@@ -507,8 +507,8 @@ void translateModel() {
 }
 
 void realignModel(int pitch, int bank, int heading) {
-    clearFrameBuffer();
-    drawText("Realign object", 0, 0);
+    designerClearScreen();
+    designerText(0, 0, "Realign object");
     showScreen();
     realignVertices(pitch, bank, heading);
     if (geometryTables().gouraud) computeVertexNormals();
@@ -516,9 +516,9 @@ void realignModel(int pitch, int bank, int heading) {
 
 void centreModel() {
     char line[21];
-    clearFrameBuffer();
+    designerClearScreen();
     line[0] = 0;
-    if (inputString(line, 20, 0, 0, "Press <Enter> or enter min,max points : ") == 27) return;
+    if (!designerPrompt("Press <Enter> or enter min,max points : ", line, 20, 0)) return;
     if (!line[0]) {
         centreVertices(-1, -1, -1);
         return;
@@ -623,7 +623,7 @@ void detachFaces() {
     const int vertices = detachAllFaces();
     if (vertices < 0) {
         gEdTools->showError("Can't detach faces - will result in %d vertices, max is %d", -vertices,
-                            kDesignerVertexLimit);
+                            kDesignerMaxVertices);
         return;
     }
     gEdTools->showStatus("Faces detached (%d faces -> %d vertices)", faces, vertices);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shape/designerbridge.h"
+#include "shape/designer.h"
 #include "shape/testing/designer_model.h"
 
 namespace {
@@ -16,7 +16,7 @@ using designertesting::corners;
 using designertesting::polygon;
 using designertesting::vertex;
 
-SDesignerTables& geometryModel() { return designerTables(); }
+SDesignerModel& geometryModel() { return designerModel; }
 
 void expectVertex(int index, float x, float y, float z, float tolerance = 1e-4f) {
     const DesignerVertex& v = geometryModel().vertices[index];
@@ -224,10 +224,10 @@ TEST_F(GeometryTest, PolygonCommandsKeepTheTablesWithinTheirLimits) {
     EXPECT_EQ(corners(1), (std::vector<int>{2, 1, 0}));
     EXPECT_FLOAT_EQ(geometryModel().polygons[1].u[0], 20);
     EXPECT_FLOAT_EQ(geometryModel().polygons[1].v[2], 0);
-    geometryModel().vertexCount = kDesignerVertexLimit - 7;
+    geometryModel().vertexCount = kDesignerMaxVertices - 7;
     const float size[3] = {1, 1, 1}, centre[3] = {};
     EXPECT_FALSE(addBox(size, centre, 'B'));
-    EXPECT_EQ(geometryModel().vertexCount, kDesignerVertexLimit - 7);
+    EXPECT_EQ(geometryModel().vertexCount, kDesignerMaxVertices - 7);
 }
 
 TEST_F(GeometryPromptTest, BoxAndFacetTakeTheirAnswersFromTheLinePrompts) {

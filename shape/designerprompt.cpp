@@ -1,50 +1,33 @@
 #include "shape/designerprompt.h"
 
-#include <cctype>
 #include <cstdlib>
 
-#include "engine/draw2d.h"
-#include "engine/framebuffer.h"
-#include "engine/text2d.h"
-#include "wincore/video.h"
-#include "wincore/winmain.h"
+#include "shape/designer.h"
 
 bool designerAsk(const char* prompt, char* out, int maximum) {
-    clearFrameBuffer();
+    designerClearScreen();
     out[0] = 0;
-    const int key = inputString(out, maximum, 0, 0, prompt);
-    if (key == 27) out[0] = 0;
-    return key != 27 && out[0] != 0;
+    return designerPrompt(prompt, out, maximum, 0) && out[0] != 0;
 }
 
 bool designerAskBelow(const char* prompt, char* out, int maximum) {
-    clearFrameBuffer();
-    drawText(prompt, 0, 0);
+    designerClearScreen();
+    designerText(0, 0, prompt);
     out[0] = 0;
-    const int key = inputString(out, maximum, 0, kDesignerRow, "");
-    if (key == 27) out[0] = 0;
-    return key != 27 && out[0] != 0;
+    return designerPrompt("", out, maximum, kDesignerRowHeight) && out[0] != 0;
 }
 
 int designerAskKey(const char* prompt) {
-    clearFrameBuffer();
-    drawText(prompt, 0, 0);
-    showScreen();
-    flushKeyboard();
-    const int key = waitKey();
-    return std::toupper(key & 0xFF);
+    designerClearScreen();
+    designerText(0, 0, prompt);
+    return designerWaitKeyUpper();
 }
 
-void designerHitKey(const char* text, int row) {
-    drawText(text, 0, row);
-    showScreen();
-    flushKeyboard();
-    waitKey();
-}
+void designerHitKey(const char* text, int row) { designerMessage(text, row); }
 
 void designerNotice(const char* text) {
-    clearFrameBuffer();
-    designerHitKey(text, 0);
+    designerClearScreen();
+    designerMessage(text, 0);
 }
 
 int readNumberList(const char* text, float* numbers, int max) {

@@ -2,7 +2,6 @@
 // cleared frame, and a message that waits for a key.
 #pragma once
 
-constexpr int kDesignerRow = 11;
 
 // Clears the frame and reads a line of at most maximum characters after the prompt on row 0.
 // False for Esc or an empty answer (out is then empty).

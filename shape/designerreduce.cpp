@@ -11,7 +11,7 @@
 #include "engine/draw2d.h"
 #include "engine/framebuffer.h"
 #include "engine/text2d.h"
-#include "shape/designerbridge.h"
+#include "shape/designer.h"
 #include "shape/designerprompt.h"
 #include "shape/edtools.h"
 #include "support/gtfo.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-SDesignerTables& reducerTables() { return designerTables(); }
+SDesignerModel& reducerTables() { return designerModel; }
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
@@ -33,7 +33,7 @@ double normalDot(const DesignerPolygon& a, const DesignerPolygon& b) {
 bool zeroNormal(const DesignerPolygon& p) { return p.normalX == 0 && p.normalY == 0 && p.normalZ == 0; }
 
 void deletePolygon(int index) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     std::memmove(&t.polygons[index], &t.polygons[index + 1],
                  sizeof(DesignerPolygon) * static_cast<std::size_t>(t.polygonCount - index - 1));
     --t.polygonCount;
@@ -58,8 +58,8 @@ bool withinBox(const DesignerVertex& a, const DesignerVertex& b, float tolerance
 // Outline of corners with their texture coordinates.
 struct SOutline {
     int count = 0;
-    int index[kDesignerCornerLimit * 2] = {};
-    float u[kDesignerCornerLimit * 2] = {}, v[kDesignerCornerLimit * 2] = {};
+    int index[kDesignerMaxCorners * 2] = {};
+    float u[kDesignerMaxCorners * 2] = {}, v[kDesignerMaxCorners * 2] = {};
     void add(const DesignerPolygon& p, int corner) {
         index[count] = p.vertexIndex[corner], u[count] = p.u[corner], v[count] = p.v[corner];
         ++count;
@@ -159,7 +159,7 @@ double polygonAngleSum(const DesignerPolygon& p) {
 // ---- cleaning ----
 
 void removeUnusedVertices() {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     std::vector<int> renumbered(static_cast<std::size_t>(t.vertexCount), -1);
     for (int i = 0; i < t.polygonCount; ++i)
         for (int k = 0; k < t.polygons[i].vertexCount; ++k) {
@@ -192,7 +192,7 @@ void removeDegenerateTriangles() {
 }
 
 void removeDuplicatePolygons(bool keepPartsApart) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     for (int i = 0; i < t.polygonCount; ++i)
         for (int j = i + 1; j < t.polygonCount;) {
             const DesignerPolygon &a = t.polygons[i], &b = t.polygons[j];
@@ -207,7 +207,7 @@ void removeDuplicatePolygons(bool keepPartsApart) {
 }
 
 void removeRepeatedCorners() {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     for (int i = 0; i < t.polygonCount;) {
         DesignerPolygon& p = t.polygons[i];
         int first = -1;
@@ -235,19 +235,19 @@ void removeRepeatedCorners() {
 // ---- the vertex reducer ----
 
 void reduceVertices(float tolerance, float angle, int verbosity) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     bool normalTest = angle >= 0;
     if (verbosity >= 1) {
         char line[21];
-        clearFrameBuffer();
-        if (inputString(line, 20, 0, 0, "Enter tolerance [.1] : ") == 27) return;
+        designerClearScreen();
+        if (!designerPrompt("Enter tolerance [.1] : ", line, 20, 0)) return;
         if (line[0]) tolerance = static_cast<float>(std::atof(line));
-        clearFrameBuffer();
-        inputString(line, 20, 0, 0, "Check normals? [n] : ");
+        designerClearScreen();
+        designerPrompt("Check normals? [n] : ", line, 20, 0);
         normalTest = line[0] == 'y' || line[0] == 'Y';
         if (normalTest) {
-            clearFrameBuffer();
-            inputString(line, 20, 0, 0, "Enter angle tolerance [90.0] : ");
+            designerClearScreen();
+            designerPrompt("Enter angle tolerance [90.0] : ", line, 20, 0);
             angle = line[0] ? static_cast<float>(std::atof(line)) : 90.0f;
         }
     }
@@ -302,7 +302,7 @@ void reduceVertices(float tolerance, float angle, int verbosity) {
 // ---- the polygon reducers ----
 
 bool mergeTrianglePair(int a, int b) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     DesignerPolygon &pa = t.polygons[a], &pb = t.polygons[b];
     if (sharedCorners(pa, pb) != 2) return false;
     int far = -1;
@@ -334,7 +334,7 @@ bool mergeTrianglePair(int a, int b) {
 }
 
 void reducePolygonsOnce(float tolerance, bool keepPartsApart, int verbosity) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     if (verbosity >= 0) gEdTools->showStatus("Reducing %d polygons...", t.polygonCount);
     const int original = t.polygonCount;
     cleanPolygons(keepPartsApart);
@@ -355,21 +355,21 @@ void reducePolygonsSinglePass(int verbosity) {
     bool keepPartsApart = false;
     if (verbosity >= 1) {
         char line[21];
-        clearFrameBuffer();
-        inputString(line, 20, 0, 0, "Enter tolerance angle [8.5] : ");
+        designerClearScreen();
+        designerPrompt("Enter tolerance angle [8.5] : ", line, 20, 0);
         if (line[0]) tolerance = static_cast<float>(std::atof(line));
-        clearFrameBuffer();
-        inputString(line, 20, 0, 0, "Ignore different part names? [y] : ");
+        designerClearScreen();
+        designerPrompt("Ignore different part names? [y] : ", line, 20, 0);
         keepPartsApart = line[0] == 'n' || line[0] == 'N';
     }
     reducePolygonsOnce(tolerance, keepPartsApart, verbosity);
 }
 
 void reducePolygons(float tolerance, bool keepPartsApart, int verbosity) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     if (verbosity >= 0) {
-        clearFrameBuffer();
-        drawText("Scanning polygons...", 0, 0);
+        designerClearScreen();
+        designerText(0, 0, "Scanning polygons...");
         showScreen();
     }
     const int original = t.polygonCount;
@@ -391,8 +391,8 @@ void reducePolygons(float tolerance, bool keepPartsApart, int verbosity) {
     char text[200];
     std::snprintf(text, sizeof text, "Original polygons: %d    New total: %d\n\nTotal passes: %d%s", original,
                   t.polygonCount, t.polygonReducerPasses, verbosity >= 1 ? "\n\nHit a key..." : "");
-    clearFrameBuffer();
-    drawText(text, 0, 0);
+    designerClearScreen();
+    designerText(0, 0, text);
     showScreen();
     if (verbosity >= 1) {
         flushKeyboard();
@@ -403,7 +403,7 @@ void reducePolygons(float tolerance, bool keepPartsApart, int verbosity) {
 // ---- the mouse operations ----
 
 bool mergePolygonPair(int a, int b) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     const DesignerPolygon &pa = t.polygons[a], &pb = t.polygons[b];
     const int shared = sharedCorners(pa, pb);
     if (shared > 2) {
@@ -425,7 +425,7 @@ bool mergePolygonPair(int a, int b) {
     o.add(pa, ea);
     for (int k = 2; k < pb.vertexCount; ++k) o.add(pb, (eb + k) % pb.vertexCount);
     o.add(pa, (ea + 1) % pa.vertexCount);
-    int straight[kDesignerCornerLimit * 2], straightCount = 0;
+    int straight[kDesignerMaxCorners * 2], straightCount = 0;
     for (int k = 0; k < o.count; ++k)
         if (o.angleAt(k) > 179.98) straight[straightCount++] = k;
     if (straightCount >= 4) {
@@ -442,7 +442,7 @@ bool mergePolygonPair(int a, int b) {
 }
 
 bool mergeClickedPolygons(int a, int b, float tolerance, bool keepPartsApart) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     if (a < 0 || b < 0 || a == b || a >= t.polygonCount || b >= t.polygonCount) return false;
     const DesignerPolygon &pa = t.polygons[a], &pb = t.polygons[b];
     bool merged = false;
@@ -454,7 +454,7 @@ bool mergeClickedPolygons(int a, int b, float tolerance, bool keepPartsApart) {
 }
 
 void attachPolygon(int polygon, float tolerance) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     if (polygon < 0 || polygon >= t.polygonCount) return;
     DesignerPolygon& p = t.polygons[polygon];
     for (int k = 0; k < p.vertexCount; ++k) {
@@ -469,7 +469,7 @@ void attachPolygon(int polygon, float tolerance) {
 }
 
 void detachPolygon(int polygon) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     if (polygon < 0 || polygon >= t.polygonCount) return;
     DesignerPolygon& p = t.polygons[polygon];
     for (int k = 0; k < p.vertexCount; ++k) {
@@ -477,7 +477,7 @@ void detachPolygon(int polygon) {
         for (int i = 0; i < t.polygonCount && !usedElsewhere; ++i)
             usedElsewhere = i != polygon && hasCorner(t.polygons[i], p.vertexIndex[k]);
         if (!usedElsewhere) continue;
-        if (t.vertexCount >= kDesignerVertexLimit) {
+        if (t.vertexCount >= kDesignerMaxVertices) {
             designerNotice("Cannot add any more points!");
             return;
         }
@@ -488,7 +488,7 @@ void detachPolygon(int polygon) {
 }
 
 bool weldCornerTo(int polygon, int from, int to, float tolerance) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     if (polygon < 0 || polygon >= t.polygonCount) return false;
     if (from < 0 || to < 0 || from >= t.vertexCount || to >= t.vertexCount) {
         designerNotice("Invalid point.");
@@ -515,7 +515,7 @@ void weldPolygonCorner(int polygon, float tolerance) {
 }
 
 bool weldAllTo(int vertex, float tolerance) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     if (vertex < 0 || vertex >= t.vertexCount) {
         designerNotice("Invalid point.");
         return false;
@@ -577,7 +577,7 @@ int wheelRefusal(const char* text) {
 }  // namespace
 
 int wheelReducePolygon(int selected) {
-    SDesignerTables& t = reducerTables();
+    SDesignerModel& t = reducerTables();
     if (selected < 0 || selected >= t.polygonCount) return -1;
     const DesignerPolygon& chosen = t.polygons[selected];
     const int sides = chosen.vertexCount;
@@ -627,7 +627,7 @@ int wheelReducePolygon(int selected) {
     }
     if (chain.size() < 2) return wheelRefusal(invalid);
     const int corners = static_cast<int>(chain.size()) * (sides == 3 ? 1 : 2) + (pattern == 0 ? 0 : 2);
-    if (corners > kDesignerCornerLimit) return wheelRefusal("Max points exceeded in wheel polygon reducer!");
+    if (corners > kDesignerMaxCorners) return wheelRefusal("Max points exceeded in wheel polygon reducer!");
     SOutline o;
     for (const int c : chain) {
         if (sides == 3 && kTriangleTake[pattern] >= 0) o.add(poly(c), kTriangleTake[pattern]);

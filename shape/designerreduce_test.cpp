@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shape/designerbridge.h"
+#include "shape/designer.h"
 #include "shape/testing/designer_model.h"
 
 namespace {
@@ -13,7 +13,7 @@ using designertesting::corners;
 using designertesting::polygon;
 using designertesting::vertex;
 
-SDesignerTables& reducerModel() { return designerTables(); }
+SDesignerModel& reducerModel() { return designerModel; }
 
 struct ReducerTest : designertesting::DesignerModelTest {
     // A flat unit square of two triangles sharing the edge 1-2.

@@ -7,31 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "shape/designerbridge.h"
+#include "shape/designer.h"
 #include "shape/testing/scripted_toolkit.h"
 #include "wincore/winmain.h"
 
 namespace designertesting {
 
 inline void emptyDesigner() {
-    SDesignerTables& t = designerTables();
-    t.vertexCount = t.polygonCount = t.partCount = 0;
-    t.gouraud = 0;
-    t.selectedPolygon = t.partNumber = -1;
-    t.currentColour = 0;
-    t.vertexReducerPasses = t.polygonReducerPasses = 0;
-    t.modelName[0] = 0;
+    clearDesignerModel();
+    designerModel.partNumber = -1;
+    designerModel.currentColour = 0;
 }
 
 inline int vertex(float x, float y, float z) {
-    SDesignerTables& t = designerTables();
+    SDesignerModel& t = designerModel;
     t.vertices[t.vertexCount] = DesignerVertex{x, y, z, 0, 0};
     return t.vertexCount++;
 }
 
 // A flat polygon with its plane; u and v of corner k are 10 k and 20 k.
 inline int polygon(std::initializer_list<int> corners, const char* source = "", int part = 0) {
-    SDesignerTables& t = designerTables();
+    SDesignerModel& t = designerModel;
     DesignerPolygon& p = t.polygons[t.polygonCount];
     p = DesignerPolygon{};
     for (const int c : corners) {
@@ -46,7 +42,7 @@ inline int polygon(std::initializer_list<int> corners, const char* source = "", 
 }
 
 inline std::vector<int> corners(int index) {
-    const DesignerPolygon& p = designerTables().polygons[index];
+    const DesignerPolygon& p = designerModel.polygons[index];
     return {p.vertexIndex, p.vertexIndex + p.vertexCount};
 }
 
