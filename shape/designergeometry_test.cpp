@@ -13,7 +13,7 @@
 namespace {
 
 using designertesting::corners;
-using designertesting::polygon;
+using designertesting::addPolygon;
 using designertesting::vertex;
 
 SDesignerModel& geometryModel() { return designerModel; }
@@ -178,7 +178,7 @@ TEST_F(GeometryTest, BisectSplitsTheLongestEdgeOfEveryTriangle) {
     for (const Case& c : cases) {
         designertesting::emptyDesigner();
         vertex(0, 0, 0), vertex(c.c1x, c.c1y, 0), vertex(c.c2x, c.c2y, 0);
-        polygon({0, 1, 2});
+        addPolygon({0, 1, 2});
         ASSERT_TRUE(bisectTriangles());
         EXPECT_EQ(corners(0), c.kept);
         EXPECT_EQ(corners(1), c.copy);
@@ -187,19 +187,19 @@ TEST_F(GeometryTest, BisectSplitsTheLongestEdgeOfEveryTriangle) {
     EXPECT_NEAR(geometryModel().polygons[0].u[2], 15, 1e-5);
     EXPECT_NEAR(geometryModel().polygons[0].v[2], 30, 1e-5);
     vertex(9, 9, 9);
-    polygon({0, 1, 2, 4});
+    addPolygon({0, 1, 2, 4});
     EXPECT_FALSE(bisectTriangles());
     EXPECT_EQ(geometryModel().polygonCount, 3);
 }
 
 TEST_F(GeometryTest, DetachingGivesEveryCornerItsOwnVertexUnlessTooMany) {
     vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0), vertex(1, 1, 0);
-    polygon({0, 1, 2});
-    polygon({2, 1, 3});
+    addPolygon({0, 1, 2});
+    addPolygon({2, 1, 3});
     EXPECT_EQ(detachAllFaces(), 6);
     EXPECT_EQ(corners(1), (std::vector<int>{3, 4, 5}));
     expectVertex(3, 0, 1, 0);
-    for (int i = 0; i < 7500; ++i) polygon({0, 1, 2, 3});
+    for (int i = 0; i < 7500; ++i) addPolygon({0, 1, 2, 3});
     EXPECT_EQ(detachAllFaces(), -(6 + 30000));
     EXPECT_EQ(geometryModel().vertexCount, 6);
 }
@@ -214,7 +214,7 @@ TEST_F(GeometryTest, PolygonCommandsKeepTheTablesWithinTheirLimits) {
     EXPECT_EQ(geometryModel().polygons[0].colour2, 5);
     EXPECT_EQ(geometryModel().polygons[0].part, 2);
     EXPECT_EQ(appendDesignerPolygon(bad, 3), -1);
-    for (int i = 1; i < 5; ++i) polygon({0, 1, 2}, "", i);
+    for (int i = 1; i < 5; ++i) addPolygon({0, 1, 2}, "", i);
     EXPECT_FALSE(deletePolygons(3, 2));
     EXPECT_FALSE(deletePolygons(0, 5));
     ASSERT_TRUE(deletePolygons(1, 3));

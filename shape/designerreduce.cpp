@@ -654,3 +654,25 @@ int wheelReducePolygon(int selected) {
     removeUnusedVertices();
     return doomed.empty() ? selected : std::min(selected, doomed.back());
 }
+
+// ---- the main menu's entries ----
+
+void runVertexReducerMenu() { reduceVertices(0.1f, -1, 1); }
+
+void runPolygonReducerMenu() {
+    char line[21];
+    designerClearScreen();
+    if (!designerPrompt("Enter 1 for full pass or 2 for single pass [1] : ", line, 20, 0)) return;
+    if (line[0] == '2') {
+        reducePolygonsSinglePass(1);
+        return;
+    }
+    if (line[0] && line[0] != '1') return;
+    float tolerance = 8.5f;
+    designerClearScreen();
+    if (designerPrompt("Enter tolerance angle [8.5] : ", line, 20, 0) && line[0])
+        tolerance = static_cast<float>(std::atof(line));
+    designerClearScreen();
+    designerPrompt("Ignore different part names? [y] : ", line, 20, 0);
+    reducePolygons(tolerance, line[0] == 'n' || line[0] == 'N', 1);
+}

@@ -34,3 +34,8 @@ bool weldCornerTo(int polygon, int from, int to, float tolerance);
 bool weldAllTo(int vertex, float tolerance);
 // The new selection, or -1 when the reducer refused (its message shown).
 int wheelReducePolygon(int selected);
+
+// The main menu's entries 8 and 9: the vertex reducer with its questions, and the choice of
+// the full or the single-pass polygon reducer.
+void runVertexReducerMenu();
+void runPolygonReducerMenu();

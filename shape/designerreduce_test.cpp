@@ -10,7 +10,7 @@
 namespace {
 
 using designertesting::corners;
-using designertesting::polygon;
+using designertesting::addPolygon;
 using designertesting::vertex;
 
 SDesignerModel& reducerModel() { return designerModel; }
@@ -19,8 +19,8 @@ struct ReducerTest : designertesting::DesignerModelTest {
     // A flat unit square of two triangles sharing the edge 1-2.
     void square(const char* firstSource = "", const char* secondSource = "") {
         vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0), vertex(1, 1, 0);
-        polygon({0, 1, 2}, firstSource);
-        polygon({2, 1, 3}, secondSource);
+        addPolygon({0, 1, 2}, firstSource);
+        addPolygon({2, 1, 3}, secondSource);
     }
 };
 struct ReducerScreenTest : designertesting::DesignerScreenTest {};
@@ -79,8 +79,8 @@ TEST_F(ReducerTest, VerticesMergeStrictlyWithinTheToleranceAndCountTheirPasses) 
     for (const Case& c : cases) {
         designertesting::emptyDesigner();
         vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0), vertex(c.offset, c.offset, c.offset);
-        polygon({0, 1, 2});
-        polygon({3, 2, 1});
+        addPolygon({0, 1, 2});
+        addPolygon({3, 2, 1});
         reduceVertices(0.1f, -1, -1);
         EXPECT_EQ(reducerModel().vertexCount, c.vertices) << c.offset;
         EXPECT_EQ(reducerModel().vertexReducerPasses, 1);
@@ -92,8 +92,8 @@ TEST_F(ReducerTest, VerticesMergeStrictlyWithinTheToleranceAndCountTheirPasses) 
 TEST_F(ReducerTest, TheNormalTestKeepsVerticesOfFacingPolygonsApart) {
     vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0);
     vertex(0, 0, 0.01f), vertex(0, 1, 0.01f), vertex(1, 0, 0.01f);
-    polygon({0, 1, 2});
-    polygon({3, 4, 5});  // the other way round
+    addPolygon({0, 1, 2});
+    addPolygon({3, 4, 5});  // the other way round
     reduceVertices(0.1f, 90, -1);
     EXPECT_EQ(reducerModel().vertexCount, 6);
     reduceVertices(0.1f, -1, -1);
@@ -102,10 +102,10 @@ TEST_F(ReducerTest, TheNormalTestKeepsVerticesOfFacingPolygonsApart) {
 
 TEST_F(ReducerTest, CleaningStepsRemoveDegenerateRepeatedDuplicateAndUnused) {
     for (int i = 0; i < 9; ++i) vertex(static_cast<float>(i), static_cast<float>(i * i), 0);
-    polygon({4, 4, 7});
-    polygon({1, 2, 2, 3});
-    polygon({1, 2, 3});
-    polygon({5, 6, 8});
+    addPolygon({4, 4, 7});
+    addPolygon({1, 2, 2, 3});
+    addPolygon({1, 2, 3});
+    addPolygon({5, 6, 8});
     removeDegenerateTriangles();
     ASSERT_EQ(reducerModel().polygonCount, 3);
     removeRepeatedCorners();
@@ -121,7 +121,7 @@ TEST_F(ReducerTest, CleaningStepsRemoveDegenerateRepeatedDuplicateAndUnused) {
 TEST_F(ReducerTest, WheelOfFourTrianglesBecomesOneQuadOfTheRim) {
     vertex(1, 1, 0), vertex(-1, 1, 0), vertex(-1, -1, 0), vertex(1, -1, 0);  // rim
     vertex(0, 0, 0);                                                         // centre
-    for (int k = 0; k < 4; ++k) polygon({(k + 1) % 4, 4, k});
+    for (int k = 0; k < 4; ++k) addPolygon({(k + 1) % 4, 4, k});
     ASSERT_EQ(wheelReducePolygon(0), 0);
     ASSERT_EQ(reducerModel().polygonCount, 1);
     EXPECT_EQ(corners(0), (std::vector<int>{0, 1, 2, 3}));
@@ -132,9 +132,9 @@ TEST_F(ReducerTest, WheelOfFourTrianglesBecomesOneQuadOfTheRim) {
 
 TEST_F(ReducerTest, ClickedQuadsMergeIntoOneWithoutTheirStraightCorners) {
     vertex(0, 0, 0), vertex(1, 0, 0), vertex(2, 0, 0), vertex(0, 1, 0), vertex(1, 1, 0), vertex(2, 1, 0);
-    polygon({0, 1, 4, 3});
-    polygon({1, 2, 5, 4});
-    polygon({3, 4, 5});  // shares one vertex pair with neither in the merge
+    addPolygon({0, 1, 4, 3});
+    addPolygon({1, 2, 5, 4});
+    addPolygon({3, 4, 5});  // shares one vertex pair with neither in the merge
     ASSERT_TRUE(mergeClickedPolygons(0, 1, 0.2f, false));
     ASSERT_EQ(reducerModel().polygonCount, 2);
     EXPECT_EQ(reducerModel().polygons[0].vertexCount, 4);
@@ -142,16 +142,16 @@ TEST_F(ReducerTest, ClickedQuadsMergeIntoOneWithoutTheirStraightCorners) {
     // Two triangles make a quad here only through the reducers, not the merger.
     designertesting::emptyDesigner();
     vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0), vertex(1, 1, 0);
-    polygon({0, 1, 2});
-    polygon({2, 1, 3});
+    addPolygon({0, 1, 2});
+    addPolygon({2, 1, 3});
     EXPECT_FALSE(mergeClickedPolygons(0, 1, 0.2f, false));
     EXPECT_EQ(reducerModel().polygonCount, 2);
 }
 
 TEST_F(ReducerTest, AttachAndDetachMoveCornersBetweenSharedAndOwnVertices) {
     vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0), vertex(1, 1, 0);
-    polygon({0, 1, 2});
-    polygon({2, 1, 3});
+    addPolygon({0, 1, 2});
+    addPolygon({2, 1, 3});
     detachPolygon(1);
     EXPECT_EQ(corners(1), (std::vector<int>{4, 5, 3}));  // vertex 3 was its own
     EXPECT_EQ(reducerModel().vertexCount, 6);
@@ -166,14 +166,14 @@ TEST_F(ReducerTest, AttachAndDetachMoveCornersBetweenSharedAndOwnVertices) {
 
 TEST_F(ReducerScreenTest, WeldersAskForTheirPointsAndStayWithinTheTolerance) {
     vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0), vertex(0.005f, 0, 0), vertex(1, 1, 0);
-    polygon({0, 1, 2});
-    polygon({3, 1, 4});
+    addPolygon({0, 1, 2});
+    addPolygon({3, 1, 4});
     ASSERT_TRUE(typed("3,0\r", [] { weldPolygonCorner(1, 0.01f); }));
     EXPECT_EQ(corners(1), (std::vector<int>{0, 1, 3}));  // the spare vertex went
     ASSERT_TRUE(typed("2,0\r ", [] { weldPolygonCorner(1, 0.01f); }));  // "Point not on polygon."
     ASSERT_TRUE(typed("7\r ", [] { weldVertices(0.01f); }));            // "Invalid point."
     vertex(1.001f, 1, 0);
-    polygon({4, 2, 1});
+    addPolygon({4, 2, 1});
     ASSERT_TRUE(typed("3\r", [] { weldVertices(0.01f); }));
     EXPECT_EQ(corners(2), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(reducerModel().vertexCount, 4);
@@ -181,8 +181,8 @@ TEST_F(ReducerScreenTest, WeldersAskForTheirPointsAndStayWithinTheTolerance) {
 
 TEST_F(ReducerScreenTest, WheelRefusalsLeaveTheModelAsItWas) {
     vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0), vertex(1, 1, 0), vertex(2, 2, 0);
-    polygon({0, 1, 4, 3, 2});
-    polygon({0, 1, 2});
+    addPolygon({0, 1, 4, 3, 2});
+    addPolygon({0, 1, 2});
     ASSERT_TRUE(typed(" ", [] { EXPECT_EQ(wheelReducePolygon(0), -1); }));
     ASSERT_TRUE(typed(" ", [] { EXPECT_EQ(wheelReducePolygon(1), -1); }));  // alone on its plane
     EXPECT_EQ(reducerModel().polygonCount, 2);

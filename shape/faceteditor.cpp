@@ -26,8 +26,6 @@
 
 using namespace designerkeys;
 
-const int kDesignerBackgrounds[8] = {0, 255, 248, 3, 2, 252, 4, 1};
-const int kDesignerTexts[8] = {7, 248, 255, 255, 255, 255, 7, 7};
 const char* const kDesignerRendererNames[5] = {"Texture map", "Texture map w/ol", "Flat shade", "Flat shade w/ol",
                                                "Outline"};
 
@@ -87,7 +85,7 @@ void textLine(int& row, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    drawText(text, 4, row);
+    designerText(4, row, text);
     row += kDesignerRowHeight;
 }
 
@@ -98,7 +96,7 @@ struct SPager {
         if (row + kDesignerRowHeight > ySize - kDesignerRowHeight) {
             if (!page()) return false;
         }
-        drawText(text, 0, row);
+        designerText(0, row, text);
         row += kDesignerRowHeight;
         return true;
     }
@@ -234,7 +232,7 @@ void drawDesignerModel(const SFacetView& view) {
             drawPolygon3D(p.vertexCount, nullptr, p.vertexIndex);
         }
         if (view.renderer == 1 || view.renderer == 3 || view.renderer == 4)
-            drawOutline(p, kDesignerBackgrounds[view.outlineIndex]);
+            drawOutline(p, designerModel.backgroundColours[designerModel.outlineIndex]);
     }
     popMatrix();
 }
@@ -328,11 +326,12 @@ void CFacetPartEditor::serveMovement() {
 void CFacetPartEditor::serveToggles() {
     SDesignerModel& t = facetTables();
     if (ctrl()) {
+        serveDesignerCtrlCommands();
         if (take(kR)) view.renderer = (view.renderer + 1) % 5;
         if (take(kA)) adjustForFiltering();
-        if (take(kC)) view.backgroundIndex = (view.backgroundIndex + 1) % 8;
+        if (take(kC)) t.backgroundIndex = (t.backgroundIndex + 1) % kDesignerColourCount;
         if (take(kT)) view.missingColour = (view.missingColour + 1) % 16;
-        if (take(kO)) view.outlineIndex = (view.outlineIndex + 1) % 8;
+        if (take(kO)) t.outlineIndex = (t.outlineIndex + 1) % kDesignerColourCount;
         if (take(kV)) view.cornerNumbers ^= 1;
         if (take(kD)) deletePolygonRange();
         if (take(kPeriod)) t.selectedPolygon = t.selectedPolygon <= 0 ? t.polygonCount - 1 : t.selectedPolygon - 1;
@@ -496,7 +495,6 @@ void CFacetPartEditor::serveMouseModes() {
 
 void CFacetPartEditor::drawStatus() {
     const SDesignerModel& t = facetTables();
-    setTextColor(kDesignerTexts[view.backgroundIndex]);
     int row = 0;
     textLine(row, "Current part : %s", t.partNumber >= 0 && t.partNumber < t.partCount ? t.partNames[t.partNumber] : "");
     textLine(row, "Points : %d", t.vertexCount);
@@ -565,7 +563,7 @@ void CFacetPartEditor::drawFrame() {
     SDesignerModel& t = facetTables();
     clearKeyBuffer();
     if (view.depthBuffer) clearDepthRows();
-    fillRect(0, 0, xSize - 1, ySize - 1, kDesignerBackgrounds[view.backgroundIndex]);
+    fillRect(0, 0, xSize - 1, ySize - 1, t.backgroundColours[t.backgroundIndex]);
     setLightVector16(0, -46333, 46333);
     drawDesignerModel(view);
     if (view.vertexNumbers || view.cornerNumbers) {
@@ -613,6 +611,7 @@ void runFacetPartEditor() {
     editor.resetView();
     const std::int32_t savedZoom = viewZoom;
     const int savedText = getTextColor();
+    setTextColor(t.textColours[t.backgroundIndex]);
     t.partNumber = -1;
     t.selectedPolygon = -1;
     computeVertexNormals();

@@ -24,7 +24,6 @@ struct SFacetView {
     int vertexNumbers = 0, cornerNumbers = 0;
     int missingColour = 0;
     int depthBuffer = 0;
-    int backgroundIndex = 0, outlineIndex = 0;
     int mouseMode = 0, mouseOperation = 0, mergerFirst = -1;
     int mouseVertices = 0, mousePolygons = 0;
     char mouseModel[80] = {};
@@ -36,9 +35,6 @@ struct SFacetView {
 
 constexpr int kDesignerZoomMinimum = 4096;
 constexpr int kDesignerZoomMaximum = 16777216;
-// Palette colours of the backgrounds and the texts drawn over them.
-extern const int kDesignerBackgrounds[8];
-extern const int kDesignerTexts[8];
 extern const char* const kDesignerRendererNames[5];
 
 class CFacetPartEditor {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shape/designer.h"
-#include "shape/testing/scripted_toolkit.h"
+#include "shape/testing/designer_script.h"
 #include "wincore/winmain.h"
 
 namespace designertesting {
@@ -26,7 +26,7 @@ inline int vertex(float x, float y, float z) {
 }
 
 // A flat polygon with its plane; u and v of corner k are 10 k and 20 k.
-inline int polygon(std::initializer_list<int> corners, const char* source = "", int part = 0) {
+inline int addPolygon(std::initializer_list<int> corners, const char* source = "", int part = 0) {
     SDesignerModel& t = designerModel;
     DesignerPolygon& p = t.polygons[t.polygonCount];
     p = DesignerPolygon{};
@@ -67,18 +67,16 @@ struct DesignerModelTest : ::testing::Test {
     ~DesignerModelTest() override { emptyDesigner(); }
 };
 
-// The designer's model on the scripted toolkit's frame, with the typist feeding the keys.
-struct DesignerScreenTest : edtesting::ScriptedToolkit {
-    KeyFeed previousFeed = setKeyFeed(typeNextKey);
+// The designer's model on the scripted toolkit's frame, the texts it draws recorded, with
+// the typist feeding the keys.
+struct DesignerScreenTest : DesignerFixture {
     DesignerScreenTest() {
+        setKeyFeed(typeNextKey);
         emptyDesigner();
         typistScript().clear();
         typistPosition() = 0;
     }
-    ~DesignerScreenTest() override {
-        setKeyFeed(previousFeed);
-        emptyDesigner();
-    }
+    ~DesignerScreenTest() override { emptyDesigner(); }
     // Runs the command with the script typed; true when it used the whole script and no more.
     template <class F>
     bool typed(const std::string& script, F command) {
