@@ -40,7 +40,9 @@ TEST_F(GeometryTest, BoxSidesAddTheirQuadsInTheirCornerOrders) {
         ASSERT_TRUE(addBox(size, centre, c.sides));
         EXPECT_EQ(geometryModel().vertexCount, 8) << c.sides;
         EXPECT_EQ(geometryModel().polygonCount, c.polygons) << c.sides;
-        if (c.polygons) EXPECT_EQ(corners(0), c.first) << c.sides;
+        if (c.polygons) {
+            EXPECT_EQ(corners(0), c.first) << c.sides;
+        }
     }
     expectVertex(0, 1, -2, 3);
     expectVertex(2, -1, -2, -3);
