@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/framebuffer.h"
+#include "platform/messages.h"
 #include "engine/testing/filler_state.h"
 #include "engine/testing/fixed_view.h"
 #include "engine/testing/layer3d_state.h"
@@ -181,6 +182,33 @@ TEST_F(FacetEditorTest, ListingShowsEachPolygonsCornersPartAndColour) {
     ASSERT_TRUE(typed("\x1b", showFacetEditorKeys));  // Esc leaves the help on its first page
     EXPECT_TRUE(shown("Ctrl+A      Adjust for 64x64 filtering"));
     EXPECT_FALSE(shown("Keypad +    Increment detail level"));
+}
+
+// The editor's own loop: keys come as the window's messages, one step a presented frame.
+TEST_F(FacetEditorTest, TheEditorLoopTakesKeysFromTheWindowUntilEsc) {
+    vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0);
+    addPolygon({0, 1, 2});
+    designerModel.polygons[0].u[1] = 255;
+    using platform::keyLParam;
+    namespace msg = platform::msg;
+    screen.onPresent = [](int present) {
+        auto key = [](std::uint32_t message, int scan) {
+            windowProc(mainWindow, message, 0, keyLParam(static_cast<std::uint32_t>(scan), false, message == msg::keyUp));
+        };
+        if (present == 2) key(msg::keyDown, kCtrl), key(msg::keyDown, kA);
+        if (present == 3) key(msg::keyUp, kCtrl), key(msg::keyUp, kA);
+        if (present == 4) key(msg::keyDown, kPeriod);
+        if (present == 5) key(msg::keyUp, kPeriod), key(msg::keyDown, kEsc);
+        if (present > 8) quitRequested = 1;  // the editor did not leave
+    };
+    runFacetPartEditor();
+    screen.onPresent = nullptr;
+    EXPECT_EQ(quitRequested, 0);
+    EXPECT_FLOAT_EQ(designerModel.polygons[0].u[1], 251.03125f);
+    EXPECT_EQ(designerModel.selectedPolygon, 0);
+    EXPECT_TRUE(shown("Renderer : Texture map"));
+    EXPECT_TRUE(shown("Selected polygon : 0"));
+    EXPECT_TRUE(shown("No model loaded"));
 }
 
 }  // namespace
