@@ -188,4 +188,25 @@ TEST_F(ReducerScreenTest, WheelRefusalsLeaveTheModelAsItWas) {
     EXPECT_EQ(reducerModel().polygonCount, 2);
 }
 
+TEST_F(ReducerScreenTest, MenuEntriesAskForThePassToleranceAndParts) {
+    auto square = [](int secondPart) {
+        designertesting::emptyDesigner();
+        vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0), vertex(1, 1, 0);
+        addPolygon({0, 1, 2});
+        addPolygon({2, 1, 3}, "", secondPart);
+    };
+    square(1);
+    ASSERT_TRUE(typed("1\r\rn\r ", runPolygonReducerMenu));  // parts kept apart
+    EXPECT_EQ(reducerModel().polygonCount, 2);
+    EXPECT_TRUE(shown("Original polygons: 2    New total: 2\n\nTotal passes: 1\n\nHit a key..."));
+    square(1);
+    ASSERT_TRUE(typed("2\r\r\r\r", runPolygonReducerMenu));  // single pass, parts ignored
+    EXPECT_EQ(reducerModel().polygonCount, 1);
+    ASSERT_TRUE(typed("\x1b", runPolygonReducerMenu));
+    vertex(0.05f, 0.05f, 0.05f);
+    addPolygon({4, 1, 2});
+    ASSERT_TRUE(typed(".1\rn\r\r", runVertexReducerMenu));
+    EXPECT_EQ(reducerModel().vertexCount, 4);
+}
+
 }  // namespace
