@@ -566,26 +566,21 @@ void createCentreVertex() {
     designerNotice(text);
 }
 
-void generateGlobe() {
+namespace {
+
+// The model is emptied first, also when a size is then left empty.
+void runGenerator(bool (*build)(int, int, float)) {
     emptyModel();
     int n = 0, m = 0;
     float radius = 0;
-    if (askGenerator(n, m, radius)) buildGlobe(n, m, radius);
+    if (askGenerator(n, m, radius)) build(n, m, radius);
 }
 
-void generateShell() {
-    emptyModel();
-    int n = 0, m = 0;
-    float radius = 0;
-    if (askGenerator(n, m, radius)) buildShell(n, m, radius);
-}
+}  // namespace
 
-void generateOctants() {
-    emptyModel();
-    int n = 0, m = 0;
-    float radius = 0;
-    if (askGenerator(n, m, radius)) buildOctants(n, m, radius);
-}
+void generateGlobe() { runGenerator(buildGlobe); }
+void generateShell() { runGenerator(buildShell); }
+void generateOctants() { runGenerator(buildOctants); }
 
 void sizeModelOneAxis() {
     const int axis = askAxis("Enter axis to size - X, Y, or Z : ");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
@@ -78,14 +77,10 @@ void drawOutline(const DesignerPolygon& p, int colour) {
     for (int k = 0; k < p.vertexCount; ++k) drawVertexLine(p.vertexIndex[k], p.vertexIndex[(k + 1) % p.vertexCount]);
 }
 
-void textLine(int& row, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void textLine(int& row, const char* format, ...) {
-    char text[200];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    designerText(4, row, text);
+// A status line at the row, the row moved on.
+template <class... Values>
+void textLine(int& row, const char* format, Values... values) {
+    designerTextf(4, row, format, values...);
     row += kDesignerRowHeight;
 }
 
@@ -507,7 +502,7 @@ void CFacetPartEditor::drawStatus() {
     if (t.selectedPolygon >= 0 && t.selectedPolygon < t.polygonCount)
         textLine(row, "Selected polygon : %d", t.selectedPolygon);
     else
-        textLine(row, "No polygon selected");
+        textLine(row, "%s", "No polygon selected");
     textLine(row, "Renderer : %s", kDesignerRendererNames[view.renderer]);
     textLine(row, "Gouraud : %s", t.gouraud ? "on" : "off");
     textLine(row, "Z-buffer : %s", view.depthBuffer ? "on" : "off");
@@ -525,13 +520,13 @@ void CFacetPartEditor::drawStatus() {
         else
             textLine(row, "Texture : %s", p.textureName[0] ? p.textureName : "none");
         if (view.showUVs) {
-            textLine(row, "UVs :");
+            textLine(row, "%s", "UVs :");
             for (int k = 0; k < p.vertexCount; ++k)
                 textLine(row, "%03d : %010.6f %010.6f / %08.6f %08.6f", p.vertexIndex[k], static_cast<double>(p.u[k]),
                          static_cast<double>(p.v[k]), p.u[k] / 256.0, p.v[k] / 256.0);
         }
         if (view.showVertexInfo) {
-            textLine(row, "Vertices :");
+            textLine(row, "%s", "Vertices :");
             for (int k = 0; k < p.vertexCount; ++k) {
                 const DesignerVertex& v = t.vertices[p.vertexIndex[k]];
                 textLine(row, "%03d : %+011.6f %+011.6f %+011.6f", p.vertexIndex[k], static_cast<double>(v.x),
@@ -539,7 +534,7 @@ void CFacetPartEditor::drawStatus() {
             }
         }
     }
-    if (view.wheelMode) textLine(row, "Wheel polygon reducer on");
+    if (view.wheelMode) textLine(row, "%s", "Wheel polygon reducer on");
     if (view.mouseMode) {
         static const char* const kOperations[6] = {"", " - Polygon merger (tol = %4.2f degs)",
                                                    " - Polygon attacher (tol = %4.2f units)", " - Polygon detacher",
