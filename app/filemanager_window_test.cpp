@@ -29,33 +29,16 @@ namespace {
 
 program_window::SWindowRun run;
 
-// The host window's presenting, keeping a copy of the last frame and of the last one the
-// intro showed before the menu took the keyboard.
-class CRecordingDisplay final : public CVideoDisplay {
+// The last frame, and the last one the intro showed before the menu took the keyboard.
+class CIntroRecordingDisplay final : public program_window::CRecordingDisplay {
 public:
-    std::vector<std::uint32_t> last, intro;
-    int width = 0, height = 0;
-    bool setMode(int w, int h, int bits) override {
-        if (!platform::displayCanShow(w, h, bits)) return false;
-        if (mainWindow) platform::setWindowSize(mainWindow, w, h);
-        return true;
-    }
+    std::vector<std::uint32_t> intro;
     void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
-        if (mainWindow) platform::presentFrame(mainWindow, pixels, w, h, pitchBytes);
-        width = w;
-        height = h;
-        last.resize(static_cast<std::size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&last[static_cast<std::size_t>(y) * w],
-                        reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitchBytes,
-                        static_cast<std::size_t>(w) * 4);
+        CRecordingDisplay::present(pixels, w, h, pitchBytes);
         if (keyboardEnabled) intro = last;
     }
-    void yieldToRenderer() override {
-        if (mainWindow) platform::dropPresenter(mainWindow);
-    }
 };
-CRecordingDisplay display;
+CIntroRecordingDisplay display;
 
 // Menu key 4, the response file's name, the build options' "Go for it!", the report's "OK",
 // then Esc until the menu is left.

@@ -33,6 +33,8 @@
 #include "platform/paths.h"
 #include "platform/window.h"
 #include "sdk/dllmanager.h"
+#include "shape/designer.h"
+#include "shape/edtools.h"
 #include "shape/filemanager.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -89,8 +91,38 @@ char situationPath[kSituationPathSize];
 CUIIntroDialog* plainIntro() { return new (std::nothrow) CUIIntroDialog; }
 CUIGraphics* plainGraphics() { return new (std::nothrow) CUIGraphics; }
 
+// The shape designer's work record: what the designer changes of the 2D layer (its palette,
+// colour tables and clip window), put back when it returns to the intro.
+struct SShapeDesignerWork {
+    std::uint8_t palette[sizeof vgaPalette];
+    std::int32_t clip[4];
+};
+
+void runShapeDesignerTool() {
+    auto* work = new (std::nothrow) SShapeDesignerWork;
+    if (!work) {
+        gEdTools->showError("No memory!");
+        return;
+    }
+    std::memcpy(work->palette, vgaPalette, sizeof vgaPalette);
+    work->clip[0] = clipLeft, work->clip[1] = clipTop, work->clip[2] = clipRight, work->clip[3] = clipBottom;
+    keyboardEnabled = 0;
+    if (desktop) desktop->inputActive = 0;
+    runShapeDesigner();
+    if (desktop) desktop->inputActive = 1;
+    keyboardEnabled = 1;
+    std::memcpy(vgaPalette, work->palette, sizeof vgaPalette);
+    setColorTable16();
+    setClipWindow(work->clip[0], work->clip[1], work->clip[2], work->clip[3]);
+    delete work;
+}
+
 // The file manager's menu with the control-event queueing and the desktop switched off.
 void runContentTool(std::uint32_t tool) {
+    if (tool == makeTag("shap")) {
+        runShapeDesignerTool();
+        return;
+    }
     if (tool != makeTag("fman")) return;
     CFileManagerWorld* previous = setFileManagerWorld(&programFileManagerWorld());
     auto* manager = new (std::nothrow) CZylFileManager;

@@ -159,3 +159,38 @@ TEST_F(DesignerFixture, TheDesignerShowsItsMenuAndHelpPagesAndLeavesOnEsc) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignerFixture, TheCtrlCommandsSaveWriteAndLoadTheModel) {
+    std::filesystem::create_directories("models");
+    // A box of two quads, one textured.
+    vertices({{-1, -2, -3}, {1, -2, -3}, {1, 2, -3}, {-1, 2, -3}, {-1, -2, 3}, {1, -2, 3}});
+    designerModel.polygons[0] = polygon({0, 1, 2, 3}, 2, "box.raw");
+    designerModel.polygons[1] = polygon({4, 5, 1, 0});
+    designerModel.polygons[1].colour = 3;
+    designerModel.polygonCount = 2;
+    setDesignerPartName(0, "BOX");
+    script("^Sbarbox\r"          // the .MDL
+           "^Bbarbox\rN5N"       // input.lst and the .BIN without textures
+           "^Wbarbox\rX1Y"       // the listing
+           "^Lbarbox.bin\r "     // read back; a key for its size
+           "\x1b");
+    while (runDesignerMenuKey(designerWaitKey())) {
+    }
+    EXPECT_TRUE(shown("Model name to save : "));
+    EXPECT_TRUE(shown("Binary filename to write : "));
+    EXPECT_TRUE(shown("Include texture maps? (Y/N) "));
+    EXPECT_TRUE(std::filesystem::exists("models/barbox.MDL"));
+    EXPECT_TRUE(std::filesystem::exists("models/input.lst"));
+    EXPECT_TRUE(std::filesystem::exists("models/barbox.ASM"));
+    ASSERT_TRUE(std::filesystem::exists("models/barbox.BIN"));
+    EXPECT_STREQ(designerModel.modelName, "BARBOX.BIN");
+    EXPECT_EQ(designerModel.vertexCount, 6);
+    ASSERT_EQ(designerModel.polygonCount, 2);
+    EXPECT_EQ(designerModel.polygons[1].colour, 3);
+    EXPECT_STREQ(designerModel.polygons[0].textureName, "box.raw") << "no TEXTURE record: the name a writer set last";
+    EXPECT_EQ(designerModel.polygons[0].kind, 2);
+}
+
+}  // namespace

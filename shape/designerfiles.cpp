@@ -54,6 +54,19 @@ bool readInt(std::FILE* file, int& value) {
     return readLine(file, line, sizeof line) && std::sscanf(line, "%d", &value) == 1;
 }
 
+// A count line of a model; past the table's limit false with the "Too many" message. A
+// negative count reads as none.
+bool readCount(std::FILE* file, int limit, const char* what, const char* model, int& count, std::string& error) {
+    count = 0;
+    readInt(file, count);
+    if (count > limit) {
+        error = formatted("Too many %s in %s (%d, max is %d)", what, model, count, limit);
+        return false;
+    }
+    count = std::max(count, 0);
+    return true;
+}
+
 float clampedTexel(float value) {
     if (!(value >= 0)) return 0;  // below 0 or not a number
     return value > 255.999741f ? kMaxTexel : value;
@@ -151,12 +164,7 @@ bool readDesignerModelText(std::FILE* file, const char* name, std::string& error
     setDesignerName(m.modelName, name);
     char line[512];
     int vertices = 0;
-    readInt(file, vertices);
-    if (vertices > kDesignerMaxVertices) {
-        error = formatted("Too many vertices in %s (%d, max is %d)", m.modelName, vertices, kDesignerMaxVertices);
-        return false;
-    }
-    vertices = std::max(vertices, 0);
+    if (!readCount(file, kDesignerMaxVertices, "vertices", m.modelName, vertices, error)) return false;
     for (int i = 0; i < vertices; ++i) {
         DesignerVertex v;
         if (readLine(file, line, sizeof line)) std::sscanf(line, "%f,%f,%f", &v.x, &v.y, &v.z);
@@ -164,12 +172,7 @@ bool readDesignerModelText(std::FILE* file, const char* name, std::string& error
     }
     m.vertexCount = vertices;
     int polygons = 0;
-    readInt(file, polygons);
-    if (polygons > kDesignerMaxPolygons) {
-        error = formatted("Too many polygons in %s (%d, max is %d)", m.modelName, polygons, kDesignerMaxPolygons);
-        return false;
-    }
-    polygons = std::max(polygons, 0);
+    if (!readCount(file, kDesignerMaxPolygons, "polygons", m.modelName, polygons, error)) return false;
     for (int i = 0; i < polygons; ++i) {
         DesignerPolygon p;
         readLine(file, line, sizeof line);
@@ -200,12 +203,7 @@ bool readDesignerModelText(std::FILE* file, const char* name, std::string& error
         m.polygonCount = i + 1;
     }
     int parts = 0;
-    readInt(file, parts);
-    if (parts > kDesignerMaxParts) {
-        error = formatted("Too many parts in %s (%d, max is %d)", m.modelName, parts, kDesignerMaxParts);
-        return false;
-    }
-    parts = std::max(parts, 0);
+    if (!readCount(file, kDesignerMaxParts, "parts", m.modelName, parts, error)) return false;
     for (int i = 0; i < parts; ++i) {
         if (!readLine(file, line, sizeof line)) line[0] = 0;
         setDesignerPartName(i, line);
@@ -239,12 +237,22 @@ bool readDesignerModelText(std::FILE* file, const char* name, std::string& error
     return true;
 }
 
-void writeDesignerModelText(std::FILE* file) {
+namespace {
+
+// What the model and the corner list both begin with.
+void writeVerticesAndPolygonCount(std::FILE* file) {
     const SDesignerModel& m = designerModel;
     std::fprintf(file, "%d\n", m.vertexCount);
     for (int i = 0; i < m.vertexCount; ++i)
         std::fprintf(file, "%f,%f,%f\n", m.vertices[i].x, m.vertices[i].y, m.vertices[i].z);
     std::fprintf(file, "%d\n", m.polygonCount);
+}
+
+}  // namespace
+
+void writeDesignerModelText(std::FILE* file) {
+    const SDesignerModel& m = designerModel;
+    writeVerticesAndPolygonCount(file);
     for (int i = 0; i < m.polygonCount; ++i) {
         const DesignerPolygon& p = m.polygons[i];
         if (p.sourceTextureName[0])
@@ -283,6 +291,12 @@ int loadMdl(const char* name) {
 }
 
 int loadSmf(const char* name) {
+    // The simple model's reader stops the program on a missing file: a name typed wrong is
+    // reported as the .MDL reader reports it.
+    if (!fileExists("models", name)) {
+        showDesignerError("Can't open models\\%s", name);
+        return 0;
+    }
     auto* model = new (std::nothrow) C3DModel;
     if (!model) GTFO_AT("DESIGN", __LINE__, "Out of memory loading SMF file");
     model->load(name);
@@ -338,10 +352,7 @@ void writeInputList() {
     std::FILE* file = openFileInFolder("models", "input.lst", "wt");
     if (!file) GTFO_AT("DESIGN", __LINE__, "Unable to open input.lst");
     const SDesignerModel& m = designerModel;
-    std::fprintf(file, "%d\n", m.vertexCount);
-    for (int i = 0; i < m.vertexCount; ++i)
-        std::fprintf(file, "%f,%f,%f\n", m.vertices[i].x, m.vertices[i].y, m.vertices[i].z);
-    std::fprintf(file, "%d\n", m.polygonCount);
+    writeVerticesAndPolygonCount(file);
     for (int i = 0; i < m.polygonCount; ++i) {
         const DesignerPolygon& p = m.polygons[i];
         std::fprintf(file, "%d", p.vertexCount);

@@ -301,6 +301,8 @@ bool readBinaryDisplayList(const std::uint8_t* data, std::size_t size, std::stri
             const int count = in.take();
             if (count < 0 || count > kDesignerMaxVertices)
                 return stop("loadBinary: too many vertices (%d)", count);
+            // The facets read so far name the list they came after.
+            if (m.polygonCount > 0) return stop("loadBinary: a vertex list after %d facets is not taken", m.polygonCount);
             if (!in.has(3 * static_cast<std::size_t>(count))) break;
             for (int i = 0; i < count; ++i) {
                 DesignerVertex& v = m.vertices[i];
@@ -383,8 +385,18 @@ int loadBinary(const char* name) {
         designerMessage(message.c_str(), 0);
         return 1;
     }
-    std::int32_t* block = loadModelFile(name);
-    if (!block) GTFO_AT("DESIGN", __LINE__, "loadBinary - Out of mem!");
+    // The engine's reader stops the program on a list it cannot take (one without MAGNIFY
+    // first) and refuses one drawing could not walk: a file from elsewhere is reported instead.
+    std::int32_t* block = bytes.size() >= 8 && bytes[0] == kDlMagnify && !bytes[1] && !bytes[2] && !bytes[3]
+                              ? loadModelFile(name)
+                              : nullptr;
+    if (!block) {
+        designerClearScreen();
+        flushKeyboard();
+        designerTextf(0, 0, "loadBinary: the engine cannot draw (%s)", name);
+        designerWaitKey();
+        return 1;
+    }
     std::int32_t extents[kExtentsCount] = {};
     getModelExtents(extents, block);
     freeModelStruct(block);

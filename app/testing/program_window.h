@@ -31,6 +31,7 @@
 #include "platform/window.h"
 #include "support/tag.h"
 #include "ui/toolkit/component.h"
+#include "wincore/video.h"
 #include "wincore/winmain.h"
 
 namespace program_window {
@@ -458,5 +459,31 @@ inline bool projectStrip(const SPosition& eye, const SPosition& threshold, doubl
 
 // The brightest of a pixel's three channels.
 inline int brightness(std::uint32_t p) { return std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}); }
+
+// The host window's presenting for the content tools' tests, which run outside the frame loop:
+// the window shows each frame, and a copy of the last one is kept.
+class CRecordingDisplay : public CVideoDisplay {
+public:
+    std::vector<std::uint32_t> last;
+    int width = 0, height = 0;
+    bool setMode(int w, int h, int bits) override {
+        if (!platform::displayCanShow(w, h, bits)) return false;
+        if (mainWindow) platform::setWindowSize(mainWindow, w, h);
+        return true;
+    }
+    void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
+        if (mainWindow) platform::presentFrame(mainWindow, pixels, w, h, pitchBytes);
+        width = w;
+        height = h;
+        last.resize(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&last[static_cast<std::size_t>(y) * w],
+                        reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitchBytes,
+                        static_cast<std::size_t>(w) * 4);
+    }
+    void yieldToRenderer() override {
+        if (mainWindow) platform::dropPresenter(mainWindow);
+    }
+};
 
 }  // namespace program_window

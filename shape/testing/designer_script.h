@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_folder.h"
 #include "shape/designer.h"
 #include "shape/testing/scripted_toolkit.h"
 #include "wincore/winmain.h"
@@ -15,16 +16,47 @@ inline std::string keys;
 inline std::size_t nextKey = 0;
 inline std::vector<std::string> texts;
 
+// The scan codes of the letters the Ctrl commands use.
+inline int scanOf(char letter) {
+    switch (letter) {
+    case 'L':
+        return 0x26;
+    case 'S':
+        return 0x1F;
+    case 'W':
+        return 0x11;
+    case 'B':
+        return 0x30;
+    default:
+        return 0;
+    }
+}
+
+// '^' and a capital letter is Ctrl held with that letter, through the window procedure as
+// the window's messages bring it; any other character is typed.
 inline void typeNext() {
-    if (nextKey < keys.size())
-        pushKey(static_cast<unsigned char>(keys[nextKey++]));
-    else
+    if (nextKey >= keys.size()) {
         pushKey(27);
+        return;
+    }
+    const char c = keys[nextKey++];
+    if (c != '^' || nextKey >= keys.size()) {
+        pushKey(static_cast<unsigned char>(c));
+        return;
+    }
+    const char letter = keys[nextKey++];
+    const auto lParam = [](int scan) { return static_cast<platform::LParam>(scan) << 16; };
+    windowProc(mainWindow, platform::msg::keyDown, 0, lParam(0x1D));
+    windowProc(mainWindow, platform::msg::keyDown, 0, lParam(scanOf(letter)));
+    windowProc(mainWindow, platform::msg::character, static_cast<platform::WParam>(letter - 'A' + 1), 0);
 }
 
 inline void record(const char* text) { texts.emplace_back(text); }
 
+// Each test in a folder of its own: the designer's files go to "models", "art" and "help".
 struct DesignerFixture : edtesting::ScriptedToolkit {
+    TempFolder folder;
+    ScopedCurrentFolder here{folder.path()};
     KeyFeed previousFeed = nullptr;
     DesignerTextTrace previousTrace = nullptr;
     DesignerFixture() {
