@@ -103,7 +103,7 @@ void onShell(const char* what) {
 // The frames compared are the software frame's, on the display or without one.
 int openWithoutRenderer() {
     program_window::chooseRendererLibrary(false);
-    return program_window::openSoftwareWindow();
+    return program_window::openSoftwareWindowWithScene();
 }
 
 TEST(CameraViewWindow, ShowsItsOwnCameraInItsRectangleAndLeavesTheMainViewAlone) {

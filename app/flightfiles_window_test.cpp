@@ -208,7 +208,7 @@ int flyTheFileWindows() {
     std::filesystem::copy_file("world/zylrotor.sit", "Saved Simulations/Rotor.SIT");
     program_window::resumeDefaultSituation();
     program_window::chooseRendererLibrary(false);
-    if (const int failed = program_window::runProgram(onShell)) return failed;
+    if (const int failed = program_window::runProgram(onShell, program_window::openSoftwareWindowWithScene)) return failed;
     run.check(step > 7 + 2 * kItemCount, "the script ran to its end");
     return run.failures;
 }

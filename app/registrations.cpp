@@ -111,6 +111,7 @@
 #include "core/radio/kt76radio.h"
 #include "core/radio/kx155radio.h"
 #include "core/radio/navradio.h"
+#include "core/radio/rnavradio.h"
 #include "core/radio/simplemodules.h"
 #include "core/radio/speedholds.h"
 #include "core/radio/transponder.h"
@@ -560,7 +561,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("suct"), "CSuctionGage", &newObjectAs<CSubsystem, CSuctionGage>},
     {category::subs, makeTag("flpg"), "CFlapGage", &newObjectAs<CSubsystem, CFlapGage>},
     {category::subs, makeTag("navi"), "CNavRadio", &newObjectAs<CSubsystem, CNavRadio>},
-    PENDING(subs, "rnav", "CRNavRadio"),
+    {category::subs, makeTag("rnav"), "CRNavRadio", &newObjectAs<CSubsystem, CRNavRadio>},
     {category::subs, makeTag("comm"), "CCommRadio", &newObjectAs<CSubsystem, CCommRadio>},
     {category::subs, makeTag("xpdr"), "CTransponder", &newObjectAs<CSubsystem, CTransponder>},
     {category::subs, makeTag("adfr"), "CAutoDirectionFinder", &newObjectAs<CSubsystem, CAutoDirectionFinder>},

@@ -272,7 +272,7 @@ namespace {
 
 TEST(ZylInstanceTest, SubsystemRowsMakeTheirClassUnderTheirTag) {
     for (const char* tag : {"dpnd", "ngns", "batt", "amps", "volt", "freq", "rign", "strt", "ignc", "StIg", "neto", "navi",
-                            "comm", "adfr", "adio", "xpdr", "cadd"}) {
+                            "rnav", "comm", "adfr", "adio", "xpdr", "cadd"}) {
         const SRegistrationRow* r = row("subs", tag);
         ASSERT_NE(r, nullptr) << tag;
         std::unique_ptr<CStreamableObject> made(r->creator());

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/framebuffer.h"
@@ -164,6 +165,9 @@ namespace {
 
 TEST_F(DesignerFixture, TheCtrlCommandsSaveWriteAndLoadTheModel) {
     std::filesystem::create_directories("models");
+    // The load's texture check keeps a name whose map is a square 8-bit one.
+    std::filesystem::create_directories("art");
+    std::ofstream("art/box.raw", std::ios::binary) << std::string(65536, '\0');
     // A box of two quads, one textured.
     vertices({{-1, -2, -3}, {1, -2, -3}, {1, 2, -3}, {-1, 2, -3}, {-1, -2, 3}, {1, -2, 3}});
     designerModel.polygons[0] = polygon({0, 1, 2, 3}, 2, "box.raw");

@@ -1,4 +1,5 @@
 #include "shape/designerfiles.h"
+#include "shape/designertextures.h"
 
 #include <algorithm>
 #include <cctype>
@@ -608,7 +609,7 @@ void loadModelCommand() {
     char name[41] = {};
     if (!designerPrompt("Model name to load : ", name, 40, 0) || !name[0]) return;
     completeDesignerFileName(name, sizeof name, ".MDL");
-    loadDesignerModel(name);
+    if (loadDesignerModel(name)) checkTextures("art", 0);
 }
 
 void saveModelCommand() {

@@ -9,6 +9,7 @@
 #include "shape/designerfiles.h"
 #include "shape/designergeometry.h"
 #include "shape/designerreduce.h"
+#include "shape/designertextures.h"
 #include "shape/displaylist.h"
 #include "shape/faceteditor.h"
 #include "shape/pointeditor.h"
@@ -100,7 +101,7 @@ const SDesignerMenuEntry designerMainMenu[] = {
     {'3', "3. Model Editor", modelEditorNotAvailable},
     {'4', "4. Center object", centreModel},
     {'5', "5. Inside out", turnInsideOut},
-    {'6', "6. Simple texture", nullptr},
+    {'6', "6. Simple texture", applySimpleTexture},
     {'7', "7. Scale model", scaleModel},
     {'8', "8. Vertex reducer", runVertexReducerMenu},
     {'9', "9. Polygon reducer", runPolygonReducerMenu},
@@ -119,8 +120,8 @@ const SDesignerMenuEntry designerMainMenu[] = {
     {'M', "M. Size model to Y feet", sizeModelToY},
     {'N', "N. Size model to Z feet", sizeModelToZ},
     {'O', "O. Size stadium", sizeStadium},
-    {'P', "P. Combine texture maps", nullptr},
-    {'Q', "Q. Tile texture maps", nullptr},
+    {'P', "P. Combine texture maps", combineTextureMaps},
+    {'Q', "Q. Tile texture maps", cramTexturesMenu},
     {'R', "R. Multicram", nullptr},
     {'S', "S. Detach faces", detachFaces},
     {'T', "T. Mesh smooth", meshSmooth},

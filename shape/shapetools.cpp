@@ -5,18 +5,31 @@
 #include "platform/system.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
+#include "shape/edtools.h"
 #include "shape/inputstring.h"
 #include "shape/strlist.h"
+#include "ui/toolkit/uifonts.h"
 
 namespace {
 
 SCramEntry entryOf(const SModelCramEntry& e) {
     SCramEntry entry;
-    entry.init(e.texture.c_str(), e.heightMap.c_str(), e.minU, e.maxU, e.minV, e.maxV);
+    entry.init(e.texture.c_str(), e.heightMap.c_str(), e.minU, e.minV, e.maxU, e.maxV);
     return entry;
 }
 
 }  // namespace
+
+SCramTexParams cramParamsOf(const SModelCramParams& p) {
+    SCramTexParams params;
+    std::snprintf(params.baseName, sizeof params.baseName, "%s", p.baseName.c_str());
+    params.pageSize = p.pageSize;
+    params.padPixels = p.afterPageSize;
+    params.mapCount = p.mapCount;
+    params.timeLimit = p.timeLimit;
+    params.gloss = p.last;
+    return params;
+}
 
 int CShapeModelTools::pick(const char* title, const std::vector<std::string>& rows, int startRow, const char* okText,
                            const char* cancelText) {
@@ -46,17 +59,10 @@ int CShapeModelTools::findCramEntry(const SModelCramEntry& entry) { return ::fin
 int CShapeModelTools::cramEntryPage(int index) { return ::cramEntryPage(index); }
 std::string CShapeModelTools::cramPageName(int page, int which) { return ::cramPageName(page, which); }
 int CShapeModelTools::getCramPageCount() { return ::getCramPageCount(); }
-void CShapeModelTools::fixupCramUV(int page, float& u, float& v) { ::fixupCramUV(page, u, v); }
+void CShapeModelTools::fixupCramUV(int index, float& u, float& v) { ::fixupCramUV(index, u, v); }
 
 bool CShapeModelTools::cramTextures(const SModelCramParams& p, char* errorText) {
-    SCramTexParams params;
-    std::snprintf(params.baseName, sizeof params.baseName, "%s", p.baseName.c_str());
-    params.pageSize = p.pageSize;
-    params.afterPageSize = p.afterPageSize;
-    params.mapCount = p.mapCount;
-    params.timeLimit = p.timeLimit;
-    params.last = p.last;
-    return ::cramTextures(params, errorText);
+    return ::cramTextures(cramParamsOf(p), errorText);
 }
 
 int CShapeModelTools::designerPolygonCount() { return designerModel.polygonCount; }
@@ -142,8 +148,18 @@ void CShapeModelTools::emptyDesignerModel() {
     designerModel.vertexCount = 0;
 }
 
+// Before the toolkit's font is loaded (or after it is gone) the boxes cannot be drawn; the
+// host's box and the debug output stand in.
 void showDesignerWarning(const char* text) {
-    platform::messageBox(text, "Warning", platform::mbOk | platform::mbIconExclamation);
+    if (gEdFont)
+        gEdTools->showWarning("%s", text);
+    else
+        platform::messageBox(text, "Warning", platform::mbOk | platform::mbIconExclamation);
 }
 
-void showDesignerStatus(const char* text) { platform::debugOutput(text); }
+void showDesignerStatus(const char* text) {
+    if (gEdFont)
+        gEdTools->showStatus("%s", text);
+    else
+        platform::debugOutput(text);
+}

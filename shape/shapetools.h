@@ -17,7 +17,7 @@ public:
     int cramEntryPage(int index) override;
     std::string cramPageName(int page, int which) override;
     int getCramPageCount() override;
-    void fixupCramUV(int page, float& u, float& v) override;
+    void fixupCramUV(int index, float& u, float& v) override;
     bool cramTextures(const SModelCramParams& params, char* errorText) override;
 
     int designerPolygonCount() override;
@@ -37,6 +37,10 @@ public:
     void emptyDesignerModel() override;
 };
 
-// The designer's warning box ("Warning") and status line, for the model tools' seams.
+// The crammer's record for the model tools' parameters: the rest keep the crammer's defaults.
+struct SCramTexParams;
+SCramTexParams cramParamsOf(const SModelCramParams& params);
+
+// The toolkit's warning box and status box, for the model tools' seams.
 void showDesignerWarning(const char* text);
 void showDesignerStatus(const char* text);

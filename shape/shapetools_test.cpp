@@ -11,10 +11,15 @@
 #include "core/models/multipartmodel.h"
 #include "core/models/simplemodel.h"
 #include "core/models/simplepart.h"
+#include "core/terrain/imagefile.h"
+#include "platform/testing/temp_folder.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
+#include "shape/edtools.h"
 #include "shape/strlist.h"
+#include "shape/testing/cram_display.h"
 #include "shape/testing/scripted_toolkit.h"
+#include "support/testing/fatal_testing.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -48,28 +53,37 @@ struct ShapeToolsFixture : edtesting::ScriptedToolkit {
 
 TEST_F(ShapeToolsFixture, CramEntriesMergeByTextureAndHeightMapUpToTheLimit) {
     SCramEntry a, b, other;
-    a.init("art\\skin.tif", "", 0, 1, 0, 2);
+    a.init("art\\skin.tif", "", 0, 0, 1, 2);
     b.init("ART\\SKIN.TIF", "", -1, 0.5f, 0.5f, 3);
-    other.init("art\\skin.tif", "art\\skin_height.tif", 0, 1, 0, 1);
+    other.init("art\\skin.tif", "art\\skin_height.tif", 0, 0, 1, 1);
     EXPECT_TRUE(addCramEntry(a));
     EXPECT_TRUE(addCramEntry(b));
     EXPECT_TRUE(addCramEntry(other));
     ASSERT_EQ(cramEntryCount(), 2);
     const SCramEntry* merged = cramEntry(findCramEntry(b));
     ASSERT_NE(merged, nullptr);
-    EXPECT_EQ(merged->minU, -1);
-    EXPECT_EQ(merged->maxU, 1);
-    EXPECT_EQ(merged->minV, 0);
-    EXPECT_EQ(merged->maxV, 3);
+    EXPECT_EQ(merged->uMin, -1);
+    EXPECT_EQ(merged->uMax, 1);
+    EXPECT_EQ(merged->vMin, 0);
+    EXPECT_EQ(merged->vMax, 3);
     EXPECT_EQ(findCramEntry(other), 1);
+    EXPECT_EQ(findCramTexture("art\\SKIN.tif"), 0);
     for (int i = 2; i < kCramMaxEntries; ++i) {
         SCramEntry e;
-        e.init(("t" + std::to_string(i)).c_str(), "", 0, 1, 0, 1);
+        e.init(("t" + std::to_string(i)).c_str(), "", 0, 0, 1, 1);
         EXPECT_TRUE(addCramEntry(e));
     }
     SCramEntry full;
-    full.init("one too many", "", 0, 1, 0, 1);
-    EXPECT_FALSE(addCramEntry(full));
+    full.init("one too many", "", 0, 0, 1, 1);
+    {
+        ScopedFatalCatcher fatal;
+        try {
+            addCramEntry(full);
+            ADD_FAILURE() << "a full table took another texture";
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), "Too many textures to cram, max is 250");
+        }
+    }
     EXPECT_EQ(cramEntryCount(), kCramMaxEntries);
 
     setCramLimit(200);
@@ -78,19 +92,37 @@ TEST_F(ShapeToolsFixture, CramEntriesMergeByTextureAndHeightMapUpToTheLimit) {
     EXPECT_EQ(cramLimit(), 16);
     EXPECT_EQ(cramEntryCount(), 0);
     setCramSourceExtension("");
-    EXPECT_STREQ(cramSourceExtension(), ".tif");
+    EXPECT_STREQ(cramSourceExtension(), ".TIF");
+    setCramSourceExtension("raw");
+    EXPECT_STREQ(cramSourceExtension(), ".RAW");
+    setCramSourceExtension(".tga");
+    EXPECT_STREQ(cramSourceExtension(), ".TGA");
 
     SCramTexParams params;
     params.pageSize = 1024;
     params.init();
-    const int expected[] = {256, 2, 95, 1, 1, 1, 1, 1, 0, 0};
-    const int seen[] = {params.pageSize, params.afterPageSize, params.fillPercentage, params.mapCount,  params.option4,
-                        params.option5,  params.option6,       params.option7,        params.timeLimit, params.last};
+    const int expected[] = {0, 2, 95, 1, 1, 1, 1, 1, 0, 0};
+    const int seen[] = {params.pageSize, params.padPixels,  params.coverage,  params.minSquareSize, params.mapCount,
+                        params.spread,   params.showLayout, params.floodFill, params.timeLimit,     params.gloss};
     EXPECT_TRUE(std::equal(std::begin(seen), std::end(seen), std::begin(expected)));
     EXPECT_STREQ(params.baseName, "");
+
+    SModelCramParams model;
+    model.baseName = "plane";
+    model.pageSize = 128;
+    model.afterPageSize = 5;
+    model.mapCount = 3;
+    model.timeLimit = 7;
+    model.last = 9;
+    const SCramTexParams mapped = cramParamsOf(model);
+    const int given[] = {mapped.pageSize,  mapped.padPixels, mapped.mapCount,
+                         mapped.timeLimit, mapped.gloss,     mapped.coverage};
+    const int wanted[] = {128, 5, 3, 7, 9, 95};
+    EXPECT_TRUE(std::equal(std::begin(given), std::end(given), std::begin(wanted)));
+    EXPECT_STREQ(mapped.baseName, "plane");
 }
 
-TEST_F(ShapeToolsFixture, AMeshCramThroughTheContentToolsIsCancelledAndKeepsItsMaterials) {
+TEST_F(ShapeToolsFixture, AMeshCramOfAMissingTextureFailsAndKeepsItsMaterials) {
     CEdMesh mesh;
     mesh.setVertexCount(3);
     mesh.setFaceCount(1);
@@ -101,11 +133,70 @@ TEST_F(ShapeToolsFixture, AMeshCramThroughTheContentToolsIsCancelledAndKeepsItsM
     std::snprintf(mesh.material(0).texture, 256, "art\\skin.tif");
     char error[256] = {};
     EXPECT_FALSE(mesh.cram("plane", error));
-    EXPECT_STREQ(error, "Canceled.");
+    EXPECT_STREQ(error, "art\\skin.tif is no good: File not found");
     EXPECT_STREQ(mesh.material(0).texture, "art\\skin.tif");
     EXPECT_FLOAT_EQ(mesh.face(0).u[1], 0.75f);
     EXPECT_EQ(cramEntryCount(), 1) << "the texture reached the crammer's list";
     EXPECT_EQ(cramLimit(), 64);
+}
+
+// Two materials on one page: each face's corners land in its own texture's box there.
+TEST_F(ShapeToolsFixture, AMeshCramRemapsEachFaceByItsOwnTexture) {
+    TempFolder dir;
+    ScopedCurrentFolder here(dir.path());
+    ScopedCramDisplay quiet;
+    for (const char* name : {"left.tga", "right.tga"}) {
+        SImageFile image;
+        initImageRecordNamed(image, "art", name);
+        image.width = image.height = 16;
+        image.bitsPerPixel = 32;
+        image.hasAlpha = 1;
+        ASSERT_TRUE(allocImageBuffers(image));
+        char error[256] = {};
+        ASSERT_TRUE(createImageFile(image, error)) << error;
+        clearImageRecord(image);
+    }
+    CEdMesh mesh;
+    mesh.setVertexCount(3);
+    mesh.setFaceCount(2);
+    mesh.setMaterialCount(2);
+    mesh.setPartCount(1);
+    for (int f = 0; f < 2; ++f) {
+        for (int k = 0; k < 3; ++k) mesh.face(f).vertex[k] = k;
+        mesh.face(f).material = f;
+        mesh.face(f).u[0] = 0, mesh.face(f).u[1] = 1, mesh.face(f).u[2] = 1;
+        mesh.face(f).v[0] = 0, mesh.face(f).v[1] = 0, mesh.face(f).v[2] = 1;
+    }
+    std::snprintf(mesh.material(0).texture, 256, "art\\left.tga");
+    std::snprintf(mesh.material(1).texture, 256, "art\\right.tga");
+    char error[256] = {};
+    ASSERT_TRUE(mesh.cram("plane", error)) << error;
+    ASSERT_EQ(getCramPageCount(), 1);
+    EXPECT_STREQ(mesh.material(0).texture, "plane.TIF");
+    for (int f = 0; f < 2; ++f) {
+        const SCramEntry& e = *cramEntry(findCramTexture(f == 0 ? "art\\left.tga" : "art\\right.tga"));
+        const float size = static_cast<float>(CEdMesh::cramPageSize);
+        const float w = static_cast<float>(e.rotated ? e.pageHeight : e.pageWidth);
+        const float h = static_cast<float>(e.rotated ? e.pageWidth : e.pageHeight);
+        EXPECT_EQ(mesh.face(f).material, 0);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(mesh.face(f).u[k] * size, e.pageX - 0.01f) << f << " corner " << k;
+            EXPECT_LE(mesh.face(f).u[k] * size, e.pageX + w + 0.01f) << f << " corner " << k;
+            EXPECT_GE(mesh.face(f).v[k] * size, e.pageY - 0.01f) << f << " corner " << k;
+            EXPECT_LE(mesh.face(f).v[k] * size, e.pageY + h + 0.01f) << f << " corner " << k;
+        }
+    }
+}
+
+// The model tools' warning and status are the toolkit's boxes, drawn on the frame; the
+// warning waits for the user (the fixture's Esc).
+TEST_F(ShapeToolsFixture, TheDesignerWarningAndStatusAreTheToolkitsBoxes) {
+    showDesignerWarning("Improper vertex normals detected.");
+    EXPECT_GT(screen.presents, 0);
+    EXPECT_EQ(gEdTools->windowCount(), 0);
+    const int before = screen.presents;
+    showDesignerStatus("Welding vertices");
+    EXPECT_GT(screen.presents, before);
 }
 
 TEST_F(ShapeToolsFixture, TheDesignerKeepsAModelsPartsAndGivesThemBack) {

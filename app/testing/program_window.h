@@ -73,13 +73,21 @@ inline int openMainWindow() {
     return 0;
 }
 
-// The same drawn by the software frame: the dummy video driver when there is no display. The
-// tests read the scene's pixels back, so they ask for them even headless.
+// The same drawn by the software frame: the dummy video driver when there is no display.
+// Headless, the 3D scene is not rasterised (the windows, panel and 2D layer are): filling it
+// is most of such a run's time, and only a few tests look at it.
 inline int openSoftwareWindow() {
-    setHeadlessScenePixels(true);
+    setHeadlessScenePixels(false);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     return openMainWindow();
+}
+
+// The same with the 3D scene rasterised, for the tests that read its pixels back.
+inline int openSoftwareWindowWithScene() {
+    const int failed = openSoftwareWindow();
+    setHeadlessScenePixels(true);
+    return failed;
 }
 
 // One key of the program folder's settings given a new value (the key must be in the file).

@@ -312,19 +312,23 @@ bool CEdMesh::cram(const char* baseName, char* errorText) {
     params.baseName = base;
     if (!tools.cramTextures(params, errorText)) return false;
 
+    // The remap goes by the material's texture entry; the face then takes its page.
+    std::vector<int> entryOfMaterial(materials_.size());
     for (std::size_t m = 0; m < materials_.size(); ++m) {
         const int index = tools.findCramEntry(entries[m]);
         if (index < 0) {
             GTFO("Hell froze - material not in cram list");
             return false;
         }
+        entryOfMaterial[m] = index;
         materials_[m].work = tools.cramEntryPage(index);
     }
     for (int i = 0; i < faceCount_; ++i) {
         SMeshFace& f = faces_[static_cast<std::size_t>(i)];
-        const int page = material(f.material).work;
+        const int page = material(f.material).work;  // a bogus material is fatal here
+        const int entry = entryOfMaterial[static_cast<std::size_t>(f.material)];
         f.material = page;
-        for (int k = 0; k < 3; ++k) tools.fixupCramUV(page, f.u[k], f.v[k]);
+        for (int k = 0; k < 3; ++k) tools.fixupCramUV(entry, f.u[k], f.v[k]);
     }
     const int pages = tools.getCramPageCount();
     if (pages > 0) {

@@ -54,7 +54,8 @@ public:
     virtual int cramEntryPage(int index) { return -1; }
     virtual std::string cramPageName(int page, int which) { return {}; }
     virtual int getCramPageCount() { return 0; }
-    virtual void fixupCramUV(int page, float& u, float& v) {}
+    // Remaps (u, v) of texture entry `index` into its page.
+    virtual void fixupCramUV(int index, float& u, float& v) {}
     // Packs the listed textures; false with the reason in errorText (256 bytes).
     virtual bool cramTextures(const SModelCramParams& params, char* errorText);
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "plugins/pyhost/testing/module_testing.h"
+#include "plugins/pyhost/testing/tag_testing.h"
 
 namespace {
 
-constexpr std::int32_t tagOf(const char* text) { return ZYL_TAG(text[0], text[1], text[2], text[3]); }
 
 std::int32_t bitsOf(float value) {
     std::int32_t bits = 0;

@@ -5,7 +5,7 @@
 namespace {
 
 // Names of world objects and the texts of a made position, with their end marks.
-constexpr std::size_t kObjectNameBytes = 254;
+constexpr std::size_t kGeometryNameBytes = 254;
 constexpr std::size_t kPositionTextBytes = 63;
 
 // A number read from a dictionary that is no number leaves its TypeError pending: the call
@@ -192,7 +192,7 @@ PyObject* zylSubtractPosition(PyObject*, PyObject* args) {
 PyObject* zylPositionFromNamedObject(PyObject*, PyObject* args) {
     PyObject* nameText = nullptr;
     if (!PyArg_ParseTuple(args, "U", &nameText)) return nullptr;
-    char name[kObjectNameBytes];
+    char name[kGeometryNameBytes];
     copyPythonText(name, sizeof(name), nameText);
     SDLLPosition position{};
     if (callHost<ZylPositionFromNamedObjectFn>(kHostPositionFromNamedObject, static_cast<const char*>(name),
@@ -215,7 +215,7 @@ PyObject* zylDistanceToNamedObject(PyObject*, PyObject* args) {
         if (callHost<ZylGetUserObjectFn>(kHostGetUserObject, &user) != 0)
             from = callHost<ZylGetObjectPositionFn>(kHostGetObjectPosition, &user);
     }
-    char name[kObjectNameBytes];
+    char name[kGeometryNameBytes];
     copyPythonText(name, sizeof(name), nameText);
     float feet = 0.0f;
     if (callHost<ZylNamedObjectDistanceFn>(kHostNamedObjectDistance, static_cast<const char*>(name), &from, &feet) == 0)

@@ -23,7 +23,7 @@ struct GeometryFakeHost {
 GeometryFakeHost geometryHost;
 
 template <class... Values>
-void note(int entry, Values... values) {
+void geometryNote(int entry, Values... values) {
     std::ostringstream line;
     line << entry;
     ((line << ' ' << values), ...);
@@ -31,16 +31,16 @@ void note(int entry, Values... values) {
 }
 
 std::int32_t hasAxis(std::int32_t axis) {
-    note(kHostHasJoystickAxis, axis);
+    geometryNote(kHostHasJoystickAxis, axis);
     return axis >= 0 && axis <= 17 ? 1 : 0;
 }
 float axisValue(std::int32_t axis) {
-    note(kHostGetJoystickAxis, axis);
+    geometryNote(kHostGetJoystickAxis, axis);
     return axis >= 0 && axis <= 17 ? 0.25f * static_cast<float>(axis) : 10000.0f;
 }
 std::int32_t buttonCount() { return 12; }
 std::int32_t buttonPressed(std::int32_t button) {
-    note(kHostIsJoystickButtonPressed, button);
+    geometryNote(kHostIsJoystickButtonPressed, button);
     return button == 3 ? 1 : 0;
 }
 SDLLDate* getDate(SDLLDate* out) {
@@ -92,18 +92,18 @@ SDLLVector* difference(SDLLVector* out, const SDLLPosition* a, const SDLLPositio
 }
 // An unknown name leaves the record as the host happened to: the method answers zeros anyway.
 std::int32_t namedPosition(const char* name, SDLLPosition* out) {
-    note(kHostPositionFromNamedObject, std::strlen(name));
+    geometryNote(kHostPositionFromNamedObject, std::strlen(name));
     const bool known = std::strcmp(name, "Tower") == 0;
     *out = known ? SDLLPosition{1.0, 2.0, 3.0} : SDLLPosition{9.0, 9.0, 9.0};
     return known ? 1 : 0;
 }
 std::int32_t namedDistance(const char* name, const SDLLPosition* from, float* feet) {
-    note(kHostNamedObjectDistance, name, from->latitude, from->longitude, from->altitude);
+    geometryNote(kHostNamedObjectDistance, name, from->latitude, from->longitude, from->altitude);
     const bool known = std::strcmp(name, "Tower") == 0;
     *feet = known ? static_cast<float>(from->latitude * 10.0) : 77.0f;
     return known ? 1 : 0;
 }
-std::int32_t userObject(SDLLObjectRef* out) {
+std::int32_t geometryUser(SDLLObjectRef* out) {
     *out = {42, 0, 0};
     return 1;
 }
@@ -111,7 +111,7 @@ SDLLPosition objectPosition(const SDLLObjectRef* ref) {
     return ref->objectPtr == 42 ? SDLLPosition{5.0, 6.0, 7.0} : SDLLPosition{};
 }
 SDLLPosition* makePosition(SDLLPosition* out, const char* latitude, const char* longitude, float altitude) {
-    note(kHostMakePosition, std::strlen(latitude), longitude, altitude);
+    geometryNote(kHostMakePosition, std::strlen(latitude), longitude, altitude);
     *out = {1.5, -2.5, altitude};
     return out;
 }
@@ -156,7 +156,7 @@ protected:
         setEntry(kHostSubtractPosition, difference);
         setEntry(kHostPositionFromNamedObject, namedPosition);
         setEntry(kHostNamedObjectDistance, namedDistance);
-        setEntry(kHostGetUserObject, userObject);
+        setEntry(kHostGetUserObject, geometryUser);
         setEntry(kHostGetObjectPosition, objectPosition);
         setEntry(kHostMakePosition, makePosition);
         setEntry(kHostGetCameraPosition, cameraPosition);

@@ -29,7 +29,7 @@ struct ListFakeHost {
 ListFakeHost listHost;
 
 template <class... Values>
-void note(int entry, Values... values) {
+void listNote(int entry, Values... values) {
     std::ostringstream line;
     line << entry;
     ((line << ' ' << values), ...);
@@ -38,20 +38,20 @@ void note(int entry, Values... values) {
 
 template <int Entry>
 std::int32_t query(std::int32_t w, std::int32_t c, std::int32_t value) {
-    note(Entry, w, c, value);
+    listNote(Entry, w, c, value);
     return w == kKnownWindow ? 2 : -1;
 }
 std::int32_t addColumn(std::int32_t w, std::int32_t c, std::int32_t width, const char* title) {
-    note(kHostAddUIListColumn, w, c, width, std::string("'") + title + "'");
+    listNote(kHostAddUIListColumn, w, c, width, std::string("'") + title + "'");
     return w == kKnownWindow ? 1 : -1;
 }
 void setCell(std::int32_t w, std::int32_t c, std::int32_t row, std::int32_t column, const char* text) {
-    note(kHostSetUIListCellText, w, c, row, column);
+    listNote(kHostSetUIListCellText, w, c, row, column);
     if (w == kKnownWindow) listHost.cells[{row, column}] = text;
 }
 // Copies at most 255 characters, as the host does into the plug-in's 256 bytes.
 void getCell(std::int32_t w, std::int32_t c, std::int32_t row, std::int32_t column, char* buffer) {
-    note(kHostGetUIListCellText, w, c, row, column);
+    listNote(kHostGetUIListCellText, w, c, row, column);
     buffer[0] = '\0';
     if (w != kKnownWindow) return;
     const std::string& text = listHost.cells[{row, column}];
@@ -60,25 +60,25 @@ void getCell(std::int32_t w, std::int32_t c, std::int32_t row, std::int32_t colu
     buffer[length] = '\0';
 }
 void* addTrace(std::int32_t w, std::int32_t c, std::int32_t trace, std::int32_t kind) {
-    note(kHostAddUIGraphTrace, w, c, trace, kind);
+    listNote(kHostAddUIGraphTrace, w, c, trace, kind);
     return nullptr;
 }
 void setPair(std::int32_t w, std::int32_t c, std::int32_t first, std::int32_t second) {
-    note(kHostSetUIGraphTraceColor, w, c, first, second);
+    listNote(kHostSetUIGraphTraceColor, w, c, first, second);
 }
 void addPoint(std::int32_t w, std::int32_t c, std::int32_t trace, float x, float y) {
-    note(kHostAddUIGraphTracePoint, w, c, trace, x, y);
+    listNote(kHostAddUIGraphTracePoint, w, c, trace, x, y);
 }
 // The trace's width and height as the graph takes them from its range.
 void traceRange(std::int32_t w, std::int32_t c, std::int32_t trace, float x0, float y0, float x1, float y1) {
-    note(kHostSetUIGraphTraceRange, w, c, trace, "width", x1 - x0, "height", y1 - y0);
+    listNote(kHostSetUIGraphTraceRange, w, c, trace, "width", x1 - x0, "height", y1 - y0);
 }
 void gridRange(std::int32_t w, std::int32_t c, float x0, float y0, float x1, float y1) {
-    note(kHostSetUIGraphGridRange, w, c, x0, y0, x1, y1);
+    listNote(kHostSetUIGraphGridRange, w, c, x0, y0, x1, y1);
 }
-void gridSpacing(std::int32_t w, std::int32_t c, float x, float y) { note(kHostSetUIGraphGridSpacing, w, c, x, y); }
+void gridSpacing(std::int32_t w, std::int32_t c, float x, float y) { listNote(kHostSetUIGraphGridSpacing, w, c, x, y); }
 void readGridRange(std::int32_t w, std::int32_t c, float* x0, float* y0, float* x1, float* y1) {
-    note(kHostGetUIGraphGridRange, w, c);
+    listNote(kHostGetUIGraphGridRange, w, c);
     const bool known = w == kKnownWindow;
     *x0 = 0.0f;
     *y0 = known ? -1.0f : 0.0f;
@@ -86,18 +86,18 @@ void readGridRange(std::int32_t w, std::int32_t c, float* x0, float* y0, float* 
     *y1 = known ? 1.0f : 0.0f;
 }
 void readGridSpacing(std::int32_t w, std::int32_t c, float* x, float* y) {
-    note(kHostGetUIGraphGridSpacing, w, c);
+    listNote(kHostGetUIGraphGridSpacing, w, c);
     *x = w == kKnownWindow ? 2.5f : 0.0f;
     *y = w == kKnownWindow ? 0.5f : 0.0f;
 }
 template <int Entry>
 void fileDialog(std::int32_t id, const char* title, const char* patterns, const char* name, const char* folder,
                 std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, SDLLObject* owner) {
-    note(Entry, id, title, patterns, name, folder, a, b, c, d);
+    listNote(Entry, id, title, patterns, name, folder, a, b, c, d);
     listHost.dialogOwner = owner;
 }
 void filePath(std::int32_t id, char* buffer, std::int32_t size) {
-    note(kHostGetFilePath, id, size);
+    listNote(kHostGetFilePath, id, size);
     std::memset(buffer, 0, static_cast<std::size_t>(size));
     if (id == kChosenDialog) std::strncpy(buffer, listHost.chosenPath.c_str(), static_cast<std::size_t>(size - 1));
 }

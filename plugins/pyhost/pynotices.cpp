@@ -9,7 +9,7 @@
 namespace {
 
 // File, volume and checklist names and the texts of notices and alerts, with their end marks.
-constexpr std::size_t kTextBytes = 254;
+constexpr std::size_t kNoticeTextBytes = 254;
 
 class CopiedText {
 public:
@@ -18,7 +18,7 @@ public:
     const char* get() const { return text_; }
 
 private:
-    char text_[kTextBytes];
+    char text_[kNoticeTextBytes];
 };
 
 PyObject* nameQuery(PyObject* args, const char* format, int entry) {

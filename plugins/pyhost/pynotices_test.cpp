@@ -25,7 +25,7 @@ struct NoticesFakeHost {
 NoticesFakeHost noticesHost;
 
 template <class... Values>
-void note(int entry, Values... values) {
+void noticeNote(int entry, Values... values) {
     std::ostringstream line;
     line << entry;
     ((line << " [" << values << ']'), ...);
@@ -40,25 +40,25 @@ std::int32_t doesFileExist(const char* name, std::int32_t where) {
     return inPod ? 1 : 0;
 }
 std::int32_t doesVolumeExist(const char* volume) {
-    note(kHostDoesVolumeExist, std::strlen(volume));
+    noticeNote(kHostDoesVolumeExist, std::strlen(volume));
     return std::strcmp(volume, "zylvane.pod") == 0 ? 7 : 0;
 }
-void noticeToUser(const char* text, std::int32_t seconds) { note(kHostNoticeToUser, text, seconds); }
+void noticeToUser(const char* text, std::int32_t seconds) { noticeNote(kHostNoticeToUser, text, seconds); }
 std::int32_t isChecklistRunning() { return noticesHost.runningChecklist.empty() ? 0 : 5; }
 void runChecklist(const char* name) {
     if (noticesHost.runningChecklist.empty()) noticesHost.runningChecklist = name;
 }
 void alertBox(std::int32_t id, const char* title, const char* message, std::int32_t style, std::int32_t icon,
               SDLLObject* owner) {
-    note(kHostAlertBox, id, title, message, style, icon);
+    noticeNote(kHostAlertBox, id, title, message, style, icon);
     noticesHost.owner = owner;
 }
 void okCancelBox(std::int32_t id, const char* message, const char* ok, const char* cancel, SDLLObject* owner) {
     const bool both = ok != nullptr && *ok != '\0' && cancel != nullptr && *cancel != '\0';
-    note(kHostOKCancelBox, id, message, both ? ok : "OK", both ? cancel : "Cancel");
+    noticeNote(kHostOKCancelBox, id, message, both ? ok : "OK", both ? cancel : "Cancel");
     noticesHost.owner = owner;
 }
-void debugString(const char* text) { note(kHostDebugString, text); }
+void debugString(const char* text) { noticeNote(kHostDebugString, text); }
 
 class NoticesTest : public ZylsdkModuleTest {
 protected:

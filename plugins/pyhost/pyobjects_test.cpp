@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plugins/pyhost/testing/module_testing.h"
+#include "plugins/pyhost/testing/tag_testing.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ constexpr std::int32_t kHeli = 7;      // another object, a helicopter
 constexpr std::int32_t kDeleted = 9;   // a serial the host no longer knows
 constexpr std::int32_t kCreated = 100;
 
-std::int32_t tagOf(const char* text) { return ZYL_TAG(text[0], text[1], text[2], text[3]); }
 
 struct FakeObject {
     std::int32_t type = 0;

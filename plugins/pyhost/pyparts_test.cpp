@@ -19,7 +19,7 @@ struct PartsFakeHost {
 PartsFakeHost partsHost;
 
 template <class... Values>
-void note(int entry, const SDLLObjectRef* ref, const char* part, Values... values) {
+void partNote(int entry, const SDLLObjectRef* ref, const char* part, Values... values) {
     std::ostringstream line;
     line << entry << ' ' << ref->objectPtr << ' ' << (std::strlen(part) > 20 ? std::to_string(std::strlen(part)) : part);
     ((line << ' ' << values), ...);
@@ -27,23 +27,23 @@ void note(int entry, const SDLLObjectRef* ref, const char* part, Values... value
 }
 bool isRudder(const char* part) { return std::strcmp(part, "Rudder") == 0; }
 
-std::int32_t userObject(SDLLObjectRef* out) {
+std::int32_t partsUser(SDLLObjectRef* out) {
     *out = {42, 1, 2};
     return 1;
 }
 template <int Entry>
 SDLLVector partVector(const SDLLObjectRef* ref, const char* part) {
-    note(Entry, ref, part);
+    partNote(Entry, ref, part);
     return isRudder(part) ? SDLLVector{1.0, 2.0, 3.0} : SDLLVector{};
 }
 template <int Entry>
 std::int32_t setPartVector(const SDLLObjectRef* ref, const char* part, const SDLLVector* v) {
-    note(Entry, ref, part, v->x, v->y, v->z);
+    partNote(Entry, ref, part, v->x, v->y, v->z);
     return isRudder(part) ? 1 : 0;
 }
 // A missing part reports failure and leaves the records as it found them.
 std::int32_t bodyOrientation(const SDLLObjectRef* ref, const char* part, SDLLVector* first, SDLLVector* second) {
-    note(kHostGetObjectPartBodyOrientation, ref, part);
+    partNote(kHostGetObjectPartBodyOrientation, ref, part);
     if (!isRudder(part)) {
         *first = {9.0, 9.0, 9.0};
         *second = {9.0, 9.0, 9.0};
@@ -55,20 +55,20 @@ std::int32_t bodyOrientation(const SDLLObjectRef* ref, const char* part, SDLLVec
 }
 std::int32_t setBodyOrientation(const SDLLObjectRef* ref, const char* part, const SDLLVector* first,
                                 const SDLLVector* second) {
-    note(kHostSetObjectPartBodyOrientation, ref, part, first->x, second->x);
+    partNote(kHostSetObjectPartBodyOrientation, ref, part, first->x, second->x);
     return 1;
 }
 template <int Entry>
 std::int32_t partAction(const SDLLObjectRef* ref, const char* part) {
-    note(Entry, ref, part);
+    partNote(Entry, ref, part);
     return 1;
 }
 std::int32_t setPart(const SDLLObjectRef* ref, const char* part, float value, float key) {
-    note(kHostSetObjectPart, ref, part, value, key);
+    partNote(kHostSetObjectPart, ref, part, value, key);
     return 1;
 }
 std::int32_t setPartFrame(const SDLLObjectRef* ref, const char* part, std::int32_t frame) {
-    note(kHostSetObjectPartFrame, ref, part, frame);
+    partNote(kHostSetObjectPartFrame, ref, part, frame);
     return 1;
 }
 
@@ -76,7 +76,7 @@ class PartsTest : public ZylsdkModuleTest {
 protected:
     void SetUp() override {
         partsHost = PartsFakeHost{};
-        setEntry(kHostGetUserObject, userObject);
+        setEntry(kHostGetUserObject, partsUser);
         setEntry(kHostGetObjectPartPosition, partVector<kHostGetObjectPartPosition>);
         setEntry(kHostGetObjectPartOrientation, partVector<kHostGetObjectPartOrientation>);
         setEntry(kHostSetObjectPartPosition, setPartVector<kHostSetObjectPartPosition>);

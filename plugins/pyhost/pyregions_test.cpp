@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "plugins/pyhost/testing/module_testing.h"
+#include "plugins/pyhost/testing/tag_testing.h"
 
 namespace {
 
-constexpr std::int32_t tagOf(const char* text) { return ZYL_TAG(text[0], text[1], text[2], text[3]); }
 
 // A host that counts the region blocks it hands out and takes back, tests polygons of up to
 // six corners (a seventh answers 0, as the program's host does), and holds one airport whose
@@ -29,7 +29,7 @@ struct RegionFakeHost {
 RegionFakeHost regionHost;
 
 template <class... Values>
-void note(int entry, Values... values) {
+void regionNote(int entry, Values... values) {
     std::ostringstream line;
     line << entry;
     ((line << ' ' << values), ...);
@@ -52,7 +52,7 @@ SDLLRegionNode* freeNodes(SDLLRegionNode* first) {
         first = next;
         ++freed;
     }
-    note(kHostFreeNodeList, freed);
+    regionNote(kHostFreeNodeList, freed);
     return nullptr;
 }
 // Even-odd crossings over latitude and longitude; the corners are noted in chain order.
@@ -63,7 +63,7 @@ std::int32_t pointInPolygon(const SDLLPosition* p, const SDLLRegionNode* first) 
         corners.push_back(node->position);
         order << ' ' << node->position.latitude << '/' << node->position.longitude;
     }
-    note(kHostPointInPolygon, corners.size(), order.str());
+    regionNote(kHostPointInPolygon, corners.size(), order.str());
     if (corners.size() < 3 || corners.size() > 6) return 0;
     bool inside = false;
     for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
@@ -76,12 +76,12 @@ std::int32_t pointInPolygon(const SDLLPosition* p, const SDLLRegionNode* first) 
     return inside ? 1 : 0;
 }
 std::int32_t pointInCircle(const SDLLPosition* centre, const SDLLPosition* p, float radius) {
-    note(kHostPointInCircle, centre->latitude, p->latitude, radius);
+    regionNote(kHostPointInCircle, centre->latitude, p->latitude, radius);
     const double d = std::hypot(p->latitude - centre->latitude, p->longitude - centre->longitude);
     return d > radius ? 0 : 1;
 }
 std::int32_t inAirportBounds(const SDLLPosition* p, std::int32_t key) {
-    note(kHostPointInAirportBounds, key == tagOf("XZVA") ? "XZVA" : key == tagOf("XZ  ") ? "'XZ  '" : "other");
+    regionNote(kHostPointInAirportBounds, key == tagOf("XZVA") ? "XZVA" : key == tagOf("XZ  ") ? "'XZ  '" : "other");
     const bool within = p->latitude >= 0 && p->latitude <= 1 && p->longitude >= 0 && p->longitude <= 1;
     return key == tagOf("XZVA") && within ? 1 : 0;
 }
@@ -91,7 +91,7 @@ std::int32_t nearestAirport(const SDLLPosition*, SAirport* out, float* distance)
     *distance = 12.0f;
     return 1;
 }
-std::int32_t userObject(SDLLObjectRef* out) {
+std::int32_t regionUser(SDLLObjectRef* out) {
     *out = {42, tagOf("wobj"), tagOf("plan")};
     return 1;
 }
@@ -99,7 +99,7 @@ std::int32_t userObject(SDLLObjectRef* out) {
 // the object 77 on the way.
 char intersect(const SDLLPosition* from, const SDLLPosition* to, const SDLLObjectRef* ref, SRayHit* out,
                std::int32_t flags) {
-    note(kHostIntersectRayWithWorld, ref != nullptr ? ref->objectPtr : -1, flags);
+    regionNote(kHostIntersectRayWithWorld, ref != nullptr ? ref->objectPtr : -1, flags);
     *out = SRayHit{};
     if ((flags & 1) != 0 && to->altitude < 0) {
         out->collided = 1;
@@ -125,7 +125,7 @@ protected:
         setEntry(kHostPointInCircle, pointInCircle);
         setEntry(kHostPointInAirportBounds, inAirportBounds);
         setEntry(kHostNearestAirport, nearestAirport);
-        setEntry(kHostGetUserObject, userObject);
+        setEntry(kHostGetUserObject, regionUser);
         setEntry(kHostIntersectRayWithWorld, intersect);
         setEntry(kHostGroundHeight, groundHeight);
         setEntry(kHostGroundNormal, groundNormal);

@@ -14,7 +14,7 @@ namespace {
 
 // Window 7 holds every control the fakes know; any other window holds none. Each entry notes
 // its number and the arguments it received, so a row shows what reached the host.
-constexpr std::int32_t kKnownWindow = 7;
+constexpr std::int32_t kValueWindow = 7;
 
 struct ValueFakeHost {
     std::vector<std::string> calls;
@@ -23,7 +23,7 @@ struct ValueFakeHost {
 ValueFakeHost valueHost;
 
 template <class... Values>
-void note(int entry, Values... values) {
+void valueNote(int entry, Values... values) {
     std::ostringstream line;
     line << entry;
     ((line << ' ' << values), ...);
@@ -31,42 +31,42 @@ void note(int entry, Values... values) {
 }
 
 template <int Entry>
-void setFloat(std::int32_t w, std::int32_t c, float value) { note(Entry, w, c, value); }
+void setFloat(std::int32_t w, std::int32_t c, float value) { valueNote(Entry, w, c, value); }
 template <int Entry>
 float getFloat(std::int32_t w, std::int32_t c) {
-    note(Entry, w, c);
-    return w == kKnownWindow ? 2.5f : 0.0f;
+    valueNote(Entry, w, c);
+    return w == kValueWindow ? 2.5f : 0.0f;
 }
 template <int Entry>
-void setInt(std::int32_t w, std::int32_t c, std::int32_t value) { note(Entry, w, c, value); }
+void setInt(std::int32_t w, std::int32_t c, std::int32_t value) { valueNote(Entry, w, c, value); }
 template <int Entry>
 std::int32_t getInt(std::int32_t w, std::int32_t c) {
-    note(Entry, w, c);
-    return w == kKnownWindow ? 3 : 0;
+    valueNote(Entry, w, c);
+    return w == kValueWindow ? 3 : 0;
 }
 void setSelection(std::int32_t w, std::int32_t c, std::int32_t first, std::int32_t second) {
-    note(kHostSetUITextSelection, w, c, first, second);
+    valueNote(kHostSetUITextSelection, w, c, first, second);
 }
 // The host zeroes both slots for a missing field.
 void getSelection(std::int32_t w, std::int32_t c, std::int32_t* first, std::int32_t* second) {
-    note(kHostGetUITextSelection, w, c);
-    const bool known = w == kKnownWindow;
+    valueNote(kHostGetUITextSelection, w, c);
+    const bool known = w == kValueWindow;
     *first = known ? 1 : 0;
     *second = known ? 4 : 0;
 }
 // A text field that keeps its text: the length follows what was set.
 void setText(std::int32_t w, std::int32_t c, const char* text) {
-    note(kHostSetUITextText, w, c, text);
-    if (w == kKnownWindow) valueHost.texts[{w, c}] = text;
+    valueNote(kHostSetUITextText, w, c, text);
+    if (w == kValueWindow) valueHost.texts[{w, c}] = text;
 }
 const char* getText(std::int32_t w, std::int32_t c) {
-    note(kHostGetUITextText, w, c);
-    if (w != kKnownWindow) return nullptr;
+    valueNote(kHostGetUITextText, w, c);
+    if (w != kValueWindow) return nullptr;
     return valueHost.texts[{w, c}].c_str();
 }
 std::int32_t getLength(std::int32_t w, std::int32_t c) {
-    note(kHostGetUITextLength, w, c);
-    if (w != kKnownWindow) return 0;
+    valueNote(kHostGetUITextLength, w, c);
+    if (w != kValueWindow) return 0;
     return static_cast<std::int32_t>(valueHost.texts[{w, c}].size());
 }
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "plugins/pyhost/testing/script_host_testing.h"
+#include "plugins/pyhost/testing/tag_testing.h"
 
 namespace {
 
-constexpr std::int32_t tagOf(const char* text) { return ZYL_TAG(text[0], text[1], text[2], text[3]); }
 std::string tagArg(const char* text) { return std::to_string(tagOf(text)); }
 
 constexpr std::int32_t kButton = tagOf("butn");

@@ -33,7 +33,7 @@ void fakeSendMessage(SMessage* message) {
     ++moduleHost.sendCount;
     if (moduleHost.answers) *message = moduleHost.answer;
 }
-std::int32_t fakeUserObject(SDLLObjectRef* out) {
+std::int32_t moduleUserObject(SDLLObjectRef* out) {
     ++moduleHost.userLookups;
     *out = {77, ZYL_TAG('w', 'o', 'b', 'j'), ZYL_TAG('p', 'l', 'a', 'n')};
     return 1;
@@ -68,7 +68,7 @@ protected:
         setEntry(kHostSendMessage, fakeSendMessage);
         setEntry(kHostGetPythonModuleCount, fakeModuleCount);
         setEntry(kHostGetPythonModule, fakeModule);
-        setEntry(kHostGetUserObject, fakeUserObject);
+        setEntry(kHostGetUserObject, moduleUserObject);
         ZylsdkModuleTest::SetUp();
     }
 };
