@@ -13,7 +13,6 @@
 #include "engine/draw2d.h"
 #include "engine/framebuffer.h"
 #include "engine/text2d.h"
-#include "shape/edtools.h"
 #include "wincore/video.h"
 
 namespace {
@@ -614,14 +613,14 @@ void sizeStadium() {
 void detachFaces() {
     if (geometryTables().polygonCount == 0 || geometryTables().vertexCount == 0) return;
     const int faces = geometryTables().polygonCount;
-    gEdTools->showStatus("Detaching faces...");
+    designerStatusBox("Detaching faces...");
     const int vertices = detachAllFaces();
     if (vertices < 0) {
-        gEdTools->showError("Can't detach faces - will result in %d vertices, max is %d", -vertices,
+        designerErrorBox("Can't detach faces - will result in %d vertices, max is %d", -vertices,
                             kDesignerMaxVertices);
         return;
     }
-    gEdTools->showStatus("Faces detached (%d faces -> %d vertices)", faces, vertices);
+    designerStatusBox("Faces detached (%d faces -> %d vertices)", faces, vertices);
 }
 
 void bisectMesh() {

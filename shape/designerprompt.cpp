@@ -1,8 +1,12 @@
 #include "shape/designerprompt.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 
 #include "shape/designer.h"
+#include "shape/edtools.h"
+#include "ui/toolkit/uifonts.h"
 
 bool designerAsk(const char* prompt, char* out, int maximum) {
     designerClearScreen();
@@ -46,4 +50,43 @@ int readNumberList(const char* text, float* numbers, int max) {
         ++p;
     }
     return count;
+}
+
+namespace {
+
+enum class EBox { status, message, error };
+
+void showBox(EBox kind, const char* format, va_list args) {
+    char text[kEdTextSize];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (!gEdFont) {
+        if (kind != EBox::status) designerNotice(text);
+        return;
+    }
+    if (kind == EBox::status) gEdTools->showStatus("%s", text);
+    if (kind == EBox::message) gEdTools->showMessage("%s", text);
+    if (kind == EBox::error) gEdTools->showError("%s", text);
+}
+
+}  // namespace
+
+void designerStatusBox(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    showBox(EBox::status, format, args);
+    va_end(args);
+}
+
+void designerMessageBox(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    showBox(EBox::message, format, args);
+    va_end(args);
+}
+
+void designerErrorBox(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    showBox(EBox::error, format, args);
+    va_end(args);
 }

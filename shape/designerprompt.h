@@ -24,3 +24,9 @@ void designerHitKey(const char* text, int row);
 void designerNotice(const char* text);
 // The number of numbers read from text separated by commas (at most max).
 int readNumberList(const char* text, float* numbers, int max);
+
+// The toolkit's boxes once its font is loaded; before that a message or an error is a text
+// screen waiting for a key and a status shows nothing.
+void designerStatusBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void designerMessageBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void designerErrorBox(const char* format, ...) __attribute__((format(printf, 1, 2)));

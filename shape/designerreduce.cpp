@@ -13,7 +13,6 @@
 #include "engine/text2d.h"
 #include "shape/designer.h"
 #include "shape/designerprompt.h"
-#include "shape/edtools.h"
 #include "support/gtfo.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
@@ -112,9 +111,9 @@ void straightenStart(DesignerPolygon& p) {
 
 void report(int verbosity, const char* text) {
     if (verbosity >= 1)
-        gEdTools->showMessage("%s", text);
+        designerMessageBox("%s", text);
     else if (verbosity == 0)
-        gEdTools->showStatus("%s", text);
+        designerStatusBox("%s", text);
 }
 
 // One scan of triangle pairs; pairs (h, h + 1) only, or every pair.
@@ -251,7 +250,7 @@ void reduceVertices(float tolerance, float angle, int verbosity) {
             angle = line[0] ? static_cast<float>(std::atof(line)) : 90.0f;
         }
     }
-    if (verbosity >= 0) gEdTools->showStatus("Reducing %d vertices", t.vertexCount);
+    if (verbosity >= 0) designerStatusBox("Reducing %d vertices", t.vertexCount);
     const int originalVertices = t.vertexCount, originalPolygons = t.polygonCount;
     removeUnusedVertices();
     const double cosAngle = cosDegrees(angle);
@@ -335,7 +334,7 @@ bool mergeTrianglePair(int a, int b) {
 
 void reducePolygonsOnce(float tolerance, bool keepPartsApart, int verbosity) {
     SDesignerModel& t = reducerTables();
-    if (verbosity >= 0) gEdTools->showStatus("Reducing %d polygons...", t.polygonCount);
+    if (verbosity >= 0) designerStatusBox("Reducing %d polygons...", t.polygonCount);
     const int original = t.polygonCount;
     cleanPolygons(keepPartsApart);
     const double cosTolerance = cosDegrees(tolerance);

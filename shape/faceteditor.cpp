@@ -556,7 +556,9 @@ void CFacetPartEditor::drawStatus() {
 
 void CFacetPartEditor::drawFrame() {
     SDesignerModel& t = facetTables();
-    clearKeyBuffer();
+    // The typed keys are not the editor's: the ring is emptied (asking first lets a key feed
+    // type, as the window would).
+    if (isKeyWaiting()) clearKeyBuffer();
     if (view.depthBuffer) clearDepthRows();
     fillRect(0, 0, xSize - 1, ySize - 1, t.backgroundColours[t.backgroundIndex]);
     setLightVector16(0, -46333, 46333);
@@ -615,8 +617,7 @@ void runFacetPartEditor() {
     showScreen();
     std::uint32_t before = readTicks();
     while (!quitRequested) {
-        editor.drawFrame();
-        pumpMessages();
+        editor.drawFrame();  // presenting the frame takes the window's messages
         if (!editor.serveKeys()) break;
         if (t.vertexCount > kDesignerMaxVertices) {
             tooMany();

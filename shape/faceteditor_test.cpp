@@ -201,7 +201,9 @@ TEST_F(FacetEditorTest, TheEditorLoopTakesKeysFromTheWindowUntilEsc) {
         if (present == 5) key(msg::keyUp, kPeriod), key(msg::keyDown, kEsc);
         if (present > 8) quitRequested = 1;  // the editor did not leave
     };
+    const KeyFeed typist = setKeyFeed(nullptr);  // the keys come from the window alone
     runFacetPartEditor();
+    setKeyFeed(typist);
     screen.onPresent = nullptr;
     EXPECT_EQ(quitRequested, 0);
     EXPECT_FLOAT_EQ(designerModel.polygons[0].u[1], 251.03125f);

@@ -151,8 +151,8 @@ void runPointEditor() {
     SPointView view;
     flushKeyboard();
     while (!quitRequested) {
-        drawPointEditorFrame(view);
-        pumpMessages();
+        if (isKeyWaiting()) clearKeyBuffer();  // the editor reads the key table, not typed keys
+        drawPointEditorFrame(view);  // presenting the frame takes the window's messages
         if (!servePointEditorKeys(view)) break;
     }
     flushKeyboard();
