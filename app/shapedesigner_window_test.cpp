@@ -34,7 +34,7 @@ program_window::SWindowRun run;
 program_window::CRecordingDisplay display;
 
 // One step a key: '^' and a letter is Ctrl held with it; Esc once the script is done.
-const char* const kScript = "^Lcube\r "       // load models\cube.mdl; a key for its untextured polygon
+const char* const kScript = "^Lcube\r "       // load models\cube.mdl, a key for the texture check
                             "72\r"            // scale it by 2
                             "^Sbarbox\r"      // models\barbox.MDL
                             "^Bbarbox\rN5N";  // input.lst and models\barbox.BIN, unscaled

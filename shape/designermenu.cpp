@@ -9,8 +9,12 @@
 #include "engine/framebuffer.h"
 #include "shape/designer.h"
 #include "shape/designerfiles.h"
+#include "shape/designergeometry.h"
+#include "shape/designerreduce.h"
 #include "shape/designertextures.h"
 #include "shape/displaylist.h"
+#include "shape/faceteditor.h"
+#include "shape/pointeditor.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
@@ -99,36 +103,36 @@ bool ctrlDown() { return keyDown[kScanCtrl] || keyDown[kScanRightCtrl]; }
 
 // New rows go where their key stands; a row's action joins as its command does.
 const SDesignerMenuEntry designerMainMenu[] = {
-    {'1', "1. Point Editor", nullptr},
-    {'2', "2. Facet/Part Editor", nullptr},
+    {'1', "1. Point Editor", runPointEditor},
+    {'2', "2. Facet/Part Editor", runFacetPartEditor},
     {'3', "3. Model Editor", modelEditorNotAvailable},
-    {'4', "4. Center object", nullptr},
-    {'5', "5. Inside out", nullptr},
+    {'4', "4. Center object", centreModel},
+    {'5', "5. Inside out", turnInsideOut},
     {'6', "6. Simple texture", applySimpleTexture},
     {'7', "7. Scale model", scaleModel},
-    {'8', "8. Vertex reducer", nullptr},
-    {'9', "9. Polygon reducer", nullptr},
-    {'A', "A. Ground center object", nullptr},
+    {'8', "8. Vertex reducer", runVertexReducerMenu},
+    {'9', "9. Polygon reducer", runPolygonReducerMenu},
+    {'A', "A. Ground center object", groundModel},
     {'B', nullptr, nullptr},
     {'C', "C. Squash model for 3D morph", squashModel},
     {'D', "D. Crush model", crushModel},
-    {'E', "E. Create center vertex", nullptr},
-    {'F', "F. Globe gen", nullptr},
-    {'G', "G. Shell gen", nullptr},
+    {'E', "E. Create center vertex", createCentreVertex},
+    {'F', "F. Globe gen", generateGlobe},
+    {'G', "G. Shell gen", generateShell},
     {'H', nullptr, mainHelp},
-    {'I', "I. Octant gen", nullptr},
+    {'I', "I. Octant gen", generateOctants},
     {'J', "J. Scale X,Y,Z", scaleAxes},
-    {'K', "K. Size model in one dimension", nullptr},
-    {'L', "L. Size model to X feet", nullptr},
-    {'M', "M. Size model to Y feet", nullptr},
-    {'N', "N. Size model to Z feet", nullptr},
-    {'O', "O. Size stadium", nullptr},
+    {'K', "K. Size model in one dimension", sizeModelOneAxis},
+    {'L', "L. Size model to X feet", sizeModelToX},
+    {'M', "M. Size model to Y feet", sizeModelToY},
+    {'N', "N. Size model to Z feet", sizeModelToZ},
+    {'O', "O. Size stadium", sizeStadium},
     {'P', "P. Combine texture maps", combineTextureMaps},
     {'Q', "Q. Tile texture maps", cramTexturesMenu},
     {'R', "R. Multicram", runMultiCram},
-    {'S', "S. Detach faces", nullptr},
+    {'S', "S. Detach faces", detachFaces},
     {'T', "T. Mesh smooth", meshSmooth},
-    {'U', "U. Bisect mesh", nullptr},
+    {'U', "U. Bisect mesh", bisectMesh},
     {'Z', "Z. Simple model editor", openSimpleModelEditor},
 };
 const int designerMainMenuCount = static_cast<int>(sizeof designerMainMenu / sizeof designerMainMenu[0]);

@@ -11,6 +11,8 @@
 #include "shape/crammer.h"
 #include "shape/designer.h"
 #include "shape/designerfiles.h"
+#include "shape/designergeometry.h"
+#include "shape/designerreduce.h"
 #include "shape/designertextures.h"
 #include "shape/displaylist.h"
 #include "shape/edtools.h"
@@ -368,3 +370,16 @@ void CShapeModelTools::storeDesignerPartModel(int model) {
 }
 
 void CShapeModelTools::freeDesignerPartModels() { partModels_.clear(); }
+
+void CShapeModelTools::weldDesignerVertices(double tolerance, double second) {
+    reduceVertices(static_cast<float>(tolerance), static_cast<float>(second), 0);
+}
+
+void CShapeModelTools::mergeDesignerPolygons(double angle) { reducePolygons(static_cast<float>(angle), false, 0); }
+
+void CShapeModelTools::detachDesignerFaces() { detachFaces(); }
+
+// Without a word on the screen: the aircraft import welds as it goes.
+void CShapeModelTools::weldDesignerVerticesQuietly(double distance, double degrees) {
+    reduceVertices(static_cast<float>(distance), static_cast<float>(degrees), -1);
+}

@@ -81,6 +81,10 @@ public:
     void freeDesignerPartModels() override;
     bool writeDesignerModelFile(const char* fileName) override;
     bool writeDesignerBinary(const char* fileName, char firstOption, char lastOption) override;
+    void weldDesignerVertices(double tolerance, double second) override;
+    void mergeDesignerPolygons(double angle) override;
+    void detachDesignerFaces() override;
+    void weldDesignerVerticesQuietly(double distance, double degrees) override;
 
 private:
     CVSEModel* partModel(int model) const;

@@ -265,6 +265,20 @@ TEST_F(ShapeToolsFixture, PartModelsComeOutOfTheDesignerByPartAndOneGoesBackAsTh
     EXPECT_FALSE(tools.loadDesignerBinary("absent.bin"));
 }
 
+TEST_F(ShapeToolsFixture, TheQuietWeldJoinsTheCornersTwoPartsShare) {
+    CSimpleModel wing, tail;
+    const SVertex quad[4] = {
+        {0, 0, 0, 0, 0, 1, 0, 0}, {2, 0, 0, 0, 0, 1, 1, 0}, {2, 1, 0, 0, 0, 1, 1, 1}, {0, 1, 0, 0, 0, 1, 0, 1}};
+    wing.addFace(4, quad);
+    tail.addFace(3, quad + 1);
+    wing.toDesigner();
+    tail.toDesigner();
+    ASSERT_EQ(designerModel.vertexCount, 7);
+    tools.weldDesignerVerticesQuietly(0.001, -1.0);
+    EXPECT_EQ(designerModel.vertexCount, 4) << "the tail's three corners are the wing's";
+    EXPECT_EQ(designerModel.polygonCount, 3) << "welding keeps every polygon";
+}
+
 TEST_F(ShapeToolsFixture, TheAircraftImportLoadsTheTrainersS3DIntoTheDesignerAndLightsIt) {
     TempFolder folder;
     ScopedCurrentFolder here(folder.path());

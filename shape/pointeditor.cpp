@@ -1,0 +1,159 @@
+#include "shape/pointeditor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/draw2d.h"
+#include "engine/framebuffer.h"
+#include "engine/text2d.h"
+#include "shape/designer.h"
+#include "shape/designerprompt.h"
+#include "shape/faceteditor.h"
+#include "wincore/video.h"
+#include "wincore/winmain.h"
+
+using namespace designerkeys;
+
+namespace {
+
+bool takePointKey(int code) {
+    if (!keyDown[code]) return false;
+    keyDown[code] = 0;
+    return true;
+}
+
+// The two axes a view shows across and up.
+void viewAxes(int view, int& across, int& up) {
+    across = view == 1 ? 2 : 0;
+    up = view == 0 ? 2 : 1;
+}
+
+float axisOf(const DesignerVertex& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// Feet at the screen's right edge and top edge, as the cursor measures them.
+double halfWidthFeet(const SPointView& view) {
+    return static_cast<double>(xSize) * 3 / ySize * 0.25 * view.zoom / 256;
+}
+double halfHeightFeet(const SPointView& view) { return static_cast<double>(view.zoom) / 256; }
+
+void toScreen(const SPointView& view, float across, float up, int& sx, int& sy) {
+    // Held to a range the line clipper takes without overflowing.
+    sx = static_cast<int>(std::clamp(xSize / 2 + across / halfWidthFeet(view) * (xSize / 2), -1e6, 1e6));
+    sy = static_cast<int>(std::clamp(ySize / 2 - up / halfHeightFeet(view) * (ySize / 2), -1e6, 1e6));
+}
+
+}  // namespace
+
+bool removeVertex(int index) {
+    SDesignerModel& m = designerModel;
+    if (index < 0 || index >= m.vertexCount) return false;
+    std::memmove(&m.vertices[index], &m.vertices[index + 1],
+                 sizeof(DesignerVertex) * static_cast<std::size_t>(m.vertexCount - index - 1));
+    std::memmove(&m.normals[index], &m.normals[index + 1],
+                 sizeof(DesignerVertex) * static_cast<std::size_t>(m.vertexCount - index - 1));
+    --m.vertexCount;
+    if (m.vertexCount == 0) {
+        m.polygonCount = 0;  // no corner could name anything
+        m.selectedPolygon = -1;
+        return true;
+    }
+    for (int i = 0; i < m.polygonCount; ++i)
+        for (int k = 0; k < m.polygons[i].vertexCount; ++k) {
+            std::int32_t& c = m.polygons[i].vertexIndex[k];
+            if (c >= index) c = std::max(c - 1, 0);
+        }
+    return true;
+}
+
+void deletePoint() {
+    char line[20];
+    if (!designerAsk("Point to delete : ", line)) return;
+    char* end = nullptr;
+    const long index = std::strtol(line, &end, 10);
+    if (end != line) removeVertex(static_cast<int>(index));
+}
+
+bool servePointEditorKeys(SPointView& view) {
+    if (takePointKey(kEsc)) return false;
+    serveDesignerCtrlCommands();
+    if (takePointKey(kI)) view.view = (view.view + 1) % 3;
+    if (takePointKey(kMinus)) view.zoom += 1024;
+    if (takePointKey(kEquals)) view.zoom = std::max(view.zoom - 1024, 1024);
+    if (takePointKey(kD)) deletePoint();
+    if (takePointKey(kM)) {
+        char line[20];
+        if (designerAsk("Point to move : ", line)) {
+            const int point = std::atoi(line);
+            if (point >= 0 && point < designerModel.vertexCount) view.mode = 1, view.point = point;
+        }
+    }
+    if (takePointKey(kH)) showDesignerHelp("point.hlp");
+    return true;
+}
+
+void drawPointEditorFrame(SPointView& view) {
+    const SDesignerModel& m = designerModel;
+    designerClearScreen();
+    if (view.mode == 1 && view.point >= 0 && view.point < m.vertexCount) {
+        const DesignerVertex& v = m.vertices[view.point];
+        designerTextf(0, 0, "Move point : %d", view.point);
+        designerTextf(0, kDesignerRowHeight, "from %f,%f,%f", static_cast<double>(v.x), static_cast<double>(v.y),
+                      static_cast<double>(v.z));
+    } else {
+        designerText(0, 0, "Insert at end");
+    }
+    // The cursor follows the mouse on the view's plane; the left strip sets the third axis.
+    int across = 0, up = 0;
+    viewAxes(view.view, across, up);
+    const int depthAxis = 3 - across - up;
+    view.cursor[across] = static_cast<float>((mouseX - xSize / 2.0) / (xSize / 2.0) * halfWidthFeet(view));
+    view.cursor[up] = static_cast<float>(-(mouseY - ySize / 2.0) / (ySize / 2.0) * halfHeightFeet(view));
+    if ((mouseButtons & 1) && mouseX < 7) {
+        view.cursor[depthAxis] = static_cast<float>(-(mouseY - ySize / 2.0) / (ySize / 2.0) * halfHeightFeet(view));
+        fillRect(0, mouseY - 1, 6, mouseY + 1, 255);
+    }
+    designerTextf(0, ySize - kDesignerRowHeight, "%f,%f,%f", static_cast<double>(view.cursor[0]),
+                  static_cast<double>(view.cursor[1]), static_cast<double>(view.cursor[2]));
+    colorIndex = 8;
+    hLine(0, ySize / 2, xSize - 1);
+    vLine(xSize / 2, 0, ySize - 1);
+    static const char kLetters[] = "XYZ";
+    char letter[2] = {kLetters[across], 0};
+    designerText(xSize - 10, ySize / 2 + 2, letter);
+    letter[0] = kLetters[up];
+    designerText(xSize / 2 + 3, 0 + 2 * kDesignerRowHeight, letter);
+    colorIndex = 255;
+    for (int i = 0; i < m.polygonCount; ++i) {
+        const DesignerPolygon& p = m.polygons[i];
+        for (int k = 0; k < p.vertexCount; ++k) {
+            const DesignerVertex& a = m.vertices[p.vertexIndex[k]];
+            const DesignerVertex& b = m.vertices[p.vertexIndex[(k + 1) % p.vertexCount]];
+            int ax, ay, bx, by;
+            toScreen(view, axisOf(a, across), axisOf(a, up), ax, ay);
+            toScreen(view, axisOf(b, across), axisOf(b, up), bx, by);
+            drawLine(ax, ay, bx, by);
+        }
+    }
+    for (int i = 0; i < m.vertexCount; ++i) {
+        int sx, sy;
+        toScreen(view, axisOf(m.vertices[i], across), axisOf(m.vertices[i], up), sx, sy);
+        if (sx < 0 || sy < 0 || sx >= xSize || sy >= ySize) continue;
+        char number[12];
+        std::snprintf(number, sizeof number, "%d", i);
+        designerText(sx + 2, sy, number);
+    }
+    showScreen();
+}
+
+void runPointEditor() {
+    SPointView view;
+    flushKeyboard();
+    while (!quitRequested) {
+        if (isKeyWaiting()) clearKeyBuffer();  // the editor reads the key table, not typed keys
+        drawPointEditorFrame(view);  // presenting the frame takes the window's messages
+        if (!servePointEditorKeys(view)) break;
+    }
+    flushKeyboard();
+}
