@@ -152,10 +152,8 @@ CGroundGrid* CGroundGrid::subdivideCell(int column, int row, int n) {
     return g;
 }
 
-CGroundGrid* CGroundGrid::findNeighbourPoint(int a, int b, int dx, int dy, int& outColumn, int& outRow) const {
-    if (n_ <= 0) return nullptr;
+CGroundGrid* CGroundGrid::walkToNeighbour(int dx, int dy, double& px, double& py) const {
     double x = parentColumn + dx, y = parentRow + dy;
-    double px = parentColumn + static_cast<double>(a) / n_, py = parentRow + static_cast<double>(b) / n_;
     int levels = 0;
     const CGroundGrid* p = parentGrid;
     while (p) {
@@ -170,16 +168,26 @@ CGroundGrid* CGroundGrid::findNeighbourPoint(int a, int b, int dx, int dy, int& 
     if (!p) return nullptr;
     auto* g = const_cast<CGroundGrid*>(p);
     for (; levels > 0; --levels) {
-        const int c = std::clamp(truncatedCoordinate(x), 0, g->n_ - 1), r = std::clamp(truncatedCoordinate(y), 0, g->n_ - 1);
+        const int c = std::clamp(truncatedCoordinate(x), 0, g->n_ - 1);
+        const int r = std::clamp(truncatedCoordinate(y), 0, g->n_ - 1);
         g = g->child(c, r);
-        if (!g || g->n_ <= 0) return nullptr;
+        // An empty grid ends the walk; it is the answer only at the level asked for.
+        if (!g || g->n_ <= 0) return levels == 1 ? g : nullptr;
         x = (x - c) * g->n_;
         y = (y - r) * g->n_;
-        px = (px - c) * g->n_;
-        py = (py - r) * g->n_;
         if (x >= g->n_) x = g->n_ - 1;
         if (y >= g->n_) y = g->n_ - 1;
+        px = (px - c) * g->n_;
+        py = (py - r) * g->n_;
     }
+    return g;
+}
+
+CGroundGrid* CGroundGrid::findNeighbourPoint(int a, int b, int dx, int dy, int& outColumn, int& outRow) const {
+    if (n_ <= 0) return nullptr;
+    double px = parentColumn + static_cast<double>(a) / n_, py = parentRow + static_cast<double>(b) / n_;
+    CGroundGrid* g = walkToNeighbour(dx, dy, px, py);
+    if (!g || g->n_ <= 0) return nullptr;
     outColumn = truncatedCoordinate(px);
     outRow = truncatedCoordinate(py);
     return g;

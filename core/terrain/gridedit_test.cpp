@@ -132,26 +132,24 @@ TEST(GridEditing, NeighbourSearches) {
         {"g30_01", 0, 2, 0, 1, "g31_00", 0, 0}, {"c10", 2, 2, 1, 0, "c20", 0, 2},
         {"g30_11", 2, 1, 1, 0, nullptr, 0, 0},
     };
-    for (const SSearchCase& k : points) {
-        int c = -1, r = -1;
-        const CGroundGrid* g = tree.grid(k.from)->findNeighbourPoint(k.a, k.b, k.dx, k.dy, c, r);
-        const CGroundGrid* want = k.found ? tree.grid(k.found) : nullptr;
-        EXPECT_EQ(g, want) << k.from << " point " << k.a << "," << k.b;
-        if (g && g == want) EXPECT_EQ(c * 100 + r, k.column * 100 + k.row) << k.from;
-    }
     const SSearchCase corners[] = {
         {"c11", 1, 2, 0, 1, "c12", 2, 0},       {"c21", 1, 2, 0, 1, nullptr, 0, 0},
         {"c12", 2, 0, 0, -1, "c11", 1, 2},      {"c12", 1, 0, 0, -1, nullptr, 0, 0},
         {"g30_01", 1, 2, 0, 1, "g31_00", 1, 0}, {"c00", 0, 1, -1, 0, nullptr, 0, 0},
         {"g31_00", 1, 0, 0, -1, "g30_01", 1, 2},
     };
-    for (const SSearchCase& k : corners) {
+    using Search = CGroundGrid* (CGroundGrid::*)(int, int, int, int, int&, int&) const;
+    const auto check = [&tree](Search search, const SSearchCase& k) {
         int c = -1, r = -1;
-        const CGroundGrid* g = tree.grid(k.from)->findCornerNeighbour(k.a, k.b, k.dx, k.dy, c, r);
+        const CGroundGrid* g = (tree.grid(k.from)->*search)(k.a, k.b, k.dx, k.dy, c, r);
         const CGroundGrid* want = k.found ? tree.grid(k.found) : nullptr;
-        EXPECT_EQ(g, want) << k.from << " vertex " << k.a << "," << k.b;
-        if (g && g == want) EXPECT_EQ(c * 100 + r, k.column * 100 + k.row) << k.from;
-    }
+        EXPECT_EQ(g, want) << k.from << " at " << k.a << "," << k.b << " towards " << k.dx << "," << k.dy;
+        if (g && g == want) {
+            EXPECT_EQ(c * 100 + r, k.column * 100 + k.row) << k.from;
+        }
+    };
+    for (const SSearchCase& k : points) check(&CGroundGrid::findNeighbourPoint, k);
+    for (const SSearchCase& k : corners) check(&CGroundGrid::findCornerNeighbour, k);
     // Across the top row to the bottom row under the northern neighbour of the parent.
     EXPECT_EQ(tree.grid("g30_11")->getNeighbourGrid(0, 1), tree.grid("g31_10"));
 }

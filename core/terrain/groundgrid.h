@@ -257,6 +257,9 @@ protected:
     bool walkVertical(const SPosition& from, const SPosition& to, double x, double z, double top, double bottom,
                       SSegmentHit& hit) const;
     struct SNeighbourVertices;
+    // The grid of the same depth (dx, dy) grids away, carrying the point (px, py) of the
+    // parent's units into that grid's; null when the tree has none there.
+    CGroundGrid* walkToNeighbour(int dx, int dy, double& px, double& py) const;
 
     double offsetReferenceAltitude_ = 0.0;  // the reference altitude of computeVertexOffsets
     int n_ = 0;

@@ -53,7 +53,9 @@ void expectSameSetRings(const CComplexPolygonSet& a, const CComplexPolygonSet& b
     ASSERT_EQ(a.polygonCount(), b.polygonCount()) << what;
     for (int i = 0; i < a.polygonCount(); ++i) {
         EXPECT_EQ(ringCoordinates(*a.polygonAt(i)), ringCoordinates(*b.polygonAt(i))) << what << " " << i;
-        if (withRecords) EXPECT_EQ(a.polygonAt(i)->recordIndex(), b.polygonAt(i)->recordIndex()) << what << " " << i;
+        if (withRecords) {
+            EXPECT_EQ(a.polygonAt(i)->recordIndex(), b.polygonAt(i)->recordIndex()) << what << " " << i;
+        }
         EXPECT_GT(b.polygonAt(i)->signedArea(), 0.0) << what << " " << i;
     }
 }
