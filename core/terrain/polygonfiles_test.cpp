@@ -148,6 +148,12 @@ TEST_F(PolygonSetFiles, ExportedShapefilesReadBackWithClockwiseRings) {
     // The second record's shared edge reuses the first's vertices but for its own first point.
     EXPECT_EQ(back.vertexCount(), 4 + 3 + 3);
 
+    // Into a folder, named as the program names paths.
+    std::filesystem::create_directory("maps");
+    set.exportShapefile("maps\\coast", true);
+    for (const char* name : {"maps/coast.shp", "maps/coast.shx", "maps/coast.dbf"})
+        EXPECT_TRUE(std::filesystem::exists(name)) << name;
+
     CComplexPolygonSet empty;
     empty.exportShapefile("none", false);
     const std::string bytes = polygonFileBytes("none.shp");
