@@ -164,11 +164,13 @@ void CComplexPolygonSet::exportShapefile(const char* name, bool withTable) {
         GTFO("Could not open file %s", mainName.c_str());
         return;
     }
-    if (!writeShapeIndex(mainName.c_str())) {
+    // The index and table go beside the main file, wherever the lookup put it.
+    std::string disk;
+    if (!diskPathForWriting("", mainName.c_str(), disk) || !writeShapeIndex(disk.c_str())) {
         GTFO("Could not open file %s", companionName(name, ".shx").c_str());
         return;
     }
-    if (withTable && !writeShapeTable(mainName.c_str())) GTFO("Could not open file %s", companionName(name, ".dbf").c_str());
+    if (withTable && !writeShapeTable(disk.c_str())) GTFO("Could not open file %s", companionName(name, ".dbf").c_str());
 }
 
 void CComplexPolygonSet::exportDBF(const char* sourcePath, const char* newName) {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/ownedfile.h"
 
@@ -265,11 +264,11 @@ bool readShapeRecords(std::FILE* file, std::int32_t shapeType, std::vector<SShap
 }
 
 bool writeShapeIndex(const char* mainFileName) {
-    OwnedFile main(openPodFileStream("", mainFileName, "rb"));
+    OwnedFile main(std::fopen(mainFileName, "rb"));
     if (!main) return false;
     SShapeHeader header;
     if (bytesLeft(main.get()) < shapeHeaderSize() || !readShapeHeader(header, main.get())) return false;
-    OwnedFile index(openPodFileStream("", companionName(mainFileName, ".shx").c_str(), "wb"));
+    OwnedFile index(std::fopen(companionName(mainFileName, ".shx").c_str(), "wb"));
     if (!index || !writeShapeHeader(header, index.get())) return false;
     std::rewind(main.get());
     std::int32_t records = 0;
@@ -284,9 +283,9 @@ bool writeShapeIndex(const char* mainFileName) {
 }
 
 bool writeShapeTable(const char* mainFileName) {
-    OwnedFile main(openPodFileStream("", mainFileName, "rb"));
+    OwnedFile main(std::fopen(mainFileName, "rb"));
     if (!main) return false;
-    OwnedFile table(openPodFileStream("", companionName(mainFileName, ".dbf").c_str(), "wb"));
+    OwnedFile table(std::fopen(companionName(mainFileName, ".dbf").c_str(), "wb"));
     if (!table) return false;
     std::uint8_t head[32 + 32 + 1] = {3, 99, 2, 10};
     putLittle32(head + 4, 1);

@@ -92,9 +92,8 @@ bool readShapeRecords(std::FILE* file, std::int32_t shapeType, std::vector<SShap
 // The name with the extension of its last path component (from its last '.') replaced, or added.
 std::string companionName(const char* mainFileName, const char* extension);
 
-// Write the .shx index / the .dbf table beside an existing .shp file, named as the file lookup
-// takes names. False when a file does not open, a main-file record runs past its end or a
-// write fails.
+// Write the .shx index / the .dbf table beside an existing .shp file. False when a file does
+// not open, a main-file record runs past its end or a write fails.
 bool writeShapeIndex(const char* mainFileName);
 bool writeShapeTable(const char* mainFileName);
 
