@@ -207,6 +207,21 @@ public:
     // Every ring of a shapefile Polygon record becomes a counter-clockwise polygon with the
     // record's index, holes included; a point (X, Y) is the vertex (X, 0, Y).
     virtual void addShapeRecord(const SShapeRecord& record, std::int32_t recordIndex);
+
+    // The set's files; every failure is fatal. The binary form is the stream form under
+    // "data\<name>"; loading replaces the set, saving cleans it up first.
+    void saveBinary(const char* name);
+    void loadBinary(const char* name);
+    // The text model "models\<name>": the pool, then one face per polygon.
+    void saveModel(const char* name);
+    void loadModel(const char* name);
+    // Adds every Polygon record of a shapefile, each ring a polygon with the record's number.
+    void importShapefile(const char* path);
+    // <name>.shp and .shx (and, with the table, .dbf), one record per polygon, its ring
+    // clockwise as the format has outer rings.
+    void exportShapefile(const char* name, bool withTable);
+    // A copy of a dBASE table holding, per polygon in order, the source record it came from.
+    void exportDBF(const char* sourcePath, const char* newName);
     virtual void translate(const SVector& offset);
     virtual void triangulateInto(CComplexPolygonSet* target);
     virtual void splitAllIntoSmallConvex(CComplexPolygonSet* target);

@@ -1,10 +1,11 @@
 // Feeds arbitrary bytes to the polygon readers: as a polygon set's tagged stream (text, or
-// binary when the first byte is 'B') or, when the first byte is 'F', as model faces over a
-// small pool. What was read is cleaned up, decomposed, written and read back, and must
+// binary when the first byte is 'B'), when the first byte is 'F' as model faces over a
+// small pool, 'L' as a binary set file and 'M' as a whole model file. What was read is cleaned up, decomposed, written and read back, and must
 // come back with as many polygons and vertices.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "core/base/stream.h"
@@ -49,6 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CComplexPolygonSet set;
     if (size > 0 && data[0] == 'F') {
         readFaces(data + 1, size - 1, set);
+    } else if (size > 0 && (data[0] == 'L' || data[0] == 'M')) {
+        const bool model = data[0] == 'M';
+        std::filesystem::create_directory(model ? "models" : "data");
+        fuzztesting::writeWholeFile(model ? "models/f.mdl" : "data/f.pset", data + 1, size - 1);
+        if (model)
+            set.loadModel("f.mdl");
+        else
+            set.loadBinary("f.pset");
+        for (int i = 0; i < set.polygonCount(); ++i)
+            for (int k = 0; k < set.polygonAt(i)->vertexCount(); ++k)
+                if (set.vertexIndex(set.polygonAt(i)->vertexAt(k)) < 0) std::abort();
     } else {
         const bool binary = size > 0 && data[0] == 'B';
         std::vector<char> bytes(data, data + size);

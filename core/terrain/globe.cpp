@@ -339,14 +339,14 @@ void CGlobe::stitchEdges() {
                     CGroundGrid* b = east->child(0, s);
                     if (a && b)
                         for (int v = 0; v <= 4; ++v)
-                            a->setVertexAltitude(4, v, static_cast<float>(b->vertexAltitude(0, v)));
+                            a->storeVertexAltitude(4, v, static_cast<float>(b->vertexAltitude(0, v)));
                 }
                 if (north && north->dimension() == 8) {
                     CGroundGrid* a = t->child(s, 7);
                     CGroundGrid* b = north->child(s, 0);
                     if (a && b)
                         for (int v = 0; v <= 4; ++v)
-                            a->setVertexAltitude(v, 4, static_cast<float>(b->vertexAltitude(v, 0)));
+                            a->storeVertexAltitude(v, 4, static_cast<float>(b->vertexAltitude(v, 0)));
                 }
             }
         }

@@ -197,8 +197,8 @@ TEST(Globe, StitchingTakesTheEasternAndNorthernEdges) {
     g.setChild(1, 0, east);
     g.setChild(0, 1, north);
     for (int v = 0; v <= 4; ++v) {
-        east->child(0, 5)->setVertexAltitude(0, v, 77.0f);
-        north->child(2, 0)->setVertexAltitude(v, 0, 55.0f);
+        east->child(0, 5)->storeVertexAltitude(0, v, 77.0f);
+        north->child(2, 0)->storeVertexAltitude(v, 0, 55.0f);
     }
     g.stitchEdges();
     for (int v = 0; v <= 4; ++v) {
@@ -284,7 +284,7 @@ TEST(HalfGlobeTile, WrittenTrnFilesReloadEqualWithoutTheTypFile) {
     int kind = -1;
     CHalfGlobeTile* t = CHalfGlobeTile::Load(0, 0, 40, 300, kind);
     ASSERT_EQ(kind, 2);
-    t->child(3, 4)->setVertexAltitude(1, 2, 1234.5f);
+    t->child(3, 4)->storeVertexAltitude(1, 2, 1234.5f);
     g.setChild(0, 0, t);
     g.writeTrnFiles();
     // The ".typ" would now stop the load: only ".trn" may be read.
@@ -323,17 +323,17 @@ TEST(HalfGlobeTile, TrnFilesCutShortLeaveTheOldOrTheNewFileWhole) {
     };
     std::vector<std::string> wholes;
     for (float altitude : {1234.5f, 77.0f}) {
-        t->child(3, 4)->setVertexAltitude(1, 2, altitude);
+        t->child(3, 4)->storeVertexAltitude(1, 2, altitude);
         ASSERT_TRUE(g.writeTrnFiles());
         wholes.push_back(readTrn());
     }
     childprocess::expectWholeAfterKills(trn, 30, [&](unsigned i) {
-        t->child(3, 4)->setVertexAltitude(1, 2, i % 2 ? 1234.5f : 77.0f);
+        t->child(3, 4)->storeVertexAltitude(1, 2, i % 2 ? 1234.5f : 77.0f);
         g.writeTrnFiles();
     }, wholes);
 
     const std::string old = readTrn();
-    t->child(3, 4)->setVertexAltitude(1, 2, 5.0f);
+    t->child(3, 4)->storeVertexAltitude(1, 2, 5.0f);
     EXPECT_EQ(childprocess::runOnAFullDisk(old.size() / 2, [&] { return g.writeTrnFiles() ? 1 : 0; }), 0);
     EXPECT_EQ(readTrn(), old);
 }

@@ -237,26 +237,8 @@ void CGroundGrid::prepareTriangles(int column, int row) {
 }
 
 CGroundGrid* CGroundGrid::getNeighbourGrid(int dx, int dy) const {
-    double x = parentColumn + dx, y = parentRow + dy;
-    int levels = 0;
-    const CGroundGrid* p = parentGrid;
-    while (p) {
-        ++levels;
-        if (x >= 0 && x < p->n_ && y >= 0 && y < p->n_) break;
-        x = x / p->n_ + p->parentColumn;
-        y = y / p->n_ + p->parentRow;
-        p = p->parentGrid;
-    }
-    if (!p) return nullptr;
-    CGroundGrid* g = const_cast<CGroundGrid*>(p);
-    for (; levels > 0; --levels) {
-        const int c = static_cast<int>(x), r = static_cast<int>(y);
-        g = g->child(c, r);
-        if (!g || g->n_ <= 0) return levels == 1 ? g : nullptr;
-        x = (x - c) * g->n_;
-        y = (y - r) * g->n_;
-    }
-    return g;
+    double px = 0.0, py = 0.0;
+    return walkToNeighbour(dx, dy, px, py);
 }
 
 void CGroundGrid::clipToLayer(STriangleList& list, bool layerOn, double layerAltitude, double eyeAltitude) const {

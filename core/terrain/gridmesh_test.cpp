@@ -161,7 +161,7 @@ TEST(GridLevels, BuildsKeepTheirExactContents) {
         CGroundGrid& g = *b.super.child(cells[k][0], cells[k][1]);
         for (int r = 0; r <= 8; ++r)
             for (int c = 0; c <= 8; ++c)
-                g.setVertexAltitude(c, r, static_cast<float>(100 * k + 7 * r + 3 * c + (r * c) % 5));
+                g.storeVertexAltitude(c, r, static_cast<float>(100 * k + 7 * r + 3 * c + (r * c) % 5));
         g.setTextureCoordinates(0.1f * k, 1.0f - 0.05f * k, 0.9f + 0.02f * k, 0.03f * k);
         g.computeVertexOffsets(makePosition(150, 7350, 20 * k));
     }
@@ -210,7 +210,7 @@ TEST(GridLayer, TheLayerKeepsTheTerrainOnTheEyesSide) {
     CellBlock b;
     CGroundGrid& grid = b.centre();
     for (int r = 0; r <= 8; ++r)
-        for (int c = 0; c <= 8; ++c) grid.setVertexAltitude(c, r, static_cast<float>(100 + 100 * c));
+        for (int c = 0; c <= 8; ++c) grid.storeVertexAltitude(c, r, static_cast<float>(100 + 100 * c));
     grid.updateAltitudeRange();
     grid.computeVertexOffsets(makePosition(150, 7350, 500));
     struct Case {

@@ -32,6 +32,10 @@ public:
     // A count line, then one name a line; names not starting "wt" get the folder prepended.
     void loadNameFile(const char* path, const char* folder);
     void clear();
+    void assign(const CGridTextureList& other) {
+        entries_ = other.entries_;
+        count_ = other.count_;
+    }
 
     int count() const { return count_; }
     int capacity() const { return static_cast<int>(entries_.size()); }
@@ -181,7 +185,33 @@ public:
     std::uint8_t& tileHighlight(int c, int r) { return tileHighlight_[tileIndex(c, r)]; }
     std::uint8_t& vertexFlags(int c, int r) { return vertexFlags_[vertexIndex(c, r)]; }
     double vertexAltitude(int c, int r) const { return vertexPositions_[vertexIndex(c, r)].altitude; }
-    void setVertexAltitude(int c, int r, float altitude) { vertexPositions_[vertexIndex(c, r)].altitude = altitude; }
+    // The loaders' plain store: this grid only, nothing refreshed.
+    void storeVertexAltitude(int c, int r, float altitude) { vertexPositions_[vertexIndex(c, r)].altitude = altitude; }
+
+    // Altitude editing (vertices 0..N, tiles 0..N-1). Each grid whose altitudes change gets its
+    // altitude range refreshed and its triangles dropped.
+    // One vertex everywhere it is shared: here, in the children it is a corner of, in the
+    // parent and in the neighbours across an edge or corner.
+    void setVertexAltitude(float altitude, int column, int row);
+    // Here and, downwards, in every child whose corner the vertex is.
+    void setSharedVertexAltitude(float altitude, int column, int row);
+    // Here, in the parent when the vertex is a corner of this grid, and in the neighbours
+    // sharing it.
+    void propagateVertexAltitude(float altitude, int column, int row);
+    // The four corners of a tile (and, on the top row, the matching vertices of the grid to the north).
+    void setCellAltitude(float altitude, int column, int row);
+    // Every vertex inside the box, here and in every child.
+    void setAltitudeInArea(float altitude, const SPosition& southWest, const SPosition& northEast);
+    // Gives the tile a new child of n x n tiles on the old surface; an existing child goes, its
+    // altitudes and textures carried over. Null (nothing changed) when the tile is outside the
+    // grid, n < 1, or n is not a whole multiple of the existing child's size.
+    CGroundGrid* subdivideCell(int column, int row, int n);
+    // The grid of the same depth (dx, dy) grids away and the point (a, b) of this grid in its
+    // coordinates, truncated; or null.
+    CGroundGrid* findNeighbourPoint(int a, int b, int dx, int dy, int& outColumn, int& outRow) const;
+    // The grid across the edge or corner in direction (dx, dy) that has the vertex (a, b) of
+    // this grid as a vertex of its own, and its coordinates there; or null.
+    CGroundGrid* findCornerNeighbour(int a, int b, int dx, int dy, int& outColumn, int& outRow) const;
     void getVertexPosition(int c, int r, SPosition& out) const {
         copyPosition(out, vertexPositions_[vertexIndex(c, r)]);
     }
@@ -227,6 +257,9 @@ protected:
     bool walkVertical(const SPosition& from, const SPosition& to, double x, double z, double top, double bottom,
                       SSegmentHit& hit) const;
     struct SNeighbourVertices;
+    // The grid of the same depth (dx, dy) grids away, carrying the point (px, py) of the
+    // parent's units into that grid's; null when the tree has none there.
+    CGroundGrid* walkToNeighbour(int dx, int dy, double& px, double& py) const;
 
     double offsetReferenceAltitude_ = 0.0;  // the reference altitude of computeVertexOffsets
     int n_ = 0;

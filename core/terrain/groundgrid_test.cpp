@@ -17,7 +17,7 @@ CGroundGrid* sampleGrid() {
     auto* g = new CGroundGrid;
     g->setDimension(2);
     for (int r = 0; r <= 2; ++r)
-        for (int c = 0; c <= 2; ++c) g->setVertexAltitude(c, r, 100.0f * r + c);
+        for (int c = 0; c <= 2; ++c) g->storeVertexAltitude(c, r, 100.0f * r + c);
     g->setTextureName("grass", 0, 0, 2);
     g->setTextureName("rock", 1, 0, 2);
     g->setTextureName("GRASS", 0, 1, 2);
@@ -27,7 +27,7 @@ CGroundGrid* sampleGrid() {
     auto* child = new CGroundGrid;
     child->setDimension(1);
     child->tileType = 1;
-    child->setVertexAltitude(1, 1, 9999.0f);
+    child->storeVertexAltitude(1, 1, 9999.0f);
     child->parentGrid = g;
     g->setChild(1, 0, child);
     return g;
@@ -74,7 +74,7 @@ TEST(GroundGrid, TextFormKeepsColumnMajorReferencesAndRowMajorAltitudes) {
     g.setDimension(2);
     g.setTextureName("a", 0, 0, 2);
     g.setTextureName("b", 0, 1, 2);  // column 0, row 1: second in column order
-    g.setVertexAltitude(1, 0, 7.0f);
+    g.storeVertexAltitude(1, 0, 7.0f);
     CMemoryStream out(1 << 16, "none", 1, CStream::kTextMode);
     g.writeTo(out, nullptr, nullptr);
     const std::string text = written(out);

@@ -330,7 +330,7 @@ void CHalfGlobeTile::generate(CGroundGrid& flat) {
     CAltitudeRawImage& altitudes = altitudeImageCache.get(halfColumn, halfRow);
     for (int r = 0; r <= 32; ++r)
         for (int c = 0; c <= 32; ++c)
-            flat.setVertexAltitude(
+            flat.storeVertexAltitude(
                 c, r, static_cast<float>(altitudes.altitudeAt(originDetailColumn + c, originDetailRow + r)));
     CTileTypeRawImage types;
     types.loadHalfTileWindow(tileTypeImage, halfColumn, halfRow);
@@ -358,7 +358,7 @@ void CHalfGlobeTile::readFileSet(CGroundGrid& flat) {
                 const std::uint32_t bits = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
                 float v;
                 std::memcpy(&v, &bits, 4);
-                flat.setVertexAltitude(c, r, v);
+                flat.storeVertexAltitude(c, r, v);
             }
         closePodFileStream(f);
     }
@@ -404,7 +404,7 @@ void CHalfGlobeTile::readFileSet(CGroundGrid& flat) {
                             closePodFileStream(f);
                             return fail("Error while reading <<1>>", path);
                         }
-                        g->setVertexAltitude(j, i, static_cast<float>(a));
+                        g->storeVertexAltitude(j, i, static_cast<float>(a));
                     }
             }
         closePodFileStream(f);
@@ -492,7 +492,7 @@ void CHalfGlobeTile::convertFlat(CGroundGrid& flat) {
             s->parentGrid = this;
             for (int k = 0; k <= 4; ++k)
                 for (int l = 0; l <= 4; ++l)
-                    s->setVertexAltitude(l, k, static_cast<float>(flat.vertexAltitude(4 * i + l, 4 * j + k)));
+                    s->storeVertexAltitude(l, k, static_cast<float>(flat.vertexAltitude(4 * i + l, 4 * j + k)));
             for (int k = 0; k < 4; ++k)
                 for (int l = 0; l < 4; ++l) {
                     const int fc = 4 * i + l, fr = 4 * j + k;

@@ -63,15 +63,6 @@ std::int64_t bytesLeft(std::FILE* file) {
     return end < here ? 0 : end - here;
 }
 
-// The companion file's name: the extension of the last path component replaced, or added.
-std::string companionName(const char* mainFileName, const char* extension) {
-    std::string name = mainFileName;
-    const std::size_t slash = name.find_last_of("/\\");
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);
-    return name + extension;
-}
-
 // Calls `visit` with each record header of an open main file, the content skipped, from the
 // first record to the end. False when the header is short or a record runs past the end.
 template <class Visit>
@@ -98,6 +89,14 @@ bool walkRecordHeaders(std::FILE* main, Visit visit) {
 bool closeWritten(OwnedFile& file) { return std::fclose(file.release()) == 0; }
 
 }  // namespace
+
+std::string companionName(const char* mainFileName, const char* extension) {
+    std::string name = mainFileName;
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);
+    return name + extension;
+}
 
 bool readWhole(void* buffer, std::size_t size, std::size_t count, std::FILE* file) {
     if (std::fread(buffer, size, count, file) == count) return true;
@@ -238,7 +237,7 @@ bool writePolygonContent(const SShapeRecord& record, std::FILE* file) {
 }
 
 bool readShapeRecords(std::FILE* file, std::int32_t shapeType, std::vector<SShapeRecord>& records,
-                      SShapeHeader* header) {
+                      SShapeHeader* header, std::vector<std::int32_t>* numbers) {
     SShapeHeader main;
     std::int64_t inFile = bytesLeft(file);
     if (inFile < shapeHeaderSize() || !readShapeHeader(main, file)) return false;
@@ -255,6 +254,7 @@ bool readShapeRecords(std::FILE* file, std::int32_t shapeType, std::vector<SShap
             SShapeRecord record;
             if (!readPolygonContent(record, file, content - 4)) return false;
             records.push_back(std::move(record));
+            if (numbers) numbers->push_back(recordHeader.number);
         }
         // A record of another type, or with room to spare, is passed over whole.
         if (std::fseek(file, start + static_cast<long>(content), SEEK_SET) != 0) return false;

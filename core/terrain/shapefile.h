@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 constexpr std::int32_t kShapeFileCode = 9994;
@@ -85,8 +86,11 @@ bool writeShapeBox(const double box[4], std::FILE* file);
 
 // Reads a whole main file: its header, then every record of `shapeType` (others are
 // skipped whole). False when a record does not fit in the file; the records before it stay.
+// `numbers`, when given, gets each kept record's number from its header.
 bool readShapeRecords(std::FILE* file, std::int32_t shapeType, std::vector<SShapeRecord>& records,
-                      SShapeHeader* header = nullptr);
+                      SShapeHeader* header = nullptr, std::vector<std::int32_t>* numbers = nullptr);
+// The name with the extension of its last path component (from its last '.') replaced, or added.
+std::string companionName(const char* mainFileName, const char* extension);
 
 // Write the .shx index / the .dbf table beside an existing .shp file. False when a file does
 // not open, a main-file record runs past its end or a write fails.

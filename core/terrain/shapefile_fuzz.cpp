@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the shapefile reader as a main file of Polygon records, then
-// writes its index and table, as the polygon set import does.
+// writes its index and table, and imports it into a polygon set.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "core/terrain/complexpolygon.h"
 #include "core/terrain/shapefile.h"
 #include "support/testing/fuzz_testing.h"
 
@@ -30,5 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     writeShapeIndex("f.shp");
     writeShapeTable("f.shp");
+    // The polygon set's import of the same file: every ring it keeps is in its pool.
+    CComplexPolygonSet set;
+    set.importShapefile("f.shp");
+    for (int i = 0; i < set.polygonCount(); ++i)
+        if (set.polygonAt(i)->vertexCount() < 3 || set.polygonAt(i)->signedArea() < 0) std::abort();
     return 0;
 }

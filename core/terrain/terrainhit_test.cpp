@@ -90,12 +90,12 @@ struct TestGrid {
         grid.setDimension(4);
         grid.placeVertices(makePosition(0, kLon, 0), makePosition(4 * kSize, kLon + 4 * kSize, 0));
         for (int r = 0; r <= 4; ++r)
-            for (int c = 0; c <= 4; ++c) grid.setVertexAltitude(c, r, -1000.0f);
+            for (int c = 0; c <= 4; ++c) grid.storeVertexAltitude(c, r, -1000.0f);
         grid.updateAltitudeRange();
     }
     // A high corner far from the test segments keeps them from being clipped at the top.
     void raiseTop() {
-        grid.setVertexAltitude(0, 4, 1000.0f);
+        grid.storeVertexAltitude(0, 4, 1000.0f);
         grid.updateAltitudeRange();
     }
     void raise(int c, int r, float altitude) {
@@ -105,7 +105,7 @@ struct TestGrid {
         grid.getVertexPosition(c, r, sw);
         grid.getVertexPosition(c + 1, r + 1, ne);
         g->placeVertices(sw, ne);
-        for (int v = 0; v < 4; ++v) g->setVertexAltitude(v & 1, v >> 1, altitude);
+        for (int v = 0; v < 4; ++v) g->storeVertexAltitude(v & 1, v >> 1, altitude);
         g->updateAltitudeRange();
         grid.setChild(c, r, g);
         grid.updateAltitudeRange();
@@ -215,7 +215,7 @@ TEST(GridSegment, StopAtFirstEndsTheWalkElseTheNearestStays) {
 
 TEST(GridSegment, AlongAGridLineUnderAVertex) {
     TestGrid g;
-    g.grid.setVertexAltitude(2, 2, 100.0f);
+    g.grid.storeVertexAltitude(2, 2, 100.0f);
     g.grid.updateAltitudeRange();
     SSegmentHit hit;
     clearSegmentHit(hit);
@@ -295,7 +295,7 @@ struct FlatBlock {
                 const int i = ((cc - globe.originDetailColumn) & 16383) / 32, j = (cr - globe.originDetailRow) / 32;
                 if (i >= 4 || j < 0 || j >= 4 || !globe.child(i, j)) continue;
                 CGroundGrid* super = globe.child(i, j)->child((cc & 31) / 4, (cr & 31) / 4);
-                super->setVertexAltitude(column - (cc & ~3), row - (cr & ~3), altitude);
+                super->storeVertexAltitude(column - (cc & ~3), row - (cr & ~3), altitude);
             }
         globe.updateAltitudeRangeRecursive();
     }
