@@ -12,10 +12,12 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/capture_listening.h"
+#include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
 #include "core/base/deferred.h"
 #include "core/input/controls.h"

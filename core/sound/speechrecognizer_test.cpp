@@ -82,6 +82,14 @@ TEST(PocketSphinxRecognizer, TheGrammarFollowsTheActiveClientsPhrases) {
     t.recognizer.addPhrase(&t.client, "Request zzqxv", 3);
     t.recognizer.update();
     EXPECT_EQ(t.recognizer.grammar().find("ZZQXV"), std::string::npos);
+    t.recognizer.addPhrase(&t.client, "Radio check", 4);  // rebuilt: the same phrase is left out again
+    t.recognizer.update();
+    EXPECT_NE(t.recognizer.grammar().find("RADIO CHECK"), std::string::npos);
+    const std::string log = quiet.text();
+    const std::size_t first = log.find("\"Request zzqxv\"");
+    EXPECT_NE(first, std::string::npos) << "the phrase left out is logged";
+    EXPECT_EQ(log.find("\"Request zzqxv\"", first + 1), std::string::npos) << "once";
+    t.recognizer.removePhraseByValue(&t.client, 4);
     t.recognizer.removePhraseByValue(&t.client, 1);
     t.recognizer.update();
     EXPECT_EQ(t.recognizer.grammar(), "#JSGF V1.0;\ngrammar zylvane;\npublic <phrase> = READY FOR DEPARTURE;\n");
