@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kSearchName = "zylvane";
-// Half a second of capture between reads is plenty: the loop holds four seconds.
+// Four seconds of capture: far more than the decoding thread falls behind between reads.
 constexpr std::uint32_t kLoopBytes = kSpeechRate * 2 * 4;
 
 }  // namespace
