@@ -61,6 +61,7 @@
 #include "core/sim/airportdraw.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sound/soundengine.h"
+#include "core/sound/speechrecognizer.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globetiles.h"
 #include "core/terrain/imagefile.h"
@@ -286,6 +287,8 @@ void startSoundStep() {
     if (gFlightSoundEngine) gSoundEngine = gFlightSoundEngine;
     currentSoundEngine = gFlightSoundEngine;
     if (currentSoundEngine) currentSoundEngine->initialize(6291456);
+    // Spoken requests: a recognizer only with the setting on and a model and microphone.
+    startSpeechRecognition(useSpeechRecognition);
 }
 
 void startSituationStep() {
@@ -489,6 +492,7 @@ void runStopSteps() {
         releaseMouseInput();  // the device ends with the situation
     });
     stopStep(kSoundStep, "shutdownSoundEngine", [] {
+        stopSpeechRecognition();
         if (currentSoundEngine) currentSoundEngine->shutdown();
         currentSoundEngine = nullptr;
     });

@@ -14,6 +14,8 @@ packages=(
   python3 python3-dev zlib1g-dev
   # the printed flight plan: drawn as PDF, sent to the default printer
   libcairo2-dev libcups2-dev
+  # spoken ATC requests: the PocketSphinx decoder and its US English model
+  libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
 )
 case "${1:-test}" in
   run) ;;

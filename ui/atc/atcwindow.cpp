@@ -51,6 +51,7 @@ CATCWindow::CATCWindow(const StringList* headings, const StringList* requests, C
 CATCWindow::CATCWindow(const StringList* requests, CEventHandler* chosenBy) : CATCWindow(nullptr, requests, chosenBy) {}
 
 CATCWindow::~CATCWindow() {
+    if (gSpeechRecognition) gSpeechRecognition->removeClient(this);
     // Closed otherwise before its turn came: the queued close goes with it.
     if (closeTask_ && deferredTaskManager && deferredTaskManager->removeTask(closeTask_)) closeTask_->dispose();
 }
@@ -63,9 +64,11 @@ void CATCWindow::fillRows(const StringList* headings, const StringList* requests
             if (CComponent* label = findById(rowId("lab0", row))) label->setText(line ? line->text() : "");
             showChild(rowId("num0", row), false);
         }
+    const bool speech = requests && requests->count() > 0 && gSpeechRecognition && gSpeechRecognition->addClient(this);
     if (requests)
         for (std::uint32_t j = 1; j <= requests->count(); ++j, ++row) {
             const StringSB* line = requests->at(j);
+            if (speech && line) gSpeechRecognition->addPhrase(this, line->text(), static_cast<std::int32_t>(j));
             if (CComponent* label = findById(rowId("lab0", row))) label->setText(line ? line->text() : "");
             if (auto* digit = dynamic_cast<CPicture*>(findById(rowId("num0", row))))
                 digit->setFrame(static_cast<int>(j) - 1);
@@ -100,9 +103,17 @@ int CATCWindow::onChoiceKey() {
     char key = 0;
     if (controlEventManager)
         if (CControlEvent* event = controlEventManager->currentEvent()) key = event->ch;
-    const int answer = sendChoice(key - '0');
+    return choose(key - '0');
+}
+
+int CATCWindow::choose(int value) {
+    const int answer = sendChoice(value);
     if (answer == 1) queueClose();
     return answer;
+}
+
+void CATCWindow::onPhraseRecognized(std::int32_t value) {
+    if (!closeQueued_) choose(value);
 }
 
 int CATCWindow::onMenuKey() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/sound/speechrecognition.h"
 #include "support/tag.h"
 #include "ui/toolkit/uiobject.h"
 
@@ -14,7 +15,8 @@ inline constexpr std::uint32_t kATCWindowId = makeTag("atcw");
 inline constexpr std::uint32_t kATCChoiceKey = makeTag("ATCS");
 inline constexpr std::uint32_t kATCMenuKey = makeTag("atcm");
 
-class CATCWindow : public CZylWindow {
+// While it is shown its requests are spoken phrases too, valued 1 to n as their digits.
+class CATCWindow : public CZylWindow, public CSpeechRecognitionClient {
 public:
     // The lists stay the caller's; the window keeps only the texts of its labels.
     CATCWindow(const StringList* headings, const StringList* requests, CEventHandler* receiver);
@@ -25,6 +27,8 @@ public:
     virtual void replaceGoal(const CEventHandler* oldGoal, CEventHandler* newGoal);
     // The digit of the key that fired 'ATCS' goes to the receiver; 1 back closes the window.
     virtual int onChoiceKey();
+    // A spoken request: as its digit key.
+    void onPhraseRecognized(std::int32_t value) override;
     // Lets go of the menu key and cancels as the close box does.
     virtual int onMenuKey();
 
@@ -34,6 +38,8 @@ public:
 
     // Sends the value to the receiver as the window's choice message; the receiver's answer.
     int sendChoice(int value) const;
+    // Sends the request's choice; the window goes when the receiver takes it.
+    int choose(int value);
     // Handed to the situation: the window goes after the current frame.
     void queueClose();
     bool closeQueued() const { return closeQueued_; }

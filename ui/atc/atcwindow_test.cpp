@@ -156,3 +156,32 @@ TEST_F(ATCWindowKeys, AnAcceptedChoiceClosesTheWindowAfterTheFrame) {
     tasks.runTasks();
     deferredTaskManager = previous;
 }
+
+TEST_F(ATCWindowKeys, ItsRequestsArePhrasesWhileItIsShownAndAHeardOneIsSent) {
+    CSpeechRecognitionManager speech;  // the current manager while the test runs
+    Lines headings{"Ground"};
+    Lines requests{"Request taxi", "Radio check"};
+    CScriptedGoal goal;
+    goal.acceptChoice = 2;
+    auto* window = new CATCWindow(&headings.list, &requests.list, &goal);
+    const CSpeechRecognitionClient* const asClient = window;
+    CSpeechRecognitionManager::SClientData* record = speech.findClient(asClient);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->phrases.count(), 2u) << "headings are not requests";
+    EXPECT_STREQ(record->phrases.at(1)->text.text(), "Request taxi");
+    EXPECT_EQ(record->phrases.at(1)->value, 1);
+    EXPECT_STREQ(record->phrases.at(2)->text.text(), "Radio check");
+    EXPECT_EQ(record->phrases.at(2)->value, 2);
+
+    speech.reportPhrase(record, record->phrases.at(1));
+    EXPECT_FALSE(window->closeQueued()) << "a request the receiver refuses keeps the window";
+    speech.reportPhrase(record, record->phrases.at(2));
+    EXPECT_EQ(goal.choices, std::vector<int>({1, 2}));
+    EXPECT_TRUE(window->closeQueued());
+    speech.reportPhrase(record, record->phrases.at(2));
+    EXPECT_EQ(goal.choices.size(), 2u) << "nothing more once it is going";
+
+    delete window;
+    EXPECT_EQ(speech.findClient(asClient), nullptr);
+    EXPECT_EQ(speech.clients().count(), 0u);
+}
