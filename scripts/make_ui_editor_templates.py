@@ -76,9 +76,30 @@ def properties():
         body += child("labl", "?lbl", 8, y + 2, 56, 12, label)
         body += child("popu", ident, 66, y, 140, 17, label[:-1])
         y += 22
-    write("Edt-Std.win", window("uinf", "Properties", 216, y + 10, body))
+    write("Edt-Std.win", window("uinf", "Properties", 216, y + 10 + PAGE_ROOM, body))
+    return y
+
+
+# Room under the common fields for the fields of one kind.
+PAGE_ROOM = 66
+
+
+def page(name, top, body):
+    # Only children: the page goes on top of the common one, which keeps the window's own tags.
+    write(name, ["<bgno>"] + [line.replace("@", "") for line in body(top)] + ["<endo>"])
+
+
+def pages(top):
+    page("Edt-butn.win", top, lambda y: child("chkb", "defb", 66, y, 70, 14, "Default", [("stat", 0)])
+         + child("chkb", "canc", 138, y, 70, 14, "Cancel", [("stat", 0)])
+         + child("chkb", "rept", 66, y + 20, 70, 14, "Repeat", [("stat", 0)])
+         + child("labl", "?lbl", 8, y + 42, 56, 12, "Interval:")
+         + child("edit", "rate", 66, y + 40, 60, 16))
+    page("Edt-edit.win", top, lambda y: child("labl", "?lbl", 8, y + 2, 56, 12, "Length:")
+         + child("edit", "maxc", 66, y, 60, 16))
+    page("Edt-tabs.win", top, lambda y: child("butn", "ntab", 66, y, 80, 17, "Add Tab"))
 
 
 if __name__ == "__main__":
     editor()
-    properties()
+    pages(properties())

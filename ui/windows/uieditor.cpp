@@ -146,12 +146,12 @@ bool CUIEditorAttachment::beforeKey(CComponent* component, SKeyNotice& key) {
 void CUIEditorAttachment::afterFocusGained(CComponent* component) {
     if (enabled) editor->select(component, false, false);
     selected = component;
-    if (controlEventManager) controlEventManager->attachManager(controls);
+    controls->setActive(this);  // the 'EDIT' binding is live while an edited control has the focus
 }
 
 void CUIEditorAttachment::afterFocusLost(CComponent* component) {
     if (component && component == selected.get()) selected = nullptr;
-    if (controlEventManager) controlEventManager->detachManager(controls);
+    controls->setActive(nullptr);
 }
 
 void CUIEditorAttachment::keyCommand() {

@@ -14,6 +14,8 @@
 #include "support/tag.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/notices.h"
+#include "ui/toolkit/pbgbuttons.h"
+#include "ui/toolkit/tabs.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
 
@@ -283,6 +285,52 @@ TEST_F(UIEditorTest, ThePropertyWindowWritesEditsIntoTheControlAndFollowsIt) {
     EXPECT_EQ(info->object.get(), nullptr);
     EXPECT_STREQ(info->getChildText(makeTag("xpos"), text, sizeof text), "");
     EXPECT_FALSE(info->findById(makeTag("xpos"))->isEnabled()) << "deleting the shown control empties the window";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIEditorTest, ThePropertyWindowLoadsAPagePerKindAndAppliesItsFields) {
+    editor->editWindow(window);
+    CUIInfoWindow* info = editor->infoWindow.get();
+    ASSERT_NE(info, nullptr);
+    auto* first = dynamic_cast<CPBGButton*>(control(client, "butn", 10, 10));
+    auto* second = dynamic_cast<CPBGButton*>(control(client, "butn", 10, 40));
+    CComponent* label = control(client, "labl", 10, 70);
+    ASSERT_TRUE(first && second && label);
+    editor->select(first, false, false);
+    CComponent* page = info->findById(makeTag("defb"));
+    ASSERT_NE(page, nullptr) << "a button shows the button page";
+    editor->select(second, false, false);
+    EXPECT_EQ(info->findById(makeTag("defb")), page) << "another button keeps the page";
+    editor->select(label, false, false);
+    EXPECT_EQ(info->findById(makeTag("defb")), nullptr) << "a label has no button fields";
+    EXPECT_STREQ(info->shownKind, "labl");
+    editor->select(second, false, false);
+    ASSERT_NE(info->findById(makeTag("defb")), nullptr);
+
+    info->eventNotice(info->findById(makeTag("defb")), kNoticeCheck, 0);
+    EXPECT_EQ(second->enterActivates, 1);
+    info->eventNotice(info->findById(makeTag("canc")), kNoticeCheck, 0);
+    EXPECT_EQ(second->escapeActivates, 1);
+    info->findById(makeTag("rate"))->setText("0.25");
+    info->eventNotice(info->findById(makeTag("rate")), makeTag("delt"), 0);
+    EXPECT_EQ(second->autoRepeat, 1) << "an interval turns repeating on";
+    EXPECT_FLOAT_EQ(second->repeatInterval, 0.25f);
+    info->eventNotice(info->findById(makeTag("blft")), kNoticeUncheck, 0);
+    info->eventNotice(info->findById(makeTag("bbot")), kNoticeCheck, 0);
+    EXPECT_EQ(second->anchors, static_cast<std::uint32_t>(kAnchorTop | kAnchorBottom));
+    info->eventNotice(info->findById(makeTag("visi")), kNoticeUncheck, 0);
+    EXPECT_FALSE(second->isVisible());
+
+    auto* tabs = dynamic_cast<CTabControl*>(control(client, "tabs", 100, 10));
+    ASSERT_NE(tabs, nullptr);
+    editor->select(tabs, false, false);
+    const int pages = tabs->pageCount();
+    info->eventNotice(info->findById(makeTag("ntab")), kNoticeAction, 0);
+    ASSERT_EQ(tabs->pageCount(), pages + 1);
+    EXPECT_NE(tabs->findPage(makeTag("tab0") + static_cast<std::uint32_t>(pages)), nullptr);
 }
 
 }  // namespace

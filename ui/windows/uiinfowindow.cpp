@@ -6,6 +6,8 @@
 
 #include "support/tag.h"
 #include "ui/toolkit/notices.h"
+#include "ui/toolkit/pbgbuttons.h"
+#include "ui/toolkit/tabs.h"
 #include "ui/toolkit/textfields.h"
 #include "ui/windows/uieditor.h"
 
@@ -131,6 +133,14 @@ void CUIInfoWindow::refresh() {
     for (const SInfoAnchorField& a : kInfAnchorFields) setChildValue(a.field, (shown->anchors & a.bit) ? 1 : 0);
     setChildValue(kInfVisible, shown->isVisible() ? 1 : 0);
     setChildValue(kInfEnabled, shown->isEnabled() ? 1 : 0);
+    if (auto* button = dynamic_cast<CPBGButton*>(shown); button && std::strcmp(shownKind, "butn") == 0) {
+        setChildValue(makeTag("defb"), button->enterActivates ? 1 : 0);
+        setChildValue(makeTag("canc"), button->escapeActivates ? 1 : 0);
+        setChildValue(makeTag("rept"), button->autoRepeat ? 1 : 0);
+        std::snprintf(number, sizeof number, "%.2f", static_cast<double>(button->repeatInterval));
+        setChildText(makeTag("rate"), number);
+    }
+    if (auto* field = dynamic_cast<CTextField*>(shown)) put(makeTag("maxc"), field->maxLength);
 }
 
 void CUIInfoWindow::refreshWidgetList() {}
@@ -147,6 +157,11 @@ void CUIInfoWindow::applyField(std::uint32_t field, std::uint32_t event, std::in
             shown->setText(text);
         } else if (field == kInfId) {
             shown->setId(idFromLine(text));
+        } else if (field == makeTag("rate")) {
+            if (auto* button = dynamic_cast<CPBGButton*>(shown))
+                button->setRepeat(static_cast<float>(std::atof(text)), true);
+        } else if (field == makeTag("maxc")) {
+            if (auto* edit = dynamic_cast<CTextField*>(shown); edit && value > 0) edit->setMaxLength(value);
         } else if (empty) {
             return;  // an emptied place or size keeps its value
         } else if (field == kInfX) {
@@ -160,8 +175,21 @@ void CUIInfoWindow::applyField(std::uint32_t field, std::uint32_t event, std::in
         }
         return;
     }
+    if (event == kNoticeAction && field == makeTag("ntab")) {
+        if (auto* tabs = dynamic_cast<CTabControl*>(shown))
+            tabs->addPage(makeTag("tab0") + static_cast<std::uint32_t>(tabs->pageCount()), "New Tab", false);
+        return;
+    }
     if (event != kInfCheck && event != kInfUncheck) return;
     const bool ticked = event == kInfCheck;
+    if (auto* button = dynamic_cast<CPBGButton*>(shown)) {
+        if (field == makeTag("defb")) {
+            button->setEnterActivates(ticked);
+            button->applyTheme(ticked ? "DefaultButton" : "Button", makeTag("****"));
+        }
+        if (field == makeTag("canc")) button->escapeActivates = ticked ? 1 : 0;
+        if (field == makeTag("rept")) button->setRepeat(ticked);
+    }
     for (const SInfoAnchorField& a : kInfAnchorFields)
         if (a.field == field) shown->setAnchors(ticked ? (shown->anchors | a.bit) : (shown->anchors & ~a.bit));
     if (field == kInfVisible) shown->setVisible(ticked);
