@@ -97,6 +97,15 @@ def pages(top):
          + child("edit", "rate", 66, y + 40, 60, 16))
     page("Edt-edit.win", top, lambda y: child("labl", "?lbl", 8, y + 2, 56, 12, "Length:")
          + child("edit", "maxc", 66, y, 60, 16))
+    page("Edt-fwin.win", top, lambda y: child("chkb", "clos", 8, y, 64, 14, "Close", [("stat", 0)])
+         + child("chkb", "mini", 74, y, 64, 14, "Minimise", [("stat", 0)])
+         + child("chkb", "zoom", 140, y, 64, 14, "Zoom", [("stat", 0)])
+         + child("chkb", "drag", 8, y + 18, 64, 14, "Movable", [("stat", 0)])
+         + child("chkb", "rsiz", 74, y + 18, 64, 14, "Resizable", [("stat", 0)])
+         + child("chkb", "tran", 140, y + 18, 64, 14, "Clear", [("stat", 0)])
+         + child("labl", "?lbl", 8, y + 40, 40, 12, "Offset:")
+         + child("edit", "hoff", 66, y + 38, 60, 16)
+         + child("edit", "voff", 130, y + 38, 60, 16))
     page("Edt-tabs.win", top, lambda y: child("butn", "ntab", 66, y, 80, 17, "Add Tab"))
 
 

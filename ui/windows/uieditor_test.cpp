@@ -334,3 +334,24 @@ TEST_F(UIEditorTest, ThePropertyWindowLoadsAPagePerKindAndAppliesItsFields) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIEditorTest, AClickOnTheEditedWindowShowsItsOwnPage) {
+    editor->editWindow(window);
+    CUIInfoWindow* info = editor->infoWindow.get();
+    ASSERT_NE(info, nullptr);
+    const int x = client->absX() + 150, y = client->absY() + 150;  // the bare client area
+    uitesting::move(x, y);
+    uitesting::click(x, y);
+    EXPECT_STREQ(info->shownKind, "fwin");
+    ASSERT_NE(info->findById(makeTag("rsiz")), nullptr);
+    EXPECT_EQ(info->getChildValue(makeTag("rsiz")), window->isResizable() ? 1 : 0);
+    info->eventNotice(info->findById(makeTag("rsiz")), kNoticeUncheck, 0);
+    EXPECT_FALSE(window->isResizable());
+    info->findById(makeTag("hoff"))->setText("12");
+    info->eventNotice(info->findById(makeTag("hoff")), makeTag("delt"), 0);
+    EXPECT_EQ(window->xOffset, 12);
+}
+
+}  // namespace

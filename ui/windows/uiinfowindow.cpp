@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "support/tag.h"
+#include "ui/toolkit/fonttable.h"
+#include "ui/toolkit/menubar.h"
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/pbgbuttons.h"
 #include "ui/toolkit/tabs.h"
@@ -141,11 +143,30 @@ void CUIInfoWindow::refresh() {
         setChildText(makeTag("rate"), number);
     }
     if (auto* field = dynamic_cast<CTextField*>(shown)) put(makeTag("maxc"), field->maxLength);
+    if (auto* window = dynamic_cast<CZylWindow*>(shown)) {
+        setChildValue(makeTag("clos"), window->isCloseButtonShown() ? 1 : 0);
+        setChildValue(makeTag("mini"), window->isMinimizeButtonShown() ? 1 : 0);
+        setChildValue(makeTag("zoom"), window->isZoomButtonShown() ? 1 : 0);
+        setChildValue(makeTag("tran"), window->isTransparent() ? 1 : 0);
+        setChildValue(makeTag("drag"), window->isMovable() ? 1 : 0);
+        setChildValue(makeTag("rsiz"), window->isResizable() ? 1 : 0);
+        put(makeTag("hoff"), window->xOffset);
+        put(makeTag("voff"), window->yOffset);
+    }
+    // Every font of the toolkit's table, the object's own chosen.
+    if (auto* fonts = dynamic_cast<CPBGPopupMenu*>(findById(makeTag("font"))); fonts && fonts->getMenu()) {
+        fonts->getMenu()->removeAllItems();
+        for (int i = 0; const SUIFontEntry* entry = uiFontAt(i); ++i)
+            fonts->getMenu()->addItem(entry->name, static_cast<std::int32_t>(entry->tag), 255);
+        char tag[5];
+        uiFontTag(shown->getFont(), tag);
+        fonts->selectedId = static_cast<std::int32_t>(makeTag(tag));
+    }
 }
 
 void CUIInfoWindow::refreshWidgetList() {}
 
-void CUIInfoWindow::applyField(std::uint32_t field, std::uint32_t event, std::intptr_t) {
+void CUIInfoWindow::applyField(std::uint32_t field, std::uint32_t event, std::intptr_t data) {
     CComponent* shown = object.get();
     if (!shown) return;
     char text[1024] = {};
@@ -160,6 +181,9 @@ void CUIInfoWindow::applyField(std::uint32_t field, std::uint32_t event, std::in
         } else if (field == makeTag("rate")) {
             if (auto* button = dynamic_cast<CPBGButton*>(shown))
                 button->setRepeat(static_cast<float>(std::atof(text)), true);
+        } else if (auto* window = dynamic_cast<CZylWindow*>(shown);
+                   window && (field == makeTag("hoff") || field == makeTag("voff"))) {
+            (field == makeTag("hoff") ? window->xOffset : window->yOffset) = value;
         } else if (field == makeTag("maxc")) {
             if (auto* edit = dynamic_cast<CTextField*>(shown); edit && value > 0) edit->setMaxLength(value);
         } else if (empty) {
@@ -173,6 +197,10 @@ void CUIInfoWindow::applyField(std::uint32_t field, std::uint32_t event, std::in
         } else if (field == kInfHeight) {
             shown->setSize(shown->width, value);
         }
+        return;
+    }
+    if (event == kNoticeSelect && field == makeTag("font")) {
+        if (CBitFont* font = findUIFontByTag(static_cast<std::uint32_t>(data))) shown->setFont(font);
         return;
     }
     if (event == kNoticeAction && field == makeTag("ntab")) {
@@ -189,6 +217,17 @@ void CUIInfoWindow::applyField(std::uint32_t field, std::uint32_t event, std::in
         }
         if (field == makeTag("canc")) button->escapeActivates = ticked ? 1 : 0;
         if (field == makeTag("rept")) button->setRepeat(ticked);
+    }
+    if (auto* window = dynamic_cast<CZylWindow*>(shown)) {
+        if (field == makeTag("clos")) window->showCloseButton(ticked);
+        if (field == makeTag("mini")) window->showMinimizeButton(ticked);
+        if (field == makeTag("zoom")) window->showZoomButton(ticked);
+        if (field == makeTag("tran")) window->setTransparent(ticked);
+        if (field == makeTag("drag")) window->setMovable(ticked);
+        if (field == makeTag("rsiz")) {
+            window->setResizable(ticked);
+            window->applyTheme(ticked ? "Window" : "WindowNoResize", makeTag("****"));
+        }
     }
     for (const SInfoAnchorField& a : kInfAnchorFields)
         if (a.field == field) shown->setAnchors(ticked ? (shown->anchors | a.bit) : (shown->anchors & ~a.bit));
@@ -218,6 +257,9 @@ int CUIInfoWindow::eventNotice(CComponent* component, std::uint32_t event, std::
         }
         return 1;
     }
-    if (isOrContains(component) && component != this) applyField(component->id, event, data);
+    // A popup's choice comes from its menu, which lies on the desktop.
+    auto* popup = dynamic_cast<CPBGPopupMenu*>(findById(component->id));
+    const bool fromPopupMenu = popup && popup->getMenu() == component;
+    if ((isOrContains(component) && component != this) || fromPopupMenu) applyField(component->id, event, data);
     return 1;
 }
