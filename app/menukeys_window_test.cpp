@@ -1,7 +1,8 @@
 // The menus and the window keys in the program's real window: with one menu open a click on
 // another title opens that one, whether the pointer moved over it first or not, and Escape
 // closes the open menu; the Directory window, opened from its item with its search field
-// focused, closes with Ctrl+W. SDL input goes through the window procedure and the key sets.
+// focused, closes with Ctrl+W; Ctrl+U opens the UI editor and Alt+T the theme chooser. SDL input
+// goes through the window procedure and the key sets.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include "support/tag.h"
 #include "ui/toolkit/component.h"
 #include "ui/toolkit/textfields.h"
+#include "ui/windows/themechooser.h"
+#include "ui/windows/uieditor.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -83,6 +86,21 @@ void onShell(const char* what) {
     } else if (f == 21) {
         CComponent* window = directory();
         check(!window || !window->isVisible(), "Ctrl+W closes the Directory window");
+        // ---- the UI editor and the theme chooser ----
+        platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+        platform::testing::pushKeyPress(SDL_SCANCODE_U, SDLK_u);
+        platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+    } else if (f == 24) {
+        check(CUIEditor::instance && CUIEditor::instance->isVisible(), "Ctrl+U opens the UI editor");
+        check(CUIEditor::instance && CUIEditor::instance->findById(makeTag("butn")), "with its palette");
+        platform::testing::pushKey(SDL_SCANCODE_LALT, SDLK_LALT, true);
+        platform::testing::pushKeyPress(SDL_SCANCODE_T, SDLK_t);
+        platform::testing::pushKey(SDL_SCANCODE_LALT, SDLK_LALT, false);
+    } else if (f == 27) {
+        CUIThemeManager* chooser = CUIThemeManager::instance;
+        check(chooser && chooser->isVisible(), "Alt+T opens the theme chooser");
+        check(chooser && chooser->findById(makeTag("list")), "laid out from its template");
+        // ---- end of the UI editor and the theme chooser ----
         quitRequested = 1;
     }
     if (f > 60) quitRequested = 1;  // a safety net
@@ -90,7 +108,7 @@ void onShell(const char* what) {
 
 TEST(MenuKeysWindow, ClicksSwitchMenusEscapeClosesThemAndCtrlWClosesTheDirectory) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(program_window::runFlightScript(run, onShell, 21)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(program_window::runFlightScript(run, onShell, 27)), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -47,6 +47,8 @@
 #include "ui/windows/movies.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
+#include "ui/windows/themechooser.h"
+#include "ui/windows/uieditor.h"
 #include "ui/windows/vehicledetails.h"
 #include "wincore/clock.h"
 #include "wincore/forceeffect.h"
@@ -68,8 +70,18 @@ public:
         controls->releaseKey(makeTag("esc "));
         askUserForGraphicSettings = 1;
     }
-    virtual void uiEditor() { controls->releaseKey(makeTag("uedt")); }
-    virtual void themeManager() { controls->releaseKey(makeTag("thmn")); }
+    // ---- the UI editor: Ctrl+U ----
+    virtual void uiEditor() {
+        controls->releaseKey(makeTag("uedt"));
+        showUIEditor();
+    }
+    // ---- end of the UI editor ----
+    // ---- the theme chooser: Alt+T ----
+    virtual void themeManager() {
+        controls->releaseKey(makeTag("thmn"));
+        showThemeManager();
+    }
+    // ---- end of the theme chooser ----
     virtual void menuEditor() { controls->releaseKey(makeTag("medt")); }
 
     CControlManager* controls;

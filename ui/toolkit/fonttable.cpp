@@ -82,3 +82,9 @@ char* uiFontTag(const CBitFont* font, char (&buffer)[5]) {
         if (uiFontRecords[i].font == font) return writeTagText(uiFontRecords[i].tag, buffer);
     return writeTagText(0, buffer);
 }
+
+int uiFontCount() { return uiFontRecordCount; }
+
+const SUIFontEntry* uiFontAt(int index) {
+    return index >= 0 && index < uiFontRecordCount ? &uiFontRecords[index] : nullptr;
+}

@@ -1,0 +1,86 @@
+#include "ui/windows/themechooser.h"
+
+#include "support/tag.h"
+#include "ui/toolkit/menubar.h"
+#include "ui/toolkit/notices.h"
+#include "ui/toolkit/tablelist.h"
+#include "ui/toolkit/theme.h"
+
+CUIThemeManager* CUIThemeManager::instance = nullptr;
+
+namespace {
+
+constexpr std::uint32_t kThemeList = makeTag("list");
+constexpr std::uint32_t kThemeFiles = makeTag("altf");
+constexpr std::uint32_t kThemeDone = makeTag("done");
+
+CThemeManager::SThemeEntry* chooserThemeAtRow(int row) {
+    if (!themeManager || row < 0) return nullptr;
+    CThemeManager::SThemeList themes;
+    themeManager->listThemes(themes, false);
+    return row < static_cast<int>(themes.size()) ? themes[static_cast<std::size_t>(row)] : nullptr;
+}
+
+}  // namespace
+
+CUIThemeManager::CUIThemeManager() : CZylWindow("Themes.win") {
+    if (auto* list = dynamic_cast<CTableList*>(findById(kThemeList))) {
+        list->addColumn(-1, nullptr);
+        CThemeManager::SThemeList themes;
+        if (themeManager) themeManager->listThemes(themes, false);
+        for (const CThemeManager::SThemeEntry* theme : themes) {
+            const int row = list->addRow(list->defaultRowHeight);
+            const std::string& name = theme->displayName ? *theme->displayName : theme->fileName;
+            list->setCellText(row, 0, name.c_str());
+        }
+        // Until the selection's notice fills it, the file popup offers nothing.
+        if (auto* files = dynamic_cast<CPBGPopupMenu*>(findById(kThemeFiles))) {
+            if (files->getMenu()) files->getMenu()->removeAllItems();
+            files->setEnabled(false);
+        }
+        list->selectRow(0, false, false);
+    }
+    if (!instance) instance = this;
+}
+
+CUIThemeManager::~CUIThemeManager() {
+    if (instance == this) instance = nullptr;
+}
+
+int CUIThemeManager::eventNotice(CComponent* component, std::uint32_t event, std::intptr_t data) {
+    CZylWindow::eventNotice(component, event, data);
+    if (!component || component == this) return 1;
+    auto* list = dynamic_cast<CTableList*>(findById(kThemeList));
+    auto* files = dynamic_cast<CPBGPopupMenu*>(findById(kThemeFiles));
+    if (event == kNoticeAction && component->id == kThemeDone) {
+        show(false);
+    } else if (event == kNoticeSelect && component == list) {
+        if (!files || !files->getMenu()) return 1;
+        files->getMenu()->removeAllItems();
+        files->selectedId = -1;
+        files->setEnabled(false);
+        const CThemeManager::SThemeEntry* theme = chooserThemeAtRow(list->selectedRow(0));
+        if (!theme) return 1;
+        CThemeManager::SAltFilesList found;
+        themeManager->listThemeFiles(found, theme->id);
+        for (std::size_t i = 0; i < found.size(); ++i)
+            files->getMenu()->addItem(found[i]->displayName.c_str(), static_cast<std::int32_t>(i + 1), 255);
+        files->setEnabled(true);
+    } else if (event == kNoticeSelect && files && component == files->getMenu() && list) {
+        const CThemeManager::SThemeEntry* theme = chooserThemeAtRow(list->selectedRow(0));
+        if (!theme) return 1;
+        CThemeManager::SAltFilesList found;
+        themeManager->listThemeFiles(found, theme->id);
+        const auto place = static_cast<std::size_t>(data);
+        if (place >= 1 && place <= found.size()) themeManager->loadThemeFile(found[place - 1]);
+    }
+    return 1;
+}
+
+CUIThemeManager* showThemeManager() {
+    CUIThemeManager* chooser = CUIThemeManager::instance;
+    if (!chooser) return new CUIThemeManager;
+    chooser->show(true);
+    if (CContainer* holder = chooser->getParent()) holder->bringToFront(chooser);
+    return chooser;
+}
