@@ -226,11 +226,6 @@
 
 namespace {
 
-// Until a class exists its row waits on a creator that makes nothing; the issue that builds
-// the class puts its creator in the row (newObject<T>, or newObjectAs<CSubsystem, T>).
-#define PENDING(cat, tag, name) \
-    { category::cat, makeTag(tag), name, &pendingCreator<category::cat, makeTag(tag)> }
-
 // egag and ngns both make a CEngineSubsystem through one creator.
 constexpr InstanceCreator kEngineSubsystemCreator = &newObjectAs<CSubsystem, CEngineSubsystem>;
 
@@ -699,8 +694,6 @@ const SRegistrationRow kRegistrations[] = {
     {category::fSub, makeTag("fHtr"), "CFuelHeater", &newObject<CFuelHeater>},
 };
 // clang-format on
-
-#undef PENDING
 
 static_assert(std::size(kRegistrations) == 441);
 

@@ -50,13 +50,6 @@ CStreamableObject* newObjectAs() {
     return object ? static_cast<Base*>(object) : nullptr;
 }
 
-// The creator of a class that is not built yet: it creates nothing. One per pair, so that
-// rows sharing a creator can be told from rows that merely wait.
-template <std::uint32_t Category, std::uint32_t ClassTag>
-CStreamableObject* pendingCreator() {
-    return nullptr;
-}
-
 // The built-in rows and the init functions that CZylInstance registers when it is made: the
 // object world's (`CObjectWorld`); until start-up fills it (and in tests) the registry starts
 // empty.
