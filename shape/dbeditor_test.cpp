@@ -9,6 +9,7 @@
 #include "core/math/position.h"
 #include "core/terrain/tiling.h"
 #include "shape/testing/filemanager_screens.h"
+#include "shape/testing/scripted_toolkit.h"
 #include "support/testing/fatal_testing.h"
 #include "wincore/winmain.h"
 
@@ -434,6 +435,57 @@ TEST(DatabaseMenu, KeysRunTheirToolsOnTheChosenFiles) {
     EXPECT_TRUE(f.editor.runMenuCommand('I'));  // declined: nothing sorted
     EXPECT_EQ(f.read("database/T.DBD").substr(56, kSize), record("B"));
     EXPECT_FALSE(f.editor.runMenuCommand(27));
+}
+
+// The record editor on the toolkit's screens: each present runs the next step of the user.
+struct RecordConsole : edtesting::ScriptedToolkit {
+    TempFolder folder;
+    ScopedCurrentFolder here{folder.path()};
+};
+
+TEST_F(RecordConsole, TypedValueIsSavedAndTheScreenShowsTheEditor) {
+    folder.write("database/T.DBT", kTemplate);
+    folder.write("database/T.DBD", dataFile({record("ABC"), record("XYZ")}));
+    int step = 0;
+    bool sawHeading = false, sawNotice = false;
+    screen.onPresent = [&](int pass) {
+        quitAfter(300, pass);
+        switch (step) {
+            case 0:
+                keyDown[0x12] = 1;  // E: edit the selected field
+                step = 1;
+                break;
+            case 1:
+                if (gEdTools->windowCount() > 0) {
+                    type("QRSTUV\r");
+                    step = 2;
+                }
+                break;
+            case 2:
+                if (gEdTools->windowCount() == 0) {
+                    // "Table Field" in the heading colour at (5, 1), over black elsewhere.
+                    sawHeading = screen.rgb(5, 3) != 0 && screen.rgb(2, 3) == 0;
+                    keyDown[0x1F] = 1;  // S: save
+                    step = 3;
+                }
+                break;
+            case 3:
+                sawNotice = screen.rgb(1, 2) != 0;  // the notice's first line at the top left
+                type("x");
+                step = 4;
+                break;
+            default:
+                keyDown[0x01] = 1;  // Esc leaves
+                break;
+        }
+    };
+    CDatabaseEditor editor;
+    editor.editRecords("DATABASE\\T.DBD", "DATABASE\\T.DBT");
+    EXPECT_EQ(step, 4);
+    EXPECT_TRUE(sawHeading);
+    EXPECT_TRUE(sawNotice);
+    EXPECT_EQ(folder.read("database/T.DBD").substr(56 + 4, 4), "QRST") << "cut at the field's width";
+    EXPECT_EQ(editor.dataFile, nullptr);
 }
 
 }  // namespace
