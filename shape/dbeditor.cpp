@@ -100,18 +100,9 @@ int dbParseTemplate(std::FILE* file, SDBField* fields, bool stopAtEmptyLine, std
         }
         SDBField& f = fields[read];
         f = SDBField{};
-        char c[4] = {};
-        std::int32_t offset = 0, length = 0;
-        char type = 0;
-        if (std::sscanf(line, "%c%c%c%c,%d,%d,%c", &c[0], &c[1], &c[2], &c[3], &offset, &length, &type) < 4) continue;
-        std::memcpy(f.tag, c, 4);
-        f.offset = offset;
-        f.length = length;
-        f.type = type;
-        const char* comma = std::strrchr(line, ',');
-        std::snprintf(f.description, sizeof f.description, "%.82s", comma ? comma + 1 : "");
-        const long end = static_cast<long>(offset) + length;
-        if (offset < 0 || length < 0 || end > CDatabaseEditor::kMaxRecordSize || (recordSize > 0 && end > recordSize))
+        if (!parseTemplateLine(line, f)) continue;
+        const long end = static_cast<long>(f.offset) + f.length;
+        if (f.offset < 0 || f.length < 0 || end > CDatabaseEditor::kMaxRecordSize || (recordSize > 0 && end > recordSize))
             f.offset = f.length = 0;
         ++read;
     }
@@ -324,9 +315,11 @@ void CDatabaseEditor::buildKeyed(const char* dataPath, const char* indexPath, co
     std::vector<unsigned char> key(static_cast<std::size_t>(keyLength));
     {
         CDbProgress progress("Creating Index");
+        // One pass in file order: a seek per record would empty the stream's buffer each time.
+        if (std::fseek(data.file, kHeaderSize, SEEK_SET) != 0) data.count = 0;
         for (std::int32_t i = 0; i < data.count; ++i) {
             progress.update(i, data.count);
-            if (!dbReadAt(data.file, kHeaderSize + static_cast<long>(i) * data.size, rec.data(), rec.size())) break;
+            if (std::fread(rec.data(), 1, rec.size(), data.file) != rec.size()) break;
             std::fill(key.begin(), key.end(), 0);
             std::string text;
             bool take = true;
