@@ -8,6 +8,7 @@
 
 #include "core/base/framestep.h"
 #include "core/math/position.h"
+#include "core/navdb/routegraph.h"
 #include "engine/bitfont.h"
 #include "engine/draw2d.h"
 #include "engine/framebuffer.h"
@@ -230,8 +231,8 @@ bool CDatabaseEditor::runMenuCommand(int typed) {
             if (dbChooseDataFile(data, tmpl, "database")) editRecords(data.c_str(), tmpl.c_str());
             break;
         case '3':
-            // The route graph is built per cell by the router's own tool; the archive is not written.
-            screens.showMessage("Not yet implemented");
+            // The router reads the per-cell route files; no archive of them is written.
+            splitAtsRoutes("atsroute");
             break;
         case '4':
             if (dbChooseDataFile(data, tmpl, "") && dbAskFieldId("Index Field ID", a) && dbAskIndexFile(index))
