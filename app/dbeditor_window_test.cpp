@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/program_window.h"
