@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/framestep.h"
 #include "core/math/position.h"
 #include "core/terrain/tiling.h"
 #include "shape/testing/filemanager_screens.h"
@@ -371,6 +372,35 @@ TEST(DatabaseRecords, MovesStopAtTheEndsAndWaitWhileEntering) {
     EXPECT_TRUE(r.press(kScanEsc));
     EXPECT_EQ(r.editor.newRecord, 0);
     EXPECT_FALSE(r.press(kScanEsc)) << "Esc while browsing leaves";
+}
+
+TEST(DatabaseRecords, HeldArrowRepeatsEveryHalfSecond) {
+    RecordEditor r;
+    r.table("L", {record("A"), record("B"), record("C"), record("D")});
+    ASSERT_EQ(r.editor.openForEdit("DATABASE\\L.DBD", "DATABASE\\L.DBT"), 1);
+    const std::int32_t savedStep = frameStep;
+    frameStep = 0x4000;  // a quarter of a second a pass
+    keyDown[kScanRight] = 1;
+    std::vector<std::int32_t> seen;
+    for (int pass = 0; pass < 5; ++pass) {
+        r.editor.handleRecordKeys();
+        seen.push_back(r.editor.currentRecord);
+    }
+    frameStep = savedStep;
+    // Acts when first down, then once the countdown of 0x8000 goes below 0.
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{2, 2, 2, 3, 3}));
+}
+
+TEST(DatabaseRecords, StatesOrderByTheirSecondFieldToo) {
+    DatabaseFolder f;
+    std::string a = record("US", "WA"), c = record("US", "OR");
+    f.write("database/S.DBT", kTemplate);
+    f.write("database/S.DBD", dataFile({c, a}, kSize, "stat"));
+    ASSERT_EQ(f.editor.openForEdit("DATABASE\\S.DBD", "DATABASE\\S.DBT"), 1);
+    const std::string b = record("US", "TX");
+    f.editor.record.assign(b.begin(), b.end());
+    f.editor.insertRecord(f.editor.identifier());
+    EXPECT_EQ(f.read("database/S.DBD").substr(56), c + b + a);
 }
 
 TEST(DatabaseRecords, FindWrapsPastTheLastRecord) {
