@@ -333,6 +333,19 @@ TEST(DatabaseFields, EntryIsHeldToTheFieldAndItsType) {
     }
 }
 
+TEST(DatabaseFields, EntryShowsTheCurrentValueAndCancelKeepsIt) {
+    DatabaseFolder f;
+    std::string r = record("65", "AB");
+    putInt(r, 15, -7);
+    f.table("T", {r});
+    ASSERT_EQ(f.editor.openForEdit("DATABASE\\T.DBD", "DATABASE\\T.DBT"), 1);
+    for (int field : {0, 1, 3, 4}) f.editor.editField(field);  // every entry cancelled
+    EXPECT_EQ(f.screens.shown("entry: "),
+              (std::vector<std::string>{"Current value: 65 (0x41)", "Current value: AB (0x0)", "Current value: -7",
+                                        "Current value: 0 00'00.00\"N"}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.editor.record.data()), kSize), r);
+}
+
 TEST(DatabaseFields, ListKeepsTheSelectedFieldOnItsLastRow) {
     EXPECT_EQ(CDatabaseEditor::firstShownField(35, 30), 5);
     EXPECT_EQ(CDatabaseEditor::firstShownField(30, 30), 0);
