@@ -20,6 +20,7 @@
 #include "editor/substitution.h"
 #include "editor/templates.h"
 #include "support/tag.h"
+#include "shape/dbeditor.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/notices.h"
 
@@ -223,6 +224,7 @@ void CSEActionWindow::handleMenu(std::uint32_t menu, std::uint32_t item) {
         else if (item == makeTag("ptpl")) raiseOrOpen(gSEPlaceTemplateWindow);
     } else if (menu == makeTag("tool")) {
         if (item == makeTag("mprt")) raiseOrOpen(gCreateSceneryWindow);
+        else if (item == makeTag("data")) CDatabaseEditor::run();
     } else if (menu == makeTag("wind")) {
         switch (item) {
             case makeTag("goto"): raiseOrOpen(gSEGotoLocationWindow); break;

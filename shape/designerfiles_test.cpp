@@ -266,8 +266,8 @@ TEST_F(DesignerFiles, TexturesAreRefreshedOnlyFromInsideTheProgramFolder) {
     EXPECT_TRUE(std::filesystem::exists("art/skin.act"));
     EXPECT_FALSE(std::filesystem::exists("art/skin.opa")) << "a missing .opa is accepted";
 
-    const std::string outside = std::filesystem::current_path().parent_path().string();
-    for (const std::string& folder : {std::string("..\\"), std::string("maps\\..\\..\\"), outside + "/"}) {
+    // The file system's root lies outside whatever folder the program runs in.
+    for (const std::string& folder : {std::string("..\\"), std::string("maps\\..\\..\\"), std::string("/")}) {
         EXPECT_FALSE(refreshTextureIntoArt(folder.c_str(), "other.raw", error)) << folder;
         EXPECT_NE(error.find("outside the program folder"), std::string::npos) << error;
     }

@@ -17,6 +17,7 @@
 #include "engine/podfile.h"
 #include "engine/renderer.h"
 #include "platform/paths.h"
+#include "shape/dbeditor.h"
 #include "shape/edtools.h"
 #include "shape/filemanager.h"
 #include "shape/strlist.h"
@@ -235,7 +236,7 @@ bool CZylFileManager::runMenuCommand(int key) {
         crossReferencePods(nullptr);
         break;
     case 'Z':
-        screens.showError("Not yet implemented");
+        CDatabaseEditor::run();
         break;
     default:
         break;

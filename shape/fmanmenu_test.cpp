@@ -137,8 +137,8 @@ TEST(SceneryDataPod, NoFilesEndTheJob) {
 TEST(MenuKeys, LowerCaseActsAsUpperAndEscapeLeaves) {
     FileManagerFolder f;
     CZylFileManager fm;
-    EXPECT_TRUE(fm.runMenuCommand('z'));
-    EXPECT_EQ(f.screens.shown("error: "), std::vector<std::string>{"Not yet implemented"});
+    EXPECT_TRUE(fm.runMenuCommand('f'));  // the tile question, cancelled
+    EXPECT_EQ(f.screens.shown("integer: "), std::vector<std::string>{"Enter lower left GlobeTile X:"});
     EXPECT_TRUE(fm.runMenuCommand('2'));  // answered No
     EXPECT_EQ(f.screens.shown("yesno: "),
               std::vector<std::string>{"Are you sure you want to extract ALL FILES from a .POD?"});

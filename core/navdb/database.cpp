@@ -64,6 +64,20 @@ double recordDouble(const unsigned char* record, int offset) {
     return d;
 }
 
+bool parseTemplateLine(const char* line, SDBField& field) {
+    char c[4] = {};
+    std::int32_t offset = 0, length = 0;
+    char type = 0;
+    if (std::sscanf(line, "%c%c%c%c,%d,%d,%c", &c[0], &c[1], &c[2], &c[3], &offset, &length, &type) < 4) return false;
+    std::memcpy(field.tag, c, 4);
+    field.offset = offset;
+    field.length = length;
+    field.type = type;
+    const char* comma = std::strrchr(line, ',');
+    std::snprintf(field.description, sizeof field.description, "%.82s", comma ? comma + 1 : "");
+    return true;
+}
+
 void recordText(const unsigned char* record, int offset, int length, char* out) {
     int i = 0;
     for (; i < length && record[offset + i]; ++i) out[i] = static_cast<char>(record[offset + i]);
@@ -203,16 +217,8 @@ void CDatabase::readTemplate(const char* name, bool fromTemplateName) {
         if (!std::fgets(line, sizeof line, file)) continue;
         line[std::strcspn(line, "\r\n")] = 0;
         if (!line[0]) continue;
-        char c[4] = {};
-        std::int32_t offset = 0, length = 0;
-        char type = 0;
-        if (std::sscanf(line, "%c%c%c%c,%d,%d,%c", &c[0], &c[1], &c[2], &c[3], &offset, &length, &type) < 4) continue;
-        std::memcpy(f.tag, c, 4);
-        f.offset = offset;
-        f.length = length;
-        f.type = type;
-        const char* comma = std::strrchr(line, ',');
-        std::snprintf(f.description, sizeof f.description, "%.82s", comma ? comma + 1 : "");
+        if (!parseTemplateLine(line, f)) continue;
+        const std::int32_t offset = f.offset, length = f.length;
         // A field outside the record would send key reads past it.
         const bool outside = offset < 0 || length < 0 ||
                              (recordSize_ > 0 && offset + static_cast<long>(length) > recordSize_) ||

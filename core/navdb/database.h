@@ -189,5 +189,8 @@ using SCommRecordArray = STypedRecordArray<104>;
 // Little-endian field readers for records.
 std::int32_t recordInt(const unsigned char* record, int offset);
 double recordDouble(const unsigned char* record, int offset);
+// One template line "tttt,offset,length,type,description" into the field; false when the
+// tag and numbers are not there (the field is then left as it was).
+bool parseTemplateLine(const char* line, SDBField& field);
 // The text of a field, up to its first NUL or its length.
 void recordText(const unsigned char* record, int offset, int length, char* out);

@@ -1,0 +1,156 @@
+// The navigation database editor in the program's window: the intro's File Manager, then Z,
+// shows the editor's menu in white on black; J writes the first data file (AIRPORT.DBD) as
+// text, L merges an extract of all its records back (no rebuild), and Esc leaves twice.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/testing/program_window.h"
+#include "platform/testing/sdl_input.h"
+#include "platform/window.h"
+#include "shape/edtools.h"
+#include "support/tag.h"
+#include "ui/windows/shellwindows.h"
+#include "wincore/video.h"
+#include "wincore/winmain.h"
+
+namespace {
+
+program_window::SWindowRun run;
+
+class CRecordingDisplay final : public CVideoDisplay {
+public:
+    std::vector<std::uint32_t> last;
+    int width = 0, height = 0, presents = 0;
+    bool setMode(int w, int h, int bits) override {
+        if (!platform::displayCanShow(w, h, bits)) return false;
+        if (mainWindow) platform::setWindowSize(mainWindow, w, h);
+        return true;
+    }
+    void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
+        if (mainWindow) platform::presentFrame(mainWindow, pixels, w, h, pitchBytes);
+        ++presents;
+        width = w;
+        height = h;
+        last.resize(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&last[static_cast<std::size_t>(y) * w],
+                        reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitchBytes,
+                        static_cast<std::size_t>(w) * 4);
+    }
+    void yieldToRenderer() override {
+        if (mainWindow) platform::dropPresenter(mainWindow);
+    }
+};
+CRecordingDisplay display;
+
+// Z opens the editor; J, Enter picks the first data file; L, Enter the extract; Esc answers the
+// rebuild question No, then leaves the editor and the file manager.
+const char* const kScript = "ZJ\rL\r\x1B\x1B\x1B";
+std::size_t scriptAt = 0;
+bool menuChecked = false, left = false;
+int introCount = 0;
+
+// The title row of the editor's menu: white text on black, nothing else.
+void checkMenuFrame() {
+    const int h = gEdTools ? gEdTools->lineHeight() : 10;
+    int white = 0, other = 0;
+    for (int y = 0; y < h && y < display.height; ++y)
+        for (int x = 0; x < display.width; ++x) {
+            const std::uint32_t c = display.last[static_cast<std::size_t>(y) * display.width + x] & 0xFFFFFF;
+            white += c == 0xFFFFFF;
+            other += c != 0xFFFFFF && c != 0;
+        }
+    run.check(white > 50 && other == 0, "the editor's title is white on black");
+}
+
+// One key a presented frame: a dialog that reads every waiting key would otherwise be fed for ever.
+int pushedAt = -1;
+
+void typeNext() {
+    if (keyboardEnabled || left || display.presents == pushedAt) return;
+    pushedAt = display.presents;
+    if (scriptAt == 2 && !menuChecked) {
+        menuChecked = true;
+        checkMenuFrame();
+    }
+    pushKey(kScript[scriptAt] ? static_cast<unsigned char>(kScript[scriptAt++]) : 27);
+}
+
+void onShell(const char* what) {
+    if (std::strcmp(what, "intro") != 0) return;
+    if (++introCount == 1) {
+        CUIIntroDialog probe;
+        centerWindow(desktop, &probe);
+        const CComponent* fman = probe.findById(makeTag("fman"));
+        run.check(fman != nullptr, "the intro has its File Manager button");
+        if (fman) platform::testing::pushClick(fman->absX() + fman->width / 2, fman->absY() + fman->height / 2);
+        else quitRequested = 1;
+        return;
+    }
+    left = true;
+    quitRequested = 1;
+}
+
+std::string readAll(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::int32_t intAt(const std::string& s, std::size_t at) {
+    std::int32_t v = 0;
+    if (s.size() >= at + 4) std::memcpy(&v, s.data() + at, 4);
+    return v;
+}
+
+int editThroughTheMenu() {
+    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
+    // An extract of every airport record, as the editor's export of marked records writes it.
+    const std::string airports = readAll("database/AIRPORT.DBD");
+    const std::int32_t count = intAt(airports, 16), size = intAt(airports, 20);
+    std::string extract(40, '\0');
+    extract.replace(0, 11, "AIRPORT.DBD");
+    std::memcpy(&extract[32], &size, 4);
+    std::memcpy(&extract[36], &count, 4);
+    extract += airports.substr(56);
+    std::ofstream("database/AIRPORT.DEX", std::ios::binary) << extract;
+
+    if (const int failed = program_window::openSoftwareWindow()) return failed;
+    setVideoDisplay(&display);
+    const KeyFeed previousFeed = setKeyFeed(typeNext);
+    startUp(0, nullptr);
+    showIntroDialog = 1;
+    setShellTrace(onShell);
+    shellLoop();
+    shutDown();
+    setKeyFeed(previousFeed);
+    setVideoDisplay(nullptr);
+    run.check(menuChecked, "the editor's menu was shown");
+    run.check(left, "Esc went back to the intro");
+    const std::string text = readAll("database/AIRPORT.txt");
+    run.check(text.rfind("\"Airport key\",", 0) == 0, "the text export starts with the descriptions");
+    long lines = 0;
+    for (char c : text) lines += c == '\n';
+    run.check(lines == count + 1, "one line a record after the heading");
+    const std::string after = readAll("database/AIRPORT.DBD");
+    run.check(count > 0 && intAt(after, 16) == count, "the import kept the record count");
+    run.check(after.substr(56) == airports.substr(56), "and the records");
+    return run.failures;
+}
+
+TEST(DatabaseEditorWindow, FileManagerZOpensTheEditorThatExportsAndImports) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(editThroughTheMenu()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
