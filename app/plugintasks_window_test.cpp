@@ -1,10 +1,12 @@
 // The sample plug-in in the program's real window: once it has parked its trainer its ramp log
-// holds the tail and the trainer's place; Ctrl+T shows the plug-in task window with the
+// holds the tail, the trainer's place and its distance, 250 ft by the default offset that
+// zyl.ini then holds; Ctrl+T shows the plug-in task window with the
 // sample's row; Ctrl+Shift+K shows the ramp card, its view drawn by the plug-in on its own
 // ground; a click on the card plays its ping through SDL's disk audio.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +64,16 @@ void checkRampLog() {
     float reading = 0.0f;
     if (alti != std::string::npos) std::sscanf(log.c_str() + alti + 6, " %f", &reading);
     check(reading > 0.0f, "the ramp log holds the altimeter's reading from the data block");
+    // zyl.ini had no "ZylRamp" section: the default offset is used and written back
+    const std::size_t dist = log.find("<dist>");
+    float feet = 0.0f;
+    if (dist != std::string::npos) std::sscanf(log.c_str() + dist + 6, " %f", &feet);
+    std::fprintf(stderr, "the ramp trainer is %.1f ft from the user\n", feet);
+    check(std::fabs(feet - 250.0f) <= 5.0f, "the ramp log's distance of the trainer is 250 ft");
+    const std::string ini = fileText("system/zyl.ini");
+    const std::size_t section = ini.find("[ZylRamp]");
+    check(section != std::string::npos && ini.find("offsetFeet=250", section) != std::string::npos,
+          "zyl.ini gains offsetFeet=250 in its ZylRamp section");
 }
 
 void checkTaskWindow() {

@@ -5,7 +5,9 @@
 // with the interpreter's own math and json modules; the sample zylnotes.py defines its keys. Then the trainer taxis down
 // runway 24 for 30 s, and Ctrl+Shift+R, typed as SDL input through the window's key hook,
 // reaches the sample script zylreset.py, which puts it back on the runway's line-up point,
-// stopped, on the runway heading.
+// stopped, on the runway heading. With the master switch then on, the probe tunes COM 1 and
+// Ctrl+Shift+N writes the sample's flight note and tunes COM 1's standby; Ctrl+Shift+M opens
+// the sample monitor's "Flight monitor" window, which lists XZVA first and graphs the altitude.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -29,9 +31,16 @@
 #include "core/math/position.h"
 #include "core/models/camera.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/radio/radio.h"
+#include "core/radio/vehicleradios.h"
 #include "core/sim/airport.h"
 #include "core/sim/situation.h"
+#include "core/subsystems/dependent.h"
+#include "core/systems/systems.h"
 #include "platform/testing/sdl_input.h"
+#include "sdk/sdkwindow.h"
+#include "ui/toolkit/graph.h"
+#include "ui/toolkit/tablelist.h"
 #include "support/tag.h"
 #include "wincore/winmain.h"
 
@@ -48,10 +57,12 @@ constexpr int kSecond = 60;
 constexpr const char* kProbeScript =
     "import json\n"
     "import math\n"
+    "import os\n"
     "import zylsdk\n"
     "written = False\n"
     "def Main(dt):\n"
     "    global written\n"
+    "    tunePowered()\n"
     "    if written or zylsdk.ObjectType() == 0:\n"
     "        return\n"
     "    written = True\n"
@@ -92,6 +103,15 @@ constexpr const char* kProbeScript =
     "    zylsdk.DefineKey(key, 'Probe Key', 0x19, 1 | 4)\n"
     "    zylsdk.DefineKeyEvent(key, 'probeKey')\n"
     "    zylsdk.DefineKeyEvent(key, 'probeKey')\n"
+    "powered = False\n"
+    "def tunePowered():\n"
+    "    global powered\n"
+    "    if powered or not os.path.exists('master.on'):\n"
+    "        return\n"
+    "    powered = True\n"
+    "    zylsdk.TuneRadio(1, 1, 121.5, 0)\n"
+    "    with open('powered.json', 'w') as out:\n"
+    "        json.dump({'powered': zylsdk.GetTunedFrequency(1, 1, 0)}, out)\n"
     "def probeKey():\n"
     "    with open('pressed.txt', 'a') as out:\n"
     "        out.write('pressed ')\n"
@@ -250,16 +270,122 @@ void taxiAndReset() {
     reset = true;
 }
 
+std::string fileText(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The line after the first one that starts with the tag, without its indentation.
+std::string lineAfter(const std::string& text, const char* tag) {
+    std::size_t at = text.find(tag);
+    if (at == std::string::npos || (at = text.find('\n', at)) == std::string::npos) return "";
+    const std::size_t begin = text.find_first_not_of(" \t", at + 1);
+    if (begin == std::string::npos) return "";
+    const std::size_t end = text.find_first_of("\r\n", begin);
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// As the panel's switch does: the master subsystem's own state, no message to the vehicle.
+bool switchTheMasterOn() {
+    CVehicle* user = userVehicle();
+    auto* systems = user && user->systems() ? dynamic_cast<CSystems*>(user->systems()->eventHandler()) : nullptr;
+    if (!systems) return false;
+    for (CSubsystem* subsystem : systems->subsystems())
+        if (auto* master = dynamic_cast<CDependent*>(subsystem); master && subsystem->unitId() == makeTag("mstr")) {
+            master->setState(1);
+            return true;
+        }
+    return false;
+}
+
+void tuneWithTheMasterOn() {
+    check(switchTheMasterOn(), "the trainer's master switch goes on");
+    frames(10);
+    std::ofstream("master.on", std::ios::binary) << "on";
+    std::string powered;
+    for (int i = 0; i < 5 * kSecond && powered.empty(); ++i) {
+        frames(1);
+        powered = fileText("powered.json");
+    }
+    std::fprintf(stderr, "powered: %s\n", powered.c_str());
+    check(probeNumber(powered, "powered") == 121.5, "with the master on COM 1 is tuned to 121.5");
+
+    // zylnotes.py's note key: the nearest airport and its station's frequency, which COM 1's
+    // standby then takes.
+    pressControlShifted(SDL_SCANCODE_N, SDLK_n);
+    frames(3);
+    const std::string note = fileText("zylnotes.txt");
+    check(lineAfter(note, "<arpt>") == "XZVA", "Ctrl+Shift+N notes XZVA as the nearest airport");
+    check(lineAfter(note, "<freq>") == "128.25", "and 128.25 as its station's frequency");
+    const CRadio* com1 = findRadioByKind(plane, radiokind::kCom, 1);
+    check(com1 && com1->comFrequency(1).toKHz() == 128250, "COM 1's standby is tuned to 128.25");
+}
+
+CZylSDKWindow* monitor() { return findSDKWindow(makeTag("zmon")); }
+program_window::SPresentedFrame beforeMonitor;
+
+// zylmonitor.py's window: opened by its key, its list filled at once, its graph once a second.
+void openTheMonitor() {
+    check(monitor() == nullptr, "no flight monitor before its key");
+    check(beforeMonitor.read(), "the frame before the monitor reads back");
+    pressControlShifted(SDL_SCANCODE_M, SDLK_m);
+    frames(3);
+    CZylSDKWindow* window = monitor();
+    check(window != nullptr, "Ctrl+Shift+M opens the flight monitor");
+    if (!window) return;
+    char title[64] = {};
+    check(std::strcmp(window->getText(title, sizeof title), "Flight monitor") == 0, "its title is Flight monitor");
+    const auto* list = dynamic_cast<CTableList*>(window->findById(makeTag("list")));
+    const char* first = list && list->rowCount() > 0 ? list->getCellText(0, 0) : nullptr;
+    check(first && std::strcmp(first, "XZVA") == 0, "the nearest airport, XZVA, is its first row");
+    frames(3 * kSecond);
+    const auto* graph = dynamic_cast<CGraph*>(window->findById(makeTag("grph")));
+    const CTrace* trace = graph ? graph->findTrace(0) : nullptr;
+    std::fprintf(stderr, "altitude trace: %d points\n", trace ? trace->pointCount() : -1);
+    check(trace && trace->pointCount() >= 2, "after 3 s its altitude trace holds points");
+}
+
+bool looked = false;
+
+// Drawn since: where the window lies the frame has changed.
+void lookAtTheMonitor() {
+    looked = true;
+    CZylSDKWindow* window = monitor();
+    program_window::SPresentedFrame after;
+    if (!window || !after.read()) {
+        check(false, "the monitor is open and the frame reads back");
+        return;
+    }
+    int changed = 0;
+    for (int y = window->absY(); y < window->absY() + window->height; ++y)
+        for (int x = window->absX(); x < window->absX() + window->width; ++x)
+            changed += after.at(x, y) != beforeMonitor.at(x, y);
+    std::fprintf(stderr, "monitor at %d,%d %dx%d: %d pixels changed\n", window->absX(), window->absY(), window->width,
+                 window->height, changed);
+    check(changed > window->width * window->height / 2, "the monitor is drawn at its place");
+}
+
+// The shell's frame at which the monitor is looked at, once drawn; the undrawn frames count too.
+int lookFrame = -1;
+
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
-    if (run.frame - run.flightFrame != 3) return;
-    plane = dynamic_cast<CAirplane*>(userVehicle());
-    if (plane) {
+    if (run.frame - run.flightFrame == 3) {
+        plane = dynamic_cast<CAirplane*>(userVehicle());
+        if (!plane) {
+            check(false, "the default flight's user vehicle is the trainer");
+            quitRequested = 1;
+            return;
+        }
         checkTheProbe();
         taxiAndReset();
-    } else
-        check(false, "the default flight's user vehicle is the trainer");
-    quitRequested = 1;
+        tuneWithTheMasterOn();
+        openTheMonitor();
+        lookFrame = run.frame + 3;
+    } else if (run.frame == lookFrame) {
+        lookAtTheMonitor();
+        quitRequested = 1;
+    }
 }
 
 int runTheScripts() {
@@ -271,7 +397,7 @@ int runTheScripts() {
     setShellTrace(onShell);
     shellLoop();
     shutDown();
-    check(reset, "the taxi and the reset ran to their end");
+    check(reset && looked, "the taxi, the reset and the monitor ran to their end");
     return run.failures;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/framebuffer.h"
 #include "engine/linestep.h"
+#include "engine/renderer.h"
 #include "wincore/clock.h"
 
 int redrawFrames = 0;
@@ -149,3 +150,10 @@ int pulsingColorAt(int code, std::uint32_t ticks) {
 int pulsingColor(int code) { return pulsingColorAt(code, readTicks()); }
 
 void requestFullRedraw() { redrawFrames = 8; }
+
+bool redrawWholeFrame(int width, int height) {
+    if (redrawFrames <= 0) return false;
+    --redrawFrames;
+    rendererSetDirtyRect(0, 0, width, height);
+    return true;
+}

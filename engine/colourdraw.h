@@ -36,3 +36,7 @@ int pulsingColorAt(int code, std::uint32_t ticks);
 // Frames the frame driver still redraws whole.
 extern int redrawFrames;
 void requestFullRedraw();
+// The frame driver's part, once a frame after the 2D pass: while frames are owed, the whole
+// screen (width x height) is marked for the renderer to present again and one is counted off.
+// True when this frame was a full redraw.
+bool redrawWholeFrame(int width, int height);

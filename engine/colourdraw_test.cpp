@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
 
 namespace {
@@ -118,6 +119,30 @@ TEST(ColourDrawTest, HistoryPlotRecordsRatiosAndDrawsTheSeriesInTheTopHalf) {
     requestFullRedraw();
     EXPECT_EQ(redrawFrames, 8);
     redrawFrames = 0;
+}
+
+std::vector<std::vector<int>> dirtyRects;
+int recordDirtyRect(int left, int top, int right, int bottom) {
+    dirtyRects.push_back({left, top, right, bottom});
+    return 1;
+}
+
+// A full redraw request is owed for eight frames: each marks the whole screen once, the ninth
+// marks nothing, and a request in between starts the count again.
+TEST(FullRedraw, EachOwedFrameMarksTheWholeScreenOnce) {
+    ScopedDrawState state;
+    dirtyRects.clear();
+    rendererEntries.APIDLLsetDirtyRect = recordDirtyRect;
+    redrawFrames = 0;
+    EXPECT_FALSE(redrawWholeFrame(640, 480));
+    requestFullRedraw();
+    for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(redrawWholeFrame(640, 480));
+    requestFullRedraw();
+    for (int frame = 0; frame < 8; ++frame) EXPECT_TRUE(redrawWholeFrame(640, 480)) << frame;
+    EXPECT_FALSE(redrawWholeFrame(640, 480));
+    EXPECT_EQ(redrawFrames, 0);
+    ASSERT_EQ(dirtyRects.size(), 11u);
+    EXPECT_EQ(dirtyRects.back(), (std::vector<int>{0, 0, 640, 480}));
 }
 
 }  // namespace

@@ -161,10 +161,8 @@ std::int32_t zylHostAreObjectBrakesOn(const SDLLObjectRef* ref, std::int32_t* ou
 std::int32_t zylHostTuneObjectRadio(const SDLLObjectRef* ref, std::int32_t radioTag, std::int32_t unit, float mhz) {
     CVehicle* vehicle = stateVehicle(ref);
     if (!vehicle) return 0;
-    CRadio* radio = findRadioByTag(vehicle, static_cast<std::uint32_t>(radioTag), unit == 0 ? 1 : unit);
-    if (!radio || !radio->isPowered()) return -1;
-    radio->setFrequencyChecked(CFreq(mhz), 0);
-    return 1;
+    return tuneRadio(findRadioByTag(vehicle, static_cast<std::uint32_t>(radioTag), unit == 0 ? 1 : unit), CFreq(mhz),
+                     0);
 }
 
 std::int32_t zylHostIsObjectInBox(const SDLLObjectRef* ref, const SDLLPosition* corner1, const SDLLPosition* corner2,

@@ -120,10 +120,7 @@ std::int32_t zylHostTuneVehicleRadio(const SDLLObjectRef* ref, std::int32_t kind
                                      std::int32_t which) {
     CVehicle* vehicle = ref ? dllVehicle(ref->objectPtr) : nullptr;
     if (!vehicle) return 0;
-    CRadio* radio = workingRadio(vehicle, kindMask, unit);
-    if (!radio) return -1;
-    radio->setFrequencyChecked(frequencyOfMHz(mhz), which);
-    return 1;
+    return tuneRadio(vehicle, static_cast<std::uint32_t>(kindMask), unit, frequencyOfMHz(mhz), which);
 }
 
 std::int32_t zylHostStopOwnedSounds(std::int32_t a, std::int32_t b) {

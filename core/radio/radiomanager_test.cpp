@@ -302,3 +302,72 @@ TEST_F(RadioManagerTest, TheFrameStepExchangesMessagesWithATC) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records what callers outside the radio hand it.
+class CTuneRecorder : public CTestRadio {
+public:
+    using CTestRadio::CTestRadio;
+    int setFrequencyChecked(const CFreq& frequency, int which) override {
+        tuned[which == 1 ? 1 : 0] = frequency.toKHz();
+        return 1;
+    }
+    long tuned[2] = {-1, -1};
+};
+
+CStreamableObject* newRecordingCom() { return static_cast<CSubsystem*>(new CTuneRecorder(radiokind::kCom, makeTag("qcom"))); }
+CStreamableObject* newRecordingNav() {
+    return static_cast<CSubsystem*>(new CTuneRecorder(radiokind::kNav, makeTag("qnav")));
+}
+
+class RadioServicesTest : public RadioManagerTest {
+protected:
+    ScopedSubsystemRegistry recorders{{"qcom", &newRecordingCom}, {"qnav", &newRecordingNav}};
+    std::unique_ptr<CVehicle> vehicle = makeVehicle(radioEntry("qcom", "comm", 1) + radioEntry("qnav", "navi", 1) +
+                                                        radioEntry("qnav", "navi", 2),
+                                                    "<rdio>\ncomm\n1\n<rdio>\nnavi\n1\n<rdio>\nnavi\n2\n");
+    CTuneRecorder* unit(std::uint32_t kind, int number) {
+        return static_cast<CTuneRecorder*>(findRadioByKind(vehicle.get(), kind, number));
+    }
+};
+
+TEST_F(RadioServicesTest, ARadioIsFoundByItsIdKindAndNumber) {
+    CRadio* nav2 = unit(radiokind::kNav, 2);
+    ASSERT_NE(nav2, nullptr);
+    EXPECT_EQ(findRadio(vehicle.get(), makeTag("navi"), radiokind::kNav, 2), nav2);
+    EXPECT_EQ(findRadio(vehicle.get(), 0, 0, 2), nav2) << "0 matches any id and any kind";
+    EXPECT_EQ(findRadio(vehicle.get(), makeTag("navi"), radiokind::kCom, 2), nullptr);
+    EXPECT_EQ(findRadio(vehicle.get(), makeTag("comm"), 0, 2), nullptr);
+    EXPECT_EQ(findRadio(nullptr, 0, 0, 1), nullptr);
+    EXPECT_EQ(findRadioBySelector(vehicle.get(), 2), nav2);
+    EXPECT_EQ(findRadioBySelector(vehicle.get(), 3), nullptr);
+}
+
+// The answers the plug-in and script entries pass on: 0 no radios at all, -1 no working radio.
+TEST_F(RadioServicesTest, TuningReachesOnlyAWorkingRadio) {
+    CTuneRecorder* com1 = unit(radiokind::kCom, 1);
+    ASSERT_NE(com1, nullptr);
+    const CFreq frequency(122.8, 1);
+    EXPECT_EQ(tuneRadio(vehicle.get(), radiokind::kCom, 1, frequency, 1), -1) << "switched off";
+    EXPECT_EQ(com1->tuned[1], -1);
+    com1->power(true);
+    EXPECT_EQ(tuneRadio(vehicle.get(), radiokind::kCom, 0, frequency, 1), 1) << "unit 0 is unit 1";
+    EXPECT_EQ(com1->tuned[1], frequency.toKHz());
+    EXPECT_EQ(com1->tuned[0], -1) << "only the standby";
+    EXPECT_EQ(tuneRadio(vehicle.get(), radiokind::kCom, 2, frequency, 0), -1) << "no second COM";
+    CVehicle bare("zylh");
+    EXPECT_EQ(tuneRadio(&bare, radiokind::kCom, 1, frequency, 0), 0);
+    EXPECT_EQ(tuneRadio(nullptr, radiokind::kCom, 1, frequency, 0), 0);
+}
+
+TEST_F(RadioServicesTest, SetRadioValueGivesBothFrequenciesToThatRadio) {
+    EXPECT_EQ(setRadioValue(vehicle.get(), CFreq(110.3, 1), CFreq(111.9, 1), radiokind::kNav, 2), 1);
+    EXPECT_EQ(unit(radiokind::kNav, 2)->tuned[0], CFreq(110.3, 1).toKHz());
+    EXPECT_EQ(unit(radiokind::kNav, 2)->tuned[1], CFreq(111.9, 1).toKHz());
+    EXPECT_EQ(unit(radiokind::kNav, 1)->tuned[0], -1);
+    EXPECT_EQ(setRadioValue(vehicle.get(), CFreq(), CFreq(), radiokind::kCom, 2), 0);
+    EXPECT_EQ(muteRadios(nullptr), 0);
+}
+
+}  // namespace

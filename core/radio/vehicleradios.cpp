@@ -6,6 +6,7 @@
 #include "core/radio/airwaves.h"
 #include "core/radio/transmission.h"
 #include "core/sim/vehicle.h"
+#include "core/sound/soundengine.h"
 #include "core/sim/vehicleparts.h"
 #include "core/systems/systems.h"
 
@@ -21,6 +22,18 @@ CRadio* findRadioByKind(const CVehicle* vehicle, std::uint32_t kindMask, std::in
 CRadio* findRadioByTag(const CVehicle* vehicle, std::uint32_t unitId, std::int32_t unitNumber) {
     CRadioManager* radios = radioManagerOf(vehicle);
     return radios ? radios->findRadioByTag(unitId, unitNumber) : nullptr;
+}
+
+CRadio* findRadio(const CVehicle* vehicle, std::uint32_t unitId, std::uint32_t kindMask, std::int32_t unitNumber) {
+    CRadioManager* radios = radioManagerOf(vehicle);
+    if (!radios) return nullptr;
+    for (std::uint32_t i = 1; i <= radios->radios().count(); ++i) {
+        CRadio* radio = radios->radios().at(i);
+        if (unitId != 0 && radio->unitId() != unitId) continue;
+        if (kindMask != 0 && !radio->isKind(kindMask)) continue;
+        if (radio->unitNumber() == unitNumber) return radio;
+    }
+    return nullptr;
 }
 
 CRadio* findRadioSubsystem(const CVehicle* vehicle, std::uint32_t unitId, std::int32_t unitNumber) {
@@ -65,3 +78,29 @@ void exchangeWithATC(CVehicle& vehicle, CRadioManager& radios) {
 }
 
 CSpectrumRadio* findUserCommRadio(int unit) { return findRadioByKind(userVehicle(), radiokind::kCom, unit); }
+
+int tuneRadio(CRadio* radio, const CFreq& frequency, int which) {
+    if (!radio || !radio->isPowered()) return -1;
+    radio->setFrequencyChecked(frequency, which);
+    return 1;
+}
+
+int tuneRadio(CVehicle* vehicle, std::uint32_t kindMask, std::int32_t unitNumber, const CFreq& frequency, int which) {
+    if (!radioManagerOf(vehicle)) return 0;
+    return tuneRadio(findRadioByKind(vehicle, kindMask, unitNumber == 0 ? 1 : unitNumber), frequency, which);
+}
+
+int setRadioValue(CVehicle* vehicle, const CFreq& active, const CFreq& standby, std::uint32_t kindMask,
+                  std::int32_t unitNumber) {
+    CRadio* radio = findRadioByKind(vehicle, kindMask, unitNumber);
+    if (!radio) return 0;
+    radio->setFrequencyChecked(active, 0);
+    radio->setFrequencyChecked(standby, 1);
+    return 1;
+}
+
+int muteRadios(CVehicle* vehicle) {
+    if (!radioManagerOf(vehicle) || !gFlightSoundEngine) return 0;
+    gFlightSoundEngine->setMute(true);
+    return 1;
+}

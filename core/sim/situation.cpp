@@ -33,6 +33,7 @@
 #include "core/sim/slewobject.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
+#include "engine/colourdraw.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
@@ -563,6 +564,7 @@ void CSituation::draw2D() {
     }
     drawFloatingWindows();
     drawOverlay();
+    redrawWholeFrame(static_cast<int>(xSize), static_cast<int>(ySize));
 }
 
 void CSituation::drawFloatingWindows() {

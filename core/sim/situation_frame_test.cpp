@@ -28,6 +28,7 @@
 #include "core/terrain/testing/scene_weather.h"
 #include "core/weather/domesky.h"
 #include "core/weather/weather.h"
+#include "engine/colourdraw.h"
 #include "support/testing/scoped_seam.h"
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/winmain.h"
@@ -674,6 +675,17 @@ TEST_F(SituationFrameTest, TheUserObjectsCurrentCameraDrawsItsOverlayInTheTwoDim
     situation->draw2D();
     gCurrentObject = nullptr;
     EXPECT_EQ(camera->overlays, 1);
+}
+
+// A full redraw request is read by the 2D pass: one owed frame is paid each frame.
+TEST_F(SituationFrameTest, TheTwoDimensionalPassPaysOffARequestedFullRedraw) {
+    requestFullRedraw();
+    situation->draw2D();
+    situation->draw2D();
+    EXPECT_EQ(redrawFrames, 6);
+    redrawFrames = 0;
+    situation->draw2D();
+    EXPECT_EQ(redrawFrames, 0);
 }
 
 // ---- the view object's pointer and cockpit ----

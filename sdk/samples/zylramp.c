@@ -1,8 +1,10 @@
-/* A sample plug-in: once the user has an aircraft, a second trainer is parked on the ramp
-   250 ft to its left, facing the same way, with the tail number N462ZH. The user is told so
+/* A sample plug-in: once the user has an aircraft, a second trainer, "ZYLRAMP TRAINER", is
+   parked on the ramp to its left (offsetFeet of zyl.ini's "ZylRamp" section, 250 ft when it is
+   not set), facing the same way, with the tail number N462ZH. The user is told so
    for five seconds (with the time it was parked before, from the previous ramp log), and the
    ramp log "modules\pc\zylramp.txt" records the tail, the trainer's place, the simulation's
-   date and time, the altimeter reading and the user's camera. Ctrl+Shift+K opens and closes
+   date and time, the altimeter reading, the user's camera and the trainer's distance from the
+   user. Ctrl+Shift+K opens and closes
    the ramp card "UI\Templates\zylramp.win", whose view 'zrmp' shows the trainer's tail, its
    distance and the user's altitude and airspeed, read once a second through the data block
    "modules\pc\zylramp.blk"; a click on the card pings.
@@ -24,7 +26,9 @@
 
 /* Feet in one arc-second of latitude (a nautical mile of 6,076.1 ft is 60 of them). */
 #define ZYLRAMP_FEET_PER_ARCSEC (6076.1 / 60.0)
-#define ZYLRAMP_OFFSET_FEET 250.0
+/* How far left of the user the trainer parks when zyl.ini's "ZylRamp" section says nothing. */
+#define ZYLRAMP_DEFAULT_OFFSET_FEET 250
+#define ZYLRAMP_NAME "ZYLRAMP TRAINER"
 
 #define ZYLRAMP_TAIL "N462ZH"
 #define ZYLRAMP_LOG "modules\\pc\\zylramp.txt"
@@ -88,6 +92,19 @@ static double zylrampFeetBetween(const SDLLPosition* a, const SDLLPosition* b) {
     return sqrt(north * north + east * east);
 }
 
+/* offsetFeet of zyl.ini's "ZylRamp" section; the default is written back when it is missing. */
+static double zylrampOffsetFeet(void) {
+    int32_t feet = -1;
+    if (zylrampEntry(kHostReadSettingInt))
+        ((ZylReadSettingIntFn)zylrampHost[kHostReadSettingInt])("ZylRamp", "offsetFeet", &feet);
+    if (feet < 0) {
+        feet = ZYLRAMP_DEFAULT_OFFSET_FEET;
+        if (zylrampEntry(kHostWriteSettingInt))
+            ((ZylWriteSettingIntFn)zylrampHost[kHostWriteSettingInt])("ZylRamp", "offsetFeet", &feet);
+    }
+    return (double)feet;
+}
+
 /* The card's numbers: the block's items and the trainer's distance. */
 static void zylrampReadValues(void) {
     SDLLObjectRef user;
@@ -131,7 +148,8 @@ static void zylrampWriteTag(const char* tag, SStream* stream) {
 }
 
 /* The ramp log, a tagged stream of its own. */
-static void zylrampWriteLog(const SDLLPosition* parkedAt) {
+static void zylrampWriteLog(const SDLLPosition* parkedAt, const SDLLPosition* userAt) {
+    float distance = 0.0f;
     SStream stream;
     STime now;
     SDLLDate date;
@@ -166,6 +184,11 @@ static void zylrampWriteLog(const SDLLPosition* parkedAt) {
     ((ZylWriteFloatFn)zylrampHost[kHostWriteFloat])(&zylrampAltitude, &stream);
     zylrampWriteTag("<cmra>", &stream);
     ((ZylWriteIntFn)zylrampHost[kHostWriteInt])(&camera, &stream);
+    if (userAt && zylrampEntry(kHostNamedObjectDistance) &&
+        ((ZylNamedObjectDistanceFn)zylrampHost[kHostNamedObjectDistance])(ZYLRAMP_NAME, userAt, &distance)) {
+        zylrampWriteTag("<dist>", &stream);
+        ((ZylWriteFloatFn)zylrampHost[kHostWriteFloat])(&distance, &stream);
+    }
     zylrampWriteTag("<endo>", &stream);
     ((ZylCloseStreamFn)zylrampHost[kHostCloseStream])(&stream);
 }
@@ -180,13 +203,13 @@ static void zylrampBindCardKey(void) {
     ((ZylObjectKeyFn)zylrampHost[kHostBindObjectKey])(ZYLRAMP_KEY, zylrampKeyOwner);
 }
 
-static void zylrampAnnounce(const SDLLPosition* parkedAt) {
+static void zylrampAnnounce(const SDLLPosition* parkedAt, const SDLLPosition* userAt) {
     char last[96];
     char notice[160];
     zylrampLastParked(last, sizeof last);
     snprintf(notice, sizeof notice, "%s is parked on your left%s", ZYLRAMP_TAIL, last);
     if (zylrampEntry(kHostNoticeToUser)) ((ZylNoticeToUserFn)zylrampHost[kHostNoticeToUser])(notice, 5);
-    zylrampWriteLog(parkedAt);
+    zylrampWriteLog(parkedAt, userAt);
 }
 
 static void zylrampIdle(float frameSeconds) {
@@ -199,7 +222,9 @@ static void zylrampIdle(float frameSeconds) {
     SDLLObjectRef trainer;
     SDLLObject* record;
     SDLLPosition position;
+    SDLLPosition userAt;
     SDLLVector orientation;
+    double offset;
     double heading;
     double north;
     double east;
@@ -215,22 +240,26 @@ static void zylrampIdle(float frameSeconds) {
     trainer.classSig = ZYL_TAG('p', 'l', 'a', 'n');
 
     position = ((ZylGetObjectPositionFn)zylrampHost[kHostGetObjectPosition])(&user);
+    userAt = position;
+    offset = zylrampOffsetFeet();
     orientation = ((ZylGetObjectVectorFn)zylrampHost[kHostGetObjectOrientation])(&user);
     /* headings turn clockwise from north; left of the nose is a quarter turn back */
     heading = orientation.y;
-    north = ZYLRAMP_OFFSET_FEET * sin(heading);
-    east = -ZYLRAMP_OFFSET_FEET * cos(heading);
+    north = offset * sin(heading);
+    east = -offset * cos(heading);
     position.latitude += north / ZYLRAMP_FEET_PER_ARCSEC;
     position.longitude += east / (ZYLRAMP_FEET_PER_ARCSEC * cos(position.latitude / 3600.0 * (M_PI / 180.0)));
     ((ZylSetObjectPositionFn)zylrampHost[kHostSetObjectPosition])(&trainer, &position);
     ((ZylSetObjectVectorFn)zylrampHost[kHostSetObjectOrientation])(&trainer, &orientation);
     ((ZylSetObjectTailNumberFn)zylrampHost[kHostSetObjectTailNumber])(&trainer, ZYLRAMP_TAIL, NULL);
+    if (zylrampEntry(kHostSetObjectNameText))
+        ((ZylSetObjectNameTextFn)zylrampHost[kHostSetObjectNameText])(&trainer, ZYLRAMP_NAME);
     zylrampTrainer = trainer;
     if (zylrampEntry(kHostOpenDataBlock))
         ((ZylOpenDataBlockFn)zylrampHost[kHostOpenDataBlock])(ZYLRAMP_BLOCK, ZYLRAMP_BLOCK_FILE);
     zylrampReadValues();
     zylrampBindCardKey();
-    zylrampAnnounce(&position);
+    zylrampAnnounce(&position, &userAt);
 }
 
 static void zylrampKeyCallback(int32_t key, int32_t modifiers, SDLLObject* object) {

@@ -30,6 +30,7 @@ CZylUIObject* makeMapControl(CStream& stream, CContainer* container) {
 CMapViewer* makeMapViewer() { return new CMapViewer; }
 void destroyMapViewer(CMapViewer* viewer) { delete viewer; }
 const SMapViewerMaker kMapViewerMaker = {makeMapViewer, destroyMapViewer};
+SMapViewerMaker controlViewerMaker = kMapViewerMaker;
 
 CMapWindow* openMapWindow() { return findDesktopWindow<CMapWindow>(makeTag("mapw")); }
 
@@ -52,9 +53,16 @@ constexpr SChartType kChartTypes[] = {{"all_", 0}, {"sac_", 1}, {"tac_", 2}, {"s
 CZylMap::CZylMap(CStream& stream, CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?map"));
     readFrom(stream, 1);
+    if (controlViewerMaker.make) viewer_ = controlViewerMaker.make();
+    destroyViewer_ = controlViewerMaker.destroy;
 }
 
-CMapViewer* CZylMap::viewer() const { return situation ? situation->mapViewer : nullptr; }
+// The maker that made the viewer frees it, whatever is installed by then.
+CZylMap::~CZylMap() {
+    if (viewer_ && destroyViewer_) destroyViewer_(viewer_);
+}
+
+void setMapControlViewerMaker(const SMapViewerMaker* maker) { controlViewerMaker = maker ? *maker : kMapViewerMaker; }
 
 void CZylMap::draw() {
     CMapViewer* shown = viewer();

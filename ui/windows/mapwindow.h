@@ -1,5 +1,5 @@
-// The raster map window "rastrmap.win": its map control 'map_' draws the situation's map
-// viewer around the user vehicle every frame; a click opens the nearest airport or navaid, a
+// The raster map window "rastrmap.win": its map control 'map_' draws its own map viewer
+// around the user vehicle every frame; a click opens the nearest airport or navaid, a
 // drag measures, and the viewer's panning keys work while the window has the focus.
 #pragma once
 
@@ -16,18 +16,25 @@ class CMapViewer;
 // opens the nearest airport or navaid.
 class CZylMap : public CComponent, public CZylUIObject {
 public:
+    // The viewer is made once the tags are read, and goes with the control.
     CZylMap(CStream& stream, CContainer* parent);
+    ~CZylMap() override;
+    CZylMap(const CZylMap&) = delete;
+    CZylMap& operator=(const CZylMap&) = delete;
     std::uint32_t typeTag() const override { return makeTag("map_"); }
     // The viewer around the user vehicle, or "NO", "MAP", "AVAILABLE" on black.
     void draw() override;
     void mouseNotice(SMouseNotice& mouse) override;
 
-    // The situation's viewer while one lives.
-    CMapViewer* viewer() const;
+    CMapViewer* viewer() const { return viewer_; }
 
     // The viewer's scroll offsets and the local point at a Shift press.
     std::int32_t scrollX = 0, scrollY = 0;
     std::int32_t pressX = 0, pressY = 0;
+
+private:
+    CMapViewer* viewer_ = nullptr;
+    void (*destroyViewer_)(CMapViewer*) = nullptr;  // of the maker that made it
 };
 
 class CSelectMapWindow;
@@ -49,8 +56,7 @@ public:
 
     void rebuildMenus();
 
-    // The map control's viewer, asked each time: the situation's viewer goes before the
-    // desktop's windows do.
+    // The map control's viewer; none when the template has no map control.
     CMapViewer* viewer() const { return map ? map->viewer() : nullptr; }
 
     CZylMap* map = nullptr;  // null when the template has none
@@ -80,6 +86,11 @@ public:
 
 // The four characters of a view menu item's tag for the map at that index ("%04d").
 std::uint32_t mapItemTag(int index);
+
+struct SMapViewerMaker;
+// How map controls make and free their viewers (tests lend their own); null puts back the
+// plain viewer, which lists the maps in the "maps" folder.
+void setMapControlViewerMaker(const SMapViewerMaker* maker);
 
 // The situation's 'mwin' command: closes the open map window, or opens one (another each time
 // with alwaysNew).

@@ -44,6 +44,8 @@ protected:
 
     TempFolder folder_;
     ScopedCurrentFolder here_{folder_.path()};
+    // The map controls' viewers load their icon sets as they are made.
+    bool icons_ = (maptesting::writeIconSets(4, 6), true);
     ScopedDrawState drawState_;
     ScopedDesktop screen_{800, 600};
 };
@@ -56,12 +58,40 @@ TEST_F(MapWindowTest, TheCommandTogglesOneWindowUnlessManyAreAllowed) {
     ASSERT_NE(window->map, nullptr);
     EXPECT_EQ(window->map->id, makeTag("map_"));
     EXPECT_NE(window->findById(makeTag("mbar")), nullptr);
-    EXPECT_EQ(window->map->viewer(), nullptr);  // no situation, no viewer
+    EXPECT_NE(window->map->viewer(), nullptr) << "each map control has its own";
     toggleMapWindow(false);
     EXPECT_TRUE(openWindows().empty());
     toggleMapWindow(true);
     toggleMapWindow(true);
     EXPECT_EQ(openWindows().size(), 2u);
+}
+
+// Each map control makes its viewer after reading and frees it with itself, through the maker
+// that made it even when another has been installed since.
+int viewersMade = 0, viewersFreed = 0;
+CMapViewer* countedViewer() {
+    ++viewersMade;
+    return new CMapViewer;
+}
+void freeCountedViewer(CMapViewer* viewer) {
+    ++viewersFreed;
+    delete viewer;
+}
+
+TEST_F(MapWindowTest, EachMapControlMakesItsOwnViewerAndFreesItWithItself) {
+    viewersMade = viewersFreed = 0;
+    const SMapViewerMaker counting = {countedViewer, freeCountedViewer};
+    setMapControlViewerMaker(&counting);
+    auto* first = new CMapWindow;
+    auto* second = new CMapWindow;
+    setMapControlViewerMaker(nullptr);
+    ASSERT_NE(first->viewer(), nullptr);
+    EXPECT_NE(first->viewer(), second->viewer());
+    EXPECT_EQ(viewersMade, 2);
+    delete first;
+    EXPECT_EQ(viewersFreed, 1);
+    delete second;
+    EXPECT_EQ(viewersFreed, 2);
 }
 
 TEST_F(MapWindowTest, WithoutAMapTheControlIsBlack) {
@@ -78,6 +108,10 @@ TEST_F(MapWindowTest, WithoutAMapTheControlIsBlack) {
 }  // namespace
 
 namespace {
+
+// The map controls draw the test's own viewer, which outlives them.
+CMapViewer* lent = nullptr;
+const SMapViewerMaker kLending = {[] { return lent; }, [](CMapViewer*) {}};
 
 // A viewer whose maps are names only: those at the aircraft, every map with its chart type,
 // and the current one.
@@ -110,12 +144,12 @@ protected:
     void SetUp() override {
         installMapWindows();
         PlanWindowTest::SetUp();
-        saved_ = situation->mapViewer;
-        situation->mapViewer = &viewer;
+        lent = &viewer;
+        setMapControlViewerMaker(&kLending);
     }
     void TearDown() override {
         while (CMapWindow* open = findDesktopWindow<CMapWindow>(makeTag("mapw"))) delete open;
-        situation->mapViewer = saved_;
+        setMapControlViewerMaker(nullptr);
         PlanWindowTest::TearDown();
         removeMapWindows();
         mapViewerSettings = settings_;
@@ -161,7 +195,6 @@ protected:
     // A viewer loads its icon sets as it is made.
     bool icons_ = (maptesting::writeIconSets(4, 6), true);
     NamedMapsViewer viewer;
-    CMapViewer* saved_ = nullptr;
     SMapViewerSettings settings_ = mapViewerSettings;
 };
 
@@ -317,11 +350,11 @@ protected:
     void SetUp() override {
         PlanWindowTest::SetUp();
         installMapWindows();
-        saved_ = situation->mapViewer;
-        situation->mapViewer = &viewer;
+        lent = &viewer;
+        setMapControlViewerMaker(&kLending);
     }
     void TearDown() override {
-        situation->mapViewer = saved_;
+        setMapControlViewerMaker(nullptr);
         removeMapWindows();
         keyDown[kShift] = keyDown[kControl] = 0;
         PlanWindowTest::TearDown();
@@ -339,7 +372,6 @@ protected:
     static constexpr int kShift = 0x2A, kControl = 0x1D;
     bool icons_ = (maptesting::writeIconSets(4, 6), true);
     PointerViewer viewer;
-    CMapViewer* saved_ = nullptr;
     SMapViewerSettings settings_ = mapViewerSettings;
 };
 
