@@ -75,8 +75,8 @@ void onShell(const char* what) {
     if (f == 8) {
         CMapWindow* window = mapWindow();
         check(window != nullptr, "Map opened the map window");
-        CMapViewer* viewer = situation ? situation->mapViewer : nullptr;
-        check(viewer != nullptr, "the situation holds a map viewer");
+        CMapViewer* viewer = window ? window->viewer() : nullptr;
+        check(viewer != nullptr, "the map control has its own viewer");
         if (!window || !window->map || !viewer) {
             quitRequested = 1;
             return;
