@@ -28,31 +28,7 @@ namespace {
 
 program_window::SWindowRun run;
 
-class CRecordingDisplay final : public CVideoDisplay {
-public:
-    std::vector<std::uint32_t> last;
-    int width = 0, height = 0, presents = 0;
-    bool setMode(int w, int h, int bits) override {
-        if (!platform::displayCanShow(w, h, bits)) return false;
-        if (mainWindow) platform::setWindowSize(mainWindow, w, h);
-        return true;
-    }
-    void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
-        if (mainWindow) platform::presentFrame(mainWindow, pixels, w, h, pitchBytes);
-        ++presents;
-        width = w;
-        height = h;
-        last.resize(static_cast<std::size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&last[static_cast<std::size_t>(y) * w],
-                        reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitchBytes,
-                        static_cast<std::size_t>(w) * 4);
-    }
-    void yieldToRenderer() override {
-        if (mainWindow) platform::dropPresenter(mainWindow);
-    }
-};
-CRecordingDisplay display;
+program_window::CRecordingDisplay display;
 
 // Z opens the editor; J, Enter picks the first data file; L, Enter the extract; Esc answers the
 // rebuild question No, then leaves the editor and the file manager.

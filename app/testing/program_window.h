@@ -474,7 +474,7 @@ inline int brightness(std::uint32_t p) { return std::max({p >> 16 & 0xFF, p >> 8
 class CRecordingDisplay : public CVideoDisplay {
 public:
     std::vector<std::uint32_t> last;
-    int width = 0, height = 0;
+    int width = 0, height = 0, presents = 0;
     bool setMode(int w, int h, int bits) override {
         if (!platform::displayCanShow(w, h, bits)) return false;
         if (mainWindow) platform::setWindowSize(mainWindow, w, h);
@@ -482,6 +482,7 @@ public:
     }
     void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
         if (mainWindow) platform::presentFrame(mainWindow, pixels, w, h, pitchBytes);
+        ++presents;
         width = w;
         height = h;
         last.resize(static_cast<std::size_t>(w) * h);
