@@ -9,6 +9,7 @@
 #include "core/object/eventmsg.h"
 #include "core/radio/radio.h"
 #include "core/radio/airwaves.h"
+#include "core/radio/navindication.h"
 #include "core/radio/testing/radio_testing.h"
 #include "core/radio/testing/radio_vehicle.h"
 #include "core/radio/transmission.h"
