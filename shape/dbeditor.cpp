@@ -131,8 +131,10 @@ struct SDbDataFile {
         size = dbGetInt(header + 20);
         count = dbGetInt(header + 16);
         if (size <= 0 || size > CDatabaseEditor::kMaxRecordSize) {
+            // No record can be read: nothing is sized from the header's word.
             count = 0;
-            return size > 0 || count == 0;
+            size = 0;
+            return true;
         }
         const long records = (dbFileSize(file) - CDatabaseEditor::kHeaderSize) / size;
         count = static_cast<std::int32_t>(std::clamp<long>(count, 0, std::max(0L, records)));
@@ -359,7 +361,7 @@ void CDatabaseEditor::buildKeyed(const char* dataPath, const char* indexPath, co
             const bool keepsEmpty = spec.kind == SKeySpec::kJoined || spec.kind == SKeySpec::kCell ||
                                     spec.kind == SKeySpec::kLocalizer;
             if (text.empty() && !keepsEmpty) continue;
-            std::memcpy(key.data(), text.data(), std::min<std::size_t>(text.size(), key.size()));
+            std::copy_n(text.begin(), std::min<std::size_t>(text.size(), key.size()), key.begin());
             keys.insert(keys.end(), key.begin(), key.end());
             offsets.push_back(kHeaderSize + i * data.size);
         }
@@ -383,7 +385,7 @@ void CDatabaseEditor::buildKeyed(const char* dataPath, const char* indexPath, co
     dbPutInt(out.data() + 64, keyLength);
     unsigned char* p = out.data() + kIndexHeaderSize;
     for (std::int32_t i : order) {
-        std::memcpy(p, keyAt(i), static_cast<std::size_t>(keyLength));
+        std::copy_n(keyAt(i), keyLength, p);  // a key of no length (a broken template) copies nothing
         dbPutInt(p + keyLength, offsets[static_cast<std::size_t>(i)]);
         p += entrySize;
     }

@@ -198,6 +198,10 @@ TEST(DatabaseIndex, HeaderCountBeyondTheFileIsHeldToItsRecords) {
     f.write("database/Z.DBD", dataFile({record("B")}, 0));
     f.editor.buildIndex("DATABASE\\Z.DBD", "DATABASE\\Z.DBI", "tkey", 1);
     EXPECT_TRUE(entries(f.read("database/Z.DBI")).empty());
+    // Nor does one past the largest a record can be (text read as the size word).
+    f.write("database/Z.DBD", dataFile({record("B")}, 0x616E610A));
+    f.editor.buildIndex("DATABASE\\Z.DBD", "DATABASE\\Z.DBI", "tkey", 1);
+    EXPECT_TRUE(entries(f.read("database/Z.DBI")).empty());
 }
 
 TEST(DatabaseIndex, AirportSetBuildsEveryIndexOfTheSet) {
