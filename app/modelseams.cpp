@@ -24,7 +24,7 @@
 #include "shape/shapetools.h"
 
 // ---- the articulated model editor the object editor opens ----
-#include "core/models/editors/articmodeleditor.h"
+#include "shape/editors/articmodeleditor.h"
 #include "shape/articeditormaker.h"
 
 namespace {

@@ -29,7 +29,7 @@
 // ---- the articulated model editor the object editor opens ----
 #include <memory>
 
-#include "core/models/editors/articmodeleditor.h"
+#include "shape/editors/articmodeleditor.h"
 #include "shape/articeditormaker.h"
 
 namespace {

@@ -46,7 +46,6 @@ ORDER = [
     "plugins/pyhost",
     "plugins/renderer",
     "shape",
-    "core/models/editors",
     "editor",
     "devbuild",
     "app",
@@ -57,15 +56,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 SUBDIRECTORY = re.compile(r'^\s*add_subdirectory\(\s*([^\s)]+)', re.M)
 
 
-def nested_units():
-    """Units that lie inside another unit's folder; each is added on its own, after that unit."""
-    return [u for u in ORDER if any(v != u and u.startswith(v + "/") for v in ORDER)]
-
-
 def unit_of(path):
-    for u in nested_units():
-        if path.startswith(u + "/"):
-            return u
     parts = path.split("/")
     if parts[0] in AREA_ROOTS and len(parts) > 2:
         return parts[0] + "/" + parts[1]
@@ -95,8 +86,7 @@ def subdirectory_order(root, rank):
         prev = None
         for name in SUBDIRECTORY.findall(text):
             folder = os.path.normpath(os.path.join(rel, name)).replace(os.sep, "/")
-            nested = nested_units()
-            block = [rank[u] for u in rank if u == folder or (u.startswith(folder + "/") and u not in nested)]
+            block = [rank[u] for u in rank if u == folder or u.startswith(folder + "/")]
             if not block and unit_of(folder + "/_") in rank:
                 block = [rank[unit_of(folder + "/_")]]
             if not block:

@@ -1,4 +1,4 @@
-#include "core/models/editors/articmodeleditor.h"
+#include "shape/editors/articmodeleditor.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
-#include "core/models/editors/damageregioneditor.h"
-#include "core/models/editors/partededitor.h"
+#include "shape/editors/damageregioneditor.h"
+#include "shape/editors/partededitor.h"
 #include "engine/debugdraw.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"

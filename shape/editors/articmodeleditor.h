@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/models/editors/editmodel.h"
+#include "shape/editors/editmodel.h"
 #include "shape/modeleditor.h"
 #include "support/stringsb.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
-#include "core/models/editors/articmodeleditor.h"
+#include "shape/editors/articmodeleditor.h"
 #include "support/stringsb.h"
 #include "support/testing/fuzz_testing.h"
 

@@ -1,4 +1,4 @@
-#include "core/models/editors/articmodeleditor.h"
+#include "shape/editors/articmodeleditor.h"
 
 #include <gtest/gtest.h>
 

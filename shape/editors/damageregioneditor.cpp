@@ -1,4 +1,4 @@
-#include "core/models/editors/damageregioneditor.h"
+#include "shape/editors/damageregioneditor.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
-#include "core/models/editors/editorkeys.h"
-#include "core/models/editors/viewray.h"
+#include "shape/editors/editorkeys.h"
+#include "shape/editors/viewray.h"
 #include "core/models/model.h"
 #include "engine/debugdraw.h"
 #include "engine/framebuffer.h"

@@ -1,4 +1,4 @@
-#include "core/models/editors/damageregioneditor.h"
+#include "shape/editors/damageregioneditor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
-#include "core/models/editors/testing/editor_screen.h"
-#include "core/models/editors/testing/editor_view.h"
+#include "shape/editors/testing/editor_screen.h"
+#include "shape/editors/testing/editor_view.h"
 #include "core/models/testing/artic_testing.h"
 #include "shape/testing/cad_testing.h"
 #include "shape/testing/scripted_toolkit.h"

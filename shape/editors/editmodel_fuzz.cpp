@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/models/articmodel.h"
-#include "core/models/editors/editmodel.h"
+#include "shape/editors/editmodel.h"
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

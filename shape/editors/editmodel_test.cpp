@@ -1,4 +1,4 @@
-#include "core/models/editors/editmodel.h"
+#include "shape/editors/editmodel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/models/editors/partededitor.h"
+#include "shape/editors/partededitor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <string>
 #include <strings.h>
 
-#include "core/models/editors/editorkeys.h"
-#include "core/models/editors/viewray.h"
+#include "shape/editors/editorkeys.h"
+#include "shape/editors/viewray.h"
 #include "core/models/model.h"
 #include "core/models/modeltools.h"
 #include "engine/framebuffer.h"

@@ -1,4 +1,4 @@
-#include "core/models/editors/partededitor.h"
+#include "shape/editors/partededitor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/models/articpart.h"
-#include "core/models/editors/testing/editor_screen.h"
-#include "core/models/editors/testing/editor_view.h"
+#include "shape/editors/testing/editor_screen.h"
+#include "shape/editors/testing/editor_view.h"
 #include "core/models/testing/artic_testing.h"
 #include "core/models/testing/fake_model_tools.h"
 #include "engine/fixmatrix.h"

@@ -1,4 +1,4 @@
-#include "core/models/editors/viewray.h"
+#include "shape/editors/viewray.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "core/models/editors/viewray.h"
+#include "shape/editors/viewray.h"
 
 #include <gtest/gtest.h>
 
-#include "core/models/editors/testing/editor_view.h"
+#include "shape/editors/testing/editor_view.h"
 
 namespace viewray_test {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/math/vector.h"
-#include "core/models/editors/viewray.h"
+#include "shape/editors/viewray.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
