@@ -218,11 +218,7 @@ bool CShapeModelTools::askFileName(const char* title, const char* folder, const 
 bool CShapeModelTools::loadDesignerModel(const char* name) { return ::loadDesignerModel(name) != 0; }
 
 bool CShapeModelTools::cramDesignerTextures(const SModelCramParams& p, int mode) {
-    SCramTexParams params;  // the crammer's defaults but for what the import sets
-    std::snprintf(params.baseName, sizeof params.baseName, "%s", p.baseName.c_str());
-    params.pageSize = p.pageSize;
-    params.padPixels = p.afterPageSize;
-    params.timeLimit = p.timeLimit;
+    const SCramTexParams params = cramParamsOf(p);
     return ::cramDesignerTextures(&params, mode != 0) != 0;
 }
 
@@ -313,12 +309,7 @@ void CShapeModelTools::presentAndWaitForKey() {
 CShapeModelTools::CShapeModelTools() = default;
 CShapeModelTools::~CShapeModelTools() = default;
 
-// By its extension, as the designer's own load takes it (".BIN" the display list).
-bool CShapeModelTools::loadDesignerBinary(const char* fileName) { return ::loadDesignerModel(fileName) != 0; }
-
 bool CShapeModelTools::saveDesignerModel(const char* fileName) { return ::saveDesignerModel(fileName); }
-
-bool CShapeModelTools::writeDesignerModelFile(const char* fileName) { return ::saveDesignerModel(fileName); }
 
 bool CShapeModelTools::writeDesignerBinary(const char* fileName, char firstOption, char lastOption) {
     return writeDisplayList(fileName, firstOption, 5, 1, lastOption);  // scale key 5: unit scale

@@ -71,7 +71,6 @@ public:
     void presentAndWaitForKey() override;
 
     // ---- the designer's files, part models and cram for the model tools ----
-    bool loadDesignerBinary(const char* fileName) override;
     bool saveDesignerModel(const char* fileName) override;
     bool cramDesignerModel(const SDesignerCramRequest& request, char* errorText) override;
     bool takeDesignerPartModel(int part) override;
@@ -79,7 +78,6 @@ public:
     bool fitDesignerPartModel(int model, const char* binaryFile) override;
     void storeDesignerPartModel(int model) override;
     void freeDesignerPartModels() override;
-    bool writeDesignerModelFile(const char* fileName) override;
     bool writeDesignerBinary(const char* fileName, char firstOption, char lastOption) override;
     void weldDesignerVertices(double tolerance, double second) override;
     void mergeDesignerPolygons(double angle) override;

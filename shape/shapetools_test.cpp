@@ -258,11 +258,11 @@ TEST_F(ShapeToolsFixture, PartModelsComeOutOfTheDesignerByPartAndOneGoesBackAsTh
     tools.storeDesignerPartModel(1);
     EXPECT_EQ(designerModel.polygonCount, 1);
     EXPECT_EQ(designerModel.polygons[0].vertexCount, 3);
-    EXPECT_TRUE(tools.writeDesignerModelFile("tail.mdl"));
+    EXPECT_TRUE(tools.saveDesignerModel("tail.mdl"));
     EXPECT_TRUE(std::filesystem::exists("models/tail.mdl"));
     tools.freeDesignerPartModels();
     EXPECT_EQ(tools.designerPartModelName(0), "");
-    EXPECT_FALSE(tools.loadDesignerBinary("absent.bin"));
+    EXPECT_FALSE(tools.loadDesignerModel("absent.bin"));
 }
 
 TEST_F(ShapeToolsFixture, TheQuietWeldJoinsTheCornersTwoPartsShare) {

@@ -860,7 +860,7 @@ void CArticModel::reloadParts() {
     walk([](CArticModel& node) {
         node.setLoadedModel(nullptr);
         node.setPart(new CArticPart);
-        if (node.fileName_[0] && modelTools().loadDesignerBinary(node.fileName_)) node.part_->importDesignerModel();
+        if (node.fileName_[0] && modelTools().loadDesignerModel(node.fileName_)) node.part_->importDesignerModel();
     });
 }
 

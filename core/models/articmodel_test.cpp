@@ -597,7 +597,7 @@ TEST(ArticModelView, NormalsOfEveryPartAndRegionsTheSelectedOneApart) {
 struct DesignerFiles : FakeModelTools {
     std::vector<std::string> loads, saves;
     int waits = 0;
-    bool loadDesignerBinary(const char* fileName) override {
+    bool loadDesignerModel(const char* fileName) override {
         loads.emplace_back(fileName);
         if (std::string(fileName) != "body.bin") return false;
         holdOneTriangle("skin.raw");

@@ -107,8 +107,9 @@ public:
     virtual bool askFileName(const char* title, const char* folder, const char* extension, char* name) {
         return false;
     }
-    // The designer's steps of the aircraft import: read an S3D file of "models" into its model,
-    // cram its textures (mode as the designer takes it), detach its faces, weld its vertices
+    // The designer's steps of the aircraft import: read a model file of "models" into its model
+    // (by its extension: ".BIN" a binary model, ".S3D", ".SMF", else a designer model), cram its
+    // textures (mode as the designer takes it), detach its faces, weld its vertices
     // (distance and normal tolerance in degrees, without asking) and compute its normals.
     virtual bool loadDesignerModel(const char* name) { return false; }
     virtual bool cramDesignerTextures(const SModelCramParams& params, int mode) { return false; }
@@ -149,8 +150,8 @@ public:
     // The multi-cram batch's designer part models: part i of the designer's model taken out
     // as a model of its own (false when there is no memory for it), its name, fitted to a
     // binary model file of "models" (false when there is none), stored back as the designer's
-    // whole model, and all of them freed. The designer's model written as a designer model
-    // file and as a binary model (unit scale, the writer's first and last options).
+    // whole model, and all of them freed. The designer's model written as a binary model (unit
+    // scale, the writer's first and last options).
     virtual bool takeDesignerPartModel(int part) {
         (void)part;
         return false;
@@ -165,19 +166,13 @@ public:
     }
     virtual void storeDesignerPartModel(int model) { (void)model; }
     virtual void freeDesignerPartModels() {}
-    virtual bool writeDesignerModelFile(const char* fileName) {
-        (void)fileName;
-        return false;
-    }
     virtual bool writeDesignerBinary(const char* fileName, char firstOption, char lastOption) {
         (void)fileName, (void)firstOption, (void)lastOption;
         return false;
     }
 
     // ---- the articulated model and part through the designer, and the editors' text screens ----
-    // A binary model file of "models" into the designer's model; false when it cannot be read.
-    virtual bool loadDesignerBinary(const char* fileName) { return false; }
-    // The designer's model as a designer model file; false when it is not written.
+    // The designer's model as a designer model file of "models"; false when it is not written.
     virtual bool saveDesignerModel(const char* fileName) { return false; }
     // The designer's vertex weld (tolerance, and the second value or -1) and its coplanar
     // polygon merge (angle in degrees) on its model.

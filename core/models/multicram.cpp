@@ -36,7 +36,7 @@ void CMultiCram::print(const char* text) {
 void CMultiCram::writeModel(int model, const char* base) {
     IModelTools& tools = modelTools();
     tools.storeDesignerPartModel(model);
-    tools.writeDesignerModelFile((std::string(base) + ".mdl").c_str());
+    tools.saveDesignerModel((std::string(base) + ".mdl").c_str());
     tools.writeDesignerBinary((std::string(base) + ".bin").c_str(), 'N', 'Y');
 }
 

@@ -42,7 +42,7 @@ struct CramScreen : FakeModelTools {
     }
     void storeDesignerPartModel(int model) override { steps.push_back("store " + designerPartName(model)); }
     void freeDesignerPartModels() override { freed = true; }
-    bool writeDesignerModelFile(const char* name) override {
+    bool saveDesignerModel(const char* name) override {
         steps.push_back(std::string("mdl ") + name);
         return true;
     }
