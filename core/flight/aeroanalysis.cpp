@@ -26,6 +26,28 @@ struct SCondition {
     double lift = 0.0, drag = 0.0;
 };
 
+// The damped search both trims use: from value, each step moves against the residual by
+// residual * gain * scale, held within [least, most]; the gain falls by ten every two sign
+// changes. It stops when the residual is within the tolerance or the value stays put.
+template <class Residual>
+double settle(double value, double least, double most, double gain, double scale, const Residual& residual) {
+    double last = 0.0;
+    int signChanges = 0;
+    for (int pass = 0; pass < kMostPasses; ++pass) {
+        const double r = residual(value);
+        if (std::fabs(r) < kTolerance) break;
+        if (pass > 0 && (r > 0.0) != (last > 0.0) && ++signChanges == 2) {
+            gain /= 10.0;
+            signChanges = 0;
+        }
+        last = r;
+        const double next = std::fmin(most, std::fmax(least, value - r * gain * scale));
+        if (next == value) break;
+        value = next;
+    }
+    return value;
+}
+
 class CAnalysis {
 public:
     CAnalysis(CAeroBaseManager& model, const SVector& cg, double weight, double* elevator)
@@ -67,23 +89,9 @@ public:
 
     // The level-flight trim angle at a speed from a start angle, degrees.
     double trimAlpha(double knots, double altitude, double alpha) {
-        double gain = 0.1;
-        int signChanges = 0;
-        double lastResidual = 0.0;
-        for (int pass = 0; pass < kMostPasses; ++pass) {
-            const SCondition c = fly(knots, altitude, alpha);
-            const double residual = c.force.y - weight_ * std::cos(alpha * RADIANS_PER_DEGREE);
-            if (std::fabs(residual) < kTolerance) break;
-            if (pass > 0 && (residual > 0.0) != (lastResidual > 0.0) && ++signChanges == 2) {
-                gain /= 10.0;
-                signChanges = 0;
-            }
-            lastResidual = residual;
-            const double next = std::fmin(kMostAlpha, std::fmax(kLeastAlpha, alpha - residual * gain));
-            if (next == alpha) break;
-            alpha = next;
-        }
-        return alpha;
+        return settle(alpha, kLeastAlpha, kMostAlpha, 0.1, 1.0, [&](double at) {
+            return fly(knots, altitude, at).force.y - weight_ * std::cos(at * RADIANS_PER_DEGREE);
+        });
     }
 
     // The elevator (degrees) that zeroes the pitch moment at a trim angle. A model whose
@@ -96,22 +104,11 @@ public:
         setElevator(0.0);
         if (slope == 0.0) return 0.0;
         const double direction = slope > 0.0 ? 1.0 : -1.0;
-        double elevator = 0.0, gain = 0.0001, lastMoment = 0.0;
-        int signChanges = 0;
-        for (int pass = 0; pass < kMostPasses; ++pass) {
-            setElevator(elevator);
-            const double m = fly(knots, altitude, alpha).pitchMoment;
-            if (std::fabs(m) < kTolerance) break;
-            if (pass > 0 && (m > 0.0) != (lastMoment > 0.0) && ++signChanges == 2) {
-                gain /= 10.0;
-                signChanges = 0;
-            }
-            lastMoment = m;
-            const double next =
-                std::fmin(kMostElevator, std::fmax(-kMostElevator, elevator - direction * m * gain * DEGREES_PER_RADIAN));
-            if (next == elevator) break;
-            elevator = next;
-        }
+        const double elevator =
+            settle(0.0, -kMostElevator, kMostElevator, 0.0001, DEGREES_PER_RADIAN, [&](double at) {
+                setElevator(at);
+                return direction * fly(knots, altitude, alpha).pitchMoment;
+            });
         setElevator(0.0);
         return elevator;
     }
