@@ -22,11 +22,11 @@ bool CEdMesh::warnOnClamp = true;
 int CEdMesh::cramTimeLimit = 300;
 int CEdMesh::cramExtra = 0;
 
-namespace {
-
-void showMeshStatus(const char* text) {
-    if (CEdMesh::showStatus) modelWorld().showMeshStatus(text);
+void CEdMesh::showMeshStatus(const char* text) {
+    if (showStatus) modelWorld().showMeshStatus(text);
 }
+
+namespace {
 
 SVector normalized(const SVector& v) {
     const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

@@ -116,6 +116,8 @@ public:
     static float normalTolerance;  // a cosine
     static bool weldAcrossParts;
     static bool showStatus;
+    // A step's status text through the model world while showStatus is on.
+    static void showMeshStatus(const char* text);
     static void setNormalTolerance(float degrees);
     static int cramPageSize;  // 0 or less asks
     static float tileClampLimit;

@@ -13,7 +13,6 @@
 
 #include "core/models/edmesh.h"
 #include "core/models/modeltools.h"
-#include "core/models/modelworld.h"
 #include "support/charstream.h"
 #include "support/gtfo.h"
 
@@ -243,9 +242,6 @@ public:
 
 private:
     bool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void status(const char* text) {
-        if (CEdMesh::showStatus) modelWorld().showMeshStatus(text);
-    }
     bool header();
     bool parts();
     bool textures();
@@ -279,7 +275,7 @@ bool CS3DMeshReader::read() {
 }
 
 bool CS3DMeshReader::header() {
-    status("Reading header...");
+    CEdMesh::showMeshStatus("Reading header...");
     std::string_view line;
     in_.skip(1);
     int version = 0;
@@ -305,7 +301,7 @@ bool CS3DMeshReader::header() {
     char text[256];
     std::snprintf(text, sizeof text, "Allocating memory:\nVertices: %d\nTriangles: %d\nFrames: %d\nParts: %d\nTextures: %d",
                   vertices_, triangles_, frames_, parts_, textures_);
-    status(text);
+    CEdMesh::showMeshStatus(text);
     mesh_.setPartCount(parts_);
     mesh_.setMaterialCount(std::max(textures_, 1));
     mesh_.setFrameCount(frames_);
@@ -316,7 +312,7 @@ bool CS3DMeshReader::header() {
 
 bool CS3DMeshReader::parts() {
     in_.skip(1);
-    status("Reading parts...");
+    CEdMesh::showMeshStatus("Reading parts...");
     for (int i = 0; i < parts_; ++i) {
         std::string_view line;
         int integers[4] = {};
@@ -332,7 +328,7 @@ bool CS3DMeshReader::parts() {
 
 bool CS3DMeshReader::textures() {
     in_.skip(1);
-    status("Reading textures...");
+    CEdMesh::showMeshStatus("Reading textures...");
     for (int i = 0; i < textures_; ++i) {
         std::string_view line;
         if (!in_.next(line)) return fail("Corrupt reading texture %d of %d", i, textures_);
@@ -391,7 +387,7 @@ bool CS3DMeshReader::vertices() {
 
 bool CS3DMeshReader::extensions() {
     in_.skip(std::int64_t{skipA_} + 5 * std::int64_t{skipB_} + 2);
-    status("Reading extensions...");
+    CEdMesh::showMeshStatus("Reading extensions...");
     std::string_view line;
     for (int header = 1; in_.next(line) && !line.empty(); ++header) {
         const std::string_view cut = line.substr(0, 255);
@@ -527,7 +523,7 @@ bool CS3DMeshReader::partUserTextList(int lineCount) {
 bool CEdMesh::importS3D(const char* path, char* errorText) {
     char text[300];
     std::snprintf(text, sizeof text, "Loading %s...", path);
-    if (showStatus) modelWorld().showMeshStatus(text);
+    showMeshStatus(text);
     clear();
     std::snprintf(name, sizeof name, "%s", path);
     CS3DLines in;
