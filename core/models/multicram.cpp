@@ -45,8 +45,8 @@ int CMultiCram::run() {
     char line[320];
     row_ = 0;
     tools.clearTextScreen();
-    count_ = tools.designerPartCount();
-    for (int i = 0; i < count_; ++i) {
+    const int count = tools.designerPartCount();
+    for (int i = 0; i < count; ++i) {
         if (!tools.takeDesignerPartModel(i)) {
             tools.freeDesignerPartModels();
             GTFO("CMultiCram::run - Out of memory");
@@ -55,7 +55,7 @@ int CMultiCram::run() {
         std::snprintf(line, sizeof line, "Found model : %s", tools.designerPartModelName(i).c_str());
         print(line);
     }
-    for (int i = 0; i < count_; ++i) {
+    for (int i = 0; i < count; ++i) {
         const std::string name = tools.designerPartModelName(i);
         if (tools.fitDesignerPartModel(i, (name + ".bin").c_str()))
             std::snprintf(line, sizeof line, "Sizing %s to existing .BIN file", name.c_str());
@@ -73,7 +73,6 @@ int CMultiCram::run() {
         }
     }
     tools.freeDesignerPartModels();
-    count_ = 0;
     tools.showTextLine(row_, "Press any key...");
     return tools.waitForAnyKey();
 }

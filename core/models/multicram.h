@@ -13,11 +13,9 @@ public:
 
 private:
     void print(const char* text);
-    // Fits the designer's part model to a binary model file, stores it and writes base.mdl
-    // and base.bin.
+    // Stores the designer's part model as its whole model and writes base.mdl and base.bin.
     void writeModel(int model, const char* base);
 
-    int count_ = 0;
     int row_ = 0;
 };
 
