@@ -176,7 +176,7 @@ public:
     void drawTreeText(int depth);
     // "%d: ", a tab for each depth level and the part name, then the children a level deeper.
     void printTree(std::FILE* file, int depth) const;
-    // The axes of the node numbered index, its own box, its subtree's box, every part's normals.
+    // The axes of the node numbered index, its subtree's box, its own box, every part's normals.
     void drawAxesOfNode(int index);
     void drawNodeBox(int index);
     void drawSelectedNodeBox(int index);
