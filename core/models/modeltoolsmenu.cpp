@@ -25,13 +25,6 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-std::string withExtension(const std::string& name, const char* extension) {
-    const std::size_t dot = name.rfind('.');
-    const std::size_t slash = name.find_last_of("\\\\/");
-    const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name.substr(0, dot) : name;
-    return base + "." + extension;
-}
-
 CSimpleModel* simpleOf(CPartMesh* mesh) {
     auto* part = dynamic_cast<CSimpleModelPart*>(mesh);
     return part ? &part->model : nullptr;
@@ -206,8 +199,11 @@ bool CSimpleModelEditor::handleKey(int key) {
 }
 
 bool CSimpleModelEditor::save() {
-    char name[256];
-    std::snprintf(name, sizeof name, "%s", fileName_.empty() ? "" : withExtension(fileName_, "smf").c_str());
+    char name[256] = {};
+    if (!fileName_.empty()) {
+        std::snprintf(name, sizeof name, "%s", fileName_.c_str());
+        replaceExtension(name, "smf");
+    }
     if (!modelTools().askFileName("Save", "models", "smf", name) || !name[0]) return false;
     model_->save(name);
     fileName_ = name;
