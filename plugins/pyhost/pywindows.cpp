@@ -1,5 +1,6 @@
 #include "plugins/pyhost/pywindows.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -27,17 +28,41 @@ using PopupSelectionEntry = std::int32_t (*)(std::int32_t, std::int32_t, char*);
 // characters into it.
 constexpr std::size_t kPopupTextBytes = 256;
 
+// The usual call passes exactly `count` ints in range: read them straight from the tuple, as
+// "i" would, without the format parser (for a list cell it cost more than the host's own
+// work). False, with nothing set, for anything else: the caller then hands the tuple to
+// PyArg_ParseTuple, which converts or raises as it always has.
+bool readIntsDirectly(PyObject* args, int count, int* values) {
+    for (int i = 0; i < count; ++i) {
+        PyObject* item = PyTuple_GET_ITEM(args, i);
+        if (!PyLong_Check(item)) return false;
+        int overflow = 0;
+        const long value = PyLong_AsLongAndOverflow(item, &overflow);
+        if (overflow != 0 || value < INT_MIN || value > INT_MAX) return false;
+        values[i] = static_cast<int>(value);
+    }
+    return true;
+}
+
+bool holdsItems(PyObject* args, Py_ssize_t count) { return PyTuple_Check(args) && PyTuple_GET_SIZE(args) == count; }
+
 // Up to five integers of a method's arguments (all "i"); false with the parser's exception.
 // The "l" of CloseWindow, IsWindowOpen and IsComponentType is the 32-bit long of the scripts'
 // first platform: "i" keeps its range.
 bool parseInts(PyObject* args, int count, int* values) {
     static const char* const formats[] = {"", "i", "ii", "iii", "iiii", "iiiii"};
     if (count < 0 || count > 5) return false;
+    if (holdsItems(args, count) && readIntsDirectly(args, count, values)) return true;
     return PyArg_ParseTuple(args, formats[count], &values[0], &values[1], &values[2], &values[3], &values[4]) != 0;
 }
 
 // `count` integers, then a text ("s"-like, handed to the host in code page 1252).
 bool parseIntsAndText(PyObject* args, int count, int* values, HostTextArgument* text) {
+    if (count < 2 || count > 4) return false;
+    // With the integers read, the parser would call the text's converter next: its answer is
+    // the parser's.
+    if (holdsItems(args, count + 1) && readIntsDirectly(args, count, values))
+        return hostTextArgument(PyTuple_GET_ITEM(args, count), text) != 0;
     switch (count) {
     case 2: return PyArg_ParseTuple(args, "iiO&", &values[0], &values[1], hostTextArgument, text) != 0;
     case 3: return PyArg_ParseTuple(args, "iiiO&", &values[0], &values[1], &values[2], hostTextArgument, text) != 0;

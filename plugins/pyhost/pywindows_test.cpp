@@ -521,6 +521,46 @@ TEST_F(ScriptWindowsTest, ArgumentErrorsRaiseBeforeTheHostIsAsked) {
     EXPECT_EQ(host_.calls, 0);
 }
 
+// Integers in range are read without the format parser; every other argument must still
+// convert, or raise, exactly as the parser has it.
+TEST_F(ScriptWindowsTest, ArgumentsConvertAsTheParserConvertsThemAtEveryEdge) {
+    ASSERT_EQ(raised("OpenWindow(7, 'panel.win')"), "");
+    ASSERT_TRUE(run("class Index:\n    def __init__(self, value):\n        self.value = value\n"
+                    "    def __index__(self):\n        return self.value\n"));
+    struct Row {
+        const char* change;
+        const char* read;  // null: the change raises `expected`
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"SetUICheckboxState(7, chk1, 2147483647)", "GetUICheckboxState(7, chk1)", "2147483647"},
+        {"SetUICheckboxState(7, chk1, -2147483648)", "GetUICheckboxState(7, chk1)", "-2147483648"},
+        {"SetUICheckboxState(7, chk1, True)", "GetUICheckboxState(7, chk1)", "1"},
+        {"SetUICheckboxState(7, chk1, Index(5))", "GetUICheckboxState(7, chk1)", "5"},
+        {"SetUILabelText(7, lab1, 'plain')", "GetUILabelText(7, lab1)", "'plain'"},
+        {"SetUILabelText(Index(7), lab1, 'indexed')", "GetUILabelText(7, lab1)", "'indexed'"},
+        {"SetUICheckboxState(7, chk1, 2147483648)", nullptr, "OverflowError"},
+        {"SetUICheckboxState(7, chk1, -2147483649)", nullptr, "OverflowError"},
+        {"SetUICheckboxState(7, chk1, 1.0)", nullptr, "TypeError"},
+        {"SetUICheckboxState(7, chk1, '1')", nullptr, "TypeError"},
+        {"SetUICheckboxState(7, chk1)", nullptr, "TypeError"},
+        {"SetUICheckboxState(7, chk1, 1, 2)", nullptr, "TypeError"},
+        {"SetUILabelText(7, lab1, 'a\\0b')", nullptr, "ValueError"},
+        {"SetUILabelText(7, 1 << 40, 'x')", nullptr, "OverflowError"},
+        {"SetUILabelText(7, lab1, 'x', 'y')", nullptr, "TypeError"},
+    };
+    for (const Row& row : rows) {
+        if (row.read == nullptr) {
+            EXPECT_EQ(raised(row.change), row.expected) << row.change;
+            continue;
+        }
+        EXPECT_EQ(raised(row.change), "") << row.change;
+        EXPECT_EQ(call(row.read), row.expected) << row.change;
+    }
+    EXPECT_EQ(call("GetUICheckboxState(7, chk1)"), "5");  // no failed change reached the host
+    EXPECT_EQ(call("GetUILabelText(7, lab1)"), "'indexed'");
+}
+
 // The script opens its window under id 7; the template's id is 'panl'.
 constexpr const char* kPanelScript =
     "import zylsdk\n"
