@@ -4,6 +4,8 @@
 // script's time over the entry's (at most 2): parsing the arguments and handing the text over
 // may not cost more than the entry's own search for the list and the cell's change.
 // "us_script_alone" is the script's fill with the entry left empty: the part that is Python's.
+// "us_interpreter" is the same loop calling a method of the same kind that does nothing: what
+// the interpreter's own call costs, which no work in zylsdk can save.
 #include "plugins/pyhost/zylsdkmodule.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +31,10 @@ constexpr std::int32_t kWindowId = 7;
 constexpr std::int32_t kListId = ZYL_TAG('l', 'i', 's', 't');
 const std::array<const char*, kColumns> kTexts = {"XZVA", "ZYLVANE VALLEY", "12.5", "064"};
 
+PyObject* doNothing(PyObject*, PyObject*) { Py_RETURN_NONE; }
+PyMethodDef idleMethods[] = {{"SetUIListCellText", doNothing, METH_VARARGS, nullptr}, {nullptr, nullptr, 0, nullptr}};
+PyModuleDef idleModule = {PyModuleDef_HEAD_INIT, "idle", nullptr, -1, idleMethods, nullptr, nullptr, nullptr, nullptr};
+
 // A desktop of its own with one script window holding the list, zylsdk over the program's
 // host table, and Python running while it lasts.
 class CListScene {
@@ -48,19 +54,28 @@ public:
         registerScriptModules();
         globals_ = PyDict_New();
         PyDict_SetItemString(globals_, "__builtins__", PyEval_GetBuiltins());
+        PyObject* idle = PyModule_Create(&idleModule);
+        const bool idleThere = idle != nullptr && PyDict_SetItemString(globals_, "idle", idle) == 0;
+        Py_XDECREF(idle);
         // The fill as a script's callback writes it: a function of the module.
         const std::string setup = "import zylsdk\ntexts = ['" + std::string(kTexts[0]) + "', '" + kTexts[1] + "', '" +
                                   kTexts[2] + "', '" + kTexts[3] + "']\nlist_id = " + std::to_string(kListId) +
                                   "\ndef fill():\n"
                                   "    for row in range(200):\n"
                                   "        for column in range(4):\n"
-                                  "            zylsdk.SetUIListCellText(7, list_id, row, column, texts[column])\n";
+                                  "            zylsdk.SetUIListCellText(7, list_id, row, column, texts[column])\n"
+                                  "def idle_fill():\n"
+                                  "    for row in range(200):\n"
+                                  "        for column in range(4):\n"
+                                  "            idle.SetUIListCellText(7, list_id, row, column, texts[column])\n";
         PyObject* ran = PyRun_String(setup.c_str(), Py_file_input, globals_, globals_);
         Py_XDECREF(ran);
         PyErr_Clear();
         fill_ = Py_CompileString("fill()\n", "<fill>", Py_file_input);
+        if (idleThere) idleFill_ = Py_CompileString("idle_fill()\n", "<idle fill>", Py_file_input);
     }
     ~CListScene() {
+        Py_XDECREF(idleFill_);
         Py_XDECREF(fill_);
         Py_XDECREF(globals_);
         clearHostApi();
@@ -70,15 +85,11 @@ public:
     CListScene(const CListScene&) = delete;
     CListScene& operator=(const CListScene&) = delete;
 
-    bool ready() const { return fill_ != nullptr && globals_ != nullptr; }
-    bool fillFromScript() const {
-        PyObject* result = PyEval_EvalCode(fill_, globals_, globals_);
-        if (result == nullptr) {
-            PyErr_Clear();
-            return false;
-        }
-        Py_DECREF(result);
-        return true;
+    bool ready() const { return fill_ != nullptr && idleFill_ != nullptr && globals_ != nullptr; }
+    bool fillFromScript() const { return run(fill_); }
+    // The interpreter's share: the same loop and arguments into a method that does nothing.
+    double secondsOfInterpreter() const {
+        return secondsPerCall([&] { run(idleFill_); }, 20);
     }
     void fillFromC() const {
         const auto entry = reinterpret_cast<ZylSetListCellTextFn>(table_[kHostSetUIListCellText]);
@@ -102,11 +113,22 @@ public:
     }
 
 private:
+    bool run(PyObject* code) const {
+        PyObject* result = PyEval_EvalCode(code, globals_, globals_);
+        if (result == nullptr) {
+            PyErr_Clear();
+            return false;
+        }
+        Py_DECREF(result);
+        return true;
+    }
+
     CDesktop* previous_;
     ScopedPythonInterpreter python_;  // stops after the rest has let go of Python
     ZylHostEntry table_[ZYL_HOST_API_ENTRIES] = {};
     PyObject* globals_ = nullptr;
     PyObject* fill_ = nullptr;
+    PyObject* idleFill_ = nullptr;
 };
 
 void BM_ScriptFillsTableList(benchmark::State& state) {
@@ -121,6 +143,7 @@ void BM_ScriptFillsTableList(benchmark::State& state) {
     state.counters["us_script"] = script * 1e6;
     state.counters["us_entry"] = direct * 1e6;
     state.counters["us_script_alone"] = scene.secondsWithoutEntry() * 1e6;
+    state.counters["us_interpreter"] = scene.secondsOfInterpreter() * 1e6;
     state.counters["ratio"] = direct > 0 ? script / direct : 0;
 }
 BENCHMARK(BM_ScriptFillsTableList)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
