@@ -21,8 +21,8 @@ program_window::SWindowRun run;
 
 program_window::CIntroRecordingDisplay display;
 
-bool menuSeen = false, left = false;
-int introCount = 0;
+program_window::SIntroVisit visit;
+bool menuSeen = false;
 
 // Pixels of the frame's band that differ from the intro's and are not black.
 int litAndChanged(int y0, int y1) {
@@ -38,7 +38,7 @@ int litAndChanged(int y0, int y1) {
 
 // The menu waits for a key: its screen is checked once, then Esc leaves it.
 void typeNext() {
-    if (keyboardEnabled || left) return;  // the intro's keys, or the menu is over
+    if (keyboardEnabled || visit.left) return;  // the intro's keys, or the menu is over
     if (!menuSeen) {
         menuSeen = true;
         run.check(litAndChanged(22, 33) > 20, "the menu's first line is drawn");
@@ -47,32 +47,13 @@ void typeNext() {
     pushKey(27);
 }
 
-void onShell(const char* what) {
-    if (std::strcmp(what, "intro") != 0) return;
-    if (++introCount == 1) {
-        const bool clicked = clickIntroButton(makeTag("keyf"));
-        run.check(clicked, "the intro has its Aircraft Models button");
-        if (!clicked) quitRequested = 1;
-        return;
-    }
-    left = true;  // back at the intro: the menu was left
-    quitRequested = 1;
-}
+void onShell(const char* what) { visit.follow(run, what, makeTag("keyf"), "the intro has its Aircraft Models button"); }
 
 int openAndLeave() {
     program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models"});
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    setVideoDisplay(&display);
-    const KeyFeed previousFeed = setKeyFeed(typeNext);
-    startUp(0, nullptr);
-    showIntroDialog = 1;
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
-    setKeyFeed(previousFeed);
-    setVideoDisplay(nullptr);
+    if (const int failed = program_window::runFromIntro(display, typeNext, onShell)) return failed;
     run.check(menuSeen, "the menu opened");
-    run.check(left, "Esc went back to the intro");
+    run.check(visit.left, "Esc went back to the intro");
     return run.failures;
 }
 

@@ -16,11 +16,9 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/program_window.h"
-#include "platform/testing/sdl_input.h"
 #include "platform/window.h"
 #include "shape/edtools.h"
 #include "support/tag.h"
-#include "ui/windows/shellwindows.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
@@ -34,8 +32,8 @@ program_window::CRecordingDisplay display;
 // rebuild question No, then leaves the editor and the file manager.
 const char* const kScript = "ZJ\rL\r\x1B\x1B\x1B";
 std::size_t scriptAt = 0;
-bool menuChecked = false, left = false;
-int introCount = 0;
+program_window::SIntroVisit visit;
+bool menuChecked = false;
 
 // The title row of the editor's menu: white text on black, nothing else.
 void checkMenuFrame() {
@@ -54,7 +52,7 @@ void checkMenuFrame() {
 int pushedAt = -1;
 
 void typeNext() {
-    if (keyboardEnabled || left || display.presents == pushedAt) return;
+    if (keyboardEnabled || visit.left || display.presents == pushedAt) return;
     pushedAt = display.presents;
     if (scriptAt == 2 && !menuChecked) {
         menuChecked = true;
@@ -63,20 +61,7 @@ void typeNext() {
     pushKey(kScript[scriptAt] ? static_cast<unsigned char>(kScript[scriptAt++]) : 27);
 }
 
-void onShell(const char* what) {
-    if (std::strcmp(what, "intro") != 0) return;
-    if (++introCount == 1) {
-        CUIIntroDialog probe;
-        centerWindow(desktop, &probe);
-        const CComponent* fman = probe.findById(makeTag("fman"));
-        run.check(fman != nullptr, "the intro has its File Manager button");
-        if (fman) platform::testing::pushClick(fman->absX() + fman->width / 2, fman->absY() + fman->height / 2);
-        else quitRequested = 1;
-        return;
-    }
-    left = true;
-    quitRequested = 1;
-}
+void onShell(const char* what) { visit.follow(run, what, makeTag("fman"), "the intro has its File Manager button"); }
 
 std::string readAll(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -101,18 +86,9 @@ int editThroughTheMenu() {
     extract += airports.substr(56);
     std::ofstream("database/AIRPORT.DEX", std::ios::binary) << extract;
 
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    setVideoDisplay(&display);
-    const KeyFeed previousFeed = setKeyFeed(typeNext);
-    startUp(0, nullptr);
-    showIntroDialog = 1;
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
-    setKeyFeed(previousFeed);
-    setVideoDisplay(nullptr);
+    if (const int failed = program_window::runFromIntro(display, typeNext, onShell)) return failed;
     run.check(menuChecked, "the editor's menu was shown");
-    run.check(left, "Esc went back to the intro");
+    run.check(visit.left, "Esc went back to the intro");
     const std::string text = readAll("database/AIRPORT.txt");
     run.check(text.rfind("\"Airport key\",", 0) == 0, "the text export starts with the descriptions");
     long lines = 0;

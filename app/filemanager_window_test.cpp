@@ -17,12 +17,10 @@
 #include "app/testing/intro_click.h"
 #include "app/testing/program_window.h"
 #include "engine/podfile.h"
-#include "platform/testing/sdl_input.h"
 #include "platform/window.h"
 #include "shape/edtools.h"
 #include "support/tag.h"
 #include "ui/toolkit/uifonts.h"
-#include "ui/windows/shellwindows.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
@@ -36,9 +34,9 @@ program_window::CIntroRecordingDisplay display;
 // then Esc until the menu is left.
 const char* const kScript = "4resp.txt\r\r\r";
 std::size_t scriptAt = 0;
-bool menuSeen = false, entrySeen = false, left = false;
+program_window::SIntroVisit visit;
+bool menuSeen = false, entrySeen = false;
 std::vector<std::uint32_t> menuFrame;
-int introCount = 0;
 
 int differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int x0, int y0, int x1,
               int y1) {
@@ -54,7 +52,7 @@ int differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32
 
 // Types the script's next key while the file manager waits for one.
 void typeNext() {
-    if (keyboardEnabled || left) return;  // the intro's, or the menu is over
+    if (keyboardEnabled || visit.left) return;  // the intro's, or the menu is over
     if (!menuSeen) {
         menuSeen = true;
         menuFrame = display.last;
@@ -79,18 +77,7 @@ void typeNext() {
     pushKey(27);
 }
 
-void onShell(const char* what) {
-    if (std::strcmp(what, "intro") != 0) return;
-    if (++introCount == 1) {
-        const bool clicked = clickIntroButton(makeTag("fman"));
-        run.check(clicked, "the intro has its File Manager button");
-        if (!clicked) quitRequested = 1;
-        return;
-    }
-    // Back at the intro: the menu was left.
-    left = true;
-    quitRequested = 1;
-}
+void onShell(const char* what) { visit.follow(run, what, makeTag("fman"), "the intro has its File Manager button"); }
 
 int buildThroughTheMenu() {
     program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models"});
@@ -101,18 +88,9 @@ int buildThroughTheMenu() {
     std::ofstream("resp.txt", std::ios::binary) << "podFilename: made.pod\r\nvolumeName: Test volume\r\n"
                                                    "data\\fmtest\\one.txt\r\ndata\\fmtest\\two.txt\r\n"
                                                    "data\\fmtest\\three.txt  // the last\r\n";
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    setVideoDisplay(&display);
-    const KeyFeed previousFeed = setKeyFeed(typeNext);
-    startUp(0, nullptr);
-    showIntroDialog = 1;
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
-    setKeyFeed(previousFeed);
-    setVideoDisplay(nullptr);
+    if (const int failed = program_window::runFromIntro(display, typeNext, onShell)) return failed;
     run.check(menuSeen && entrySeen, "the menu and its response-file entry opened");
-    run.check(left, "Esc went back to the intro");
+    run.check(visit.left, "Esc went back to the intro");
 
     CPodFile pod;
     char error[256] = {};

@@ -15,11 +15,9 @@
 #include "app/testing/program_window.h"
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
-#include "platform/testing/sdl_input.h"
 #include "shape/cad.h"
 #include "shape/edtools.h"
 #include "support/tag.h"
-#include "ui/windows/shellwindows.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -97,12 +95,9 @@ void lookThenLeave() {
 }
 
 void clickButton(std::uint32_t id, const char* what) {
-    CUIIntroDialog probe;
-    centerWindow(desktop, &probe);
-    const CComponent* button = probe.findById(id);
-    screenRun.check(button != nullptr, what);
-    if (button) platform::testing::pushClick(button->absX() + button->width / 2, button->absY() + button->height / 2);
-    else quitRequested = 1;
+    const bool clicked = clickIntroButton(id);
+    screenRun.check(clicked, what);
+    if (!clicked) quitRequested = 1;
 }
 
 void onScreenShell(const char* what) {

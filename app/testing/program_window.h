@@ -11,10 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/intro_click.h"
@@ -506,5 +508,65 @@ public:
         if (keyboardEnabled) intro = last;
     }
 };
+
+// ---- content tools opened from the intro ----
+
+// The program from start-up at its intro to shut-down in the software frame, presenting through
+// `display`, with the content tools' keys coming from `feed` and the shell's trace going to
+// `trace`: 0, or the code of a window that did not open.
+inline int runFromIntro(CVideoDisplay& display, KeyFeed feed, void (*trace)(const char*)) {
+    if (const int failed = openSoftwareWindow()) return failed;
+    setVideoDisplay(&display);
+    const KeyFeed previousFeed = setKeyFeed(feed);
+    startUp(0, nullptr);
+    showIntroDialog = 1;
+    setShellTrace(trace);
+    shellLoop();
+    shutDown();
+    setKeyFeed(previousFeed);
+    setVideoDisplay(nullptr);
+    return 0;
+}
+
+// A content tool reached by an intro button and left back to the intro, as the shell's trace
+// shows it: the first intro has the button clicked (a missing one fails the run and ends it),
+// the next one means the tool was left, and ends the run.
+struct SIntroVisit {
+    int intros = 0;
+    bool left = false;
+
+    void follow(SWindowRun& run, const char* what, std::uint32_t button, const char* hasButton) {
+        if (std::strcmp(what, "intro") != 0) return;
+        if (++intros == 1) {
+            const bool clicked = clickIntroButton(button);
+            run.check(clicked, hasButton);
+            if (!clicked) quitRequested = 1;
+            return;
+        }
+        left = true;
+        quitRequested = 1;
+    }
+};
+
+// ---- end of content tools opened from the intro ----
+
+// ---- frames until something comes, and the ATC trace ----
+
+// Frames run by `frames` one at a time until `done`, at most `limit`; whether it came.
+inline bool framesUntil(int limit, const std::function<bool()>& done, void (*frames)(int)) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        frames(1);
+    }
+    return done();
+}
+
+// What the ATC trace has written to "atclog.txt" so far; empty without one.
+inline std::string atcLog() {
+    std::ifstream in("atclog.txt", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// ---- end of frames until something comes, and the ATC trace ----
 
 }  // namespace program_window
