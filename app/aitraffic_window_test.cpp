@@ -49,17 +49,13 @@ namespace {
 
 program_window::SWindowRun run;
 void check(bool ok, const char* what) { run.check(ok, what); }
+using program_window::atcLog;
 
 constexpr int kSecond = 60;
 constexpr int kMinute = 60 * kSecond;
 // Kestrel Ridge's common traffic frequency, which its multicom service answers.
 constexpr double kKestrelTraffic = 122.80;
 constexpr double kKnotsPerFootSecond = 3600.0 / 6076.0;
-
-std::string atcLog() {
-    std::ifstream in("atclog.txt", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 CVehicle* findTrafficVehicle() {
     if (!situation) return nullptr;

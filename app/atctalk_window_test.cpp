@@ -57,6 +57,7 @@
 
 namespace {
 
+using program_window::atcLog;
 using program_window::subsystemInt;
 
 program_window::SWindowRun run;
@@ -66,31 +67,15 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 
 constexpr int kSecond = 60;
 
-std::string atcLog() {
-    std::ifstream in("atclog.txt", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Frames as the shell runs them, undrawn, each heard: the window's messages, the situation's
 // step and the simulation, then the tasks queued for the frame's end (a window's close).
 void frames(int n) {
-    for (int i = 0; i < n && !quitRequested; ++i) {
-        pumpMessages();
-        run.runUndrawnFrame();
-        if (deferredTaskManager) deferredTaskManager->runTasks();
-        if (controlEventManager) controlEventManager->endFrame();
-        if (!ear->hearFrame()) check(false, "the mixer keeps up with the output");
-    }
+    for (int i = 0; i < n && !quitRequested; ++i)
+        if (!capture_listening::runHeardUndrawnFrame(run, *ear)) check(false, "the mixer keeps up with the output");
 }
 
 // Frames until `done`, at most `limit`; whether it came.
-bool framesUntil(int limit, const std::function<bool()>& done) {
-    for (int i = 0; i < limit; ++i) {
-        if (done()) return true;
-        frames(1);
-    }
-    return done();
-}
+bool framesUntil(int limit, const std::function<bool()>& done) { return program_window::framesUntil(limit, done, frames); }
 
 // A stretch of what has played, in samples.
 struct SHeard {

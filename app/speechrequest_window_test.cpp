@@ -36,6 +36,7 @@
 
 namespace {
 
+using program_window::atcLog;
 using program_window::subsystemInt;
 
 program_window::SWindowRun run;
@@ -45,28 +46,11 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 
 constexpr int kSecond = 60;
 
-std::string atcLog() {
-    std::ifstream in("atclog.txt", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 void frames(int n) {
-    for (int i = 0; i < n && !quitRequested; ++i) {
-        pumpMessages();
-        run.runUndrawnFrame();
-        if (deferredTaskManager) deferredTaskManager->runTasks();
-        if (controlEventManager) controlEventManager->endFrame();
-        ear->hearFrame();
-    }
+    for (int i = 0; i < n && !quitRequested; ++i) capture_listening::runHeardUndrawnFrame(run, *ear);
 }
 
-bool framesUntil(int limit, const std::function<bool()>& done) {
-    for (int i = 0; i < limit; ++i) {
-        if (done()) return true;
-        frames(1);
-    }
-    return done();
-}
+bool framesUntil(int limit, const std::function<bool()>& done) { return program_window::framesUntil(limit, done, frames); }
 
 CATCWindow* atcWindow() { return findDesktopWindow<CATCWindow>(kATCWindowId); }
 

@@ -13,6 +13,8 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/program_window.h"
+#include "core/base/deferred.h"
+#include "core/input/controls.h"
 #include "core/sound/jexa.h"
 #include "core/sound/jexadriver.h"
 #include "core/sound/testing/wave_files.h"
@@ -78,6 +80,17 @@ private:
     platform::CaptureAudioHost& host_;
     int frames_ = 0;
 };
+
+// One frame as the shell runs it, undrawn, and heard: the window's messages, the situation's
+// step and the simulation, then the tasks queued for the frame's end (a window's close). False
+// when the mixer did not keep up with the output.
+inline bool runHeardUndrawnFrame(program_window::SWindowRun& run, CCaptureEar& ear) {
+    pumpMessages();
+    run.runUndrawnFrame();
+    if (deferredTaskManager) deferredTaskManager->runTasks();
+    if (controlEventManager) controlEventManager->endFrame();
+    return ear.hearFrame();
+}
 
 // The program started in its copied folders with a capture host for its output, which `ear`
 // hears while `onShell` follows the flight; `started` runs after start-up (its non-zero result
