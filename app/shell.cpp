@@ -112,6 +112,17 @@ struct SShapeDesignerWork {
     std::int32_t clip[4];
 };
 
+// A full-screen tool run with the control-event queueing and the desktop's input switched off,
+// both given back when it returns.
+template <class Run>
+void runWithDesktopOff(Run&& run) {
+    keyboardEnabled = 0;
+    if (desktop) desktop->inputActive = 0;
+    run();
+    if (desktop) desktop->inputActive = 1;
+    keyboardEnabled = 1;
+}
+
 void runShapeDesignerTool() {
     auto* work = new (std::nothrow) SShapeDesignerWork;
     if (!work) {
@@ -120,11 +131,7 @@ void runShapeDesignerTool() {
     }
     std::memcpy(work->palette, vgaPalette, sizeof vgaPalette);
     work->clip[0] = clipLeft, work->clip[1] = clipTop, work->clip[2] = clipRight, work->clip[3] = clipBottom;
-    keyboardEnabled = 0;
-    if (desktop) desktop->inputActive = 0;
-    runShapeDesigner();
-    if (desktop) desktop->inputActive = 1;
-    keyboardEnabled = 1;
+    runWithDesktopOff(runShapeDesigner);
     std::memcpy(vgaPalette, work->palette, sizeof vgaPalette);
     setColorTable16();
     setClipWindow(work->clip[0], work->clip[1], work->clip[2], work->clip[3]);
@@ -136,14 +143,12 @@ void runShapeDesignerTool() {
 // regions), full-screen with the control-event queueing and the desktop switched off.
 bool runObjectEditorOnCtrl(std::uint32_t tool) {
     if (tool != makeTag("shap") || !(keyDown[kCtrlKey] || keyDown[256 + kCtrlKey])) return false;
-    keyboardEnabled = 0;
-    if (desktop) desktop->inputActive = 0;
-    if (auto* editor = new (std::nothrow) CObjectEditor) {
-        editor->run();
-        delete editor;
-    }
-    if (desktop) desktop->inputActive = 1;
-    keyboardEnabled = 1;
+    runWithDesktopOff([] {
+        if (auto* editor = new (std::nothrow) CObjectEditor) {
+            editor->run();
+            delete editor;
+        }
+    });
     return true;
 }
 // ---- end of the object editor ----
@@ -153,17 +158,14 @@ bool runObjectEditorOnCtrl(std::uint32_t tool) {
 void runAircraftModelEditor() {
     auto* model = new (std::nothrow) CAircraftModel;
     if (!model) return;
-    keyboardEnabled = 0;
-    if (desktop) desktop->inputActive = 0;
-    model->editMenu();
-    if (desktop) desktop->inputActive = 1;
-    keyboardEnabled = 1;
+    runWithDesktopOff([model] { model->editMenu(); });
     model->freeParts();
     delete model;
 }
 // ---- end 'keyf' ----
 
-// The file manager's menu with the control-event queueing and the desktop switched off.
+// The intro's content tools: the object editor (Ctrl with Shape Designer), the aircraft model
+// editor, the shape designer and the file manager's menu (which switches the desktop off itself).
 void runContentTool(std::uint32_t tool) {
     if (runObjectEditorOnCtrl(tool)) return;
     if (tool == makeTag("keyf")) return runAircraftModelEditor();  // the aircraft model editor
