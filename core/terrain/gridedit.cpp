@@ -14,14 +14,19 @@ int truncatedCoordinate(double v) { return static_cast<int>(std::floor(v + 1e-7)
 
 bool isWholeCoordinate(double v) { return std::fabs(v - std::round(v)) < 1e-7; }
 
+// A vertex given a new altitude: stored, and the grid's range and triangles refreshed, only
+// when it changes.
+void storeChangedAltitude(CGroundGrid& grid, float altitude, int column, int row) {
+    if (static_cast<float>(grid.vertexAltitude(column, row)) == altitude) return;
+    grid.storeVertexAltitude(column, row, altitude);
+    grid.updateAltitudeRange();
+    grid.invalidateTriangles();
+}
+
 }  // namespace
 
 void CGroundGrid::setSharedVertexAltitude(float altitude, int column, int row) {
-    if (static_cast<float>(vertexAltitude(column, row)) != altitude) {
-        storeVertexAltitude(column, row, altitude);
-        updateAltitudeRange();
-        invalidateTriangles();
-    }
+    storeChangedAltitude(*this, altitude, column, row);
     // The tiles around the vertex, and where the vertex lies on each one's child.
     struct STileCorner {
         int dc, dr;
@@ -40,11 +45,7 @@ void CGroundGrid::setSharedVertexAltitude(float altitude, int column, int row) {
 }
 
 void CGroundGrid::propagateVertexAltitude(float altitude, int column, int row) {
-    if (static_cast<float>(vertexAltitude(column, row)) != altitude) {
-        storeVertexAltitude(column, row, altitude);
-        updateAltitudeRange();
-        invalidateTriangles();
-    }
+    storeChangedAltitude(*this, altitude, column, row);
     if (!parentGrid) return;
     const bool west = column == 0, east = column == n_, south = row == 0, north = row == n_;
     if (!west && !east && !south && !north) return;
