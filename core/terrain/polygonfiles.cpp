@@ -20,17 +20,6 @@ namespace {
 // A model file names at most this many vertices or polygons: a count beyond is damage.
 constexpr int kMaxModelItems = 1 << 22;
 
-std::int32_t littleInt32(const unsigned char* bytes) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                                     (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                                     (static_cast<std::uint32_t>(bytes[3]) << 24));
-}
-
-void putLittleInt32(unsigned char* bytes, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
 }  // namespace
 
 void CComplexPolygonSet::saveBinary(const char* name) {
@@ -189,9 +178,9 @@ void CComplexPolygonSet::exportDBF(const char* sourcePath, const char* newName) 
     std::FILE* out = table.get();
     unsigned char header[32];
     if (!readWhole(header, sizeof header, 1, in)) return;
-    const std::int32_t sourceRecords = littleInt32(header + 4);
+    const std::int32_t sourceRecords = getLittle32(header + 4);
     const int recordLength = header[10] | (header[11] << 8);
-    putLittleInt32(header + 4, polygonCount());
+    putLittle32(header + 4, static_cast<std::uint32_t>(polygonCount()));
     if (!writeWhole(header, sizeof header, 1, out)) return;
     // Field descriptors up to the terminator; a table that ends first is cut short.
     for (;;) {

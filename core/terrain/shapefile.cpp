@@ -12,16 +12,8 @@
 
 namespace {
 
-void putLittle32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 void putBig32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[3 - i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-std::int32_t getLittle32(const std::uint8_t* p) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
-    return static_cast<std::int32_t>(v);
 }
 std::int32_t getBig32(const std::uint8_t* p) {
     std::uint32_t v = 0;
@@ -89,6 +81,15 @@ bool walkRecordHeaders(std::FILE* main, Visit visit) {
 bool closeWritten(OwnedFile& file) { return std::fclose(file.release()) == 0; }
 
 }  // namespace
+
+void putLittle32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+std::int32_t getLittle32(const std::uint8_t* p) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+    return static_cast<std::int32_t>(v);
+}
 
 std::string companionName(const char* mainFileName, const char* extension) {
     std::string name = mainFileName;

@@ -89,6 +89,9 @@ bool writeShapeBox(const double box[4], std::FILE* file);
 // `numbers`, when given, gets each kept record's number from its header.
 bool readShapeRecords(std::FILE* file, std::int32_t shapeType, std::vector<SShapeRecord>& records,
                       SShapeHeader* header = nullptr, std::vector<std::int32_t>* numbers = nullptr);
+// Little-endian 32-bit values, as the format's headers and dBASE tables keep them.
+void putLittle32(std::uint8_t* p, std::uint32_t v);
+std::int32_t getLittle32(const std::uint8_t* p);
 // The name with the extension of its last path component (from its last '.') replaced, or added.
 std::string companionName(const char* mainFileName, const char* extension);
 
