@@ -46,6 +46,8 @@ def showAltitudes():
     zylsdk.ClearUIGraphTracePoints(WINDOW, GRAPH, TRACE)
     for t, msl in shown:
         zylsdk.AddUIGraphTracePoint(WINDOW, GRAPH, TRACE, t - start, msl)
+    if not shown:
+        return  # opened before the first altitude was kept
     low = min(msl for _, msl in shown)
     high = max(msl for _, msl in shown)
     zylsdk.SetUIGraphTraceRange(WINDOW, GRAPH, TRACE, 0.0, low - 100.0, minutes * 60.0, high + 100.0)
