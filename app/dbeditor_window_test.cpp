@@ -63,10 +63,7 @@ void typeNext() {
 
 void onShell(const char* what) { visit.follow(run, what, makeTag("fman"), "the intro has its File Manager button"); }
 
-std::string readAll(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using program_window::fileText;
 
 std::int32_t intAt(const std::string& s, std::size_t at) {
     std::int32_t v = 0;
@@ -77,7 +74,7 @@ std::int32_t intAt(const std::string& s, std::size_t at) {
 int editThroughTheMenu() {
     program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
     // An extract of every airport record, as the editor's export of marked records writes it.
-    const std::string airports = readAll("database/AIRPORT.DBD");
+    const std::string airports = fileText("database/AIRPORT.DBD");
     const std::int32_t count = intAt(airports, 16), size = intAt(airports, 20);
     std::string extract(40, '\0');
     extract.replace(0, 11, "AIRPORT.DBD");
@@ -89,12 +86,12 @@ int editThroughTheMenu() {
     if (const int failed = program_window::runFromIntro(display, typeNext, onShell)) return failed;
     run.check(menuChecked, "the editor's menu was shown");
     run.check(visit.left, "Esc went back to the intro");
-    const std::string text = readAll("database/AIRPORT.txt");
+    const std::string text = fileText("database/AIRPORT.txt");
     run.check(text.rfind("\"Airport key\",", 0) == 0, "the text export starts with the descriptions");
     long lines = 0;
     for (char c : text) lines += c == '\n';
     run.check(lines == count + 1, "one line a record after the heading");
-    const std::string after = readAll("database/AIRPORT.DBD");
+    const std::string after = fileText("database/AIRPORT.DBD");
     run.check(count > 0 && intAt(after, 16) == count, "the import kept the record count");
     run.check(after.substr(56) == airports.substr(56), "and the records");
     return run.failures;

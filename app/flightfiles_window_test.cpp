@@ -69,10 +69,7 @@ double skyBrightness() {
     return n ? sum / n : -1;
 }
 
-std::string fileText(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using program_window::fileText;
 
 // The latitude and longitude lines of the user object of a situation file.
 std::string userPlace(const std::string& text) {

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/shell.h"
@@ -23,12 +22,7 @@ namespace {
 program_window::SWindowRun run;
 void check(bool ok, const char* what) { run.check(ok, what); }
 
-std::string fileText(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using program_window::fileText;
 
 bool noticePosted() {
     if (!eventManager) return false;

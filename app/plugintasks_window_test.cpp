@@ -36,10 +36,7 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 
 std::string audioFile;
 
-std::string fileText(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using program_window::fileText;
 
 void pressWith(SDL_Scancode scancode, SDL_Keycode sym, bool shift) {
     platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);

@@ -270,10 +270,7 @@ void taxiAndReset() {
     reset = true;
 }
 
-std::string fileText(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using program_window::fileText;
 
 // The line after the first one that starts with the tag, without its indentation.
 std::string lineAfter(const std::string& text, const char* tag) {

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,12 +122,7 @@ void onShell(const char* what) {
     quitRequested = 1;
 }
 
-std::string fileText(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using program_window::fileText;
 
 int designThroughTheMenu() {
     program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "help"});

@@ -550,7 +550,7 @@ struct SIntroVisit {
 
 // ---- end of content tools opened from the intro ----
 
-// ---- frames until something comes, and the ATC trace ----
+// ---- frames until something comes, and the files a run writes ----
 
 // Frames run by `frames` one at a time until `done`, at most `limit`; whether it came.
 inline bool framesUntil(int limit, const std::function<bool()>& done, void (*frames)(int)) {
@@ -561,12 +561,15 @@ inline bool framesUntil(int limit, const std::function<bool()>& done, void (*fra
     return done();
 }
 
-// What the ATC trace has written to "atclog.txt" so far; empty without one.
-inline std::string atcLog() {
-    std::ifstream in("atclog.txt", std::ios::binary);
+// A file's bytes; empty when it does not open.
+inline std::string fileText(const char* path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// ---- end of frames until something comes, and the ATC trace ----
+// What the ATC trace has written to "atclog.txt" so far; empty without one.
+inline std::string atcLog() { return fileText("atclog.txt"); }
+
+// ---- end of frames until something comes, and the files a run writes ----
 
 }  // namespace program_window
