@@ -161,8 +161,7 @@ std::int32_t zylHostAreObjectBrakesOn(const SDLLObjectRef* ref, std::int32_t* ou
 std::int32_t zylHostTuneObjectRadio(const SDLLObjectRef* ref, std::int32_t radioTag, std::int32_t unit, float mhz) {
     CVehicle* vehicle = stateVehicle(ref);
     if (!vehicle) return 0;
-    return tuneRadio(findRadioByTag(vehicle, static_cast<std::uint32_t>(radioTag), unit == 0 ? 1 : unit), CFreq(mhz),
-                     0);
+    return tuneRadio(findRadio(vehicle, static_cast<std::uint32_t>(radioTag), 0, unit == 0 ? 1 : unit), CFreq(mhz), 0);
 }
 
 std::int32_t zylHostIsObjectInBox(const SDLLObjectRef* ref, const SDLLPosition* corner1, const SDLLPosition* corner2,

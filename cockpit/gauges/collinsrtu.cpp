@@ -123,7 +123,7 @@ constexpr int kRtuFunctionFirst = CCollinsRTUGauge::kButton1, kRtuFunctionCount 
 
 template <class Radio>
 Radio* rtuRadioOfKind(const CVehicle* vehicle, std::uint32_t kind, int unit) {
-    return dynamic_cast<Radio*>(findRadioByKind(vehicle, kind, unit));
+    return dynamic_cast<Radio*>(findRadio(vehicle, 0, kind, unit));
 }
 
 }  // namespace

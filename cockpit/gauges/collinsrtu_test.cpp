@@ -471,7 +471,7 @@ TEST(CollinsRTUGaugeRadios, UpdateFindsEachKindByUnitAndTakesOnlyItsClass) {
     ScopedVehiclePartMaker maker{&makeRadioTestPart};
     auto vehicle = std::make_unique<CVehicle>("zylh");
     readFromText(*vehicle, kRtuAircraft, "sveh");
-    CRadio* kx155 = findRadioByTag(vehicle.get(), makeTag("kx01"), 1);
+    CRadio* kx155 = findRadio(vehicle.get(), makeTag("kx01"), 0, 1);
     ASSERT_NE(kx155, nullptr);
 
     for (const int side : {1, 2}) {
@@ -480,10 +480,10 @@ TEST(CollinsRTUGaugeRadios, UpdateFindsEachKindByUnitAndTakesOnlyItsClass) {
         gauge->update();
         EXPECT_EQ(gauge->com1, nullptr) << "a KX 155 is no COM radio";
         EXPECT_EQ(gauge->nav1, kx155);
-        EXPECT_EQ(gauge->com2, findRadioByTag(vehicle.get(), makeTag("com2"), 2));
-        EXPECT_EQ(gauge->nav2, findRadioByTag(vehicle.get(), makeTag("nav2"), 2));
-        EXPECT_EQ(gauge->xpdr1, findRadioByTag(vehicle.get(), makeTag("xpd1"), 1));
-        EXPECT_EQ(gauge->adf1, findRadioByTag(vehicle.get(), makeTag("adf1"), 1));
+        EXPECT_EQ(gauge->com2, findRadio(vehicle.get(), makeTag("com2"), 0, 2));
+        EXPECT_EQ(gauge->nav2, findRadio(vehicle.get(), makeTag("nav2"), 0, 2));
+        EXPECT_EQ(gauge->xpdr1, findRadio(vehicle.get(), makeTag("xpd1"), 0, 1));
+        EXPECT_EQ(gauge->adf1, findRadio(vehicle.get(), makeTag("adf1"), 0, 1));
         EXPECT_EQ(gauge->xpdr2, nullptr);
         EXPECT_EQ(gauge->com, side == 1 ? gauge->com1 : gauge->com2) << side;
         EXPECT_EQ(gauge->nav, side == 1 ? gauge->nav1 : gauge->nav2) << side;

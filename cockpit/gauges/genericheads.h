@@ -127,7 +127,7 @@ protected:
 
     CRadio* radio() const override { return boundRadio; }
     void lookUpRadio() override {
-        boundRadio = dynamic_cast<Radio*>(findRadioByTag(vehicle, makeTag(radioTag), radioUnit));
+        boundRadio = dynamic_cast<Radio*>(findRadio(vehicle, makeTag(radioTag), 0, radioUnit));
     }
     void stepWhole(int which, bool up) override {
         if (up)

@@ -58,8 +58,8 @@ class GenericHeadTest : public ::testing::Test {
 protected:
     GenericHeadTest() {
         readFromText(*vehicle, kHeadAircraft, "sveh");
-        com = dynamic_cast<CCommRadio*>(findRadioByTag(vehicle.get(), makeTag("com1"), 1));
-        nav = dynamic_cast<CNavRadio*>(findRadioByTag(vehicle.get(), makeTag("nav1"), 1));
+        com = dynamic_cast<CCommRadio*>(findRadio(vehicle.get(), makeTag("com1"), 0, 1));
+        nav = dynamic_cast<CNavRadio*>(findRadio(vehicle.get(), makeTag("nav1"), 0, 1));
         com->setActive(1);
         nav->setActive(1);
     }

@@ -135,7 +135,7 @@ void CHorizontalSituationGauge::fetchValue() {
             return;
         }
     }
-    radio = findRadioByTag(vehicle, makeTag(radioTag), radioUnit);
+    radio = findRadio(vehicle, makeTag(radioTag), 0, radioUnit);
 }
 
 int CHorizontalSituationGauge::pollValue(int ignored) {

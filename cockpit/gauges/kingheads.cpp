@@ -113,7 +113,7 @@ void SKingRadioLink::read(CStream& stream) {
     stream.readInt(unit);
 }
 
-CRadio* SKingRadioLink::find(CVehicle* vehicle) const { return findRadioByTag(vehicle, makeTag(uniqueId), unit); }
+CRadio* SKingRadioLink::find(CVehicle* vehicle) const { return findRadio(vehicle, makeTag(uniqueId), 0, unit); }
 
 // ---- click-area heads ----
 

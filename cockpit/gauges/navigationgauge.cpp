@@ -201,7 +201,7 @@ void CNavigationGauge::fetchValue() {
             return;
         }
     }
-    radio = findRadioByTag(vehicle, makeTag(radioTag), radioUnit);
+    radio = findRadio(vehicle, makeTag(radioTag), 0, radioUnit);
 }
 
 int CNavigationGauge::pollValue(int) {

@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         readFromText(*fuzzAircraft, kFuzzAircraft, "sveh");
     }
     for (const char* id : {"com1", "nav1", "rnv1"})
-        if (CRadio* radio = findRadioByTag(fuzzAircraft, makeTag(id), 1)) radio->setActive(1);
+        if (CRadio* radio = findRadio(fuzzAircraft, makeTag(id), 0, 1)) radio->setActive(1);
     usePluginObjectFactory(&makeFuzzedRadioHead);
     return 0;
 }
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzztesting::writeWholeFile("data/radio.PNL", data, size);
     // Each input starts from the same tuning.
     for (const char* id : {"com1", "nav1", "rnv1"}) {
-        CRadio* radio = findRadioByTag(fuzzAircraft, makeTag(id), 1);
+        CRadio* radio = findRadio(fuzzAircraft, makeTag(id), 0, 1);
         if (!radio) continue;
         radio->setTestMode(0);
         radio->setActiveFrequency(CFreq(id[0] == 'c' ? 121.5 : 110.3));

@@ -194,7 +194,7 @@ CRadio* CRMINeedleGauge::sourceRadio(std::int32_t source) const {
 void CRMINeedleGauge::update() {
     CBitmapGauge::update();
     for (int i = 0; i < 4; ++i)
-        radios[i] = addresses[i].tag[0] ? findRadioByTag(vehicle, makeTag(addresses[i].tag), addresses[i].unit) : nullptr;
+        radios[i] = addresses[i].tag[0] ? findRadio(vehicle, makeTag(addresses[i].tag), 0, addresses[i].unit) : nullptr;
     if (source1 == kNone && source2 == kNone) {
         source1 = kAdf1;
         source2 = kNav2;

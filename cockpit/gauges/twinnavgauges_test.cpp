@@ -388,7 +388,7 @@ protected:
         gauge->update();
     }
     CStationRadio* radio(const char* id) {
-        return dynamic_cast<CStationRadio*>(findRadioByTag(vehicle.get(), makeTag(id), 1));
+        return dynamic_cast<CStationRadio*>(findRadio(vehicle.get(), makeTag(id), 0, 1));
     }
     void clickLeft() { EXPECT_EQ(gauge->mouseDown(5, 95, kSlewLeft, nullptr), 0); }
     void clickRight() { EXPECT_EQ(gauge->mouseDown(95, 95, kSlewLeft, nullptr), 0); }

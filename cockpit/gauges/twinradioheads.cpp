@@ -229,7 +229,7 @@ CRadio* CGenericTransponderGauge::radio() const { return transponder; }
 
 void CGenericTransponderGauge::fetchValue() {
     CLedRadioHead::fetchValue();
-    transponder = dynamic_cast<CTransponder*>(findRadioByTag(vehicle, makeTag(radioTag), radioUnit));
+    transponder = dynamic_cast<CTransponder*>(findRadio(vehicle, makeTag(radioTag), 0, radioUnit));
 }
 
 int CGenericTransponderGauge::modeFrame(std::int32_t mode, int frames) {
@@ -387,7 +387,7 @@ CRadio* CGenericADFRadioGauge::radio() const { return adf; }
 
 void CGenericADFRadioGauge::fetchValue() {
     CLedRadioHead::fetchValue();
-    adf = dynamic_cast<CAutoDirectionFinder*>(findRadioByTag(vehicle, makeTag(radioTag), radioUnit));
+    adf = dynamic_cast<CAutoDirectionFinder*>(findRadio(vehicle, makeTag(radioTag), 0, radioUnit));
 }
 
 void CGenericADFRadioGauge::drawRow(int row) {

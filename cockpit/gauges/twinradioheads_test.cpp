@@ -61,8 +61,8 @@ class TransponderHeadTest : public ::testing::Test {
 protected:
     TransponderHeadTest() {
         readFromText(*vehicle, kLedHeadAircraft, "sveh");
-        transponder = dynamic_cast<CTransponder*>(findRadioByTag(vehicle.get(), makeTag("xpdr"), 1));
-        adf = dynamic_cast<CAutoDirectionFinder*>(findRadioByTag(vehicle.get(), makeTag("adf1"), 1));
+        transponder = dynamic_cast<CTransponder*>(findRadio(vehicle.get(), makeTag("xpdr"), 0, 1));
+        adf = dynamic_cast<CAutoDirectionFinder*>(findRadio(vehicle.get(), makeTag("adf1"), 0, 1));
         transponder->setActive(1);
         adf->setActive(1);
         controlEventManager = &events;

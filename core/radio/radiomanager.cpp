@@ -165,10 +165,13 @@ bool CRadioManager::anyTransmissionPlaying() const {
     return false;
 }
 
-CRadio* CRadioManager::findRadioByTag(std::uint32_t unitId, std::int32_t unitNumber) const {
+CRadio* CRadioManager::findRadio(std::uint32_t unitId, std::uint32_t kindMask, std::int32_t unitNumber) const {
+    if (unitId == 0 && kindMask == 0) return nullptr;
     for (std::uint32_t i = 1; i <= radios_.count(); ++i) {
         CRadio* radio = radios_.at(i);
-        if (radio->unitId() == unitId && radio->unitNumber() == unitNumber) return radio;
+        if (unitId != 0 && radio->unitId() != unitId) continue;
+        if (kindMask != 0 && !radio->isKind(kindMask)) continue;
+        if (radio->unitNumber() == unitNumber) return radio;
     }
     return nullptr;
 }
@@ -178,7 +181,7 @@ int CRadioManager::CRadioRequests::receiveMessage(std::uint32_t id, std::uint32_
     // Unit 1 unless the request names another: a panel's second NAV or COM head shares the
     // first one's unique id and reaches its own unit through the UNIT word.
     const std::int32_t unit = message.addressPart(kAddressUnit) > 0 ? message.addressPart(kAddressUnit) : 1;
-    CRadio* radio = owner_.findRadioByTag(static_cast<std::uint32_t>(message.addressPart(kAddressEngine)), unit);
+    CRadio* radio = owner_.findRadio(static_cast<std::uint32_t>(message.addressPart(kAddressEngine)), 0, unit);
     if (id == kMessageGetData) {
         void* slot = nullptr;
         if (!message.getVoidPointer(slot) || !slot) return 0;
@@ -194,14 +197,6 @@ int CRadioManager::CRadioRequests::receiveMessage(std::uint32_t id, std::uint32_
         return 1;
     }
     return 0;
-}
-
-CRadio* CRadioManager::findRadioByKind(std::uint32_t kindMask, std::int32_t unitNumber) const {
-    for (std::uint32_t i = 1; i <= radios_.count(); ++i) {
-        CRadio* radio = radios_.at(i);
-        if (radio->isKind(kindMask) && radio->unitNumber() == unitNumber) return radio;
-    }
-    return nullptr;
 }
 
 void CRadioManager::prepare() { adoptPending(); }

@@ -52,8 +52,16 @@ public:
     virtual bool anyTransmissionPlaying() const;
     void setVehicle(CVehicle* vehicle) override;
 
-    CRadio* findRadioByTag(std::uint32_t unitId, std::int32_t unitNumber) const;
-    CRadio* findRadioByKind(std::uint32_t kindMask, std::int32_t unitNumber) const;
+    // The first radio in list order of a specification, a unique id and kind bits that it
+    // shares a bit with, and of that unit number. Either part at 0 matches any radio; both at 0
+    // name no radio.
+    CRadio* findRadio(std::uint32_t unitId, std::uint32_t kindMask, std::int32_t unitNumber) const;
+    CRadio* findRadioByTag(std::uint32_t unitId, std::int32_t unitNumber) const {
+        return findRadio(unitId, 0, unitNumber);
+    }
+    CRadio* findRadioByKind(std::uint32_t kindMask, std::int32_t unitNumber) const {
+        return findRadio(0, kindMask, unitNumber);
+    }
 
     // ---- as a part of the vehicle ----
     // A clone for the vehicle's copy: its radios are found again once it has its vehicle.

@@ -73,8 +73,8 @@ TEST_F(RadioManagerTest, RadiosAreListedByTheirUnitIdAndNumberAndFoundByKind) {
     EXPECT_EQ(com1->owner(), vehicle.get());
     EXPECT_EQ(findRadioByKind(vehicle.get(), radiokind::kCom, 2), nullptr);
     EXPECT_EQ(findRadioByKind(vehicle.get(), radiokind::kCom | radiokind::kNav, 1), radios->radios().at(1));
-    EXPECT_EQ(findRadioByTag(vehicle.get(), makeTag("comm"), 1), com1);
-    EXPECT_EQ(findRadioByTag(vehicle.get(), makeTag("navi"), 2), nullptr);
+    EXPECT_EQ(findRadio(vehicle.get(), makeTag("comm"), 0, 1), com1);
+    EXPECT_EQ(findRadio(vehicle.get(), makeTag("navi"), 0, 2), nullptr);
     EXPECT_EQ(com1->activeCopy().toKHz(), 0) << "the passed-over tune reached no radio";
     EXPECT_EQ(findRadioByKind(nullptr, radiokind::kCom, 1), nullptr);
 }
@@ -124,7 +124,7 @@ TEST_F(RadioManagerTest, TheVehicleAnswersRadioRequestsWithItsFirstUnitOfThatId)
         int unit;
         CRadio* expected;
     } cases[] = {{"comm", 0, com1}, {"navi", 0, nav1}, {"xpdr", 0, nullptr}, {"NONE", 0, nullptr},
-                 {"comm", 2, com2},  {"comm", 1, com1}, {"comm", 3, nullptr}};
+                 {"comm", 2, com2}, {"comm", 1, com1}, {"comm", 3, nullptr}, {"\0\0\0", 0, nullptr}};
     for (const auto& c : cases) {
         CRadio* found = com1 == c.expected ? com2 : com1;  // an answer must overwrite what the slot held
         EventMessage message;
@@ -337,7 +337,10 @@ TEST_F(RadioServicesTest, ARadioIsFoundByItsIdKindAndNumber) {
     CRadio* nav2 = unit(radiokind::kNav, 2);
     ASSERT_NE(nav2, nullptr);
     EXPECT_EQ(findRadio(vehicle.get(), makeTag("navi"), radiokind::kNav, 2), nav2);
-    EXPECT_EQ(findRadio(vehicle.get(), 0, 0, 2), nav2) << "0 matches any id and any kind";
+    EXPECT_EQ(findRadio(vehicle.get(), 0, radiokind::kNav, 2), nav2) << "0 matches any id";
+    EXPECT_EQ(findRadio(vehicle.get(), makeTag("navi"), 0, 2), nav2) << "0 matches any kind";
+    EXPECT_EQ(findRadio(vehicle.get(), 0, 0, 2), nullptr) << "neither an id nor a kind names no radio";
+    EXPECT_EQ(findRadioByKind(vehicle.get(), 0, 2), nullptr);
     EXPECT_EQ(findRadio(vehicle.get(), makeTag("navi"), radiokind::kCom, 2), nullptr);
     EXPECT_EQ(findRadio(vehicle.get(), makeTag("comm"), 0, 2), nullptr);
     EXPECT_EQ(findRadio(nullptr, 0, 0, 1), nullptr);

@@ -14,26 +14,13 @@ CRadioManager* radioManagerOf(const CVehicle* vehicle) {
     return vehicle ? dynamic_cast<CRadioManager*>(vehicle->radioManager()) : nullptr;
 }
 
-CRadio* findRadioByKind(const CVehicle* vehicle, std::uint32_t kindMask, std::int32_t unitNumber) {
-    CRadioManager* radios = radioManagerOf(vehicle);
-    return radios ? radios->findRadioByKind(kindMask, unitNumber) : nullptr;
-}
-
-CRadio* findRadioByTag(const CVehicle* vehicle, std::uint32_t unitId, std::int32_t unitNumber) {
-    CRadioManager* radios = radioManagerOf(vehicle);
-    return radios ? radios->findRadioByTag(unitId, unitNumber) : nullptr;
-}
-
 CRadio* findRadio(const CVehicle* vehicle, std::uint32_t unitId, std::uint32_t kindMask, std::int32_t unitNumber) {
     CRadioManager* radios = radioManagerOf(vehicle);
-    if (!radios) return nullptr;
-    for (std::uint32_t i = 1; i <= radios->radios().count(); ++i) {
-        CRadio* radio = radios->radios().at(i);
-        if (unitId != 0 && radio->unitId() != unitId) continue;
-        if (kindMask != 0 && !radio->isKind(kindMask)) continue;
-        if (radio->unitNumber() == unitNumber) return radio;
-    }
-    return nullptr;
+    return radios ? radios->findRadio(unitId, kindMask, unitNumber) : nullptr;
+}
+
+CRadio* findRadioByKind(const CVehicle* vehicle, std::uint32_t kindMask, std::int32_t unitNumber) {
+    return findRadio(vehicle, 0, kindMask, unitNumber);
 }
 
 CRadio* findRadioSubsystem(const CVehicle* vehicle, std::uint32_t unitId, std::int32_t unitNumber) {

@@ -14,10 +14,9 @@ class CVehicle;
 CRadioManager* radioManagerOf(const CVehicle* vehicle);
 // The first radio whose kind bits share a bit with the mask and whose unit number matches.
 CRadio* findRadioByKind(const CVehicle* vehicle, std::uint32_t kindMask, std::int32_t unitNumber);
-// The first radio with that unit id and unit number.
-CRadio* findRadioByTag(const CVehicle* vehicle, std::uint32_t unitId, std::int32_t unitNumber);
 // The first radio with that unit id (0: any) whose kind bits share a bit with the mask (0: any
-// kind) and whose unit number matches.
+// kind) and whose unit number matches; with neither an id nor a mask, none. Gauges find their
+// radio by its unique id and unit; the vehicle's 'radi' requests come here too.
 CRadio* findRadio(const CVehicle* vehicle, std::uint32_t unitId, std::uint32_t kindMask, std::int32_t unitNumber);
 // The radio among the vehicle's subsystems with that unit id and number (hardware RADIO).
 CRadio* findRadioSubsystem(const CVehicle* vehicle, std::uint32_t unitId, std::int32_t unitNumber);
