@@ -1,5 +1,6 @@
 // The sample plug-in against the host's own entries: with a user airplane in the situation it
-// loads a second trainer from its description and parks it 250 ft to the left.
+// loads a second trainer from its description and parks it 250 ft to the left, with a crate
+// handed to the scenery manager.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +9,10 @@
 
 #include "core/flight/airplane.h"
 #include "core/math/position.h"
+#include "core/models/testing/model_testing.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
+#include "core/terrain/sceneryfile.h"
 #include "platform/system.h"
 #include "sdk/dllmanager.h"
 #include "sdk/testing/hostapi_testing.h"
@@ -24,6 +27,9 @@ protected:
     void SetUp() override {
         HostApiSituationTest::SetUp();
         gZylInstance->registerClass(category::wobj, makeTag("plan"), makeSampleAirplane);
+        // the crate's model
+        gZylInstance->registerClass(
+            category::modl, modelClassOfExtension("cargo.smf"), +[]() -> CStreamableObject* { return new TestModel; });
         writeFile("world/zylhawk.nfo", "<bgno>\n<sign>\nplan\n<_NFO>\nzylhawk.nfo\n<endo>\n");
         listedBefore_ = SDLLObjectList.count();
         module_ = platform::loadLibraryIn("zylramp", std::string(ZYL_PROGRAM_DIR) + "/modules/pc");
@@ -68,7 +74,11 @@ TEST_F(SampleOnHostEntriesTest, TheObjectListShowsTwoAirplanes250FeetApart) {
     situation->addObject(user);
     gCurrentObject = user;
 
+    ASSERT_NE(currentSceneryManager, nullptr);
+    const int pendingBefore = currentSceneryManager->pendingCount();
     for (int frame = 0; frame < 3; ++frame) callbacks_.DLLIdle(0.02f);
+    EXPECT_EQ(currentSceneryManager->pendingCount(), pendingBefore + 1) << "the crate waits for the next step";
+    currentSceneryManager->addPendingObjects();  // as the step does: the situation owns it
 
     SObject* head = nullptr;
     const auto list = reinterpret_cast<ZylGetObjectListFn>(table_[kHostGetObjects]);

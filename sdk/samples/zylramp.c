@@ -4,10 +4,12 @@
    for five seconds (with the time it was parked before, from the previous ramp log), and the
    ramp log "modules\pc\zylramp.txt" records the tail, the trainer's place, the simulation's
    date and time, the altimeter reading, the user's camera and the trainer's distance from the
-   user. Ctrl+Shift+K opens and closes
-   the ramp card "UI\Templates\zylramp.win", whose view 'zrmp' shows the trainer's tail, its
-   distance and the user's altitude and airspeed, read once a second through the data block
-   "modules\pc\zylramp.blk"; a click on the card pings.
+   user. A cargo crate ("models\cargo.smf") stands 30 ft ahead of the trainer's nose, and when
+   the host can speak the plug-in says the trainer is parked. Ctrl+Shift+K opens the ramp card
+   "UI\Templates\zylramp.win", then hides and shows it; its view 'zrmp' shows the trainer's
+   tail, its distance, the user's altitude and airspeed read once a second through the data
+   block "modules\pc\zylramp.blk", the user's COM1 active frequency, magnetic heading and
+   overall damage; a click on the card pings.
 
    Built against sdk/include alone, as any plug-in is; the host finds it as
    "modules\pc\zylramp.so". */
@@ -29,6 +31,10 @@
 /* How far left of the user the trainer parks when zyl.ini's "ZylRamp" section says nothing. */
 #define ZYLRAMP_DEFAULT_OFFSET_FEET 250
 #define ZYLRAMP_NAME "ZYLRAMP TRAINER"
+/* The crate in front of the trainer. */
+#define ZYLRAMP_CRATE_MODEL "models\\cargo.smf"
+#define ZYLRAMP_CRATE_AHEAD_FEET 30.0
+#define ZYLRAMP_SPOKEN "November four six two Zulu Hotel is parked"
 
 #define ZYLRAMP_TAIL "N462ZH"
 #define ZYLRAMP_LOG "modules\\pc\\zylramp.txt"
@@ -62,7 +68,12 @@ static int zylrampFontLoaded;
 static float zylrampAltitude;
 static float zylrampAirspeed;
 static double zylrampDistanceFeet;
+static double zylrampCom1MHz;
+static float zylrampHeading;
+static float zylrampDamage;
 static float zylrampSinceRead;
+/* The card is made on the first Ctrl+Shift+K; later presses hide and show it. */
+static int zylrampCardShown;
 
 /* Every entry this plug-in calls; a host that offers one of them as null is not used. */
 static int zylrampHostReady(void) {
@@ -85,6 +96,13 @@ static int zylrampHasEntries(const int* indexes) {
     return 1;
 }
 
+/* The position that many feet from another along a heading (radians clockwise from north). */
+static SDLLPosition zylrampMoved(SDLLPosition from, double heading, double feet) {
+    from.latitude += feet * cos(heading) / ZYLRAMP_FEET_PER_ARCSEC;
+    from.longitude += feet * sin(heading) / (ZYLRAMP_FEET_PER_ARCSEC * cos(from.latitude / 3600.0 * (M_PI / 180.0)));
+    return from;
+}
+
 static double zylrampFeetBetween(const SDLLPosition* a, const SDLLPosition* b) {
     const double north = (b->latitude - a->latitude) * ZYLRAMP_FEET_PER_ARCSEC;
     const double east =
@@ -105,11 +123,15 @@ static double zylrampOffsetFeet(void) {
     return (double)feet;
 }
 
-/* The card's numbers: the block's items and the trainer's distance. */
+/* The card's numbers: the block's items, the trainer's distance and the user's COM1, heading
+   and damage. */
 static void zylrampReadValues(void) {
     SDLLObjectRef user;
     ZylHostEntry readItems = zylrampEntry(kHostReadDataBlockItems);
     ZylHostEntry readFloat = zylrampEntry(kHostReadDataItemFloat);
+    ZylHostEntry frequency = zylrampEntry(kHostGetRadioFrequency);
+    ZylHostEntry heading = zylrampEntry(kHostGetObjectMagneticHeading);
+    ZylHostEntry damage = zylrampEntry(kHostReportAllDamage);
     if (readItems) ((ZylDataBlockItemsFn)readItems)(ZYLRAMP_BLOCK, NULL);
     if (readFloat) {
         zylrampAltitude = ((ZylReadDataItemFloatFn)readFloat)(ZYLRAMP_BLOCK, ZYL_TAG('a', 'l', 't', 'i'));
@@ -121,7 +143,11 @@ static void zylrampReadValues(void) {
         SDLLPosition from = ((ZylGetObjectPositionFn)zylrampHost[kHostGetObjectPosition])(&user);
         SDLLPosition to = ((ZylGetObjectPositionFn)zylrampHost[kHostGetObjectPosition])(&zylrampTrainer);
         zylrampDistanceFeet = zylrampFeetBetween(&from, &to);
+        /* COM1 (kind 1, unit 1), its active frequency */
+        if (frequency) zylrampCom1MHz = ((ZylGetRadioFrequencyFn)frequency)(&user, 1, 1, 0);
+        if (heading) ((ZylGetObjectFloatFn)heading)(&user, &zylrampHeading);
     }
+    if (damage) zylrampDamage = ((ZylReportDamageFn)damage)();
 }
 
 /* "(last parked <date> <time>)" from the previous log's <time>, or nothing without one. */
@@ -209,6 +235,9 @@ static void zylrampAnnounce(const SDLLPosition* parkedAt, const SDLLPosition* us
     zylrampLastParked(last, sizeof last);
     snprintf(notice, sizeof notice, "%s is parked on your left%s", ZYLRAMP_TAIL, last);
     if (zylrampEntry(kHostNoticeToUser)) ((ZylNoticeToUserFn)zylrampHost[kHostNoticeToUser])(notice, 5);
+    if (zylrampEntry(kHostTextToSpeechAvailable) && zylrampEntry(kHostTextToSpeech) &&
+        ((ZylUserQueryFn)zylrampHost[kHostTextToSpeechAvailable])())
+        ((ZylTextToSpeechFn)zylrampHost[kHostTextToSpeech])(ZYLRAMP_SPOKEN);
     zylrampWriteLog(parkedAt, userAt);
 }
 
@@ -223,11 +252,9 @@ static void zylrampIdle(float frameSeconds) {
     SDLLObject* record;
     SDLLPosition position;
     SDLLPosition userAt;
+    SDLLPosition crate;
     SDLLVector orientation;
     double offset;
-    double heading;
-    double north;
-    double east;
     if (zylrampParked || !zylrampHost || !zylrampHostReady()) return;
     memset(&user, 0, sizeof user);
     if (!((ZylGetUserObjectFn)zylrampHost[kHostGetUserObject])(&user)) return;
@@ -244,17 +271,17 @@ static void zylrampIdle(float frameSeconds) {
     offset = zylrampOffsetFeet();
     orientation = ((ZylGetObjectVectorFn)zylrampHost[kHostGetObjectOrientation])(&user);
     /* headings turn clockwise from north; left of the nose is a quarter turn back */
-    heading = orientation.y;
-    north = offset * sin(heading);
-    east = -offset * cos(heading);
-    position.latitude += north / ZYLRAMP_FEET_PER_ARCSEC;
-    position.longitude += east / (ZYLRAMP_FEET_PER_ARCSEC * cos(position.latitude / 3600.0 * (M_PI / 180.0)));
+    position = zylrampMoved(position, orientation.y - M_PI / 2.0, offset);
     ((ZylSetObjectPositionFn)zylrampHost[kHostSetObjectPosition])(&trainer, &position);
     ((ZylSetObjectVectorFn)zylrampHost[kHostSetObjectOrientation])(&trainer, &orientation);
     ((ZylSetObjectTailNumberFn)zylrampHost[kHostSetObjectTailNumber])(&trainer, ZYLRAMP_TAIL, NULL);
     if (zylrampEntry(kHostSetObjectNameText))
         ((ZylSetObjectNameTextFn)zylrampHost[kHostSetObjectNameText])(&trainer, ZYLRAMP_NAME);
     zylrampTrainer = trainer;
+    if (zylrampEntry(kHostAddSceneryObject)) {
+        crate = zylrampMoved(position, orientation.y, ZYLRAMP_CRATE_AHEAD_FEET);
+        ((ZylAddSceneryObjectFn)zylrampHost[kHostAddSceneryObject])(&crate, &orientation, ZYLRAMP_CRATE_MODEL, NULL, 0);
+    }
     if (zylrampEntry(kHostOpenDataBlock))
         ((ZylOpenDataBlockFn)zylrampHost[kHostOpenDataBlock])(ZYLRAMP_BLOCK, ZYLRAMP_BLOCK_FILE);
     zylrampReadValues();
@@ -266,10 +293,17 @@ static void zylrampKeyCallback(int32_t key, int32_t modifiers, SDLLObject* objec
     (void)key;
     (void)modifiers;
     if (!object || object != zylrampKeyOwner || !zylrampEntry(kHostIsWindowOpen)) return;
-    if (((ZylIsWindowOpenFn)zylrampHost[kHostIsWindowOpen])(ZYLRAMP_CARD))
-        ((ZylWindowActionFn)zylrampHost[kHostCloseWindow])(ZYLRAMP_CARD);
-    else
+    /* a card closed by its close box is made again */
+    if (!((ZylIsWindowOpenFn)zylrampHost[kHostIsWindowOpen])(ZYLRAMP_CARD)) {
+        if (!zylrampEntry(kHostOpenWindow)) return;
+        /* a new card starts with the present values, not those of up to a second ago */
+        zylrampReadValues();
         ((ZylOpenWindowFn)zylrampHost[kHostOpenWindow])(ZYLRAMP_CARD, "zylramp.win", NULL);
+        zylrampCardShown = 1;
+    } else if (zylrampEntry(kHostHideWindow) && zylrampEntry(kHostShowWindow)) {
+        zylrampCardShown = !zylrampCardShown;
+        ((ZylWindowActionFn)zylrampHost[zylrampCardShown ? kHostShowWindow : kHostHideWindow])(ZYLRAMP_CARD);
+    }
 }
 
 static void zylrampInstantiate(int32_t classTag, int32_t objectTag, SDLLObject** out) {
@@ -304,6 +338,12 @@ static void zylrampDraw(SDLLObject* object, SSurface* surface) {
     zylrampDrawText(surface, 42, line);
     snprintf(line, sizeof line, "IAS %.0f kt", zylrampAirspeed);
     zylrampDrawText(surface, 60, line);
+    snprintf(line, sizeof line, "COM1 %.3f", zylrampCom1MHz);
+    zylrampDrawText(surface, 78, line);
+    snprintf(line, sizeof line, "HDG %03.0f", zylrampHeading);
+    zylrampDrawText(surface, 96, line);
+    snprintf(line, sizeof line, "DAMAGE %.2f", zylrampDamage);
+    zylrampDrawText(surface, 114, line);
     if (zylrampEntry(kHostBlitSurface)) ((ZylrampBlitFn)zylrampHost[kHostBlitSurface])(surface);
 }
 
@@ -355,5 +395,9 @@ ZYLRAMP_EXPORT void DLLKill(void) {
     zylrampParked = 0;
     zylrampKeyOwner = NULL;
     zylrampFontLoaded = 0;
+    zylrampCardShown = 0;
+    zylrampCom1MHz = 0.0;
+    zylrampHeading = 0.0f;
+    zylrampDamage = 0.0f;
     memset(&zylrampTrainer, 0, sizeof zylrampTrainer);
 }
