@@ -318,9 +318,17 @@ static void zylrampDrawText(SSurface* surface, int32_t y, const char* text) {
 }
 
 static void zylrampDraw(SDLLObject* object, SSurface* surface) {
+    /* the lines below the tail, 18 pixels apart */
+    const struct {
+        const char* format;
+        double value;
+    } lines[] = {{"%.0f ft away", zylrampDistanceFeet}, {"ALT %.0f ft", zylrampAltitude},
+                 {"IAS %.0f kt", zylrampAirspeed},      {"COM1 %.3f", zylrampCom1MHz},
+                 {"HDG %03.0f", zylrampHeading},        {"DAMAGE %.2f", zylrampDamage}};
     char line[64];
     int32_t row;
     int32_t column;
+    size_t i;
     if (!object || object->classTag != ZYLRAMP_VIEW || !surface || !surface->buffer) return;
     for (row = 0; row < surface->height; ++row)
         for (column = 0; column < surface->width; ++column)
@@ -332,18 +340,10 @@ static void zylrampDraw(SDLLObject* object, SSurface* surface) {
         zylrampFontLoaded = zylrampFont.font != NULL;
     }
     zylrampDrawText(surface, 6, ZYLRAMP_TAIL);
-    snprintf(line, sizeof line, "%.0f ft away", zylrampDistanceFeet);
-    zylrampDrawText(surface, 24, line);
-    snprintf(line, sizeof line, "ALT %.0f ft", zylrampAltitude);
-    zylrampDrawText(surface, 42, line);
-    snprintf(line, sizeof line, "IAS %.0f kt", zylrampAirspeed);
-    zylrampDrawText(surface, 60, line);
-    snprintf(line, sizeof line, "COM1 %.3f", zylrampCom1MHz);
-    zylrampDrawText(surface, 78, line);
-    snprintf(line, sizeof line, "HDG %03.0f", zylrampHeading);
-    zylrampDrawText(surface, 96, line);
-    snprintf(line, sizeof line, "DAMAGE %.2f", zylrampDamage);
-    zylrampDrawText(surface, 114, line);
+    for (i = 0; i < sizeof lines / sizeof lines[0]; ++i) {
+        snprintf(line, sizeof line, lines[i].format, lines[i].value);
+        zylrampDrawText(surface, 24 + 18 * (int32_t)i, line);
+    }
     if (zylrampEntry(kHostBlitSurface)) ((ZylrampBlitFn)zylrampHost[kHostBlitSurface])(surface);
 }
 
