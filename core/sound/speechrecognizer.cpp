@@ -48,13 +48,6 @@ std::string speechGrammar(const std::vector<std::string>& phrases, const std::fu
 
 CPocketSphinxRecognizer::CPocketSphinxRecognizer(std::string modelFolder) : modelFolder_(std::move(modelFolder)) {}
 
-CPocketSphinxRecognizer::~CPocketSphinxRecognizer() {
-    decoder_.stopListening();
-    // Removing the clients here keeps the overrides above out of the base destructor's way.
-    while (SClientData* record = clients().first())
-        if (!removeClient(record->client)) delete clients().remove(record);
-}
-
 bool CPocketSphinxRecognizer::load() {
     ready_ = decoder_.load(modelFolder_);
     return ready_;

@@ -21,7 +21,6 @@ class CPocketSphinxRecognizer : public CSpeechRecognitionManager {
 public:
     // The model folder is loaded by `startup`.
     explicit CPocketSphinxRecognizer(std::string modelFolder = platform::kDefaultSpeechModel);
-    ~CPocketSphinxRecognizer() override;
 
     // Loads the model and starts listening; false when either fails.
     bool load();
