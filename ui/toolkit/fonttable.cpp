@@ -83,8 +83,6 @@ char* uiFontTag(const CBitFont* font, char (&buffer)[5]) {
     return writeTagText(0, buffer);
 }
 
-int uiFontCount() { return uiFontRecordCount; }
-
 const SUIFontEntry* uiFontAt(int index) {
     return index >= 0 && index < uiFontRecordCount ? &uiFontRecords[index] : nullptr;
 }

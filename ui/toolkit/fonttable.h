@@ -28,5 +28,4 @@ CBitFont* defaultUIFont();
 // The tag of the first record holding the font as text; four zero bytes when none does.
 char* uiFontTag(const CBitFont* font, char (&buffer)[5]);
 // The records in order, for the UI editor's font list; null past the last.
-int uiFontCount();
 const SUIFontEntry* uiFontAt(int index);
