@@ -14,11 +14,15 @@ constexpr std::uint32_t kThemeList = makeTag("list");
 constexpr std::uint32_t kThemeFiles = makeTag("altf");
 constexpr std::uint32_t kThemeDone = makeTag("done");
 
-CThemeManager::SThemeEntry* chooserThemeAtRow(int row) {
-    if (!themeManager || row < 0) return nullptr;
+// The alternative files of the theme on the list's selected row; false when no theme is there.
+bool selectedThemeFiles(CTableList& list, CThemeManager::SAltFilesList& found) {
+    const int row = list.selectedRow(0);
+    if (!themeManager || row < 0) return false;
     CThemeManager::SThemeList themes;
     themeManager->listThemes(themes, false);
-    return row < static_cast<int>(themes.size()) ? themes[static_cast<std::size_t>(row)] : nullptr;
+    if (row >= static_cast<int>(themes.size())) return false;
+    themeManager->listThemeFiles(found, themes[static_cast<std::size_t>(row)]->id);
+    return true;
 }
 
 }  // namespace
@@ -59,18 +63,14 @@ int CUIThemeManager::eventNotice(CComponent* component, std::uint32_t event, std
         files->getMenu()->removeAllItems();
         files->selectedId = -1;
         files->setEnabled(false);
-        const CThemeManager::SThemeEntry* theme = chooserThemeAtRow(list->selectedRow(0));
-        if (!theme) return 1;
         CThemeManager::SAltFilesList found;
-        themeManager->listThemeFiles(found, theme->id);
+        if (!selectedThemeFiles(*list, found)) return 1;
         for (std::size_t i = 0; i < found.size(); ++i)
             files->getMenu()->addItem(found[i]->displayName.c_str(), static_cast<std::int32_t>(i + 1), 255);
         files->setEnabled(true);
     } else if (event == kNoticeSelect && files && component == files->getMenu() && list) {
-        const CThemeManager::SThemeEntry* theme = chooserThemeAtRow(list->selectedRow(0));
-        if (!theme) return 1;
         CThemeManager::SAltFilesList found;
-        themeManager->listThemeFiles(found, theme->id);
+        if (!selectedThemeFiles(*list, found)) return 1;
         const auto place = static_cast<std::size_t>(data);
         if (place >= 1 && place <= found.size()) themeManager->loadThemeFile(found[place - 1]);
     }

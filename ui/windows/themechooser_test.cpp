@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/theme.h"
+#include "ui/windows/testing/source_data.h"
 
 namespace {
 
@@ -30,9 +30,7 @@ public:
 class ThemeChooser : public ::testing::Test {
 protected:
     ThemeChooser() {
-        std::error_code ignored;
-        std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
-                              std::filesystem::copy_options::recursive, ignored);
+        copySourceData({"UI"});
         themeManager = &themes_;
     }
     ~ThemeChooser() override {
