@@ -17,6 +17,10 @@ def child(kind, ident, x, y, w, h, text=None, extra=()):
     return lines + ["\t<endo>"]
 
 
+def check(ident, x, y, w, text):
+    return child("chkb", ident, x, y, w, 14, text, [("stat", 0)])
+
+
 def window(ident, title, w, h, body):
     head = ["<bgno>", "\t<ID  >", "\t" + ident, "\t<text>", "\t" + title, "\t<wsiz>", "\t%d" % w, "\t%d" % h,
             "\t<ipos>", "\t2", "\t10", "\t1", "\t0", "\t<clos>", "\t1"]
@@ -67,10 +71,10 @@ def properties():
     body += child("labl", "?lbl", 8, y + 2, 56, 12, "Anchors:")
     for i, (ident, text) in enumerate([("btop", "Top"), ("bvct", "Middle"), ("bbot", "Bottom"),
                                        ("blft", "Left"), ("bhct", "Centre"), ("brgt", "Right")]):
-        body += child("chkb", ident, 66 + (i % 3) * 62, y + (i // 3) * 18, 60, 14, text, [("stat", 0)])
+        body += check(ident, 66 + (i % 3) * 62, y + (i // 3) * 18, 60, text)
     y += 40
-    body += child("chkb", "visi", 66, y, 60, 14, "Visible", [("stat", 0)])
-    body += child("chkb", "enab", 128, y, 60, 14, "Enabled", [("stat", 0)])
+    body += check("visi", 66, y, 60, "Visible")
+    body += check("enab", 128, y, 60, "Enabled")
     y += 22
     for ident, label in [("back", "Look:"), ("font", "Font:"), ("colr", "Colour:")]:
         body += child("labl", "?lbl", 8, y + 2, 56, 12, label)
@@ -86,23 +90,23 @@ PAGE_ROOM = 66
 
 def page(name, top, body):
     # Only children: the page goes on top of the common one, which keeps the window's own tags.
-    write(name, ["<bgno>"] + [line.replace("@", "") for line in body(top)] + ["<endo>"])
+    write(name, ["<bgno>"] + body(top) + ["<endo>"])
 
 
 def pages(top):
-    page("Edt-butn.win", top, lambda y: child("chkb", "defb", 66, y, 70, 14, "Default", [("stat", 0)])
-         + child("chkb", "canc", 138, y, 70, 14, "Cancel", [("stat", 0)])
-         + child("chkb", "rept", 66, y + 20, 70, 14, "Repeat", [("stat", 0)])
+    page("Edt-butn.win", top, lambda y: check("defb", 66, y, 70, "Default")
+         + check("canc", 138, y, 70, "Cancel")
+         + check("rept", 66, y + 20, 70, "Repeat")
          + child("labl", "?lbl", 8, y + 42, 56, 12, "Interval:")
          + child("edit", "rate", 66, y + 40, 60, 16))
     page("Edt-edit.win", top, lambda y: child("labl", "?lbl", 8, y + 2, 56, 12, "Length:")
          + child("edit", "maxc", 66, y, 60, 16))
-    page("Edt-fwin.win", top, lambda y: child("chkb", "clos", 8, y, 64, 14, "Close", [("stat", 0)])
-         + child("chkb", "mini", 74, y, 64, 14, "Minimise", [("stat", 0)])
-         + child("chkb", "zoom", 140, y, 64, 14, "Zoom", [("stat", 0)])
-         + child("chkb", "drag", 8, y + 18, 64, 14, "Movable", [("stat", 0)])
-         + child("chkb", "rsiz", 74, y + 18, 64, 14, "Resizable", [("stat", 0)])
-         + child("chkb", "tran", 140, y + 18, 64, 14, "Clear", [("stat", 0)])
+    page("Edt-fwin.win", top, lambda y: check("clos", 8, y, 64, "Close")
+         + check("mini", 74, y, 64, "Minimise")
+         + check("zoom", 140, y, 64, "Zoom")
+         + check("drag", 8, y + 18, 64, "Movable")
+         + check("rsiz", 74, y + 18, 64, "Resizable")
+         + check("tran", 140, y + 18, 64, "Clear")
          + child("labl", "?lbl", 8, y + 40, 40, 12, "Offset:")
          + child("edit", "hoff", 66, y + 38, 60, 16)
          + child("edit", "voff", 130, y + 38, 60, 16))

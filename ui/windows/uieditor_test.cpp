@@ -18,6 +18,7 @@
 #include "ui/toolkit/tabs.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
+#include "ui/windows/testing/source_data.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ bool hasAttachment(const CComponent* component, const CAttachment* attachment) {
 class UIEditorTest : public ::testing::Test {
 protected:
     UIEditorTest() {
-        std::error_code ignored;
-        std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
-                              std::filesystem::copy_options::recursive, ignored);
+        copySourceData({"UI"});
         deferredTaskManager = &tasks_;
         editor = new CUIEditor;
         editor->setPosition(500, 300);

@@ -36,6 +36,10 @@ constexpr SInfoAnchorField kInfAnchorFields[] = {
 };
 
 constexpr std::uint32_t kInfTextFields[] = {kInfText, makeTag("back"), kInfId, kInfX, kInfY, kInfWidth, kInfHeight};
+constexpr std::uint32_t kInfCheckFields[] = {kInfAnchorFields[0].field, kInfAnchorFields[1].field,
+                                             kInfAnchorFields[2].field, kInfAnchorFields[3].field,
+                                             kInfAnchorFields[4].field, kInfAnchorFields[5].field,
+                                             kInfVisible,               kInfEnabled};
 
 // The id as the field shows it: small numbers in decimal, tags as their four characters.
 void infoIdText(std::uint32_t id, char (&out)[12]) {
@@ -43,8 +47,26 @@ void infoIdText(std::uint32_t id, char (&out)[12]) {
         std::snprintf(out, sizeof out, "%u", id);
         return;
     }
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(id >> (24 - 8 * i));
-    out[4] = 0;
+    char tag[5];
+    tagToString(id, tag);
+    std::memcpy(out, tag, sizeof tag);
+}
+
+void setChildNumber(CZylWindow& window, std::uint32_t field, int value) {
+    char number[12];
+    std::snprintf(number, sizeof number, "%d", value);
+    window.setChildText(field, number);
+}
+
+// The common fields take edits only while an object is shown; the colour popup never does.
+void enableCommonFields(CZylWindow& window, bool on) {
+    const auto enable = [&window](std::uint32_t field, bool enabled) {
+        if (CComponent* c = window.findById(field)) c->setEnabled(enabled);
+    };
+    for (std::uint32_t field : kInfTextFields) enable(field, on);
+    for (std::uint32_t field : kInfCheckFields) enable(field, on);
+    enable(makeTag("font"), on);
+    enable(makeTag("colr"), false);
 }
 
 }  // namespace
@@ -84,10 +106,8 @@ void CUIInfoWindow::setObject(CZylUIObject* shown) {
         refresh();
         return;
     }
-    const std::uint32_t tag = shown->typeTag();
     char kind[5];
-    for (int i = 0; i < 4; ++i) kind[i] = static_cast<char>(tag >> (24 - 8 * i));
-    kind[4] = 0;
+    tagToString(shown->typeTag(), kind);
     if (std::strcmp(kind, shownKind) != 0) {
         loadPages(kind);
         std::memcpy(shownKind, kind, sizeof shownKind);
@@ -98,36 +118,20 @@ void CUIInfoWindow::setObject(CZylUIObject* shown) {
 
 void CUIInfoWindow::refresh() {
     CComponent* shown = object.get();
-    const std::uint32_t checks[] = {kInfAnchorFields[0].field, kInfAnchorFields[1].field, kInfAnchorFields[2].field,
-                                    kInfAnchorFields[3].field, kInfAnchorFields[4].field, kInfAnchorFields[5].field,
-                                    kInfVisible, kInfEnabled};
     if (!shown) {
         for (std::uint32_t field : kInfTextFields) setChildText(field, "");
-        for (std::uint32_t field : checks) setChildValue(field, 0);
-        for (std::uint32_t field : kInfTextFields)
-            if (CComponent* c = findById(field)) c->setEnabled(false);
-        for (std::uint32_t field : checks)
-            if (CComponent* c = findById(field)) c->setEnabled(false);
-        for (std::uint32_t field : {makeTag("font"), makeTag("colr")})
-            if (CComponent* c = findById(field)) c->setEnabled(false);
+        for (std::uint32_t field : kInfCheckFields) setChildValue(field, 0);
+        enableCommonFields(*this, false);
         return;
     }
-    for (std::uint32_t field : kInfTextFields)
-        if (CComponent* c = findById(field)) c->setEnabled(true);
-    for (std::uint32_t field : checks)
-        if (CComponent* c = findById(field)) c->setEnabled(true);
-    if (CComponent* c = findById(makeTag("font"))) c->setEnabled(true);
-    if (CComponent* c = findById(makeTag("colr"))) c->setEnabled(false);
+    enableCommonFields(*this, true);
     auto text = std::make_unique<char[]>(131072);
     shown->getText(text.get(), 131072);
     setChildText(kInfText, text.get());
     char number[12];
     infoIdText(shown->id, number);
     setChildText(kInfId, number);
-    const auto put = [&](std::uint32_t field, int value) {
-        std::snprintf(number, sizeof number, "%d", value);
-        setChildText(field, number);
-    };
+    const auto put = [this](std::uint32_t field, int value) { setChildNumber(*this, field, value); };
     put(kInfX, shown->x);
     put(kInfY, shown->y);
     put(kInfWidth, shown->width);
@@ -246,12 +250,12 @@ int CUIInfoWindow::eventNotice(CComponent* component, std::uint32_t event, std::
     if (component == shown) {
         if (event == kNoticeDead) {
             setObject(nullptr);
-        } else if (event == kNoticeMove || event == kNoticeSize) {
-            char number[12];
-            std::snprintf(number, sizeof number, "%d", event == kNoticeMove ? shown->x : shown->width);
-            setChildText(event == kNoticeMove ? kInfX : kInfWidth, number);
-            std::snprintf(number, sizeof number, "%d", event == kNoticeMove ? shown->y : shown->height);
-            setChildText(event == kNoticeMove ? kInfY : kInfHeight, number);
+        } else if (event == kNoticeMove) {
+            setChildNumber(*this, kInfX, shown->x);
+            setChildNumber(*this, kInfY, shown->y);
+        } else if (event == kNoticeSize) {
+            setChildNumber(*this, kInfWidth, shown->width);
+            setChildNumber(*this, kInfHeight, shown->height);
         } else if (event == kNoticeWidget) {
             refreshWidgetList();
         }
