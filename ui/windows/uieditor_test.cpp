@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/base/deferred.h"
@@ -15,9 +18,12 @@
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/pbgbuttons.h"
+#include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/tabs.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
+#include "ui/toolkit/theme.h"
+#include "ui/toolkit/zylcontrols.h"
 #include "ui/windows/testing/source_data.h"
 
 namespace {
@@ -141,7 +147,8 @@ TEST_F(UIEditorTest, EditingSwallowsClicksTestModeLetsThemThroughAndDisconnectin
 
     command(makeTag("wins"), "disc");
     EXPECT_EQ(editor->editedWindow.get(), nullptr);
-    for (CComponent* c : {static_cast<CComponent*>(group), nested, static_cast<CComponent*>(button)}) EXPECT_FALSE(hasAttachment(c, editor->editingAttachment));
+    for (CComponent* c : {static_cast<CComponent*>(group), nested, static_cast<CComponent*>(button)})
+        EXPECT_FALSE(hasAttachment(c, editor->editingAttachment));
     EXPECT_FALSE(hasAttachment(window, editor->windowAttachment));
     uitesting::click(x, y);
     EXPECT_GT(button->seen, inTestMode);
@@ -262,8 +269,11 @@ TEST_F(UIEditorTest, ThePropertyWindowWritesEditsIntoTheControlAndFollowsIt) {
         int x, w;
     };
     const Case cases[] = {
-        {"id  ", "butn", makeTag("butn"), 10, 60}, {"id  ", "5", 5, 10, 60},  {"xpos", "40", 5, 40, 60},
-        {"xpos", "", 5, 40, 60},                  {"widt", "90", 5, 40, 90},
+        {"id  ", "butn", makeTag("butn"), 10, 60},
+        {"id  ", "5", 5, 10, 60},
+        {"xpos", "40", 5, 40, 60},
+        {"xpos", "", 5, 40, 60},
+        {"widt", "90", 5, 40, 90},
     };
     for (const Case& c : cases) {
         CComponent* field = info->findById(makeTag(c.field));
@@ -351,6 +361,287 @@ TEST_F(UIEditorTest, AClickOnTheEditedWindowShowsItsOwnPage) {
     info->findById(makeTag("hoff"))->setText("12");
     info->eventNotice(info->findById(makeTag("hoff")), makeTag("delt"), 0);
     EXPECT_EQ(window->xOffset, 12);
+}
+
+}  // namespace
+
+namespace {
+
+// Tells the property window what the user did to one of its fields.
+void typeInto(CUIInfoWindow& info, const char* field, const char* text) {
+    CComponent* c = info.findById(makeTag(field));
+    ASSERT_NE(c, nullptr) << field;
+    c->setText(text);
+    info.eventNotice(c, makeTag("delt"), 0);
+}
+void tick(CUIInfoWindow& info, const char* field, bool on) {
+    CComponent* c = info.findById(makeTag(field));
+    ASSERT_NE(c, nullptr) << field;
+    info.eventNotice(c, on ? kNoticeCheck : kNoticeUncheck, 0);
+}
+void choose(CUIInfoWindow& info, const char* field, std::int32_t code) {
+    auto* popup = dynamic_cast<CPBGPopupMenu*>(info.findById(makeTag(field)));
+    ASSERT_NE(popup, nullptr) << field;
+    ASSERT_NE(popup->getMenu(), nullptr) << field;
+    info.eventNotice(popup->getMenu(), kNoticeSelect, code);
+}
+std::vector<std::string> popupItems(CUIInfoWindow& info, const char* field) {
+    std::vector<std::string> out;
+    auto* popup = dynamic_cast<CPBGPopupMenu*>(info.findById(makeTag(field)));
+    CComponentMenu* menu = popup ? popup->getMenu() : nullptr;
+    for (int i = 0; menu && menu->itemAt(i); ++i) out.emplace_back(menu->itemAt(i)->text.get());
+    return out;
+}
+std::int32_t shownItem(CUIInfoWindow& info, const char* field) {
+    auto* popup = dynamic_cast<CPBGPopupMenu*>(info.findById(makeTag(field)));
+    return popup ? popup->selectedId : -2;
+}
+
+TEST_F(UIEditorTest, EachKindsPageWritesItsFieldsIntoTheControl) {
+    editor->editWindow(window);
+    CUIInfoWindow* info = editor->infoWindow.get();
+    ASSERT_NE(info, nullptr);
+    enum EAction { kType, kTick, kClear };
+    struct Case {
+        const char* kind;
+        const char* field;
+        EAction action;
+        const char* typed;
+        std::function<std::string(CComponent*)> read;
+        const char* expected;
+    };
+    const auto graph = [](CComponent* c) { return dynamic_cast<CGraph*>(c); };
+    const auto label = [](CComponent* c) { return dynamic_cast<CLabel*>(c); };
+    const auto list = [](CComponent* c) { return dynamic_cast<CTableList*>(c); };
+    const auto popup = [](CComponent* c) { return dynamic_cast<CPBGPopupMenu*>(c); };
+    const auto progress = [](CComponent* c) { return dynamic_cast<CProgressIndicator*>(c); };
+    const auto slider = [](CComponent* c) { return dynamic_cast<CSlider*>(c); };
+    const auto str = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return std::string(text);
+    };
+    const auto hex = [](std::uint32_t v) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%#x", v);
+        return std::string(text);
+    };
+    const Case cases[] = {
+        {"grph", "maxx", kType, "250.5", [&](CComponent* c) { return str(graph(c)->gridXMax); }, "250.5"},
+        {"grph", "stpy", kType, "", [&](CComponent* c) { return str(graph(c)->gridYStep); }, "10"},
+        {"grph", "grid", kClear, nullptr, [&](CComponent* c) { return str(graph(c)->gridOn); }, "0"},
+        {"labl", "vbot", kTick, nullptr, [&](CComponent* c) { return hex(label(c)->align); }, "0x21"},
+        {"labl", "hrgt", kTick, nullptr, [&](CComponent* c) { return hex(label(c)->align); }, "0x2"},
+        {"labl", "vtop", kClear, nullptr, [&](CComponent* c) { return hex(label(c)->align); }, "0x1"},
+        {"labl", "wrap", kTick, nullptr, [&](CComponent* c) { return str(label(c)->wrap); }, "1"},
+        {"list", "cwid", kType, "80",
+         [&](CComponent* c) { return str(list(c)->autoColumnWidth) + "/" + str(list(c)->autoWidth); }, "80/0"},
+        {"list", "rhgt", kType, "", [&](CComponent* c) { return str(list(c)->defaultRowHeight); }, "12"},
+        {"list", "vscr", kTick, nullptr, [&](CComponent* c) { return str(list(c)->verticalScrollBar() != nullptr); },
+         "1"},
+        {"list", "msel", kTick, nullptr, [&](CComponent* c) { return str(list(c)->multipleSelection); }, "1"},
+        {"list", "ctit", kClear, nullptr, [&](CComponent* c) { return str(list(c)->showTitles); }, "0"},
+        {"popu", "inln", kTick, nullptr, [&](CComponent* c) { return str(popup(c)->labelAlign); }, "73"},
+        {"popu", "abov", kClear, nullptr, [&](CComponent* c) { return str(popup(c)->labelAlign); }, "145"},
+        {"popu", "bwid", kType, "30",
+         [&](CComponent* c) { return str(popup(c)->artWidth) + "x" + str(popup(c)->artHeight); }, "30x0"},
+        {"popu", "lhgt", kType, "9",
+         [&](CComponent* c) { return str(popup(c)->labelSpaceX) + "x" + str(popup(c)->labelSpaceY); }, "0x9"},
+        {"prog", "maxv", kType, "50", [&](CComponent* c) { return str(progress(c)->maximum); }, "50"},
+        {"prog", "minv", kType, "", [&](CComponent* c) { return str(progress(c)->minimum); }, "0"},
+        {"prog", "indt", kTick, nullptr, [&](CComponent* c) { return str(progress(c)->indeterminate); }, "1"},
+        {"slid", "curv", kType, "500", [&](CComponent* c) { return str(slider(c)->value); }, "100"},
+        {"slid", "curv", kType, "-3", [&](CComponent* c) { return str(slider(c)->value); }, "0"},
+        {"slid", "maxv", kType, "40", [&](CComponent* c) { return str(slider(c)->maximum); }, "40"},
+        {"slid", "majt", kType, "25", [&](CComponent* c) { return str(slider(c)->largeInterval); }, "25"},
+        {"slid", "umnt", kTick, nullptr, [&](CComponent* c) { return str(slider(c)->showSmallTicks); }, "1"},
+    };
+    for (const Case& c : cases) {
+        CComponent* made = control(client, c.kind, 10, 10);
+        ASSERT_NE(made, nullptr) << c.kind;
+        editor->select(made, false, false);
+        ASSERT_STREQ(info->shownKind, c.kind);
+        switch (c.action) {
+            case kType:
+                typeInto(*info, c.field, c.typed);
+                break;
+            case kTick:
+                tick(*info, c.field, true);
+                break;
+            case kClear:
+                tick(*info, c.field, false);
+                break;
+        }
+        EXPECT_EQ(c.read(made), c.expected) << c.kind << " " << c.field;
+        delete made;
+    }
+}
+
+TEST_F(UIEditorTest, KindPagesShowTheControlAndKeepTheirGroupsToOneChoice) {
+    editor->editWindow(window);
+    CUIInfoWindow* info = editor->infoWindow.get();
+    ASSERT_NE(info, nullptr);
+    auto* label = dynamic_cast<CLabel*>(control(client, "labl", 10, 10));
+    ASSERT_NE(label, nullptr);
+    struct Case {
+        std::uint32_t align;
+        const char* ticked;  // of vtop vctr vbot hlft hctr hrgt
+    };
+    for (const Case& c : {Case{0x22, "001001"}, Case{0x00, "010010"}, Case{0x44, "010010"}, Case{0x11, "100100"}}) {
+        label->align = c.align;
+        editor->select(nullptr, false, false);
+        editor->select(label, false, false);
+        std::string shown;
+        for (const char* f : {"vtop", "vctr", "vbot", "hlft", "hctr", "hrgt"})
+            shown += static_cast<char>('0' + info->getChildValue(makeTag(f)));
+        EXPECT_EQ(shown, c.ticked) << std::hex << c.align;
+    }
+    // Clearing the ticked box of a group changes nothing and shows it ticked again.
+    label->align = 0x11;
+    editor->select(nullptr, false, false);
+    editor->select(label, false, false);
+    info->findById(makeTag("vtop"))->setValue(0);
+    tick(*info, "vtop", false);
+    EXPECT_EQ(label->align, 0x11u);
+    EXPECT_EQ(info->getChildValue(makeTag("vtop")), 1);
+    tick(*info, "vctr", true);
+    EXPECT_EQ(info->getChildValue(makeTag("vtop")), 0) << "ticking one clears the others";
+
+    auto* popup = dynamic_cast<CPBGPopupMenu*>(control(client, "popu", 10, 40));
+    ASSERT_NE(popup, nullptr);
+    for (const auto& [align, inln, abov] : {std::tuple{73u, 1, 0}, std::tuple{145u, 0, 1}, std::tuple{0x11u, 0, 0}}) {
+        popup->setLabelAlign(align);
+        editor->select(nullptr, false, false);
+        editor->select(popup, false, false);
+        EXPECT_EQ(info->getChildValue(makeTag("inln")), inln) << align;
+        EXPECT_EQ(info->getChildValue(makeTag("abov")), abov) << align;
+    }
+
+    auto* graph = dynamic_cast<CGraph*>(control(client, "grph", 10, 70));
+    ASSERT_NE(graph, nullptr);
+    graph->gridXStep = 2.5f;
+    editor->select(graph, false, false);
+    char text[32] = {};
+    EXPECT_STREQ(info->getChildText(makeTag("stpx"), text, sizeof text), "2.50");
+    auto* list = dynamic_cast<CTableList*>(control(client, "list", 100, 10));
+    ASSERT_NE(list, nullptr);
+    list->showHorizontalScrollBar(true);
+    editor->select(list, false, false);
+    EXPECT_EQ(info->getChildValue(makeTag("hscr")), 1);
+    EXPECT_EQ(info->getChildValue(makeTag("vscr")), 0);
+}
+
+TEST_F(UIEditorTest, ASliderValueIsClampedAppliedOnlyWhenNewAndShownInTheLinkedControl) {
+    editor->editWindow(window);
+    CUIInfoWindow* info = editor->infoWindow.get();
+    ASSERT_NE(info, nullptr);
+    CComponent* shows = control(client, "labl", 10, 40);
+    shows->setId(makeTag("valu"));
+    auto* slider = dynamic_cast<CZylSlider*>(control(client, "slid", 10, 10));
+    ASSERT_NE(slider, nullptr);
+    editor->select(slider, false, false);
+    typeInto(*info, "link", "valu");
+    EXPECT_EQ(slider->valueLabel.get(), shows);
+    typeInto(*info, "curv", "75");
+    EXPECT_EQ(textOf(shows), "75") << "the linked control shows the new value";
+    shows->setText("untouched");
+    typeInto(*info, "curv", "75");
+    EXPECT_EQ(textOf(shows), "untouched") << "typing the current value changes nothing";
+    typeInto(*info, "link", "");
+    EXPECT_EQ(slider->valueLabel.get(), nullptr);
+    editor->select(nullptr, false, false);
+    slider->setValueLabel(shows);
+    editor->select(slider, false, false);
+    char text[16] = {};
+    EXPECT_STREQ(info->getChildText(makeTag("link"), text, sizeof text), "valu");
+}
+
+TEST_F(UIEditorTest, TheWindowsPopupsSetItsLayerAndPlacement) {
+    editor->editWindow(window);
+    CUIInfoWindow* info = editor->infoWindow.get();
+    ASSERT_NE(info, nullptr);
+    editor->select(window, false, false);
+    ASSERT_STREQ(info->shownKind, "fwin");
+    EXPECT_EQ(shownItem(*info, "layr"), window->layer);
+    choose(*info, "layr", 2);
+    choose(*info, "hpos", 4);
+    choose(*info, "vpos", 3);
+    EXPECT_EQ(window->layer, 2);
+    EXPECT_EQ(window->horizontalPlacement, 4);
+    EXPECT_EQ(window->verticalPlacement, 3);
+    editor->select(nullptr, false, false);
+    editor->select(window, false, false);
+    EXPECT_EQ(shownItem(*info, "hpos"), 4);
+    EXPECT_EQ(shownItem(*info, "vpos"), 3);
+    EXPECT_EQ(popupItems(*info, "layr").size(), 5u);
+}
+
+// A theme of our own with widgets the look popup lists and sizes the preset popup offers.
+class UIEditorThemeTest : public UIEditorTest {
+protected:
+    UIEditorThemeTest() {
+        themeManager = &themes_;
+        themes_.load("UI\\Themes\\default.sch", CThemeManager::kDefaultTheme);
+        CThemeManager::SThemeEntry* theme = themes_.findTheme(CThemeManager::kDefaultTheme);
+        CWidgetData* button = themes_.findWidget("Button", theme);
+        if (button) {
+            button->sizes.clear();
+            button->setOption("SIZE", "Small 50 16");
+            button->setOption("SIZE", "Same 60 20");
+            button->setOption("SIZE", "Wide 120 22");  // listed first: the newest
+        }
+    }
+    ~UIEditorThemeTest() override {
+        // The controls go while the widgets they are bound to are still there.
+        delete editor;
+        editor = nullptr;
+        for (CComponent* child : std::vector<CComponent*>(desktop->children())) delete child;
+        themeManager = previous_;
+    }
+
+    CThemeManager* previous_ = themeManager;
+    CThemeManager themes_;
+};
+
+TEST_F(UIEditorThemeTest, TheLookPopupListsTheThemesWidgetsAndAppliesTheChosenOne) {
+    editor->editWindow(window);
+    CUIInfoWindow* info = editor->infoWindow.get();
+    ASSERT_NE(info, nullptr);
+    CComponent* button = control(client, "butn", 10, 10);
+    button->applyTheme("Button", CThemeManager::kDefaultTheme);
+    ASSERT_NE(button->themeData, nullptr);
+    editor->select(button, false, false);
+    const std::vector<std::string> looks = popupItems(*info, "back");
+    CThemeManager::SWidgetList widgets;
+    themes_.listWidgets(widgets, CThemeManager::kDefaultTheme);
+    ASSERT_EQ(looks.size(), widgets.size());
+    const auto place = [&](const char* name) {
+        return static_cast<std::int32_t>(std::find(looks.begin(), looks.end(), name) - looks.begin()) + 1;
+    };
+    ASSERT_LE(place("DefaultButton"), static_cast<std::int32_t>(looks.size()));
+    EXPECT_EQ(shownItem(*info, "back"), place("Button"));
+    choose(*info, "back", place("DefaultButton"));
+    ASSERT_NE(button->themeData, nullptr);
+    EXPECT_EQ(button->themeData->name, "DefaultButton");
+    EXPECT_EQ(shownItem(*info, "back"), place("DefaultButton")) << "the list follows the change";
+}
+
+TEST_F(UIEditorThemeTest, ThePresetPopupShowsTheMatchingSizeAndSizesTheControl) {
+    editor->editWindow(window);
+    CUIInfoWindow* info = editor->infoWindow.get();
+    ASSERT_NE(info, nullptr);
+    CComponent* button = control(client, "butn", 10, 10);  // 60 x 20
+    button->applyTheme("Button", CThemeManager::kDefaultTheme);
+    editor->select(button, false, false);
+    EXPECT_EQ(popupItems(*info, "pres"), (std::vector<std::string>{"Wide", "Same", "Small"}));
+    EXPECT_EQ(shownItem(*info, "pres"), 2);
+    choose(*info, "pres", 1);
+    EXPECT_EQ(button->width, 120);
+    EXPECT_EQ(button->height, 22);
+    char text[16] = {};
+    EXPECT_STREQ(info->getChildText(makeTag("widt"), text, sizeof text), "120");
+    choose(*info, "pres", 9);  // past the list
+    EXPECT_EQ(button->width, 120);
 }
 
 }  // namespace
