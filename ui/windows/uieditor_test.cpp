@@ -556,7 +556,7 @@ TEST_F(UIEditorTest, ASliderValueIsClampedAppliedOnlyWhenNewAndShownInTheLinkedC
     EXPECT_STREQ(info->getChildText(makeTag("link"), text, sizeof text), "valu");
 }
 
-TEST_F(UIEditorTest, TheWindowsPopupsSetItsLayerAndPlacement) {
+TEST_F(UIEditorTest, TheWindowsPopupsSetItsLayerAndPlacementAndAnEmptyWindowShowsTheDefaults) {
     editor->editWindow(window);
     CUIInfoWindow* info = editor->infoWindow.get();
     ASSERT_NE(info, nullptr);
@@ -570,6 +570,8 @@ TEST_F(UIEditorTest, TheWindowsPopupsSetItsLayerAndPlacement) {
     EXPECT_EQ(window->horizontalPlacement, 4);
     EXPECT_EQ(window->verticalPlacement, 3);
     editor->select(nullptr, false, false);
+    EXPECT_EQ(shownItem(*info, "font"), static_cast<std::int32_t>(makeTag("deff"))) << "nothing shown: the defaults";
+    EXPECT_EQ(shownItem(*info, "colr"), static_cast<std::int32_t>(makeTag("blck")));
     editor->select(window, false, false);
     EXPECT_EQ(shownItem(*info, "hpos"), 4);
     EXPECT_EQ(shownItem(*info, "vpos"), 3);
