@@ -4,7 +4,9 @@
 // panel above, clicks on the transponder's mode knob, the light switch and the altitude
 // preselector's knob each change their pixels and their subsystem's value, and the controls
 // along its bottom and at its right each draw over the bare panel and move their subsystem's
-// value when pressed or held, the two radio groups gathering their two heads.
+// value when pressed or held, the two radio groups gathering their two heads: among them the
+// master caution goes out when clicked, the trim rocker moves the trim only while held and the
+// N1 knob sets the engine's speed setting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -233,6 +235,7 @@ struct SControl {
     const char* watch;
     void (*key)() = nullptr;
     bool (*follows)() = nullptr;
+    bool staysOnRelease = false;  // the value moved while held stops where it was let go
 };
 constexpr Uint8 kLeft = SDL_BUTTON_LEFT, kRight = SDL_BUTTON_RIGHT;
 
@@ -270,6 +273,13 @@ constexpr SControl kControls[] = {
     {"namp", 30, 85, kLeft, 0, 0, false, "lmsw", "st8t", 0, 0, 0, false, nullptr},
     {"nral", 88, 88, kRight, 0, 20, false, "ALTI", "dh__", 0, 0, 0, true, nullptr},
     {"xpd2", 158, 28, kLeft, 0, 0, false, "xpdr", "mods", 2, 0, 0, true, nullptr},
+    // The oil pressure caution put on before the runs lights the master caution; a click
+    // acknowledges it. The rocker's upper half holds the nose-down trim switch; held, the trim
+    // steps and stops on release. The N1 knob's right button raises engine 1's speed setting.
+    {"mcwb", 28, 10, kLeft, 0, 2, false, "mcau", "st8t", 0, 0, 0, true, nullptr},
+    {"rock", 7, 4, kLeft, 0, 2, true, "etsD", "st8t", 0, 0, 0, true, nullptr},
+    {"rock", 7, 4, kLeft, 0, 10, false, "etrm", "unit", 0, 0, 0, false, nullptr, nullptr, nullptr, true},
+    {"n1g1", 88, 88, kRight, 0, 10, false, "_N1_", "refr", 1, 0, 0, true, nullptr},
 };
 constexpr int kControlCount = static_cast<int>(sizeof kControls / sizeof kControls[0]);
 
@@ -281,6 +291,7 @@ struct SControlRun {
 };
 SControlRun controlRuns[kControlCount];
 bool groupsGathered = false;
+std::int32_t cautionBefore = -1;
 
 // The steps a control's run takes: the guard's taps, the press, the hold and the release.
 int controlSteps(const SControl& c) { return c.opens * 2 + c.hold + 3; }
@@ -317,6 +328,9 @@ void lookAtTheControls(CCockpit& panel) {
     auto* adf = program_window::panelGauge<CADFRadioGroup>(panel, "agrp");
     auto* xpd = program_window::panelGauge<CTransponderRadioGroup>(panel, "tgrp");
     groupsGathered = adf && xpd && adf->members.count() == 2 && xpd->members.count() == 2;
+    // A caution comes on, for the master caution's run to acknowledge.
+    cautionBefore = program_window::subsystemInt("mcau", "st8t", 0, false);
+    program_window::subsystemInt("oplo", "st8t", 1, true);
 }
 
 void tap(const SRect& g, const SControl& c) {
@@ -372,6 +386,7 @@ void onControlsShell(const char* what) {
 
 void checkTheControls() {
     check(groupsGathered, "the ADF and transponder groups each gather their two heads");
+    check(cautionBefore == 0, "the master caution is out before a caution comes on");
     for (int i = 0; i < kControlCount; ++i) {
         const SControl& c = kControls[i];
         const SControlRun& r = controlRuns[i];
@@ -384,6 +399,10 @@ void checkTheControls() {
         if (c.whileHeld) {
             std::snprintf(what, sizeof what, "%s lets '%s' go back on release", c.id, c.unit);
             check(r.before && r.after && *r.after == *r.before, what);
+        }
+        if (c.staysOnRelease) {
+            std::snprintf(what, sizeof what, "%s stops '%s' on release", c.id, c.unit);
+            check(r.held && r.after && *r.after == *r.held, what);
         }
         std::snprintf(what, sizeof what, "%s redraws with '%s' '%s'", c.id, c.unit, c.dataTag ? c.dataTag : "");
         if (c.redraws) check(r.redrawn, what);

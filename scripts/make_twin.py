@@ -14,7 +14,9 @@ what can be is shared with it (zyltwin.nfo names the trainer's other files):
   bus the master switch powers; for the upper panel's last controls the crossfeed switches, a
   right generator, the
   ammeter's two load meters and meter switches, a second transponder and locator, and the
-  aileron and rudder trims and the right engine's reverser.
+  aileron and rudder trims and the right engine's reverser; for the upper panel's buttons and
+  knobs the engines' N1 gauges (the dials' speed settings), the master caution over the
+  trainer's cautions and the electric elevator trim the rocker works.
 - data/zyltwin.pnl and data/zyltwin2.pnl: the twin's front panel and the one above it
   (scripts/twin_panels.py), and world/zyltwin.cam: the trainer's cameras with the cockpit's
   two panels, the upper one reached by panning up.
@@ -53,6 +55,16 @@ def wire(tag, hardware):
             "\t\t" + END]
 
 
+def announcer_info(tag, unit, hardware_code):
+    """An annunciator's request for the announcer `tag` of the subsystem `unit`: its address is
+    the publisher's own (unit 1, its hardware kind)."""
+    return ["\t\t<info> -- Announcer Info --", "\t\t" + BEGIN, "\t\t\t<anId> -- Announciator Info --",
+            "\t\t\t" + tag, "\t\t\t" + BEGIN, "\t\t\t\t<grou> -- message group --", "\t\t\t\t'%s'" % unit,
+            "\t\t\t\t<type> -- data type --", "\t\t\t\t'    '", "\t\t\t\t<user> -- user data --",
+            "\t\t\t\tUNIT,1", "\t\t\t\t<user> -- user data --", "\t\t\t\tHARDWARE,%d" % hardware_code,
+            "\t\t\t" + END, "\t\t" + END]
+
+
 # (class tag, unit id, comment, hardware, hardware code, wired to, extra lines)
 # The fuel computer (fMat) reads the twin's fuel network (world/zyltwin.gas). The clock and the
 # ELT are the trainer's.
@@ -83,7 +95,15 @@ TWIN_SYSTEMS = [
     ("fosm", "fosm", "fast/slow meter", "OTHER", 7, ("bus1", "BUS"), ["\t\t<wing> -- Wing Name --",
                                                                       "\t\tLeft Inner Wing"]),
     ("genI", "bsup", "brake supply pressure", "OTHER", 7, ("bus1", "BUS"), []),
-    ("annr", "mcau", "master caution", "OTHER", 7, ("bus1", "BUS"), []),
+    # Any caution on: the trainer's caution annunciators under one OR, its activity announced.
+    ("dpnd", "caut", "any caution", "STATE", 5, ("lqlo", "ANNUNCIATOR"),
+     wire("rqlo", "ANNUNCIATOR") + wire("oplo", "ANNUNCIATOR") + wire("vtlo", "ANNUNCIATOR")
+     + ["\t\t<annA> -- Enable Circuit State Announcement --"]),
+    # The master caution lights when a caution comes on; the button's press and release set it
+    # back to 0, so it stays out until the next caution. Out at first (a kind other than SWITCH
+    # starts on).
+    ("annr", "mcau", "master caution", "OTHER", 7, ("bus1", "BUS"),
+     ["\t\t<st8t> -- hardware state --", "\t\t0"] + announcer_info("actv", "caut", 5)),
     ("lsst", "pnll", "panel light switch", "OTHER", 7, ("bus1", "BUS"), []),
     # The upper panel's light switch steps this set: off, then the panel and flood lights on.
     ("swst", "plsw", "panel and flood light selector", "SWITCH", 2, ("bus1", "BUS"),
@@ -93,12 +113,25 @@ TWIN_SYSTEMS = [
          "\t\t\t<dtag>", "\t\t\t'stat'", "\t\t" + END]]),
     ("gear", "gear", "gear handle", "OTHER", 7, ("bus1", "BUS"), []),
 ]
+# The electric elevator trim: each half of the rocker holds a switch, and while it is held a
+# flasher behind it pulses the trim a step nose down (incr) or nose up (decr) each time it
+# comes on, 10 steps a second.
+ELECTRIC_TRIM = [system for direction, step in (("D", "incr"), ("U", "decr")) for system in (
+    ("dpnd", "ets" + direction, "electric trim switch, nose " + ("down" if direction == "D" else "up"), "SWITCH",
+     2, ("bus1", "BUS"), []),
+    ("flsh", "etf" + direction, "electric trim pulses, nose " + ("down" if direction == "D" else "up"), "FLASHER",
+     19, ("ets" + direction, "SWITCH"),
+     ["\t\t<time> -- Flash Interval (sec) --", "\t\t0.05", "\t\t<pxy1> -- trim step on each pulse --",
+      "\t\t" + BEGIN, "\t\t\t<grou>", "\t\t\t'etrm'", "\t\t\t<dtag>", "\t\t\t'%s'" % step, "\t\t" + END]))]
 # Systems of a unit number or engine of their own (class tag, unit id, comment, hardware,
 # hardware code, wired to, extra lines, unit number, engine).
 TWIN_UNITS = [
     ("adfr", "adfr", "ADF 2", "RADIO", 9, ("radi", "RADIO"), [], 2, 0),
     ("fire", "fire", "left engine fire", "OTHER", 7, ("bus1", "BUS"), [], 1, 1),
     ("fire", "fire", "right engine fire", "OTHER", 7, ("bus1", "BUS"), [], 2, 2),
+    # The N1 dials and the speed settings their knobs set.
+    ("_N1_", "_N1_", "left engine N1", "GAUGE", 6, ("bus1", "BUS"), [], 1, 1),
+    ("_N1_", "_N1_", "right engine N1", "GAUGE", 6, ("bus1", "BUS"), [], 2, 2),
 ]
 
 
@@ -257,7 +290,7 @@ def twin_amp(trainer):
         if head[0] == "THRO":
             # Each engine takes its throttle from the control of its own number.
             out += right_engine(block, ".1.7.1.", ".1.7.2.", 1)
-    for system in TWIN_SYSTEMS + TWIN_UNITS + TWIN_PANEL_UNITS:
+    for system in TWIN_SYSTEMS + TWIN_UNITS + TWIN_PANEL_UNITS + ELECTRIC_TRIM:
         out += system_entry(*system)
     out += twin_controls()
     out += autopilots(lines, starts)

@@ -97,6 +97,17 @@ def toggle(on, w=20, h=30):
     return c.rows()
 
 
+def rocker(pressed, w=16, h=30):
+    """A spring-loaded rocker: its upper (0) or lower (1) half pressed into the shadow, or none."""
+    c = Canvas(w, h, COLOUR["dark"])
+    half = h // 2
+    for k, (top, bottom, label) in enumerate(((1, half, "^"), (half, h - 1, "v"))):
+        sunk = pressed == k
+        c.rect(1, top, w - 1, bottom, COLOUR["dark"] if sunk else COLOUR["metal"])
+        c.text(w / 2.0, (top + bottom) / 2.0, label, COLOUR["white"] if sunk else (0, 0, 0))
+    return c.rows()
+
+
 def digit(ch, ink, paper, w=9, h=13):
     c = Canvas(w, h, paper)
     if ch != " ":
@@ -300,7 +311,8 @@ def upper_art(art):
     put_set(art, "t_n1knob", knobs(12, 18))
     put_picture(art, "t_aoa", needle_dial(101, "AOA"))
     put_set(art, "t_lssg", [toggle(k == 1) for k in range(2)] + [toggle(True)])
-    put_set(art, "t_rock", [annunciator(t, True, 16, 30, COLOUR["metal"]) for t in ("-", "^", "v")])
+    # The upper half pressed, at rest, the lower half pressed.
+    put_set(art, "t_rock", [rocker(k) for k in (0, None, 1)])
     put_picture(art, "t_rhfp", plate(220, 60, "FIRE"))
     put_set(art, "t_rhfpext", [annunciator(t, True, 30, 28, (230, 40, 30)) for t in ("v", "-", "^")])
     put_set(art, "t_rhfpbell", buttons("BELL", 30, 14, 2, (230, 40, 30)))

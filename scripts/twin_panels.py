@@ -463,7 +463,7 @@ def duvudo():
 
 
 def caution_and_fire():
-    caution = (["<bmap>", "t_mcwb.pbg", "<lmsg>"] + msg("mcau", "st8t") + ["<swch>"] + msg("mcau", "ackn"))
+    caution = (["<bmap>", "t_mcwb.pbg", "<lmsg>"] + msg("mcau", "st8t") + ["<swch>"] + msg("mcau", "st8t"))
     out = gauge("mcwb", "master caution", "mcwb", (780, 190, 56, 20), caution, "Master caution")
     for engine in (1, 2):
         body = (image("t_kafe.pbm") + ["<mesg>"] + msg("fire", unit=engine)
@@ -480,9 +480,10 @@ def ball_and_needles():
     n1 = []
     for engine in (1, 2):
         box = (8 + (engine - 1) * 110, 250, 101, 101)
-        body = (image("t_n1.pbm")
-                + ["<ndl1>"] + needle_object("gndl_long", 0, 110, msg("TACH", "Indn", engine), box=box)
-                + ["<ndl2>"] + needle_object("gndl_thin", 0, 110, msg("THRO", "thro"), box=box)
+        # The long needle the engine's N1, the thin one the speed setting the knob steps.
+        body = (image("t_n1.pbm") + ["<mesg>"] + msg("_N1_", "refr", engine, real=True)
+                + ["<ndl1>"] + needle_object("gndl_long", 0, 110, msg("_N1_", "Indn", engine), box=box)
+                + ["<ndl2>"] + needle_object("gndl_thin", 0, 110, msg("_N1_", "refr", engine), box=box)
                 + area("knob", (80, 80, 97, 97), "t_n1knob.pbg", "Speed setting: left down, right up"))
         n1 += gauge("n1ng", "engine %d N1" % engine, "n1g%d" % engine, box, body, "Engine %d N1" % engine)
     aoa_box = (230, 250, 101, 101)
@@ -497,7 +498,8 @@ def ball_and_needles():
 def switches_and_fire_panel():
     light = (["<mesg>"] + msg("plsw", "incr") + ["<lmsg>"] + msg("plsw", "indx")
              + ["<bmap>", "t_lssg.pbg", "0", "0"])
-    rocker = (["<msg1>"] + msg("etrm", "trmU") + ["<msg2>"] + msg("etrm", "trmD") + ["<bmap>", "t_rock.pbg"]
+    # Each half holds its switch of the electric trim while pressed.
+    rocker = (["<msg1>"] + msg("etsD", "st8t") + ["<msg2>"] + msg("etsU", "st8t") + ["<bmap>", "t_rock.pbg"]
               + area("one_", (0, 0, 15, 14), None, "Trim nose down") + area("two_", (0, 15, 15, 29), None,
                                                                             "Trim nose up"))
     fire = image("t_rhfp.pbm")

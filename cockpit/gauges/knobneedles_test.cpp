@@ -11,6 +11,7 @@
 #include "cockpit/gauges/testing/gauge_testing.h"
 #include "cockpit/gauges/testing/gauge_values.h"
 #include "core/base/framestep.h"
+#include "core/subsystems/enginegauges.h"
 #include "core/subsystems/monitors.h"
 #include "support/testing/scoped_value.h"
 
@@ -107,6 +108,38 @@ TEST(N1Knob, WithoutASubsystemTheKnobNeitherStepsNorMoves) {
     EXPECT_EQ(copied->knob.left, 40);
 }
 
+// A dial whose message `message` the vehicle's only subsystem `answering` answers, connected
+// and brought up to date.
+template <class Dial>
+std::unique_ptr<Dial> dialAnsweredBy(CGaugeTestVehicle& vehicle, CEventHandler& answering,
+                                     const std::string& message) {
+    vehicle.below = {&answering};
+    auto dial = gaugeFromBody<Dial>(n1DialBody("<mesg>\n<bgno>\n" + message + "<endo>\n"));
+    dial->connect(&vehicle, nullptr);
+    dial->update();
+    return dial;
+}
+
+// On an N1 gauge the knob steps the speed setting, a real value, up to the setting's maximum:
+// the steps refused there leave the knob's frame.
+TEST(N1Knob, StepsAnN1GaugesSpeedSettingUpToItsMaximum) {
+    ScopedCockpitWorld world;
+    ScopedValue<std::int32_t> step{frameStep, 65536 / 60};
+    CN1Tachometer n1;
+    CGaugeTestVehicle vehicle;
+    auto dial = dialAnsweredBy<CN1NeedleGauge>(vehicle, n1, "<grou>\n'_N1_'\n<dtag>\n'refr'\n<type>\nREAL\n");
+    ASSERT_EQ(n1.referenceSetting(), 98.0f);
+    dial->mouseDown(kN1Knob, kN1Knob, 2, nullptr);
+    for (int i = 0; i < 240; ++i) dial->mouseDrag(kN1Knob, kN1Knob, 2);  // 4 s: 30 steps asked
+    dial->mouseUp(kN1Knob, kN1Knob, 2);
+    EXPECT_EQ(n1.referenceSetting(), n1.referenceMax());
+    EXPECT_EQ(dial->knob.frame, 22 % 4) << "22 steps taken from 98 to 120";
+    dial->mouseDown(kN1Knob, kN1Knob, 1, nullptr);
+    dial->mouseDrag(kN1Knob, kN1Knob, 1);
+    EXPECT_EQ(n1.referenceSetting(), 119.0f);
+    EXPECT_EQ(dial->knob.frame, 1);
+}
+
 // A fast/slow meter answering the dial's message.
 class CAnsweringMeter : public CFastSlowMeter {
 public:
@@ -122,10 +155,7 @@ TEST(AOAKnob, TheReferenceMovesByAFortiethOnceMoreThanAnEighthIsHeld) {
     ScopedValue<std::int32_t> step{frameStep, 65536 / 60};
     CAnsweringMeter meter;
     CGaugeTestVehicle vehicle;
-    vehicle.below = {&meter};
-    auto dial = gaugeFromBody<HelpLinesOf<CAOANeedleGauge>>(n1DialBody("<mesg>\n<bgno>\n<grou>\n'fsm_'\n<endo>\n"));
-    dial->connect(&vehicle, nullptr);
-    dial->update();
+    auto dial = dialAnsweredBy<HelpLinesOf<CAOANeedleGauge>>(vehicle, meter, "<grou>\n'fsm_'\n");
     ASSERT_EQ(dial->meter, &meter);
     const struct {
         int buttons, frames;

@@ -11,8 +11,10 @@
 #include "core/object/alerthook.h"
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
+#include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/dependent.h"
+#include "core/subsystems/lights.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "platform/testing/temp_folder.h"
 #include "core/object/testing/object_world.h"
@@ -67,7 +69,10 @@ protected:
     }
 
     ScopedSubsystemRegistry registry{{"dpnd", &newObjectAs<CSubsystem, CDependent>},
-                                     {"batt", &newObjectAs<CSubsystem, CBattery>}};
+                                     {"batt", &newObjectAs<CSubsystem, CBattery>},
+                                     {"flsh", &newObjectAs<CSubsystem, CFlasher>},
+                                     {"annr", &newObjectAs<CSubsystem, CAnnunciator>},
+                                     {"etrm", &newObjectAs<CSubsystem, CElevatorTrimControl>}};
     ScopedTestVehicleLink link;
     CTestVehicle vehicle;
     CSystems systems;
@@ -263,6 +268,72 @@ TEST_F(SystemsTest, UpdatePollsByPeriodAndForcePassByFlag) {
     EXPECT_TRUE(systems.forcePassList().empty());
     systems.forcePass();
     systems.subStep();
+}
+
+// A wire object to the node `unitId` of the hardware kind `kind`.
+std::string wireTo(const char* unitId, const char* kind) {
+    return std::string("<wire>\n<bgno>\n<wrId>\n") + unitId + "\n<wrHw>\n" + kind + "\n<endo>\n";
+}
+
+// An electric trim: the switch a rocker half holds, and behind it a flasher whose every pulse
+// steps the trim, nose down from the one, nose up from the other.
+TEST_F(SystemsTest, AFlasherBehindAHeldSwitchStepsTheTrimOnlyWhileTheSwitchIsOn) {
+    std::string entries = kSystemsBus + systemsEntry("etrm", "t", "<step>\n0.01\n");
+    for (const char* way : {"incr", "decr"}) {
+        const std::string unit = way[0] == 'i' ? "D" : "U";
+        entries += systemsEntry("dpnd", ("s" + unit).c_str(), "<unId>\nets" + unit + "\n<hwId>\nSWITCH\n" +
+                                                                  wireTo("bus1", "BUS"));
+        entries += systemsEntry("flsh", ("f" + unit).c_str(),
+                                "<unId>\netf" + unit + "\n<time>\n0.05\n" + wireTo(("ets" + unit).c_str(), "SWITCH") +
+                                    "<pxy1>\n<bgno>\n<grou>\n'etrm'\n<dtag>\n'" + way + "'\n<endo>\n");
+    }
+    load(entries);
+    link.step = 0.05;
+    auto trim = [this] { return sendReal(systems, kMessageGetData, "etrm", "unit", -9.0); };
+    auto run = [this](int updates) {
+        for (int i = 0; i < updates; ++i) systems.update();
+    };
+    run(10);
+    EXPECT_EQ(trim(), 0.0) << "no switch held, no pulse";
+
+    // One step at the press, then one every second update: on and off take an interval each.
+    setState("etsD", 1);
+    run(10);
+    const double held = trim();
+    EXPECT_NEAR(held, 0.05, 0.011);
+    setState("etsD", 0);
+    run(10);
+    EXPECT_EQ(trim(), held) << "let go, the trim stays where it is";
+
+    setState("etsU", 1);
+    run(20);
+    setState("etsU", 0);
+    EXPECT_LT(trim(), held - 0.07) << "the other switch trims the other way";
+}
+
+// A master caution: an OR of the cautions announces its activity to an annunciator, which a
+// press and release of its button set back to 0 until the next caution comes on.
+TEST_F(SystemsTest, TheMasterCautionLightsOnACautionAndStaysOutOnceAcknowledged) {
+    load(systemsEntry("dpnd", "1", "<unId>\ncau1\n<hwId>\nSTATE\n<st8t>\n0\n") +
+         systemsEntry("dpnd", "2", "<unId>\ncau2\n<hwId>\nSTATE\n<st8t>\n0\n") +
+         systemsEntry("dpnd", "c", "<unId>\ncaut\n<hwId>\nSTATE\n" + wireTo("cau1", "STATE") +
+                                       wireTo("cau2", "STATE") + "<annA>\n") +
+         systemsEntry("annr", "m",
+                      "<unId>\nmcau\n<info>\n<bgno>\n<anId>\nactv\n<bgno>\n<grou>\n'caut'\n<user>\n"
+                      "UNIT,1\n<user>\nHARDWARE,5\n<endo>\n<endo>\n"));
+    CDependent* caution = node("mcau");
+    ASSERT_NE(caution, nullptr);
+    EXPECT_EQ(caution->isActive(), 0);
+    setState("cau1", 1);
+    EXPECT_EQ(caution->isActive(), 1) << "a caution lights it";
+    setState("mcau", 1);  // the button pressed
+    setState("mcau", 0);  // and let go
+    EXPECT_EQ(caution->isActive(), 0) << "acknowledged";
+    systems.update();
+    EXPECT_EQ(caution->isActive(), 0) << "it stays out while the same caution is on";
+    setState("cau1", 0);
+    setState("cau2", 1);
+    EXPECT_EQ(caution->isActive(), 1) << "the next caution lights it again";
 }
 
 // A description file in the folder "world" of the test's own folder.
