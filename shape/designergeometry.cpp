@@ -17,44 +17,43 @@
 
 namespace {
 
-SDesignerModel& geometryTables() { return designerModel; }
-
 float& coord(DesignerVertex& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 int axisOfKey(int key) { return key == 'X' ? 0 : key == 'Y' ? 1 : key == 'Z' ? 2 : -1; }
 
 bool roomFor(int vertices, int polygons) {
-    return geometryTables().vertexCount + vertices <= kDesignerMaxVertices && geometryTables().polygonCount + polygons <= kDesignerMaxPolygons;
+    return designerModel.vertexCount + vertices <= kDesignerMaxVertices &&
+           designerModel.polygonCount + polygons <= kDesignerMaxPolygons;
 }
 
-bool validVertex(int index) { return index >= 0 && index < geometryTables().vertexCount; }
+bool validVertex(int index) { return index >= 0 && index < designerModel.vertexCount; }
 
 void emptyModel() {
-    geometryTables().vertexCount = 0;
-    geometryTables().polygonCount = 0;
-    geometryTables().selectedPolygon = -1;
+    designerModel.vertexCount = 0;
+    designerModel.polygonCount = 0;
+    designerModel.selectedPolygon = -1;
 }
 
 // Smallest and largest coordinate on an axis over every vertex.
 void extentOf(int axis, float& lowest, float& highest) {
     lowest = 999999.875f, highest = -999999.875f;
-    for (int i = 0; i < geometryTables().vertexCount; ++i) {
-        const float c = coord(geometryTables().vertices[i], axis);
+    for (int i = 0; i < designerModel.vertexCount; ++i) {
+        const float c = coord(designerModel.vertices[i], axis);
         lowest = std::min(lowest, c), highest = std::max(highest, c);
     }
 }
 
 // A textured quad of a sphere generator: corners D, C, B, A of the four vertices appended last.
 void addSphereQuad(bool clamp) {
-    const int first = geometryTables().vertexCount - 4;
+    const int first = designerModel.vertexCount - 4;
     const int corners[4] = {first + 3, first + 2, first + 1, first};
     const int index = appendDesignerPolygon(corners, 4);
     if (index < 0) return;
-    DesignerPolygon& p = geometryTables().polygons[index];
+    DesignerPolygon& p = designerModel.polygons[index];
     p.kind = 2;
     std::snprintf(p.textureName, sizeof p.textureName, "%s", "rustplat.raw");
     for (int k = 0; k < 4; ++k) {
-        const DesignerVertex& v = geometryTables().vertices[corners[k]];
+        const DesignerVertex& v = designerModel.vertices[corners[k]];
         p.u[k] = v.s * 256, p.v[k] = v.t * 256;
         if (clamp) p.u[k] = std::clamp(p.u[k], 4.0f, 251.0f), p.v[k] = std::clamp(p.v[k], 4.0f, 251.0f);
     }
@@ -72,7 +71,7 @@ void addSphereVertex(float h, float p, float radius, const SPatch& patch) {
     const int index = appendDesignerVertex(static_cast<float>(radius * std::cos(p * rad) * std::cos(h * rad)),
                                            static_cast<float>(radius * std::sin(p * rad)),
                                            static_cast<float>(radius * std::cos(p * rad) * std::sin(h * rad)));
-    DesignerVertex& v = geometryTables().vertices[index];
+    DesignerVertex& v = designerModel.vertices[index];
     v.s = h / patch.sDivisor;
     v.t = patch.octant ? p / 90 : (p + 90) / 180;
 }
@@ -115,7 +114,7 @@ bool askGenerator(int& n, int& m, float& radius) {
 // ---- cores ----
 
 int appendDesignerVertex(float x, float y, float z) {
-    SDesignerModel& t = geometryTables();
+    SDesignerModel& t = designerModel;
     if (t.vertexCount >= kDesignerMaxVertices) return -1;
     t.vertices[t.vertexCount] = DesignerVertex{x, y, z, 0, 0};
     t.normals[t.vertexCount] = DesignerVertex{};
@@ -123,7 +122,7 @@ int appendDesignerVertex(float x, float y, float z) {
 }
 
 int appendDesignerPolygon(const int* corners, int count) {
-    SDesignerModel& t = geometryTables();
+    SDesignerModel& t = designerModel;
     if (t.polygonCount >= kDesignerMaxPolygons || count < 3 || count > kDesignerMaxCorners) return -1;
     for (int k = 0; k < count; ++k)
         if (!validVertex(corners[k])) return -1;
@@ -141,7 +140,7 @@ int appendDesignerPolygon(const int* corners, int count) {
 bool addBox(const float size[3], const float centre[3], char sides) {
     const bool inside = sides == 'I' || sides == 'B', outside = sides == 'O' || sides == 'B';
     if (!roomFor(8, (inside ? 6 : 0) + (outside ? 6 : 0))) return false;
-    const int first = geometryTables().vertexCount;
+    const int first = designerModel.vertexCount;
     const float w = size[0] / 2, h = size[1] / 2, d = size[2] / 2;
     for (const float dy : {-h, h}) {
         appendDesignerVertex(centre[0] + w, centre[1] + dy, centre[2] + d);
@@ -172,10 +171,10 @@ bool addSweep(char axis, const int* points, int pointCount, int sections, char s
     const bool inside = sides == 'I' || sides == 'B', outside = (sides == 'O' || sides == 'B') && q >= 2;
     const int quadRows = q >= 2 ? sections * (q - 1) : 0;
     if (!roomFor((sections + 1) * q, (inside ? quadRows : 0) + (outside ? quadRows : 0))) return false;
-    const DesignerVertex c = geometryTables().vertices[points[0]];
+    const DesignerVertex c = designerModel.vertices[points[0]];
     DesignerVertex profile[5];
-    for (int j = 0; j < q; ++j) profile[j] = geometryTables().vertices[points[1 + j]];
-    const int first = geometryTables().vertexCount;
+    for (int j = 0; j < q; ++j) profile[j] = designerModel.vertices[points[1 + j]];
+    const int first = designerModel.vertexCount;
     const double step = 2 * std::numbers::pi / sections;
     for (int k = 0; k <= sections; ++k) {
         const double a = (k + 1) * step;
@@ -210,7 +209,7 @@ bool addSweep(char axis, const int* points, int pointCount, int sections, char s
 }
 
 bool deletePolygons(int first, int last) {
-    SDesignerModel& t = geometryTables();
+    SDesignerModel& t = designerModel;
     if (first < 0 || first > last || last >= t.polygonCount) return false;
     const int removed = last - first + 1;
     std::memmove(&t.polygons[first], &t.polygons[last + 1],
@@ -220,7 +219,7 @@ bool deletePolygons(int first, int last) {
 }
 
 void biasAxis(int axis, float value) {
-    for (int i = 0; i < geometryTables().vertexCount; ++i) coord(geometryTables().vertices[i], axis) -= value;
+    for (int i = 0; i < designerModel.vertexCount; ++i) coord(designerModel.vertices[i], axis) -= value;
 }
 
 void realignVertices(int pitch, int bank, int heading) {
@@ -231,8 +230,8 @@ void realignVertices(int pitch, int bank, int heading) {
     const double p = radians(pitch), b = radians(bank), h = radians(heading);
     const double sp = std::sin(p), cp = std::cos(p), sb = std::sin(b), cb = std::cos(b), sh = std::sin(h),
                  ch = std::cos(h);
-    for (int i = 0; i < geometryTables().vertexCount; ++i) {
-        DesignerVertex& v = geometryTables().vertices[i];
+    for (int i = 0; i < designerModel.vertexCount; ++i) {
+        DesignerVertex& v = designerModel.vertices[i];
         const double x = v.x, y = v.y, z = v.z;
         v.x = static_cast<float>((cb * ch + sp * sb * sh) * x + (sp * cb * sh - sb * ch) * y + (cp * sh) * z);
         v.y = static_cast<float>((cp * sb) * x + (cp * cb) * y - sp * z);
@@ -241,22 +240,22 @@ void realignVertices(int pitch, int bank, int heading) {
 }
 
 void centreVertices(int axis, int minPoint, int maxPoint) {
-    if (geometryTables().vertexCount == 0) return;
+    if (designerModel.vertexCount == 0) return;
     float middle[3];
     for (int a = 0; a < 3; ++a) {
         float lowest, highest;
         extentOf(a, lowest, highest);
         if (a == axis && validVertex(minPoint) && validVertex(maxPoint))
-            lowest = coord(geometryTables().vertices[minPoint], a), highest = coord(geometryTables().vertices[maxPoint], a);
+            lowest = coord(designerModel.vertices[minPoint], a), highest = coord(designerModel.vertices[maxPoint], a);
         middle[a] = (lowest + highest) / 2;
     }
-    for (int i = 0; i < geometryTables().vertexCount; ++i)
-        for (int a = 0; a < 3; ++a) coord(geometryTables().vertices[i], a) -= middle[a];
+    for (int i = 0; i < designerModel.vertexCount; ++i)
+        for (int a = 0; a < 3; ++a) coord(designerModel.vertices[i], a) -= middle[a];
 }
 
 void turnAllInsideOut() {
-    for (int i = 0; i < geometryTables().polygonCount; ++i) {
-        DesignerPolygon& p = geometryTables().polygons[i];
+    for (int i = 0; i < designerModel.polygonCount; ++i) {
+        DesignerPolygon& p = designerModel.polygons[i];
         std::reverse(p.vertexIndex, p.vertexIndex + p.vertexCount);
         std::reverse(p.u, p.u + p.vertexCount);
         std::reverse(p.v, p.v + p.vertexCount);
@@ -266,8 +265,8 @@ void turnAllInsideOut() {
 
 void groundVertices() {
     float lowest = 999999.9f;
-    for (int i = 0; i < geometryTables().vertexCount; ++i) lowest = std::min(lowest, geometryTables().vertices[i].y);
-    for (int i = 0; i < geometryTables().vertexCount; ++i) geometryTables().vertices[i].y -= lowest;
+    for (int i = 0; i < designerModel.vertexCount; ++i) lowest = std::min(lowest, designerModel.vertices[i].y);
+    for (int i = 0; i < designerModel.vertexCount; ++i) designerModel.vertices[i].y -= lowest;
 }
 
 int addCentreVertex(const int* vertices, int count) {
@@ -275,7 +274,7 @@ int addCentreVertex(const int* vertices, int count) {
     double sum[3] = {};
     for (int k = 0; k < count; ++k) {
         if (!validVertex(vertices[k])) return -1;
-        const DesignerVertex& v = geometryTables().vertices[vertices[k]];
+        const DesignerVertex& v = designerModel.vertices[vertices[k]];
         sum[0] += v.x, sum[1] += v.y, sum[2] += v.z;
     }
     return appendDesignerVertex(static_cast<float>(sum[0] / count), static_cast<float>(sum[1] / count),
@@ -312,34 +311,35 @@ bool sizeToDistance(int scaledAxes, int measureAxis, float distance, int minPoin
     float lowest, highest;
     if (minPoint >= 0 || maxPoint >= 0) {
         if (!validVertex(minPoint) || !validVertex(maxPoint)) return false;
-        lowest = coord(geometryTables().vertices[minPoint], measureAxis), highest = coord(geometryTables().vertices[maxPoint], measureAxis);
+        lowest = coord(designerModel.vertices[minPoint], measureAxis);
+        highest = coord(designerModel.vertices[maxPoint], measureAxis);
     } else {
-        if (geometryTables().vertexCount == 0) return false;
+        if (designerModel.vertexCount == 0) return false;
         extentOf(measureAxis, lowest, highest);
     }
     const float extent = highest - lowest;
     if (extent == 0) return false;  // nothing to measure a size against
     const float factor = distance / extent;
-    for (int i = 0; i < geometryTables().vertexCount; ++i)
+    for (int i = 0; i < designerModel.vertexCount; ++i)
         for (int a = 0; a < 3; ++a)
-            if (scaledAxes & (1 << a)) coord(geometryTables().vertices[i], a) *= factor;
+            if (scaledAxes & (1 << a)) coord(designerModel.vertices[i], a) *= factor;
     return true;
 }
 
 bool stadiumScale(int xPoint, int zPoint, float xSize, float zSize) {
     if (!validVertex(xPoint) || !validVertex(zPoint)) return false;
-    const float x = geometryTables().vertices[xPoint].x, z = geometryTables().vertices[zPoint].z;
+    const float x = designerModel.vertices[xPoint].x, z = designerModel.vertices[zPoint].z;
     if (x == 0 || z == 0) return false;
     const float fx = xSize / x, fz = zSize / z;
-    for (int i = 0; i < geometryTables().vertexCount; ++i) {
-        DesignerVertex& v = geometryTables().vertices[i];
+    for (int i = 0; i < designerModel.vertexCount; ++i) {
+        DesignerVertex& v = designerModel.vertices[i];
         v.x *= fx, v.y *= (fx + fz) / 2, v.z *= fz;
     }
     return true;
 }
 
 int detachAllFaces() {
-    SDesignerModel& t = geometryTables();
+    SDesignerModel& t = designerModel;
     if (t.polygonCount == 0 || t.vertexCount == 0) return t.vertexCount;
     long long corners = 0;
     for (int i = 0; i < t.polygonCount; ++i) corners += t.polygons[i].vertexCount;
@@ -357,12 +357,12 @@ int detachAllFaces() {
 }
 
 bool bisectTriangles() {
-    SDesignerModel& t = geometryTables();
+    SDesignerModel& t = designerModel;
     const int count = t.polygonCount;
     for (int i = 0; i < count; ++i)
         if (t.polygons[i].vertexCount != 3) return false;
     if (!roomFor(count, count)) return false;
-    auto distance = [&t](int a, int b) {
+    auto distance = [&](int a, int b) {
         const DesignerVertex &p = t.vertices[a], &q = t.vertices[b];
         return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z));
     };
@@ -470,7 +470,7 @@ void biasModel() {
     char line[11];
     if (!designerAsk("Bias around what point? (or -1 for user-defined) : ", line)) return;
     const int point = pointOf(line);
-    if (point < -1 || point >= geometryTables().vertexCount) {
+    if (point < -1 || point >= designerModel.vertexCount) {
         designerNotice("Invalid point.");
         return;
     }
@@ -482,7 +482,7 @@ void biasModel() {
     }
     const int axis = askAxis("Which axis to use - X, Y, or Z? : ");
     if (axis < 0) return;
-    biasAxis(axis, point == -1 ? value : coord(geometryTables().vertices[point], axis));
+    biasAxis(axis, point == -1 ? value : coord(designerModel.vertices[point], axis));
 }
 
 void translateModel() {
@@ -502,7 +502,7 @@ void translateModel() {
     }
     const int axis = askAxis("Which axis to use - X, Y, or Z? : ");
     if (axis < 0) return;
-    biasAxis(axis, point < 0 ? -distance : coord(geometryTables().vertices[point], axis) - distance);
+    biasAxis(axis, point < 0 ? -distance : coord(designerModel.vertices[point], axis) - distance);
 }
 
 void realignModel(int pitch, int bank, int heading) {
@@ -510,7 +510,7 @@ void realignModel(int pitch, int bank, int heading) {
     designerText(0, 0, "Realign object");
     showScreen();
     realignVertices(pitch, bank, heading);
-    if (geometryTables().gouraud) computeVertexNormals();
+    if (designerModel.gouraud) computeVertexNormals();
 }
 
 void centreModel() {
@@ -611,8 +611,8 @@ void sizeStadium() {
 }
 
 void detachFaces() {
-    if (geometryTables().polygonCount == 0 || geometryTables().vertexCount == 0) return;
-    const int faces = geometryTables().polygonCount;
+    if (designerModel.polygonCount == 0 || designerModel.vertexCount == 0) return;
+    const int faces = designerModel.polygonCount;
     designerStatusBox("Detaching faces...");
     const int vertices = detachAllFaces();
     if (vertices < 0) {
@@ -624,8 +624,8 @@ void detachFaces() {
 }
 
 void bisectMesh() {
-    for (int i = 0; i < geometryTables().polygonCount; ++i)
-        if (geometryTables().polygons[i].vertexCount != 3) {
+    for (int i = 0; i < designerModel.polygonCount; ++i)
+        if (designerModel.polygons[i].vertexCount != 3) {
             designerNotice("Not 3 faces");
             return;
         }

@@ -19,8 +19,6 @@
 
 namespace {
 
-SDesignerModel& reducerTables() { return designerModel; }
-
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 double cosDegrees(double angle) { return std::cos(angle / kDegrees); }
@@ -32,7 +30,7 @@ double normalDot(const DesignerPolygon& a, const DesignerPolygon& b) {
 bool zeroNormal(const DesignerPolygon& p) { return p.normalX == 0 && p.normalY == 0 && p.normalZ == 0; }
 
 void deletePolygon(int index) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     std::memmove(&t.polygons[index], &t.polygons[index + 1],
                  sizeof(DesignerPolygon) * static_cast<std::size_t>(t.polygonCount - index - 1));
     --t.polygonCount;
@@ -132,7 +130,8 @@ void cleanPolygons(bool keepPartsApart) {
 // ---- angles ----
 
 double cornerAngle(int a, int p, int q) {
-    const DesignerVertex &va = reducerTables().vertices[a], &vp = reducerTables().vertices[p], &vq = reducerTables().vertices[q];
+    const DesignerVertex &va = designerModel.vertices[a], &vp = designerModel.vertices[p],
+                         &vq = designerModel.vertices[q];
     const double ax = va.x - vp.x, ay = va.y - vp.y, az = va.z - vp.z;
     const double qx = vq.x - vp.x, qy = vq.y - vp.y, qz = vq.z - vp.z;
     double la = std::sqrt(ax * ax + ay * ay + az * az), lq = std::sqrt(qx * qx + qy * qy + qz * qz);
@@ -158,7 +157,7 @@ double polygonAngleSum(const DesignerPolygon& p) {
 // ---- cleaning ----
 
 void removeUnusedVertices() {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     std::vector<int> renumbered(static_cast<std::size_t>(t.vertexCount), -1);
     for (int i = 0; i < t.polygonCount; ++i)
         for (int k = 0; k < t.polygons[i].vertexCount; ++k) {
@@ -181,9 +180,9 @@ void removeUnusedVertices() {
 }
 
 void removeDegenerateTriangles() {
-    for (int i = 0; i < reducerTables().polygonCount;) {
-        const int* c = reducerTables().polygons[i].vertexIndex;
-        if (reducerTables().polygons[i].vertexCount == 3 && (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]))
+    for (int i = 0; i < designerModel.polygonCount;) {
+        const int* c = designerModel.polygons[i].vertexIndex;
+        if (designerModel.polygons[i].vertexCount == 3 && (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]))
             deletePolygon(i);
         else
             ++i;
@@ -191,7 +190,7 @@ void removeDegenerateTriangles() {
 }
 
 void removeDuplicatePolygons(bool keepPartsApart) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     for (int i = 0; i < t.polygonCount; ++i)
         for (int j = i + 1; j < t.polygonCount;) {
             const DesignerPolygon &a = t.polygons[i], &b = t.polygons[j];
@@ -206,7 +205,7 @@ void removeDuplicatePolygons(bool keepPartsApart) {
 }
 
 void removeRepeatedCorners() {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     for (int i = 0; i < t.polygonCount;) {
         DesignerPolygon& p = t.polygons[i];
         int first = -1;
@@ -234,7 +233,7 @@ void removeRepeatedCorners() {
 // ---- the vertex reducer ----
 
 void reduceVertices(float tolerance, float angle, int verbosity) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     bool normalTest = angle >= 0;
     if (verbosity >= 1) {
         char line[21];
@@ -258,7 +257,7 @@ void reduceVertices(float tolerance, float angle, int verbosity) {
         const int before = t.vertexCount;
         std::vector<int> order(static_cast<std::size_t>(before)), target(static_cast<std::size_t>(before));
         for (int i = 0; i < before; ++i) order[static_cast<std::size_t>(i)] = target[static_cast<std::size_t>(i)] = i;
-        std::sort(order.begin(), order.end(), [&t](int a, int b) {
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
             return t.vertices[a].x < t.vertices[b].x || (t.vertices[a].x == t.vertices[b].x && a < b);
         });
         std::vector<int> owner;
@@ -301,7 +300,7 @@ void reduceVertices(float tolerance, float angle, int verbosity) {
 // ---- the polygon reducers ----
 
 bool mergeTrianglePair(int a, int b) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     DesignerPolygon &pa = t.polygons[a], &pb = t.polygons[b];
     if (sharedCorners(pa, pb) != 2) return false;
     int far = -1;
@@ -333,7 +332,7 @@ bool mergeTrianglePair(int a, int b) {
 }
 
 void reducePolygonsOnce(float tolerance, bool keepPartsApart, int verbosity) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     if (verbosity >= 0) designerStatusBox("Reducing %d polygons...", t.polygonCount);
     const int original = t.polygonCount;
     cleanPolygons(keepPartsApart);
@@ -365,7 +364,7 @@ void reducePolygonsSinglePass(int verbosity) {
 }
 
 void reducePolygons(float tolerance, bool keepPartsApart, int verbosity) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     if (verbosity >= 0) {
         designerClearScreen();
         designerText(0, 0, "Scanning polygons...");
@@ -402,7 +401,7 @@ void reducePolygons(float tolerance, bool keepPartsApart, int verbosity) {
 // ---- the mouse operations ----
 
 bool mergePolygonPair(int a, int b) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     const DesignerPolygon &pa = t.polygons[a], &pb = t.polygons[b];
     const int shared = sharedCorners(pa, pb);
     if (shared > 2) {
@@ -441,7 +440,7 @@ bool mergePolygonPair(int a, int b) {
 }
 
 bool mergeClickedPolygons(int a, int b, float tolerance, bool keepPartsApart) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     if (a < 0 || b < 0 || a == b || a >= t.polygonCount || b >= t.polygonCount) return false;
     const DesignerPolygon &pa = t.polygons[a], &pb = t.polygons[b];
     bool merged = false;
@@ -453,7 +452,7 @@ bool mergeClickedPolygons(int a, int b, float tolerance, bool keepPartsApart) {
 }
 
 void attachPolygon(int polygon, float tolerance) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     if (polygon < 0 || polygon >= t.polygonCount) return;
     DesignerPolygon& p = t.polygons[polygon];
     for (int k = 0; k < p.vertexCount; ++k) {
@@ -468,7 +467,7 @@ void attachPolygon(int polygon, float tolerance) {
 }
 
 void detachPolygon(int polygon) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     if (polygon < 0 || polygon >= t.polygonCount) return;
     DesignerPolygon& p = t.polygons[polygon];
     for (int k = 0; k < p.vertexCount; ++k) {
@@ -487,7 +486,7 @@ void detachPolygon(int polygon) {
 }
 
 bool weldCornerTo(int polygon, int from, int to, float tolerance) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     if (polygon < 0 || polygon >= t.polygonCount) return false;
     if (from < 0 || to < 0 || from >= t.vertexCount || to >= t.vertexCount) {
         designerNotice("Invalid point.");
@@ -514,7 +513,7 @@ void weldPolygonCorner(int polygon, float tolerance) {
 }
 
 bool weldAllTo(int vertex, float tolerance) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     if (vertex < 0 || vertex >= t.vertexCount) {
         designerNotice("Invalid point.");
         return false;
@@ -576,7 +575,7 @@ int wheelRefusal(const char* text) {
 }  // namespace
 
 int wheelReducePolygon(int selected) {
-    SDesignerModel& t = reducerTables();
+    SDesignerModel& t = designerModel;
     if (selected < 0 || selected >= t.polygonCount) return -1;
     const DesignerPolygon& chosen = t.polygons[selected];
     const int sides = chosen.vertexCount;

@@ -30,8 +30,6 @@ const char* const kDesignerRendererNames[5] = {"Texture map", "Texture map w/ol"
 
 namespace {
 
-SDesignerModel& facetTables() { return designerModel; }
-
 bool held(int code) { return keyDown[code] || (code < 256 && keyDown[256 + code]); }
 
 // A press acts once: the key's byte is cleared when it is taken.
@@ -51,7 +49,7 @@ void transformModel(const SFacetView& view) {
     // The 60-degree view magnifies by 1 / tan 30.
     viewZoom = view.fov60 ? static_cast<std::int32_t>(view.zoom * std::tan(std::numbers::pi / 6)) : view.zoom;
     pushMatrix(view.pitch, view.bank, view.heading, 0, 0, 0);
-    const SDesignerModel& t = facetTables();
+    const SDesignerModel& t = designerModel;
     for (int i = 0; i < t.vertexCount; ++i) {
         const std::int32_t point[3] = {static_cast<std::int32_t>(t.vertices[i].x * 256),
                                        static_cast<std::int32_t>(t.vertices[i].y * 256),
@@ -62,13 +60,13 @@ void transformModel(const SFacetView& view) {
 
 // Whether the polygon's front looks at the eye (the eye offset is in the model's frame).
 bool facesEye(const DesignerPolygon& p) {
-    const DesignerVertex& v = facetTables().vertices[p.vertexIndex[0]];
+    const DesignerVertex& v = designerModel.vertices[p.vertexIndex[0]];
     const double ex = eyeOffset[0] / 256.0 - v.x, ey = eyeOffset[1] / 256.0 - v.y, ez = eyeOffset[2] / 256.0 - v.z;
     return p.normalX * ex + p.normalY * ey + p.normalZ * ez > 0;
 }
 
 bool hiddenByPart(const SFacetView& view, const DesignerPolygon& p) {
-    return view.showPartOnly && facetTables().partNumber >= 0 && p.part != facetTables().partNumber;
+    return view.showPartOnly && designerModel.partNumber >= 0 && p.part != designerModel.partNumber;
 }
 
 void drawOutline(const DesignerPolygon& p, int colour) {
@@ -110,7 +108,7 @@ struct SPager {
 // ---- commands ----
 
 void adjustForFiltering() {
-    SDesignerModel& t = facetTables();
+    SDesignerModel& t = designerModel;
     for (int i = 0; i < t.polygonCount; ++i)
         for (int k = 0; k < t.polygons[i].vertexCount; ++k) {
             t.polygons[i].u[k] = std::clamp(t.polygons[i].u[k] * 0.96875f + 4, 4.0f, 252.0f);
@@ -119,7 +117,7 @@ void adjustForFiltering() {
 }
 
 bool chooseOrAddPart(const char* name) {
-    SDesignerModel& t = facetTables();
+    SDesignerModel& t = designerModel;
     for (int i = 0; i < t.partCount; ++i)
         if (std::strcmp(t.partNames[i], name) == 0) {
             t.partNumber = i;
@@ -132,7 +130,7 @@ bool chooseOrAddPart(const char* name) {
 }
 
 void listPolygons(bool currentPartOnly) {
-    const SDesignerModel& t = facetTables();
+    const SDesignerModel& t = designerModel;
     clearFrameBuffer();
     SPager pager;
     for (int i = 0; i < t.polygonCount; ++i) {
@@ -199,7 +197,7 @@ void showPalette() {
 // ---- drawing ----
 
 void drawDesignerModel(const SFacetView& view) {
-    SDesignerModel& t = facetTables();
+    SDesignerModel& t = designerModel;
     transformModel(view);
     needsClipping = 1;
     setAmbientIntensity(32000);
@@ -233,7 +231,7 @@ void drawDesignerModel(const SFacetView& view) {
 }
 
 int pickPolygonAtMouse(const SFacetView& view, int mx, int my) {
-    const SDesignerModel& t = facetTables();
+    const SDesignerModel& t = designerModel;
     transformModel(view);
     int best = -1;
     long long bestDistance = 1LL << 30;
@@ -277,13 +275,13 @@ constexpr float kMergerTolerance = 0.2f, kWeldTolerance = 0.01f;
 
 // The mode stays on while the model is the one it was switched on for and has not grown.
 bool modelStillTheSame(const SFacetView& view) {
-    const SDesignerModel& t = facetTables();
+    const SDesignerModel& t = designerModel;
     return std::strcmp(view.mouseModel, t.modelName) == 0 && t.vertexCount <= view.mouseVertices &&
            t.polygonCount <= view.mousePolygons;
 }
 
 void takeModelMark(SFacetView& view) {
-    const SDesignerModel& t = facetTables();
+    const SDesignerModel& t = designerModel;
     view.mouseVertices = t.vertexCount;
     view.mousePolygons = t.polygonCount;
     std::snprintf(view.mouseModel, sizeof view.mouseModel, "%s", t.modelName);
@@ -319,7 +317,7 @@ void CFacetPartEditor::serveMovement() {
 }
 
 void CFacetPartEditor::serveToggles() {
-    SDesignerModel& t = facetTables();
+    SDesignerModel& t = designerModel;
     if (ctrl()) {
         serveDesignerCtrlCommands();
         if (take(kR)) view.renderer = (view.renderer + 1) % 5;
@@ -385,7 +383,7 @@ void CFacetPartEditor::serveToggles() {
 }
 
 void CFacetPartEditor::servePolygonKeys() {
-    SDesignerModel& t = facetTables();
+    SDesignerModel& t = designerModel;
     if (ctrl() || shift()) return;
     if (take(kPeriod)) t.selectedPolygon = t.selectedPolygon + 1 >= t.polygonCount ? -1 : t.selectedPolygon + 1;
     const bool part = t.partNumber >= 0;
@@ -431,7 +429,7 @@ bool CFacetPartEditor::serveKeys() {
 }
 
 void CFacetPartEditor::serveMouseModes() {
-    SDesignerModel& t = facetTables();
+    SDesignerModel& t = designerModel;
     const bool pressed = (mouseButtons & 1) && !view.leftWasDown;
     view.leftWasDown = (mouseButtons & 1) != 0;
     if (view.wheelMode) {
@@ -489,7 +487,7 @@ void CFacetPartEditor::serveMouseModes() {
 }
 
 void CFacetPartEditor::drawStatus() {
-    const SDesignerModel& t = facetTables();
+    const SDesignerModel& t = designerModel;
     int row = 0;
     textLine(row, "Current part : %s", t.partNumber >= 0 && t.partNumber < t.partCount ? t.partNames[t.partNumber] : "");
     textLine(row, "Points : %d", t.vertexCount);
@@ -555,7 +553,7 @@ void CFacetPartEditor::drawStatus() {
 }
 
 void CFacetPartEditor::drawFrame() {
-    SDesignerModel& t = facetTables();
+    SDesignerModel& t = designerModel;
     // The typed keys are not the editor's: the ring is emptied (asking first lets a key feed
     // type, as the window would).
     if (isKeyWaiting()) clearKeyBuffer();
@@ -589,8 +587,8 @@ void CFacetPartEditor::drawFrame() {
 }
 
 void runFacetPartEditor() {
-    SDesignerModel& t = facetTables();
-    auto tooMany = [&t] {
+    SDesignerModel& t = designerModel;
+    auto tooMany = [&] {
         clearFrameBuffer();
         char text[120];
         std::snprintf(text, sizeof text, "ERROR: Too many vertices! (npoints:%d > %d)", t.vertexCount,
