@@ -1,5 +1,6 @@
 #include "shape/designerfiles.h"
-#include "shape/designertextures.h"
+
+#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -7,13 +8,14 @@
 #include <cstdarg>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 #include <vector>
 
 #include "core/models/multipartmodel.h"
 #include "engine/filefuncs.h"
 #include "platform/paths.h"
 #include "shape/designer.h"
+#include "shape/designerprompt.h"
+#include "shape/designertextures.h"
 #include "shape/displaylist.h"
 #include "shape/edtools.h"
 #include "shape/inputstring.h"
@@ -605,17 +607,15 @@ int importS3D(const char* name) {
 // ---- the shared commands ----
 
 void loadModelCommand() {
-    designerClearScreen();
-    char name[41] = {};
-    if (!designerPrompt("Model name to load : ", name, 40, 0) || !name[0]) return;
+    char name[41];
+    if (!designerAsk("Model name to load : ", name)) return;
     completeDesignerFileName(name, sizeof name, ".MDL");
     if (loadDesignerModel(name)) checkTextures("art", 0);
 }
 
 void saveModelCommand() {
-    designerClearScreen();
-    char name[41] = {};
-    if (!designerPrompt("Model name to save : ", name, 40, 0) || !name[0]) return;
+    char name[41];
+    if (!designerAsk("Model name to save : ", name)) return;
     completeDesignerFileName(name, sizeof name, ".MDL");
     saveDesignerModel(name);
 }

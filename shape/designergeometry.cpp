@@ -439,7 +439,8 @@ void deletePolygonRange() {
     char line[51];
     if (!designerAsk("Polygon range #s to delete (a,b) : ", line)) return;
     int a = -1, b = -1;
-    if (std::sscanf(line, "%d,%d", &a, &b) != 2 || !deletePolygons(a, b)) designerHitKey("Bad range.  Hit a key...", 22);
+    if (std::sscanf(line, "%d,%d", &a, &b) != 2 || !deletePolygons(a, b))
+        designerMessage("Bad range.  Hit a key...", 22);
 }
 
 void sweepProfile() {

@@ -10,6 +10,7 @@
 #include "shape/designer.h"
 #include "shape/designerfiles.h"
 #include "shape/designergeometry.h"
+#include "shape/designerprompt.h"
 #include "shape/designerreduce.h"
 #include "shape/designertextures.h"
 #include "shape/displaylist.h"
@@ -27,15 +28,11 @@ constexpr int kTextColours[kDesignerColourCount] = {7, 248, 255, 255, 255, 255, 
 constexpr int kScanCtrl = 0x1D, kScanRightCtrl = 0x9D;
 constexpr int kScanL = 0x26, kScanS = 0x1F, kScanW = 0x11, kScanB = 0x30;
 
-void modelEditorNotAvailable() {
-    designerClearScreen();
-    designerMessage("The Model Editor is not available.  Hit a key...", 0);
-}
+void modelEditorNotAvailable() { designerNotice("The Model Editor is not available.  Hit a key..."); }
 
 void scaleModel() {
-    designerClearScreen();
-    char answer[21] = {};
-    if (!designerPrompt("Enter in scale multiplier : ", answer, 20, 0) || !answer[0]) return;
+    char answer[21];
+    if (!designerAsk("Enter in scale multiplier : ", answer)) return;
     const auto factor = static_cast<float>(std::atof(answer));
     for (int i = 0; i < designerModel.vertexCount; ++i) {
         DesignerVertex& v = designerModel.vertices[i];
@@ -44,9 +41,7 @@ void scaleModel() {
 }
 
 void squashModel() {
-    designerClearScreen();
-    designerText(0, 0, "Enter squash axis - X, Y, or Z : ");
-    const int key = designerWaitKeyUpper();
+    const int key = designerAskKey("Enter squash axis - X, Y, or Z : ");
     for (int i = 0; i < designerModel.vertexCount; ++i) {
         DesignerVertex& v = designerModel.vertices[i];
         if (key == 'X') v.x = 0;
@@ -60,14 +55,12 @@ void crushModel() {
     for (int i = 0; i < designerModel.vertexCount; ++i)
         if (designerModel.vertices[i].y < lowest) lowest = designerModel.vertices[i].y;
     for (int i = 0; i < designerModel.vertexCount; ++i) designerModel.vertices[i].y = lowest;
-    designerClearScreen();
-    designerMessage("Model crushed.  Hit a key...", 0);
+    designerNotice("Model crushed.  Hit a key...");
 }
 
 void scaleAxes() {
-    designerClearScreen();
-    char answer[51] = {};
-    if (!designerPrompt("Enter X,Y,Z scales : ", answer, 50, 0)) return;
+    char answer[51];
+    if (!designerAsk("Enter X,Y,Z scales : ", answer)) return;
     float sx = 0, sy = 0, sz = 0;
     if (std::sscanf(answer, "%f,%f,%f", &sx, &sy, &sz) != 3) return;
     for (int i = 0; i < designerModel.vertexCount; ++i) {
@@ -77,10 +70,7 @@ void scaleAxes() {
 }
 
 // The smoothing step does nothing to the model, so it says so rather than report success.
-void meshSmooth() {
-    designerClearScreen();
-    designerMessage("Mesh smoothing is not available.", 0);
-}
+void meshSmooth() { designerNotice("Mesh smoothing is not available."); }
 
 void mainHelp() { showDesignerHelp("editmain.hlp"); }
 

@@ -27,8 +27,6 @@ int designerAskKey(const char* prompt) {
     return designerWaitKeyUpper();
 }
 
-void designerHitKey(const char* text, int row) { designerMessage(text, row); }
-
 void designerNotice(const char* text) {
     designerClearScreen();
     designerMessage(text, 0);

@@ -18,8 +18,6 @@ bool designerAskBelow(const char* prompt, char (&out)[N]) {
 }
 // Clears the frame, shows the prompt on row 0 and returns the next key, upper-cased.
 int designerAskKey(const char* prompt);
-// Draws the text on the given row (over what is shown), presents it and waits for a key.
-void designerHitKey(const char* text, int row);
 // Clears the frame first.
 void designerNotice(const char* text);
 // The number of numbers read from text separated by commas (at most max).

@@ -10,6 +10,7 @@
 #include "shape/crammer.h"
 #include "shape/designer.h"
 #include "shape/designerfiles.h"
+#include "shape/designerprompt.h"
 #include "support/filelookup.h"
 
 namespace {
@@ -71,9 +72,8 @@ int checkTextures(const char* folder, int mode) {
 
 void applySimpleTexture() {
     SDesignerModel& m = designerModel;
-    designerClearScreen();
-    char name[41] = {};
-    if (!designerPrompt("Enter texture name : ", name, 40, 0) || !name[0]) return;
+    char name[41];
+    if (!designerAsk("Enter texture name : ", name)) return;
     std::FILE* file = openFileInFolder("art", name, "rb");
     if (!file) {
         designerMessage("ERROR! Bad texture name!", kDesignerRowHeight);
@@ -156,9 +156,8 @@ void applyCombinedMap(const SCombinedMap& map) {
 }
 
 void combineTextureMaps() {
-    designerClearScreen();
-    char name[71] = {};
-    if (!designerPrompt("Enter response file :", name, 70, 0) || !name[0]) return;
+    char name[71];
+    if (!designerAsk("Enter response file :", name)) return;
     std::FILE* file = openFileInFolder("", name, "rt");
     if (!file) {
         designerMessage("Bad name", kDesignerRowHeight);
@@ -258,9 +257,8 @@ int cramDesignerTextures(const SCramTexParams* params, bool ask) {
         checkTextures("art", 1);
     } else {
         if (ask) {
-            designerClearScreen();
-            char name[41] = {};
-            if (!designerPrompt("Model name to load : ", name, 40, 0) || !name[0]) return 0;
+            char name[41];
+            if (!designerAsk("Model name to load : ", name)) return 0;
             completeDesignerFileName(name, sizeof name, ".MDL");
             if (!loadDesignerModel(name)) return 0;
         } else {

@@ -13,6 +13,7 @@
 #include "engine/modelfile.h"
 #include "shape/designer.h"
 #include "shape/designerfiles.h"
+#include "shape/designerprompt.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "wincore/winmain.h"
@@ -119,8 +120,7 @@ bool writeDisplayList(const char* path, int depthKey, int scaleKey, int binary, 
     double scale = 1;
     if (!displayListScale(scaleKey, scale)) {
         // The scale divides by the model's extent: a model without one cannot be written.
-        designerClearScreen();
-        designerMessage("Unable to scale a model without size!", 0);
+        designerNotice("Unable to scale a model without size!");
         return false;
     }
     std::FILE* file = openFileInFolder("models", path, binary ? "wb" : "wt");
@@ -409,10 +409,9 @@ int loadBinary(const char* name) {
 }
 
 void saveDisplayListMenu(int binary) {
-    designerClearScreen();
     flushKeyboard();
-    char name[41] = {};
-    if (!designerPrompt("Binary filename to write : ", name, 40, 0) || !name[0]) return;
+    char name[41];
+    if (!designerAsk("Binary filename to write : ", name)) return;
     completeDesignerFileName(name, sizeof name, binary ? ".BIN" : ".ASM");
     static const char* const kDepthRows[] = {"N) No reset depth",
                                              "T) Transparent",

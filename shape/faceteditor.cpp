@@ -191,7 +191,7 @@ void showPalette() {
             fillRect(x, y, x + 9, y + 7, row * 16 + column);
         }
     }
-    designerHitKey("Hit a key...", ySize - kDesignerRowHeight);
+    designerMessage("Hit a key...", ySize - kDesignerRowHeight);
 }
 
 // ---- drawing ----
@@ -596,7 +596,7 @@ void runFacetPartEditor() {
         drawText(text, 0, 0);
         std::snprintf(text, sizeof text, "vertexList[] in 2d.c only supports %d vertices", kDesignerMaxVertices);
         drawText(text, 0, kDesignerRowHeight);
-        designerHitKey("You won't be able to view the model, but you can reduce it, etc.", 2 * kDesignerRowHeight);
+        designerMessage("You won't be able to view the model, but you can reduce it, etc.", 2 * kDesignerRowHeight);
     };
     if (t.vertexCount > kDesignerMaxVertices) {
         tooMany();
