@@ -24,10 +24,6 @@ namespace {
 constexpr int kBackgroundColours[kDesignerColourCount] = {0, 255, 248, 3, 2, 252, 4, 1};
 constexpr int kTextColours[kDesignerColourCount] = {7, 248, 255, 255, 255, 255, 7, 7};
 
-// Scan codes of the keys the shared commands read.
-constexpr int kScanCtrl = 0x1D, kScanRightCtrl = 0x9D;
-constexpr int kScanL = 0x26, kScanS = 0x1F, kScanW = 0x11, kScanB = 0x30;
-
 void modelEditorNotAvailable() { designerNotice("The Model Editor is not available.  Hit a key..."); }
 
 void scaleModel() {
@@ -87,8 +83,6 @@ void drawMainMenu() {
             designerText(0, kDesignerMenuTop + i * kDesignerRowHeight, designerMainMenu[i].text);
 }
 
-bool ctrlDown() { return keyDown[kScanCtrl] || keyDown[kScanRightCtrl]; }
-
 }  // namespace
 
 // New rows go where their key stands; a row's action joins as its command does.
@@ -128,26 +122,24 @@ const SDesignerMenuEntry designerMainMenu[] = {
 const int designerMainMenuCount = static_cast<int>(sizeof designerMainMenu / sizeof designerMainMenu[0]);
 
 void serveDesignerCtrlCommands() {
-    if (!ctrlDown()) return;
+    using namespace designerkeys;
+    if (!keyHeld(kCtrl)) return;
     struct SCtrlCommand {
         int scan;
         void (*action)();
     };
     static const SCtrlCommand commands[] = {
-        {kScanL, loadModelCommand},
-        {kScanS, saveModelCommand},
-        {kScanW, [] { saveDisplayListMenu(0); }},
-        {kScanB,
+        {kL, loadModelCommand},
+        {kS, saveModelCommand},
+        {kW, [] { saveDisplayListMenu(0); }},
+        {kB,
          [] {
              writeInputList();
              saveDisplayListMenu(1);
          }},
     };
-    for (const SCtrlCommand& c : commands) {
-        if (!keyDown[c.scan]) continue;
-        keyDown[c.scan] = 0;  // one press acts once
-        if (c.action) c.action();
-    }
+    for (const SCtrlCommand& c : commands)
+        if (takeKey(c.scan) && c.action) c.action();
 }
 
 bool runDesignerMenuKey(int key) {

@@ -25,20 +25,19 @@
 
 using namespace designerkeys;
 
-const char* const kDesignerRendererNames[5] = {"Texture map", "Texture map w/ol", "Flat shade", "Flat shade w/ol",
-                                               "Outline"};
+bool designerkeys::keyHeld(int code) { return keyDown[code] || (code < 256 && keyDown[256 + code]); }
 
-namespace {
-
-bool held(int code) { return keyDown[code] || (code < 256 && keyDown[256 + code]); }
-
-// A press acts once: the key's byte is cleared when it is taken.
-bool take(int code) {
-    if (!held(code)) return false;
+bool designerkeys::takeKey(int code) {
+    if (!keyHeld(code)) return false;
     keyDown[code] = 0;
     if (code < 256) keyDown[256 + code] = 0;
     return true;
 }
+
+const char* const kDesignerRendererNames[5] = {"Texture map", "Texture map w/ol", "Flat shade", "Flat shade w/ol",
+                                               "Outline"};
+
+namespace {
 
 // The view's rotation and eye on the fixed-point layer, every vertex transformed.
 void transformModel(const SFacetView& view) {
@@ -297,46 +296,46 @@ void CFacetPartEditor::resetView() {
 }
 
 bool CFacetPartEditor::shift() const { return keyDown[kShift] != 0; }
-bool CFacetPartEditor::ctrl() const { return keyDown[kCtrl] || keyDown[256 + kCtrl]; }
-bool CFacetPartEditor::alt() const { return keyDown[kAlt] || keyDown[256 + kAlt]; }
+bool CFacetPartEditor::ctrl() const { return keyHeld(kCtrl); }
+bool CFacetPartEditor::alt() const { return keyHeld(kAlt); }
 
 void CFacetPartEditor::serveMovement() {
     const int move = alt() ? view.frameStep / 32 : view.frameStep / 2;
     const int turn = alt() ? view.frameStep / 16 : view.frameStep / 2;
     auto wrap = [](std::int32_t& angle, int by) { angle = (angle + by) & 0xFFFF; };
-    if (held(kUp)) shift() ? wrap(view.pitch, turn) : void(view.eyeZ += move);
-    if (held(kDown)) shift() ? wrap(view.pitch, -turn) : void(view.eyeZ -= move);
-    if (held(kLeft)) shift() ? wrap(view.heading, -turn) : void(view.eyeX -= move);
-    if (held(kRight)) shift() ? wrap(view.heading, turn) : void(view.eyeX += move);
-    if (shift() && held(kHome)) wrap(view.bank, turn);
-    if (shift() && held(kPgUp)) wrap(view.bank, -turn);
-    if (held(kQ)) view.eyeY += move;
-    if (!ctrl() && !shift() && held(kA)) view.eyeY -= move;
-    if (take(kEquals)) view.zoom = std::max(view.zoom - 4096, kDesignerZoomMinimum);
-    if (take(kMinus)) view.zoom = std::min(view.zoom + 4096, kDesignerZoomMaximum);
+    if (keyHeld(kUp)) shift() ? wrap(view.pitch, turn) : void(view.eyeZ += move);
+    if (keyHeld(kDown)) shift() ? wrap(view.pitch, -turn) : void(view.eyeZ -= move);
+    if (keyHeld(kLeft)) shift() ? wrap(view.heading, -turn) : void(view.eyeX -= move);
+    if (keyHeld(kRight)) shift() ? wrap(view.heading, turn) : void(view.eyeX += move);
+    if (shift() && keyHeld(kHome)) wrap(view.bank, turn);
+    if (shift() && keyHeld(kPgUp)) wrap(view.bank, -turn);
+    if (keyHeld(kQ)) view.eyeY += move;
+    if (!ctrl() && !shift() && keyHeld(kA)) view.eyeY -= move;
+    if (takeKey(kEquals)) view.zoom = std::max(view.zoom - 4096, kDesignerZoomMinimum);
+    if (takeKey(kMinus)) view.zoom = std::min(view.zoom + 4096, kDesignerZoomMaximum);
 }
 
 void CFacetPartEditor::serveToggles() {
     SDesignerModel& t = designerModel;
     if (ctrl()) {
         serveDesignerCtrlCommands();
-        if (take(kR)) view.renderer = (view.renderer + 1) % 5;
-        if (take(kA)) adjustForFiltering();
-        if (take(kC)) t.backgroundIndex = (t.backgroundIndex + 1) % kDesignerColourCount;
-        if (take(kT)) view.missingColour = (view.missingColour + 1) % 16;
-        if (take(kO)) t.outlineIndex = (t.outlineIndex + 1) % kDesignerColourCount;
-        if (take(kV)) view.cornerNumbers ^= 1;
-        if (take(kD)) deletePolygonRange();
-        if (take(kPeriod)) t.selectedPolygon = t.selectedPolygon <= 0 ? t.polygonCount - 1 : t.selectedPolygon - 1;
+        if (takeKey(kR)) view.renderer = (view.renderer + 1) % 5;
+        if (takeKey(kA)) adjustForFiltering();
+        if (takeKey(kC)) t.backgroundIndex = (t.backgroundIndex + 1) % kDesignerColourCount;
+        if (takeKey(kT)) view.missingColour = (view.missingColour + 1) % 16;
+        if (takeKey(kO)) t.outlineIndex = (t.outlineIndex + 1) % kDesignerColourCount;
+        if (takeKey(kV)) view.cornerNumbers ^= 1;
+        if (takeKey(kD)) deletePolygonRange();
+        if (takeKey(kPeriod)) t.selectedPolygon = t.selectedPolygon <= 0 ? t.polygonCount - 1 : t.selectedPolygon - 1;
         return;
     }
     if (shift()) {
-        if (take(kM)) {
+        if (takeKey(kM)) {
             view.mouseMode ^= 1;
             view.mergerFirst = -1;
             takeModelMark(view);
         }
-        if (take(kW)) {
+        if (takeKey(kW)) {
             view.wheelMode ^= 1;
             takeModelMark(view);
             if (!view.wheelMode) {
@@ -344,13 +343,13 @@ void CFacetPartEditor::serveToggles() {
                 t.selectedPolygon = -1;
             }
         }
-        if (take(kA)) view.antialias ^= 1;
-        if (take(kB)) biasModel();
-        if (take(kT)) translateModel();
-        if (take(kF)) view.fov60 ^= 1;
-        if (take(kU)) view.showUVs ^= 1;
-        if (take(kI)) view.showVertexInfo ^= 1;
-        if (take(kL)) {
+        if (takeKey(kA)) view.antialias ^= 1;
+        if (takeKey(kB)) biasModel();
+        if (takeKey(kT)) translateModel();
+        if (takeKey(kF)) view.fov60 ^= 1;
+        if (takeKey(kU)) view.showUVs ^= 1;
+        if (takeKey(kI)) view.showVertexInfo ^= 1;
+        if (takeKey(kL)) {
             clearFrameBuffer();
             SPager pager;
             for (int i = 0; i < t.partCount; ++i) {
@@ -360,37 +359,37 @@ void CFacetPartEditor::serveToggles() {
             }
             pager.page();
         }
-        if (take(kP)) showPalette();
+        if (takeKey(kP)) showPalette();
         return;
     }
-    if (take(kR)) resetView();
-    if (take(kX)) {
+    if (takeKey(kR)) resetView();
+    if (takeKey(kX)) {
         realignModel(view.pitch, view.bank, view.heading);
         view.pitch = view.bank = view.heading = 0;
     }
-    if (take(kC)) t.currentColour = (t.currentColour + 1) % 16;
-    if (take(kM)) view.mouseOperation = (view.mouseOperation + 1) % 6;
-    if (take(kG)) {
+    if (takeKey(kC)) t.currentColour = (t.currentColour + 1) % 16;
+    if (takeKey(kM)) view.mouseOperation = (view.mouseOperation + 1) % 6;
+    if (takeKey(kG)) {
         t.gouraud ^= 1;
         computeVertexNormals();
     }
-    if (take(kZ)) view.depthBuffer ^= 1;
-    if (take(kF10)) view.showPartOnly ^= 1;
-    if (take(kV)) view.vertexNumbers ^= 1;
-    if (take(kL)) listPolygons(view.showPartOnly != 0);
-    if (take(kH)) showFacetEditorKeys();
-    take(kT);  // "Texture map polygon" has no action
+    if (takeKey(kZ)) view.depthBuffer ^= 1;
+    if (takeKey(kF10)) view.showPartOnly ^= 1;
+    if (takeKey(kV)) view.vertexNumbers ^= 1;
+    if (takeKey(kL)) listPolygons(view.showPartOnly != 0);
+    if (takeKey(kH)) showFacetEditorKeys();
+    takeKey(kT);  // "Texture map polygon" has no action
 }
 
 void CFacetPartEditor::servePolygonKeys() {
     SDesignerModel& t = designerModel;
     if (ctrl() || shift()) return;
-    if (take(kPeriod)) t.selectedPolygon = t.selectedPolygon + 1 >= t.polygonCount ? -1 : t.selectedPolygon + 1;
+    if (takeKey(kPeriod)) t.selectedPolygon = t.selectedPolygon + 1 >= t.polygonCount ? -1 : t.selectedPolygon + 1;
     const bool part = t.partNumber >= 0;
-    if (take(kB) && part) createBox();
-    if (take(kF) && part) newFacet();
-    if (take(kS) && part) sweepProfile();
-    if (take(kD)) {
+    if (takeKey(kB) && part) createBox();
+    if (takeKey(kF) && part) newFacet();
+    if (takeKey(kS) && part) sweepProfile();
+    if (takeKey(kD)) {
         int doomed = t.selectedPolygon;
         if (doomed < 0) {
             char line[20];
@@ -399,7 +398,7 @@ void CFacetPartEditor::servePolygonKeys() {
         if (doomed >= 0 && doomed < t.polygonCount) deletePolygons(doomed, doomed);
         if (t.selectedPolygon >= t.polygonCount) t.selectedPolygon = -1;
     }
-    if (take(kN) && t.selectedPolygon >= 0 && t.selectedPolygon < t.polygonCount &&
+    if (takeKey(kN) && t.selectedPolygon >= 0 && t.selectedPolygon < t.polygonCount &&
         t.polygonCount < kDesignerMaxPolygons) {
         DesignerPolygon copy = t.polygons[t.selectedPolygon];
         std::reverse(copy.vertexIndex, copy.vertexIndex + copy.vertexCount);
@@ -408,19 +407,19 @@ void CFacetPartEditor::servePolygonKeys() {
         computePolygonPlane(copy);
         t.polygons[t.polygonCount++] = copy;
     }
-    if (!view.wheelMode && take(kU) && t.selectedPolygon >= 0 && t.selectedPolygon < t.polygonCount && part) {
+    if (!view.wheelMode && takeKey(kU) && t.selectedPolygon >= 0 && t.selectedPolygon < t.polygonCount && part) {
         DesignerPolygon& p = t.polygons[t.selectedPolygon];
         p.colour = p.colour2 = t.currentColour;
         p.part = t.partNumber;
     }
-    if (take(kP)) {
+    if (takeKey(kP)) {
         char name[20];
         if (designerAsk("Part name : ", name)) chooseOrAddPart(name);
     }
 }
 
 bool CFacetPartEditor::serveKeys() {
-    if (take(kEsc)) return false;
+    if (takeKey(kEsc)) return false;
     serveMovement();
     serveToggles();
     servePolygonKeys();
@@ -448,7 +447,7 @@ void CFacetPartEditor::serveMouseModes() {
             const int result = wheelReducePolygon(t.selectedPolygon);
             if (result >= 0) t.selectedPolygon = result;
         }
-        if (take(kU) && wheelSnapshot().taken) {
+        if (takeKey(kU) && wheelSnapshot().taken) {
             const SWheelSnapshot& s = wheelSnapshot();
             std::copy(s.vertices.begin(), s.vertices.end(), t.vertices);
             std::copy(s.polygons.begin(), s.polygons.end(), t.polygons);

@@ -11,7 +11,11 @@ constexpr int kEsc = 1, kMinus = 12, kEquals = 13, kQ = 16, kW = 17, kR = 19, kT
               kShift = 42, kZ = 44, kX = 45, kC = 46, kV = 47, kB = 48, kN = 49, kM = 50, kPeriod = 52,
               kAlt = 56, kF10 = 68, kHome = 71, kUp = 72, kPgUp = 73, kPadMinus = 74, kLeft = 75, kRight = 77,
               kPadPlus = 78, kDown = 80;
-}
+// Held in the key table, as a plain or an extended key.
+bool keyHeld(int code);
+// A press acts once: a held key's bytes are cleared when it is taken.
+bool takeKey(int code);
+}  // namespace designerkeys
 
 struct SFacetView {
     std::int32_t eyeX = 0, eyeY = 0, eyeZ = -65536;  // 16.16 feet

@@ -18,12 +18,6 @@ using namespace designerkeys;
 
 namespace {
 
-bool takePointKey(int code) {
-    if (!keyDown[code]) return false;
-    keyDown[code] = 0;
-    return true;
-}
-
 // The two axes a view shows across and up.
 void viewAxes(int view, int& across, int& up) {
     across = view == 1 ? 2 : 0;
@@ -76,20 +70,20 @@ void deletePoint() {
 }
 
 bool servePointEditorKeys(SPointView& view) {
-    if (takePointKey(kEsc)) return false;
+    if (takeKey(kEsc)) return false;
     serveDesignerCtrlCommands();
-    if (takePointKey(kI)) view.view = (view.view + 1) % 3;
-    if (takePointKey(kMinus)) view.zoom += 1024;
-    if (takePointKey(kEquals)) view.zoom = std::max(view.zoom - 1024, 1024);
-    if (takePointKey(kD)) deletePoint();
-    if (takePointKey(kM)) {
+    if (takeKey(kI)) view.view = (view.view + 1) % 3;
+    if (takeKey(kMinus)) view.zoom += 1024;
+    if (takeKey(kEquals)) view.zoom = std::max(view.zoom - 1024, 1024);
+    if (takeKey(kD)) deletePoint();
+    if (takeKey(kM)) {
         char line[20];
         if (designerAsk("Point to move : ", line)) {
             const int point = std::atoi(line);
             if (point >= 0 && point < designerModel.vertexCount) view.mode = 1, view.point = point;
         }
     }
-    if (takePointKey(kH)) showDesignerHelp("point.hlp");
+    if (takeKey(kH)) showDesignerHelp("point.hlp");
     return true;
 }
 
