@@ -348,18 +348,22 @@ void reducePolygonsOnce(float tolerance, bool keepPartsApart, int verbosity) {
     report(verbosity, text);
 }
 
+namespace {
+
+// The polygon reducers' two questions; an empty answer (or Esc) keeps the default.
+void askPolygonReducer(float& tolerance, bool& keepPartsApart) {
+    char line[21];
+    if (designerAsk("Enter tolerance angle [8.5] : ", line)) tolerance = static_cast<float>(std::atof(line));
+    designerAsk("Ignore different part names? [y] : ", line);
+    keepPartsApart = line[0] == 'n' || line[0] == 'N';
+}
+
+}  // namespace
+
 void reducePolygonsSinglePass(int verbosity) {
     float tolerance = 8.5f;
     bool keepPartsApart = false;
-    if (verbosity >= 1) {
-        char line[21];
-        designerClearScreen();
-        designerPrompt("Enter tolerance angle [8.5] : ", line, 20, 0);
-        if (line[0]) tolerance = static_cast<float>(std::atof(line));
-        designerClearScreen();
-        designerPrompt("Ignore different part names? [y] : ", line, 20, 0);
-        keepPartsApart = line[0] == 'n' || line[0] == 'N';
-    }
+    if (verbosity >= 1) askPolygonReducer(tolerance, keepPartsApart);
     reducePolygonsOnce(tolerance, keepPartsApart, verbosity);
 }
 
@@ -667,10 +671,7 @@ void runPolygonReducerMenu() {
     }
     if (line[0] && line[0] != '1') return;
     float tolerance = 8.5f;
-    designerClearScreen();
-    if (designerPrompt("Enter tolerance angle [8.5] : ", line, 20, 0) && line[0])
-        tolerance = static_cast<float>(std::atof(line));
-    designerClearScreen();
-    designerPrompt("Ignore different part names? [y] : ", line, 20, 0);
-    reducePolygons(tolerance, line[0] == 'n' || line[0] == 'N', 1);
+    bool keepPartsApart = false;
+    askPolygonReducer(tolerance, keepPartsApart);
+    reducePolygons(tolerance, keepPartsApart, 1);
 }
