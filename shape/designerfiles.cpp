@@ -129,14 +129,6 @@ void writeTreeNodes(std::FILE* file, const DesignerTreeNode* node, long long num
     writeTreeNodes(file, node->right.get(), 2 * number + 1);
 }
 
-void emptyModelAfterFailure() {
-    SDesignerModel& m = designerModel;
-    m.modelName[0] = 0;
-    m.partCount = m.polygonCount = m.vertexCount = 0;
-    m.selectedPolygon = -1;
-    m.tree.reset();
-}
-
 void upperCase(char* text) {
     for (; *text; ++text) *text = static_cast<char>(std::toupper(static_cast<unsigned char>(*text)));
 }
@@ -286,7 +278,7 @@ int loadMdl(const char* name) {
     const bool read = readDesignerModelText(file, name, error);
     std::fclose(file);
     if (!read) {
-        emptyModelAfterFailure();
+        resetDesignerModelForLoad();
         showDesignerError("%s", error.c_str());
         return 0;
     }
@@ -596,7 +588,7 @@ int importS3D(const char* name) {
                                   true, error);
     std::fclose(file);
     if (!read) {
-        emptyModelAfterFailure();
+        resetDesignerModelForLoad();
         showDesignerError("%s", error.c_str());
         return 0;
     }
