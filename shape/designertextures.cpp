@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/texturecache.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
 #include "shape/designerfiles.h"
@@ -279,8 +278,7 @@ int cramDesignerTextures(const SCramTexParams* params, bool ask) {
     if (!crammed) showDesignerError("Cram failed: %s", error);
     if (!params) designerMessage("Hit a key...", 110);
     if (!crammed) return 0;
-    remapPolygons();
-    flushTextureCache();
+    remapPolygons();  // the cram has flushed the texture cache for its new pages
     return 1;
 }
 
