@@ -83,6 +83,13 @@ int texturedType(int depthKey, const DesignerPolygon& p) {
     }
 }
 
+// A file's problem on a cleared screen, read once the keys held so far are dropped.
+void showFileProblem(const std::string& text) {
+    designerClearScreen();
+    flushKeyboard();
+    designerMessage(text.c_str(), 0);
+}
+
 }  // namespace
 
 bool displayListScale(int scaleKey, double& scale) {
@@ -125,9 +132,7 @@ bool writeDisplayList(const char* path, int depthKey, int scaleKey, int binary, 
     }
     std::FILE* file = openFileInFolder("models", path, binary ? "wb" : "wt");
     if (!file) {
-        designerClearScreen();
-        flushKeyboard();
-        designerMessage("Unable to write binary file!", 0);
+        showFileProblem("Unable to write binary file!");
         return false;
     }
     CRecordWriter out;
@@ -366,10 +371,7 @@ bool readBinaryDisplayList(const std::uint8_t* data, std::size_t size, std::stri
 int loadBinary(const char* name) {
     std::FILE* file = openFileInFolder("models", name, "rb");
     if (!file) {
-        designerClearScreen();
-        flushKeyboard();
-        designerTextf(0, 0, "loadBinary: Unable to read binary file: (%s)", name);
-        designerWaitKey();
+        showFileProblem(std::string("loadBinary: Unable to read binary file: (") + name + ")");
         return 0;
     }
     std::vector<std::uint8_t> bytes;
@@ -380,9 +382,7 @@ int loadBinary(const char* name) {
     const bool whole = readBinaryDisplayList(bytes.data(), bytes.size(), message);
     computeVertexNormals();
     if (!whole) {
-        designerClearScreen();
-        flushKeyboard();
-        designerMessage(message.c_str(), 0);
+        showFileProblem(message);
         return 1;
     }
     // The engine's reader stops the program on a list it cannot take (one without MAGNIFY
@@ -391,10 +391,7 @@ int loadBinary(const char* name) {
                               ? loadModelFile(name)
                               : nullptr;
     if (!block) {
-        designerClearScreen();
-        flushKeyboard();
-        designerTextf(0, 0, "loadBinary: the engine cannot draw (%s)", name);
-        designerWaitKey();
+        showFileProblem(std::string("loadBinary: the engine cannot draw (") + name + ")");
         return 1;
     }
     std::int32_t extents[kExtentsCount] = {};
