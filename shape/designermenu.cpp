@@ -26,14 +26,18 @@ constexpr int kTextColours[kDesignerColourCount] = {7, 248, 255, 255, 255, 255, 
 
 void modelEditorNotAvailable() { designerNotice("The Model Editor is not available.  Hit a key..."); }
 
+void scaleVertices(float sx, float sy, float sz) {
+    for (int i = 0; i < designerModel.vertexCount; ++i) {
+        DesignerVertex& v = designerModel.vertices[i];
+        v.x *= sx, v.y *= sy, v.z *= sz;
+    }
+}
+
 void scaleModel() {
     char answer[21];
     if (!designerAsk("Enter in scale multiplier : ", answer)) return;
     const auto factor = static_cast<float>(std::atof(answer));
-    for (int i = 0; i < designerModel.vertexCount; ++i) {
-        DesignerVertex& v = designerModel.vertices[i];
-        v.x *= factor, v.y *= factor, v.z *= factor;
-    }
+    scaleVertices(factor, factor, factor);
 }
 
 void squashModel() {
@@ -58,11 +62,7 @@ void scaleAxes() {
     char answer[51];
     if (!designerAsk("Enter X,Y,Z scales : ", answer)) return;
     float sx = 0, sy = 0, sz = 0;
-    if (std::sscanf(answer, "%f,%f,%f", &sx, &sy, &sz) != 3) return;
-    for (int i = 0; i < designerModel.vertexCount; ++i) {
-        DesignerVertex& v = designerModel.vertices[i];
-        v.x *= sx, v.y *= sy, v.z *= sz;
-    }
+    if (std::sscanf(answer, "%f,%f,%f", &sx, &sy, &sz) == 3) scaleVertices(sx, sy, sz);
 }
 
 // The smoothing step does nothing to the model, so it says so rather than report success.
