@@ -73,12 +73,10 @@ void applySimpleTexture() {
     SDesignerModel& m = designerModel;
     char name[41];
     if (!designerAsk("Enter texture name : ", name)) return;
-    std::FILE* file = openFileInFolder("art", name, "rb");
-    if (!file) {
+    if (!fileExists("art", name)) {
         designerMessage("ERROR! Bad texture name!", kDesignerRowHeight);
         return;
     }
-    std::fclose(file);
     designerText(0, kDesignerRowHeight, "Face map on Z axis (Y/N) ?");
     const bool faceMap = designerWaitKeyUpper() == 'Y';
     if (!faceMap) {

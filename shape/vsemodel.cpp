@@ -1,7 +1,5 @@
 #include "shape/vsemodel.h"
 
-#include <cstdio>
-
 #include "engine/modelfile.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
@@ -91,9 +89,7 @@ void CVSEModel::centreVertices() {
 }
 
 bool CVSEModel::fitToModel(const char* file) {
-    std::FILE* probe = openFileInFolder("models", file, "rb");
-    if (!probe) return false;
-    std::fclose(probe);
+    if (!fileExists("models", file)) return false;
     std::int32_t* block = loadModelFile(file);
     if (!block) return false;
     std::int32_t extents[kExtentsCount] = {};
