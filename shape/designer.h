@@ -21,6 +21,10 @@ struct DesignerVertex {
     float s = 0, t = 0;         // texture fractions of the sphere generators; files do not carry them
 };
 
+// A vertex's coordinate on an axis: 0 x, 1 y, any other z.
+inline float& vertexAxis(DesignerVertex& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+inline float vertexAxis(const DesignerVertex& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
 struct DesignerPolygon {
     std::int32_t kind = 1;  // 1 flat, 2 textured
     char textureName[kDesignerNameLength] = {};

@@ -17,8 +17,6 @@
 
 namespace {
 
-float& coord(DesignerVertex& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-
 int axisOfKey(int key) { return key == 'X' ? 0 : key == 'Y' ? 1 : key == 'Z' ? 2 : -1; }
 
 bool roomFor(int vertices, int polygons) {
@@ -38,7 +36,7 @@ void emptyModel() {
 void extentOf(int axis, float& lowest, float& highest) {
     lowest = 999999.875f, highest = -999999.875f;
     for (int i = 0; i < designerModel.vertexCount; ++i) {
-        const float c = coord(designerModel.vertices[i], axis);
+        const float c = vertexAxis(designerModel.vertices[i], axis);
         lowest = std::min(lowest, c), highest = std::max(highest, c);
     }
 }
@@ -219,7 +217,7 @@ bool deletePolygons(int first, int last) {
 }
 
 void biasAxis(int axis, float value) {
-    for (int i = 0; i < designerModel.vertexCount; ++i) coord(designerModel.vertices[i], axis) -= value;
+    for (int i = 0; i < designerModel.vertexCount; ++i) vertexAxis(designerModel.vertices[i], axis) -= value;
 }
 
 void realignVertices(int pitch, int bank, int heading) {
@@ -245,12 +243,14 @@ void centreVertices(int axis, int minPoint, int maxPoint) {
     for (int a = 0; a < 3; ++a) {
         float lowest, highest;
         extentOf(a, lowest, highest);
-        if (a == axis && validVertex(minPoint) && validVertex(maxPoint))
-            lowest = coord(designerModel.vertices[minPoint], a), highest = coord(designerModel.vertices[maxPoint], a);
+        if (a == axis && validVertex(minPoint) && validVertex(maxPoint)) {
+            lowest = vertexAxis(designerModel.vertices[minPoint], a);
+            highest = vertexAxis(designerModel.vertices[maxPoint], a);
+        }
         middle[a] = (lowest + highest) / 2;
     }
     for (int i = 0; i < designerModel.vertexCount; ++i)
-        for (int a = 0; a < 3; ++a) coord(designerModel.vertices[i], a) -= middle[a];
+        for (int a = 0; a < 3; ++a) vertexAxis(designerModel.vertices[i], a) -= middle[a];
 }
 
 void turnAllInsideOut() {
@@ -311,8 +311,8 @@ bool sizeToDistance(int scaledAxes, int measureAxis, float distance, int minPoin
     float lowest, highest;
     if (minPoint >= 0 || maxPoint >= 0) {
         if (!validVertex(minPoint) || !validVertex(maxPoint)) return false;
-        lowest = coord(designerModel.vertices[minPoint], measureAxis);
-        highest = coord(designerModel.vertices[maxPoint], measureAxis);
+        lowest = vertexAxis(designerModel.vertices[minPoint], measureAxis);
+        highest = vertexAxis(designerModel.vertices[maxPoint], measureAxis);
     } else {
         if (designerModel.vertexCount == 0) return false;
         extentOf(measureAxis, lowest, highest);
@@ -322,7 +322,7 @@ bool sizeToDistance(int scaledAxes, int measureAxis, float distance, int minPoin
     const float factor = distance / extent;
     for (int i = 0; i < designerModel.vertexCount; ++i)
         for (int a = 0; a < 3; ++a)
-            if (scaledAxes & (1 << a)) coord(designerModel.vertices[i], a) *= factor;
+            if (scaledAxes & (1 << a)) vertexAxis(designerModel.vertices[i], a) *= factor;
     return true;
 }
 
@@ -483,7 +483,7 @@ void biasModel() {
     }
     const int axis = askAxis("Which axis to use - X, Y, or Z? : ");
     if (axis < 0) return;
-    biasAxis(axis, point == -1 ? value : coord(designerModel.vertices[point], axis));
+    biasAxis(axis, point == -1 ? value : vertexAxis(designerModel.vertices[point], axis));
 }
 
 void translateModel() {
@@ -503,7 +503,7 @@ void translateModel() {
     }
     const int axis = askAxis("Which axis to use - X, Y, or Z? : ");
     if (axis < 0) return;
-    biasAxis(axis, point < 0 ? -distance : coord(designerModel.vertices[point], axis) - distance);
+    biasAxis(axis, point < 0 ? -distance : vertexAxis(designerModel.vertices[point], axis) - distance);
 }
 
 void realignModel(int pitch, int bank, int heading) {

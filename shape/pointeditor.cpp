@@ -24,8 +24,6 @@ void viewAxes(int view, int& across, int& up) {
     up = view == 0 ? 2 : 1;
 }
 
-float axisOf(const DesignerVertex& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-
 // Feet at the screen's right edge and top edge, as the cursor measures them.
 double halfWidthFeet(const SPointView& view) {
     return static_cast<double>(xSize) * 3 / ySize * 0.25 * view.zoom / 256;
@@ -125,14 +123,14 @@ void drawPointEditorFrame(SPointView& view) {
             const DesignerVertex& a = m.vertices[p.vertexIndex[k]];
             const DesignerVertex& b = m.vertices[p.vertexIndex[(k + 1) % p.vertexCount]];
             int ax, ay, bx, by;
-            toScreen(view, axisOf(a, across), axisOf(a, up), ax, ay);
-            toScreen(view, axisOf(b, across), axisOf(b, up), bx, by);
+            toScreen(view, vertexAxis(a, across), vertexAxis(a, up), ax, ay);
+            toScreen(view, vertexAxis(b, across), vertexAxis(b, up), bx, by);
             drawLine(ax, ay, bx, by);
         }
     }
     for (int i = 0; i < m.vertexCount; ++i) {
         int sx, sy;
-        toScreen(view, axisOf(m.vertices[i], across), axisOf(m.vertices[i], up), sx, sy);
+        toScreen(view, vertexAxis(m.vertices[i], across), vertexAxis(m.vertices[i], up), sx, sy);
         if (sx < 0 || sy < 0 || sx >= xSize || sy >= ySize) continue;
         char number[12];
         std::snprintf(number, sizeof number, "%d", i);

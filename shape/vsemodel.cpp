@@ -100,14 +100,14 @@ bool CVSEModel::fitToModel(const char* file) {
         const double target = (extents[3 + a] - extents[a]) / 256.0;
         float low = 999999.875f, high = -999999.875f;
         for (int i = 0; i < vertexCount; ++i) {
-            const float c = a == 0 ? vertices[i].x : a == 1 ? vertices[i].y : vertices[i].z;
+            const float c = vertexAxis(vertices[i], a);
             if (c < low) low = c;
             if (c > high) high = c;
         }
         // An axis without extent has nothing to scale: its coordinates stay.
         if (!(high > low)) continue;
         const auto factor = static_cast<float>(target / (high - low));
-        for (int i = 0; i < vertexCount; ++i) (a == 0 ? vertices[i].x : a == 1 ? vertices[i].y : vertices[i].z) *= factor;
+        for (int i = 0; i < vertexCount; ++i) vertexAxis(vertices[i], a) *= factor;
     }
     return true;
 }
