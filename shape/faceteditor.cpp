@@ -122,9 +122,8 @@ bool chooseOrAddPart(const char* name) {
             t.partNumber = i;
             return true;
         }
-    if (t.partCount >= kDesignerMaxParts) return false;
-    std::snprintf(t.partNames[t.partCount], sizeof t.partNames[0], "%s", name);
-    t.partNumber = t.partCount++;
+    if (!setDesignerPartName(t.partCount, name)) return false;
+    t.partNumber = t.partCount - 1;
     return true;
 }
 
