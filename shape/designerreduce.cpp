@@ -12,6 +12,7 @@
 #include "engine/framebuffer.h"
 #include "engine/text2d.h"
 #include "shape/designer.h"
+#include "shape/designergeometry.h"
 #include "shape/designerprompt.h"
 #include "support/gtfo.h"
 #include "wincore/video.h"
@@ -28,13 +29,6 @@ double normalDot(const DesignerPolygon& a, const DesignerPolygon& b) {
 }
 
 bool zeroNormal(const DesignerPolygon& p) { return p.normalX == 0 && p.normalY == 0 && p.normalZ == 0; }
-
-void deletePolygon(int index) {
-    SDesignerModel& t = designerModel;
-    std::memmove(&t.polygons[index], &t.polygons[index + 1],
-                 sizeof(DesignerPolygon) * static_cast<std::size_t>(t.polygonCount - index - 1));
-    --t.polygonCount;
-}
 
 // The equal corner pairs of two polygons.
 int sharedCorners(const DesignerPolygon& a, const DesignerPolygon& b) {
@@ -183,7 +177,7 @@ void removeDegenerateTriangles() {
     for (int i = 0; i < designerModel.polygonCount;) {
         const int* c = designerModel.polygons[i].vertexIndex;
         if (designerModel.polygons[i].vertexCount == 3 && (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]))
-            deletePolygon(i);
+            deletePolygons(i, i);
         else
             ++i;
     }
@@ -198,7 +192,7 @@ void removeDuplicatePolygons(bool keepPartsApart) {
                               std::equal(a.vertexIndex, a.vertexIndex + a.vertexCount, b.vertexIndex) &&
                               (!keepPartsApart || a.part == b.part);
             if (same)
-                deletePolygon(j);
+                deletePolygons(j, j);
             else
                 ++j;
         }
@@ -220,7 +214,7 @@ void removeRepeatedCorners() {
             continue;
         }
         if (p.vertexCount <= 3) {
-            deletePolygon(i);
+            deletePolygons(i, i);
             continue;
         }
         SOutline o;
@@ -327,7 +321,7 @@ bool mergeTrianglePair(int a, int b) {
         o.storeInto(pa);
         straightenStart(pa);
     }
-    deletePolygon(b);
+    deletePolygons(b, b);
     return true;
 }
 
@@ -439,7 +433,7 @@ bool mergePolygonPair(int a, int b) {
     const bool bothTriangles = pa.vertexCount == 3 && pb.vertexCount == 3;
     if (!(o.count == 3 || (!bothTriangles && o.count == 4))) return false;
     o.storeInto(t.polygons[a]);
-    deletePolygon(b);
+    deletePolygons(b, b);
     return true;
 }
 
@@ -652,7 +646,7 @@ int wheelReducePolygon(int selected) {
     for (const int c : chain)
         if (c != 0) doomed.push_back(candidates[static_cast<std::size_t>(c)]);
     std::sort(doomed.rbegin(), doomed.rend());
-    for (const int index : doomed) deletePolygon(index);
+    for (const int index : doomed) deletePolygons(index, index);
     removeUnusedVertices();
     return doomed.empty() ? selected : std::min(selected, doomed.back());
 }
