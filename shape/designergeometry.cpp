@@ -253,14 +253,15 @@ void centreVertices(int axis, int minPoint, int maxPoint) {
         for (int a = 0; a < 3; ++a) vertexAxis(designerModel.vertices[i], a) -= middle[a];
 }
 
+void turnPolygonInsideOut(DesignerPolygon& p) {
+    std::reverse(p.vertexIndex, p.vertexIndex + p.vertexCount);
+    std::reverse(p.u, p.u + p.vertexCount);
+    std::reverse(p.v, p.v + p.vertexCount);
+    computePolygonPlane(p);
+}
+
 void turnAllInsideOut() {
-    for (int i = 0; i < designerModel.polygonCount; ++i) {
-        DesignerPolygon& p = designerModel.polygons[i];
-        std::reverse(p.vertexIndex, p.vertexIndex + p.vertexCount);
-        std::reverse(p.u, p.u + p.vertexCount);
-        std::reverse(p.v, p.v + p.vertexCount);
-        computePolygonPlane(p);
-    }
+    for (int i = 0; i < designerModel.polygonCount; ++i) turnPolygonInsideOut(designerModel.polygons[i]);
 }
 
 void groundVertices() {

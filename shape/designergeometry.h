@@ -3,6 +3,8 @@
 // reach the same arithmetic.
 #pragma once
 
+struct DesignerPolygon;
+
 // ---- cores ----
 // A vertex or a flat polygon (current part and colour, plane computed) appended to the
 // tables; -1 when the table is full or a corner names no vertex.
@@ -19,6 +21,8 @@ void biasAxis(int axis, float value);
 void realignVertices(int pitch, int bank, int heading);
 // With minPoint >= 0 the axis uses the two vertices' coordinates as its extent.
 void centreVertices(int axis, int minPoint, int maxPoint);
+// Reverses the polygon's corners with their u and v, and recomputes its plane.
+void turnPolygonInsideOut(DesignerPolygon& polygon);
 void turnAllInsideOut();
 void groundVertices();
 int addCentreVertex(const int* vertices, int count);

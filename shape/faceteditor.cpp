@@ -400,10 +400,7 @@ void CFacetPartEditor::servePolygonKeys() {
     if (takeKey(kN) && t.selectedPolygon >= 0 && t.selectedPolygon < t.polygonCount &&
         t.polygonCount < kDesignerMaxPolygons) {
         DesignerPolygon copy = t.polygons[t.selectedPolygon];
-        std::reverse(copy.vertexIndex, copy.vertexIndex + copy.vertexCount);
-        std::reverse(copy.u, copy.u + copy.vertexCount);
-        std::reverse(copy.v, copy.v + copy.vertexCount);
-        computePolygonPlane(copy);
+        turnPolygonInsideOut(copy);
         t.polygons[t.polygonCount++] = copy;
     }
     if (!view.wheelMode && takeKey(kU) && t.selectedPolygon >= 0 && t.selectedPolygon < t.polygonCount && part) {
