@@ -9,6 +9,7 @@
 #include "engine/framebuffer.h"
 #include "engine/text2d.h"
 #include "shape/designer.h"
+#include "shape/designergeometry.h"
 #include "shape/designerprompt.h"
 #include "shape/faceteditor.h"
 #include "wincore/video.h"
@@ -17,6 +18,9 @@
 using namespace designerkeys;
 
 namespace {
+
+// The strip at the left edge where the held button moves the cursor's third coordinate.
+constexpr int kDepthStripWidth = 7;
 
 // The two axes a view shows across and up.
 void viewAxes(int view, int& across, int& up) {
@@ -85,6 +89,33 @@ bool servePointEditorKeys(SPointView& view) {
     return true;
 }
 
+void servePointEditorClick(SPointView& view) {
+    const bool down = (mouseButtons & 1) != 0;
+    const bool pressed = down && !view.leftWasDown;
+    view.leftWasDown = down;
+    if (!pressed || mouseX < kDepthStripWidth) return;  // the strip sets the cursor's depth
+    SDesignerModel& m = designerModel;
+    const float* c = view.cursor;
+    if (view.mode == 0) {
+        if (appendDesignerVertex(c[0], c[1], c[2]) >= 0) return;
+        char text[80];
+        std::snprintf(text, sizeof text, "Too many vertices (max is %d).  Hit a key...", kDesignerMaxVertices);
+        designerNotice(text);
+        return;
+    }
+    view.mode = 0;
+    if (view.point < 0 || view.point >= m.vertexCount) return;
+    DesignerVertex& v = m.vertices[view.point];
+    v.x = c[0], v.y = c[1], v.z = c[2];
+    // The polygons on the point have new planes (and the smooth shade new vertex normals).
+    if (m.gouraud) return computeVertexNormals();
+    for (int i = 0; i < m.polygonCount; ++i) {
+        DesignerPolygon& p = m.polygons[i];
+        if (std::find(p.vertexIndex, p.vertexIndex + p.vertexCount, view.point) != p.vertexIndex + p.vertexCount)
+            computePolygonPlane(p);
+    }
+}
+
 void drawPointEditorFrame(SPointView& view) {
     const SDesignerModel& m = designerModel;
     designerClearScreen();
@@ -102,7 +133,7 @@ void drawPointEditorFrame(SPointView& view) {
     const int depthAxis = 3 - across - up;
     view.cursor[across] = static_cast<float>((mouseX - xSize / 2.0) / (xSize / 2.0) * halfWidthFeet(view));
     view.cursor[up] = static_cast<float>(-(mouseY - ySize / 2.0) / (ySize / 2.0) * halfHeightFeet(view));
-    if ((mouseButtons & 1) && mouseX < 7) {
+    if ((mouseButtons & 1) && mouseX < kDepthStripWidth) {
         view.cursor[depthAxis] = static_cast<float>(-(mouseY - ySize / 2.0) / (ySize / 2.0) * halfHeightFeet(view));
         fillRect(0, mouseY - 1, 6, mouseY + 1, 255);
     }
@@ -145,6 +176,7 @@ void runPointEditor() {
     while (!quitRequested) {
         if (isKeyWaiting()) clearKeyBuffer();  // the editor reads the key table, not typed keys
         drawPointEditorFrame(view);  // presenting the frame takes the window's messages
+        servePointEditorClick(view);
         if (!servePointEditorKeys(view)) break;
     }
     flushKeyboard();

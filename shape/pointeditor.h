@@ -8,6 +8,7 @@ struct SPointView {
     int mode = 0;  // 0 "Insert at end", 1 "Move point"
     int point = -1;
     float cursor[3] = {};
+    bool leftWasDown = false;
 };
 
 // Removes the vertex; later vertices move down and every corner at or past it names the one
@@ -17,5 +18,9 @@ bool removeVertex(int index);
 void deletePoint();
 // One frame's keys of the point editor; false when Esc leaves.
 bool servePointEditorKeys(SPointView& view);
+// A left click off the depth strip: "Insert at end" appends a vertex at the cursor (refused
+// with a message when the table is full), "Move point" puts the chosen point there and goes
+// back to inserting.
+void servePointEditorClick(SPointView& view);
 void drawPointEditorFrame(SPointView& view);
 void runPointEditor();

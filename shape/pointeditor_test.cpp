@@ -19,11 +19,26 @@ using namespace designerkeys;
 
 struct PointEditorTest : designertesting::DesignerScreenTest {
     SPointView view;
+    ~PointEditorTest() override { mouseX = mouseY = mouseButtons = 0; }
     bool press(int key) {
         keyDown[key] = 1;
         const bool stays = servePointEditorKeys(view);
         std::memset(keyDown, 0, sizeof keyDown);
         return stays;
+    }
+    // One frame with the left button down at (x, y), then one with it up.
+    void click(int x, int y) {
+        mouseX = x, mouseY = y, mouseButtons = 1;
+        drawPointEditorFrame(view);
+        servePointEditorClick(view);
+        mouseButtons = 0;
+        servePointEditorClick(view);
+    }
+    static void expectVertex(int index, float x, float y, float z) {
+        const DesignerVertex& v = designerModel.vertices[index];
+        EXPECT_FLOAT_EQ(v.x, x) << index;
+        EXPECT_FLOAT_EQ(v.y, y) << index;
+        EXPECT_FLOAT_EQ(v.z, z) << index;
     }
 };
 
@@ -75,6 +90,62 @@ TEST_F(PointEditorTest, KeysChangeTheViewZoomAndDeleteThroughThePrompt) {
     EXPECT_EQ(view.mode, 1);
     EXPECT_EQ(view.point, 1);
     EXPECT_FALSE(press(kEsc));
+}
+
+// On the 640 x 480 frame at zoom 65536 the front view's edges lie 256 feet from the centre.
+TEST_F(PointEditorTest, AClickInsertsAVertexAtTheCursorOncePerPress) {
+    view.view = 2;
+    view.cursor[2] = 3;  // the depth the strip set
+    click(480, 120);
+    ASSERT_EQ(designerModel.vertexCount, 1);
+    expectVertex(0, 128, 128, 3);
+    mouseButtons = 1;  // held over two frames: still one vertex
+    servePointEditorClick(view);
+    servePointEditorClick(view);
+    EXPECT_EQ(designerModel.vertexCount, 2);
+    mouseButtons = 0;
+    servePointEditorClick(view);
+    click(3, 300);  // in the depth strip: the cursor moves, nothing is inserted
+    EXPECT_EQ(designerModel.vertexCount, 2);
+    EXPECT_NEAR(view.cursor[2], -64, 1e-3);
+    view.view = 0;  // top: x across, z up, y the depth
+    click(160, 360);
+    ASSERT_EQ(designerModel.vertexCount, 3);
+    expectVertex(2, -128, view.cursor[1], -128);
+}
+
+TEST_F(PointEditorTest, AFullVertexTableRefusesTheInsertWithAMessage) {
+    designerModel.vertexCount = kDesignerMaxVertices;
+    ASSERT_TRUE(typed(" ", [this] { click(320, 240); }));
+    EXPECT_TRUE(shown("Too many vertices (max is 30000).  Hit a key..."));
+    EXPECT_EQ(designerModel.vertexCount, kDesignerMaxVertices);
+}
+
+TEST_F(PointEditorTest, MovingAPointPutsItAtTheCursorAndRedoesItsPolygonsPlanes) {
+    vertex(0, 0, 0), vertex(10, 0, 0), vertex(0, 10, 0), vertex(5, 5, 5);
+    addPolygon({0, 2, 1});
+    addPolygon({0, 3, 2});
+    const DesignerPolygon untouched = designerModel.polygons[1];
+    view.view = 2;
+    ASSERT_TRUE(typed("1\r", [this] { press(kM); }));
+    drawPointEditorFrame(view);
+    EXPECT_TRUE(shown("Move point : 1"));
+    EXPECT_TRUE(shown("from 10.000000,0.000000,0.000000"));
+    view.cursor[2] = -20;
+    click(480, 240);  // x 128, y 0
+    EXPECT_EQ(designerModel.vertexCount, 4);
+    expectVertex(1, 128, 0, -20);
+    // The moved triangle leans over toward -x; the other one keeps its plane.
+    const DesignerPolygon& moved = designerModel.polygons[0];
+    EXPECT_LT(moved.normalX, -0.1f);
+    EXPECT_NEAR(moved.normalX * 128 + moved.normalZ * -20, moved.planeD, 1e-3);
+    EXPECT_FLOAT_EQ(designerModel.polygons[1].normalX, untouched.normalX);
+    EXPECT_FLOAT_EQ(designerModel.polygons[1].planeD, untouched.planeD);
+    // The move is done: the next click inserts.
+    EXPECT_EQ(view.mode, 0);
+    click(320, 240);
+    EXPECT_EQ(designerModel.vertexCount, 5);
+    expectVertex(1, 128, 0, -20);
 }
 
 TEST_F(PointEditorTest, TheCursorFollowsTheMouseOnTheViewsPlane) {
