@@ -16,6 +16,7 @@ std::int32_t eyePosition3D[3] = {};
 std::int32_t viewAngles3D[3] = {};
 std::int32_t viewZoom = 0x10000;
 std::int32_t aspectFactor = 0x10000;
+std::int32_t detailLevel3D = kFullDetailLevel;
 int matrixStackDepth = 0;
 int windowStackDepth = 0;
 SPolygonVertex vertexList3D[kVertexListSize] = {};
@@ -362,6 +363,7 @@ void resetFixedViewState() {
         eyeOffset[k] = modelOrigin3D[k] = lightVector16[k] = eyePosition3D[k] = viewAngles3D[k] = 0;
     viewZoom = kFixedOne;
     aspectFactor = kFixedOne;
+    detailLevel3D = kFullDetailLevel;
     matrixStackDepth = 0;
     windowStackDepth = 0;
 }

@@ -23,6 +23,9 @@ extern std::int32_t eyePosition3D[3];
 extern std::int32_t viewAngles3D[3];  // 8.8 turns
 extern std::int32_t viewZoom;         // 16.16; 0x10000 is 1.0
 extern std::int32_t aspectFactor;     // 16.16, from the frame height
+// The layer's detail level, 0xFFFF full; the shape designer's keypad keys step it.
+constexpr std::int32_t kFullDetailLevel = 0xFFFF;
+extern std::int32_t detailLevel3D;
 
 // What a pushed model transform saves, and a put-off drawing keeps.
 struct SModelTransform16 {

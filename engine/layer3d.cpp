@@ -218,13 +218,15 @@ void drawPolygon3D(int count, const std::int32_t plane[4], const std::int32_t* i
     drawStyledPolygon(count, indices, plane, SFaceStyle{});
 }
 
-void drawVertexLine(int a, int b) {
-    if (!isListIndex(a) || !isListIndex(b)) return;
+bool projectVertexLine(int a, int b, int (&x)[2], int (&y)[2]) {
+    if (!isListIndex(a) || !isListIndex(b)) return false;
     SPolygonVertex p = vertexList3D[a], q = vertexList3D[b];
-    if (!clipLineToPyramid(p, q)) return;
+    return clipLineToPyramid(p, q) && projectLineEnds(p, q, x, y);
+}
+
+void drawVertexLine(int a, int b) {
     int x[2], y[2];
-    if (!projectLineEnds(p, q, x, y)) return;
-    drawLineUnclipped(x[0], y[0], x[1], y[1]);
+    if (projectVertexLine(a, b, x, y)) drawLineUnclipped(x[0], y[0], x[1], y[1]);
 }
 
 void drawVertexLineStrip(int count, const std::int32_t* indices) {

@@ -81,6 +81,8 @@ void drawPolygon3D(int count, const std::int32_t plane[4], const std::int32_t* i
 // Lines between vertex-list entries in the colour of refreshDrawColor, clipped to the view
 // pyramid; the 3D line is also depth-tested.
 void drawVertexLine(int a, int b);
+// The screen ends of that line clipped to the view pyramid; false when nothing of it shows.
+bool projectVertexLine(int a, int b, int (&x)[2], int (&y)[2]);
 void drawVertexLineStrip(int count, const std::int32_t* indices);
 void draw3dLine(const SPolygonVertex& a, const SPolygonVertex& b);
 // A line two pixels wide between two view-space vertices, clipped to the view pyramid like the

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "cockpit/framework/bitmapfile.h"
+#include "engine/blit.h"
 #include "engine/draw2d.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
@@ -14,6 +16,7 @@
 #include "engine/polyclip.h"
 #include "engine/polyscan.h"
 #include "engine/text2d.h"
+#include "engine/texturecache.h"
 #include "engine/vertexlight.h"
 #include "shape/designer.h"
 #include "shape/designergeometry.h"
@@ -66,12 +69,6 @@ bool facesEye(const DesignerPolygon& p) {
 
 bool hiddenByPart(const SFacetView& view, const DesignerPolygon& p) {
     return view.showPartOnly && designerModel.partNumber >= 0 && p.part != designerModel.partNumber;
-}
-
-void drawOutline(const DesignerPolygon& p, int colour) {
-    setDrawColor(-colour);
-    refreshDrawColor();
-    for (int k = 0; k < p.vertexCount; ++k) drawVertexLine(p.vertexIndex[k], p.vertexIndex[(k + 1) % p.vertexCount]);
 }
 
 // A status line at the row, the row moved on.
@@ -194,11 +191,91 @@ void showPalette() {
 
 // ---- drawing ----
 
+namespace {
+
+// Binds a textured polygon's texture for modes 0 and 1 and hands its corners' u and v to the
+// layer in texels of the bound map; false when it is drawn in its colour instead.
+bool bindPolygonTexture(const SFacetView& view, const DesignerPolygon& p) {
+    if (p.kind != 2 || view.renderer > 1 || !gTextureCache) return false;
+    STextureRef ref;
+    // A name the cache cannot hold would stop the program; such a polygon keeps its colour.
+    if (std::strlen(p.textureName) >= sizeof ref.name) return false;
+    std::memcpy(ref.name, p.textureName, std::strlen(p.textureName) + 1);
+    useTextureRef(ref, 0);
+    // u and v count texels of a 256-texel map.
+    const double scale = 65536.0 * (textureSizeWords[0] > 0 ? textureSizeWords[0] : 256) / 256;
+    for (int k = 0; k < p.vertexCount; ++k) {
+        SPolygonVertex& v = vertexList3D[p.vertexIndex[k]];
+        v.rest[kPolyU] = roundToFixedWord(p.u[k] * scale);  // a file's wild values wrap
+        v.rest[kPolyV] = roundToFixedWord(p.v[k] * scale);
+    }
+    return true;
+}
+
+// One polygon's fill: flat and lit by its plane, or smooth from its corners' light.
+void fillDesignerPolygon(const SFacetView& view, const DesignerPolygon& p) {
+    const bool smooth = designerModel.gouraud != 0;
+    SFaceStyle style;
+    style.flags = view.depthBuffer ? 0xC0 : 0;  // depth test and write
+    style.kind = view.depthBuffer ? 1 : 0;
+    int colour = p.colour;
+    if (!p.textureName[0]) {
+        colour = view.missingColour;
+        style.flags |= 0x10;
+    } else if (bindPolygonTexture(view, p)) {
+        // Smooth texturing needs the depth buffer.
+        style.flags |= 0x01 | (smooth && view.depthBuffer ? 0x04 : 0x10);
+    } else {
+        style.flags |= smooth ? 0x04 : 0x10;
+    }
+    style.faceLit = (style.flags & 0x10) != 0;
+    colorIndex = static_cast<std::uint32_t>(colour) & 0xFF;
+    // The face light reads the unit normal in 16.16; the facing test is done already.
+    const std::int32_t plane[4] = {static_cast<std::int32_t>(p.normalX * 65535),
+                                   static_cast<std::int32_t>(p.normalY * 65535),
+                                   static_cast<std::int32_t>(p.normalZ * 65535), 0};
+    drawStyledPolygon(p.vertexCount, p.vertexIndex, plane, style);
+}
+
+bool rendererHasOutlines(const SFacetView& view) { return view.renderer == 1 || view.renderer == 3 || view.renderer == 4; }
+
+// Every shown polygon's edges over the drawn model, plain or antialiased.
+void drawDesignerOutlines(const SFacetView& view) {
+    const SDesignerModel& t = designerModel;
+    const int colour = t.backgroundColours[t.outlineIndex] & 0xFF;
+    // The smoothed line mixes through the bitmap palette's tables: make them the frame's.
+    if (view.antialias) setBitmapPalette(vgaPalette);
+    setDrawColor(-colour);
+    refreshDrawColor();
+    for (int i = 0; i < t.polygonCount; ++i) {
+        const DesignerPolygon& p = t.polygons[i];
+        if (hiddenByPart(view, p)) continue;
+        for (int k = 0; k < p.vertexCount; ++k) {
+            const int a = p.vertexIndex[k], b = p.vertexIndex[(k + 1) % p.vertexCount];
+            int x[2], y[2];
+            if (!view.antialias)
+                drawVertexLine(a, b);
+            else if (projectVertexLine(a, b, x, y))
+                drawLineAA(x[0], y[0], x[1], y[1], colour);
+        }
+    }
+}
+
+}  // namespace
+
 void drawDesignerModel(const SFacetView& view) {
     SDesignerModel& t = designerModel;
     transformModel(view);
     needsClipping = 1;
     setAmbientIntensity(32000);
+    // The corners' light for smooth shading, from the vertex normals.
+    if (t.gouraud)
+        for (int i = 0; i < t.vertexCount; ++i) {
+            const DesignerVertex& n = t.normals[i];
+            const std::int32_t normal[3] = {static_cast<std::int32_t>(n.x * 65535), static_cast<std::int32_t>(n.y * 65535),
+                                            static_cast<std::int32_t>(n.z * 65535)};
+            lightVertex(i, normal);
+        }
     std::vector<int> order(static_cast<std::size_t>(t.polygonCount));
     std::vector<std::int32_t> depth(static_cast<std::size_t>(t.polygonCount));
     for (int i = 0; i < t.polygonCount; ++i) {
@@ -212,19 +289,15 @@ void drawDesignerModel(const SFacetView& view) {
     std::stable_sort(order.begin(), order.end(), [&depth](int a, int b) {
         return depth[static_cast<std::size_t>(a)] > depth[static_cast<std::size_t>(b)];
     });
-    for (const int i : order) {
-        DesignerPolygon& p = t.polygons[i];
-        if (hiddenByPart(view, p)) continue;
-        if (view.blink && (i == t.selectedPolygon || i == view.mergerFirst)) continue;
-        computePolygonPlane(p);
-        if (!facesEye(p)) continue;
-        if (view.renderer != 4) {
-            colorIndex = static_cast<std::uint32_t>(p.textureName[0] ? p.colour : view.missingColour) & 0xFF;
-            drawPolygon3D(p.vertexCount, nullptr, p.vertexIndex);
+    if (view.renderer != 4)
+        for (const int i : order) {
+            DesignerPolygon& p = t.polygons[i];
+            if (hiddenByPart(view, p)) continue;
+            if (view.blink && (i == t.selectedPolygon || i == view.mergerFirst)) continue;
+            computePolygonPlane(p);
+            if (facesEye(p)) fillDesignerPolygon(view, p);
         }
-        if (view.renderer == 1 || view.renderer == 3 || view.renderer == 4)
-            drawOutline(p, designerModel.backgroundColours[designerModel.outlineIndex]);
-    }
+    if (rendererHasOutlines(view)) drawDesignerOutlines(view);
     popMatrix();
 }
 
@@ -270,6 +343,8 @@ SWheelSnapshot& wheelSnapshot() {
 }
 
 constexpr float kMergerTolerance = 0.2f, kWeldTolerance = 0.01f;
+// One keypad press of the detail level.
+constexpr std::int32_t kDetailStep = 0x1000;
 
 // The mode stays on while the model is the one it was switched on for and has not grown.
 bool modelStillTheSame(const SFacetView& view) {
@@ -316,6 +391,8 @@ void CFacetPartEditor::serveMovement() {
 
 void CFacetPartEditor::serveToggles() {
     SDesignerModel& t = designerModel;
+    if (takeKey(kPadPlus)) detailLevel3D = std::min(detailLevel3D + kDetailStep, kFullDetailLevel);
+    if (takeKey(kPadMinus)) detailLevel3D = std::max(detailLevel3D - kDetailStep, 0);
     if (ctrl()) {
         serveDesignerCtrlCommands();
         if (takeKey(kR)) view.renderer = (view.renderer + 1) % 5;
@@ -499,6 +576,7 @@ void CFacetPartEditor::drawStatus() {
     textLine(row, "Renderer : %s", kDesignerRendererNames[view.renderer]);
     textLine(row, "Gouraud : %s", t.gouraud ? "on" : "off");
     textLine(row, "Z-buffer : %s", view.depthBuffer ? "on" : "off");
+    if (detailLevel3D < kFullDetailLevel) textLine(row, "Detail : %04x / %05d", detailLevel3D, detailLevel3D);
     if (t.selectedPolygon >= 0 && t.selectedPolygon < t.polygonCount) {
         const DesignerPolygon& p = t.polygons[t.selectedPolygon];
         textLine(row, "V order : %3d %3d %3d   N : %d", p.vertexIndex[0], p.vertexIndex[1], p.vertexIndex[2],

@@ -40,7 +40,7 @@ private:
         return {block(viewMatrix16),   block(inverseViewMatrix16), block(eyeOffset),        block(modelOrigin3D),
                 block(lightVector16),  block(eyePosition3D),       block(viewAngles3D),     block(viewZoom),
                 block(aspectFactor),   block(matrixStackDepth),    block(windowStackDepth), block(ambientIntensity),
-                block(specularEnabled)};
+                block(specularEnabled),  block(detailLevel3D)};
     }
     std::vector<unsigned char> saved_;
 };
