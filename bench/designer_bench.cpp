@@ -1,7 +1,8 @@
 // The shape designer's heavy steps against a plain sort of the same count, measured in one run:
-// the facet/part editor's frame over 30,000 small triangles (transform, depth sort, draw)
-// against std::sort of 30,000 floats ("ratio" at or below 8), and the vertex reducer over
-// 30,000 vertices against one sort of them by x ("ratio" at or below 20).
+// the facet/part editor's frame over 30,000 small triangles (transform, depth sort, draw; flat,
+// and smooth through the depth buffer) against std::sort of 30,000 floats ("ratio" at or below
+// 8), and the vertex reducer over 30,000 vertices against one sort of them by x ("ratio" at or
+// below 20).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/framebuffer.h"
 #include "engine/testing/layer3d_state.h"
 #include "shape/designer.h"
 #include "shape/designerreduce.h"
@@ -72,6 +74,7 @@ void fillSheet(int width, int height, int copies) {
         }
 }
 
+// Argument 1 draws the frame smooth-shaded through the depth buffer.
 void BM_FacetEditorFrameOf30000TrianglesOverSort(benchmark::State& state) {
     ScopedLayerFrame frame(8, 640, 480);
     std::mt19937 random(7);
@@ -79,15 +82,23 @@ void BM_FacetEditorFrameOf30000TrianglesOverSort(benchmark::State& state) {
     std::vector<float> values(kCount);
     for (float& v : values) v = std::uniform_real_distribution<float>(0, 1)(random);
     SFacetView view;
+    if (state.range(0)) {
+        computeVertexNormals();
+        designerModel.gouraud = 1;
+        view.depthBuffer = 1;
+    }
     double draw = 0, sort = 0;
     for (auto _ : state) {
-        draw = bestTime(3, [&view] { drawDesignerModel(view); });
+        draw = bestTime(3, [&view] {
+            if (view.depthBuffer) clearDepthRows();
+            drawDesignerModel(view);
+        });
         sort = sortFloats(values);
         state.SetIterationTime(draw * 1e-9);
     }
     report(state, "ns_frame", draw, sort);
 }
-BENCHMARK(BM_FacetEditorFrameOf30000TrianglesOverSort)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_FacetEditorFrameOf30000TrianglesOverSort)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1);
 
 void BM_VertexReducerOf30000VerticesOverSort(benchmark::State& state) {
     double reduce = 0, sort = 0;

@@ -323,9 +323,9 @@ TEST_F(FacetEditorTest, TheKeypadStepsTheDetailLevelWhichShowsBelowFull) {
     EXPECT_TRUE(shown("Detail : efff / 61439"));
     press({kPadPlus}), press({kPadPlus});
     EXPECT_EQ(detailLevel3D, kFullDetailLevel);
-    texts.clear();
+    designertesting::texts.clear();
     editor.drawFrame();
-    for (const std::string& t : texts) EXPECT_EQ(t.find("Detail"), std::string::npos) << t;
+    for (const std::string& t : designertesting::texts) EXPECT_EQ(t.find("Detail"), std::string::npos) << t;
     for (int i = 0; i < 20; ++i) press({kPadMinus});
     EXPECT_EQ(detailLevel3D, 0);
 }
