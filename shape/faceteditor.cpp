@@ -197,10 +197,12 @@ namespace {
 // layer in texels of the bound map; false when it is drawn in its colour instead.
 bool bindPolygonTexture(const SFacetView& view, const DesignerPolygon& p) {
     if (p.kind != 2 || view.renderer > 1 || !gTextureCache) return false;
-    STextureRef ref;
+    // One reference for every polygon: its slot hint finds a texture the last one used at once.
+    static STextureRef ref;
+    const std::size_t length = std::strlen(p.textureName);
     // A name the cache cannot hold would stop the program; such a polygon keeps its colour.
-    if (std::strlen(p.textureName) >= sizeof ref.name) return false;
-    std::memcpy(ref.name, p.textureName, std::strlen(p.textureName) + 1);
+    if (length >= sizeof ref.name) return false;
+    if (std::strcmp(ref.name, p.textureName) != 0) std::memcpy(ref.name, p.textureName, length + 1);
     useTextureRef(ref, 0);
     // u and v count texels of a 256-texel map.
     const double scale = 65536.0 * (textureSizeWords[0] > 0 ? textureSizeWords[0] : 256) / 256;
