@@ -5,6 +5,7 @@
 
 #include "support/gtfo.h"
 #include "wincore/video.h"
+#include "wincore/winmain.h"
 
 namespace {
 
@@ -165,4 +166,47 @@ void CDibVideo::videoPaint2() {
         for (std::uint32_t& p : paintBuffer_) p &= 0xFFFFFF;
     }
     if (window_) platform::presentFrame(window_, out, width_, height_, width_ * 4);
+}
+
+bool CDibVideoBackEnd::takeProgramPalette() {
+    const std::uint8_t* program = screenHooks().palette;
+    if (!program || std::memcmp(program, palette_, sizeof palette_) == 0) return false;
+    std::memcpy(palette_, program, sizeof palette_);
+    return true;
+}
+
+void CDibVideoBackEnd::describe(SVideoBackEndFrame& frame) const {
+    const SBitmapHeader& h = dib_.header();
+    frame.firstRow = dib_.frameRow(0);
+    frame.rowBytes = h.width * (h.bitCount / 8);
+    frame.depth = dib_.depthRow(0);
+    auto channel = [](const SDibChannel& c) {
+        return SVideoChannel{c.shift, c.loss >= 32 ? 0 : 1 << c.loss, c.loss};
+    };
+    frame.channels = {channel(dib_.red()), channel(dib_.green()), channel(dib_.blue())};
+}
+
+bool CDibVideoBackEnd::setMode(int width, int height, int bitsPerPixel, SVideoBackEndFrame& frame) {
+    takeProgramPalette();
+    dib_.setWindow(mainWindow);
+    if (!dib_.setScreenResolution(width, height, bitsPerPixel)) return false;
+    describe(frame);
+    return true;
+}
+
+void CDibVideoBackEnd::setColourTable(SVideoBackEndFrame& frame) {
+    takeProgramPalette();
+    dib_.setColorTable16();
+    describe(frame);
+}
+
+void CDibVideoBackEnd::present() {
+    // A palette set since the bitmap was made reaches the paint as the palette message would,
+    // the frame kept.
+    if (dib_.header().bitCount == 8 && takeProgramPalette()) {
+        dib_.createWindowsPalette();
+        dib_.realizePalette();
+    }
+    dib_.setWindow(mainWindow);
+    dib_.showScreen();
 }

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "platform/window.h"
-
-class CVideoRenderer;
+#include "wincore/video.h"
 
 struct SBitmapHeader {
     std::uint32_t size = 40;
@@ -97,4 +96,22 @@ private:
     bool acceleration_ = false;
     bool paintPending_ = false;
     int generation_ = 0;
+};
+
+// The video layer's back end in the developer build: every mode's frame is the memory bitmap,
+// shown in the main window by its paint, 8-bit frames in the program's palette.
+class CDibVideoBackEnd : public CVideoBackEnd {
+public:
+    CDibVideoBackEnd() : dib_(palette_) {}
+    bool setMode(int width, int height, int bitsPerPixel, SVideoBackEndFrame& frame) override;
+    void setColourTable(SVideoBackEndFrame& frame) override;
+    void present() override;
+    const CDibVideo& dib() const { return dib_; }
+
+private:
+    // Copies the program's palette; true when it changed.
+    bool takeProgramPalette();
+    void describe(SVideoBackEndFrame& frame) const;
+    std::uint8_t palette_[768] = {};
+    CDibVideo dib_;
 };

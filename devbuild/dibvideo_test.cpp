@@ -7,6 +7,11 @@
 #include "devbuild/dibvideo.h"
 #include "platform/window.h"
 #include "support/testing/fatal_testing.h"
+#include "support/testing/scoped_seam.h"
+#include "wincore/testing/video_state.h"
+#include "wincore/testing/window_state.h"
+#include "wincore/video.h"
+#include "wincore/winmain.h"
 
 namespace {
 
@@ -133,6 +138,46 @@ TEST_F(DibWindowTest, APixelWrittenIntoTheBitmapShowsAtItsPlace) {
         EXPECT_EQ(shownAt(13, 21), c.shown) << c.bits;
         EXPECT_EQ(shownAt(12, 21), c.bits == 8 ? 0x0007FFu : 0u) << c.bits;
     }
+}
+
+TEST_F(DibWindowTest, TheVideoLayersFrameIsTheBitmapShownInTheProgramsPalette) {
+    ScopedWindowState windowState;
+    ScopedVideoState videoState;
+    static SVideoChannels rebuilt;
+    rebuilt = SVideoChannels{};
+    SScreenHooks hooks;
+    hooks.palette = rampPalette();
+    hooks.rebuildColours = [](int, const SVideoChannels& c) { rebuilt = c; };
+    setScreenHooks(hooks);
+    CDibVideoBackEnd backEnd;
+    ScopedSeam<CVideoBackEnd> seam(setVideoBackEnd, &backEnd);
+    mainWindow = window;
+    appActive = 1;
+    appInactive = 0;
+    initVideoMemory();
+    ASSERT_EQ(setScreenResolution(40, 30, 8), 1);
+    ASSERT_EQ(frameBuffer(), backEnd.dib().frameRow(0));
+    frameBuffer()[21 * 40 + 13] = 200;
+    showScreen();
+    EXPECT_EQ(shownAt(13, 21), 0xC80737u);
+    // A palette set after the mode shows at the next present, the frame kept.
+    greyRamp[3 * 200 + 1] = 0x99;
+    showScreen();
+    EXPECT_EQ(shownAt(13, 21), 0xC89937u);
+
+    // 16 bits: the 2D layer's pixel tables follow the bitmap's masks.
+    ASSERT_EQ(setScreenResolution(40, 30, 16), 1);
+    EXPECT_EQ(depthBuffer(), backEnd.dib().depthRow(0));
+    const SVideoChannel* channels[] = {&rebuilt.red, &rebuilt.green, &rebuilt.blue};
+    const int shifts[] = {11, 5, 0}, losses[] = {3, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(channels[i]->shift, shifts[i]) << i;
+        EXPECT_EQ(channels[i]->divisorLog, losses[i]) << i;
+    }
+    frameBuffer()[(21 * 40 + 13) * 2 + 1] = 0xF8;
+    showScreen();
+    EXPECT_EQ(shownAt(13, 21), 0xFF0000u);
+    EXPECT_EQ(shownAt(14, 21), 0u);
 }
 
 }  // namespace

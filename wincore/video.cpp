@@ -8,6 +8,7 @@
 
 #include "platform/window.h"
 #include "support/gtfo.h"
+#include "support/seamslot.h"
 #include "wincore/winmain.h"
 
 int screenWidth = 320;
@@ -37,6 +38,7 @@ CHostDisplay hostDisplay;
 CVideoDisplay* display = &hostDisplay;
 CVideoRenderer* renderer = nullptr;
 SScreenHooks hooks;
+SeamSlot<CVideoBackEnd> backEndSlot;
 
 // A surface of the flip chain, in the display's size and depth.
 struct SSurface {
@@ -66,6 +68,8 @@ struct SVideoState {
     std::uint32_t* depth = nullptr;
     SVideoChannels channels;
     std::vector<std::uint32_t> staging;  // the display's picture in 32-bit colour
+    bool backEnd = false;                // the mode's frame is the back end's
+    SVideoBackEndFrame backEndFrame;
 } video;
 
 bool rendererBound() { return renderer && renderer->bound(); }
@@ -246,6 +250,21 @@ SVideoChannel channelOf(std::uint32_t mask) {
     return c;
 }
 
+// Whether the installed back end takes the mode's frame; the video layer's own buffers go then.
+bool takeBackEndFrame(int width, int height, int bits) {
+    video.backEndFrame = SVideoBackEndFrame{};
+    video.backEnd = backEndSlot.get().setMode(width, height, bits, video.backEndFrame);
+    if (video.backEnd) freeBuffers();
+    return video.backEnd;
+}
+
+int attachBackEndFrame() {
+    const SVideoBackEndFrame& f = video.backEndFrame;
+    if (hooks.attach) hooks.attach(f.firstRow, screenWidth, screenHeight, screenBitsPerPixel, f.rowBytes, f.depth);
+    setVideoColorTable();
+    return 1;
+}
+
 // Asks the renderer for its mode; when it refuses, the software frame buffer takes over.
 void setRendererModeOrFallBack() {
     if (renderer->setVideoMode(screenWidth, screenHeight, screenBitsPerPixel)) return;
@@ -264,12 +283,13 @@ void setVideoDisplay(CVideoDisplay* d) { display = d ? d : &hostDisplay; }
 void setScreenHooks(const SScreenHooks& h) { hooks = h; }
 const SScreenHooks& screenHooks() { return hooks; }
 void setVideoRenderer(CVideoRenderer* r) { renderer = r; }
+CVideoBackEnd* setVideoBackEnd(CVideoBackEnd* backEnd) { return backEndSlot.install(backEnd); }
 
-std::uint8_t* frameBuffer() { return video.frame; }
-std::uint32_t* depthBuffer() { return video.depth; }
+std::uint8_t* frameBuffer() { return video.backEnd ? video.backEndFrame.firstRow : video.frame; }
+std::uint32_t* depthBuffer() { return video.backEnd ? video.backEndFrame.depth : video.depth; }
 
 int initVideoMemory() {
-    allocateBuffers();
+    if (!takeBackEndFrame(screenWidth, screenHeight, screenBitsPerPixel)) allocateBuffers();
     releaseDirectDraw();
     video.directDrawMade = true;  // the exclusive full-screen window is the main window
     if (renderer) renderer->initRenderer();
@@ -286,6 +306,7 @@ int setScreenResolution(int width, int height, int bits) {
     screenHeight = height;
     screenBitsPerPixel = bits;
     video.mode = {width, height, bits, 0, 0};
+    if (takeBackEndFrame(width, height, bits)) return attachBackEndFrame();
     allocateBuffers();
     if (!display->setMode(width, height, bits)) {
         bool set = false;
@@ -317,6 +338,7 @@ int setScreenResolution(int width, int height, int bits) {
 
 std::uintptr_t openScreenDevice() {
     if (video.fallback24 || rendererActive()) return 1;
+    if (video.backEnd) return reinterpret_cast<std::uintptr_t>(video.backEndFrame.firstRow);
     if (!video.back.made()) return 0;
     std::uint8_t* first = firstDisplayPixel(video.back);
     video.locked = true;
@@ -325,7 +347,7 @@ std::uintptr_t openScreenDevice() {
 }
 
 void closeScreenDevice() {
-    if (video.fallback24) return;
+    if (video.fallback24 || video.backEnd) return;  // the rows never left the frame
     if (!rendererActive()) {
         pointRowsAt(video.frame, frameRowBytes());
         video.locked = false;
@@ -339,6 +361,14 @@ void setVideoColorTable() {
         return;
     }
     video.paletteMade = false;
+    if (video.backEnd) {
+        backEndSlot.get().setColourTable(video.backEndFrame);
+        pointRowsAt(video.backEndFrame.firstRow, video.backEndFrame.rowBytes);
+        if (video.mode.bits == 8) return;
+        video.channels = video.backEndFrame.channels;
+        if (hooks.rebuildColours) hooks.rebuildColours(screenBitsPerPixel, video.channels);
+        return;
+    }
     if (video.mode.bits == 8) {
         video.paletteMade = true;  // the present reads the 2D layer's palette
         return;
@@ -355,6 +385,8 @@ void showScreen() {
         // inactive: nothing is presented
     } else if (rendererActive()) {
         renderer->present();
+    } else if (video.backEnd) {
+        backEndSlot.get().present();
     } else if (video.backHoldsFrame) {
         flip();
     } else if (video.fallback24) {
@@ -431,4 +463,6 @@ void releaseVideo() {
     video.accelerationRequested = false;
     video.staging.clear();
     video.staging.shrink_to_fit();
+    video.backEnd = false;
+    video.backEndFrame = SVideoBackEndFrame{};
 }

@@ -97,6 +97,34 @@ public:
 };
 void setVideoRenderer(CVideoRenderer* renderer);
 
+// A back end that keeps the frame in memory of its own and shows it in the window itself (the
+// developer build's memory bitmap), in place of the video layer's buffers and flip chain. The
+// silent one keeps no frame: the video layer's own buffers, surfaces and present serve.
+struct SVideoBackEndFrame {
+    std::uint8_t* firstRow = nullptr;
+    int rowBytes = 0;
+    std::uint32_t* depth = nullptr;  // width values a row
+    SVideoChannels channels;         // 16 and 32 bits: the pixel format's
+};
+class CVideoBackEnd {
+public:
+    virtual ~CVideoBackEnd() = default;
+    // Makes the frame of a mode and describes it; false leaves the mode to the video layer.
+    virtual bool setMode(int width, int height, int bits, SVideoBackEndFrame& frame) {
+        (void)width;
+        (void)height;
+        (void)bits;
+        (void)frame;
+        return false;
+    }
+    // The colour table is set again: the frame is made anew, described in `frame`.
+    virtual void setColourTable(SVideoBackEndFrame& frame) { (void)frame; }
+    // Shows the frame in the window.
+    virtual void present() {}
+};
+// Returns the previous one; null puts the silent one back. Takes effect at the next mode.
+CVideoBackEnd* setVideoBackEnd(CVideoBackEnd* backEnd);
+
 // ---- the video layer ----
 int initVideoMemory();
 int setScreenResolution(int width, int height, int bits);

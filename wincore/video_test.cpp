@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/testing/scoped_seam.h"
 #include "wincore/testing/fake_video.h"
 #include "wincore/testing/video_state.h"
 #include "wincore/testing/window_state.h"
@@ -360,6 +362,69 @@ TEST_F(VideoTest, SwitchingAwayUsesTheRenderersOwnEntriesOrItsModes) {
         releaseVideo();
         initVideoMemory();
     }
+}
+
+// A back end with a frame of its own; it counts what it is asked.
+class CFakeBackEnd : public CVideoBackEnd {
+public:
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint32_t> depth;
+    int tables = 0, presents = 0;
+    bool setMode(int w, int h, int bits, SVideoBackEndFrame& frame) override {
+        pixels.assign(static_cast<std::size_t>(w * h * bits / 8), 0);
+        depth.assign(static_cast<std::size_t>(w * h), 0);
+        frame.firstRow = pixels.data();
+        frame.rowBytes = w * bits / 8;
+        frame.depth = depth.data();
+        frame.channels.red = {7, 2, 1};  // unlike any mask's, to tell where the layout came from
+        return true;
+    }
+    void setColourTable(SVideoBackEndFrame& frame) override {
+        ++tables;
+        frame.channels.green = {9, 4, 2};
+    }
+    void present() override { ++presents; }
+};
+
+TEST_F(VideoTest, ABackEndsFrameIsDrawnIntoAndShownInPlaceOfTheLayersOwn) {
+    CFakeBackEnd backEnd;
+    CFakeRenderer renderer;
+    renderer.bound_ = false;
+    setVideoRenderer(&renderer);
+    {
+        ScopedSeam<CVideoBackEnd> seam(setVideoBackEnd, &backEnd);
+        display_.calls.clear();
+        ASSERT_EQ(setScreenResolution(64, 32, 16), 1);
+        EXPECT_EQ(frameBuffer(), backEnd.pixels.data());
+        EXPECT_EQ(depthBuffer(), backEnd.depth.data());
+        EXPECT_EQ(hookLog.rows, backEnd.pixels.data());
+        EXPECT_EQ(hookLog.stride, 128);
+        EXPECT_EQ(backEnd.tables, 1);
+        EXPECT_EQ(hookLog.channels.red.shift, 7);
+        EXPECT_EQ(hookLog.channels.green.shift, 9);
+        EXPECT_TRUE(display_.calls.empty());  // neither the display's mode nor its flip chain
+        // Drawing goes straight into the back end's frame, which is shown as it stands.
+        EXPECT_EQ(openScreenDevice(), reinterpret_cast<std::uintptr_t>(backEnd.pixels.data()));
+        closeScreenDevice();
+        EXPECT_EQ(hookLog.rows, backEnd.pixels.data());
+        const int shown = display_.presents;
+        showScreen();
+        EXPECT_EQ(backEnd.presents, 1);
+        EXPECT_EQ(display_.presents, shown);
+        // A renderer in use still presents instead.
+        renderer.bound_ = renderer.active_ = true;
+        showScreen();
+        EXPECT_EQ(backEnd.presents, 1);
+        EXPECT_EQ(renderer.calls.back(), "present");
+        renderer.bound_ = renderer.active_ = false;
+    }
+    // Without it the next mode is the layer's own again.
+    ASSERT_EQ(setScreenResolution(64, 32, 16), 1);
+    EXPECT_NE(frameBuffer(), backEnd.pixels.data());
+    const int shown = display_.presents;
+    showScreen();
+    EXPECT_EQ(display_.presents, shown + 1);
+    EXPECT_EQ(backEnd.presents, 1);
 }
 
 }  // namespace

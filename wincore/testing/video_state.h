@@ -10,6 +10,7 @@ public:
         releaseVideo();
         setVideoDisplay(nullptr);
         setVideoRenderer(nullptr);
+        setVideoBackEnd(nullptr);
         setScreenHooks(hooks_);
         screenWidth = width_;
         screenHeight = height_;
