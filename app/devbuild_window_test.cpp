@@ -9,10 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/shell.h"
-#include "app/startup.h"
-#include "app/testing/intro_click.h"
 #include "app/testing/program_window.h"
 #include "app/zyl2dev/devstart.h"
 #include "core/input/controls.h"
@@ -20,15 +16,16 @@
 #include "engine/framebuffer.h"
 #include "platform/window.h"
 #include "support/tag.h"
-#include "ui/windows/shellwindows.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
 namespace {
 
 program_window::SWindowRun run;
-int introCount = 0;
-bool menuSeen = false, left = false;
+// The video layer's own present, which the bitmap's paint replaces.
+program_window::CRecordingDisplay display;
+program_window::SIntroVisit visit;
+bool menuSeen = false;
 
 // The window's picture and the bitmap agree pixel for pixel (the bitmap at 32 bits).
 bool windowShowsTheBitmap(std::vector<std::uint32_t>& shown) {
@@ -69,48 +66,38 @@ void checkTheFrameIsTheBitmap() {
 // While the developer menu waits for a key: its version-control lines are in the bitmap and
 // the window; then Esc.
 void typeNext() {
-    if (keyboardEnabled || left) return;
+    if (keyboardEnabled || visit.left) return;
     if (!menuSeen) {
         menuSeen = true;
         std::vector<std::uint32_t> shown;
         run.check(windowShowsTheBitmap(shown), "the menu is painted from the bitmap");
-        if (shown.size() >= static_cast<std::size_t>(screenWidth) * 407) {
+        if (shown.size() >= static_cast<std::size_t>(screenWidth) * 420) {
             run.check(litIn(shown, 0, 11) > 20, "the banner is drawn");
-            // The plain menu has no line below its Z at 363.
-            run.check(litIn(shown, 374, 407) > 60, "the check-out, check-in and undo commands are listed");
+            // The version-control block in its 11-pixel rows, dark around it: the plain menu's
+            // rows fall elsewhere, whatever its line height.
+            for (int y : {341, 363, 374, 385, 396})
+                run.check(litIn(shown, y, y + 9) > 100, "a line of the version-control block is drawn at its row");
+            run.check(litIn(shown, 350, 363) == 0 && litIn(shown, 405, 420) == 0, "the block stands alone");
         }
     }
     pushKey(27);
 }
 
 void onShell(const char* what) {
-    if (std::strcmp(what, "intro") != 0) return;
-    if (++introCount == 1) {
-        checkTheFrameIsTheBitmap();
-        const bool clicked = clickIntroButton(makeTag("fman"));
-        run.check(clicked, "the intro has its File Manager button");
-        if (!clicked) quitRequested = 1;
-        return;
-    }
-    left = true;
-    quitRequested = 1;
+    if (visit.intros == 0 && std::strcmp(what, "intro") == 0) checkTheFrameIsTheBitmap();
+    visit.follow(run, what, makeTag("fman"), "the intro has its File Manager button");
 }
 
 int runDeveloperProgram() {
     program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models"});
     program_window::chooseRendererLibrary(false);
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
     installDeveloperBuild();
-    const KeyFeed previousFeed = setKeyFeed(typeNext);
-    startUp(0, nullptr);
-    showIntroDialog = 1;
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
-    setKeyFeed(previousFeed);
+    const int failed = program_window::runFromIntro(display, typeNext, onShell);
     removeDeveloperBuild();
+    if (failed) return failed;
+    run.check(display.presents == 0, "no frame went the video layer's own way");
     run.check(menuSeen, "the developer menu opened");
-    run.check(left, "Esc went back to the intro");
+    run.check(visit.left, "Esc went back to the intro");
     return run.failures;
 }
 
