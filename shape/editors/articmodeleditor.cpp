@@ -12,6 +12,7 @@
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
 #include "shape/editors/damageregioneditor.h"
+#include "shape/editors/editorkeys.h"
 #include "shape/editors/partededitor.h"
 #include "engine/debugdraw.h"
 #include "engine/fixmatrix.h"
@@ -28,13 +29,9 @@
 namespace {
 
 constexpr const char* kSource = "drwvhcle";
-constexpr double kTurnsToRadians = 2.0 * 3.14159265358979323846 / 65536.0;
 constexpr double kQuarterTurn = 3.14159265358979323846 / 2.0;
 
-constexpr int kKeyH = 35, kKeyS = 31, kKeyU = 22, kKeyO = 24, kKeyN = 49, kKeyE = 18, kKeyM = 50;
-constexpr int kKeyRightShift = 54;
-
-bool shiftHeld() { return keyDown[kCadKeyLeftShift] || keyDown[kKeyRightShift]; }
+bool shiftHeld() { return keyDown[kCadKeyLeftShift] || keyDown[kEditorKeyRightShift]; }
 
 void drawCentred(const char* text, int y) {
     const int x = (clipLeft + clipRight) / 2 - static_cast<int>(std::strlen(text)) * 7 / 2;
@@ -169,7 +166,7 @@ void CArticModelEditor::handleInput() {
     } else if (takeKey(kCadKeyR)) {
         resetView();
         fitToModel(256.0);
-    } else if (takeKey(kKeyS)) {
+    } else if (takeKey(kEditorKeyS)) {
         editModel.showSizeFlag = !editModel.showSizeFlag;
         if (editModel.showSizeFlag && model) {
             model->getSize(modelSize[0], modelSize[1], modelSize[2]);
@@ -182,33 +179,30 @@ void CArticModelEditor::handleInput() {
             editModel.showBoxIndex = editModel.showBoxIndex + 1 >= editModel.partCount ? 0 : editModel.showBoxIndex + 1;
         else
             editModel.showBoxFlag = !editModel.showBoxFlag;
-    } else if (takeKey(kKeyH)) {
+    } else if (takeKey(kEditorKeyH)) {
         if (ctrl) quarterTurn(2, shift);
-    } else if (takeKey(kKeyU)) {
+    } else if (takeKey(kEditorKeyU)) {
         if (shift)
-            editModel.showSubTreeBoxIndex =
-                editModel.showSubTreeBoxIndex + 1 >= editModel.partCount ? 0 : editModel.showSubTreeBoxIndex + 1;
+            editModel.showSubTreeBoxIndex = editModel.showSubTreeBoxIndex + 1 >= editModel.partCount ? 0 : editModel.showSubTreeBoxIndex + 1;
         else
             editModel.showSubTreeBoxFlag = !editModel.showSubTreeBoxFlag;
-    } else if (takeKey(kKeyO)) {
+    } else if (takeKey(kEditorKeyO)) {
         if (shift)
-            editModel.showOriginIndex =
-                editModel.showOriginIndex + 1 >= editModel.partCount ? 0 : editModel.showOriginIndex + 1;
+            editModel.showOriginIndex = editModel.showOriginIndex + 1 >= editModel.partCount ? 0 : editModel.showOriginIndex + 1;
         else
             editModel.showOriginFlag = !editModel.showOriginFlag;
     } else if (takeKey(kCadKeyP)) {
         if (ctrl)
             quarterTurn(0, shift);
         else if (shift)
-            editModel.showPivotIndex =
-                editModel.showPivotIndex + 1 >= editModel.partCount ? 0 : editModel.showPivotIndex + 1;
+            editModel.showPivotIndex = editModel.showPivotIndex + 1 >= editModel.partCount ? 0 : editModel.showPivotIndex + 1;
         else
             editModel.showPivotFlag = !editModel.showPivotFlag;
-    } else if (takeKey(kKeyN)) {
+    } else if (takeKey(kEditorKeyN)) {
         editModel.modelNameFlag = !editModel.modelNameFlag;
-    } else if (takeKey(kKeyE)) {
+    } else if (takeKey(kEditorKeyE)) {
         enterCommand("run editor part");
-    } else if (takeKey(kKeyM)) {
+    } else if (takeKey(kEditorKeyM)) {
         enterCommand(cadShared.mouse ? "return mouse" : "use mouse");
     } else {
         CModelEditor::handleInput();

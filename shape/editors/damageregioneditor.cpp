@@ -255,10 +255,10 @@ void CDamageRegionEditor::handleInput() {
         if (takeKey(kEditorKeyH)) d.x += increment_;
         if (takeKey(kEditorKeyG)) d.y += shift ? increment_ : -increment_;
         if (takeKey(kEditorKeyT)) d.z += increment_;
-        if (takeKey(kEditorKeyB)) d.z -= increment_;
+        if (takeKey(kCadKeyB)) d.z -= increment_;
         // Without a vertex to take in, A is left to the base (it moves the view down).
         if (region_ && selectedVertex_ >= 0 && part_->part() && selectedVertex_ < part_->part()->vertexCount() &&
-            takeKey(kEditorKeyA)) {
+            takeKey(kCadKeyA)) {
             const CPartVertex& v = part_->part()->vertex(selectedVertex_);
             region_->extendBox(v.x, v.y, v.z);
         }

@@ -3,16 +3,17 @@
 
 enum EEditorKey : int {
     kEditorKeyW = 17,
-    kEditorKeyR = 19,
+    kEditorKeyE = 18,
     kEditorKeyT = 20,
     kEditorKeyU = 22,
-    kEditorKeyA = 30,
+    kEditorKeyO = 24,
     kEditorKeyS = 31,
     kEditorKeyD = 32,
     kEditorKeyF = 33,
     kEditorKeyG = 34,
     kEditorKeyH = 35,
     kEditorKeyL = 38,
-    kEditorKeyB = 48,
+    kEditorKeyN = 49,
     kEditorKeyM = 50,
+    kEditorKeyRightShift = 54,
 };

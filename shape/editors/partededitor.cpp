@@ -252,7 +252,7 @@ void CArticPartEditor::handleInput() {
         runKeyCommand("dup");
     } else if (takeKey(kEditorKeyD)) {
         runKeyCommand("delete polygon");
-    } else if (takeKey(kEditorKeyR)) {
+    } else if (takeKey(kCadKeyR)) {
         resetView();
         if (part) requestFitFor(1.0);
     } else if (takeKey(kEditorKeyM)) {
