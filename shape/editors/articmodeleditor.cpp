@@ -31,6 +31,9 @@ namespace {
 constexpr const char* kSource = "drwvhcle";
 constexpr double kQuarterTurn = 3.14159265358979323846 / 2.0;
 
+// The part index after this one, the first after the last.
+int nextPartIndex(int index, int count) { return index + 1 >= count ? 0 : index + 1; }
+
 bool shiftHeld() { return keyDown[kCadKeyLeftShift] || keyDown[kEditorKeyRightShift]; }
 
 void drawCentred(const char* text, int y) {
@@ -176,26 +179,26 @@ void CArticModelEditor::handleInput() {
         if (ctrl)
             quarterTurn(1, shift);
         else if (shift)
-            editModel.showBoxIndex = editModel.showBoxIndex + 1 >= editModel.partCount ? 0 : editModel.showBoxIndex + 1;
+            editModel.showBoxIndex = nextPartIndex(editModel.showBoxIndex, editModel.partCount);
         else
             editModel.showBoxFlag = !editModel.showBoxFlag;
     } else if (takeKey(kEditorKeyH)) {
         if (ctrl) quarterTurn(2, shift);
     } else if (takeKey(kEditorKeyU)) {
         if (shift)
-            editModel.showSubTreeBoxIndex = editModel.showSubTreeBoxIndex + 1 >= editModel.partCount ? 0 : editModel.showSubTreeBoxIndex + 1;
+            editModel.showSubTreeBoxIndex = nextPartIndex(editModel.showSubTreeBoxIndex, editModel.partCount);
         else
             editModel.showSubTreeBoxFlag = !editModel.showSubTreeBoxFlag;
     } else if (takeKey(kEditorKeyO)) {
         if (shift)
-            editModel.showOriginIndex = editModel.showOriginIndex + 1 >= editModel.partCount ? 0 : editModel.showOriginIndex + 1;
+            editModel.showOriginIndex = nextPartIndex(editModel.showOriginIndex, editModel.partCount);
         else
             editModel.showOriginFlag = !editModel.showOriginFlag;
     } else if (takeKey(kCadKeyP)) {
         if (ctrl)
             quarterTurn(0, shift);
         else if (shift)
-            editModel.showPivotIndex = editModel.showPivotIndex + 1 >= editModel.partCount ? 0 : editModel.showPivotIndex + 1;
+            editModel.showPivotIndex = nextPartIndex(editModel.showPivotIndex, editModel.partCount);
         else
             editModel.showPivotFlag = !editModel.showPivotFlag;
     } else if (takeKey(kEditorKeyN)) {
