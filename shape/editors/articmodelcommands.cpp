@@ -11,6 +11,7 @@
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
 #include "shape/editors/articmodeleditor.h"
+#include "shape/editors/articnodes.h"
 #include "shape/editors/editmodel.h"
 #include "core/models/modeltools.h"
 #include "engine/draw2d.h"
@@ -35,20 +36,6 @@ std::string baseOf(const char* fileName) {
     const std::size_t dot = name.find('.');
     if (dot != std::string::npos) name.resize(dot);
     return name.substr(0, CEditModel::kBaseNameLength);
-}
-
-template <class Visit>
-void everyPart(CArticModel& root, Visit visit) {
-    const int nodes = root.countNodes();
-    for (int i = 0; i < nodes; ++i)
-        if (CArticModel* node = root.findPartByIndex(i); node && node->part()) visit(*node->part());
-}
-
-template <class Visit>
-void everyNode(CArticModel& node, Visit visit) {
-    visit(node);
-    for (int i = 0; i < node.childCount(); ++i)
-        if (CArticModel* child = node.child(i)) everyNode(*child, visit);
 }
 
 // A rotation from three angles in 1/65,536 turns, pitch, bank, heading.
@@ -379,7 +366,7 @@ bool CArticModelEditor::create(StringSB& line) {
 
 void CArticModelEditor::carryWorldTransforms() {
     if (!model) return;
-    everyNode(*model, [](CArticModel& node) { node.getModelTransform(node.importTransform()); });
+    forEachArticNode(*model, [](CArticModel& node) { node.getModelTransform(node.importTransform()); });
 }
 
 bool CArticModelEditor::cramWord(StringSB& line) {
@@ -438,13 +425,13 @@ int CArticModelEditor::reduce(const StringSB& line) {
     // The numbers are the command's own: none goes on to the base words.
     if (what == "polygon") {
         const double angle = line.tokenAt(2).toDouble();
-        everyPart(root, [angle](CArticPart& part) { part.mergeCoplanarThroughDesigner(angle); });
+        forEachArticPart(root, [angle](CArticPart& part) { part.mergeCoplanarThroughDesigner(angle); });
         return 3;
     }
     if (what == "vertex") {
         const StringSB second = line.tokenAt(3);
         const double a = line.tokenAt(2).toDouble(), b = second.isEmpty() ? -1.0 : second.toDouble();
-        everyPart(root, [a, b](CArticPart& part) { part.weldThroughDesigner(a, b); });
+        forEachArticPart(root, [a, b](CArticPart& part) { part.weldThroughDesigner(a, b); });
         return second.isEmpty() ? 3 : 4;
     }
     cadError("reduce: syntax error at token (<<1>>)", what);
@@ -498,7 +485,7 @@ void CArticModelEditor::printTree() {
 
 void CArticModelEditor::assignNames() {
     if (!model) return;
-    everyNode(*model, [](CArticModel& node) {
+    forEachArticNode(*model, [](CArticModel& node) {
         char answer[kCadLineLength + 1] = {};
         drawOverFrame([&] {
             char text[96];
@@ -540,7 +527,7 @@ void CArticModelEditor::swapModels() {
 void CArticModelEditor::copyRegions() {
     if (!model || !secondModel.model) return;
     CArticModel& other = *secondModel.model;
-    everyNode(*model, [&other](CArticModel& node) {
+    forEachArticNode(*model, [&other](CArticModel& node) {
         const CArticModel* from = other.findPartByIndex(node.index());
         if (!from) return;
         while (node.getDamageRegionCount() > 0) node.takeDamageRegion(node.getDamageRegion(0));
@@ -683,11 +670,7 @@ int CArticModelEditor::positional(const StringSB& line) {
         return 2;
     }
     if (word == "intensities") {
-        if (model)
-            everyPart(*model, [](CArticPart& part) {
-                part.computePlanes();
-                part.ComputeIntensities();
-            });
+        if (model) relightArticParts(*model);
         return 1;
     }
     if (word == "runway") return 0;
@@ -719,7 +702,7 @@ int CArticModelEditor::positional(const StringSB& line) {
         CArticModel& root = needModel();
         const auto angle = static_cast<float>(second.toDouble());
         const bool split = !(word == "lambert");
-        everyPart(root, [angle, split](CArticPart& part) {
+        forEachArticPart(root, [angle, split](CArticPart& part) {
             if (split)
                 part.splitCreases(angle);
             else

@@ -11,6 +11,7 @@
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
 #include "core/models/damageregion.h"
+#include "shape/editors/articnodes.h"
 #include "shape/editors/damageregioneditor.h"
 #include "shape/editors/editorkeys.h"
 #include "shape/editors/partededitor.h"
@@ -39,14 +40,6 @@ bool shiftHeld() { return keyDown[kCadKeyLeftShift] || keyDown[kEditorKeyRightSh
 void drawCentred(const char* text, int y) {
     const int x = (clipLeft + clipRight) / 2 - static_cast<int>(std::strlen(text)) * 7 / 2;
     drawText(text, x, y);
-}
-
-// Each node's part, the root's first.
-template <class Visit>
-void eachPart(CArticModel& root, Visit visit) {
-    const int nodes = root.countNodes();
-    for (int i = 0; i < nodes; ++i)
-        if (CArticModel* node = root.findPartByIndex(i); node && node->part()) visit(*node, *node->part());
 }
 
 // The corners of a box taken through a transform, ordered again.
@@ -101,18 +94,15 @@ void CArticModelEditor::fitToModel(double factor) {
 
 void CArticModelEditor::relight() {
     if (!model) return;
-    eachPart(*model, [](CArticModel&, CArticPart& part) {
-        part.computePlanes();
-        part.ComputeIntensities();
-    });
+    relightArticParts(*model);
     model->ComputeBoundingBox();
 }
 
 void CArticModelEditor::turnNode(CArticModel& node, const SAffineTransform& rotation, bool whole) {
-    if (node.part() || whole) node.transformNode(rotation);
-    if (!whole) return;
-    for (int i = 0; i < node.childCount(); ++i)
-        if (CArticModel* child = node.child(i)) turnNode(*child, rotation, true);
+    if (whole)
+        forEachArticNode(node, [&rotation](CArticModel& each) { each.transformNode(rotation); });
+    else if (node.part())
+        node.transformNode(rotation);
 }
 
 void CArticModelEditor::quarterTurn(int axis, bool whole) {
@@ -465,7 +455,7 @@ void CArticModelEditor::drawStatus() {
             drawCentred(kLevels[editModel.levelOfDetail], clipTop + 11);
         if (!editModel.cramTextured) drawCentred("Not cram textured", clipTop + 22);
         int vertices = 0, faces = 0;
-        eachPart(*model, [&](CArticModel&, CArticPart& part) {
+        forEachArticPart(*model, [&](CArticPart& part) {
             vertices += part.vertexCount();
             faces += part.faceCount();
         });

@@ -9,6 +9,7 @@
 #include "core/base/stream.h"
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
+#include "shape/editors/articnodes.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/stringsb.h"
@@ -154,13 +155,7 @@ CEditModel* CEditModel::load(const char* name, int mode) {
     format.open(name, mode);
     model->ComputeBoundingBox();
     model->renumber();
-    const int nodes = model->countNodes();
-    for (int i = 0; i < nodes; ++i) {
-        CArticModel* node = model->findPartByIndex(i);
-        if (!node || !node->part()) continue;
-        node->part()->computePlanes();
-        node->part()->ComputeIntensities();
-    }
+    relightArticParts(*model);
     model.release();
     return edit.release();
 }
