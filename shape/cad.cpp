@@ -111,6 +111,16 @@ void showCadError(const char* message) {
     if (gEdTools) gEdTools->showError("%s", message);
 }
 
+constexpr int kCadCharWidth = 7;
+
+void drawCadTextCentred(const char* text, int y) {
+    drawText(text, (clipLeft + clipRight) / 2 - kCadCharWidth * static_cast<int>(std::strlen(text)) / 2, y);
+}
+
+void drawCadTextRight(const char* text, int y) {
+    drawText(text, clipRight - kCadCharWidth * (static_cast<int>(std::strlen(text)) + 1), y);
+}
+
 CCad::CCad() : savedZoom(viewZoom) {}
 
 CCad::~CCad() {

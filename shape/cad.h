@@ -162,3 +162,8 @@ private:
 
 // Shows a command error's message in the toolkit's "Error" box (nothing without a toolkit).
 void showCadError(const char* message);
+
+// Status text in the base's 7-pixel characters: centred over the clip window, or ending a
+// character short of its right edge.
+void drawCadTextCentred(const char* text, int y);
+void drawCadTextRight(const char* text, int y);

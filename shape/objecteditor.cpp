@@ -531,7 +531,7 @@ void CObjectEditor::drawStatus() {
     CCad::drawStatus();
     if (!object) return;
     const StringSB name = object->getName();
-    drawText(name.text(), (clipLeft + clipRight) / 2 - 7 * name.length() / 2, clipTop);
+    drawCadTextCentred(name.text(), clipTop);
     char text[64];
     std::snprintf(text, sizeof text, "%d", projectScreenY(cadClampToWord(object->getRadius())));
     drawText(text, clipLeft, clipTop + 33);

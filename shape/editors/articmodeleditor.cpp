@@ -37,11 +37,6 @@ int nextPartIndex(int index, int count) { return index + 1 >= count ? 0 : index 
 
 bool shiftHeld() { return keyDown[kCadKeyLeftShift] || keyDown[kEditorKeyRightShift]; }
 
-void drawCentred(const char* text, int y) {
-    const int x = (clipLeft + clipRight) / 2 - static_cast<int>(std::strlen(text)) * 7 / 2;
-    drawText(text, x, y);
-}
-
 // The corners of a box taken through a transform, ordered again.
 void carryBox(const SAffineTransform& t, SVector& low, SVector& high) {
     SVector a = t.transformPoint(low), b = t.transformPoint(high);
@@ -449,20 +444,20 @@ void CArticModelEditor::drawStatus() {
     CModelEditor::drawStatus();
     char text[128];
     if (model) {
-        drawCentred(editModel.baseName[0] ? editModel.baseName : "No filename", clipTop);
+        drawCadTextCentred(editModel.baseName[0] ? editModel.baseName : "No filename", clipTop);
         static const char* const kLevels[] = {"High Detail Model", "Medium Detail Model", "Low Detail Model"};
         if (editModel.levelOfDetail >= 0 && editModel.levelOfDetail <= 2)
-            drawCentred(kLevels[editModel.levelOfDetail], clipTop + 11);
-        if (!editModel.cramTextured) drawCentred("Not cram textured", clipTop + 22);
+            drawCadTextCentred(kLevels[editModel.levelOfDetail], clipTop + 11);
+        if (!editModel.cramTextured) drawCadTextCentred("Not cram textured", clipTop + 22);
         int vertices = 0, faces = 0;
         forEachArticPart(*model, [&](CArticPart& part) {
             vertices += part.vertexCount();
             faces += part.faceCount();
         });
         std::snprintf(text, sizeof text, "vertices: %d", vertices);
-        drawText(text, clipRight - 7 - static_cast<int>(std::strlen(text)) * 7, clipTop);
+        drawCadTextRight(text, clipTop);
         std::snprintf(text, sizeof text, "faces: %d", faces);
-        drawText(text, clipRight - 7 - static_cast<int>(std::strlen(text)) * 7, clipTop + 11);
+        drawCadTextRight(text, clipTop + 11);
         if (CArticModel* current = currentPart()) {
             std::snprintf(text, sizeof text, "model name: %s", current->fileName());
             drawText(text, 210, clipBottom - 55);

@@ -362,8 +362,7 @@ void CDamageRegionEditor::drawStatus() {
     CCad::drawStatus();
     char text[128];
     const char* name = part_->partName()[0] ? part_->partName() : "No name";
-    const int length = static_cast<int>(std::strlen(name));
-    drawText(name, (clipLeft + clipRight) / 2 - 7 * length / 2, clipTop);
+    drawCadTextCentred(name, clipTop);
     std::snprintf(text, sizeof text, "damage regions: %d", part_->getDamageRegionCount());
     drawText(text, 7, clipBottom - 55);
     if (clickMode_ == kNoClick) {

@@ -20,7 +20,6 @@ namespace {
 constexpr std::uint32_t kPartPointColour = 6;
 constexpr std::int32_t kPartPickDepth = 1073741824;
 constexpr double kPartDegreesPerRadian = 57.29577791868204;
-constexpr int kPartTextWidth = 7;
 
 const char* const kPartRunways[] = {"rwy1", "rwy2", "rwy3", "rwy4",    "rwy5",     "rwy6",    "rwy7",
                                     "rwy8", "rwy9", "rwy0", "rwyleft", "rwyright", "rwycent", "rwy1b"};
@@ -41,10 +40,6 @@ std::unique_ptr<CArticPart> partFromDesigner() {
     auto made = std::make_unique<CArticPart>();
     made->importDesignerModel();
     return made;
-}
-
-void drawRightAligned(const char* text, int row) {
-    drawText(text, clipRight - kPartTextWidth * (static_cast<int>(std::strlen(text)) + 1), row);
 }
 
 }  // namespace
@@ -371,11 +366,11 @@ void CArticPartEditor::drawStatus() {
     CModelEditor::drawStatus();
     if (!part) return;
     const char* name = fileName.isEmpty() ? "No filename" : fileName.text();
-    drawText(name, (clipLeft + clipRight) / 2 - kPartTextWidth * static_cast<int>(std::strlen(name)) / 2, clipTop);
+    drawCadTextCentred(name, clipTop);
     std::snprintf(text, sizeof text, "vertices: %d", part->vertexCount());
-    drawRightAligned(text, clipTop);
+    drawCadTextRight(text, clipTop);
     std::snprintf(text, sizeof text, "faces: %d", part->faceCount());
-    drawRightAligned(text, clipTop + 11);
+    drawCadTextRight(text, clipTop + 11);
     static const char* const kModes[] = {"selected mode: vert", "selected mode: poly", "selected mode: point"};
     drawText(kModes[selectMode % 3], left + 7, bottom - 44);
     const int vertex = partSelection.vertex;
