@@ -15,6 +15,7 @@
 #include "shape/editors/damageregioneditor.h"
 #include "shape/editors/editorkeys.h"
 #include "shape/editors/partededitor.h"
+#include "shape/editors/viewray.h"
 #include "engine/debugdraw.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
@@ -231,7 +232,7 @@ void CArticModelEditor::pickNode() {
     editModel.showCurrentPartFlag = picked != -1 ? 1 : 0;
 }
 
-bool CArticModelEditor::pickPoint(double out[3], int& screenX, int& screenY) {
+bool CArticModelEditor::pickPoint(double out[3]) {
     SVector at;
     if (!editModel.model ||
         !editModel.model->pickPoint(static_cast<float>(cadShared.mouseX), static_cast<float>(cadShared.mouseY), at, 0))
@@ -239,10 +240,8 @@ bool CArticModelEditor::pickPoint(double out[3], int& screenX, int& screenY) {
     out[0] = at.x;
     out[1] = at.y;
     out[2] = at.z;
-    transformVertexDouble(0, out);
-    screenX = vertexList3D[0].rest[1] < 0 ? -1 : vertexList3D[0].rest[1] / 65536;
-    screenY = vertexList3D[0].rest[2] / 65536;
-    if (screenX >= 0) {
+    int screenX = 0, screenY = 0;
+    if (pixelOfPoint(at, screenX, screenY)) {
         setDrawColor(-6);
         refreshDrawColor();
         drawLine(screenX - 5, screenY - 5, screenX + 5, screenY + 5);
@@ -271,11 +270,10 @@ void CArticModelEditor::mouseTool() {
         return tire != nullptr;
     };
     double point[3];
-    int sx = 0, sy = 0;
     switch (tool) {
         case kPick:
             if (mouse && leftClick()) pickNode();
-            if (mouse && rightClick()) pickPoint(point, sx, sy);
+            if (mouse && rightClick()) pickPoint(point);
             break;
         case kRearTires:
             if (toolStep == 0 && leftClick() && pickTire(leftTire))
@@ -311,7 +309,7 @@ void CArticModelEditor::mouseTool() {
                 if (!lightsFile) GTFO_AT(kSource, __LINE__, "Can't open file lights.txt");
                 toolStep = 1;
             } else {
-                pickPoint(point, sx, sy);
+                pickPoint(point);
                 if (mouse && leftClick()) writeLight();
             }
             break;
@@ -374,8 +372,7 @@ void CArticModelEditor::addFrontTireRegion() {
 
 void CArticModelEditor::writeLight() {
     double point[3];
-    int sx = 0, sy = 0;
-    if (!pickPoint(point, sx, sy)) return;
+    if (!pickPoint(point)) return;
     pickNode();
     CArticModel* node = currentPart();
     if (!node) return;

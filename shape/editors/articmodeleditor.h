@@ -114,7 +114,8 @@ private:
     void addRearTireRegions();
     void addFrontTireRegion();
     void pickNode();
-    bool pickPoint(double out[3], int& screenX, int& screenY);
+    // The model's point under the mouse, marked on the screen where it shows.
+    bool pickPoint(double out[3]);
     void writeLight();
     void rotationTool();
     bool borrowedModel() const { return borrowed != 0; }
