@@ -57,6 +57,14 @@ bool readCount(std::FILE* file, int& count) {
     return false;
 }
 
+// A new world object of the class code; null when the registry makes none or no world object.
+CSimulatedObject* createWorldObject(std::uint32_t code) {
+    CStreamableObject* made = gZylInstance ? gZylInstance->create(category::wobj, code) : nullptr;
+    auto* created = dynamic_cast<CSimulatedObject*>(made);
+    if (!created) delete made;
+    return created;
+}
+
 }  // namespace
 
 CSimulatedObject* findObjectByName(CSimulatedObject* root, const char* name) {
@@ -83,13 +91,17 @@ CObjectEditor::~CObjectEditor() {
     delete shadow;
 }
 
+void CObjectEditor::dropObject() {
+    // An object that belongs to a parent is only let go.
+    if (object && !nested_ && !object->getParent()) delete object;
+    object = nullptr;
+}
+
 void CObjectEditor::clear() {
     // Models are shared by name: holders give them back.
     if (baseModel) baseModel->release();
     baseModel = nullptr;
-    // An object that belongs to a parent is only dropped.
-    if (object && !nested_ && !object->getParent()) delete object;
-    object = nullptr;
+    dropObject();
     delete sites;
     sites = nullptr;
 }
@@ -99,14 +111,12 @@ void CObjectEditor::clear() {
 int CObjectEditor::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) != makeTag("obcd")) return CCad::handleTag(tagText, stream);
     const std::uint32_t code = stream.readCode();
-    CStreamableObject* made = gZylInstance ? gZylInstance->create(category::wobj, code) : nullptr;
-    auto* created = dynamic_cast<CSimulatedObject*>(made);
+    CSimulatedObject* created = createWorldObject(code);
     if (!created) {
-        delete made;
         GTFO_AT(kObjectSource, __LINE__, "Could not create object");
         return kHandled;
     }
-    if (object && !nested_ && !object->getParent()) delete object;
+    dropObject();
     object = created;
     objectCode = code;
     object->readFrom(stream, 1);
@@ -256,14 +266,12 @@ SObjectType CObjectEditor::matchObjectType(StringSB& words) {
 
 void CObjectEditor::createObject(StringSB& words) {
     const SObjectType type = matchObjectType(words);
-    CStreamableObject* made = gZylInstance ? gZylInstance->create(category::wobj, type.classCode) : nullptr;
-    auto* created = dynamic_cast<CSimulatedObject*>(made);
+    CSimulatedObject* created = createWorldObject(type.classCode);
     if (!created) {
-        delete made;
         GTFO_AT(kObjectSource, __LINE__, "create vehicle: creation of vehicle failed");
         return;
     }
-    if (object && !nested_ && !object->getParent()) delete object;
+    dropObject();
     object = created;
     nested_ = false;
     object->setName(type.objectName.c_str());

@@ -100,6 +100,8 @@ private:
     // The object reads what this editor writes for a caller code (its model, its shadow).
     void feedObject(const char* callerCode);
     void drawAt(const SSite& site);
+    // Deletes the object when it is the editor's own; the pointer is cleared either way.
+    void dropObject();
 
     bool nested_ = false;  // built on an object that belongs to a parent
 };
