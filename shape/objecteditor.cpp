@@ -480,38 +480,32 @@ void CObjectEditor::drawSite(int index) {
 
 namespace {
 
+// Each child of the object drawn in its attachment's frame.
+template <class Draw>
+void drawEachChild(CSimulatedObject* object, const Draw& draw) {
+    if (!object->children()) return;
+    CSimulatedObjectIter walker(object->children());
+    while (CSimulatedObject* child = walker.getItem(true)) {
+        int at[6];
+        child->getChildAttachmentRaw(at);
+        pushMatrix(at[0], at[1], at[2], at[3], at[4], at[5]);
+        draw(child);
+        popMatrix();
+    }
+}
+
 // The object's model, then each child's at its attachment.
 void drawObjectTree(CSimulatedObject* object, bool swap, float distance) {
     if (CModelManager* manager = object->activeModelManager()) {
         if (swap) manager->selectByDistance(distance);
         if (manager->getCurrentModel()) manager->draw();
     }
-    if (!object->children()) return;
-    CSimulatedObjectIter walker(object->children());
-    while (CSimulatedObject* child = walker.getItem(true)) {
-        int at[6];
-        child->getChildAttachmentRaw(at);
-        pushMatrix(at[0], at[1], at[2], at[3], at[4], at[5]);
-        drawObjectTree(child, swap, distance);
-        popMatrix();
-    }
+    drawEachChild(object, [swap, distance](CSimulatedObject* child) { drawObjectTree(child, swap, distance); });
 }
 
-void drawBoxes(CSimulatedObject* object, bool children) {
+void drawOwnBox(CSimulatedObject* object) {
     CModelManager* manager = object->activeModelManager();
-    if (!children) {
-        if (manager && manager->getCurrentModel()) manager->drawBox();
-        return;
-    }
-    if (!object->children()) return;
-    CSimulatedObjectIter walker(object->children());
-    while (CSimulatedObject* child = walker.getItem(true)) {
-        int at[6];
-        child->getChildAttachmentRaw(at);
-        pushMatrix(at[0], at[1], at[2], at[3], at[4], at[5]);
-        drawBoxes(child, false);
-        popMatrix();
-    }
+    if (manager && manager->getCurrentModel()) manager->drawBox();
 }
 
 }  // namespace
@@ -521,8 +515,8 @@ void CObjectEditor::drawObject() {
     if (showAxes) drawDebugAxes();
     if (showSites) drawSites();
     if (showOneSite) drawSite(siteNumber);
-    if (object && showBoxesA) drawBoxes(object, false);
-    if (object && showBoxesB) drawBoxes(object, true);
+    if (object && showBoxesA) drawOwnBox(object);
+    if (object && showBoxesB) drawEachChild(object, drawOwnBox);
 }
 
 void CObjectEditor::handleInput() {
