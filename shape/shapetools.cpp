@@ -282,16 +282,18 @@ void CShapeModelTools::showTextLine(int row, const char* text) {
     textScreen_.push_back({row, text ? text : ""});
     presentOverFrame([this] {
         clearFrameBuffer();
-        for (const STextLine& line : textScreen_) edText(0, line.row, line.text.c_str(), 0xFFFFFFFFu);
+        drawTextScreen();
     });
+}
+
+void CShapeModelTools::drawTextScreen() const {
+    for (const STextLine& line : textScreen_) edText(0, line.row, line.text.c_str(), 0xFFFFFFFFu);
 }
 
 int CShapeModelTools::textScreenHeight() { return ySize > 0 ? ySize : 480; }
 
 int CShapeModelTools::waitForAnyKey() {
-    const int key = drawUntilKey([this] {
-        for (const STextLine& line : textScreen_) edText(0, line.row, line.text.c_str(), 0xFFFFFFFFu);
-    });
+    const int key = drawUntilKey([this] { drawTextScreen(); });
     flushKeyboard();
     return key;
 }

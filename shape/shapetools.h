@@ -86,6 +86,8 @@ public:
 
 private:
     CVSEModel* partModel(int model) const;
+    // The text screen's lines as shown so far, white.
+    void drawTextScreen() const;
 
     bool progressOpen_ = false;
     struct STextLine {
