@@ -51,6 +51,16 @@ struct ShapeToolsFixture : edtesting::ScriptedToolkit {
         resetCramList();
         setCramSourceExtension(nullptr);
     }
+    // Two parts into the designer: a wing quad, then a tail triangle on three of its corners.
+    static void wingAndTailToDesigner() {
+        CSimpleModel wing, tail;
+        const SVertex quad[4] = {
+            {0, 0, 0, 0, 0, 1, 0, 0}, {2, 0, 0, 0, 0, 1, 1, 0}, {2, 1, 0, 0, 0, 1, 1, 1}, {0, 1, 0, 0, 0, 1, 0, 1}};
+        wing.addFace(4, quad);
+        tail.addFace(3, quad + 1);
+        wing.toDesigner();
+        tail.toDesigner();
+    }
 };
 
 TEST_F(ShapeToolsFixture, CramEntriesMergeByTextureAndHeightMapUpToTheLimit) {
@@ -240,13 +250,7 @@ TEST_F(ShapeToolsFixture, PartModelsComeOutOfTheDesignerByPartAndOneGoesBackAsTh
     TempFolder folder;
     ScopedCurrentFolder here(folder.path());
     std::filesystem::create_directories("models");
-    CSimpleModel wing, tail;
-    const SVertex quad[4] = {
-        {0, 0, 0, 0, 0, 1, 0, 0}, {2, 0, 0, 0, 0, 1, 1, 0}, {2, 1, 0, 0, 0, 1, 1, 1}, {0, 1, 0, 0, 0, 1, 0, 1}};
-    wing.addFace(4, quad);
-    tail.addFace(3, quad + 1);
-    wing.toDesigner();
-    tail.toDesigner();
+    wingAndTailToDesigner();
     tools.setDesignerPartName(0, "WING");
     tools.setDesignerPartName(1, "TAIL");
     ASSERT_TRUE(tools.takeDesignerPartModel(0));
@@ -266,13 +270,7 @@ TEST_F(ShapeToolsFixture, PartModelsComeOutOfTheDesignerByPartAndOneGoesBackAsTh
 }
 
 TEST_F(ShapeToolsFixture, TheQuietWeldJoinsTheCornersTwoPartsShare) {
-    CSimpleModel wing, tail;
-    const SVertex quad[4] = {
-        {0, 0, 0, 0, 0, 1, 0, 0}, {2, 0, 0, 0, 0, 1, 1, 0}, {2, 1, 0, 0, 0, 1, 1, 1}, {0, 1, 0, 0, 0, 1, 0, 1}};
-    wing.addFace(4, quad);
-    tail.addFace(3, quad + 1);
-    wing.toDesigner();
-    tail.toDesigner();
+    wingAndTailToDesigner();
     ASSERT_EQ(designerModel.vertexCount, 7);
     tools.weldDesignerVerticesQuietly(0.001, -1.0);
     EXPECT_EQ(designerModel.vertexCount, 4) << "the tail's three corners are the wing's";
