@@ -46,18 +46,10 @@ inline std::vector<int> corners(int index) {
     return {p.vertexIndex, p.vertexIndex + p.vertexCount};
 }
 
-// Types the script one key at a time whenever a key is looked for; "\r" is Enter.
-inline std::string& typistScript() {
-    static std::string script;
-    return script;
-}
-inline std::size_t& typistPosition() {
-    static std::size_t position = 0;
-    return position;
-}
+// Types the fixture's script one key at a time whenever a key is looked for; "\r" is Enter.
 inline void typeNextKey() {
-    if (typistPosition() < typistScript().size())
-        pushKey(static_cast<unsigned char>(typistScript()[typistPosition()++]));
+    if (nextKey < keys.size())
+        pushKey(static_cast<unsigned char>(keys[nextKey++]));
     else
         quitRequested = 1;  // the command asked for more than the script holds
 }
@@ -73,18 +65,15 @@ struct DesignerScreenTest : DesignerFixture {
     DesignerScreenTest() {
         setKeyFeed(typeNextKey);
         emptyDesigner();
-        typistScript().clear();
-        typistPosition() = 0;
     }
     ~DesignerScreenTest() override { emptyDesigner(); }
     // Runs the command with the script typed; true when it used the whole script and no more.
     template <class F>
     bool typed(const std::string& script, F command) {
-        typistScript() = script;
-        typistPosition() = 0;
+        DesignerFixture::script(script);
         quitRequested = 0;
         command();
-        const bool exact = typistPosition() == script.size() && !quitRequested;
+        const bool exact = nextKey == script.size() && !quitRequested;
         quitRequested = 0;
         return exact;
     }
