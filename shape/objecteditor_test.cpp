@@ -68,14 +68,8 @@ TEST_F(ObjectEditor, TypeNamesMatchWithUnderscoresReadAsHyphens) {
     };
     for (const Case& c : cases) {
         StringSB words(c.words);
-        std::string error;
         SObjectType found;
-        try {
-            found = editor.matchObjectType(words);
-        } catch (const CCadError& e) {
-            error = e.what();
-        }
-        EXPECT_EQ(error, c.error) << c.words;
+        EXPECT_EQ(cadErrorFrom([&] { found = editor.matchObjectType(words); }), c.error) << c.words;
         if (*c.error) continue;
         char code[5];
         tagToString(found.classCode, code);
@@ -113,13 +107,8 @@ TEST_F(ObjectEditor, SitesFromNumbersTruncateOnceAndNumberedSitesAreChecked) {
     EXPECT_EQ(editor.readSite(third).heading, 3);
     for (const char* bad : {"site 4", "site -1"}) {
         StringSB words(bad);
-        std::string error;
-        try {
-            editor.readSite(words);
-        } catch (const CCadError& e) {
-            error = e.what();
-        }
-        EXPECT_EQ(error, std::string("Site number ") + (bad + 5) + " is out of range");
+        EXPECT_EQ(cadErrorFrom([&] { editor.readSite(words); }),
+                  std::string("Site number ") + (bad + 5) + " is out of range");
     }
     EXPECT_EQ(editor.getSiteByIndex(9).x, 0);
 }

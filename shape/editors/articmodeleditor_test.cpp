@@ -19,6 +19,7 @@
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/testing/layer3d_state.h"
+#include "shape/testing/cad_testing.h"
 #include "shape/testing/scripted_toolkit.h"
 #include "support/tag.h"
 #include "wincore/winmain.h"
@@ -80,14 +81,7 @@ struct SEditor {
         editor.countParts();
     }
     CArticModel& node(int i) { return *root->findPartByIndex(i); }
-    std::string error(const char* line) {
-        try {
-            editor.doCommand(StringSB(line));
-        } catch (const CCadError& e) {
-            return e.what();
-        }
-        return {};
-    }
+    std::string error(const char* line) { return cadErrorOf(editor, line); }
 };
 
 float vertexX(CArticModel& node, int i) { return node.part()->vertex(i).x; }
@@ -263,13 +257,7 @@ TEST(ArticModelEditor, WithoutAModelTheCommandsThatNeedOneSaySo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        std::string error;
-        try {
-            editor.doCommand(StringSB(c.line));
-        } catch (const CCadError& e) {
-            error = e.what();
-        }
-        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(cadErrorOf(editor, c.line), c.error);
     }
 }
 
@@ -523,13 +511,7 @@ TEST(ArticModelEditor, SavedFilesLoadBackWithTheirSettings) {
 
     CArticModelEditor fresh;
     // The mode word is always read after a ".fed" name, whatever it is: "in" is left alone.
-    std::string error;
-    try {
-        fresh.doCommand(StringSB("load zylah.fed zoom in"));
-    } catch (const CCadError& e) {
-        error = e.what();
-    }
-    EXPECT_EQ(error, "Unknown command");
+    EXPECT_EQ(cadErrorOf(fresh, "load zylah.fed zoom in"), "Unknown command");
     EXPECT_EQ(viewZoom, 4096);
     ASSERT_NE(fresh.model, nullptr);
     EXPECT_EQ(fresh.editModel.partCount, 5);

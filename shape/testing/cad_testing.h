@@ -7,14 +7,20 @@
 
 #include "shape/cad.h"
 
-// The command error of the line, empty when it ran.
-inline std::string cadErrorOf(CCad& editor, const char* line) {
+// The command error the work raised, empty when it ran.
+template <class Work>
+std::string cadErrorFrom(Work&& work) {
     try {
-        editor.doCommand(line);
+        work();
     } catch (const CCadError& error) {
         return error.what();
     }
     return "";
+}
+
+// The command error of the line, empty when it ran.
+inline std::string cadErrorOf(CCad& editor, const char* line) {
+    return cadErrorFrom([&] { editor.doCommand(line); });
 }
 
 inline void writeCadFile(const std::string& path, const std::string& text) {
