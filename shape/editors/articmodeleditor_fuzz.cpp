@@ -9,6 +9,7 @@
 
 #include "core/models/articmodel.h"
 #include "core/models/articpart.h"
+#include "core/models/testing/artic_testing.h"
 #include "shape/editors/articmodeleditor.h"
 #include "support/stringsb.h"
 #include "support/testing/fuzz_testing.h"
@@ -20,17 +21,7 @@ CArticModel* node(CArticModel* parent, const char* name, const char* file, doubl
     made->setPartName(name);
     made->setFileName(file);
     auto* part = new CArticPart;
-    part->addVertex(0, 0, 0);
-    part->addVertex(1, 0, 0);
-    part->addVertex(1, 1, 0);
-    part->addVertex(0, 1, 1);
-    CPartPolygon square;
-    square.vertexCount = 4;
-    for (int k = 0; k < 4; ++k) square.refs[k] = k;
-    square.setTexture("skin.raw");
-    part->addPolygon(square);
-    part->computePlanes();
-    part->ComputeIntensities();
+    artictesting::fillPart(*part, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}}, {{0, 1, 2, 3}});
     made->setPart(part);
     made->setBasePlacement(SVector(), SVector(x, 0, 0));
     if (parent) parent->addChild(made);
