@@ -103,6 +103,10 @@ void cadAdd(std::int32_t& value, std::int32_t by) {
     value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(by));
 }
 
+std::int32_t cadNearestQuarter(std::int32_t angle) {
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(angle) + 8192u) & 49152u);
+}
+
 std::int32_t cadDegrees(double degrees) { return cadWrapToWord(std::trunc(degrees) * kCadUnitsPerDegree); }
 
 std::int32_t cadUnits(double units) { return cadClampToWord(std::trunc(units) * 256.0); }

@@ -40,6 +40,8 @@ std::int32_t cadWrapToWord(double value);
 std::int32_t cadClampToWord(double value);
 // value += by, wrapping as the fixed-point words do.
 void cadAdd(std::int32_t& value, std::int32_t by);
+// The quarter turn nearest to the angle, taken as a 16-bit turn: 0, 16384, 32768 or 49152.
+std::int32_t cadNearestQuarter(std::int32_t angle);
 
 // The zoom limits of the base's zoom words and keys.
 inline constexpr std::int32_t kCadZoomMin = 256;

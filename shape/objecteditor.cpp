@@ -32,11 +32,6 @@ namespace {
 constexpr const char* kObjectSource = "drwvhcle";
 constexpr const char* kObjectsFile = "objects.txt";
 
-// The quarter turn nearest to a 16-bit angle.
-std::int32_t nearestQuarter(std::int32_t angle) {
-    return static_cast<std::int32_t>((static_cast<std::uint32_t>(angle) + 8192u) & 49152u);
-}
-
 std::int32_t siteAngle(double degrees) { return cadWrapToWord(degrees * kCadUnitsPerDegree); }
 std::int32_t siteUnits(double units) { return cadClampToWord(std::trunc(units * 256.0)); }
 
@@ -424,7 +419,7 @@ void CObjectEditor::load(StringSB& words) {
 
 void CObjectEditor::reorient() {
     if (!object) cadError("No object to reorient");
-    object->setChildAttachment(nearestQuarter(pitch), nearestQuarter(bank), nearestQuarter(heading), 0, 0, 0);
+    object->setChildAttachment(cadNearestQuarter(pitch), cadNearestQuarter(bank), cadNearestQuarter(heading), 0, 0, 0);
     pitch = bank = heading = 0;
 }
 

@@ -220,7 +220,7 @@ bool CArticModelEditor::reorient(StringSB& line) {
     if (fromView) {
         std::int32_t* view[3] = {&pitch, &bank, &heading};
         for (int i = 0; i < 3; ++i) {
-            *view[i] = (*view[i] + 8192) & 0xC000;
+            *view[i] = cadNearestQuarter(*view[i]);
             angles[i] = *view[i];
         }
     } else {

@@ -305,6 +305,18 @@ TEST(ArticModelEditor, ReorientRoundsTheViewToQuarterTurnsTurnsTheModelAndClears
     EXPECT_NE(corners(s.node(0)), before);
 }
 
+TEST(ArticModelEditor, ReorientTakesAViewTurnedToTheEndOfItsWordAsNoTurn) {
+    SEditor s;
+    // The turn words wrap: half a turn of the word, then one degree back, stands at its end.
+    EXPECT_EQ(s.error("rot h 11796480"), "");
+    EXPECT_EQ(s.error("rot h -1"), "");
+    ASSERT_EQ(s.editor.heading, INT32_MAX - 181);
+    const std::vector<float> before = corners(s.node(0));
+    EXPECT_EQ(s.error("reorient"), "");
+    EXPECT_EQ(s.editor.heading, 0);
+    EXPECT_EQ(corners(s.node(0)), before);
+}
+
 TEST(ArticModelEditor, KeysStepSwitchesAndIndexes) {
     SEditor s;
     ASSERT_EQ(s.editor.editModel.partCount, 5);
