@@ -19,6 +19,7 @@
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/testing/layer3d_state.h"
+#include "shape/editors/testing/editor_screen.h"
 #include "shape/testing/cad_testing.h"
 #include "shape/testing/scripted_toolkit.h"
 #include "support/tag.h"
@@ -685,3 +686,89 @@ TEST_F(ArticEditorErrors, AnErrorShowsItsBoxAndAbandonsTheRestOfTheLineAndTheMac
 }
 
 }  // namespace articmodeleditor_test
+
+namespace articmodeleditor_screen_test {
+
+using articmodeleditor_test::SEditor;
+
+// The lines typed while a command waits: a whole line each time the key ring runs dry, and a
+// quit once they are used up, so a command that asks for more cannot hang.
+std::vector<std::string> lines;
+std::size_t linesTyped = 0;
+void typeLine() {
+    if (linesTyped >= lines.size()) {
+        quitRequested = 1;
+        return;
+    }
+    for (const char c : lines[linesTyped++]) pushKey(static_cast<unsigned char>(c));
+}
+
+// The commands draw outside the editor's loop, which would load the palette: this one does.
+struct ArticEditorScreen : SEditorScreen {
+    KeyFeed previousFeed = setKeyFeed(typeLine);
+    ArticEditorScreen() {
+        loadVgaPalette("designer.act");
+        setColorTable16();
+    }
+    ~ArticEditorScreen() override { setKeyFeed(previousFeed); }
+    // Runs the command with the lines to type; true when it took them all and asked no more.
+    static bool typed(CCad& editor, const char* command, std::vector<std::string> script) {
+        lines = std::move(script);
+        linesTyped = 0;
+        quitRequested = 0;
+        const std::string error = cadErrorOf(editor, command);
+        const bool exact = error.empty() && linesTyped == lines.size() && !quitRequested;
+        quitRequested = 0;
+        return exact;
+    }
+};
+
+TEST_F(ArticEditorScreen, PrintShowsTheTreeOneRowANodeUntilAKey) {
+    SEditor s;
+    const int depths[] = {0, 1, 2, 1, 1};  // body, wing, flap, rudder, pivot
+    std::vector<int> numbers, nameStarts, beforeNames;
+    screen.onPresent = [&](int) {
+        if (!numbers.empty()) return;
+        for (int node = 0; node <= 5; ++node) {
+            numbers.push_back(litRow(node * 11, 7, 19));
+            if (node == 5) break;
+            const int nameX = 150 + 21 * depths[node];
+            nameStarts.push_back(litRow(node * 11, nameX, nameX + 4));
+            beforeNames.push_back(litRow(node * 11, nameX - 10, nameX));
+        }
+    };
+    EXPECT_TRUE(typed(s.editor, "print", {" "})) << "it waited for the one key";
+    ASSERT_EQ(numbers.size(), 6u);
+    for (int node = 0; node < 5; ++node) {
+        SCOPED_TRACE(node);
+        EXPECT_GT(numbers[node], 0) << "the number at x 7 on row node x 11";
+        EXPECT_GT(nameStarts[node], 0) << "the part name at x 150, indented by depth";
+        EXPECT_EQ(beforeNames[node], 0);
+    }
+    EXPECT_EQ(numbers[5], 0) << "no row past the last node";
+
+    CArticModelEditor empty;
+    EXPECT_EQ(cadErrorOf(empty, "print"), "No model");
+}
+
+TEST_F(ArticEditorScreen, AssignAsksANameForEveryNodeDepthFirstAndAnEmptyAnswerKeepsIt) {
+    SEditor s;
+    std::vector<int> question;
+    screen.onPresent = [&](int) {
+        if (!question.empty()) return;
+        for (int up : {66, 55, 44, 33}) question.push_back(litRow(kBottom - up, 210, 400));
+    };
+    EXPECT_TRUE(typed(s.editor, "assign", {"Nose\r", "\r", "aileron\r", "fin\r", "mast\x1b"}));
+    EXPECT_STREQ(s.node(0).partName(), "Nose");
+    EXPECT_STREQ(s.node(1).partName(), "wing");
+    EXPECT_STREQ(s.node(2).partName(), "aileron");
+    EXPECT_STREQ(s.node(3).partName(), "fin");
+    EXPECT_STREQ(s.node(4).partName(), "pivot") << "Esc cleared what was typed";
+    ASSERT_EQ(question.size(), 4u);
+    for (int lit : question) EXPECT_GT(lit, 0) << "the question's three lines and the entry line";
+
+    CArticModelEditor empty;
+    EXPECT_TRUE(typed(empty, "assign", {})) << "without a model nothing is asked";
+}
+
+}  // namespace articmodeleditor_screen_test

@@ -22,11 +22,11 @@ struct SEditorScreen : edtesting::ScriptedToolkit {
         writeCadFile("art/designer.act", palette);
         writeCadFile("fog/designer.map", std::string(sizeof quickMap, '\0'));
     }
-    // Lit pixels of the presented frame in the text row from x 7 to 130.
-    int litRow(int top) const {
+    // Lit pixels of the presented frame in the text row from x0 (7) to x1 (130).
+    int litRow(int top, int x0 = 7, int x1 = 130) const {
         int lit = 0;
         for (int y = top; y < top + 9; ++y)
-            for (int x = 7; x < 130; ++x) lit += screen.rgb(x, y) != 0;
+            for (int x = x0; x < x1; ++x) lit += screen.rgb(x, y) != 0;
         return lit;
     }
 };
