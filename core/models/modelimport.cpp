@@ -279,7 +279,7 @@ bool askImportOptions(CEdMesh& mesh, const char* path, SImportOptions& o, int& l
     }
 }
 
-int importFromS3D(C3DModel& model, const char* path, char* message, const SImportOptions* given) {
+int C3DModel::importFromS3D(const char* path, char* message, const SImportOptions* given) {
     message[0] = 0;
     CEdMesh mesh;
     if (!mesh.importS3D(path, message)) return -1;
@@ -321,7 +321,7 @@ int importFromS3D(C3DModel& model, const char* path, char* message, const SImpor
     CEdMesh::weldAcrossParts = options.weldAcrossParts;
     CEdMesh::setNormalTolerance(options.normalTolerance);
     mesh.optimize();
-    model.fromEdMesh(mesh);
+    fromEdMesh(mesh);
     return 1;
 }
 
@@ -368,14 +368,15 @@ std::string formatted(const char* format, int number, const char* text) {
 // Imports one list line's model and saves it beside its S3D file as ".smf".
 void importListedModel(const SBatchLine& entry, std::vector<std::string>& results) {
     char message[kMessageSize] = {};
-    CSimpleModelEditor editor;
+    C3DModel model;
+    CSimpleModelEditor editor(model);
     SImportOptions options;
     options.preserveParts = false;
     options.discardExtraFrames = true;
     options.cramSize = entry.cramSize;
     options.keepSourceNames = entry.cramSize < 1;
     options.sourcePath = folderOf(entry.name.c_str());
-    const int imported = importFromS3D(editor.model(), entry.name.c_str(), message, &options);
+    const int imported = model.importFromS3D(entry.name.c_str(), message, &options);
     if (imported < 0) {
         results.push_back(std::string("ERROR\t\t") + message);
         return;

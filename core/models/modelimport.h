@@ -26,10 +26,6 @@ struct SImportOptions {
     bool weldAcrossParts = false;
 };
 
-// 1 imported, 0 cancelled (message "Canceled", or the crammer's reason), -1 failed with the
-// reason in message (256 bytes). Without options the defaults are asked about first.
-int importFromS3D(C3DModel& model, const char* path, char* message, const SImportOptions* options = nullptr);
-
 // The import options dialog over the mesh's file name and counts; false when cancelled.
 class CEdMesh;
 bool askImportOptions(CEdMesh& mesh, const char* path, SImportOptions& options, int& lastScaleChoice);

@@ -82,7 +82,7 @@ protected:
     }
     int import(const char* texture, SImportOptions options) {
         folder.write("plane.s3d", triangleS3D(texture));
-        return importFromS3D(model, "plane.s3d", message, &options);
+        return model.importFromS3D("plane.s3d", message, &options);
     }
     static SImportOptions uncrammed() {
         SImportOptions o;
@@ -148,7 +148,7 @@ TEST_F(S3DToModel, AnUpToDateEightBitTextureIsNotWrittenAgain) {
 TEST_F(S3DToModel, WithoutOptionsTheDialogAsksAndCancellingImportsNothing) {
     writeImage("art\\tex.tga", 64, 64);
     folder.write("plane.s3d", triangleS3D("art\\tex.tga"));
-    EXPECT_EQ(importFromS3D(model, "plane.s3d", message), 0);
+    EXPECT_EQ(model.importFromS3D("plane.s3d", message), 0);
     EXPECT_STREQ(message, "Canceled");
     ASSERT_EQ(tools.shown.size(), 1u);
     EXPECT_EQ(tools.shown[0].title, "Import options\nplane.s3d");
@@ -165,7 +165,7 @@ TEST_F(S3DToModel, WithoutOptionsTheDialogAsksAndCancellingImportsNothing) {
     // Do not cram, then go: the import runs with the chosen size.
     tools.shown.clear();
     tools.picks = {0, 5, 12};
-    EXPECT_EQ(importFromS3D(model, "plane.s3d", message), 1) << message;
+    EXPECT_EQ(model.importFromS3D("plane.s3d", message), 1) << message;
     ASSERT_GE(tools.shown.size(), 3u);
     EXPECT_EQ(tools.shown[2].rows[0], "Cram:\t(do not cram)");
     EXPECT_EQ(model.partCount(), 1);
@@ -222,7 +222,7 @@ TEST_F(S3DToModel, EscapeHeldEndsTheBatchOnceLetGo) {
 TEST_F(S3DToModel, TheEditorImportsThenAsksToSave) {
     writeImage("art\\tex.tga", 64, 64);
     folder.write("plane.s3d", triangleS3D("art\\tex.tga"));
-    CSimpleModelEditor editor;
+    CSimpleModelEditor editor(model);
     tools.paths = {"plane.s3d"};
     tools.picks = {0, 5, 12};  // do not cram, go
     tools.keys = {'3'};

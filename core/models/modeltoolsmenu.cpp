@@ -106,9 +106,7 @@ bool askScale(const SVector& minimum, const SVector& maximum, SVector& scale, in
     return true;
 }
 
-CSimpleModelEditor::CSimpleModelEditor() : model_(new C3DModel) {}
-
-CSimpleModelEditor::~CSimpleModelEditor() { delete model_; }
+void C3DModel::editor() { CSimpleModelEditor(*this).run(); }
 
 std::vector<std::string> CSimpleModelEditor::menuLines() const {
     std::vector<std::string> lines = {"Simple model editor", "Current model : " + (fileName_.empty() ? std::string("None") : fileName_),
@@ -239,7 +237,7 @@ void CSimpleModelEditor::importS3D() {
     model_->freeParts();
     fileName_.clear();
     char message[256] = {};
-    const int result = importFromS3D(*model_, path, message);
+    const int result = model_->importFromS3D(path, message);
     if (result == 1) {
         char base[kMaxFileName], extension[kMaxExtension];
         splitPath(path, nullptr, nullptr, base, extension);
@@ -405,6 +403,6 @@ void CSimpleModelEditor::groundBiasModel() {
 }
 
 void openSimpleModelEditor() {
-    CSimpleModelEditor editor;
-    editor.run();
+    C3DModel model;
+    model.editor();
 }

@@ -38,8 +38,8 @@ bool askScale(const SVector& minimum, const SVector& maximum, SVector& scale, in
 
 class CSimpleModelEditor {
 public:
-    CSimpleModelEditor();
-    ~CSimpleModelEditor();
+    // Over the caller's model.
+    explicit CSimpleModelEditor(C3DModel& model) : model_(&model) {}
     CSimpleModelEditor(const CSimpleModelEditor&) = delete;
     CSimpleModelEditor& operator=(const CSimpleModelEditor&) = delete;
 

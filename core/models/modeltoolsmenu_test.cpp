@@ -81,11 +81,13 @@ protected:
     TempFolder folder;
     ScopedCurrentFolder current;
     EditorTools tools;
-    CSimpleModelEditor editor;
+    C3DModel model;
+    CSimpleModelEditor editor{model};
 };
 
 TEST_F(SimpleEditor, TheMenuShowsTheEditingEntriesOnlyWithParts) {
-    CSimpleModelEditor empty;
+    C3DModel none;
+    CSimpleModelEditor empty(none);
     const std::vector<std::string> bare = {"Simple model editor", "Current model : None", "1. Load model",
                                            "3. Import S3D", "Z. Batch import"};
     EXPECT_EQ(empty.menuLines(), bare);
@@ -146,7 +148,8 @@ TEST_F(SimpleEditor, TheScaleDialogScalesToASizeAnAxisOrByFactors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        CSimpleModelEditor fresh;
+        C3DModel freshModel;
+        CSimpleModelEditor fresh(freshModel);
         tools.fileNames.push_back("plane.smf");
         fresh.handleKey('1');
         tools.shown.clear();
@@ -300,7 +303,8 @@ TEST_F(ViewerKeys, FramesStayWithinPartZerosFramesAndEscapeLeaves) {
     folder.write("models/one.smf",
                  "C3DModel\n4\n1\n0,50\ntail\n1\n1\n3,1,1,0\nv1\n1,1,32,0,0,wing.raw\n\"\"\n"
                  "-2,1,0,0,0,1,0,0\n0,1,0,0,0,1,1,0\n-2,2,0,0,0,1,0,1\n0,1,2\n");
-    CSimpleModelEditor single;
+    C3DModel oneModel;
+    CSimpleModelEditor single(oneModel);
     tools.fileNames.push_back("one.smf");
     single.handleKey('1');
     ASSERT_EQ(single.model().partCount(), 1);
@@ -353,8 +357,8 @@ TEST_F(ViewerKeys, CtrlMovesAndTurnsTheModelAndShowsTheTripod) {
 
 TEST(ModelViewer, NothingToSpinWithoutParts) {
     EditorTools tools;
-    CSimpleModelEditor editor;
-    editor.viewer();
+    C3DModel empty;
+    empty.viewer();
     EXPECT_EQ(tools.errors, std::vector<std::string>{"Nothing to spin!"});
 }
 

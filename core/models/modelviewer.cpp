@@ -189,6 +189,8 @@ void drawTripod(double length) {
 
 }  // namespace modelviewer
 
+void C3DModel::viewer() { CSimpleModelEditor(*this).viewer(); }
+
 void CSimpleModelEditor::viewer() {
     if (model_->partCount() == 0) {
         modelTools().showError("Nothing to spin!");

@@ -11,6 +11,7 @@
 
 class CEdMesh;
 class CStream;
+struct SImportOptions;
 struct SKfmModel;
 
 // The bump passes' alpha factor, set by every draw (0.75 below three parts, else 0.5), and
@@ -76,6 +77,14 @@ public:
     void classifyParts();
     // After a text file is read or written: the error box when the parts' textures differ.
     void checkTextures(const char* path);
+    // The content tools' simple model editor over this model, until Esc is accepted.
+    void editor();
+    // The model viewer over this model, until Esc.
+    void viewer();
+    // An S3D mesh into this model: 1 imported, 0 cancelled (message "Canceled", or the
+    // crammer's reason), -1 failed with the reason in message (256 bytes). Without options the
+    // defaults are asked about first.
+    int importFromS3D(const char* path, char* message, const SImportOptions* options = nullptr);
 
     int partCount() const { return count_; }
     CPartMesh* part(int index) const { return index >= 0 && index < count_ ? parts_[index] : nullptr; }
