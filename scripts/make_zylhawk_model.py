@@ -2,7 +2,8 @@
 """Writes the sample airplane's 3D model: models/zylhawk.acm, the same model as an S3D text
 model for the model tools' imports (models/zylhawk.s3d: world geometry in 31 frames, the part
 tree and each part's world pose per frame), and its texture art/zylhawk.raw (256 x 256
-palette indices) with its palette art/zylhawk.act (256 RGB triples).
+palette indices) with its palette art/zylhawk.act (256 RGB triples), and the same texture as
+art/zylhawk.tga, the source the aircraft model import crams from.
 
     make_zylhawk_model.py [data folder]      (default: the repository's data/)
 
@@ -15,6 +16,7 @@ every run, byte for byte.
 """
 import math
 import os
+import struct
 import sys
 
 # The wheels' hubs (right, up, forward) and tyre radii, as the wheel file mounts them.
@@ -322,6 +324,17 @@ def texture_bytes():
     return bytes(pixels), bytes(palette)
 
 
+def targa_bytes(pixels, palette):
+    """The texture as an 8-bit colour-mapped TGA, rows from the top: the source the aircraft
+    model import crams from."""
+    header = struct.pack("<BBBHHBHHHHBB", 0, 1, 1, 0, 256, 24, 0, 0, 256, 256, 8, 0x20)
+    colour_map = bytearray()
+    for i in range(256):
+        r, g, b = palette[i * 3:i * 3 + 3]
+        colour_map += bytes((b, g, r))
+    return header + bytes(colour_map) + pixels
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data")
     os.makedirs(os.path.join(data, "models"), exist_ok=True)
@@ -335,6 +348,8 @@ def main():
         f.write(pixels)
     with open(os.path.join(data, "art", "zylhawk.act"), "wb") as f:
         f.write(palette)
+    with open(os.path.join(data, "art", "zylhawk.tga"), "wb") as f:
+        f.write(targa_bytes(pixels, palette))
 
 
 if __name__ == "__main__":

@@ -37,7 +37,8 @@ TEST(ZylhawkModel, TheGeneratorRemakesTheCommittedFiles) {
     TempFolder folder;
     const std::string command = "python3 " ZYL_SOURCE_DIR "/scripts/make_zylhawk_model.py " + folder.path();
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* file : {"models/zylhawk.acm", "models/zylhawk.s3d", "art/zylhawk.raw", "art/zylhawk.act"}) {
+    for (const char* file : {"models/zylhawk.acm", "models/zylhawk.s3d", "art/zylhawk.raw", "art/zylhawk.act",
+                             "art/zylhawk.tga"}) {
         SCOPED_TRACE(file);
         const std::string made = folder.read(file);
         EXPECT_FALSE(made.empty());
