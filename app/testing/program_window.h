@@ -511,11 +511,12 @@ public:
 
 // ---- content tools opened from the intro ----
 
-// The program from start-up at its intro to shut-down in the software frame, presenting through
-// `display`, with the content tools' keys coming from `feed` and the shell's trace going to
-// `trace`: 0, or the code of a window that did not open.
-inline int runFromIntro(CVideoDisplay& display, KeyFeed feed, void (*trace)(const char*)) {
-    if (const int failed = openSoftwareWindow()) return failed;
+// The program from start-up at its intro to shut-down in the software frame (or in the window
+// `open` makes), presenting through `display`, with the content tools' keys coming from `feed`
+// and the shell's trace going to `trace`: 0, or the code of a window that did not open.
+inline int runFromIntro(CVideoDisplay& display, KeyFeed feed, void (*trace)(const char*),
+                        int (*open)() = openSoftwareWindow) {
+    if (const int failed = open()) return failed;
     setVideoDisplay(&display);
     const KeyFeed previousFeed = setKeyFeed(feed);
     startUp(0, nullptr);
