@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <optional>
 #include <string>
 
 #include "core/base/framestep.h"
@@ -503,28 +503,15 @@ void CDatabaseEditor::findRecord(int field) {
 void CDatabaseEditor::deleteRecord() {
     const std::int32_t count = recordCount();
     if (currentRecord < 1 || currentRecord > count) return;
-    for (std::int32_t n = currentRecord + 1; n <= count; ++n)
-        if (readRecord(n)) writeRecord(n - 1);
-    const std::int32_t newCount = count - 1;
-    const auto t = static_cast<std::int32_t>(std::time(nullptr));
-    for (int i = 0; i < 4; ++i) {
-        header[16 + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(newCount) >> (8 * i));
-        header[12 + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(t) >> (8 * i));
-    }
-    writeHeader();
+    moveRecords(currentRecord + 1, count - currentRecord, currentRecord);
+    storeCount(count - 1);
 }
 
 int CDatabaseEditor::compareMasterKeys(const unsigned char* a, const unsigned char* b, bool withSecond) const {
-    auto compare = [](const unsigned char* x, const unsigned char* y, int n) {
-        for (int i = 0; i < n; ++i) {
-            if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
-            if (!x[i]) return 0;
-        }
-        return 0;
-    };
     if (fieldCount < 1) return 0;
-    int c = compare(a + fields[0].offset, b + fields[0].offset, fields[0].length);
-    if (c == 0 && withSecond && fieldCount > 1) c = compare(a + fields[1].offset, b + fields[1].offset, fields[1].length);
+    int c = compareKeyText(a + fields[0].offset, b + fields[0].offset, fields[0].length);
+    if (c == 0 && withSecond && fieldCount > 1)
+        c = compareKeyText(a + fields[1].offset, b + fields[1].offset, fields[1].length);
     return c;
 }
 
@@ -533,35 +520,19 @@ void CDatabaseEditor::insertRecord(std::uint32_t id) {
     const bool stat = id == (static_cast<std::uint32_t>('s') << 24 | static_cast<std::uint32_t>('t') << 16 |
                              static_cast<std::uint32_t>('a') << 8 | 't');
     const std::vector<unsigned char> fresh = record;
-    std::int32_t count = recordCount(), position = 0, lo = 0, hi = count - 1;
-    while (lo <= hi) {
-        const std::int32_t mid = lo + (hi - lo) / 2;
-        if (!readRecord(mid + 1)) return;
-        const int c = compareMasterKeys(fresh.data(), record.data(), stat);
-        if (c == 0) {
-            record = fresh;
-            return;
-        }
-        if (c < 0) {
-            hi = mid - 1;
-            if (hi < lo) position = mid;
-        } else {
-            lo = mid + 1;
-            if (hi < lo) position = lo;
-        }
-    }
-    for (std::int32_t n = count; n > position; --n)
-        if (readRecord(n)) writeRecord(n + 1);
+    const std::int32_t count = recordCount();
+    const std::optional<SKeyPlace> place = findKeyPlace(count, [&](std::int32_t i) -> std::optional<int> {
+        if (!readRecord(i + 1)) return std::nullopt;
+        return compareMasterKeys(fresh.data(), record.data(), stat);
+    });
+    if (!place) return;
     record = fresh;
+    if (place->found) return;
+    const std::int32_t position = place->position;
+    moveRecords(position + 1, count - position, position + 2);
     writeRecord(position + 1);
     currentRecord = position + 1;
-    ++count;
-    const auto t = static_cast<std::int32_t>(std::time(nullptr));
-    for (int i = 0; i < 4; ++i) {
-        header[16 + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(count) >> (8 * i));
-        header[12 + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(t) >> (8 * i));
-    }
-    writeHeader();
+    storeCount(count + 1);
 }
 
 bool CDatabaseEditor::askDiscard() {

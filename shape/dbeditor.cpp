@@ -40,15 +40,6 @@ double dbGetDouble(const unsigned char* p) {
 
 std::int32_t dbNow() { return static_cast<std::int32_t>(std::time(nullptr)); }
 
-// Text comparison over at most n bytes, stopping at a zero byte, as unsigned bytes.
-int dbCompareText(const unsigned char* a, const unsigned char* b, int n) {
-    for (int i = 0; i < n; ++i) {
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-        if (!a[i]) return 0;
-    }
-    return 0;
-}
-
 std::string dbfWithExtension(const std::string& path, const char* extension, bool fromFirstDot) {
     const std::size_t dot = fromFirstDot ? path.find('.') : path.rfind('.');
     return (dot == std::string::npos ? path : path.substr(0, dot)) + extension;
@@ -235,6 +226,22 @@ bool CDatabaseEditor::writeHeader() {
     return ok;
 }
 
+void CDatabaseEditor::moveRecords(std::int32_t from, std::int32_t count, std::int32_t to) {
+    if (!dataFile || from < 1 || to < 1 || count <= 0 || record.empty()) return;
+    // One read and one write: the records are read whole before any is overwritten.
+    std::vector<unsigned char> moved(record.size() * static_cast<std::size_t>(count));
+    const long size = recordSize();
+    if (dbReadAt(dataFile, kHeaderSize + (from - 1) * size, moved.data(), moved.size()))
+        dbWriteAt(dataFile, kHeaderSize + (to - 1) * size, moved.data(), moved.size());
+    std::fflush(dataFile);
+}
+
+void CDatabaseEditor::storeCount(std::int32_t count) {
+    dbPutInt(header + 16, count);
+    dbPutInt(header + 12, dbNow());
+    writeHeader();
+}
+
 void CDatabaseEditor::createDatabase(const char* dataPath, const char* templatePath) {
     char id[8] = {};
     if (!fileManagerScreens().inputString("Enter database ID (unique 4 char)", id, 4) || !id[0]) return;
@@ -371,7 +378,7 @@ void CDatabaseEditor::buildKeyed(const char* dataPath, const char* indexPath, co
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
     const auto keyAt = [&](std::int32_t i) { return keys.data() + static_cast<std::size_t>(i) * keyLength; };
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t x, std::int32_t y) {
-        return dbCompareText(keyAt(x), keyAt(y), keyLength) < 0;
+        return compareKeyText(keyAt(x), keyAt(y), keyLength) < 0;
     });
 
     std::vector<unsigned char> out(kIndexHeaderSize + order.size() * static_cast<std::size_t>(entrySize), 0);
@@ -518,7 +525,7 @@ void CDatabaseEditor::sortDatabase(const char* dataPath, const char* templatePat
         unsigned char* ra = all.data() + static_cast<std::size_t>(a) * size;
         for (std::int32_t e = a + 1; e < data.count; ++e) {
             unsigned char* re = all.data() + static_cast<std::size_t>(e) * size;
-            if (dbCompareText(ra + key.offset, re + key.offset, key.length) > 0) {
+            if (compareKeyText(ra + key.offset, re + key.offset, key.length) > 0) {
                 std::memcpy(swap.data(), ra, size);
                 std::memcpy(ra, re, size);
                 std::memcpy(re, swap.data(), size);

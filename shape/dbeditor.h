@@ -106,6 +106,10 @@ private:
     bool readRecord(std::int32_t number);   // 1-based, into the record buffer
     bool writeRecord(std::int32_t number);  // the record buffer at its place
     bool writeHeader();
+    // count records from record `from` moved to stand from record `to` (1-based).
+    void moveRecords(std::int32_t from, std::int32_t count, std::int32_t to);
+    // The header's record count set, stamped with the time and written.
+    void storeCount(std::int32_t count);
     void closeData();
     // The header's record count held to what the open file holds.
     void clampCountToFile();

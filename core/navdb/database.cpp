@@ -40,15 +40,6 @@ bool endsWith3(const std::string& s, const char* three) {
     return s.size() >= 3 && s.compare(s.size() - 3, 3, three) == 0;
 }
 
-// Text comparison over at most n bytes, stopping at the first NUL, as unsigned bytes.
-int compareText(const unsigned char* a, const unsigned char* b, std::int32_t n) {
-    for (std::int32_t i = 0; i < n; ++i) {
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-        if (!a[i]) return 0;
-    }
-    return 0;
-}
-
 // The size of a file of the database folder as the lookup sees it (a pod member's own size).
 long lookupSize(const std::string& name) { return getFileSize(kFolder, name.c_str()); }
 
@@ -76,6 +67,14 @@ bool parseTemplateLine(const char* line, SDBField& field) {
     const char* comma = std::strrchr(line, ',');
     std::snprintf(field.description, sizeof field.description, "%.82s", comma ? comma + 1 : "");
     return true;
+}
+
+int compareKeyText(const unsigned char* a, const unsigned char* b, std::int32_t n) {
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+        if (!a[i]) return 0;
+    }
+    return 0;
 }
 
 void recordText(const unsigned char* record, int offset, int length, char* out) {
@@ -418,27 +417,13 @@ int CDatabase::insertRecord(const void* record, int length, int allowDuplicate) 
     const auto* rec = static_cast<const unsigned char*>(record);
     const SDBField* key = fieldCount_ > 0 ? &fields_[0] : nullptr;
     std::vector<unsigned char> probe(static_cast<std::size_t>(recordSize_));
-    std::int32_t position = 0;
-    std::int32_t lo = 0, hi = recordCount_ - 1;
-    while (lo <= hi) {
-        const std::int32_t mid = lo + (hi - lo) / 2;
-        if (!readAt(data_, dataBase_, kDataHeaderSize + static_cast<long>(mid) * recordSize_, probe.data(),
-                    probe.size()))
-            return 0;
-        const int c = key ? compareText(rec + key->offset, probe.data() + key->offset, key->length) : 0;
-        if (c == 0) {
-            if (!allowDuplicate) return 0;
-            position = mid;
-            break;
-        }
-        if (c < 0) {
-            hi = mid - 1;
-            if (hi < lo) position = mid;
-        } else {
-            lo = mid + 1;
-            if (hi < lo) position = lo;
-        }
-    }
+    const std::optional<SKeyPlace> place = findKeyPlace(recordCount_, [&](std::int32_t i) -> std::optional<int> {
+        if (!readAt(data_, dataBase_, kDataHeaderSize + static_cast<long>(i) * recordSize_, probe.data(), probe.size()))
+            return std::nullopt;
+        return key ? compareKeyText(rec + key->offset, probe.data() + key->offset, key->length) : 0;
+    });
+    if (!place || (place->found && !allowDuplicate)) return 0;
+    const std::int32_t position = place->position;
     // The records after the place, read before anything is written.
     std::vector<unsigned char> tail(static_cast<std::size_t>(recordCount_ - position) * recordSize_);
     if (!tail.empty() && !readAt(data_, dataBase_, kDataHeaderSize + static_cast<long>(position) * recordSize_,

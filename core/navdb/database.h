@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 struct SDBField {
@@ -194,3 +195,28 @@ double recordDouble(const unsigned char* record, int offset);
 bool parseTemplateLine(const char* line, SDBField& field);
 // The text of a field, up to its first NUL or its length.
 void recordText(const unsigned char* record, int offset, int length, char* out);
+// Key text compared over at most n bytes, stopping at the first NUL, as unsigned bytes.
+int compareKeyText(const unsigned char* a, const unsigned char* b, std::int32_t n);
+
+// Where a record goes among count records sorted by key, found by halving. compare(i) orders
+// the new record against record i (0-based): negative before it, 0 the same key; nothing when
+// record i cannot be read, which ends the search with nothing.
+struct SKeyPlace {
+    std::int32_t position = 0;  // 0..count
+    bool found = false;         // a record of the same key stands at the place
+};
+template <class Compare>
+std::optional<SKeyPlace> findKeyPlace(std::int32_t count, Compare compare) {
+    std::int32_t lo = 0, hi = count - 1;
+    while (lo <= hi) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        const std::optional<int> c = compare(mid);
+        if (!c) return std::nullopt;
+        if (*c == 0) return SKeyPlace{mid, true};
+        if (*c < 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return SKeyPlace{lo, false};
+}
