@@ -83,14 +83,12 @@ constexpr const char* kDbSavedNotice[][2] = {
     {"121", "Press any key..."},
 };
 
-std::string dbUpperCased(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string dbWithExtension(const std::string& path, const char* extension) {
-    const std::size_t dot = path.rfind('.');
-    return (dot == std::string::npos ? path : path.substr(0, dot)) + extension;
+// A name the user typed or chose: given the extension when it has none, and the database
+// folder when it names none.
+std::string dbInDatabaseFolder(std::string path, const char* extension) {
+    if (path.find('.') == std::string::npos) path += extension;
+    if (path.find('\\') == std::string::npos) path = "DATABASE\\" + path;
+    return path;
 }
 
 int dbFontHeight() {
@@ -132,9 +130,7 @@ bool dbChooseDataFile(std::string& dataPath, std::string& templatePath, const ch
     if (!fileManagerScreens().chooseFile("Select Database File", "database", "*.dbd", chosen, sizeof chosen) ||
         !chosen[0])
         return false;
-    dataPath = chosen;
-    if (dataPath.find('.') == std::string::npos) dataPath += ".DBD";
-    if (dataPath.find('\\') == std::string::npos) dataPath = "DATABASE\\" + dataPath;
+    dataPath = dbInDatabaseFolder(chosen, ".DBD");
     templatePath = dbWithExtension(dataPath, ".DBT");
     if (std::FILE* t = platform::openResolved(templatePath.c_str(), "rt")) {
         std::fclose(t);
@@ -154,9 +150,7 @@ bool dbAskIndexFile(std::string& indexPath) {
                                           "dbi") ||
         !chosen[0])
         return false;
-    indexPath = chosen;
-    if (indexPath.find('.') == std::string::npos) indexPath += ".DBI";
-    if (indexPath.find('\\') == std::string::npos) indexPath = "DATABASE\\" + indexPath;
+    indexPath = dbInDatabaseFolder(chosen, ".DBI");
     return true;
 }
 
@@ -221,9 +215,7 @@ bool CDatabaseEditor::runMenuCommand(int typed) {
         case '1': {
             char chosen[260] = {};
             if (!screens.askFileName("Create Database", "database", chosen, sizeof chosen, "dbd") || !chosen[0]) break;
-            data = chosen;
-            if (data.find('.') == std::string::npos) data += ".DBD";
-            if (data.find('\\') == std::string::npos) data = "DATABASE\\" + data;
+            data = dbInDatabaseFolder(chosen, ".DBD");
             createDatabase(data.c_str(), dbWithExtension(data, ".DBT").c_str());
             break;
         }
@@ -349,13 +341,11 @@ std::string CDatabaseEditor::formatValue(int field) const {
         }
         case 'I': {
             if (f.length < 4) return {};
-            std::int32_t v = static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-            return std::to_string(v);
+            return std::to_string(recordInt(p, 0));
         }
         case 'D': {
             if (f.length < 8) return {};
-            double d;
-            std::memcpy(&d, p, sizeof d);
+            const double d = recordDouble(p, 0);
             if (dbIsLatitude(f)) return dbAngleText(d, true);
             if (dbIsLongitude(f)) return dbAngleText(d, false);
             std::snprintf(text, sizeof text, "%f", d);
@@ -483,11 +473,9 @@ void CDatabaseEditor::findRecord(int field) {
             const std::size_t len = std::min(wanted.size(), static_cast<std::size_t>(f.length));
             found = wanted.size() <= static_cast<std::size_t>(f.length) && std::memcmp(p, wanted.data(), len) == 0;
         } else if (f.type == 'I' && f.length >= 4) {
-            found = static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24) ==
-                    number;
+            found = recordInt(p, 0) == number;
         } else if (f.type == 'D' && f.length >= 8) {
-            double d;
-            std::memcpy(&d, p, sizeof d);
+            const double d = recordDouble(p, 0);
             found = d == static_cast<double>(number);
         }
         if (found) break;

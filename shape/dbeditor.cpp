@@ -22,33 +22,12 @@
 
 namespace {
 
-std::int32_t dbGetInt(const unsigned char* p) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                     static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 void dbPutInt(unsigned char* p, std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(u >> (8 * i));
 }
 
-double dbGetDouble(const unsigned char* p) {
-    double d;
-    std::memcpy(&d, p, sizeof d);
-    return d;
-}
-
 std::int32_t dbNow() { return static_cast<std::int32_t>(std::time(nullptr)); }
-
-std::string dbfWithExtension(const std::string& path, const char* extension, bool fromFirstDot) {
-    const std::size_t dot = fromFirstDot ? path.find('.') : path.rfind('.');
-    return (dot == std::string::npos ? path : path.substr(0, dot)) + extension;
-}
-
-std::string dbfUpperCased(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::FILE* dbOpenDisk(const std::string& path, const char* mode) { return platform::openResolved(path.c_str(), mode); }
 
@@ -119,8 +98,8 @@ struct SDbDataFile {
         file = dbOpenDisk(path, mode);
         if (!file) return false;
         if (!dbReadAt(file, 0, header, sizeof header)) return false;
-        size = dbGetInt(header + 20);
-        count = dbGetInt(header + 16);
+        size = recordInt(header, 20);
+        count = recordInt(header, 16);
         if (size <= 0 || size > CDatabaseEditor::kMaxRecordSize) {
             // No record can be read: nothing is sized from the header's word.
             count = 0;
@@ -147,21 +126,31 @@ public:
 
 }  // namespace
 
+std::string dbWithExtension(const std::string& path, const char* extension, bool fromFirstDot) {
+    const std::size_t dot = fromFirstDot ? path.find('.') : path.rfind('.');
+    return (dot == std::string::npos ? path : path.substr(0, dot)) + extension;
+}
+
+std::string dbUpperCased(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 struct CDatabaseEditor::SKeySpec {
     enum EKind { kSingle, kVor, kNdb, kIdent, kJoined, kCell, kLocalizer } kind;
     const char* tag1;
     const char* tag2;
 };
 
-std::int32_t CDatabaseEditor::recordCount() const { return dbGetInt(header + 16); }
-std::int32_t CDatabaseEditor::recordSize() const { return dbGetInt(header + 20); }
+std::int32_t CDatabaseEditor::recordCount() const { return recordInt(header, 16); }
+std::int32_t CDatabaseEditor::recordSize() const { return recordInt(header, 20); }
 std::uint32_t CDatabaseEditor::identifier() const {
     return static_cast<std::uint32_t>(header[0]) << 24 | static_cast<std::uint32_t>(header[1]) << 16 |
            static_cast<std::uint32_t>(header[2]) << 8 | header[3];
 }
 
 void CDatabaseEditor::readTemplate(const char* templatePath) {
-    const std::string path = dbfWithExtension(templatePath ? templatePath : "", ".DBT", false);
+    const std::string path = dbWithExtension(templatePath ? templatePath : "", ".DBT", false);
     fieldCount = 0;
     for (SDBField& f : fields) f = SDBField{};
     std::FILE* file = openPodFileStream("", path.c_str(), "rt");
@@ -202,7 +191,7 @@ int CDatabaseEditor::openForEdit(const char* dataPath, const char* templatePath)
     if (recordCount() > 0 && readRecord(1)) currentRecord = 1;
     newRecord = 0;
     const char* slash = std::strrchr(dataPath, '\\');
-    std::snprintf(name, sizeof name, "%s", dbfUpperCased(slash ? slash + 1 : dataPath).c_str());
+    std::snprintf(name, sizeof name, "%s", dbUpperCased(slash ? slash + 1 : dataPath).c_str());
     return 1;
 }
 
@@ -264,7 +253,7 @@ void CDatabaseEditor::createDatabase(const char* dataPath, const char* templateP
 void CDatabaseEditor::buildKeyed(const char* dataPath, const char* indexPath, const SKeySpec& spec, int quiet) {
     SDbDataFile data;
     if (!data.open(dataPath, "rb")) return;
-    const std::string templatePath = dbfWithExtension(dataPath, ".DBT", false);
+    const std::string templatePath = dbWithExtension(dataPath, ".DBT", false);
     std::FILE* templateFile = dbOpenDisk(templatePath, "rt");
     if (!templateFile) {
         if (spec.kind == SKeySpec::kSingle)
@@ -335,7 +324,7 @@ void CDatabaseEditor::buildKeyed(const char* dataPath, const char* indexPath, co
             switch (spec.kind) {
                 case SKeySpec::kVor:
                 case SKeySpec::kNdb: {
-                    const std::int32_t type = data.size >= 93 ? dbGetInt(rec.data() + 89) : 0;
+                    const std::int32_t type = data.size >= 93 ? recordInt(rec.data(), 89) : 0;
                     take = (type & (spec.kind == SKeySpec::kVor ? 1 : 8)) != 0;
                     text = dbFieldText(rec.data(), *a);
                     break;
@@ -352,11 +341,11 @@ void CDatabaseEditor::buildKeyed(const char* dataPath, const char* indexPath, co
                     text = dbFieldText(rec.data(), *a) + dbFieldText(rec.data(), *b);
                     break;
                 case SKeySpec::kLocalizer:
-                    take = data.size >= 78 && dbGetInt(rec.data() + 74) == 64;
+                    take = data.size >= 78 && recordInt(rec.data(), 74) == 64;
                     [[fallthrough]];
                 case SKeySpec::kCell: {
-                    const double lat = a->offset + 8 <= data.size ? dbGetDouble(rec.data() + a->offset) : 0.0;
-                    const double lon = b->offset + 8 <= data.size ? dbGetDouble(rec.data() + b->offset) : 0.0;
+                    const double lat = a->offset + 8 <= data.size ? recordDouble(rec.data(), a->offset) : 0.0;
+                    const double lon = b->offset + 8 <= data.size ? recordDouble(rec.data(), b->offset) : 0.0;
                     const SPosition p = makePosition(lat, lon, 0.0);
                     char cellKey[16];
                     std::snprintf(cellKey, sizeof cellKey, "%03d%03d", globeTileX(p) % 1000, globeTileZ(p) % 1000);
@@ -458,7 +447,7 @@ void dbRemoveIndex(const std::string& path) {
         for (const SDbSetIndex& x : kIndexes) dbRemoveIndex(std::string("database\\") + x.file);      \
         const std::string data = std::string("DATABASE\\") + (dataName);                          \
         for (const SDbSetIndex& x : kIndexes) {                                                      \
-            const std::string index = std::string("DATABASE\\") + dbfUpperCased(x.file);              \
+            const std::string index = std::string("DATABASE\\") + dbUpperCased(x.file);              \
             switch (x.kind) {                                                                      \
                 case 's': buildIndex(data.c_str(), index.c_str(), x.tag1, 1); break;               \
                 case 'j': buildJoinedIndex(data.c_str(), index.c_str(), x.tag1, x.tag2, 1); break; \
@@ -538,7 +527,7 @@ void CDatabaseEditor::sortDatabase(const char* dataPath, const char* templatePat
 void CDatabaseEditor::exportText(const char* dataPath, const char* templatePath) {
     SDbDataFile data;
     if (!data.open(dataPath, "rb")) return;
-    std::FILE* text = dbOpenDisk(dbfWithExtension(dataPath, ".txt", true), "wt");
+    std::FILE* text = dbOpenDisk(dbWithExtension(dataPath, ".txt", true), "wt");
     if (!text) return;
     std::memcpy(header, data.header, sizeof header);
     record.assign(static_cast<std::size_t>(data.size), 0);
@@ -562,7 +551,7 @@ void CDatabaseEditor::exportMarked(const char* dataPath, const char* templatePat
         closeData();
         return;
     }
-    std::string path = dbfWithExtension(chosen, ".DEX", false);
+    std::string path = dbWithExtension(chosen, ".DEX", false);
     if (path.find('\\') == std::string::npos) path = "DATABASE\\" + path;
     std::FILE* out = dbOpenDisk(path, "w+b");
     if (!out) {
@@ -605,14 +594,14 @@ int CDatabaseEditor::importExtract(const char* extractPath) {
         return 0;
     }
     head[31] = 0;
-    const std::string dataName = dbfUpperCased(reinterpret_cast<const char*>(head));
+    const std::string dataName = dbUpperCased(reinterpret_cast<const char*>(head));
     // The name comes from the file: it names a data file of the database folder and nothing else.
     const bool plainName = !dataName.empty() && dataName.find_first_of("\\/:") == std::string::npos &&
                            dataName.find("..") == std::string::npos;
-    const std::int32_t size = dbGetInt(head + 32);
-    std::int32_t count = dbGetInt(head + 36);
+    const std::int32_t size = recordInt(head, 32);
+    std::int32_t count = recordInt(head, 36);
     const std::string dataPath = "database\\" + dataName;
-    if (!plainName || !openForEdit(dataPath.c_str(), dbfWithExtension(dataPath, ".tpl", false).c_str())) {
+    if (!plainName || !openForEdit(dataPath.c_str(), dbWithExtension(dataPath, ".tpl", false).c_str())) {
         std::fclose(extract);
         return 0;
     }

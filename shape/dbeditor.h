@@ -10,6 +10,11 @@
 
 #include "core/navdb/database.h"
 
+// Names and paths as the console and the file tools both use them: upper-cased; with the
+// extension from the last dot (or the first) on replaced.
+std::string dbUpperCased(std::string s);
+std::string dbWithExtension(const std::string& path, const char* extension, bool fromFirstDot = false);
+
 class CDatabaseEditor {
 public:
     static constexpr int kHeaderSize = CDatabase::kDataHeaderSize;
