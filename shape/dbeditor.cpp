@@ -39,12 +39,30 @@ long dbFileSize(std::FILE* f) {
     return size < 0 ? 0 : size;
 }
 
+// A header's record size and count held to what the file holds: a size no record can have
+// becomes 0 with no records, and the count is at most the whole records from start on.
+void dbHoldToFile(std::FILE* f, long start, std::int32_t& size, std::int32_t& count) {
+    if (size <= 0 || size > CDatabaseEditor::kMaxRecordSize) {
+        size = 0;
+        count = 0;
+        return;
+    }
+    const long records = std::max(0L, (dbFileSize(f) - start) / size);
+    count = static_cast<std::int32_t>(std::clamp<long>(count, 0, records));
+}
+
 bool dbReadAt(std::FILE* f, long offset, void* out, std::size_t n) {
     return std::fseek(f, offset, SEEK_SET) == 0 && std::fread(out, 1, n, f) == n;
 }
 
 bool dbWriteAt(std::FILE* f, long offset, const void* in, std::size_t n) {
     return std::fseek(f, offset, SEEK_SET) == 0 && std::fwrite(in, 1, n, f) == n;
+}
+
+void dbRemoveFile(const std::string& path) {
+    std::string disk;
+    std::error_code ec;
+    if (platform::resolvePath(path.c_str(), disk)) std::filesystem::remove(disk, ec);
 }
 
 bool dbSameTag(const SDBField& f, const char* tag) {
@@ -100,14 +118,8 @@ struct SDbDataFile {
         if (!dbReadAt(file, 0, header, sizeof header)) return false;
         size = recordInt(header, 20);
         count = recordInt(header, 16);
-        if (size <= 0 || size > CDatabaseEditor::kMaxRecordSize) {
-            // No record can be read: nothing is sized from the header's word.
-            count = 0;
-            size = 0;
-            return true;
-        }
-        const long records = (dbFileSize(file) - CDatabaseEditor::kHeaderSize) / size;
-        count = static_cast<std::int32_t>(std::clamp<long>(count, 0, std::max(0L, records)));
+        // With no record to read, nothing is sized from the header's words.
+        dbHoldToFile(file, CDatabaseEditor::kHeaderSize, size, count);
         return true;
     }
 };
@@ -167,15 +179,9 @@ void CDatabaseEditor::closeData() {
 }
 
 void CDatabaseEditor::clampCountToFile() {
-    std::int32_t count = recordCount();
-    const std::int32_t size = recordSize();
-    if (size <= 0 || size > kMaxRecordSize) {
-        dbPutInt(header + 20, 0);
-        count = 0;
-    } else {
-        const long records = std::max(0L, (dbFileSize(dataFile) - kHeaderSize) / size);
-        count = static_cast<std::int32_t>(std::clamp<long>(count, 0, records));
-    }
+    std::int32_t size = recordSize(), count = recordCount();
+    dbHoldToFile(dataFile, kHeaderSize, size, count);
+    dbPutInt(header + 20, size);
     dbPutInt(header + 16, count);
 }
 
@@ -385,11 +391,7 @@ void CDatabaseEditor::buildKeyed(const char* dataPath, const char* indexPath, co
         dbPutInt(p + keyLength, offsets[static_cast<std::size_t>(i)]);
         p += entrySize;
     }
-    std::string disk;
-    if (platform::resolvePath(indexPath, disk)) {
-        std::error_code ec;
-        std::filesystem::remove(disk, ec);
-    }
+    dbRemoveFile(indexPath);
     if (std::FILE* f = dbOpenDisk(indexPath, "wb")) {
         std::fwrite(out.data(), 1, out.size(), f);
         std::fclose(f);
@@ -433,18 +435,12 @@ struct SDbSetIndex {
     const char* tag2;
 };
 
-void dbRemoveIndex(const std::string& path) {
-    std::string disk;
-    std::error_code ec;
-    if (platform::resolvePath(path.c_str(), disk)) std::filesystem::remove(disk, ec);
-}
-
 }  // namespace
 
 #define ZYL_DB_SET(function, dataName, ...)                                                       \
     void CDatabaseEditor::function() {                                                            \
         static const SDbSetIndex kIndexes[] = {__VA_ARGS__};                                        \
-        for (const SDbSetIndex& x : kIndexes) dbRemoveIndex(std::string("database\\") + x.file);      \
+        for (const SDbSetIndex& x : kIndexes) dbRemoveFile(std::string("database\\") + x.file);      \
         const std::string data = std::string("DATABASE\\") + (dataName);                          \
         for (const SDbSetIndex& x : kIndexes) {                                                      \
             const std::string index = std::string("DATABASE\\") + dbUpperCased(x.file);              \
@@ -598,7 +594,7 @@ int CDatabaseEditor::importExtract(const char* extractPath) {
     // The name comes from the file: it names a data file of the database folder and nothing else.
     const bool plainName = !dataName.empty() && dataName.find_first_of("\\/:") == std::string::npos &&
                            dataName.find("..") == std::string::npos;
-    const std::int32_t size = recordInt(head, 32);
+    std::int32_t size = recordInt(head, 32);
     std::int32_t count = recordInt(head, 36);
     const std::string dataPath = "database\\" + dataName;
     if (!plainName || !openForEdit(dataPath.c_str(), dbWithExtension(dataPath, ".tpl", false).c_str())) {
@@ -613,8 +609,7 @@ int CDatabaseEditor::importExtract(const char* extractPath) {
         std::fclose(extract);
         return 0;
     }
-    count = static_cast<std::int32_t>(
-        std::clamp<long>(count, 0, std::max(0L, (dbFileSize(extract) - kExtractHeaderSize) / size)));
+    dbHoldToFile(extract, kExtractHeaderSize, size, count);
     {
         CDatabase database(dataName.c_str(), 0, 0, "r+b", 1);
         if (database.isOpen() && database.recordSize() == size) {
