@@ -860,6 +860,12 @@ CFileStream::CFileStream(const char* folder, const char* name, const char* openM
 CFileStream::CFileStream(std::FILE* handle, const char* tagText, int prettyFlag, int streamMode)
     : CStream(tagText, prettyFlag, streamMode) {
     setFile(handle, false, true);
+    // The stream's bytes are the file's from where it stands; a pipe's length is not known.
+    if (file && readAhead) {
+        const long here = std::ftell(file);
+        const std::uint32_t end = getLength();
+        length = here >= 0 && end > static_cast<std::uint32_t>(here) ? end - static_cast<std::uint32_t>(here) : 0;
+    }
 }
 
 CFileStream::~CFileStream() {

@@ -191,6 +191,7 @@ public:
     // holds a '\'); reads are always binary so that every byte reaches the reader.
     CFileStream(const char* folder, const char* name, const char* openMode, const char* tag, int pretty, int mode);
     // Wraps an open file without owning it. The file is left where the stream's reads ended.
+    // A file that can seek gives the stream its length: the bytes from where it stands on.
     CFileStream(std::FILE* file, const char* tag, int pretty, int mode);
     ~CFileStream() override;
 

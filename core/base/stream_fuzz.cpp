@@ -351,10 +351,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return std::make_pair(objects, lines);
     };
 
-    // A file stream over an open file: its length stays 0, and it leaves the file where its
-    // reads ended.
+    // A file stream over an open file: its length is the file's, and it leaves the file where
+    // its reads ended.
     if (std::FILE* file = fileOf(bytes)) {
-        const auto expected = expect(bytes, 0, 0, false);
+        const auto expected = expect(bytes, 0, count, false);
         {
             CFileStream stream(file, "fuzz", 1, mode);
             const std::string log = readObjects(stream);

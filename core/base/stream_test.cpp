@@ -688,6 +688,30 @@ TEST_F(TaggedStream, AnOpenFileIsLeftWhereTheStreamsReadsEnded) {
     std::fclose(file);
 }
 
+// A stream over an open file holds the bytes from where the file stands to its end: its end
+// is met there, and a tag is sought up to it.
+TEST_F(TaggedStream, AnOpenFilesStreamEndsWithTheFile) {
+    const std::string text = "skip\n<valu>\n5\n<endo>\n";
+    const struct {
+        long start;
+        bool tagFound;
+    } cases[] = {{0, true}, {5, true}, {14, true}, {15, false}, {static_cast<long>(text.size()), false}};
+    for (const auto& c : cases) {
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fseek(file, c.start, SEEK_SET);
+        {
+            CFileStream stream(file, nullptr, 0, kText);
+            EXPECT_EQ(stream.atEnd(), c.start == static_cast<long>(text.size())) << c.start;
+            EXPECT_EQ(stream.seekTag("endo"), c.tagFound ? 1 : 0) << c.start;
+            EXPECT_TRUE(stream.atEnd()) << c.start;
+            EXPECT_EQ(stream.tell(), text.size() - static_cast<std::size_t>(c.start)) << c.start;
+        }
+        std::fclose(file);
+    }
+}
+
 TEST_F(TaggedStream, MemberReadsMixBlocksAndRawBytes) {
     std::string member;
     for (int i = 0; i < 9000; ++i) member += static_cast<char>(i * 31 + i / 7);

@@ -39,11 +39,7 @@ void CComplexPolygonSet::loadBinary(const char* name) {
         GTFO("Could not open file .\\data\\%s", name);
         return;
     }
-    // Read whole into memory: the pool's count checks ask the stream where its end is.
-    std::string bytes;
-    char block[4096];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;) bytes.append(block, got);
-    CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "pset", 0, CStream::kBinaryMode);
+    CFileStream stream(file.get(), "pset", 0, CStream::kBinaryMode);
     // The object's begin tag, then its body up to the end tag.
     stream.readTag(*this);
     readFrom(stream, 1);
