@@ -65,6 +65,7 @@ struct SBallRow {
     const std::uint32_t* shadedPalette;
     std::int32_t* across;
     std::int32_t* down;
+    std::uint32_t colourBits;  // the shaded table's row is the shade shifted by these
 };
 
 // One row of ball pixels: whole coordinates in a pass the compiler can run on vectors, then
@@ -84,35 +85,90 @@ struct SBallRow {
     const std::uint32_t* const columnWrap = line.columnWrap;
     const std::uint8_t* const codes = line.codes;
     const std::uint32_t* const shadedPalette = line.shadedPalette;
+    const std::uint32_t colourBits = line.colourBits;
     for (int j = 0; j < count; ++j) {
         const std::uint32_t code = codes[rowWrap[down[j]] + columnWrap[across[j]]];
-        row[j] = shadedPalette[(std::uint32_t{shades[j]} << kShadedColourBits) | code];
+        row[j] = shadedPalette[(std::uint32_t{shades[j]} << colourBits) | code];
     }
 }
 
-// The same row when every whole coordinate of the frame lies within one texture width of
-// the texture either way: the mirror and the wrap are then a few vector operations, not two
-// table look-ups a pixel.
+// A folded frame keeps each pixel's texel index and shade in one word: the index in the low
+// bits, the shade above them as the shaded table's row, which one shift brings down.
+constexpr int kFoldedIndexBits = 18;
+constexpr std::uint32_t kFoldedIndexMask = (1u << kFoldedIndexBits) - 1;
+static_assert(kBallTexels <= kFoldedIndexMask + 1, "a texel index reaches the shade");
+static_assert(kFoldedIndexBits + kShadedColourBits + 8 <= 32, "a shade's row fits the word");
+
+// A rotated coordinate's texel when every whole coordinate of the frame lies within one
+// texture width of the texture either way: the mirror and the wrap are then a few vector
+// operations, not two table look-ups a pixel.
+[[gnu::always_inline]] inline std::uint32_t foldedBallTexel(double tx, double ty, std::uint8_t shade,
+                                                            std::uint32_t shadeShift) {
+    constexpr std::int32_t side = CHorizonBall::kTextureSize;
+    const std::int32_t column = static_cast<std::int32_t>(tx);
+    const std::int32_t texRow = static_cast<std::int32_t>(ty);
+    const auto across = static_cast<std::uint32_t>(column < 0 ? -column : column);
+    const auto down = static_cast<std::uint32_t>(texRow < 0 ? -texRow : texRow);
+    // Below the side, less the side wraps to a larger value: the smaller one is the wrap.
+    const std::uint32_t wrappedAcross = std::min(across, across - side);
+    const std::uint32_t wrappedDown = std::min(down, down - side);
+    return (wrappedDown * side + wrappedAcross) | (std::uint32_t{shade} << shadeShift);
+}
+
+[[gnu::always_inline]] inline std::uint32_t shadedFoldedTexel(const std::uint8_t* codes, const std::uint32_t* shadedPalette,
+                                                              std::uint32_t word) {
+    return shadedPalette[(word >> kFoldedIndexBits) | codes[word & kFoldedIndexMask]];
+}
+
 [[gnu::always_inline]] inline void renderBallRowFolded(const SBallRow& line, const double* reach, const double* gain,
                                                        double rowReach, const std::uint8_t* shades,
                                                        std::uint32_t* row, int count) {
-    constexpr std::int32_t side = CHorizonBall::kTextureSize;
-    std::int32_t* const texels = line.across;
+    auto* const words = reinterpret_cast<std::uint32_t*>(line.across);
     const double cb = line.cb, sb = line.sb, u0 = line.u0, v0 = line.v0;
+    const std::uint32_t shadeShift = kFoldedIndexBits + line.colourBits;
     for (int j = 0; j < count; ++j) {
         const double mx = reach[j] * gain[j], my = rowReach * gain[j];
-        std::int32_t column = static_cast<std::int32_t>(cb * mx - sb * my + u0);
-        std::int32_t texRow = static_cast<std::int32_t>(sb * mx + cb * my + v0);
-        column = column < 0 ? -column : column;
-        texRow = texRow < 0 ? -texRow : texRow;
-        column -= column >= side ? side : 0;
-        texRow -= texRow >= side ? side : 0;
-        texels[j] = texRow * side + column;
+        words[j] = foldedBallTexel(cb * mx - sb * my + u0, sb * mx + cb * my + v0, shades[j], shadeShift);
     }
+    // Locals: the picture's stores could otherwise alias the row's own pointers.
     const std::uint8_t* const codes = line.codes;
     const std::uint32_t* const shadedPalette = line.shadedPalette;
-    for (int j = 0; j < count; ++j)
-        row[j] = shadedPalette[(std::uint32_t{shades[j]} << kShadedColourBits) | codes[texels[j]]];
+    for (int j = 0; j < count; ++j) row[j] = shadedFoldedTexel(codes, shadedPalette, words[j]);
+}
+
+// The texel words of a row and of its mirror below the centre, whose map entries are the
+// row's with the vertical one negated: each product is formed once for both, and negating it
+// changes no rounding. The words go to scratch rows of their own.
+[[gnu::always_inline]] inline void foldedPairWords(double cb, double sb, double u0, double v0,
+                                                   const double* __restrict reach, const double* __restrict gain,
+                                                   double rowReach, const std::uint8_t* __restrict shades,
+                                                   const std::uint8_t* __restrict mirrorShades,
+                                                   std::uint32_t* __restrict words,
+                                                   std::uint32_t* __restrict mirrorWords, int count,
+                                                   std::uint32_t shadeShift) {
+    for (int j = 0; j < count; ++j) {
+        const double mx = reach[j] * gain[j], my = rowReach * gain[j];
+        const double a = cb * mx, b = sb * my, c = sb * mx, d = cb * my;
+        words[j] = foldedBallTexel(a - b + u0, c + d + v0, shades[j], shadeShift);
+        mirrorWords[j] = foldedBallTexel(a + b + u0, c - d + v0, mirrorShades[j], shadeShift);
+    }
+}
+
+[[gnu::always_inline]] inline void renderBallRowPairFolded(const SBallRow& line, const double* reach,
+                                                           const double* gain, double rowReach,
+                                                           const std::uint8_t* shades, std::uint32_t* row,
+                                                           const std::uint8_t* mirrorShades,
+                                                           std::uint32_t* mirrorRow, int count) {
+    auto* const words = reinterpret_cast<std::uint32_t*>(line.across);
+    auto* const mirrorWords = reinterpret_cast<std::uint32_t*>(line.down);
+    foldedPairWords(line.cb, line.sb, line.u0, line.v0, reach, gain, rowReach, shades, mirrorShades, words,
+                    mirrorWords, count, kFoldedIndexBits + line.colourBits);
+    const std::uint8_t* const codes = line.codes;
+    const std::uint32_t* const shadedPalette = line.shadedPalette;
+    for (int j = 0; j < count; ++j) {
+        row[j] = shadedFoldedTexel(codes, shadedPalette, words[j]);
+        mirrorRow[j] = shadedFoldedTexel(codes, shadedPalette, mirrorWords[j]);
+    }
 }
 
 using BallRowRenderer = void (*)(const SBallRow&, const double*, const double*, double, const std::uint8_t*,
@@ -126,6 +182,15 @@ void renderBallRowPlain(const SBallRow& line, const double* reach, const double*
 void renderBallRowFoldedPlain(const SBallRow& line, const double* reach, const double* gain, double rowReach,
                               const std::uint8_t* shades, std::uint32_t* row, int count) {
     renderBallRowFolded(line, reach, gain, rowReach, shades, row, count);
+}
+
+using BallRowPairRenderer = void (*)(const SBallRow&, const double*, const double*, double, const std::uint8_t*,
+                                     std::uint32_t*, const std::uint8_t*, std::uint32_t*, int);
+
+void renderBallRowPairFoldedPlain(const SBallRow& line, const double* reach, const double* gain, double rowReach,
+                                  const std::uint8_t* shades, std::uint32_t* row, const std::uint8_t* mirrorShades,
+                                  std::uint32_t* mirrorRow, int count) {
+    renderBallRowPairFolded(line, reach, gain, rowReach, shades, row, mirrorShades, mirrorRow, count);
 }
 
 #if defined(__x86_64__)
@@ -142,6 +207,14 @@ void renderBallRowFoldedPlain(const SBallRow& line, const double* reach, const d
                                                      int count) {
     renderBallRowFolded(line, reach, gain, rowReach, shades, row, count);
 }
+
+[[gnu::target("avx2")]] void renderBallRowPairFoldedWide(const SBallRow& line, const double* reach,
+                                                         const double* gain, double rowReach,
+                                                         const std::uint8_t* shades, std::uint32_t* row,
+                                                         const std::uint8_t* mirrorShades, std::uint32_t* mirrorRow,
+                                                         int count) {
+    renderBallRowPairFolded(line, reach, gain, rowReach, shades, row, mirrorShades, mirrorRow, count);
+}
 #endif
 
 BallRowRenderer ballRowRenderer(bool folded) {
@@ -149,6 +222,13 @@ BallRowRenderer ballRowRenderer(bool folded) {
     if (__builtin_cpu_supports("avx2")) return folded ? &renderBallRowFoldedWide : &renderBallRowWide;
 #endif
     return folded ? &renderBallRowFoldedPlain : &renderBallRowPlain;
+}
+
+BallRowPairRenderer ballRowPairRenderer() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return &renderBallRowPairFoldedWide;
+#endif
+    return &renderBallRowPairFoldedPlain;
 }
 
 }  // namespace
@@ -202,10 +282,14 @@ void CHorizonBall::rebuildTexelCodes() {
     }
     texelCodes_ = std::move(codes);
     if (palette_.size() > (1u << kShadedColourBits)) return;
-    shadedPalette_.assign(std::size_t{256} << kShadedColourBits, 0);
+    // As few bits for the colour as the palette needs: a frame's look-ups then stay within a
+    // few cache lines.
+    shadedColourBits_ = 0;
+    while ((std::size_t{1} << shadedColourBits_) < palette_.size()) ++shadedColourBits_;
+    shadedPalette_.assign(std::size_t{256} << shadedColourBits_, 0);
     for (std::uint32_t shade = 0; shade < 256; ++shade)
         for (std::size_t code = 0; code < palette_.size(); ++code)
-            shadedPalette_[(shade << kShadedColourBits) | code] = shadeBallTexel(palette_[code], shade);
+            shadedPalette_[(shade << shadedColourBits_) | code] = shadeBallTexel(palette_[code], shade);
 }
 
 void CHorizonBall::setSize(int w, int h) {
@@ -274,14 +358,22 @@ void CHorizonBall::computeMap() {
     for (std::size_t k = 0; k < spans_.size(); ++k) {
         SSpan& span = spans_[k];
         span.gains = span.packed;
+        span.below = -1;
+        span.withMirror = false;
         const auto mirror = static_cast<std::size_t>(2 * radius) - k;
         if (static_cast<int>(k) <= radius || mirror >= k) continue;
-        const SSpan& above = spans_[mirror];
+        SSpan& above = spans_[mirror];
         const auto count = static_cast<std::size_t>(span.end - span.first);
         if (above.first != span.first || above.end != span.end || count == 0) continue;
         if (std::memcmp(&gains_[static_cast<std::size_t>(above.packed)], &gains_[static_cast<std::size_t>(span.packed)],
-                        count * sizeof(double)) == 0)
+                        count * sizeof(double)) == 0) {
             span.gains = above.gains;
+            // Its vertical map entries are then the mirror's negated, to the bit.
+            if (std::bit_cast<std::uint64_t>(rowReach_[k]) == std::bit_cast<std::uint64_t>(-rowReach_[mirror])) {
+                above.below = static_cast<std::int32_t>(k);
+                span.withMirror = true;
+            }
+        }
     }
 }
 
@@ -384,21 +476,27 @@ void CHorizonBall::render(double pitch, double bank, double heading) {
         });
         return;
     }
-    // The wrap of each whole coordinate the frame can meet, looked up instead of two
-    // remainders a pixel.
     const int lowColumn = static_cast<int>(std::floor(u0 - reach));
     const int lowRow = static_cast<int>(std::floor(v0 - reach));
     const auto columns = static_cast<std::size_t>(static_cast<int>(std::ceil(u0 + reach)) - lowColumn + 1);
     const auto rows = static_cast<std::size_t>(static_cast<int>(std::ceil(v0 + reach)) - lowRow + 1);
-    columnWrap_.resize(columns);
-    rowWrap_.resize(rows);
-    for (std::size_t i = 0; i < columns; ++i)
-        columnWrap_[i] = static_cast<std::uint32_t>(ballQuickTexelIndex(lowColumn + static_cast<int>(i)));
-    for (std::size_t i = 0; i < rows; ++i)
-        rowWrap_[i] = static_cast<std::uint32_t>(ballQuickTexelIndex(lowRow + static_cast<int>(i)) * kTextureSize);
-    const std::uint32_t* const columnWrap = columnWrap_.data() - lowColumn;
-    const std::uint32_t* const rowWrap = rowWrap_.data() - lowRow;
-    if (shadedPalette_.empty() || !byteShades_) {
+    const bool common = !shadedPalette_.empty() && byteShades_;
+    const int side = kTextureSize;
+    const bool folded = common && lowColumn > -side && lowRow > -side &&
+                        lowColumn + static_cast<int>(columns) < 2 * side && lowRow + static_cast<int>(rows) < 2 * side;
+    // The wrap of each whole coordinate the frame can meet, looked up instead of two
+    // remainders a pixel; a folded frame needs none.
+    if (!folded) {
+        columnWrap_.resize(columns);
+        rowWrap_.resize(rows);
+        for (std::size_t i = 0; i < columns; ++i)
+            columnWrap_[i] = static_cast<std::uint32_t>(ballQuickTexelIndex(lowColumn + static_cast<int>(i)));
+        for (std::size_t i = 0; i < rows; ++i)
+            rowWrap_[i] = static_cast<std::uint32_t>(ballQuickTexelIndex(lowRow + static_cast<int>(i)) * kTextureSize);
+    }
+    const std::uint32_t* const columnWrap = folded ? nullptr : columnWrap_.data() - lowColumn;
+    const std::uint32_t* const rowWrap = folded ? nullptr : rowWrap_.data() - lowRow;
+    if (!common) {
         renderRows(cb, sb, u0, v0, [columnWrap, rowWrap](double tx, double ty) {
             return rowWrap[static_cast<int>(ty)] + columnWrap[static_cast<int>(tx)];
         });
@@ -414,16 +512,25 @@ void CHorizonBall::render(double pitch, double bank, double heading) {
     std::uint32_t* const out = picture.data();
     std::int32_t* const across = rowColumns_.data();
     std::int32_t* const down = rowRows_.data();
-    SBallRow line{cb, sb, u0, v0, columnWrap, rowWrap, codes, shadedPalette, across, down};
+    SBallRow line{cb, sb, u0, v0, columnWrap, rowWrap, codes, shadedPalette, across, down, shadedColourBits_};
     static const BallRowRenderer tabledRow = ballRowRenderer(false), foldedRow = ballRowRenderer(true);
-    const int side = kTextureSize;
-    const bool folded = lowColumn > -side && lowRow > -side && lowColumn + static_cast<int>(columns) < 2 * side &&
-                        lowRow + static_cast<int>(rows) < 2 * side;
+    static const BallRowPairRenderer foldedPair = ballRowPairRenderer();
     const BallRowRenderer renderRow = folded ? foldedRow : tabledRow;
+    const auto rowStart = [&](std::size_t k, const SSpan& span) {
+        return out + k * static_cast<std::size_t>(width) + span.first;
+    };
     for (std::size_t k = 0; k < spans_.size(); ++k) {
         const SSpan span = spans_[k];
+        if (folded && span.withMirror) continue;  // drawn with its mirror above
+        if (folded && span.below >= 0) {
+            const auto below = static_cast<std::size_t>(span.below);
+            foldedPair(line, columnReach + span.first, gains + span.gains, rowReach_[k], packedShades + span.packed,
+                       rowStart(k, span), packedShades + spans_[below].packed, rowStart(below, spans_[below]),
+                       span.end - span.first);
+            continue;
+        }
         renderRow(line, columnReach + span.first, gains + span.gains, rowReach_[k], packedShades + span.packed,
-                  out + k * static_cast<std::size_t>(width) + span.first, span.end - span.first);
+                  rowStart(k, span), span.end - span.first);
     }
 }
 

@@ -55,8 +55,12 @@ public:
 private:
     // The ball's columns on each row of the rendered square, first and one past the last, and
     // where the row starts in the packed per-pixel tables and where render reads its gains.
+    // A row whose map entries are its mirror's with the vertical one negated is rendered with
+    // it: the mirror above names it in `below`, and it is marked `withMirror`.
     struct SSpan {
         std::int32_t first = 0, end = 0, packed = 0, gains = 0;
+        std::int32_t below = -1;
+        bool withMirror = false;
     };
     // A pixel computeShading visits, its distance from the light spot and its place in the
     // packed shades (-1 outside the rendered square).
@@ -88,6 +92,7 @@ private:
     std::vector<std::uint8_t> texelCodes_;
     std::vector<std::uint32_t> palette_;
     std::vector<std::uint32_t> shadedPalette_;  // by shade, then colour; small palettes only
+    std::uint32_t shadedColourBits_ = 0;          // the colour's bits in its index
     // A frame's texel column and row offset of each whole coordinate from its low end.
     std::vector<std::uint32_t> columnWrap_, rowWrap_;
     std::vector<std::uint32_t> rowTexels_;  // render's texel indices of one row
