@@ -46,10 +46,11 @@ namespace {
 void transformModel(const SFacetView& view) {
     setClipWindow(0, 0, xSize - 1, ySize - 1);
     setEyePosition3D(view.eyeX / 256, view.eyeY / 256, view.eyeZ / 256);
-    setViewAngles3D(0, 0, 0);
-    setModelOrigin(0, 0, 0);
+    // The view angles fold the zoom into the rotation: it is set first to show this frame.
     // The 60-degree view magnifies by 1 / tan 30.
     viewZoom = view.fov60 ? static_cast<std::int32_t>(view.zoom * std::tan(std::numbers::pi / 6)) : view.zoom;
+    setViewAngles3D(view.viewPitch, view.viewBank, view.viewHeading);
+    setModelOrigin(0, 0, 0);
     pushMatrix(view.pitch, view.bank, view.heading, 0, 0, 0);
     const SDesignerModel& t = designerModel;
     for (int i = 0; i < t.vertexCount; ++i) {
@@ -265,6 +266,40 @@ void drawDesignerOutlines(const SFacetView& view) {
 
 }  // namespace
 
+void setDesignerLight() { setLightVector16(0, -46333, 46333); }
+
+void serveDesignerModelToggles(SFacetView& view) {
+    if (keyHeld(kCtrl)) return;
+    if (keyDown[kShift]) {
+        if (takeKey(kA)) view.antialias ^= 1;
+        return;
+    }
+    if (takeKey(kG)) {
+        designerModel.gouraud ^= 1;
+        computeVertexNormals();
+    }
+    if (takeKey(kZ)) view.depthBuffer ^= 1;
+    if (takeKey(kF10)) view.showPartOnly ^= 1;
+}
+
+void drawDesignerVertexNumbers(const SFacetView& view, bool allVertices, bool selectedCorners) {
+    const SDesignerModel& t = designerModel;
+    transformModel(view);
+    auto number = [](int index) {
+        const SPolygonVertex& v = vertexList3D[index];
+        if (v.rest[kPolySx] < 0 || v.z <= 0) return;
+        char text[12];
+        std::snprintf(text, sizeof text, "%d", index);
+        drawText(text, v.rest[kPolySx] / 65536, v.rest[kPolySy] / 65536);
+    };
+    if (allVertices)
+        for (int i = 0; i < t.vertexCount; ++i) number(i);
+    if (selectedCorners && t.selectedPolygon >= 0 && t.selectedPolygon < t.polygonCount)
+        for (int k = 0; k < t.polygons[t.selectedPolygon].vertexCount; ++k)
+            number(t.polygons[t.selectedPolygon].vertexIndex[k]);
+    popMatrix();
+}
+
 void drawDesignerModel(const SFacetView& view) {
     SDesignerModel& t = designerModel;
     transformModel(view);
@@ -395,6 +430,7 @@ void CFacetPartEditor::serveToggles() {
     SDesignerModel& t = designerModel;
     if (takeKey(kPadPlus)) detailLevel3D = std::min(detailLevel3D + kDetailStep, kFullDetailLevel);
     if (takeKey(kPadMinus)) detailLevel3D = std::max(detailLevel3D - kDetailStep, 0);
+    serveDesignerModelToggles(view);
     if (ctrl()) {
         serveDesignerCtrlCommands();
         if (takeKey(kR)) view.renderer = (view.renderer + 1) % 5;
@@ -421,7 +457,6 @@ void CFacetPartEditor::serveToggles() {
                 t.selectedPolygon = -1;
             }
         }
-        if (takeKey(kA)) view.antialias ^= 1;
         if (takeKey(kB)) biasModel();
         if (takeKey(kT)) translateModel();
         if (takeKey(kF)) view.fov60 ^= 1;
@@ -447,12 +482,6 @@ void CFacetPartEditor::serveToggles() {
     }
     if (takeKey(kC)) t.currentColour = (t.currentColour + 1) % 16;
     if (takeKey(kM)) view.mouseOperation = (view.mouseOperation + 1) % 6;
-    if (takeKey(kG)) {
-        t.gouraud ^= 1;
-        computeVertexNormals();
-    }
-    if (takeKey(kZ)) view.depthBuffer ^= 1;
-    if (takeKey(kF10)) view.showPartOnly ^= 1;
     if (takeKey(kV)) view.vertexNumbers ^= 1;
     if (takeKey(kL)) listPolygons(view.showPartOnly != 0);
     if (takeKey(kH)) showFacetEditorKeys();
@@ -634,24 +663,10 @@ void CFacetPartEditor::drawFrame() {
     if (isKeyWaiting()) clearKeyBuffer();
     if (view.depthBuffer) clearDepthRows();
     fillRect(0, 0, xSize - 1, ySize - 1, t.backgroundColours[t.backgroundIndex]);
-    setLightVector16(0, -46333, 46333);
+    setDesignerLight();
     drawDesignerModel(view);
-    if (view.vertexNumbers || view.cornerNumbers) {
-        transformModel(view);
-        auto number = [](int index) {
-            const SPolygonVertex& v = vertexList3D[index];
-            if (v.rest[kPolySx] < 0 || v.z <= 0) return;
-            char text[12];
-            std::snprintf(text, sizeof text, "%d", index);
-            drawText(text, v.rest[kPolySx] / 65536, v.rest[kPolySy] / 65536);
-        };
-        if (view.vertexNumbers)
-            for (int i = 0; i < t.vertexCount; ++i) number(i);
-        if (view.cornerNumbers && t.selectedPolygon >= 0 && t.selectedPolygon < t.polygonCount)
-            for (int k = 0; k < t.polygons[t.selectedPolygon].vertexCount; ++k)
-                number(t.polygons[t.selectedPolygon].vertexIndex[k]);
-        popMatrix();
-    }
+    if (view.vertexNumbers || view.cornerNumbers)
+        drawDesignerVertexNumbers(view, view.vertexNumbers != 0, view.cornerNumbers != 0);
     drawStatus();
     if (view.mouseMode || view.wheelMode) {
         hLine(mouseX - 4, mouseY, mouseX + 4);

@@ -20,6 +20,8 @@ bool takeKey(int code);
 struct SFacetView {
     std::int32_t eyeX = 0, eyeY = 0, eyeZ = -65536;  // 16.16 feet
     std::int32_t pitch = 0, bank = 0, heading = 0;   // 65536 a turn
+    // The eye's own turn (the point editor's axis views); the facet editor turns the model.
+    std::int32_t viewPitch = 0, viewBank = 0, viewHeading = 0;
     std::int32_t zoom = 65536;
     int fov60 = 0;
     int renderer = 0;  // 0..4
@@ -62,7 +64,14 @@ private:
 
 // Runs the editor until Esc.
 void runFacetPartEditor();
+// The editors' light, set before the model's rotation is pushed.
+void setDesignerLight();
+// The toggles of the model's drawing: G (Gouraud, the vertex normals redone), Z (depth
+// buffer), Shift+A (antialiased outlines) and F10 (current part only).
+void serveDesignerModelToggles(SFacetView& view);
 void drawDesignerModel(const SFacetView& view);
+// Numbers of every vertex and/or of the selected polygon's corners at their projections.
+void drawDesignerVertexNumbers(const SFacetView& view, bool allVertices, bool selectedCorners);
 int pickPolygonAtMouse(const SFacetView& view, int mouseX, int mouseY);
 void listPolygons(bool currentPartOnly);
 void showFacetEditorKeys();

@@ -1,11 +1,13 @@
 #include "shape/pointeditor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/draw2d.h"
+#include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
 #include "engine/text2d.h"
 #include "shape/designer.h"
@@ -33,12 +35,6 @@ double halfWidthFeet(const SPointView& view) {
     return static_cast<double>(xSize) * 3 / ySize * 0.25 * view.zoom / 256;
 }
 double halfHeightFeet(const SPointView& view) { return static_cast<double>(view.zoom) / 256; }
-
-void toScreen(const SPointView& view, float across, float up, int& sx, int& sy) {
-    // Held to a range the line clipper takes without overflowing.
-    sx = static_cast<int>(std::clamp(xSize / 2 + across / halfWidthFeet(view) * (xSize / 2), -1e6, 1e6));
-    sy = static_cast<int>(std::clamp(ySize / 2 - up / halfHeightFeet(view) * (ySize / 2), -1e6, 1e6));
-}
 
 }  // namespace
 
@@ -75,7 +71,7 @@ bool servePointEditorKeys(SPointView& view) {
     if (takeKey(kEsc)) return false;
     serveDesignerCtrlCommands();
     if (takeKey(kI)) view.view = (view.view + 1) % 3;
-    if (takeKey(kMinus)) view.zoom += 1024;
+    if (takeKey(kMinus)) view.zoom = std::min(view.zoom + 1024, kPointZoomMaximum);
     if (takeKey(kEquals)) view.zoom = std::max(view.zoom - 1024, 1024);
     if (takeKey(kD)) deletePoint();
     if (takeKey(kM)) {
@@ -116,9 +112,23 @@ void servePointEditorClick(SPointView& view) {
     }
 }
 
+void setPointEditorView(SPointView& view) {
+    SFacetView& m = view.model;
+    static constexpr std::int32_t kPitch[3] = {16384, 0, 0}, kHeading[3] = {0, 49152, 0};
+    m.viewPitch = kPitch[view.view];
+    m.viewHeading = kHeading[view.view];
+    // zoom x 16 model units of 1/256 foot, as 16.16 feet.
+    const std::int32_t distance = std::min(view.zoom, kPointZoomMaximum) * 16 * 256;
+    m.eyeX = view.view == 1 ? distance : 0;
+    m.eyeY = view.view == 0 ? distance : 0;
+    m.eyeZ = view.view == 2 ? -distance : 0;
+}
+
 void drawPointEditorFrame(SPointView& view) {
     const SDesignerModel& m = designerModel;
     designerClearScreen();
+    if (view.model.depthBuffer) clearDepthRows();
+    setPointEditorView(view);
     if (view.mode == 1 && view.point >= 0 && view.point < m.vertexCount) {
         const DesignerVertex& v = m.vertices[view.point];
         designerTextf(0, 0, "Move point : %d", view.point);
@@ -147,31 +157,17 @@ void drawPointEditorFrame(SPointView& view) {
     designerText(xSize - 10, ySize / 2 + 2, letter);
     letter[0] = kLetters[up];
     designerText(xSize / 2 + 3, 0 + 2 * kDesignerRowHeight, letter);
-    colorIndex = 255;
-    for (int i = 0; i < m.polygonCount; ++i) {
-        const DesignerPolygon& p = m.polygons[i];
-        for (int k = 0; k < p.vertexCount; ++k) {
-            const DesignerVertex& a = m.vertices[p.vertexIndex[k]];
-            const DesignerVertex& b = m.vertices[p.vertexIndex[(k + 1) % p.vertexCount]];
-            int ax, ay, bx, by;
-            toScreen(view, vertexAxis(a, across), vertexAxis(a, up), ax, ay);
-            toScreen(view, vertexAxis(b, across), vertexAxis(b, up), bx, by);
-            drawLine(ax, ay, bx, by);
-        }
-    }
-    for (int i = 0; i < m.vertexCount; ++i) {
-        int sx, sy;
-        toScreen(view, vertexAxis(m.vertices[i], across), vertexAxis(m.vertices[i], up), sx, sy);
-        if (sx < 0 || sy < 0 || sx >= xSize || sy >= ySize) continue;
-        char number[12];
-        std::snprintf(number, sizeof number, "%d", i);
-        designerText(sx + 2, sy, number);
-    }
+    setDesignerLight();
+    serveDesignerModelToggles(view.model);
+    drawDesignerModel(view.model);
+    drawDesignerVertexNumbers(view.model, true, false);
+    view.model.blink ^= 1;
     showScreen();
 }
 
 void runPointEditor() {
     SPointView view;
+    const std::int32_t savedZoom = viewZoom;
     flushKeyboard();
     while (!quitRequested) {
         if (isKeyWaiting()) clearKeyBuffer();  // the editor reads the key table, not typed keys
@@ -179,5 +175,6 @@ void runPointEditor() {
         servePointEditorClick(view);
         if (!servePointEditorKeys(view)) break;
     }
+    viewZoom = savedZoom;
     flushKeyboard();
 }
