@@ -30,9 +30,10 @@ void viewAxes(int view, int& across, int& up) {
     up = view == 0 ? 2 : 1;
 }
 
-// Feet at the screen's right edge and top edge, as the cursor measures them.
+// Feet at the screen's right edge and top edge, as the cursor measures them. The layer draws
+// square pixels, so the width takes the height's feet per pixel: a click lands under the mouse.
 double halfWidthFeet(const SPointView& view) {
-    return static_cast<double>(xSize) * 3 / ySize * 0.25 * view.zoom / 256;
+    return static_cast<double>(xSize) / ySize * view.zoom / 256;
 }
 double halfHeightFeet(const SPointView& view) { return static_cast<double>(view.zoom) / 256; }
 

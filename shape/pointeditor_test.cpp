@@ -108,11 +108,12 @@ TEST_F(PointEditorTest, KeysChangeTheViewZoomAndDeleteThroughThePrompt) {
     EXPECT_FALSE(press(kEsc));
 }
 
-// On the 640 x 480 frame at zoom 65536 the front view's edges lie 256 feet from the centre.
+// On the 640 x 480 frame at zoom 65536 the front view's top edge lies 256 feet from the centre,
+// and a pixel is as wide as it is high: 120 pixels are 128 feet either way.
 TEST_F(PointEditorTest, AClickInsertsAVertexAtTheCursorOncePerPress) {
     view.view = 2;
     view.cursor[2] = 3;  // the depth the strip set
-    click(480, 120);
+    click(440, 120);
     ASSERT_EQ(designerModel.vertexCount, 1);
     expectVertex(0, 128, 128, 3);
     mouseButtons = 1;  // held over two frames: still one vertex
@@ -125,7 +126,7 @@ TEST_F(PointEditorTest, AClickInsertsAVertexAtTheCursorOncePerPress) {
     EXPECT_EQ(designerModel.vertexCount, 2);
     EXPECT_NEAR(view.cursor[2], -64, 1e-3);
     view.view = 0;  // top: x across, z up, y the depth
-    click(160, 360);
+    click(200, 360);
     ASSERT_EQ(designerModel.vertexCount, 3);
     expectVertex(2, -128, view.cursor[1], -128);
 }
@@ -148,7 +149,7 @@ TEST_F(PointEditorTest, MovingAPointPutsItAtTheCursorAndRedoesItsPolygonsPlanes)
     EXPECT_TRUE(shown("Move point : 1"));
     EXPECT_TRUE(shown("from 10.000000,0.000000,0.000000"));
     view.cursor[2] = -20;
-    click(480, 240);  // x 128, y 0
+    click(440, 240);  // x 128, y 0
     EXPECT_EQ(designerModel.vertexCount, 4);
     expectVertex(1, 128, 0, -20);
     // The moved triangle leans over toward -x; the other one keeps its plane.
@@ -168,7 +169,7 @@ TEST_F(PointEditorTest, TheCursorFollowsTheMouseOnTheViewsPlane) {
     view.view = 2;  // front: x across, y up
     mouseX = 640, mouseY = 0;
     drawPointEditorFrame(view);
-    EXPECT_NEAR(view.cursor[0], 640.0 * 3 / 480 * 0.25 * 256, 1e-3);
+    EXPECT_NEAR(view.cursor[0], 640.0 / 480 * 256, 1e-3);
     EXPECT_NEAR(view.cursor[1], 256, 1e-3);
     EXPECT_TRUE(shown("Insert at end"));
     mouseX = mouseY = 0;
@@ -229,7 +230,7 @@ TEST_F(PointDrawingTest, EachViewDrawsTheModelThroughTheLayerOnItsAxes) {
         EXPECT_EQ(pixel(x, y) & 0xFF00FF, 0u) << c.view;
         EXPECT_GT(green(x, y), 0) << c.view;
         EXPECT_NEAR(view.cursor[c.up], 96, 0.5) << c.view;
-        EXPECT_GT(view.cursor[c.across], 0) << c.view;
+        EXPECT_NEAR(view.cursor[c.across], 96, 0.5) << c.view;  // the cursor reads what is drawn under it
         // Not mirrored on either axis, nor turned.
         for (const auto& [across, up] : {std::pair{-96, 96}, std::pair{96, -96}, std::pair{-96, -96}}) {
             screenAt(across, up, x, y);
