@@ -162,7 +162,7 @@ bool writePage(SImageFile& page, const char* name, char* errorText) {
     } else {
         renameImageRecord(page, "art", name);
         ok = createImageFile(page, reason) != 0;
-        if (!ok) std::snprintf(errorText, 256, "Can't save art\\%.200s: %.40s", name, reason);
+        if (!ok) std::snprintf(errorText, 256, "Can't save art\\%.196s: %.40s", name, reason);
     }
     if (ok) {
         std::snprintf(text, sizeof text, "Saved art\\%s OK.", name);
@@ -209,8 +209,8 @@ bool namePages(const SCramTexParams& params, int pages, char* errorText) {
             std::snprintf(stem, sizeof stem, "%s", base);
         else
             std::snprintf(stem, sizeof stem, length < limit ? "%s_%X" : "%s%X", base, p + 1);
-        std::snprintf(names.name, sizeof names.name, "%s%s", stem, ext);
-        std::snprintf(names.bumpName, sizeof names.bumpName, "%s_bump%s", stem, ext);
+        std::snprintf(names.name, sizeof names.name, "%.70s%.9s", stem, ext);
+        std::snprintf(names.bumpName, sizeof names.bumpName, "%.65s_bump%.9s", stem, ext);
     }
     return true;
 }

@@ -394,7 +394,7 @@ void takeModelMark(SFacetView& view) {
     const SDesignerModel& t = designerModel;
     view.mouseVertices = t.vertexCount;
     view.mousePolygons = t.polygonCount;
-    std::snprintf(view.mouseModel, sizeof view.mouseModel, "%s", t.modelName);
+    std::snprintf(view.mouseModel, sizeof view.mouseModel, "%.79s", t.modelName);
 }
 
 }  // namespace

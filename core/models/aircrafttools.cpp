@@ -336,8 +336,8 @@ void CAircraftModel::importS3D() {
             mesh->model.material.environmentMapped = 1;
     }
 
-    char written[300];
-    std::snprintf(written, sizeof written, "%s.acm", base);
+    char written[sizeof fileName_];
+    std::snprintf(written, sizeof written, "%.251s.acm", base);
     {
         CPodFileStream out("models", written, "wt", "none", CStream::kTextMode);
         if (out.isOpen()) {

@@ -79,12 +79,12 @@ bool writeEightBitTextures(CEdMesh& mesh, const SImportOptions& o, char* message
         initImageRecord(source);
         std::snprintf(source.name, sizeof source.name, "%s", material.texture);
         if (!openImageFile(source, reason)) {
-            std::snprintf(message, kMessageSize, "Can't load %s: %s", material.texture, reason);
+            std::snprintf(message, kMessageSize, "Can't load %.120s: %.120s", material.texture, reason);
             clearImageRecord(source);
             return false;
         }
         if (!squarePowerOfTwo(source.width, source.height)) {
-            std::snprintf(message, kMessageSize, "%s is %dx%d, must be square power of 2 from 64...1024", material.texture,
+            std::snprintf(message, kMessageSize, "%.160s is %dx%d, must be square power of 2 from 64...1024", material.texture,
                           source.width, source.height);
             clearImageRecord(source);
             return false;
@@ -100,7 +100,7 @@ bool writeEightBitTextures(CEdMesh& mesh, const SImportOptions& o, char* message
         const std::int32_t outTime = fileTime(outPath, outFound);
         SImageFile existing;
         initImageRecord(existing);
-        std::snprintf(existing.name, sizeof existing.name, "%s", outPath);
+        std::snprintf(existing.name, sizeof existing.name, "%.255s", outPath);
         const bool current = outFound && openImageFile(existing, reason) && existing.width == source.width &&
                              existing.height == source.height && existing.bitsPerPixel == 8 &&
                              std::llabs(static_cast<long long>(outTime) - sourceTime) <= 1;
@@ -108,12 +108,12 @@ bool writeEightBitTextures(CEdMesh& mesh, const SImportOptions& o, char* message
         if (!current) {
             SImageFile target;
             initImageRecord(target);
-            std::snprintf(target.name, sizeof target.name, "%s", outPath);
+            std::snprintf(target.name, sizeof target.name, "%.255s", outPath);
             target.width = source.width;
             target.height = source.height;
             target.bitsPerPixel = 8;
             if (!allocImageBuffers(target) || !convertImage(source, target, reason)) {
-                std::snprintf(message, kMessageSize, "Error quantizing %s: %s", material.texture, reason);
+                std::snprintf(message, kMessageSize, "Error quantizing %.120s: %.110s", material.texture, reason);
                 clearImageRecord(target);
                 clearImageRecord(source);
                 return false;
@@ -124,7 +124,7 @@ bool writeEightBitTextures(CEdMesh& mesh, const SImportOptions& o, char* message
             const bool saved = createImageFile(target, reason) != 0;
             clearImageRecord(target);
             if (!saved) {
-                std::snprintf(message, kMessageSize, "Error saving %s: %s", outPath, reason);
+                std::snprintf(message, kMessageSize, "Error saving %.120s: %.110s", outPath, reason);
                 clearImageRecord(source);
                 return false;
             }
