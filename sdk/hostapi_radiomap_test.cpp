@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "cockpit/glass/vectorwindow.h"
 #include "core/base/testing/streamtext.h"
+#include "core/navdb/dbwriter.h"
 #include "core/navdb/freq.h"
+#include "core/navdb/testing/navdb_fixture.h"
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
 #include "core/radio/vehicleradios.h"
@@ -19,6 +22,7 @@
 #include "support/tag.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/windows/testing/map_files.h"
+#include "ui/windows/waypointdetails.h"
 
 namespace {
 
@@ -91,6 +95,62 @@ TEST_F(RadioMapEntries, FrequenciesAreReadAndTunedOnTheWorkingRadioOfTheKindAndU
     EXPECT_EQ(tune(ref_, 32, 1, 122.8f, 0), -1) << "no GPS";
     EXPECT_EQ(tune(ref_, 2, 1, 110.5f, 0), -1) << "not working";
     EXPECT_EQ(tune(nobody, 1, 1, 122.8f, 0), 0);
+}
+
+TEST_F(RadioMapEntries, DetailWindowsOpenOnTheDatabaseRecordOfTheKeyOrIdentifier) {
+    std::error_code ignored;
+    std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI", std::filesystem::copy_options::recursive,
+                          ignored);
+    std::filesystem::create_directories("database");
+    const SDBSchema& a = airportSchema();
+    std::vector<DBRecord> airports = {
+        NavDBTest::recordWith(a, {{"akey", "XZVA"}, {"anam", "ZYLVANE VALLEY"}, {"afaa", "XZV"}})};
+    std::vector<DBRecord> navaids = {NavDBTest::navaid("XZN1", "ZYLVA", "VALLEY VOR", 1),
+                                     NavDBTest::navaid("XZN2", "ZN", "NORTH NDB", 8)};
+    ASSERT_TRUE(writeDatabase("database", a, airports, 1000));
+    ASSERT_TRUE(writeDatabase("database", navaidSchema(), navaids, 1000));
+    ScopedUiFrame frame(800, 600);
+    auto only = [] { return openDetailWindows().count() == 1 ? openDetailWindows().first() : nullptr; };
+    auto text = [](CComponent& window, const char* id) { return textOf(window.findById(makeTag(id))); };
+
+    entry<ZylCreateAirportWindowFn>(kHostCreateAirportWindow)("NONE", 0, 0);
+    EXPECT_EQ(openDetailWindows().count(), 0u) << "a key the database does not hold";
+    entry<ZylCreateAirportWindowFn>(kHostCreateAirportWindow)("XZVA", 10, 20);
+    CUIGeneralDetail* airport = only();
+    ASSERT_NE(airport, nullptr);
+    EXPECT_TRUE(dynamic_cast<CUIAirportDetail*>(airport));
+    EXPECT_EQ(text(*airport, "name"), "ZYLVANE VALLEY (XZV)");
+    entry<ZylCloseAirportWindowFn>(kHostCloseAirportWindow)("XZVA");
+    EXPECT_EQ(only(), airport) << "closes nothing";
+    delete airport;
+
+    // The plug-in's record on the heap, every byte set: an identifier filling its 8 bytes
+    // without an end is read within them (ASan sees a read past the record), and compares as
+    // far as the index's key goes.
+    struct Case {
+        const char* id;
+        const char* name;
+        const char* identifier;
+    };
+    for (const Case& c : {Case{"ZYLVAQQQ", "VALLEY VOR", "ZYLVA ("}, Case{"ZN", "NORTH NDB", "ZN ("}}) {
+        auto record = std::make_unique<SNavaid>();
+        std::memset(record.get(), 0x7F, sizeof(SNavaid));
+        std::memset(record->id, 0, sizeof record->id);
+        std::memcpy(record->id, c.id, std::strlen(c.id));
+        entry<ZylCreateNavaidWindowFn>(kHostCreateNavaidWindow)(record.get(), 0, 0);
+        CUIGeneralDetail* navaid = only();
+        ASSERT_NE(navaid, nullptr) << c.id;
+        EXPECT_TRUE(dynamic_cast<CUINavaidDetail*>(navaid));
+        EXPECT_EQ(text(*navaid, "name"), c.name) << c.id;
+        EXPECT_EQ(text(*navaid, "nvid").rfind(c.identifier, 0), 0u) << text(*navaid, "nvid");
+        entry<ZylCloseNavaidWindowFn>(kHostCloseNavaidWindow)(record.get());
+        EXPECT_EQ(only(), navaid) << "closes nothing";
+        delete navaid;
+    }
+    SNavaid missing{};
+    std::memcpy(missing.id, "QQ", 2);
+    entry<ZylCreateNavaidWindowFn>(kHostCreateNavaidWindow)(&missing, 0, 0);
+    EXPECT_EQ(openDetailWindows().count(), 0u);
 }
 
 TEST_F(RadioMapEntries, MapLayersReachTheOpenVectorMapOnly) {

@@ -7,8 +7,11 @@
 #include "core/weather/cloudlayer.h"
 #include "core/weather/domesky.h"
 #include "core/weather/weather.h"
+#include "engine/testing/draw_state.h"
 #include "sdk/testing/hostapi_testing.h"
+#include "ui/toolkit/testing/ui_input.h"
 #include "ui/windows/moviewindow.h"
+#include "ui/windows/movies.h"
 
 namespace {
 
@@ -116,6 +119,69 @@ TEST_F(SkyEntries, PlayMovieAddsItsWindowEvenWhenTheMovieDoesNotOpen) {
     EXPECT_EQ(window->player, nullptr);
     EXPECT_TRUE(window->closeAtEnd);
     situation->closeAllWindows();
+}
+
+// The intro movie as the program records it: three tenths of a second of the frame buffer
+// through the movie recorder, at 16 x 12.
+class MovieEntries : public HostApiSituationTest {
+protected:
+    void SetUp() override {
+        HostApiSituationTest::SetUp();
+        startMovieCapture(kIntro, 16, 12, 10);
+        ASSERT_EQ(isMovieCapturing(), 1);
+        for (int k = 0; k < 3; ++k) captureMovieFrame();
+        stopMovieCapture();
+    }
+    static constexpr const char* kIntro = "movies\\zylintro.mov";
+    ScopedDrawState draw_;
+    MappedFrame screen_{320, 200, 32};  // recorded, and for the windows to fit
+    uitesting::ScopedTestClock clock_;
+};
+
+TEST_F(MovieEntries, AStartedMovieIsPlayingUntilItsEnd) {
+    void* player = entry<ZylOpenMovieFn>(kHostOpenMovie)(kIntro);
+    ASSERT_NE(player, nullptr);
+    const auto action = [&](int index) { entry<ZylMovieActionFn>(index)(player); };
+    const auto playing = [&] { return entry<ZylIsMoviePlayingFn>(kHostIsMoviePlaying)(player); };
+    action(kHostStartMovie);
+    clock_.advance(0.15);
+    action(kHostRunMovieTask);
+    EXPECT_EQ(playing(), 1);
+    EXPECT_GT(static_cast<SMoviePlayer*>(player)->movie.time, 0u);
+    action(kHostStopMovie);
+    clock_.advance(1.0);
+    action(kHostRunMovieTask);
+    EXPECT_EQ(playing(), 1) << "stopped before its end";
+    action(kHostStartMovie);
+    clock_.advance(1.0);
+    action(kHostRunMovieTask);
+    EXPECT_EQ(playing(), 0);
+    action(kHostFreeMovie);
+}
+
+TEST_F(MovieEntries, PlayMovieClosesAtTheEndOnlyWhenAskedAndNotPaused) {
+    struct Case {
+        std::int32_t closeWhenDone;
+        bool paused, closes;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{1, false, true}, Case{1, true, false}}) {
+        entry<ZylPlayMovieFn>(kHostPlayMovie)(kIntro, 10, 20, c.closeWhenDone);
+        auto* window = dynamic_cast<CMovieWindow*>(situation->findWindow("moov"));
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->player, nullptr);
+        EXPECT_EQ(window->getX(), 10);
+        EXPECT_EQ(window->getY(), 20);
+        EXPECT_EQ(window->getWidth(), 16);
+        // At its end, and then paused or not by the user.
+        clock_.advance(1.0);
+        runMovieTask(window->player);
+        EXPECT_EQ(isMoviePlaying(window->player), 0);
+        if (c.paused) window->regionDoubleClicked(kRegionClient, 1, 1);
+        window->draw();
+        EXPECT_EQ(situation->hasWindow(window), !c.closes) << c.closeWhenDone << c.paused;
+        situation->deleteClosingWindows();
+        situation->closeAllWindows();
+    }
 }
 
 }  // namespace
