@@ -1,6 +1,7 @@
 #include "engine/polyscan.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "engine/framebuffer.h"
@@ -86,7 +87,10 @@ std::int32_t quantity(const SPolygonVertex& v, int q) {
 
 // Builds the edge table and walks it, calling the span routine for each row.
 void scan(const SPolygonVertex* v, int count, bool familyTwo) {
-    SPolygonEdge edges[kMaxPolygonVertices];
+    // Only the edges a polygon has are made: zeroing the whole table cost more than the fill
+    // of a small polygon.
+    alignas(SPolygonEdge) unsigned char edgeStore[sizeof(SPolygonEdge) * kMaxPolygonVertices];
+    auto* const edges = reinterpret_cast<SPolygonEdge*>(edgeStore);
     int edgeCount = 0;
     const int quantities = familyTwo ? kEdgeCount : kEdgeD + 1;
     std::int32_t minTop = familyTwo ? 0x7FFFFFFF : kMaxRows;
@@ -96,7 +100,7 @@ void scan(const SPolygonVertex* v, int count, bool familyTwo) {
         const SPolygonVertex* q = &v[(i + 1) % count];
         if ((word(*p, kPolySy) >> 16) == (word(*q, kPolySy) >> 16)) continue;
         if (word(*p, kPolySy) > word(*q, kPolySy)) std::swap(p, q);
-        SPolygonEdge& e = edges[edgeCount++];
+        SPolygonEdge& e = *new (&edges[edgeCount++]) SPolygonEdge{};
         const std::int32_t topY = word(*p, kPolySy), bottomY = word(*q, kPolySy);
         e.topRow = topY >> 16;
         e.bottomRow = bottomY >> 16;

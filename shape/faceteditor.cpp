@@ -313,27 +313,39 @@ void drawDesignerModel(const SFacetView& view) {
                                             static_cast<std::int32_t>(n.z * 65535)};
             lightVertex(i, normal);
         }
-    std::vector<int> order(static_cast<std::size_t>(t.polygonCount));
-    std::vector<std::int32_t> depth(static_cast<std::size_t>(t.polygonCount));
-    for (int i = 0; i < t.polygonCount; ++i) {
-        const DesignerPolygon& p = t.polygons[i];
-        std::int32_t nearest = INT32_MAX;
-        for (int k = 0; k < p.vertexCount; ++k) nearest = std::min(nearest, vertexList3D[p.vertexIndex[k]].z);
-        depth[static_cast<std::size_t>(i)] = nearest;
-        order[static_cast<std::size_t>(i)] = i;
-    }
-    // Farthest first; equal depths keep their table order.
-    std::stable_sort(order.begin(), order.end(), [&depth](int a, int b) {
-        return depth[static_cast<std::size_t>(a)] > depth[static_cast<std::size_t>(b)];
-    });
-    if (view.renderer != 4)
-        for (const int i : order) {
+    if (view.renderer != 4) {
+        // Planes, facing and depth in table order, which the memory reads well; only the
+        // polygons that will be filled are sorted and visited again.
+        std::vector<int> order;
+        std::vector<std::int32_t> depth(static_cast<std::size_t>(t.polygonCount));
+        order.reserve(static_cast<std::size_t>(t.polygonCount));
+        for (int i = 0; i < t.polygonCount; ++i) {
             DesignerPolygon& p = t.polygons[i];
             if (hiddenByPart(view, p)) continue;
             if (view.blink && (i == t.selectedPolygon || i == view.mergerFirst)) continue;
             computePolygonPlane(p);
-            if (facesEye(p)) fillDesignerPolygon(view, p);
+            if (!facesEye(p)) continue;
+            std::int32_t nearest = INT32_MAX;
+            for (int k = 0; k < p.vertexCount; ++k) nearest = std::min(nearest, vertexList3D[p.vertexIndex[k]].z);
+            depth[static_cast<std::size_t>(i)] = nearest;
+            order.push_back(i);
         }
+        // Farthest first; equal depths keep their table order.
+        std::stable_sort(order.begin(), order.end(), [&depth](int a, int b) {
+            return depth[static_cast<std::size_t>(a)] > depth[static_cast<std::size_t>(b)];
+        });
+        // Depth order visits the table at random: ask for a polygon's lines a few fills ahead.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            if (j + kAhead < order.size()) {
+                const DesignerPolygon& next = t.polygons[order[j + kAhead]];
+                __builtin_prefetch(next.textureName);
+                __builtin_prefetch(next.vertexIndex);
+                __builtin_prefetch(&next.colour);
+            }
+            fillDesignerPolygon(view, t.polygons[order[j]]);
+        }
+    }
     if (rendererHasOutlines(view)) drawDesignerOutlines(view);
     popMatrix();
 }
