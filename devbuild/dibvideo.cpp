@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "support/gtfo.h"
 #include "wincore/video.h"
@@ -12,6 +15,23 @@ namespace {
 constexpr std::size_t kDepthValues = 786432;  // 1024 x 768
 constexpr std::uint32_t kMasks16[3] = {0xF800, 0x07E0, 0x001F};
 constexpr std::uint32_t kMasks32[3] = {0xFF0000, 0xFF00, 0xFF};
+
+// The frame's indices through the palette's window pixels; neither side aliases the table.
+void convertIndexed(const std::uint8_t* __restrict in, const std::uint32_t* __restrict table,
+                    std::uint32_t* __restrict out, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Eight indices a load and four pixels a store: the lookups, not the memory, bound the loop.
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t e;
+        std::memcpy(&e, in + i, 8);
+        const auto at = [&](int k) { return static_cast<int>(table[e >> (8 * k) & 0xFF]); };
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_setr_epi32(at(0), at(1), at(2), at(3)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_setr_epi32(at(4), at(5), at(6), at(7)));
+    }
+#endif
+    for (; i < count; ++i) out[i] = table[in[i]];
+}
 
 }  // namespace
 
@@ -70,6 +90,7 @@ void CDibVideo::createWindowsPalette() {
             const std::uint8_t r = palette_[3 * i], g = palette_[3 * i + 1], b = palette_[3 * i + 2];
             logical_[i] = {r, g, b, static_cast<std::uint8_t>(i >= 10 && i <= 245 ? kPaletteReserved : 0)};
             colours_[i] = {b, g, r, 0};
+            lookup_[i] = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
         }
         havePalette_ = true;
         return;
@@ -148,24 +169,26 @@ void CDibVideo::videoPaint2() {
         GTFO("Invalid bitsPerPixel in videoPaint2(): bitsPerPixel=%d", bitsPerPixel_);
         return;
     }
-    paintBuffer_.resize(static_cast<std::size_t>(width_) * height_);
-    std::uint32_t* out = paintBuffer_.data();
+    std::uint32_t* out = window_ ? platform::frameToWrite(window_, width_, height_) : nullptr;
+    if (!out) return;
+    const std::size_t count = static_cast<std::size_t>(width_) * height_;
+    const std::uint8_t* in = bits_.data();
     if (bitsPerPixel_ == 8) {
-        std::uint32_t lookup[256];
-        for (int i = 0; i < 256; ++i)
-            lookup[i] = std::uint32_t(logical_[i].red) << 16 | std::uint32_t(logical_[i].green) << 8 | logical_[i].blue;
-        for (std::size_t i = 0; i < bits_.size(); ++i) out[i] = lookup[bits_[i]];
+        convertIndexed(in, lookup_, out, count);
     } else if (bitsPerPixel_ == 16) {
-        for (std::size_t i = 0; i < paintBuffer_.size(); ++i) {
-            const std::uint32_t p = std::uint32_t(bits_[2 * i]) | std::uint32_t(bits_[2 * i + 1]) << 8;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t p = std::uint32_t(in[2 * i]) | std::uint32_t(in[2 * i + 1]) << 8;
             const std::uint32_t r = (p >> 11 & 0x1F) << 3, g = (p >> 5 & 0x3F) << 2, b = (p & 0x1F) << 3;
             out[i] = (r | r >> 5) << 16 | (g | g >> 6) << 8 | (b | b >> 5);
         }
     } else {
-        std::memcpy(out, bits_.data(), bits_.size());
-        for (std::uint32_t& p : paintBuffer_) p &= 0xFFFFFF;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint32_t p;
+            std::memcpy(&p, in + 4 * i, 4);
+            out[i] = p & 0xFFFFFF;
+        }
     }
-    if (window_) platform::presentFrame(window_, out, width_, height_, width_ * 4);
+    platform::showWrittenFrame(window_);
 }
 
 bool CDibVideoBackEnd::takeProgramPalette() {

@@ -57,7 +57,7 @@ public:
     void saveVideo();
     void videoRestore();
     void realizePalette();
-    // The paint: the whole bitmap to the window.
+    // The paint: the whole bitmap converted straight into the window's frame.
     void videoPaint2();
 
     void setWindow(platform::WindowHandle window) { window_ = window; }
@@ -92,7 +92,8 @@ private:
     std::vector<std::uint32_t> depthBlock_;
     std::size_t depthValues_ = 0;
     std::vector<std::uint32_t*> depthRows_;
-    std::vector<std::uint32_t> paintBuffer_;
+    // The palette as window pixels, made when the palette is.
+    std::uint32_t lookup_[256] = {};
     bool acceleration_ = false;
     bool paintPending_ = false;
     int generation_ = 0;

@@ -140,6 +140,39 @@ TEST_F(DibWindowTest, APixelWrittenIntoTheBitmapShowsAtItsPlace) {
     }
 }
 
+TEST_F(DibWindowTest, EveryPixelOfTheFrameShowsToTheLastOne) {
+    CDibVideo video(rampPalette());
+    video.setWindow(window);
+    struct Case {
+        int width, height, bits;
+    } cases[] = {{16, 16, 8}, {7, 3, 8}, {9, 5, 32}};  // every index once; sizes that are no multiple of 8
+    for (const Case& c : cases) {
+        ASSERT_TRUE(video.setScreenResolution(c.width, c.height, c.bits));
+        std::vector<std::uint32_t> expected;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const int i = y * c.width + x;
+                std::uint8_t* p = video.frameRow(y) + x * (c.bits / 8);
+                if (c.bits == 8) {
+                    p[0] = static_cast<std::uint8_t>(255 - i);
+                    expected.push_back(std::uint32_t(255 - i) << 16 | 0x07u << 8 | std::uint32_t(i));
+                } else {
+                    const std::uint32_t shown = 0x10305u * static_cast<std::uint32_t>(i + 1);
+                    std::memcpy(p, &shown, 4);
+                    p[3] = 0xAB;  // the spare byte is never shown
+                    expected.push_back(shown & 0xFFFFFF);
+                }
+            }
+        video.showScreen();
+        std::vector<std::uint32_t> back;
+        int width = 0, height = 0;
+        ASSERT_TRUE(platform::readPresentedFrame(window, back, width, height));
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(back, expected) << c.width << " x " << c.height << " at " << c.bits;
+    }
+}
+
 TEST_F(DibWindowTest, TheVideoLayersFrameIsTheBitmapShownInTheProgramsPalette) {
     ScopedWindowState windowState;
     ScopedVideoState videoState;

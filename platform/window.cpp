@@ -754,19 +754,32 @@ bool setCursorPosition(WindowHandle window, int x, int y) {
 // ---- frames ----
 
 void presentFrame(WindowHandle window, const std::uint32_t* pixels, int width, int height, int pitchBytes) {
-    if (!isLive(window) || !pixels || width <= 0 || height <= 0 || pitchBytes < width * 4) return;
+    if (!pixels || pitchBytes < width * 4) return;
+    std::uint32_t* frame = frameToWrite(window, width, height);
+    if (!frame) return;
     const auto rowPixels = static_cast<std::size_t>(width);
-    window->frame.resize(rowPixels * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) +
                                                                  static_cast<std::size_t>(y) * pitchBytes);
-        std::memcpy(window->frame.data() + static_cast<std::size_t>(y) * rowPixels, row, rowPixels * 4);
+        std::memcpy(frame + static_cast<std::size_t>(y) * rowPixels, row, rowPixels * 4);
     }
+    showWrittenFrame(window);
+}
+
+std::uint32_t* frameToWrite(WindowHandle window, int width, int height) {
+    if (!isLive(window) || width <= 0 || height <= 0) return nullptr;
+    window->frame.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     window->frameWidth = width;
     window->frameHeight = height;
+    return window->frame.data();
+}
+
+void showWrittenFrame(WindowHandle window) {
+    if (!isLive(window) || window->frame.empty()) return;
+    const int width = window->frameWidth, height = window->frameHeight;
     window->drawn = true;
 
-    if (headless) return;  // nothing to show; the copy above is the frame
+    if (headless) return;  // nothing to show; the kept frame is the picture
     if (!window->renderer && !window->rendererFailed) {
         window->renderer = SDL_CreateRenderer(window->sdl, -1, 0);
         if (!window->renderer) window->rendererFailed = true;

@@ -82,6 +82,11 @@ bool setCursorPosition(WindowHandle window, int x, int y);
 // Presents a 32-bit XRGB frame of the given size and pitch (bytes) in the window, scaled
 // to its size. A copy is kept (headless runs only keep it).
 void presentFrame(WindowHandle window, const std::uint32_t* pixels, int width, int height, int pitchBytes);
+// The window's own frame of this size, tightly packed, for a presenter that converts its
+// picture straight into it; showWrittenFrame then shows it as presentFrame would. Null when
+// the window is gone or the size is empty. What it held before is undefined.
+std::uint32_t* frameToWrite(WindowHandle window, int width, int height);
+void showWrittenFrame(WindowHandle window);
 // Tells the window its GL context put a frame on the screen (the renderer libraries' swap).
 void noteGLFrameShown(void* sdlWindow);
 // The last frame presented, tightly packed; false when there was none.

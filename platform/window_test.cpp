@@ -515,6 +515,22 @@ TEST_F(WindowTest, PresentedFramesReadBack) {
     EXPECT_TRUE(platform::setCursorPosition(window, 1, 1));
 }
 
+TEST_F(WindowTest, AFrameWrittenInPlaceReadsBackAndTakesItsSize) {
+    platform::presentFrame(window, std::vector<std::uint32_t>(6 * 5, 9).data(), 6, 5, 6 * 4);
+    std::uint32_t* frame = platform::frameToWrite(window, 3, 2);
+    ASSERT_NE(frame, nullptr);
+    for (std::uint32_t i = 0; i < 6; ++i) frame[i] = 0x100 + i;
+    platform::showWrittenFrame(window);
+    std::vector<std::uint32_t> back;
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::readPresentedFrame(window, back, width, height));
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(back, (std::vector<std::uint32_t>{0x100, 0x101, 0x102, 0x103, 0x104, 0x105}));
+    EXPECT_EQ(platform::frameToWrite(window, 0, 2), nullptr);
+    EXPECT_EQ(platform::frameToWrite(nullptr, 3, 2), nullptr);
+}
+
 bool sawClose = false;
 int destroyCount = 0;
 
