@@ -1,13 +1,15 @@
-// The developer build's present of its memory bitmap into the window (headless here, where the
-// window keeps the picture), timed side by side with a plain copy of the frame's bytes in the
+// The developer build's present of its memory bitmap into the window (headless unless an earlier
+// benchmark brought the display up), timed side by side with a plain copy of the frame's bytes in the
 // same iteration. "ratio" is our time over the copy's; at 1024 x 768 and 8 bits the target is at
 // most 4.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench/fixed_iterations.h"
@@ -21,19 +23,42 @@ using Clock = std::chrono::steady_clock;
 
 platform::LResult quietProc(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) { return 0; }
 
-// A headless window of the benchmark's own, kept for the whole program.
-platform::WindowHandle benchWindow() {
-    static const platform::WindowHandle window = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        platform::initVideo();
-        platform::WindowHandle w = platform::createWindow("dib video bench", quietProc);
+// A window of the benchmark's own, headless when video is not up yet (the window then keeps the
+// picture), gone with the run: video started here ends here, so the benchmarks after it meet the
+// display as they would have.
+class CBenchWindow {
+public:
+    CBenchWindow() {
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+            const char* driver = std::getenv("SDL_VIDEODRIVER");
+            if (driver) keptDriver_ = driver, hadDriver_ = true;
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ownsVideo_ = platform::initVideo();
+        }
+        window_ = platform::createWindow("dib video bench", quietProc);
         platform::Message m;
         while (platform::peekMessage(m)) {
         }
-        return w;
-    }();
-    return window;
-}
+    }
+    ~CBenchWindow() {
+        if (window_) platform::destroyWindow(window_);
+        if (!ownsVideo_) return;
+        platform::shutdownVideo();
+        if (hadDriver_)
+            setenv("SDL_VIDEODRIVER", keptDriver_.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+    CBenchWindow(const CBenchWindow&) = delete;
+    CBenchWindow& operator=(const CBenchWindow&) = delete;
+    platform::WindowHandle get() const { return window_; }
+
+private:
+    platform::WindowHandle window_ = nullptr;
+    bool ownsVideo_ = false;
+    bool hadDriver_ = false;
+    std::string keptDriver_;
+};
 
 // Every index in use, in no order a cache line could guess.
 const std::uint8_t* scatteredPalette() {
@@ -46,7 +71,8 @@ void BM_DibShowScreen(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     const int bits = static_cast<int>(state.range(2));
-    platform::WindowHandle window = benchWindow();
+    CBenchWindow benchWindow;
+    platform::WindowHandle window = benchWindow.get();
     if (!window) {
         state.SkipWithError("no window");
         return;
