@@ -375,27 +375,40 @@ void resetTextureCache() {
     initTexture(textureCacheSize);
 }
 
-void* useTextureRef(STextureRef& ref, int stage) {
-    void* next = reinterpret_cast<char*>(&ref) + 24;
-    if (!ref.name[0] || !gTextureCache) return next;
+namespace {
+// Binds the reference's texture, loading it when it is not cached; false when it cannot load.
+bool bindTextureRef(STextureRef& ref, int stage, bool fatal) {
     CTextureCache& cache = *gTextureCache;
     int slot = cache.find(ref);
     int newImage = 0;
     if (slot < 0) {
         slot = cache.load(ref.name);
         if (slot < 0) {
+            if (!fatal) return false;
             char trace[700];
             std::snprintf(trace, sizeof trace, "TEXTURE FAIL: %s %s\n", ref.name, textureErrorText);
             platform::debugOutput(trace);
             GTFO("Can't load texture %s: %s", ref.name, textureErrorText);
-            return next;
+            return false;
         }
         newImage = 1;
     }
     ref.hint = slot;
     if (stage >= 0 && stage < kTextureStageCount) stageSlots[stage] = slot;
     cache.bindSlot(ref, newImage, stage);
+    return true;
+}
+}  // namespace
+
+void* useTextureRef(STextureRef& ref, int stage) {
+    void* next = reinterpret_cast<char*>(&ref) + 24;
+    if (ref.name[0] && gTextureCache) bindTextureRef(ref, stage, true);
     return next;
+}
+
+bool useTextureRefIfLoadable(STextureRef& ref, int stage) {
+    if (!ref.name[0] || !gTextureCache) return false;
+    return bindTextureRef(ref, stage, false);
 }
 
 int isTextureCached(STextureRef& ref) {

@@ -86,6 +86,9 @@ extern int textureCacheSize;
 void resetTextureCache();
 // Binds the reference on the stage; returns the address past its 24-byte display-list record.
 void* useTextureRef(STextureRef& ref, int stage = 0);
+// The same bind for a name from a file the user works on: a texture that cannot be loaded (or
+// a name the cache cannot hold) is reported by false instead of ending the program.
+bool useTextureRefIfLoadable(STextureRef& ref, int stage = 0);
 int isTextureCached(STextureRef& ref);
 void setTextureImage(STextureRef& ref, int size, std::uint8_t* pixels, std::uint8_t* palette, std::uint8_t* opacity);
 void setTextureImageBGRA(STextureRef& ref, int size, std::uint32_t* pixels32, int translucent);

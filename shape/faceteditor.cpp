@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "cockpit/framework/bitmapfile.h"
@@ -196,6 +197,12 @@ namespace {
 
 // Binds a textured polygon's texture for modes 0 and 1 and hands its corners' u and v to the
 // layer in texels of the bound map; false when it is drawn in its colour instead.
+// The textures a frame found missing; the frame's first draw empties it.
+std::vector<std::string>& missingTextures() {
+    static std::vector<std::string> names;
+    return names;
+}
+
 bool bindPolygonTexture(const SFacetView& view, const DesignerPolygon& p) {
     if (p.kind != 2 || view.renderer > 1 || !gTextureCache) return false;
     // One reference for every polygon: its slot hint finds a texture the last one used at once.
@@ -204,7 +211,13 @@ bool bindPolygonTexture(const SFacetView& view, const DesignerPolygon& p) {
     // A name the cache cannot hold would stop the program; such a polygon keeps its colour.
     if (length >= sizeof ref.name) return false;
     if (std::strcmp(ref.name, p.textureName) != 0) std::memcpy(ref.name, p.textureName, length + 1);
-    useTextureRef(ref, 0);
+    // A model names textures that may not be there; each missing one is tried once a frame.
+    std::vector<std::string>& missing = missingTextures();
+    if (std::find(missing.begin(), missing.end(), ref.name) != missing.end()) return false;
+    if (!useTextureRefIfLoadable(ref, 0)) {
+        missing.emplace_back(ref.name);
+        return false;
+    }
     // u and v count texels of a 256-texel map.
     const double scale = 65536.0 * (textureSizeWords[0] > 0 ? textureSizeWords[0] : 256) / 256;
     for (int k = 0; k < p.vertexCount; ++k) {
@@ -302,6 +315,7 @@ void drawDesignerVertexNumbers(const SFacetView& view, bool allVertices, bool se
 
 void drawDesignerModel(const SFacetView& view) {
     SDesignerModel& t = designerModel;
+    missingTextures().clear();
     transformModel(view);
     needsClipping = 1;
     setAmbientIntensity(32000);

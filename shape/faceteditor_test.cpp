@@ -263,6 +263,12 @@ TEST_F(FacetDrawingTest, TexturedPolygonsShowTheirMapInTheTextureModesOnly) {
     }
     designerModel.gouraud = 0;
     editor.view.depthBuffer = 0;
+    // A texture that is not there: the polygon shows its own colour and the program goes on.
+    std::snprintf(p.textureName, sizeof p.textureName, "%s", "nothere.raw");
+    for (int frame = 0; frame < 2; ++frame) {
+        drawFrameModel();
+        EXPECT_EQ(channels(270, 240), 2) << frame;
+    }
     p.textureName[0] = 0;  // no texture: the missing-texture colour
     editor.view.renderer = 0;
     editor.view.missingColour = 6;
