@@ -282,8 +282,13 @@ void clearFrameBuffer() {
         rendererEntries.APIDLLclear();
         return;
     }
+    clearFrameRows();
+}
+
+void clearFrameRows() {
     const std::size_t rowBytes = static_cast<std::size_t>(xSize) * static_cast<std::size_t>(bitsPerPixel) / 8;
-    for (int y = 0; y < ySize; ++y) zeroRun(rowTable[y], rowBytes);
+    for (int y = 0; y < ySize; ++y)
+        if (rowTable[y]) zeroRun(rowTable[y], rowBytes);
 }
 
 void clearDepthRows() {

@@ -60,6 +60,8 @@ void unmapFrameBuffer();
 bool isFrameBufferMapped();
 void setClipWindow(int left, int top, int right, int bottom);
 void clearFrameBuffer();
+// The frame's rows themselves, whether or not a renderer draws the picture.
+void clearFrameRows();
 void clearDepthRows();
 void fillClipWindow(int colour);
 

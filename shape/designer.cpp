@@ -8,6 +8,7 @@
 
 #include "engine/draw2d.h"
 #include "engine/framebuffer.h"
+#include "engine/renderer.h"
 #include "engine/text2d.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
@@ -137,6 +138,9 @@ DesignerTextTrace setDesignerTextTrace(DesignerTextTrace trace) {
 void designerClearScreen() {
     setClipWindow(0, 0, xSize - 1, ySize - 1);
     clearFrameBuffer();
+    // A renderer's clear empties only its own surface: the designer's text and its software
+    // 3-D drawing are in the rows, and stayed under the next screen.
+    if (rendererActive) clearFrameRows();
 }
 
 void designerText(int x, int y, const char* text) {

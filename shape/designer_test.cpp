@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/framebuffer.h"
+#include "engine/renderer.h"
+#include "engine/testing/layer3d_state.h"
 #include "shape/testing/designer_script.h"
 
 namespace {
@@ -202,6 +204,26 @@ TEST_F(DesignerFixture, TheCtrlCommandsSaveWriteAndLoadTheModel) {
     EXPECT_EQ(designerModel.polygons[1].colour, 3);
     EXPECT_STREQ(designerModel.polygons[0].textureName, "box.raw") << "no TEXTURE record: the name a writer set last";
     EXPECT_EQ(designerModel.polygons[0].kind, 2);
+}
+
+// With a renderer the clear of its surface leaves the rows the designer draws into: the
+// designer's clear empties both, or each screen stays under the next.
+TEST(DesignerScreen, TheClearEmptiesTheRowsUnderARendererToo) {
+    ScopedLayerFrame frame(8, 64, 32);
+    static int rendererClears = 0;
+    rendererClears = 0;
+    const SRendererEntries kept = rendererEntries;
+    const int wasActive = rendererActive;
+    rendererEntries.APIDLLclear = [] { return ++rendererClears; };
+    for (const int active : {0, 1}) {
+        rendererActive = active;
+        std::memset(rowTable[5], 7, 64);
+        designerClearScreen();
+        EXPECT_EQ(rowTable[5][10], 0) << active;
+        EXPECT_EQ(rendererClears, active) << active;
+    }
+    rendererActive = wasActive;
+    rendererEntries = kept;
 }
 
 }  // namespace
