@@ -52,9 +52,9 @@ public:
     virtual bool anyTransmissionPlaying() const;
     void setVehicle(CVehicle* vehicle) override;
 
-    // The first radio in list order of a specification, a unique id and kind bits that it
-    // shares a bit with, and of that unit number. Either part at 0 matches any radio; both at 0
-    // name no radio.
+    // The first radio in list order whose unique id is the one asked, whose kind bits share a
+    // bit with the mask, and whose unit number is the one given. An id or a mask of 0 matches
+    // any radio; both at 0 name no radio.
     CRadio* findRadio(std::uint32_t unitId, std::uint32_t kindMask, std::int32_t unitNumber) const;
     CRadio* findRadioByTag(std::uint32_t unitId, std::int32_t unitNumber) const {
         return findRadio(unitId, 0, unitNumber);
