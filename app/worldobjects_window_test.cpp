@@ -168,20 +168,20 @@ void onShell(const char* what) {
         check(feetBetween(truck->position(), truckAt) > 0.0, "the truck drove until then");
         truckAt = truck->position();
         pausedAt = secondsOfDay();
-    } else if (f == 36) {
+    } else if (f == 9) {
         check(feetBetween(truck->position(), truckAt) == 0.0, "paused, the truck stands");
         check(secondsOfDay() == pausedAt, "paused, the clock stands");
         pressKey(SDL_SCANCODE_P, SDLK_p);
-    } else if (f == 39) {
+    } else if (f == 12) {
         check(!situation->isPaused(), "P again resumes");
         start = trainer->position();
         pressKey(SDL_SCANCODE_S, SDLK_s);
     }
     if (f == 4) checkAFlockByTheAirport();
     if (f == 4) checkTrafficBetweenTheFields();
-    if (f >= 42 && f <= 50 && f % 2 == 0) pressKey(SDL_SCANCODE_UP, SDLK_UP);
-    if (f == 112) pressKey(SDL_SCANCODE_S, SDLK_s);
-    if (f == 115) {
+    if (f >= 15 && f <= 23 && f % 2 == 1) pressKey(SDL_SCANCODE_UP, SDLK_UP);
+    if (f == 85) pressKey(SDL_SCANCODE_S, SDLK_s);
+    if (f == 88) {
         check(!situation->isSlewing(), "S again ends slewing");
         std::fprintf(stderr, "slewed %.0f ft\n", feetBetween(trainer->position(), start));
         check(feetBetween(trainer->position(), start) >= 100.0, "the trainer moved at least 100 ft");
@@ -189,7 +189,7 @@ void onShell(const char* what) {
         check(feetBetween(truck->position(), truckAt) > 0.0, "resumed, the truck drives on");
         quitRequested = 1;
     }
-    if (f > 150) quitRequested = 1;  // a safety net
+    if (f > 123) quitRequested = 1;  // a safety net
 }
 
 // "47 03'16.00"N" and "  8 09'45.00"E" lines as arc-seconds, south and west negative.
@@ -232,7 +232,7 @@ int lookSlewAndSave() {
     shellLoop();
     const SPosition left = trainer ? trainer->position() : SPosition{};
     shutDown();
-    check(run.flightFrame >= 0 && run.frame - run.flightFrame >= 115, "the script ran to its end");
+    check(run.flightFrame >= 0 && run.frame - run.flightFrame >= 88, "the script ran to its end");
     SPosition saved;
     check(savedTrainerPosition(saved), "the program saved the situation with the trainer at exit");
     std::fprintf(stderr, "start %.2f %.2f, slewed %.2f %.2f, left %.2f %.2f, saved %.2f %.2f\n", start.latitude,

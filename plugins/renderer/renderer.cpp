@@ -221,6 +221,7 @@ struct SLayer {
     std::vector<std::uint32_t> sent;    // each tile as the texture holds it (the clear where never sent)
     std::vector<std::uint32_t> staging;
     std::vector<std::uint32_t> frame;   // the target read back, while frameRead
+    std::vector<std::uint32_t> clearRow;  // a row of the clear, to compare rows and tiles against
     std::vector<std::uint8_t> covered, changed, mixedTiles;
     GLuint texture = 0;
     int tilesX = 0, tilesY = 0;
