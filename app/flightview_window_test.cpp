@@ -42,7 +42,7 @@ using SBox = program_window::SScreenBox;
 
 constexpr double kFieldAltitude = 1479.66;  // XZVA's plateau under runway 24
 constexpr int kClimbFrames = 30 * 60;
-constexpr int kFramesPerDrawing = 15;
+constexpr int kFramesPerDrawing = 60;
 
 program_window::SWindowRun run;
 int& frame = run.frame;
