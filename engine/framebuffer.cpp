@@ -1,6 +1,7 @@
 #include "engine/framebuffer.h"
 #include "engine/linestep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -193,16 +194,40 @@ int nearestPaletteIndex(int r, int g, int b, int first, int last) {
     return bestIndex;
 }
 
+namespace {
+// The maps of the last few palettes: a map is a function of the palette alone (its entries 10 to
+// 229 and their brightness), and its search over every entry for each of 32,768 colours is dear.
+// A palette shown again (a theme's windows opened anew, the panel's art reloaded) takes its map
+// from here.
+struct SQuickMapOfPalette {
+    std::uint8_t palette[768];
+    std::uint8_t map[32768];
+};
+constexpr std::size_t kRememberedQuickMaps = 4;
+std::vector<SQuickMapOfPalette> rememberedQuickMaps;  // the most recent first
+}  // namespace
+
 void buildQuickMap() {
     for (int i = 0; i < 256; ++i) {
         const int r = vgaPalette[i * 3], g = vgaPalette[i * 3 + 1], b = vgaPalette[i * 3 + 2];
         paletteBrightness[i] = std::sqrt(static_cast<float>(r * r + g * g + b * b)) * 0.57735027f;
+    }
+    for (std::size_t k = 0; k < rememberedQuickMaps.size(); ++k) {
+        if (std::memcmp(rememberedQuickMaps[k].palette, vgaPalette, sizeof vgaPalette) != 0) continue;
+        std::memcpy(quickMap, rememberedQuickMaps[k].map, sizeof quickMap);
+        std::rotate(rememberedQuickMaps.begin(), rememberedQuickMaps.begin() + static_cast<std::ptrdiff_t>(k),
+                    rememberedQuickMaps.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        return;
     }
     std::uint8_t* out = quickMap;
     for (int r = 0; r < 256; r += 8)
         for (int g = 0; g < 256; g += 8)
             for (int b = 0; b < 256; b += 8) *out++ = static_cast<std::uint8_t>(nearestPaletteIndex(r, g, b, 10, 229));
     quickMap[0] = 0;
+    if (rememberedQuickMaps.size() == kRememberedQuickMaps) rememberedQuickMaps.pop_back();
+    rememberedQuickMaps.insert(rememberedQuickMaps.begin(), SQuickMapOfPalette{});
+    std::memcpy(rememberedQuickMaps.front().palette, vgaPalette, sizeof vgaPalette);
+    std::memcpy(rememberedQuickMaps.front().map, quickMap, sizeof quickMap);
 }
 
 // ---- buffers and clipping ----

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -267,6 +268,35 @@ TEST(QuickMap, FirstStartWritesTheMapAndTheNextReadsIt) {
     }
     loadQuickMap("vga.map");
     EXPECT_EQ(quickMap[100], 3);
+}
+
+// Each map is the nearest-entry search of its own palette, whether it was searched anew or
+// remembered from an earlier build of the same palette; a map overwritten since is no guide.
+TEST(QuickMap, EveryBuildIsThePalettesOwnSearchRememberedOrNot) {
+    ScopedDrawState state;
+    const auto fill = [](int seed) {
+        for (int i = 0; i < 768; ++i) vgaPalette[i] = static_cast<std::uint8_t>((i * seed + seed * 31) & 0xFF);
+    };
+    const auto searched = [] {
+        std::vector<std::uint8_t> map(32768);
+        std::size_t at = 0;
+        for (int r = 0; r < 256; r += 8)
+            for (int g = 0; g < 256; g += 8)
+                for (int b = 0; b < 256; b += 8) map[at++] = static_cast<std::uint8_t>(nearestPaletteIndex(r, g, b, 10, 229));
+        map[0] = 0;
+        return map;
+    };
+    std::vector<std::vector<std::uint8_t>> expected;
+    for (const int seed : {3, 7, 11, 13, 17, 3, 17, 5, 3}) {
+        fill(seed);
+        std::memset(quickMap, 0xEE, sizeof quickMap);
+        buildQuickMap();
+        const std::vector<std::uint8_t> built(quickMap, quickMap + sizeof quickMap);
+        EXPECT_EQ(built, searched()) << "palette " << seed;
+        expected.push_back(built);
+    }
+    EXPECT_NE(expected[0], expected[1]);
+    EXPECT_EQ(expected[0], expected[5]);
 }
 
 TEST(QuickMap, NamesWithoutADotAndMissingPalettesStop) {
