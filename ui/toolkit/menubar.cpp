@@ -209,7 +209,11 @@ void CComponentMenu::measure(int& measuredWidth, int& measuredHeight) const {
         if (!item->shown) continue;
         if (item->text) {
             measuredHeight += lineHeight;
-            measuredWidth = std::max(measuredWidth, menuTextWidth(*this, item->text.get()) + 18);
+            if (item->width < 0 || item->widthFont != font) {
+                item->width = menuTextWidth(*this, item->text.get());
+                item->widthFont = font;
+            }
+            measuredWidth = std::max(measuredWidth, item->width + 18);
         } else {
             measuredHeight += kSeparatorHeight;
         }
@@ -238,6 +242,7 @@ void CComponentMenu::updateClip() {
 
 void CComponentMenu::setFont(CBitFont* textFont) {
     CContainer::setFont(textFont);
+    for (const auto& item : items) item->width = -1;
     updateClip();
 }
 
@@ -248,6 +253,7 @@ void CComponentMenu::loadPieces() {
     menuThemeColour(*this, "TEXT", textColour);
     menuThemeColour(*this, "TEXTHILITE", hiliteTextColour);
     menuThemeColour(*this, "TEXTGREY", greyTextColour);
+    for (const auto& item : items) item->width = -1;
     updateClip();  // the pieces take room
 }
 

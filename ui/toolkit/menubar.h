@@ -34,6 +34,9 @@ public:
         std::int32_t flags = 0;
         CComponentMenu* submenu = nullptr;  // owned
         ItemCallback callback = nullptr;
+        // The text's width in `widthFont`, kept: a menu measures every item each time one is added.
+        mutable int width = -1;
+        mutable const CBitFont* widthFont = nullptr;
     };
 
     // Made on the desktop under the menu id, in front of the windows, with the theme's "Menu".

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/base/stream.h"
 #include "core/input/testing/input_testing.h"
+#include "engine/bitfont.h"
 #include "engine/drawsurface.h"
 #include "support/testing/scoped_value.h"
 #include "ui/toolkit/testing/ui_frame.h"
@@ -107,6 +109,33 @@ TEST(ComponentMenu, MeasuresItsShownItems) {
         EXPECT_EQ(menu.width, c.width) << c.what;
         EXPECT_EQ(menu.height, c.height) << c.what;
     }
+}
+
+// The items' widths are kept between measures: a font given after they were added measures
+// them again, as a menu made with that font does.
+TEST(ComponentMenu, AFontGivenLaterMeasuresTheItemsAgain) {
+    ScopedWidgetTheme theme("");
+    for (const char* ext : {".fnt", ".raw", ".act"}) {
+        const std::filesystem::path from = std::filesystem::path(ZYL_SOURCE_DATA) / "art" / (std::string("ftthin24") + ext);
+        if (std::filesystem::exists(from)) std::filesystem::copy_file(from, std::string("art/ftthin24") + ext);
+    }
+    CBitFont large;
+    ASSERT_TRUE(large.loadFont("ftthin24.fnt"));
+    const std::string wide(12, 'W');
+    CComponentMenu later(1, "M", nullptr), made(2, "M", nullptr);
+    later.setFont(&theme.font);
+    made.setFont(&large);
+    for (CComponentMenu* menu : {&later, &made}) {
+        menu->addItem("A", 1, 255);
+        menu->addItem(wide.c_str(), 2, 255);
+    }
+    const int firstWidth = later.width;
+    later.setFont(&large);
+    EXPECT_EQ(later.width, made.width);
+    EXPECT_NE(firstWidth, made.width) << "the two fonts measure the text apart";
+    setDrawFont(&large);
+    EXPECT_EQ(made.width, std::max(50, CDrawSurface::textWidth(wide.c_str()) + 18));
+    setDrawFont(nullptr);
 }
 
 TEST(ComponentMenu, UpAndDownWrapOverEveryItem) {
