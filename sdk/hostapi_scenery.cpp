@@ -59,6 +59,7 @@ std::int32_t zylHostGetGroundTypeAtPos(const SDLLPosition* position) {
 std::int32_t zylHostCountObjectsInBox(const SDLLPosition* a, const SDLLPosition* b) {
     if (!a || !b || !situation || !situation->allObjects) return 0;
     const SPosition southWest = sceneryPosition(*a), northEast = sceneryPosition(*b);
+    // Kept between calls: most objects stand still from one call to the next.
     static CObjectPlaces places;
     return places.count(*situation->allObjects, [&](double latitude, double longitude) {
         return objectInBox(latitude, longitude, southWest, northEast);

@@ -1,9 +1,9 @@
 // The latitudes and longitudes of an object list's objects, packed beside their pointers, for
 // the queries that read the place of every object: a walk over the separately allocated
 // objects misses the cache at nearly each one. The places are taken again when an object is
-// placed, read or removed (worldPlacementEpoch) or the list's items changed; objects that move
-// by simulation are read from the object at every query, as are the places where the list
-// holds something other than what was taken. So a query answers as the plain walk does.
+// placed, read or removed (worldPlacementEpoch) or a query meets an item other than the one
+// taken at its place; objects that move by simulation are read from the object at every query.
+// So a query answers as the plain walk does.
 #pragma once
 
 #include <cstdint>
