@@ -8,7 +8,7 @@
 
 #include "core/math/position.h"
 #include "core/sim/modelobject.h"
-#include "core/sim/objectcache.h"
+#include "core/sim/objectplaces.h"
 #include "core/sim/situation.h"
 #include "core/sim/worldobject.h"
 #include "core/terrain/groundtype.h"
@@ -42,10 +42,9 @@ std::FILE* openDataFile(void* const* handle) {
     return openDataFiles().count(file) ? file : nullptr;
 }
 
-bool objectInBox(const SPosition& p, const SPosition& a, const SPosition& b) {
-    if (p.latitude < a.latitude || p.latitude > b.latitude) return false;
-    return wrapLongitude(p.longitude.value - a.longitude.value) >= 0.0 &&
-           wrapLongitude(b.longitude.value - p.longitude.value) >= 0.0;
+bool objectInBox(double latitude, double longitude, const SPosition& a, const SPosition& b) {
+    if (latitude < a.latitude || latitude > b.latitude) return false;
+    return wrapLongitude(longitude - a.longitude.value) >= 0.0 && wrapLongitude(b.longitude.value - longitude) >= 0.0;
 }
 
 }  // namespace
@@ -60,12 +59,11 @@ std::int32_t zylHostGetGroundTypeAtPos(const SDLLPosition* position) {
 std::int32_t zylHostCountObjectsInBox(const SDLLPosition* a, const SDLLPosition* b) {
     if (!a || !b || !situation || !situation->allObjects) return 0;
     const SPosition southWest = sceneryPosition(*a), northEast = sceneryPosition(*b);
-    const CWorldObjectList& objects = *situation->allObjects;
-    std::int32_t count = 0;
-    for (std::uint32_t i = 1; i <= objects.count(); ++i)
-        if (const CWorldObject* object = objects.at(i); object && objectInBox(object->position(), southWest, northEast))
-            ++count;
-    return count;
+    // Kept between calls: most objects stand still from one call to the next.
+    static CObjectPlaces places;
+    return places.count(*situation->allObjects, [&](double latitude, double longitude) {
+        return objectInBox(latitude, longitude, southWest, northEast);
+    });
 }
 
 // The scenery manager owns the new object; the plug-in gets nothing back.

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/math/position.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/sceneryworld.h"
+#include "core/sim/simobject.h"
+#include "core/sim/slewobject.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/scenerymanager.h"
 #include "core/weather/observation.h"
@@ -57,6 +60,46 @@ TEST_F(SceneryEntries, CountObjectsInBoxTakesTheEdgesIgnoresAltitudeAndWrapsLong
     };
     for (const Case& c : cases)
         EXPECT_EQ(countIn(c.a, c.b), c.expected) << c.a.latitude << " " << c.a.longitude;
+}
+
+// During a flight objects move into and out of the box, come and go, and the slew object jumps
+// to what it carries: each count answers for the world as it is then.
+TEST_F(SceneryEntries, CountObjectsInBoxFollowsObjectsThatMoveComeAndGo) {
+    const SDLLPosition a{1800.0, 3600.0, 0}, b{7200.0, 10800.0, 0};
+    const SPosition inside = makePosition(3600.0, 7200.0, 500.0), outside = makePosition(9000.0, 7200.0, 0.0);
+    CWorldObject* parked = objectAt(3600.0, 7200.0);
+    CWorldObject* leaving = objectAt(9000.0, 7200.0);
+    auto* vehicle = new CSimulatedObject;  // moves every frame
+    vehicle->setPosition(makePosition(3600.0, 20000.0, 3000.0));
+    situation->addObject(vehicle);
+    CSlewObject* slew = situation->getSlewObject();
+    ASSERT_NE(slew, nullptr);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::int32_t expected;
+    };
+    const Step steps[] = {
+        {"as placed", [] {}, 1},
+        {"one moved in", [&] { leaving->setPosition(inside); }, 2},
+        {"one moved out", [&] { parked->setPosition(outside); }, 1},
+        {"the vehicle flies in", [&] { vehicle->setPosition(inside); }, 2},
+        {"one removed",
+         [&] {
+             situation->removeObject(leaving, 0);
+             delete leaving;
+         },
+         1},
+        {"one added", [&] { objectAt(7200.0, 10800.0); }, 2},
+        {"the slew object, outside", [&] { situation->addObject(slew); }, 2},
+        {"the slew object carries the vehicle", [&] { slew->attachTo(vehicle); }, 3},
+        {"the vehicle flies out", [&] { vehicle->setPosition(outside); }, 2},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(countIn(a, b), step.expected) << step.what;
+    }
+    slew->detach();
 }
 
 TEST_F(SceneryEntries, SceneryObjectsGoToTheSceneryManagerWithTheirGestalt) {

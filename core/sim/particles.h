@@ -73,6 +73,8 @@ public:
     void drawDetail() override;
     void simulate() override;
     void setPosition(const SPosition& position) override { position_ = position; }
+    // Particles fly every frame (move).
+    bool movesBySimulation() const override { return true; }
     void markForDeletion() override { deleteMark_ = 1; }
 
     const SVector& velocity() const { return velocity_; }
@@ -134,6 +136,8 @@ public:
     // Effects that follow a moving point: the origin moves there and the emission window
     // starts again; the particles already made stay where they are.
     void keepEmittingAt(const SPosition& at);
+    // It follows its emitter every frame (keepEmittingAt).
+    bool movesBySimulation() const override { return true; }
     // Ends the emission now; the generator goes once its particles are gone.
     void stopEmitting();
 

@@ -79,6 +79,7 @@ void CSlewObject::attachTo(CModelObject* object) {
     slewDirection_ = SVector();
     // Slewing starts where the object is, so the view stays with it.
     position_ = object->position();
+    ++worldPlacementEpoch;
     angularPosition_ = object->getAngularPosition();
     recomputeOrientation();
     object->setControlsActive(0);
