@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/palettesearch.h"
+
 constexpr int kMaxRows = 1440;
 
 extern std::int32_t bitsPerPixel;
@@ -51,7 +53,6 @@ void setColorTable16();
 void loadVgaPalette(const char* name);
 void loadQuickMap(const char* name);
 void buildQuickMap();
-int nearestPaletteIndex(int r, int g, int b, int first, int last);
 void buildReciprocalTable();
 
 // ---- buffers and clipping ----
