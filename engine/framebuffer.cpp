@@ -271,13 +271,7 @@ void setClipWindow(int left, int top, int right, int bottom) {
 }
 
 namespace {
-// Zeroes a run 8 bytes at a time, then the tail.
-void zeroRun(std::uint8_t* p, std::size_t bytes) {
-    constexpr std::uint64_t pattern = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) std::memcpy(p + i, &pattern, 8);
-    for (; i < bytes; ++i) p[i] = 0;
-}
+void zeroRun(std::uint8_t* p, std::size_t bytes) { std::memset(p, 0, bytes); }
 }  // namespace
 
 void clearFrameBuffer() {
