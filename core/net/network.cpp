@@ -652,7 +652,6 @@ void CNetwork::receiveTcp() {
             const int end = std::min(span, nextCr - at);
             if (end == held) break;
             const bool crlf = end == nextCr - at && end + 1 < held && start[end + 1] == '\n';
-            start[end] = 0;
             at += end + (crlf ? 2 : 1);
             if (end > 0) handleLine(start, end, receivedAt);
             // A handler that ended the connection emptied the buffer.
