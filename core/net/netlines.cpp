@@ -427,16 +427,17 @@ enum class EPlainRead { kRead, kDropped, kEscaped };
 // bytes are sorted at once and stored once: the pool's bytes are then read back whole (command
 // words, value texts), which a store of one byte into them would hold up. The line ends at its
 // length, or at a zero before it; its text has room to read sixteen bytes past its end and is
-// not written here, so the terminator is put in after. A line with an escape is left to the
-// other reader once the first '%' is met, before any token of those sixteen bytes is taken:
-// what was taken before it has no effect that reader keeps.
+// not written here, so the terminator is put in after. The whole line is sorted before any
+// token is taken, each at its beginning: a line with an escape is left to the other reader,
+// which reads it from the start.
 EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
     char* pool = proto.lineTokens;
     const __m128i nine = _mm_set1_epi8(9), four = _mm_set1_epi8(4), blank = _mm_set1_epi8(' ');
     const __m128i under = _mm_set1_epi8('_'), percent = _mm_set1_epi8('%'), nul = _mm_setzero_si128();
     const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    unsigned starts[kLineTokenBytes / 16 + 1];  // where tokens begin, a mark for each byte
+    int chunks = 0;
     unsigned before = 1;  // the line begins as if after white space
-    int tokenStart = 0;
     for (int base = 0;; base += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + base));
         const int left = std::min(length - base, 16);  // 16: the end lies further on
@@ -451,19 +452,17 @@ EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
         const __m128i blanked = _mm_or_si128(_mm_andnot_si128(underscores, x), _mm_and_si128(underscores, blank));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pool + base), _mm_andnot_si128(_mm_or_si128(white, atEnd), blanked));
         const unsigned stops = (static_cast<unsigned>(_mm_movemask_epi8(white)) | zeros) & upTo;
-        // Where a token begins or ends; its end is a zero in the pool already.
-        for (unsigned edges = (stops ^ ((stops << 1) | before)) & upTo; edges; edges &= edges - 1) {
-            const int at = base + std::countr_zero(edges);
-            if (stops >> (at - base) & 1) {
-                if (!takeLineToken(line, pool + tokenStart)) return EPlainRead::kDropped;
-            } else {
-                if (lineFull(line)) return EPlainRead::kRead;
-                tokenStart = at;
-            }
-        }
-        if (zeros) return EPlainRead::kRead;
+        starts[chunks++] = ~stops & ((stops << 1) | before) & upTo;
+        if (zeros) break;
         before = stops >> 15;
     }
+    // Each token ends at a zero in the pool already.
+    for (int c = 0; c < chunks; ++c)
+        for (unsigned marks = starts[c]; marks; marks &= marks - 1) {
+            if (lineFull(line)) return EPlainRead::kRead;
+            if (!takeLineToken(line, pool + 16 * c + std::countr_zero(marks))) return EPlainRead::kDropped;
+        }
+    return EPlainRead::kRead;
 }
 #endif
 
