@@ -456,12 +456,30 @@ EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
         if (zeros) break;
         before = stops >> 15;
     }
-    // Each token ends at a zero in the pool already.
+    // Each token ends at a zero in the pool already. The parameters are counted here rather
+    // than in the record, whose count would be stored and read back for each.
+    int count = 0;
+    bool head = true;  // before the command
     for (int c = 0; c < chunks; ++c)
         for (unsigned marks = starts[c]; marks; marks &= marks - 1) {
-            if (lineFull(line)) return EPlainRead::kRead;
-            if (!takeLineToken(line, pool + 16 * c + std::countr_zero(marks))) return EPlainRead::kDropped;
+            char* token = pool + 16 * c + std::countr_zero(marks);
+            if (head) {
+                const char first = token[0];
+                if (first != '<' && first != '=' && first != '>' && first != '@') {
+                    line.command = token;  // most lines begin with it
+                    head = false;
+                } else {
+                    if (!takeHeadToken(line, token)) return EPlainRead::kDropped;
+                    head = !line.command;
+                }
+            } else if (count == kMaxLineParams) {
+                line.paramCount = count;
+                return EPlainRead::kRead;
+            } else {
+                line.params[count++] = token;
+            }
         }
+    line.paramCount = count;
     return EPlainRead::kRead;
 }
 #endif
