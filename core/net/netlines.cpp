@@ -426,31 +426,30 @@ enum class EPlainRead { kRead, kDropped, kEscaped };
 // its '_' become blanks and its white space zeros, and each token stays where it was. Sixteen
 // bytes are sorted at once and stored once: the pool's bytes are then read back whole (command
 // words, value texts), which a store of one byte into them would hold up. The line ends at its
-// length, or at a zero before it; its text has room to read sixteen bytes past its end and is
-// not written here, so the terminator is put in after. The whole line is sorted before any
+// length, at the CR or LF that ended it (white space, so a zero in the pool), or at a zero
+// before it; its text has room to read sixteen bytes past its end and is not written here, so
+// the terminator is put in after. The whole line is sorted before any
 // token is taken, each at its beginning: a line with an escape is left to the other reader,
 // which reads it from the start.
 EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
     char* pool = proto.lineTokens;
     const __m128i nine = _mm_set1_epi8(9), four = _mm_set1_epi8(4), blank = _mm_set1_epi8(' ');
     const __m128i under = _mm_set1_epi8('_'), percent = _mm_set1_epi8('%'), nul = _mm_setzero_si128();
-    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     unsigned starts[kLineTokenBytes / 16 + 1];  // where tokens begin, a mark for each byte
     int chunks = 0;
     unsigned before = 1;  // the line begins as if after white space
     for (int base = 0;; base += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + base));
-        const int left = std::min(length - base, 16);  // 16: the end lies further on
-        const __m128i atEnd = _mm_cmpeq_epi8(places, _mm_set1_epi8(static_cast<char>(left)));
         // The first zero or the end stops the text; what follows is not read.
-        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, nul), atEnd)));
+        const unsigned atEnd = (1u << std::min(length - base, 16)) & 0xFFFFu;
+        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, nul))) | atEnd;
         const unsigned upTo = zeros ? (2u << std::countr_zero(zeros)) - 1 : 0xFFFFu;
         if (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, percent))) & upTo) return EPlainRead::kEscaped;
         const __m128i control = _mm_sub_epi8(x, nine);  // tab to carriage return: 0 to 4
         const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(control, four), control), _mm_cmpeq_epi8(x, blank));
         const __m128i underscores = _mm_cmpeq_epi8(x, under);
         const __m128i blanked = _mm_or_si128(_mm_andnot_si128(underscores, x), _mm_and_si128(underscores, blank));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pool + base), _mm_andnot_si128(_mm_or_si128(white, atEnd), blanked));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pool + base), _mm_andnot_si128(white, blanked));
         const unsigned stops = (static_cast<unsigned>(_mm_movemask_epi8(white)) | zeros) & upTo;
         starts[chunks++] = ~stops & ((stops << 1) | before) & upTo;
         if (zeros) break;
