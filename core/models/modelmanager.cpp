@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "core/base/stream.h"
@@ -51,12 +52,28 @@ CModelManager::CModelManager() { std::snprintf(shadowImage_, sizeof shadowImage_
 
 CModelManager::~CModelManager() { clear(); }
 
-CModelManagerInfo* CModelManager::newEntry(const char* file, CModel* model, std::uint32_t code) const {
-    auto* entry = new CModelManagerInfo;
+CModelManagerInfo* CModelManager::newEntry(const char* file, CModel* model, std::uint32_t code) {
+    CModelManagerInfo* entry = nullptr;
+    for (int i = 0; i < kEntrySlots && !entry; ++i)
+        if (!(entrySlotsUsed_ >> i & 1u)) {
+            entrySlotsUsed_ |= 1u << i;
+            entry = new (entrySlots_[i]) CModelManagerInfo;
+        }
+    if (!entry) entry = new CModelManagerInfo;
     std::snprintf(entry->fileName, sizeof entry->fileName, "%.15s", file ? file : "");
     entry->model = model;
     entry->code = code;
     return entry;
+}
+
+void CModelManager::deleteEntry(CModelManagerInfo* entry) {
+    for (int i = 0; i < kEntrySlots; ++i)
+        if (entry == reinterpret_cast<CModelManagerInfo*>(entrySlots_[i])) {
+            entry->~CModelManagerInfo();
+            entrySlotsUsed_ &= ~(1u << i);
+            return;
+        }
+    delete entry;
 }
 
 void CModelManager::dropTextureCache() {
@@ -119,7 +136,7 @@ void CModelManager::takeIn(CModelManagerInfo* entry) {
         shadow_ = entry->model;
         shadowClass_ = 0;  // a model handed in; the maker notes its class after
         if (shadow_) shadow_->setDayFlag(dayFlagValue_);
-        delete entry;
+        deleteEntry(entry);
         dropTextureCache();
         return;
     }
@@ -191,7 +208,7 @@ void CModelManager::removeEntry(std::uint32_t code) {
         }
         if (currentEntry_ == entry) currentEntry_ = nullptr;
         if (entry->model) entry->model->release();
-        delete entry;
+        deleteEntry(entry);
         dropTextureCache();
         return;
     }
@@ -253,6 +270,9 @@ int CModelManager::selectByPixels(std::int32_t pixels) {
     const double last = lastPixels_;
     const double change = std::fabs(static_cast<double>(pixels) - last) / last;
     if (!(change >= 0.15 || last < 0.0)) return 1;
+    // The slots' addresses need no reading of the list: their entries are fetched together with
+    // the manager's first line rather than after it.
+    for (const auto& slot : entrySlots_) __builtin_prefetch(slot + sizeof(void*));
     std::int32_t top = 0;
     for (const CModelManagerInfo* entry : entries_)
         if (entry->code == currentCode_ && entry->pixels > top) top = entry->pixels;
@@ -306,7 +326,7 @@ CModelManagerInfo* CModelManager::findEntryByCode(std::uint32_t code) const {
 void CModelManager::clear() {
     for (CModelManagerInfo* entry : entries_) {
         if (entry->model) entry->model->release();
-        delete entry;
+        deleteEntry(entry);
     }
     entries_.clear();
     dropTextureCache();

@@ -5,7 +5,10 @@
 // entry ('shdw') may be the object's shadow model instead.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "core/base/streamable.h"
@@ -27,15 +30,67 @@ public:
     virtual void addFileNames(StringList& list) { collectFileNames(list); }
     virtual void hook(void*) {}
 
-    char fileName[16] = {};   // at most 15 characters
+    // What the detail choice reads first.
     CModel* model = nullptr;  // one reference
     std::uint32_t code = 0;
     std::int32_t pixels = 0;
+    char fileName[16] = {};  // at most 15 characters
     float nearDistance = 0.0f;
     float farDistance = 0.0f;
     std::int32_t index = 0;  // the model object's own numbering of its variants
     // The class the manager made the model as from the file; 0 for a model handed in.
     std::uint32_t classTag = 0;
+};
+
+// A manager's entries in order. The first few pointers live in the list itself, so reading
+// them reads no other memory.
+class CModelEntryList {
+public:
+    using iterator = CModelManagerInfo**;
+    using const_iterator = CModelManagerInfo* const*;
+
+    CModelEntryList() = default;
+    ~CModelEntryList() {
+        if (data_ != inline_) delete[] data_;
+    }
+    CModelEntryList(const CModelEntryList&) = delete;
+    CModelEntryList& operator=(const CModelEntryList&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    CModelManagerInfo* operator[](std::size_t i) const { return data_[i]; }
+    CModelManagerInfo* front() const { return data_[0]; }
+    iterator begin() { return data_; }
+    iterator end() { return data_ + size_; }
+    const_iterator begin() const { return data_; }
+    const_iterator end() const { return data_ + size_; }
+    std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator<const_iterator>(end()); }
+    std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator<const_iterator>(begin()); }
+    void push_back(CModelManagerInfo* entry) {
+        if (size_ == capacity_) grow();
+        data_[size_++] = entry;
+    }
+    iterator erase(iterator at) {
+        std::copy(at + 1, end(), at);
+        --size_;
+        return at;
+    }
+    void clear() { size_ = 0; }
+
+private:
+    static constexpr std::uint32_t kInline = 4;
+    void grow() {
+        auto* grown = new CModelManagerInfo*[capacity_ * 2];
+        std::copy(begin(), end(), grown);
+        if (data_ != inline_) delete[] data_;
+        data_ = grown;
+        capacity_ *= 2;
+    }
+
+    CModelManagerInfo** data_ = inline_;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = kInline;
+    CModelManagerInfo* inline_[kInline] = {};
 };
 
 class CModelManager : public CStreamableObject {
@@ -136,19 +191,25 @@ public:
 protected:
     // Appends the entry (or makes it the shadow) and hands its model the day flag.
     virtual void takeIn(CModelManagerInfo* entry);
-    CModelManagerInfo* newEntry(const char* file, CModel* model, std::uint32_t code) const;
+    // An entry in one of the manager's own slots while one is free, else on the heap; and its end.
+    CModelManagerInfo* newEntry(const char* file, CModel* model, std::uint32_t code);
+    void deleteEntry(CModelManagerInfo* entry);
     void dropTextureCache();
     // The first entry that holds the model, or none.
     CModelManagerInfo* entryHolding(const CModel* model) const;
 
     // What the per-frame detail choice reads comes first, beside the object's table of
-    // functions: a frame choosing for many models then reads one line of each manager.
-    std::vector<CModelManagerInfo*> entries_;
-    CModel* currentModel_ = nullptr;
-    CModelManagerInfo* currentEntry_ = nullptr;
-    CModel* shadow_ = nullptr;
+    // functions, and the first entries follow in the manager itself: a frame choosing for many
+    // models then reads a few neighbouring lines of each manager and nothing else.
+    CModelEntryList entries_;
     std::uint32_t currentCode_ = 0;
     std::int32_t lastPixels_ = 0;
+    CModel* currentModel_ = nullptr;
+    CModelManagerInfo* currentEntry_ = nullptr;
+    static constexpr int kEntrySlots = 4;
+    alignas(CModelManagerInfo) unsigned char entrySlots_[kEntrySlots][sizeof(CModelManagerInfo)];
+    unsigned entrySlotsUsed_ = 0;  // a bit for each slot
+    CModel* shadow_ = nullptr;
     float lastBand_ = 0.0f;
     char shadowImage_[64] = {};
     std::int32_t swapMode_ = 0;

@@ -1,5 +1,6 @@
 // The protocol of the server connection: reading received lines into records and handling
 // their commands, the logon replies, and the senders with the OBJVAL batches and queries.
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -168,6 +170,28 @@ void deliverBatch() {
     }
 }
 
+// A value's text into the batch, its terminator included (at least one byte). gcc copies a
+// length it knows to be under 4 KiB with a string move, slow to start for the few bytes a value
+// has; two overlapping pieces are not.
+void copyValueText(char* to, const char* from, std::size_t n) {
+    if (n > 32) {
+        std::memcpy(to, from, n);
+    } else if (n >= 16) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 int& batchCount() { return proto.valueMode == 1 ? proto.newObject.valueCount : proto.objectChange.valueCount; }
 
 void handleObjectValues(const SNetLine& line) {
@@ -202,7 +226,7 @@ void handleObjectValues(const SNetLine& line) {
         v.tag = static_cast<std::int32_t>(makeTag(tag));
         v.kind = SNetValue::kText;
         v.text = proto.valueText + proto.valueTextUsed;
-        std::memcpy(v.text, value, static_cast<std::size_t>(length));
+        copyValueText(v.text, value, static_cast<std::size_t>(length));
         proto.valueTextUsed += length;
     }
 }
@@ -361,13 +385,9 @@ void resetProtocolState() {
 
 namespace {
 
-// One token of a line, in order: the sender, nick, channel and position before the command,
-// then the parameters. False drops the line.
-bool takeLineToken(SNetLine& line, char* token) {
-    if (line.command) {
-        line.params[line.paramCount++] = token;
-        return true;
-    }
+// A token before the command: the sender, nick, channel or position, else the command itself.
+// False drops the line.
+bool takeHeadToken(SNetLine& line, char* token) {
     switch (token[0]) {
     case '<':
         return std::strlen(token + 1) <= 255 && decodeNetAddress(token + 1, &line.sender);
@@ -388,6 +408,14 @@ bool takeLineToken(SNetLine& line, char* token) {
     return true;
 }
 
+// One token of a line, in order: those before the command, then the parameters (most of a
+// line's tokens, so they are taken without a call). False drops the line.
+inline bool takeLineToken(SNetLine& line, char* token) {
+    if (!line.command) return takeHeadToken(line, token);
+    line.params[line.paramCount++] = token;
+    return true;
+}
+
 // Parameters past the sixteenth are not read.
 bool lineFull(const SNetLine& line) { return line.paramCount == kMaxLineParams; }
 
@@ -396,46 +424,84 @@ enum class EPlainRead { kRead, kDropped, kEscaped };
 
 // A line without escapes keeps its length as tokens: it is copied to the pool as it is read,
 // its '_' become blanks and its white space zeros, and each token stays where it was. Sixteen
-// bytes are sorted at once; the line's text has room to read sixteen bytes past its end. A
-// line with an escape is left to the other reader once the first '%' is met, before any token
-// of those sixteen bytes is taken: what was taken before it has no effect that reader keeps.
-EPlainRead readPlainLineTokens(SNetLine& line, const char* text) {
+// bytes are sorted at once and stored once: the pool's bytes are then read back whole (command
+// words, value texts), which a store of one byte into them would hold up. The line ends at its
+// length, at the CR or LF that ended it (white space, so a zero in the pool), or at a zero
+// before it; its text has room to read sixteen bytes past its end and is not written here, so
+// the terminator is put in after. The whole line is sorted before any
+// token is taken, each at its beginning: a line with an escape is left to the other reader,
+// which reads it from the start.
+EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
     char* pool = proto.lineTokens;
     const __m128i nine = _mm_set1_epi8(9), four = _mm_set1_epi8(4), blank = _mm_set1_epi8(' ');
     const __m128i under = _mm_set1_epi8('_'), percent = _mm_set1_epi8('%'), nul = _mm_setzero_si128();
+    unsigned starts[kLineTokenBytes / 16 + 1];  // where tokens begin, a mark for each byte
+    int chunks = 0;
     unsigned before = 1;  // the line begins as if after white space
-    int tokenStart = 0;
     for (int base = 0;; base += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + base));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pool + base), x);
-        // The first zero ends the text (the terminator at the latest); what follows is not read.
-        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, nul)));
+        // The first zero or the end stops the text; what follows is not read.
+        const unsigned atEnd = (1u << std::min(length - base, 16)) & 0xFFFFu;
+        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, nul))) | atEnd;
         const unsigned upTo = zeros ? (2u << std::countr_zero(zeros)) - 1 : 0xFFFFu;
         if (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, percent))) & upTo) return EPlainRead::kEscaped;
-        for (unsigned u = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, under))) & upTo; u; u &= u - 1)
-            pool[base + std::countr_zero(u)] = ' ';
         const __m128i control = _mm_sub_epi8(x, nine);  // tab to carriage return: 0 to 4
         const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(control, four), control), _mm_cmpeq_epi8(x, blank));
+        const __m128i underscores = _mm_cmpeq_epi8(x, under);
+        const __m128i blanked = _mm_or_si128(_mm_andnot_si128(underscores, x), _mm_and_si128(underscores, blank));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pool + base), _mm_andnot_si128(white, blanked));
         const unsigned stops = (static_cast<unsigned>(_mm_movemask_epi8(white)) | zeros) & upTo;
-        // Where a token begins or ends.
-        for (unsigned edges = (stops ^ ((stops << 1) | before)) & upTo; edges; edges &= edges - 1) {
-            const int at = base + std::countr_zero(edges);
-            if (stops >> (at - base) & 1) {
-                pool[at] = 0;
-                if (!takeLineToken(line, pool + tokenStart)) return EPlainRead::kDropped;
-            } else {
-                if (lineFull(line)) return EPlainRead::kRead;
-                tokenStart = at;
-            }
-        }
-        if (zeros) return EPlainRead::kRead;
+        starts[chunks++] = ~stops & ((stops << 1) | before) & upTo;
+        if (zeros) break;
         before = stops >> 15;
     }
+    // Each token ends at a zero in the pool already. The parameters are counted here rather
+    // than in the record, whose count would be stored and read back for each.
+    int count = 0;
+    bool head = true;  // before the command
+    for (int c = 0; c < chunks; ++c)
+        for (unsigned marks = starts[c]; marks; marks &= marks - 1) {
+            char* token = pool + 16 * c + std::countr_zero(marks);
+            if (head) {
+                const char first = token[0];
+                if (first != '<' && first != '=' && first != '>' && first != '@') {
+                    line.command = token;  // most lines begin with it
+                    head = false;
+                } else {
+                    if (!takeHeadToken(line, token)) return EPlainRead::kDropped;
+                    head = !line.command;
+                }
+            } else if (count == kMaxLineParams) {
+                line.paramCount = count;
+                return EPlainRead::kRead;
+            } else {
+                line.params[count++] = token;
+            }
+        }
+    line.paramCount = count;
+    return EPlainRead::kRead;
+}
+#endif
+
+#if defined(__SSE2__)
+// gcc clears a record of this size with a string store, whose start-up costs as much as
+// reading a short line; separate sixteen-byte stores do not.
+template <std::size_t... I>
+void zeroChunks(__m128i* at, std::index_sequence<I...>) {
+    const __m128i zero = _mm_setzero_si128();
+    (_mm_storeu_si128(at + I, zero), ...);
 }
 #endif
 
 SNetLine freshLine(char* text, NetworkStamp receivedAt) {
-    SNetLine line{};
+    SNetLine line;
+#if defined(__SSE2__)
+    static_assert(sizeof line % 8 == 0);
+    zeroChunks(reinterpret_cast<__m128i*>(&line), std::make_index_sequence<sizeof line / 16>{});
+    if constexpr (sizeof line % 16 != 0) std::memset(reinterpret_cast<char*>(&line) + sizeof line - 8, 0, 8);
+#else
+    line = SNetLine{};
+#endif
     line.server = line.sender = netState.serverAddress;
     line.receivedAt = receivedAt;
     line.text = text;
@@ -449,12 +515,13 @@ void CNetwork::handleLine(char* text, int length, NetworkStamp receivedAt) {
     bool plain = false;
 #if defined(__SSE2__)
     if (length + 16 < kLineTokenBytes) {
-        const EPlainRead read = readPlainLineTokens(line, text);
+        const EPlainRead read = readPlainLineTokens(line, text, length);
         if (read == EPlainRead::kDropped) return;
         plain = read == EPlainRead::kRead;
         if (!plain) line = freshLine(text, receivedAt);
     }
 #endif
+    text[length] = 0;  // the text's end, for the reader below and the hooks
     // The tokens of a line shorter than the pool always fit, so they are read without a budget,
     // eight bytes at a time (the receive buffer has room to read past the line's end); a
     // longer line's tokens are read within what is left of the pool.

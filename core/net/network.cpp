@@ -1,11 +1,15 @@
 #include "core/net/network.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/net/netstate.h"
 #include "core/net/passcode.h"
@@ -58,6 +62,24 @@ std::uint32_t getLE32(const std::uint8_t* p) {
 
 // The UDP packet being received, kept out of the stack for its 4 KiB payload.
 SNetPacket receivedPacket;
+
+// The first LF of the held bytes, or null. Lines are short, so sixteen bytes are searched at a
+// time without a call; up to fifteen bytes past the held ones are read, which the receive
+// buffer has room for.
+const char* findLineFeed(const char* start, int held) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (int at = 0; at < held; at += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + at));
+        unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)));
+        if (held - at < 16) hits &= (1u << (held - at)) - 1;
+        if (hits) return start + at + std::countr_zero(hits);
+    }
+    return nullptr;
+#else
+    return static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(held)));
+#endif
+}
 
 // Raised by dropServerConnection, so the line loop sees a connection ended by a handler.
 unsigned connectionSerial = 0;
@@ -643,7 +665,7 @@ void CNetwork::receiveTcp() {
                 continue;
             }
             // The first CR or LF.
-            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(held)));
+            const char* lf = findLineFeed(start, held);
             const int span = lf ? static_cast<int>(lf - start) : held;
             if (nextCr < at) {
                 const auto* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(held)));
@@ -652,7 +674,6 @@ void CNetwork::receiveTcp() {
             const int end = std::min(span, nextCr - at);
             if (end == held) break;
             const bool crlf = end == nextCr - at && end + 1 < held && start[end + 1] == '\n';
-            start[end] = 0;
             at += end + (crlf ? 2 : 1);
             if (end > 0) handleLine(start, end, receivedAt);
             // A handler that ended the connection emptied the buffer.

@@ -158,8 +158,8 @@ protected:
     static void receiveTcp();
     static void logonStep();
     static void completeLogout();
-    // A line in the receive buffer, ended by a zero with sixteen readable bytes after it, and the
-    // time its read arrived.
+    // A line of that length in the receive buffer, then the CR or LF that ended it and fifteen
+    // more readable bytes, and the time its read arrived. The CR or LF becomes its terminator.
     static void handleLine(char* line, int length, NetworkStamp receivedAt);
     static void handleAuth(int count, char** params);
     static void handleUsrUdp(int count, char** params);
