@@ -601,7 +601,8 @@ void load(Session& s) {
     s.loaded = true;
 }
 
-bool flushSession(Session& s) {
+// `ending`: the session ends with this write, and its copy of the file is not needed after.
+bool flushSession(Session& s, bool ending = false) {
     // A write refused because the file could not be read is a save that failed.
     if (std::exchange(s.refused, false)) return false;
     if (s.changes.empty()) return true;
@@ -616,6 +617,7 @@ bool flushSession(Session& s) {
     std::string out = s.doc.text();
     if (out != s.doc.bytes() && !replaceFile(s.disk, out)) return false;
     s.changes.clear();
+    if (ending) return true;
     s.doc.assign(std::move(out));
     s.read = ReadResult::ok;
     s.identity = identityOf(s.disk);
@@ -767,7 +769,7 @@ ProfileSession::ProfileSession(const char* fileName) {
 ProfileSession::~ProfileSession() {
     auto* s = static_cast<Session*>(session_);
     if (!s || --s->users > 0) return;
-    flushSession(*s);
+    flushSession(*s, true);
     for (auto it = sessions.begin(); it != sessions.end(); ++it) {
         if (it->get() != s) continue;
         sessions.erase(it);
