@@ -82,7 +82,8 @@ Line parseLine(std::string_view text) {
 
 // A profile file in memory: its lines in file order, linked, so that a line is added or
 // removed without moving the others, and an index of the first section of each name and
-// the first key of each name in each section, kept up to date by every change. Each
+// the first key of each name in each section, kept up to date by every change. A
+// section's lines are made from its bytes when it is first asked for; after that each
 // change costs the length of its line, whatever the size of the file. Lines point into
 // the bytes read or into texts of their own for lines written since.
 class Document {
@@ -102,28 +103,28 @@ public:
         const std::string_view text = bytes_;
         std::size_t pos = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;  // a UTF-8 mark written by an editor
         mark_ = text.substr(0, pos);
-        std::size_t count = 0;
-        for (std::size_t at = pos; at < text.size(); ++count) {
-            const std::size_t end = text.find('\n', at);
-            at = end == std::string_view::npos ? text.size() : end + 1;
-        }
-        nodes_.reserve(count);
-        std::size_t capacity = 16;
-        while (capacity < 2 * count) capacity *= 2;
-        table_.assign(capacity, Slot{});
+        table_.assign(16, Slot{});  // grows with the sections, then with the keys asked for
         used_ = 0;
+        // A section's lines are kept as its bytes until it is asked for: a session changes
+        // few of a large file's sections, and the others are written back as they were read.
         Ref header = kNone;
         while (pos < text.size()) {
             const std::size_t end = text.find('\n', pos);
             const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-            const Ref n = append(parseLine(text.substr(pos, next - pos)));
+            const std::string_view lineText = text.substr(pos, next - pos);
             pos = next;
+            if (header != kNone && !isSectionLine(lineText)) {
+                nodes_[header].bodyEnd = pos;
+                continue;
+            }
+            const Ref n = append(parseLine(lineText));
             Node& node = nodes_[n];
-            if (node.line.kind == Line::section) header = n;
-            node.header = header;
-            if (header == kNone) continue;  // lines before the first section belong to none
-            if (node.line.kind != Line::blank) nodes_[header].lastContent = n;
-            if (node.line.kind != Line::blank && node.line.kind != Line::comment) chain(n);
+            if (node.line.kind != Line::section) continue;  // lines before the first section belong to none
+            header = n;
+            node.header = n;
+            node.lastContent = n;
+            node.bodyBegin = node.bodyEnd = pos;
+            chain(n);
         }
     }
 
@@ -131,22 +132,35 @@ public:
 
     std::string text() const {
         std::size_t size = mark_.size();
-        for (Ref n = head_; n != kNone; n = nodes_[n].next) size += nodes_[n].line.text.size();
+        for (Ref n = head_; n != kNone; n = nodes_[n].next)
+            size += nodes_[n].line.text.size() + (nodes_[n].bodyEnd - nodes_[n].bodyBegin);
         std::string out;
         out.reserve(size);
         out.append(mark_);
-        for (Ref n = head_; n != kNone; n = nodes_[n].next) out.append(nodes_[n].line.text);
+        for (Ref n = head_; n != kNone; n = nodes_[n].next)
+            out.append(nodes_[n].line.text)
+                .append(std::string_view(bytes_).substr(nodes_[n].bodyBegin, nodes_[n].bodyEnd - nodes_[n].bodyBegin));
         return out;
     }
 
     Ref first() const { return head_; }
+    // The first line of the section of that header (its lines made when first asked for).
+    Ref firstInSection(Ref header) const {
+        if (!nodes_[header].keysIndexed) const_cast<Document*>(this)->indexKeys(header);
+        return nodes_[header].next;
+    }
     Ref next(Ref n) const { return nodes_[n].next; }
     const Line& line(Ref n) const { return nodes_[n].line; }
 
     // The header of the first section of that name.
     Ref findSection(std::string_view name) const { return find(Line::section, name, kNone); }
     // The first key of that name in the section of that header.
-    Ref findKey(Ref header, std::string_view key) const { return find(Line::key, key, header); }
+    Ref findKey(Ref header, std::string_view key) const {
+        // The section's lines and their index are made when first asked for, which changes
+        // nothing a reader sees.
+        if (!nodes_[header].keysIndexed) const_cast<Document*>(this)->indexKeys(header);
+        return find(Line::key, key, header);
+    }
 
     // Gives a key line new text of the same name.
     void replaceKey(Ref n, std::string text) { nodes_[n].line = parseLine(own(std::move(text))); }
@@ -154,6 +168,7 @@ public:
     // A new key line after the last line of the section that is not blank, so blank lines
     // that separate it from the next section stay where they are.
     void addKey(Ref header, std::string text) {
+        if (!nodes_[header].keysIndexed) indexKeys(header);
         const Ref after = nodes_[header].lastContent;
         terminate(after);
         const Ref n = insertAfter(after, parseLine(own(std::move(text))));
@@ -164,6 +179,8 @@ public:
 
     // A new section at the end of the file; gives its header.
     Ref addSection(std::string text) {
+        if (tail_ != kNone && nodes_[tail_].line.kind == Line::section && !nodes_[tail_].keysIndexed)
+            indexKeys(tail_);  // its last line is the file's
         if (tail_ != kNone)
             terminate(tail_);
         else if (!mark_.empty())
@@ -171,6 +188,7 @@ public:
         const Ref n = append(parseLine(own(std::move(text))));
         nodes_[n].header = n;
         nodes_[n].lastContent = n;
+        nodes_[n].keysIndexed = true;  // it has no lines yet
         chain(n);
         return n;
     }
@@ -218,11 +236,40 @@ private:
     struct Node {
         Line line;
         Ref prev = kNone, next = kNone;
-        Ref header = kNone;       // of the section the line is in; a header's own
-        Ref lastContent = kNone;  // headers: the section's last line that is not blank
-        Ref same = kNone;         // the next line of the same name
-        Ref lastSame = kNone;     // the first of a name: the last of its chain
+        Ref header = kNone;        // of the section the line is in; a header's own
+        Ref lastContent = kNone;   // headers: the section's last line that is not blank
+        Ref same = kNone;          // the next line of the same name
+        Ref lastSame = kNone;      // the first of a name: the last of its chain
+        bool keysIndexed = false;  // headers: the section's lines are made and its keys indexed
+        // headers: the section's bytes in the text read while its lines are not made
+        std::size_t bodyBegin = 0, bodyEnd = 0;
     };
+
+    // A line that parses as a section header, told without parsing the others.
+    static bool isSectionLine(std::string_view text) {
+        std::size_t i = 0;
+        while (i < text.size() && isBlank(text[i])) ++i;
+        return i < text.size() && text[i] == '[' && parseLine(text).kind == Line::section;
+    }
+
+    // Makes the lines of the section of that header from its bytes and indexes its keys, in
+    // file order.
+    void indexKeys(Ref header) {
+        nodes_[header].keysIndexed = true;
+        const std::string_view body = std::string_view(bytes_).substr(
+            nodes_[header].bodyBegin, nodes_[header].bodyEnd - nodes_[header].bodyBegin);
+        nodes_[header].bodyBegin = nodes_[header].bodyEnd = 0;
+        Ref after = header;
+        for (std::size_t pos = 0; pos < body.size();) {
+            const std::size_t end = body.find('\n', pos);
+            const std::size_t next = end == std::string_view::npos ? body.size() : end + 1;
+            after = insertAfter(after, parseLine(body.substr(pos, next - pos)));
+            pos = next;
+            nodes_[after].header = header;
+            if (nodes_[after].line.kind != Line::blank) nodes_[header].lastContent = after;
+            if (nodes_[after].line.kind == Line::key) chain(after);
+        }
+    }
 
     static constexpr Ref kTomb = static_cast<Ref>(-2);
     struct Slot {
@@ -554,7 +601,8 @@ void load(Session& s) {
     s.loaded = true;
 }
 
-bool flushSession(Session& s) {
+// `ending`: the session ends with this write, and its copy of the file is not needed after.
+bool flushSession(Session& s, bool ending = false) {
     // A write refused because the file could not be read is a save that failed.
     if (std::exchange(s.refused, false)) return false;
     if (s.changes.empty()) return true;
@@ -569,6 +617,7 @@ bool flushSession(Session& s) {
     std::string out = s.doc.text();
     if (out != s.doc.bytes() && !replaceFile(s.disk, out)) return false;
     s.changes.clear();
+    if (ending) return true;
     s.doc.assign(std::move(out));
     s.read = ReadResult::ok;
     s.identity = identityOf(s.disk);
@@ -608,8 +657,8 @@ std::uint32_t getPrivateProfileString(const char* section, const char* key, cons
     if (!key) {
         std::vector<std::string_view> names;
         if (const Document::Ref header = doc.findSection(trim(section)); header != Document::kNone)
-            for (Document::Ref n = doc.next(header); n != Document::kNone && doc.line(n).kind != Line::section;
-                 n = doc.next(n))
+            for (Document::Ref n = doc.firstInSection(header);
+                 n != Document::kNone && doc.line(n).kind != Line::section; n = doc.next(n))
                 if (doc.line(n).kind == Line::key && !doc.line(n).name.empty()) names.push_back(doc.line(n).name);
         if (names.empty()) return copyString(fallback, buffer, size);
         return copyList(names, buffer, size);
@@ -720,7 +769,7 @@ ProfileSession::ProfileSession(const char* fileName) {
 ProfileSession::~ProfileSession() {
     auto* s = static_cast<Session*>(session_);
     if (!s || --s->users > 0) return;
-    flushSession(*s);
+    flushSession(*s, true);
     for (auto it = sessions.begin(); it != sessions.end(); ++it) {
         if (it->get() != s) continue;
         sessions.erase(it);

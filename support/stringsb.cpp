@@ -157,6 +157,14 @@ void StringSB::setText(const char* a, int32_t aLength, const char* b, int32_t bL
         return;
     }
     int32_t size = heapSize > length ? heapSize : length + 1;
+    if (size == heapSize_ && !bLength) {
+        // A block of the size wanted is kept: a reader assigning lines of one length
+        // allocates once. The text may lie inside it.
+        if (aLength) std::memmove(heapText_, a, static_cast<std::size_t>(aLength));
+        std::memset(heapText_ + length, 0, static_cast<std::size_t>(size - length));
+        length_ = length;
+        return;
+    }
     char* block = new (std::nothrow) char[static_cast<std::size_t>(size)];
     if (!block) {
         GTFO("Cannot allocate new array");

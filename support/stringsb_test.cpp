@@ -32,6 +32,18 @@ TEST(StringSB, ShortTextsStayInlineAndLongOnesTakeExactBlocks) {
     EXPECT_EQ(s.heapSize(), 12);
 }
 
+TEST(StringSB, ReassigningKeepsExactBlocks) {
+    StringSB s("component name one");
+    for (const char* text : {"component name two", "a longer component name", "short", "component name six"}) {
+        s.assignText(text);
+        EXPECT_STREQ(s.text(), text);
+        EXPECT_EQ(s.length(), static_cast<int32_t>(std::strlen(text)));
+        EXPECT_EQ(s.heapSize(), s.isInline() ? 0 : s.length() + 1) << text;
+    }
+    s.assignText(s.text() + 1);  // a text inside its own block
+    EXPECT_STREQ(s.text(), "omponent name six");
+}
+
 TEST(StringSB, AppendingToItself) {
     StringSB s("abcd");
     s.append(s);

@@ -75,6 +75,40 @@ void joinCut(char (&line)[N], std::initializer_list<const char*> parts) {
 
 int clampIndent(int level) { return level < 0 ? 0 : (level > CStream::kMaxIndent ? CStream::kMaxIndent : level); }
 
+// Moves n bytes as memmove does. The short lines most files hold go through loads and stores
+// of their own bytes only (a piece from each end, loaded before either is stored), without a
+// call.
+template <std::size_t Size>
+struct Piece {
+    unsigned char bytes[Size];
+};
+
+template <std::size_t Size>
+inline void moveEnds(char* out, const char* in, std::uint32_t n) {
+    Piece<Size> first, last;
+    std::memcpy(&first, in, Size);
+    std::memcpy(&last, in + n - Size, Size);
+    std::memcpy(out, &first, Size);
+    std::memcpy(out + n - Size, &last, Size);
+}
+
+inline void moveShort(char* out, const char* in, std::uint32_t n) {
+    if (n > 32) {
+        std::memmove(out, in, n);
+    } else if (n >= 16) {
+        moveEnds<16>(out, in, n);
+    } else if (n >= 8) {
+        moveEnds<8>(out, in, n);
+    } else if (n >= 4) {
+        moveEnds<4>(out, in, n);
+    } else if (n > 0) {
+        const char a = in[0], b = in[n / 2], c = in[n - 1];
+        out[0] = a;
+        out[n / 2] = b;
+        out[n - 1] = c;
+    }
+}
+
 // Copies a line to a reader's buffer: leading TABs dropped in text mode, at most maxLength
 // characters, then a NUL.
 void deliverLine(const char* line, std::uint32_t lineLength, bool text, char* buffer, std::uint32_t maxLength) {
@@ -84,8 +118,30 @@ void deliverLine(const char* line, std::uint32_t lineLength, bool text, char* bu
             --lineLength;
         }
     const std::uint32_t n = lineLength < maxLength ? lineLength : maxLength;
-    std::memmove(buffer, line, n);
+    moveShort(buffer, line, n);
     buffer[n] = 0;
+}
+
+// The first LF among the first `window` bytes at p, null when none; `readable` bytes (at least
+// window) may be loaded. Most lines end within the first step of 64 bytes, so that the one
+// branch on it is foreseen whatever their lengths.
+inline const char* findLineFeed(const char* p, std::uint32_t window, std::uint32_t readable) {
+    std::uint32_t offset = 0;
+#if defined(__SSE2__)
+    const __m128i lfs = _mm_set1_epi8('\n');
+    const auto lineFeeds = [p, lfs](std::uint32_t at) {
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), lfs)));
+    };
+    for (; offset < window && readable - offset >= 16; offset += 16) {
+        if (const std::uint32_t found = lineFeeds(offset)) {
+            const std::uint32_t at = offset + static_cast<std::uint32_t>(__builtin_ctz(found));
+            return at < window ? p + at : nullptr;
+        }
+    }
+#endif
+    if (offset >= window) return nullptr;
+    return static_cast<const char*>(std::memchr(p + offset, '\n', window - offset));
 }
 
 // The first six characters of a line against "<" tag ">".
@@ -279,8 +335,14 @@ int CStream::writeInt(std::int32_t value) {
 
 int CStream::copyTo(CStream&) { return 0; }
 
+inline int CStream::nextOwnLine() {
+    // A memory stream's lines are taken without the virtual call (its nextLine is final).
+    if (linesInMemory) return static_cast<CMemoryStream*>(this)->CMemoryStream::nextLine(lineBuffer, kMaxLine);
+    return nextLine(lineBuffer, kMaxLine);
+}
+
 int CStream::readValueLine() {
-    if (nextLine(lineBuffer, kMaxLine)) return 1;
+    if (nextOwnLine()) return 1;
     lineBuffer[0] = 0;
     return 0;
 }
@@ -489,7 +551,7 @@ void CStream::describePlace(char* out, std::size_t size) {
 }
 
 int CStream::readTag(CStreamableObject& object) {
-    if (!nextLine(lineBuffer, kMaxLine)) {
+    if (!nextOwnLine()) {
         if (cutShortTolerated) {
             cutShortSeen = true;
             return 2;
@@ -565,11 +627,13 @@ void CStream::assign(const CStream& other) {
 
 CMemoryStream::CMemoryStream(char* buffer, std::uint32_t size, const char* tagText, int prettyFlag, int streamMode)
     : CStream(tagText, prettyFlag, streamMode), data(buffer) {
+    linesInMemory = true;
     length = buffer ? size : 0;
 }
 
 CMemoryStream::CMemoryStream(std::uint32_t size, const char* tagText, int prettyFlag, int streamMode)
     : CStream(tagText, prettyFlag, streamMode) {
+    linesInMemory = true;
     data = new (std::nothrow) char[size == 0 ? 1 : size]();
     if (data) {
         flags |= 1;
@@ -579,6 +643,7 @@ CMemoryStream::CMemoryStream(std::uint32_t size, const char* tagText, int pretty
 
 CMemoryStream::CMemoryStream(CStream& source, const char* tagText, int prettyFlag, int streamMode)
     : CStream(tagText, prettyFlag, streamMode) {
+    linesInMemory = true;
     const std::uint32_t sourceLength = source.getLength();
     if (sourceLength == kNoLimit) return;
     data = new (std::nothrow) char[std::size_t{sourceLength} + 1]();
@@ -684,15 +749,30 @@ int CMemoryStream::nextLine(char* buffer, std::uint32_t maxLength) {
     std::uint32_t lineLength = 0;
     if (isText()) {
         const std::uint32_t window = left < kMaxLine + 1 ? left : kMaxLine + 1;
-        const void* lf = std::memchr(start, '\n', window);
-        if (lf) {
-            lineLength = static_cast<std::uint32_t>(static_cast<const char*>(lf) - start);
+        if (const char* lf = findLineFeed(start, window, left)) {
+            lineLength = static_cast<std::uint32_t>(lf - start);
             position += lineLength + 1;
         } else {
             // A longer line comes back in pieces; the last line may lack its LF.
             lineLength = left < kMaxLine ? left : kMaxLine;
             position += lineLength;
         }
+        // The leading TABs dropped, then at most maxLength characters and a NUL.
+        std::uint32_t tabs = 0;
+#if defined(__SSE2__)
+        if (left >= 16) {
+            const auto indent = static_cast<std::uint32_t>(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start)), _mm_set1_epi8(kTab))));
+            tabs = static_cast<std::uint32_t>(__builtin_ctz(~indent));  // bit 16 and up are clear
+        }
+        if (tabs == 16 || left < 16)
+#endif
+            while (tabs < lineLength && start[tabs] == kTab) ++tabs;
+        if (tabs > lineLength) tabs = lineLength;
+        const std::uint32_t n = lineLength - tabs < maxLength ? lineLength - tabs : maxLength;
+        moveShort(buffer, start + tabs, n);
+        buffer[n] = 0;
+        return 1;
     } else {
         const void* nul = std::memchr(start, 0, left);
         const std::uint32_t through =

@@ -129,6 +129,8 @@ public:
 protected:
     // Reads a line into the line buffer for a value reader; an empty line when none is left.
     int readValueLine();
+    // nextLine into the line buffer, as the readers ask for it.
+    int nextOwnLine();
     // Reads exactly `count` bytes, zero-filling what is missing.
     int readRaw(void* data, std::uint32_t count);
 
@@ -140,6 +142,7 @@ protected:
     std::int32_t indentLevel = 0;
     char lineBuffer[kLineBufferSize] = {};
     std::string fileName;
+    bool linesInMemory = false;  // a CMemoryStream, whose nextLine no subclass replaces
 
 private:
     bool cutShortTolerated = false;
@@ -165,7 +168,7 @@ public:
     int writeLine(const char* text) override;
     int writeBytes(const void* data, std::uint32_t count) override;
     int copyTo(CStream& other) override;
-    int nextLine(char* buffer, std::uint32_t maxLength) override;
+    int nextLine(char* buffer, std::uint32_t maxLength) final;
     int readBytes(void* data, std::uint32_t& inOutCount) override;
     const char* getTypeName() override;
     void skipToNextTag() override;

@@ -951,6 +951,40 @@ TEST_F(TaggedStream, VectorsAndPositions) {
 
 namespace {
 
+TEST_F(TaggedStream, MemoryLinesOfEveryLengthComeBackWholeAndAlone) {
+    // Lines of 0 to 80 characters after 0 to 3 TABs, CR LF or LF ended; the last lines lie
+    // within the final bytes of the buffer and the very last lacks its LF.
+    std::string text;
+    std::vector<std::string> expected;
+    for (int length = 0; length <= 80; ++length) {
+        const std::string line = std::string(static_cast<std::size_t>(length % 4), '\t') +
+                                 std::string(static_cast<std::size_t>(length), static_cast<char>('a' + length % 26));
+        const bool crlf = length % 2 == 1;
+        text += line + (crlf ? "\r\n" : "\n");
+        expected.push_back(line.substr(static_cast<std::size_t>(length % 4)) + (crlf ? "\r" : ""));
+    }
+    for (const char* last : {"\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tseventeen tabs", "\tnine", "x\n", "tail"}) {
+        text += last;
+        std::string line = last;
+        if (line.back() != '\n') text += '\n';
+        line.erase(0, line.find_first_not_of('\t'));
+        if (line.back() == '\n') line.pop_back();
+        expected.push_back(line);
+    }
+    text.pop_back();  // the last line without its LF
+    TextStream memory(text);
+    for (const std::string& want : expected) {
+        char line[CStream::kLineBufferSize];
+        std::memset(line, '#', sizeof line);
+        ASSERT_EQ(memory.stream.nextLine(line, CStream::kMaxLine), 1) << want;
+        ASSERT_EQ(std::string(line), want);
+        for (std::size_t i = want.size() + 1; i < sizeof line; ++i) ASSERT_EQ(line[i], '#') << want << " at " << i;
+    }
+    char line[CStream::kLineBufferSize];
+    EXPECT_EQ(memory.stream.nextLine(line, CStream::kMaxLine), 0);
+    EXPECT_TRUE(memory.stream.atEnd());
+}
+
 // Readers look past a line's NUL (a key ID line may hold zero bytes): a short line read
 // from a file leaves the rest of the reader's buffer as it was.
 TEST(FileStreamLines, AShortLineLeavesTheRestOfTheBufferAlone) {
