@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "app/testing/program_window.h"
 #include "core/sim/puffs.h"
+#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 
 namespace {
@@ -46,7 +47,7 @@ void puffsCoverTheSky() {
         const double across = (i % 10 - 4.5) * 6.0, up = 12.0 + (i / 10) * 5.0;
         const SVector offset(std::sin(kHeading) * ahead + std::cos(kHeading) * across, up,
                              std::cos(kHeading) * ahead - std::sin(kHeading) * across);
-        spawnColouredPuff(addVector(eye, offset), 255, 255, 255, 128, 2.0f);
+        spawnColouredPuff(addVector(eye, offset), 255, 255, 255, 128, 2.0f, flyingDayPhase());
     }
     check(puffPool.activeCount() == 50, "fifty puffs are spawned");
     const SFrame puffed = lookAhead(eye);

@@ -3,14 +3,11 @@
 #include "app/navseams.h"
 #include "app/pluginseams.h"
 #include "app/settings.h"
-#include "core/math/intersect.h"
 #include "core/navdb/database.h"
 #include "core/sim/airport.h"
 #include "core/sim/flightplanpart.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
-#include "core/terrain/globe.h"
-#include "core/terrain/groundtype.h"
 #include "core/weather/weatherworld.h"
 #include "ui/windows/skytweak.h"
 
@@ -20,7 +17,6 @@ class CProgramWeatherWorld final : public CWeatherWorld {
 public:
     void listAirportPositions(std::vector<SPosition>& out) override { ::listAirportPositions(out); }
     bool simulatedDate(CQelTime& date) override { return situationDate(date); }
-    int dayPhase() override { return situation ? static_cast<int>(situation->getDayPhase()) : 1; }
     // A saved situation keeps the reported weather around the user vehicle and along its route.
     bool savePlaces(std::vector<SPosition>& places, bool& all) override {
         CWorldObject* user = situation ? situation->getUserVehicle() : nullptr;
@@ -34,14 +30,6 @@ public:
         return true;
     }
     void filterMetarFile(char* fileName, std::size_t capacity) override { pluginMetarFilter(fileName, capacity); }
-    double groundAltitude(const SPosition& at) override { return groundAltitudeAt(at); }
-    std::int32_t groundType(const SPosition& at) override { return groundTypeAt(at); }
-    // Terrain and world objects stand in the way; the user's own vehicle never does.
-    bool lineOfSightBlocked(const SPosition& from, const SPosition& to) override {
-        if (!situation) return false;
-        SSegmentHit hit;
-        return situation->intersectSegment(from, to, 255, situation->getUserVehicle(), hit);
-    }
     void toggleSkyTweakWindow() override { ::toggleSkyTweakWindow(); }
 };
 

@@ -1,7 +1,6 @@
 // What the weather reaches above it, as the program fills it: the navigation database's
-// airports, the situation's date, day phase and the places a saved situation keeps its weather
-// around, the plug-ins' METAR filter, the terrain under a point and the situation's line of
-// sight.
+// airports, the situation's date and the places a saved situation keeps its weather around,
+// the plug-ins' METAR filter and the sky tweak window.
 #pragma once
 #include <vector>
 

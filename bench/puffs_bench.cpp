@@ -34,7 +34,7 @@ public:
         platform::seedRandom(3);
         puffPool.clear();
         for (int i = 0; i < count; ++i)
-            spawnRecyclingSurfacePuff(addVector(eyeAt(), SVector((i % 20 - 10) * 8.0, 0.0, 300.0 + i)), 3, -1.0f);
+            spawnRecyclingSurfacePuff(addVector(eyeAt(), SVector((i % 20 - 10) * 8.0, 0.0, 300.0 + i)), 3, -1.0f, 1);
         // A few seconds on: every size present.
         for (int i = 0; i < 300; ++i) puffPool.updatePuffs(1.0f / 60.0f);
     }

@@ -13,6 +13,7 @@
 #include "core/models/modelmanager.h"
 #include "core/propulsion/propeller.h"
 #include "core/sim/flightevents.h"
+#include "core/sim/situation.h"
 #include "core/subsystems/subsystem.h"
 #include "core/weather/air.h"
 #include "core/weather/contrail.h"
@@ -413,7 +414,7 @@ void CEngine::postUpdate() {
         const double celsius = (getAirTemperature() - 459.67 - 32.0) * 5.0 / 9.0;
         if (celsius < contrailTemperature && status == RUNNING) {
             const SPosition at = addVector(vehicle->getPosition(), vehicle->bodyToWorld(modelPosition));
-            contrail->addPointDefault(at, vehicle->getOrientation());
+            contrail->addPointDefault(at, vehicle->getOrientation(), flyingDayPhase());
         }
         contrail->update(timeStep);
     }

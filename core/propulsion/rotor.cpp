@@ -20,6 +20,7 @@
 #include "core/propulsion/propenv.h"
 #include "core/sim/flightevents.h"
 #include "core/systems/ports.h"
+#include "core/terrain/scene.h"
 #include "core/weather/washeffect.h"
 #include "support/clone.h"
 #include "support/filelookup.h"
@@ -354,7 +355,7 @@ void CRotor::animate(float frameTime) {
     }
     // A blurred rotor of some size whips up spray; the wash keeps it only over water.
     if (apparentStep >= blur && diam > 15.0f)
-        gWashEffectManager.addSpot(vehiclePosition, vehicleOrientation, diam * 0.75f, 75.0f);
+        gWashEffectManager.addSpot(vehiclePosition, vehicleOrientation, diam * 0.75f, 75.0f, terrainGround());
     for (CRotorControl* control : {latC, lonC, coll, ltCt, lnCt, colt})
         if (control && control->parts) control->parts->setKeyValue(control->getValue());
 

@@ -25,8 +25,9 @@
 #include "core/propulsion/rotormanager.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/systems/ports.h"
+#include "core/terrain/groundtype.h"
+#include "core/terrain/terrainworld.h"
 #include "core/weather/washeffect.h"
-#include "core/weather/weatherworld.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
@@ -407,11 +408,17 @@ TEST(Rotor, TheHeadTurnsItsPartsAndTheAzimuthWrapsIntoOneTurn) {
 // its diameter wide, showing up to 75 ft above the water.
 TEST(Rotor, ABlurredRotorReportsItsWashUnderTheHub) {
     ScopedRotorSettings settings;
-    class CWater : public CWeatherWorld {
+    // Water under every hub: the terrain's airport ground, asked first, says so.
+    class CWater : public CTerrainWorld {
     public:
-        std::int32_t groundType(const SPosition&) override { return 8; }
+        bool airportGroundType(const SPosition&, std::int32_t& type) override {
+            type = 8;
+            return true;
+        }
     } water;
-    const ScopedSeam<CWeatherWorld> world(setWeatherWorld, &water);
+    const ScopedSeam<CTerrainWorld> world(setTerrainWorld, &water);
+    CGroundTypeDatabase groundTypes;
+    const ScopedValue<CGroundTypeDatabase*> installed(groundTypeDatabase, &groundTypes);
     struct SWashCase {
         double rpm;
         const char* diameter;

@@ -48,7 +48,8 @@ void CPuffPool::clear() {
     batchesDrawn_ = 0;
 }
 
-int CPuffPool::spawnPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize, int mode) {
+int CPuffPool::spawnPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize, int mode,
+                         int dayPhase) {
     int slot = 0;
     while (slot < kPuffCount && puffs_[slot].active) ++slot;
     if (slot == kPuffCount) return kPuffCount;
@@ -65,7 +66,7 @@ int CPuffPool::spawnPuff(const SPosition& position, int red, int green, int blue
     p.drift[1] = p.baseSize * 0.5;
     p.drift[2] = (platform::nextRandomUnit() - 0.5) * p.baseSize;
 
-    const float light = getDayPhaseLightFactor();
+    const float light = getDayPhaseLightFactor(dayPhase);
     int r = red, g = green, b = blue;
     if (mode == 1 || mode == 3) {
         // Dust varies: each puff lightened toward white by its own amount.
@@ -185,8 +186,9 @@ void CPuffPool::drawPuffs() {
     CMini3D::renderFlags = savedFlags;
 }
 
-int spawnPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize, int mode) {
-    return puffPool.spawnPuff(position, red, green, blue, alpha, baseSize, mode);
+int spawnPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize, int mode,
+              int dayPhase) {
+    return puffPool.spawnPuff(position, red, green, blue, alpha, baseSize, mode, dayPhase);
 }
 
 namespace {
@@ -195,18 +197,18 @@ bool surfaceRaisesDust(int surfaceClass) { return surfaceClass >= 2 && surfaceCl
 
 }  // namespace
 
-int spawnSurfacePuff(const SPosition& position, int surfaceClass, float baseSize) {
-    if (surfaceRaisesDust(surfaceClass)) return spawnPuff(position, 255, 200, 148, 128, baseSize, 1);
-    return spawnPuff(position, 255, 255, 255, 128, baseSize, 0);
+int spawnSurfacePuff(const SPosition& position, int surfaceClass, float baseSize, int dayPhase) {
+    if (surfaceRaisesDust(surfaceClass)) return spawnPuff(position, 255, 200, 148, 128, baseSize, 1, dayPhase);
+    return spawnPuff(position, 255, 255, 255, 128, baseSize, 0, dayPhase);
 }
 
-int spawnColouredPuff(const SPosition& position, int red, int green, int blue, int, float baseSize) {
-    return spawnPuff(position, red, green, blue, 128, baseSize, 0);
+int spawnColouredPuff(const SPosition& position, int red, int green, int blue, int, float baseSize, int dayPhase) {
+    return spawnPuff(position, red, green, blue, 128, baseSize, 0, dayPhase);
 }
 
-int spawnRecyclingSurfacePuff(const SPosition& position, int surfaceClass, float baseSize) {
-    if (surfaceRaisesDust(surfaceClass)) return spawnPuff(position, 255, 200, 148, 128, baseSize, 3);
-    return spawnPuff(position, 255, 255, 255, 128, baseSize, 2);
+int spawnRecyclingSurfacePuff(const SPosition& position, int surfaceClass, float baseSize, int dayPhase) {
+    if (surfaceRaisesDust(surfaceClass)) return spawnPuff(position, 255, 200, 148, 128, baseSize, 3, dayPhase);
+    return spawnPuff(position, 255, 255, 255, 128, baseSize, 2, dayPhase);
 }
 
 int removePuffAt(const SPosition& position) { return puffPool.removePuffAt(position); }

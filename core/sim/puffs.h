@@ -34,8 +34,10 @@ public:
     CPuffPool& operator=(const CPuffPool&) = delete;
 
     // The slot used, or kPuffCount when every slot is taken. Modes: 0 plain colour, 1 colour
-    // lightened at random, 2 and 3 the same puffs restarting instead of ending.
-    int spawnPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize, int mode);
+    // lightened at random, 2 and 3 the same puffs restarting instead of ending. The colour is
+    // dimmed by the situation's day phase (0 dawn, 1 day, 2 dusk, 3 night).
+    int spawnPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize, int mode,
+                  int dayPhase);
     // Ends the first active puff spawned exactly there; the active count after.
     int removePuffAt(const SPosition& position);
     void updatePuffs(float seconds);
@@ -70,11 +72,12 @@ private:
 
 extern CPuffPool puffPool;
 
-int spawnPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize, int mode);
+int spawnPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize, int mode,
+              int dayPhase);
 // Surface classes 2 to 4 raise dust, any other a white puff; all at alpha 128.
-int spawnSurfacePuff(const SPosition& position, int surfaceClass, float baseSize);
-int spawnColouredPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize);
-int spawnRecyclingSurfacePuff(const SPosition& position, int surfaceClass, float baseSize);
+int spawnSurfacePuff(const SPosition& position, int surfaceClass, float baseSize, int dayPhase);
+int spawnColouredPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize, int dayPhase);
+int spawnRecyclingSurfacePuff(const SPosition& position, int surfaceClass, float baseSize, int dayPhase);
 int removePuffAt(const SPosition& position);
 void updatePuffs(float seconds);
 void queuePuffsForDrawing();

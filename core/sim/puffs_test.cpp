@@ -9,7 +9,6 @@
 
 #include "core/math/viewpoint.h"
 #include "core/weather/weather.h"
-#include "core/weather/weatherworld.h"
 #include "engine/mini3d.h"
 #include "engine/mini3d_points.h"
 #include "engine/testing/draw_state.h"
@@ -21,12 +20,6 @@ namespace {
 // A clean pool, a known random sequence and daylight; the pool emptied again after.
 class Puffs : public ::testing::Test {
 protected:
-    // The situation's day phase as a test sets it, day until then.
-    class CDayPhase : public CWeatherWorld {
-    public:
-        int dayPhase() override { return phase; }
-        int phase = 1;
-    };
     void SetUp() override {
         puffPool.clear();
         platform::seedRandom(7);
@@ -35,23 +28,23 @@ protected:
         puffPool.clear();
         mini3DGreyScale = 0;
     }
-    CDayPhase world_;
-    const ScopedSeam<CWeatherWorld> seam_{setWeatherWorld, &world_};
+    // The situation's day phase as a test hands it in, day until then.
+    int phase_ = 1;
     static SPosition at(double northFeet) { return makePosition(160000.0 + northFeet / 101.27, -440000.0, 500.0); }
 };
 
 TEST_F(Puffs, ThePoolRefusesTheTwoHundredAndFirstPuff) {
-    for (int i = 0; i < kPuffCount; ++i) ASSERT_EQ(spawnSurfacePuff(at(i), 0, 1.0f), i);
-    EXPECT_EQ(spawnSurfacePuff(at(500), 0, 1.0f), kPuffCount);
+    for (int i = 0; i < kPuffCount; ++i) ASSERT_EQ(spawnSurfacePuff(at(i), 0, 1.0f, phase_), i);
+    EXPECT_EQ(spawnSurfacePuff(at(500), 0, 1.0f, phase_), kPuffCount);
     EXPECT_EQ(puffPool.activeCount(), kPuffCount);
     EXPECT_TRUE(puffPool.lastSpawnPosition().equals(at(kPuffCount - 1)));
     // A freed slot is the one the next spawn takes.
     EXPECT_EQ(removePuffAt(at(37)), kPuffCount - 1);
-    EXPECT_EQ(spawnSurfacePuff(at(600), 0, 1.0f), 37);
+    EXPECT_EQ(spawnSurfacePuff(at(600), 0, 1.0f, phase_), 37);
 }
 
 TEST_F(Puffs, BaseSizeDefaultsToTwoFeetAndSetsTheStartingDrift) {
-    const int slot = spawnSurfacePuff(at(0), 0, -1.0f);
+    const int slot = spawnSurfacePuff(at(0), 0, -1.0f, phase_);
     const SPuff& p = puffPool.puff(slot);
     EXPECT_FLOAT_EQ(p.baseSize, 2.0f);
     EXPECT_DOUBLE_EQ(p.drift[1], 1.0);
@@ -59,11 +52,11 @@ TEST_F(Puffs, BaseSizeDefaultsToTwoFeetAndSetsTheStartingDrift) {
     EXPECT_LE(std::abs(p.drift[2]), 1.0);
     EXPECT_GE(p.growthRate, 6.4f);
     EXPECT_LE(p.growthRate, 32.0f);
-    EXPECT_FLOAT_EQ(puffPool.puff(spawnSurfacePuff(at(1), 0, 0.0f)).baseSize, 0.0f);
+    EXPECT_FLOAT_EQ(puffPool.puff(spawnSurfacePuff(at(1), 0, 0.0f, phase_)).baseSize, 0.0f);
 }
 
 TEST_F(Puffs, APuffGrowingAtTheSlowestRateLivesTwoAndAHalfSecondsAndRisesMeanwhile) {
-    const int slot = spawnColouredPuff(at(0), 10, 20, 30, 255, 4.0f);
+    const int slot = spawnColouredPuff(at(0), 10, 20, 30, 255, 4.0f, phase_);
     puffPool.puff(slot).growthRate = 6.4f;
     for (int i = 0; i < 24; ++i) updatePuffs(0.1f);
     ASSERT_TRUE(puffPool.puff(slot).active);
@@ -74,7 +67,7 @@ TEST_F(Puffs, APuffGrowingAtTheSlowestRateLivesTwoAndAHalfSecondsAndRisesMeanwhi
 }
 
 TEST_F(Puffs, ARecyclingPuffRestartsSmallAndLowUntilRemoved) {
-    const int slot = spawnRecyclingSurfacePuff(at(0), 3, 4.0f);
+    const int slot = spawnRecyclingSurfacePuff(at(0), 3, 4.0f, phase_);
     updatePuffs(0.5f);
     EXPECT_GT(puffPool.puff(slot).drift[1], 2.0);
     updatePuffs(10.0f);  // past full size whatever the rate
@@ -84,14 +77,14 @@ TEST_F(Puffs, ARecyclingPuffRestartsSmallAndLowUntilRemoved) {
     EXPECT_DOUBLE_EQ(p.drift[1], 2.0);
     EXPECT_EQ(removePuffAt(at(0)), 0);
     // The slot's next puff, spawned plain, ends as plain puffs do.
-    ASSERT_EQ(spawnSurfacePuff(at(1), 0, 4.0f), slot);
+    ASSERT_EQ(spawnSurfacePuff(at(1), 0, 4.0f, phase_), slot);
     updatePuffs(10.0f);
     EXPECT_FALSE(puffPool.puff(slot).active);
 }
 
 TEST_F(Puffs, RemovingEndsOnlyAPuffSpawnedExactlyThere) {
-    spawnSurfacePuff(at(0), 0, 1.0f);
-    spawnSurfacePuff(at(0), 0, 1.0f);
+    spawnSurfacePuff(at(0), 0, 1.0f, phase_);
+    spawnSurfacePuff(at(0), 0, 1.0f, phase_);
     SPosition near = at(0);
     near.altitude += 0.001;
     EXPECT_EQ(removePuffAt(near), 2);
@@ -107,20 +100,20 @@ TEST_F(Puffs, ColoursFollowTheDayPhaseAndTheSurface) {
     };
     for (const Case& c :
          {Case{1, 0, 0x80FFFFFFu}, Case{0, 0, 0x80808080u}, Case{2, 1, 0x80808080u}, Case{3, 0, 0x80404040u}}) {
-        world_.phase = c.phase;
+        phase_ = c.phase;
         puffPool.clear();
-        EXPECT_EQ(puffPool.puff(spawnSurfacePuff(at(0), c.surface, 1.0f)).colour, c.colour) << c.phase;
+        EXPECT_EQ(puffPool.puff(spawnSurfacePuff(at(0), c.surface, 1.0f, phase_)).colour, c.colour) << c.phase;
     }
     // Dust at night is a quarter of the same dust by day: same random weight for both.
     for (int surface : {2, 3, 4}) {
-        world_.phase = 1;
+        phase_ = 1;
         platform::seedRandom(11);
         puffPool.clear();
-        const std::uint32_t day = puffPool.puff(spawnSurfacePuff(at(0), surface, 1.0f)).colour;
-        world_.phase = 3;
+        const std::uint32_t day = puffPool.puff(spawnSurfacePuff(at(0), surface, 1.0f, phase_)).colour;
+        phase_ = 3;
         platform::seedRandom(11);
         puffPool.clear();
-        const std::uint32_t night = puffPool.puff(spawnSurfacePuff(at(0), surface, 1.0f)).colour;
+        const std::uint32_t night = puffPool.puff(spawnSurfacePuff(at(0), surface, 1.0f, phase_)).colour;
         EXPECT_EQ(day >> 24, 128u);
         EXPECT_EQ(night >> 24, 128u);
         for (int shift : {16, 8, 0}) {
@@ -135,7 +128,7 @@ TEST_F(Puffs, ColoursFollowTheDayPhaseAndTheSurface) {
 
 TEST_F(Puffs, GreyScaleTurnsRandomisedDustGrey) {
     mini3DGreyScale = 1;
-    const std::uint32_t c = puffPool.puff(spawnSurfacePuff(at(0), 2, 1.0f)).colour;
+    const std::uint32_t c = puffPool.puff(spawnSurfacePuff(at(0), 2, 1.0f, phase_)).colour;
     EXPECT_EQ((c >> 16) & 255, (c >> 8) & 255);
     EXPECT_EQ((c >> 8) & 255, c & 255);
 }
@@ -194,7 +187,7 @@ protected:
 
 TEST_F(PuffDrawing, OnlyPuffsMoreThanAFootAheadAreDrawn) {
     // Base size 0: no sideways drift, and the puff rises straight up from where it was spawned.
-    for (double north : {-50.0, -0.5, 0.5, 2.0, 80.0}) spawnSurfacePuff(at(north), 0, 0.0f);
+    for (double north : {-50.0, -0.5, 0.5, 2.0, 80.0}) spawnSurfacePuff(at(north), 0, 0.0f, phase_);
     puffPool.drawPuffs();
     ASSERT_EQ(lists().size(), 1u);
     const SList& l = lists()[0];
@@ -211,7 +204,8 @@ TEST_F(PuffDrawing, OnlyPuffsMoreThanAFootAheadAreDrawn) {
 
 TEST_F(PuffDrawing, SquaresFaceTheEyeLargestFirstWithInsetCorners) {
     const float sizes[3] = {3.5f, 12.2f, 3.9f};
-    for (int i = 0; i < 3; ++i) puffPool.puff(spawnColouredPuff(at(100 + i), 10, 20, 30, 0, 1.0f)).size = sizes[i];
+    for (int i = 0; i < 3; ++i)
+        puffPool.puff(spawnColouredPuff(at(100 + i), 10, 20, 30, 0, 1.0f, phase_)).size = sizes[i];
     puffPool.drawPuffs();
     ASSERT_EQ(lists().size(), 2u);  // sizes 12, then 3 and 3 together
     EXPECT_EQ(lists()[0].texture, "puff24.RAW");
@@ -239,7 +233,7 @@ TEST_F(PuffDrawing, SquaresFaceTheEyeLargestFirstWithInsetCorners) {
 }
 
 TEST_F(PuffDrawing, NothingIsDrawnWhenEveryPuffIsBehindTheEye) {
-    spawnSurfacePuff(at(-30), 0, 1.0f);
+    spawnSurfacePuff(at(-30), 0, 1.0f, phase_);
     puffPool.drawPuffs();
     EXPECT_TRUE(lists().empty());
     EXPECT_EQ(CMini3D::depthFlags, 192);

@@ -92,6 +92,8 @@ void setFrameClock(FrameClock clock) { frameClock = clock ? clock : readTicks; }
 
 std::uint32_t readFrameClock() { return frameClock(); }
 
+int flyingDayPhase() { return situation ? static_cast<int>(situation->getDayPhase()) : 1; }
+
 namespace {
 
 // The engine's dashes and animated textures move on with the running situation's frames and

@@ -86,7 +86,11 @@ struct SMapViewerMaker {
 };
 void setMapViewerMaker(const SMapViewerMaker* maker);
 
-class CSituation : public CStreamableObject, public CEventHandler, public CEditorBase, public CLightningListener {
+class CSituation : public CStreamableObject,
+                   public CEventHandler,
+                   public CEditorBase,
+                   public CLightningListener,
+                   public CSightLine {
 public:
     using PendingCall = void (CSituation::*)();
 
@@ -389,10 +393,13 @@ public:
     virtual void setLocalTime(const CQelTime& time, double longitude);
     void flashLightning(const SPosition& position, float level, int thunder) override;
     void endLightning() override;
+    // Terrain and world objects stand in the way; the user's own vehicle never does.
+    bool lineOfSightBlocked(const SPosition& from, const SPosition& to) override;
     // The frame the scene, the clouds and the effects read, as it stands: the frame's time, the
-    // fog colour, the pause, the view object's velocity, whether the user's vehicle is the
-    // current object seen from inside (its windshield shows), the heading of the cockpit
-    // camera's panel when the view comes from it, and this situation to hear the lightning.
+    // day phase, the fog colour, the pause, the view object's velocity, whether the user's
+    // vehicle is the current object seen from inside (its windshield shows), the heading of the
+    // cockpit camera's panel when the view comes from it, and this situation to hear the
+    // lightning and to see through the world.
     SCloudFrame cloudFrame();
     virtual std::int32_t getLightning(SPosition& out) const;
     // Moves the clock by the seconds; the airport lights follow the day phase.
@@ -641,6 +648,9 @@ StringSB situationFilePath(const char* name);
 
 // The one running situation; null before start-up and after shut-down.
 extern CSituation* situation;
+// The day phase of the situation flying now (0 dawn, 1 day, 2 dusk, 3 night), handed to the
+// effects it lays down; day while none flies.
+int flyingDayPhase();
 
 // Constructs the situation and runs its start-up work.
 void startSituation();

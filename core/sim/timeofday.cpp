@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/math/intersect.h"
 #include "core/math/polar.h"
 #include "core/math/position.h"
 #include "core/sim/airport.h"
@@ -167,6 +168,7 @@ void CSituation::endLightning() {
 SCloudFrame CSituation::cloudFrame() {
     SCloudFrame frame;
     frame.seconds = getFrameSeconds();
+    frame.dayPhase = dayPhase;
     frame.fogColour = fogColour;
     frame.paused = isPaused();
     if (auto* moving = dynamic_cast<CSimulatedObject*>(viewObject())) frame.viewVelocity = moving->velocityWorld();
@@ -184,7 +186,13 @@ SCloudFrame CSituation::cloudFrame() {
         frame.cockpitPanelHeading = static_cast<float>(cockpit->currentEntry()->eyeHeading);
     }
     frame.lightning = this;
+    frame.sight = this;
     return frame;
+}
+
+bool CSituation::lineOfSightBlocked(const SPosition& from, const SPosition& to) {
+    SSegmentHit hit;
+    return intersectSegment(from, to, 255, getUserVehicle(), hit);
 }
 
 std::int32_t CSituation::getLightning(SPosition& out) const {

@@ -379,7 +379,9 @@ void CVehicle::announceView() {
     if (soundSet_) soundSet_->viewChanged(isCameraInside());
 }
 
-void CVehicle::spawnSmokePuff(const SPosition& at, int surfaceClass) { spawnSurfacePuff(at, surfaceClass, -1.0f); }
+void CVehicle::spawnSmokePuff(const SPosition& at, int surfaceClass) {
+    spawnSurfacePuff(at, surfaceClass, -1.0f, flyingDayPhase());
+}
 
 namespace {
 // A four-character effect name as its tag; 0 for any other length.

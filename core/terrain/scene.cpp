@@ -9,6 +9,7 @@
 #include "core/math/viewpoint.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
+#include "core/terrain/groundtype.h"
 #include "core/terrain/terrainworld.h"
 #include "core/weather/cloudlayer.h"
 #include "core/weather/cumulus.h"
@@ -46,12 +47,24 @@ void traceToDebugger(const char* text) {
     debugStream.write(text, static_cast<std::int32_t>(std::strlen(text)));
 }
 
+class CTerrainGround final : public CGroundProbe {
+public:
+    double groundAltitude(const SPosition& at) const override { return groundAltitudeAt(at); }
+    std::int32_t groundType(const SPosition& at) const override { return groundTypeAt(at); }
+};
+
 }  // namespace
+
+const CGroundProbe& terrainGround() {
+    static const CTerrainGround ground;
+    return ground;
+}
 
 SCloudFrame CScene::frameWithTerrain(const SCloudFrame& frame) const {
     SCloudFrame f = frame;
     globeAltitudeRange(f.lowestGround, f.highestGround);
     f.groundBelowEye = groundAltitudeAt(SViewPoint::eye);
+    f.ground = &terrainGround();
     f.displayList = &globeEffectList();
     f.clouds = this;
     return f;
@@ -393,9 +406,9 @@ void CScene::drawUndercastVeil() {
     rendererDrawPolygon(corners, 4, 9);
 }
 
-void CScene::drawFogWall() {
+void CScene::drawFogWall(const SCloudFrame& frame) {
     const auto ceiling = static_cast<float>(fogLayer_->getBase());
-    const float light = weather ? weather->getLightScalar() : 1.0f;
+    const float light = weather ? getLightScalar(frame.dayPhase) : 1.0f;
     const auto g = static_cast<std::uint32_t>(std::lround(light * 255.0f)) & 0xFFu;
     const std::uint32_t colour = 0xFF000000u | g << 16 | g << 8 | g;
     const float radius = visibleRange_ + kMile;
@@ -471,7 +484,7 @@ void CScene::draw(const SCloudFrame& situationFrame) {
         drawTerrain();
     } else {
         drawLayersAbove(frame);
-        if (isInFog()) drawFogWall();
+        if (isInFog()) drawFogWall(frame);
         drawTerrain();
         drawLayersBelow(frame);
     }

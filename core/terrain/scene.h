@@ -21,8 +21,9 @@ class StringList;
 extern int useLensFlare;
 
 // The situation hands the scene its frame (`SCloudFrame`) each time it steps or draws it; the
-// scene adds the terrain's part and hands it on to the layers and effects. The smoke puffs, the
-// situation's line test and the light effects it reaches through `CTerrainWorld`.
+// scene adds the terrain's part (with `terrainGround` to probe) and hands it on to the layers
+// and effects. The smoke puffs, the situation's line test and the light effects it reaches
+// through `CTerrainWorld`.
 class CScene : public CCloudCover {
 public:
     static constexpr int kMostLayers = 10;
@@ -83,7 +84,7 @@ private:
     void drawSunFlare(const SCloudFrame& frame);
     void drawTerrain();
     void drawUndercastVeil();
-    void drawFogWall();
+    void drawFogWall(const SCloudFrame& frame);
     void drawLayersAbove(const SCloudFrame& frame);
     void drawLayersBelow(const SCloudFrame& frame);
     void spreadLayeredDecks();
@@ -108,3 +109,7 @@ private:
 
 // The flight's scene; the situation creates it.
 extern CScene* scene;
+
+// The terrain as the effects probe it: the globe's altitude and the ground type database's
+// type under a point (0 ft and no type, -1, while either is missing).
+const CGroundProbe& terrainGround();

@@ -67,13 +67,13 @@ constexpr float kUvLow = 1.0f / 128.0f;
 constexpr float kUvHigh = 127.0f / 128.0f;
 constexpr int kFlushVertices = 1023;
 
-float cloudLightScalar() {
-    const float s = weather ? weather->getLightScalar() : lightScalarDay;
+float cloudLightScalar(const SCloudFrame& frame) {
+    const float s = weather ? getLightScalar(frame.dayPhase) : lightScalarDay;
     return s;
 }
 
-int greyOfLight() {
-    const float s = cloudLightScalar();
+int greyOfLight(const SCloudFrame& frame) {
+    const float s = cloudLightScalar(frame);
     if (s <= 0.0f) return 0;
     if (s >= 1.0f) return 255;
     return static_cast<int>(s * 255.0f);
@@ -333,7 +333,7 @@ void CNewCloudLayer::draw(const SCloudFrame& frame) {
     } else {
         texture = &cloudTexture(kTexOvercast);
     }
-    const auto g = static_cast<std::uint32_t>(greyOfLight());
+    const auto g = static_cast<std::uint32_t>(greyOfLight(frame));
     const std::uint32_t colour = 0xFF000000u | g << 16 | g << 8 | g;
 
     SViewPoint::setOriginAboveEye(static_cast<float>(getTop()));
@@ -437,7 +437,7 @@ const SDeckPuff& CNewCloudLayer::puff(int i) const { return deckPuffs[std::clamp
 
 void CNewCloudLayer::drawPuffs(const SCloudFrame& frame) {
     const std::uint32_t sky = frame.skyColourNow();
-    const float light = cloudLightScalar();
+    const float light = cloudLightScalar(frame);
     const auto channel = [&](int shift) {
         const auto field = static_cast<int>((sky >> shift) & 0xFF) >> 1;
         return static_cast<std::uint32_t>(std::clamp(std::min(field + 175, 255) * light, 0.0f, 255.0f));

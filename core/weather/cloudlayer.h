@@ -54,16 +54,34 @@ public:
     virtual float cloudTransmission(const SPosition& a, const SPosition& b) const = 0;
 };
 
+// Whether terrain or a world object other than the user's vehicle stands between two points.
+class CSightLine {
+public:
+    virtual ~CSightLine() = default;
+    virtual bool lineOfSightBlocked(const SPosition& from, const SPosition& to) = 0;
+};
+
+// The terrain under a point: its altitude (ft) and its ground type (8 is water).
+class CGroundProbe {
+public:
+    virtual ~CGroundProbe() = default;
+    virtual double groundAltitude(const SPosition& at) const = 0;
+    virtual std::int32_t groundType(const SPosition& at) const = 0;
+};
+
 // The frame as the layers and the effects read it, handed down each time they are stepped or
-// drawn: from the situation its time, fog colour (0x00RRGGBB), pause, the view object's
-// velocity (ft/s, x east, y up, z north), whether the current object is the user's vehicle
-// showing its windshield, and the heading (radians, 0 ahead) of the cockpit camera's panel
-// entry when the view comes from it, with the situation to hear the lightning; from the scene
-// the loaded terrain's altitude range, the terrain's altitude under the eye, the globe's
+// drawn: from the situation its time, day phase (0 dawn, 1 day, 2 dusk, 3 night), fog colour
+// (0x00RRGGBB), pause, the view object's velocity (ft/s, x east, y up, z north), whether the
+// current object is the user's vehicle showing its windshield, and the heading (radians, 0
+// ahead) of the cockpit camera's panel entry when the view comes from it, with the situation
+// to hear the lightning and to see through the world; from the scene the loaded terrain's
+// altitude range, the terrain's altitude under the eye, the terrain to probe, the globe's
 // display list and its cloud decks. The sky's colour (0xAARRGGBB) is the pipeline's fog
-// colour as it stands when left 0. A pointer left null hears, lists and dims nothing.
+// colour as it stands when left 0. A pointer left null hears, lists, blocks and dims nothing;
+// without a probe the ground is flat land at 0 ft.
 struct SCloudFrame {
     float seconds = 0.0f;
+    int dayPhase = 1;
     std::uint32_t fogColour = 0;
     std::uint32_t skyColour = 0;
     bool paused = false;
@@ -75,6 +93,8 @@ struct SCloudFrame {
     double groundBelowEye = 0.0;
     CEffectDisplayList* displayList = nullptr;
     CLightningListener* lightning = nullptr;
+    CSightLine* sight = nullptr;
+    const CGroundProbe* ground = nullptr;
     const CCloudCover* clouds = nullptr;
 
     // The sky's colour: the one given, else the pipeline's fog colour, opaque.

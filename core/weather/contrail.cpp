@@ -96,8 +96,8 @@ CContrail::~CContrail() {
 SLitVertex* CContrail::sharedVertices() { return contrailVertices; }
 int CContrail::liveContrails() { return contrailsAlive; }
 
-void CContrail::addPoint(const SPosition& position, const SVector& orientation, int red, int green, int blue,
-                         int alpha) {
+void CContrail::addPoint(const SPosition& position, const SVector& orientation, int red, int green, int blue, int alpha,
+                         int dayPhase) {
     if (liveCount_ >= kSegments) return;
     SSegment& s = *freeStore_[kSegments - 1 - liveCount_];
     ++liveCount_;
@@ -116,18 +116,18 @@ void CContrail::addPoint(const SPosition& position, const SVector& orientation, 
     s.next = newest_;
     newest_ = &s;
 
-    const float light = getDayPhaseLightFactor();
+    const float light = getDayPhaseLightFactor(dayPhase);
     const auto scaled = [light](int c) { return static_cast<std::uint32_t>(static_cast<int>(light * c)) & 0xFFu; };
     s.colour = static_cast<std::uint32_t>(alpha & 0xFF) << 24 | scaled(red) << 16 | scaled(green) << 8 | scaled(blue);
     s.noAlpha = alpha < 1 ? 1 : 0;
 }
 
-void CContrail::addPointDefault(const SPosition& position, const SVector& orientation) {
-    addPoint(position, orientation, red_, green_, blue_, alpha_);
+void CContrail::addPointDefault(const SPosition& position, const SVector& orientation, int dayPhase) {
+    addPoint(position, orientation, red_, green_, blue_, alpha_, dayPhase);
 }
 
-void CContrail::addPointWhite(const SPosition& position, const SVector& orientation) {
-    addPoint(position, orientation, 255, 255, 255, 0);
+void CContrail::addPointWhite(const SPosition& position, const SVector& orientation, int dayPhase) {
+    addPoint(position, orientation, 255, 255, 255, 0, dayPhase);
 }
 
 float CContrail::getWidth() { return fullWidth_; }

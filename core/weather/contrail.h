@@ -33,10 +33,12 @@ public:
     CContrail(const CContrail& other);
     CContrail& operator=(const CContrail&) = delete;
 
+    // A segment at the exhaust, its colour dimmed by the situation's day phase (0 dawn, 1 day,
+    // 2 dusk, 3 night).
     virtual void addPoint(const SPosition& position, const SVector& orientation, int red, int green, int blue,
-                          int alpha);
-    virtual void addPointDefault(const SPosition& position, const SVector& orientation);
-    virtual void addPointWhite(const SPosition& position, const SVector& orientation);
+                          int alpha, int dayPhase);
+    virtual void addPointDefault(const SPosition& position, const SVector& orientation, int dayPhase);
+    virtual void addPointWhite(const SPosition& position, const SVector& orientation, int dayPhase);
     virtual float getWidth();
     virtual void setWidth(float width);
     virtual void setColour(int red, int green, int blue, int alpha);

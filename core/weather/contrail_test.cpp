@@ -9,10 +9,8 @@
 #include "core/math/viewpoint.h"
 #include "core/weather/cloudlayer.h"
 #include "core/weather/weather.h"
-#include "core/weather/weatherworld.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
-#include "support/testing/scoped_seam.h"
 #include "core/weather/testing/effect_list.h"
 #include "core/weather/testing/sky_testing.h"
 
@@ -76,7 +74,8 @@ protected:
     // Lays a trail running away north from 1,000 ft ahead, one segment every 10 ft, the
     // oldest first so the newest is nearest.
     static void layTrail(CContrail& c, int segments) {
-        for (int i = segments - 1; i >= 0; --i) c.addPointDefault(ahead(1000.0 + 10.0 * i), SVector());
+        for (int i = segments - 1; i >= 0; --i)
+            c.addPointDefault(ahead(1000.0 + 10.0 * i), SVector(), trail().dayPhase);
     }
     static int chainLength(const CContrail& c) {
         int n = 0;
@@ -90,16 +89,8 @@ protected:
         return n;
     }
 
-    // The situation's day phase as each test sets it.
-    class CTrailWorld : public CWeatherWorld {
-    public:
-        int dayPhase() override { return trail().dayPhase; }
-    };
-
     ScopedDrawState state_;
     SPosition savedEye_;
-    CTrailWorld world_;
-    const ScopedSeam<CWeatherWorld> seam_{setWeatherWorld, &world_};
     CRecordingEffectList list_;  // as the engine hands it to the trail
 };
 
@@ -107,7 +98,7 @@ TEST_F(Contrail, AtFifteenUnitsASecondASegmentLivesAboutOnePointSixSevenSeconds)
     const double lifetime = 25.0 / 15.0;
     for (const float dt : {1.0f / 60.0f, 1.0f / 30.0f, 0.1f, 0.25f}) {
         CContrail c;
-        c.addPointDefault(ahead(1000.0), SVector());
+        c.addPointDefault(ahead(1000.0), SVector(), trail().dayPhase);
         int updates = 0;
         while (c.liveSegments() > 0 && updates < 1000) {
             c.update(dt);
@@ -125,7 +116,7 @@ TEST_F(Contrail, ASegmentReachesFiftyFeetHalfWidthAfterAboutPointFiveEightSecond
     const double growth = 0.35 / 0.04 / 15.0;
     for (const float dt : {1.0f / 120.0f, 1.0f / 60.0f, 1.0f / 30.0f, 0.05f}) {
         CContrail c;
-        c.addPointDefault(ahead(1000.0), SVector());
+        c.addPointDefault(ahead(1000.0), SVector(), trail().dayPhase);
         int updates = 0;
         while (c.newest()->age * 0.04f < 0.35f && updates < 1000) {
             c.update(dt);
@@ -155,7 +146,7 @@ TEST_F(Contrail, GrowthPastTheFullWidthFollowsTheNumberOfUpdates) {
     };
     for (const Case& k : cases) {
         CContrail c;
-        c.addPointDefault(ahead(1000.0), SVector());
+        c.addPointDefault(ahead(1000.0), SVector(), trail().dayPhase);
         for (int i = 0; i < k.updates; ++i) c.update(k.dt);
         const CContrail::SSegment& s = *c.newest();
         EXPECT_NEAR(halfWidth(s), k.halfWidth, 1e-3) << k.dt << " x " << k.updates;
@@ -178,7 +169,7 @@ TEST_F(Contrail, TheEdgesAndTheFinFollowTheOrientation) {
     };
     for (const Case& k : cases) {
         CContrail c;
-        c.addPointDefault(ahead(1000.0), k.angles);
+        c.addPointDefault(ahead(1000.0), k.angles, trail().dayPhase);
         const CContrail::SSegment& s = *c.newest();
         EXPECT_NEAR(s.rightEdge.x, k.right.x, 1e-5);
         EXPECT_NEAR(s.rightEdge.y, k.right.y, 1e-5);
@@ -195,7 +186,7 @@ TEST_F(Contrail, TheFiveHundredAndFirstPointIsIgnored) {
     CContrail c;
     layTrail(c, 500);
     const CContrail::SSegment* head = c.newest();
-    c.addPointDefault(ahead(900.0), SVector());
+    c.addPointDefault(ahead(900.0), SVector(), trail().dayPhase);
     EXPECT_EQ(c.liveSegments(), 500);
     EXPECT_EQ(c.newest(), head);
     EXPECT_EQ(chainLength(c), 500);
@@ -204,9 +195,9 @@ TEST_F(Contrail, TheFiveHundredAndFirstPointIsIgnored) {
 
 TEST_F(Contrail, TheLastSegmentDyingEmptiesTheChainAndTheNextPointStartsANewOne) {
     CContrail c;
-    c.addPointDefault(ahead(1010.0), SVector());
+    c.addPointDefault(ahead(1010.0), SVector(), trail().dayPhase);
     c.update(1.0f);  // the older one is 15 units ahead of the newer
-    c.addPointDefault(ahead(1000.0), SVector());
+    c.addPointDefault(ahead(1000.0), SVector(), trail().dayPhase);
     c.update(0.7f);
     EXPECT_EQ(c.liveSegments(), 1) << "the older one died first";
     EXPECT_EQ(chainLength(c), 1);
@@ -214,7 +205,7 @@ TEST_F(Contrail, TheLastSegmentDyingEmptiesTheChainAndTheNextPointStartsANewOne)
     c.update(1.0f);
     EXPECT_EQ(c.liveSegments(), 0);
     EXPECT_EQ(c.newest(), nullptr);
-    c.addPointDefault(ahead(2000.0), SVector());
+    c.addPointDefault(ahead(2000.0), SVector(), trail().dayPhase);
     ASSERT_NE(c.newest(), nullptr);
     EXPECT_EQ(c.newest()->next, nullptr);
     EXPECT_EQ(chainLength(c), 1);
@@ -225,7 +216,7 @@ TEST_F(Contrail, SetAgeRateReachesEverySegmentAndTheNextOnes) {
     CContrail c;
     layTrail(c, 3);
     c.setAgeRate(30.0f);
-    c.addPointDefault(ahead(990.0), SVector());
+    c.addPointDefault(ahead(990.0), SVector(), trail().dayPhase);
     for (const CContrail::SSegment* s = c.newest(); s; s = s->next) EXPECT_FLOAT_EQ(s->ageRate, 30.0f);
     c.update(0.5f);
     EXPECT_FLOAT_EQ(c.newest()->age, 15.0f);
@@ -257,7 +248,7 @@ TEST_F(Contrail, TheColourIsScaledByTheLightOfTheDayPhase) {
     for (const Case& k : cases) {
         trail().dayPhase = k.phase;
         CContrail c;
-        c.addPoint(ahead(1000.0), SVector(), k.red, k.green, k.blue, k.alpha);
+        c.addPoint(ahead(1000.0), SVector(), k.red, k.green, k.blue, k.alpha, trail().dayPhase);
         EXPECT_EQ(c.newest()->colour, k.colour) << k.phase;
         EXPECT_EQ(c.newest()->noAlpha, k.noAlpha) << k.phase;
     }
@@ -266,7 +257,7 @@ TEST_F(Contrail, TheColourIsScaledByTheLightOfTheDayPhase) {
 TEST_F(Contrail, WhiteAtNightIsDrawnSixtyThreeGrey) {
     trail().dayPhase = 3;
     CContrail c;
-    for (int i = 2; i >= 0; --i) c.addPointWhite(ahead(1000.0 + 10.0 * i), SVector());
+    for (int i = 2; i >= 0; --i) c.addPointWhite(ahead(1000.0 + 10.0 * i), SVector(), trail().dayPhase);
     c.draw();
     ASSERT_EQ(trail().lists.size(), 1u);
     for (const SLitVertex& v : trail().lists[0].vertices) EXPECT_EQ(v.diffuse & 0x00FFFFFFu, 0x003F3F3Fu);
@@ -328,11 +319,11 @@ TEST_F(Contrail, EachPairDrawsBothQuadsFromBothSides) {
 // across the ribbon, v along it.
 TEST_F(Contrail, VerticesFadeInBehindTheExhaustAndOutWithAge) {
     CContrail c;
-    c.addPointDefault(ahead(1020.0), SVector());
+    c.addPointDefault(ahead(1020.0), SVector(), trail().dayPhase);
     c.update(0.4f);  // 6 units
-    c.addPointDefault(ahead(1010.0), SVector());
+    c.addPointDefault(ahead(1010.0), SVector(), trail().dayPhase);
     c.update(0.2f);  // 9 and 3
-    c.addPointDefault(ahead(1000.0), SVector());
+    c.addPointDefault(ahead(1000.0), SVector(), trail().dayPhase);
     c.draw();
     ASSERT_EQ(trail().lists.size(), 1u);
     const auto& v = trail().lists[0].vertices;
@@ -392,10 +383,10 @@ TEST_F(Contrail, AFullChainIsDrawnInBatchesOfNineHundredNinetySixVertices) {
 
 TEST_F(Contrail, SegmentsOutsideTheViewAreSkipped) {
     CContrail c;
-    c.addPointDefault(ahead(-1000.0), SVector());  // behind the eye
-    c.addPointDefault(ahead(1020.0), SVector());
-    c.addPointDefault(ahead(1010.0, 5000.0), SVector());  // far off to the right
-    c.addPointDefault(ahead(1000.0), SVector());
+    c.addPointDefault(ahead(-1000.0), SVector(), trail().dayPhase);  // behind the eye
+    c.addPointDefault(ahead(1020.0), SVector(), trail().dayPhase);
+    c.addPointDefault(ahead(1010.0, 5000.0), SVector(), trail().dayPhase);  // far off to the right
+    c.addPointDefault(ahead(1000.0), SVector(), trail().dayPhase);
     c.draw();
     // Pairs start at the newest, the one off to the right and the one ahead: only the first
     // and the last start in view.
@@ -437,7 +428,7 @@ TEST_F(Contrail, ACopyKeepsItsOwnChainAndFreeStore) {
     // hands out its own segments.
     original.clear();
     CContrail mine(copy);
-    mine.addPointDefault(ahead(990.0), SVector());
+    mine.addPointDefault(ahead(990.0), SVector(), trail().dayPhase);
     EXPECT_GE(mine.newest(), mine.segmentAt(0));
     EXPECT_LE(mine.newest(), mine.segmentAt(CContrail::kSegments - 1));
     EXPECT_EQ(chainLength(mine), 4);

@@ -162,7 +162,7 @@ int puffAlphaAtOffset(double east, double north) {
 
 std::uint32_t cumulusRgb(const SCloudFrame& frame) {
     const std::uint32_t sky = gDomeSky ? gDomeSky->skyColour(0.0, 0.0) : frame.skyColourNow();
-    const float light = getDayPhaseLightFactor();
+    const float light = getDayPhaseLightFactor(frame.dayPhase);
     const auto channel = [&](int shift) {
         const int field = static_cast<int>((sky >> shift) & 0xFF) >> 1;
         return static_cast<std::uint32_t>(static_cast<float>(std::min(field + 175, 255)) * light);

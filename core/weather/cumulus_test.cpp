@@ -11,11 +11,9 @@
 #include "core/math/viewpoint.h"
 #include "core/weather/domesky.h"
 #include "core/weather/weather.h"
-#include "core/weather/weatherworld.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
 #include "platform/random.h"
-#include "support/testing/scoped_seam.h"
 #include "core/weather/testing/sky_testing.h"
 
 namespace {
@@ -70,13 +68,6 @@ SCloudFrame fieldFrame() {
     frame.displayList = &list;
     return frame;
 }
-
-// The situation's day phase as a test sets it.
-class CFieldDayPhase : public CWeatherWorld {
-public:
-    int dayPhase() override { return phase; }
-    int phase = 1;
-};
 
 // Daylight, a known random sequence, the eye over a fixed place looking north at 2,000 ft, a
 // recording renderer and a world with ground at 400 ft; all of it put back after.
@@ -324,14 +315,13 @@ TEST_F(CloudField, PuffsAreDrawnFarToNearInTheSkysPaleColourDimmedByTheDayPhase)
         std::uint32_t rgb;
     };
     // 7-bit fields 64, 80, 96 plus 175, at most 255, times 1, 0.5 and 0.25.
-    CFieldDayPhase world;
-    const ScopedSeam<CWeatherWorld> seam(setWeatherWorld, &world);
     for (const Case& c : {Case{1, 0xEFFFFFu}, Case{2, 0x777F7Fu}, Case{3, 0x3B3F3Fu}}) {
-        world.phase = c.phase;
         fieldRecord().lists.clear();
         CCumulus layer;
         buildFew(layer, 500);
-        layer.draw(fieldFrame());
+        SCloudFrame frame = fieldFrame();
+        frame.dayPhase = c.phase;
+        layer.draw(frame);
         float lastDepth = 1e30f;
         int quads = 0;
         for (const SFieldList& l : fieldRecord().lists) {

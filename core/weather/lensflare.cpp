@@ -9,7 +9,6 @@
 #include "core/math/vector.h"
 #include "core/math/viewpoint.h"
 #include "core/weather/cloudlayer.h"
-#include "core/weather/weatherworld.h"
 #include "engine/fixmatrix.h"
 #include "engine/mini3d.h"
 #include "support/filelookup.h"
@@ -180,7 +179,7 @@ float CLensFlare::visibility(const SCloudFrame& frame) {
     }
     const SPosition from = SViewPoint::eye;
     const SPosition to = addVector(from, SVector(position_[0], position_[1], position_[2]));
-    if (weatherWorld().lineOfSightBlocked(from, to)) return 0.0f;
+    if (frame.sight && frame.sight->lineOfSightBlocked(from, to)) return 0.0f;
     const float clouds = frame.clouds ? frame.clouds->cloudTransmission(from, to) : 1.0f;
     return static_cast<float>(inside) / static_cast<float>(rayCount_) * 0.5f * clouds;
 }

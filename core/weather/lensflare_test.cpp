@@ -14,7 +14,6 @@
 #include "core/weather/cloudlayer.h"
 #include "core/weather/domesky.h"
 #include "core/weather/testing/sky_testing.h"
-#include "core/weather/weatherworld.h"
 #include "engine/fixmatrix.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
@@ -23,7 +22,6 @@
 #include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
 #include "support/testing/fatal_testing.h"
-#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -254,7 +252,7 @@ TEST(LensFlareFile, AWriteThatFailsIsFatal) {
 // ---- visibility and drawing ----
 
 // A flare drawn into a recording renderer, looking north (+z) from the origin with a 640 x 480
-// view; the world's line-of-sight and the clouds' transmission answers are the test's.
+// view; the situation's line-of-sight and the clouds' transmission answers are the test's.
 struct SLineQuestion {
     SPosition from, to;
 };
@@ -262,7 +260,7 @@ std::vector<SLineQuestion> lineQuestions;
 bool lineBlocked = false;
 float transmission = 1.0f;
 
-class CFlareWorld : public CWeatherWorld {
+class CFlareSight : public CSightLine {
 public:
     bool lineOfSightBlocked(const SPosition& from, const SPosition& to) override {
         lineQuestions.push_back({from, to});
@@ -273,10 +271,13 @@ class CFlareClouds : public CCloudCover {
 public:
     float cloudTransmission(const SPosition&, const SPosition&) const override { return transmission; }
 };
-// The frame the scene hands the flare: the clouds between the eye and the light.
+// The frame the scene hands the flare: the situation's line of sight and the clouds between
+// the eye and the light.
 SCloudFrame flareFrame() {
+    static CFlareSight sight;
     static const CFlareClouds clouds;
     SCloudFrame frame;
+    frame.sight = &sight;
     frame.clouds = &clouds;
     return frame;
 }
@@ -323,8 +324,6 @@ protected:
     ScopedFixedView view_;
     SPosition savedEye_ = SViewPoint::eye;
     FlareFiles files_;
-    CFlareWorld world_;
-    const ScopedSeam<CWeatherWorld> seam_{setWeatherWorld, &world_};
 };
 
 std::string flareText(int type, const char* position, float masterRadius, const std::string& layers,

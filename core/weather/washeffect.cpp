@@ -7,7 +7,6 @@
 #include "core/math/matrix.h"
 #include "core/math/viewpoint.h"
 #include "core/weather/cloudlayer.h"
-#include "core/weather/weatherworld.h"
 #include "engine/mini3d.h"
 #include "support/gtfo.h"
 
@@ -38,9 +37,15 @@ void retireSpot(SWashEffectManager& manager, SWashEffect& spot) {
     --manager.activeCount;
 }
 
+// The terrain's altitude under a point; flat land at 0 ft without a probe.
+double groundUnder(const CGroundProbe* ground, const SPosition& at) {
+    return ground ? ground->groundAltitude(at) : 0.0;
+}
+
 // One square of half-size g about the centre (spot-relative feet), turned by the angle about
 // the vertical; every corner sits on the terrain under it.
-void drawWashSquare(const SWashEffect& spot, const SVector& centre, float g, float degrees) {
+void drawWashSquare(const SWashEffect& spot, const CGroundProbe* ground, const SVector& centre, float g,
+                    float degrees) {
     static constexpr std::uint16_t kTriangles[6] = {0, 3, 2, 0, 2, 1};
     const double a = degrees * (3.14159265358979323846 / 180.0);
     const double c = std::cos(a), s = std::sin(a);
@@ -51,8 +56,7 @@ void drawWashSquare(const SWashEffect& spot, const SVector& centre, float g, flo
     for (int k = 0; k < 4; ++k) {
         const double x = centre.x + corners[k][0] * c - corners[k][1] * s;
         const double z = centre.z + corners[k][0] * s + corners[k][1] * c;
-        const double y =
-            weatherWorld().groundAltitude(addVector(spot.position, SVector(x, 0.0, z))) - spot.position.altitude;
+        const double y = groundUnder(ground, addVector(spot.position, SVector(x, 0.0, z))) - spot.position.altitude;
         const double dx = x - centre.x, dy = y - centre.y, dz = z - centre.z;
         const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
         std::uint32_t colour = 0x00FFFFFFu;
@@ -65,10 +69,10 @@ void drawWashSquare(const SWashEffect& spot, const SVector& centre, float g, flo
     CMini3D::drawPolyListD3DL(v, 4, kTriangles, 2);
 }
 
-void drawWashSpot(const SWashEffect& spot) {
+void drawWashSpot(const SWashEffect& spot, const CGroundProbe* ground) {
     // No reach: the wash shows nowhere (and the disc's growth would divide by it).
     if (!(spot.reach > 0.0f)) return;
-    double h = spot.position.altitude - weatherWorld().groundAltitude(spot.position);
+    double h = spot.position.altitude - groundUnder(ground, spot.position);
     if (h < spot.size) h = 0.0;
     const auto g = static_cast<float>(spot.size * (1.0 + 1.5 * h / spot.reach));
     if (h < g) h = 0.0;
@@ -83,12 +87,12 @@ void drawWashSpot(const SWashEffect& spot) {
     CMini3D::enableBlending();
     setMini3DDestBlend(1);
     CMini3D::setZBufferMode(0);
-    drawWashSquare(spot, centre, g, washAnimation.angle1);
+    drawWashSquare(spot, ground, centre, g, washAnimation.angle1);
     if (spot.age == 1) {
         const int frame = static_cast<int>(washAnimation.frameCounter / 6.0f);
         if (frame >= 1 && frame < kWashLayerCount) {
             CMini3D::useTexture(textures[frame], 0);
-            drawWashSquare(spot, centre, g, washAnimation.angle2);
+            drawWashSquare(spot, ground, centre, g, washAnimation.angle2);
         }
     }
     CMini3D::setZBufferMode(192);
@@ -98,11 +102,11 @@ void drawWashSpot(const SWashEffect& spot) {
 
 }  // namespace
 
-std::int32_t SWashEffectManager::addSpot(const SPosition& position, const SVector& orientation, float size,
-                                         float reach) {
-    SPosition ground = position;
-    ground.altitude = weatherWorld().groundAltitude(position);
-    const std::int32_t type = weatherWorld().groundType(ground);
+std::int32_t SWashEffectManager::addSpot(const SPosition& position, const SVector& orientation, float size, float reach,
+                                         const CGroundProbe& ground) {
+    SPosition below = position;
+    below.altitude = ground.groundAltitude(position);
+    const std::int32_t type = ground.groundType(below);
     if (type != kWaterGround) return type;
     if (!spots) {
         spots = new (std::nothrow) SWashEffectList;
@@ -170,6 +174,7 @@ void SWashEffectManager::age() {
 
 void SWashEffectManager::queueDraw(const SCloudFrame& frame) {
     frameSeconds = frame.seconds;
+    ground = frame.ground;
     if (activeCount > 0 && frame.displayList) frame.displayList->addObject(&drawWashEffects, this, lastPosition, 16);
 }
 
@@ -185,7 +190,7 @@ int drawWashEffects(void* data) {
     if (manager.spots) {
         SWashEffectIter it(manager.spots);
         while (const SWashEffect* s = it.getItem(true))
-            if (s->active && s->age != 0) drawWashSpot(*s);
+            if (s->active && s->age != 0) drawWashSpot(*s, manager.ground);
     }
     const float seconds = manager.frameSeconds;
     washAnimation.angle1 += 20.0f * seconds;

@@ -10,6 +10,7 @@
 #include "core/math/vector.h"
 #include "support/dslist.h"
 
+class CGroundProbe;
 struct SCloudFrame;
 
 struct SWashEffect {
@@ -34,18 +35,21 @@ struct SWashEffectManager {
     SWashEffectManager(const SWashEffectManager&) = delete;
     SWashEffectManager& operator=(const SWashEffectManager&) = delete;
 
-    // Answers the ground type under the hub; a spot is made only over water (8).
-    std::int32_t addSpot(const SPosition& position, const SVector& orientation, float size, float reach);
+    // Answers the ground type under the hub, as the caller's terrain probes it; a spot is made
+    // only over water (8).
+    std::int32_t addSpot(const SPosition& position, const SVector& orientation, float size, float reach,
+                         const CGroundProbe& ground);
     // Once a frame: spots live at most ten updates, fewer when fresh ones lie next to them.
     void age();
     // Hands the spots to the frame's display list while any is active; they are drawn with the
-    // frame's time.
+    // frame's time, lying on the frame's terrain.
     void queueDraw(const SCloudFrame& frame);
     // Deletes the list and its spots.
     void clear();
 
     std::int32_t activeCount = 0;
-    float frameSeconds = 0.0f;  // of the frame they were last queued in
+    float frameSeconds = 0.0f;             // of the frame they were last queued in
+    const CGroundProbe* ground = nullptr;  // of that frame
     SPosition lastPosition;
     SWashEffectList* spots = nullptr;  // made on the first spot
 };

@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "core/math/matrix.h"
+#include "core/weather/cloudlayer.h"
 #include "core/weather/testing/effect_drawing.h"
-#include "core/weather/weatherworld.h"
-#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ SPosition washPlace(double east, double north, double altitude) {
     return addVector(makePosition(-90000.0, 540000.0, altitude), SVector(east, 0.0, north));
 }
 
-// The terrain the seam answers: flat at a level the test sets, water or land everywhere;
+// The terrain handed to the wash: flat at a level the test sets, water or land everywhere;
 // display-list items are counted. The animation starts as the program's does.
 struct SWashTerrain {
     double level = 0.0;
@@ -34,14 +33,19 @@ SWashTerrain& washTerrain() {
     static SWashTerrain t;
     return t;
 }
-class CWashWorld : public CWeatherWorld {
+// The terrain the scene (or the rotor) hands the wash.
+class CWashGround : public CGroundProbe {
 public:
-    double groundAltitude(const SPosition&) override { return washTerrain().level; }
-    std::int32_t groundType(const SPosition& at) override {
+    double groundAltitude(const SPosition&) const override { return washTerrain().level; }
+    std::int32_t groundType(const SPosition& at) const override {
         washTerrain().asked = at.altitude;
         return washTerrain().type;
     }
 };
+const CGroundProbe& washGround() {
+    static const CWashGround ground;
+    return ground;
+}
 class CWashList : public CEffectDisplayList {
 public:
     bool addBox(EffectDrawFunction, void*, const SPosition&, const SFloatMatrix3x3&, const SVector&, const SVector&,
@@ -56,11 +60,12 @@ public:
         return true;
     }
 };
-// The frame the scene hands the wash: its time and the display list.
+// The frame the scene hands the wash: its time, the terrain and the display list.
 SCloudFrame washFrame() {
     static CWashList list;
     SCloudFrame frame;
     frame.seconds = washTerrain().frameSeconds;
+    frame.ground = &washGround();
     frame.displayList = &list;
     return frame;
 }
@@ -76,12 +81,10 @@ protected:
     bool frame(bool rotorReports) {
         const int before = washTerrain().listed;
         manager_.queueDraw(washFrame());
-        if (rotorReports) manager_.addSpot(washPlace(0, 0, 10), SVector(), 15.0f, 75.0f);
+        if (rotorReports) manager_.addSpot(washPlace(0, 0, 10), SVector(), 15.0f, 75.0f, washGround());
         manager_.age();
         return washTerrain().listed > before;
     }
-    CWashWorld world_;
-    const ScopedSeam<CWeatherWorld> seam_{setWeatherWorld, &world_};
     SWashAnimation savedAnimation_;
     SWashEffectManager manager_;
 };
@@ -89,7 +92,7 @@ protected:
 TEST_F(WashEffect, ARotorOverLandMakesNothing) {
     washTerrain().type = 3;
     washTerrain().level = 4.0;
-    EXPECT_EQ(manager_.addSpot(washPlace(0, 0, 10), SVector(), 15.0f, 75.0f), 3);
+    EXPECT_EQ(manager_.addSpot(washPlace(0, 0, 10), SVector(), 15.0f, 75.0f, washGround()), 3);
     EXPECT_EQ(washTerrain().asked, 4.0) << "the ground type is asked at the terrain's height";
     EXPECT_EQ(manager_.activeCount, 0);
     EXPECT_EQ(manager_.spots, nullptr);
@@ -99,7 +102,7 @@ TEST_F(WashEffect, ARotorOverLandMakesNothing) {
 }
 
 TEST_F(WashEffect, OverWaterASpotIsListedUntilTenFramesAfterTheRotorStops) {
-    EXPECT_EQ(manager_.addSpot(washPlace(0, 0, 10), SVector(0.1, 0.2, 0.3), 15.0f, 75.0f), 8);
+    EXPECT_EQ(manager_.addSpot(washPlace(0, 0, 10), SVector(0.1, 0.2, 0.3), 15.0f, 75.0f, washGround()), 8);
     ASSERT_NE(manager_.spots, nullptr);
     const SWashEffect& spot = *manager_.spots->first();
     EXPECT_EQ(spot.active, 1);
@@ -131,7 +134,7 @@ TEST_F(WashEffect, SpotsTheRotorKeepsReplacingRetireEarlyAndAreReused) {
         manager_.clear();
         int most = 0;
         for (int i = 0; i < 60; ++i) {
-            manager_.addSpot(washPlace(i * c.feetPerFrame, 0, 10), SVector(), 15.0f, 75.0f);
+            manager_.addSpot(washPlace(i * c.feetPerFrame, 0, 10), SVector(), 15.0f, 75.0f, washGround());
             most = std::max(most, static_cast<int>(manager_.activeCount));
             manager_.age();
         }
@@ -146,7 +149,7 @@ protected:
     static std::vector<SDrawnEffectList>& lists() { return ScopedEffectDrawing::lists(); }
     // A spot made this frame, aged once and queued with the frame: drawn with its animated layer.
     void spotAt(double altitude, float size = 15.0f, float reach = 75.0f, const SVector& angles = SVector()) {
-        manager_.addSpot(washPlace(0, 0, altitude), angles, size, reach);
+        manager_.addSpot(washPlace(0, 0, altitude), angles, size, reach, washGround());
         manager_.age();
         manager_.queueDraw(washFrame());
     }

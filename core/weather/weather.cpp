@@ -83,8 +83,8 @@ CWeatherWorld* setWeatherWorld(CWeatherWorld* world) {
 
 CWeatherWorld& weatherWorld() { return installedWeatherWorld ? *installedWeatherWorld : defaultWeatherWorld; }
 
-float getDayPhaseLightFactor() {
-    switch (weatherWorld().dayPhase()) {
+float getDayPhaseLightFactor(int dayPhase) {
+    switch (dayPhase) {
         case 0:
         case 2:
             return 0.5f;
@@ -92,6 +92,19 @@ float getDayPhaseLightFactor() {
             return 0.25f;
         default:
             return 1.0f;
+    }
+}
+
+float getLightScalar(int dayPhase) {
+    switch (dayPhase) {
+        case 0:
+            return lightScalarDawn;
+        case 2:
+            return lightScalarDusk;
+        case 3:
+            return lightScalarNight;
+        default:
+            return lightScalarDay;
     }
 }
 
@@ -406,19 +419,6 @@ bool CWeather::setWeatherAround(const CWeatherStatus& status, const SPosition& c
         o->statusKnown = true;
     }
     return static_cast<int>(inner.size() + outer_.size()) >= minCount;
-}
-
-float CWeather::getLightScalar() const {
-    switch (weatherWorld().dayPhase()) {
-        case 0:
-            return lightScalarDawn;
-        case 2:
-            return lightScalarDusk;
-        case 3:
-            return lightScalarNight;
-        default:
-            return lightScalarDay;
-    }
 }
 
 // ---- object weather records ----

@@ -24,9 +24,11 @@ extern float lightScalarDay;
 inline constexpr double weatherGridStep = 18000.0;        // arc-seconds, 5 degrees
 inline constexpr float weatherSearchRadius = 1584000.0f;  // feet, 300 statute miles
 
-// How much the day phase (`CWeatherWorld::dayPhase`, weatherworld.h) dims what is lit by it: 1
-// by day, 0.5 at dawn and dusk, 0.25 at night.
-float getDayPhaseLightFactor();
+// How much the situation's day phase (0 dawn, 1 day, 2 dusk, 3 night) dims what is lit by it:
+// 1 by day, 0.5 at dawn and dusk, 0.25 at night.
+float getDayPhaseLightFactor(int dayPhase);
+// The light the clouds and the fog take in the day phase: the settings' scalar of that phase.
+float getLightScalar(int dayPhase);
 
 // Streamed (the situation's `wthr`, weather files), it reads observations by station ID under
 // `obsr`: a known ID is read again and moved to the position it reads, a new one is added there. Written for a
@@ -47,7 +49,6 @@ public:
     CWeatherStatus& getStatusAt(CWeatherStatus& out, const SPosition& position);
     bool setWeatherAround(const CWeatherStatus& status, const SPosition& centre, float innerRadius, float outerRadius,
                           int minCount, bool createMissing);
-    float getLightScalar() const;
 
     // Reads a METAR collection file (a name for the file lookup) into the observations, then
     // attaches every object record again; with resetFirst every observation first goes back

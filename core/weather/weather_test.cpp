@@ -11,6 +11,7 @@
 #include "core/base/testing/streamtext.h"
 
 #include "core/math/viewpoint.h"
+#include "core/weather/cloudlayer.h"
 #include "core/weather/weatherworld.h"
 #include "platform/random.h"
 #include "support/testing/scoped_seam.h"
@@ -60,6 +61,32 @@ TEST(Weather, AFreshWeatherIsTheGridAndTheAirportsWithClimate) {
     EXPECT_LE(list[0]->status.temperature, 42);
     EXPECT_LE(list[0]->status.dewPoint, list[0]->status.temperature);
     EXPECT_FALSE(list[0]->statusKnown);
+}
+
+// The situation's date scales the season by its month: January by 0.75, so at the equator
+// 27.5 to 32.5 C; August, and a month out of range, by 1.
+TEST(Weather, AFreshWeatherTakesTheClimateOfTheDatesMonth) {
+    class CDated : public CWeatherWorld {
+    public:
+        bool simulatedDate(CQelTime& date) override {
+            date.month = month;
+            return true;
+        }
+        int month = 0;
+    } world;
+    const ScopedSeam<CWeatherWorld> seam(setWeatherWorld, &world);
+    struct Case {
+        int month, lowest, highest;
+    };
+    for (const Case& c : {Case{0, 27, 32}, Case{7, 37, 42}, Case{12, 37, 42}, Case{-1, 37, 42}}) {
+        world.month = c.month;
+        CWeather w;
+        CWeatherObservationList list;
+        w.observationTree.collectWithinRadius(list, makePosition(0, 0, 0), 0.0f);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_GE(list[0]->status.temperature, c.lowest) << c.month;
+        EXPECT_LE(list[0]->status.temperature, c.highest) << c.month;
+    }
 }
 
 TEST(Weather, BlendsTheNearestReportsByInverseDistance) {
@@ -148,17 +175,9 @@ TEST(Weather, EditsAroundAPosition) {
 }
 
 TEST(Weather, LightScalarOfTheDayPhase) {
-    CWeather w;
-    EXPECT_EQ(w.getLightScalar(), 1.0f);  // no situation: day
-    class CPhase : public CWeatherWorld {
-    public:
-        int dayPhase() override { return phase; }
-        int phase = 0;
-    } world;
-    const ScopedSeam<CWeatherWorld> seam(setWeatherWorld, &world);
+    EXPECT_EQ(getLightScalar(SCloudFrame().dayPhase), 1.0f);  // a frame without a situation: day
     const float expected[4] = {0.5f, 1.0f, 0.5f, 0.25f};
-    for (world.phase = 0; world.phase < 4; ++world.phase)
-        EXPECT_EQ(w.getLightScalar(), expected[world.phase]) << world.phase;
+    for (int phase = 0; phase < 4; ++phase) EXPECT_EQ(getLightScalar(phase), expected[phase]) << phase;
 }
 
 }  // namespace

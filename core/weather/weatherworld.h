@@ -1,13 +1,13 @@
-// What the weather asks of the world above it: the navigation database's airports, the
-// situation's date and day phase, the places a saved situation keeps its weather around, the
-// plug-ins' filter of METAR files, and for the effects the terrain under a point and the line
-// of sight through the world. The program fills it; this default knows none of them: no
-// airports, no date, day, nothing saved or filtered, flat land at 0 ft, nothing in the way.
-// What changes every frame comes down with the frame instead (`SCloudFrame`, cloudlayer.h).
+// What the weather asks of the world above it at any time: the navigation database's
+// airports and the situation's date as a weather is made, the places a saved situation keeps
+// its weather around, the plug-ins' filter of METAR files and the sky tweak window. The
+// program fills it; this default knows none of them: no airports, no date, nothing saved or
+// filtered, no window. What changes every frame is handed down by the caller instead: with the
+// frame (`SCloudFrame`, cloudlayer.h: the day phase, the terrain under the effects, the line
+// of sight) or as an argument (a contrail segment's day phase, the terrain under a wash spot).
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "core/math/position.h"
@@ -25,8 +25,6 @@ public:
         (void)date;
         return false;
     }
-    // The situation's day phase: 0 dawn, 1 day, 2 dusk, 3 night.
-    virtual int dayPhase() { return 1; }
     // Where a saved situation keeps its weather: false without a user vehicle (nothing is
     // saved); else `all` for every observation, or the places whose surroundings are kept (the
     // user vehicle, then the waypoints of its flight plan in order).
@@ -37,20 +35,6 @@ public:
     // Before the weather reads a file of METAR reports every plug-in may rewrite the file, and
     // its name in place: the caller's writable text of `capacity` bytes, kept terminated.
     virtual void filterMetarFile(char* fileName, std::size_t capacity) { (void)fileName, (void)capacity; }
-    // The terrain's altitude (ft) and ground type (8 is water) under a point.
-    virtual double groundAltitude(const SPosition& at) {
-        (void)at;
-        return 0.0;
-    }
-    virtual std::int32_t groundType(const SPosition& at) {
-        (void)at;
-        return 3;
-    }
-    // Whether terrain or a world object other than the user's vehicle stands between two points.
-    virtual bool lineOfSightBlocked(const SPosition& from, const SPosition& to) {
-        (void)from, (void)to;
-        return false;
-    }
     // The sky tweak window: closes the open one, else opens one. Without windows, nothing.
     virtual void toggleSkyTweakWindow() {}
 };
