@@ -51,6 +51,16 @@ public:
         return true;
     }
     virtual SVector groundSlopeAt(const SPosition&) { return SVector(0.0, 1.0, 0.0); }
+    // pointPosition(arm).altitude, for the wheels whose height alone settles their contact.
+    virtual double pointAltitude(const SVector& arm) { return pointPosition(arm).altitude; }
+    // groundAt's answer when it is the same wherever it is asked; false when it hangs on the place.
+    virtual bool uniformGround(double&, SVector&) { return false; }
+    // True when objectGroundAt at a point `reach` feet or less from the CG (and at `altitude`)
+    // would surely meet nothing: the height is then its answer, the vehicle's ground.
+    virtual bool surfacesOutOfReach(double /*altitude*/, double /*reach*/, double& /*height*/) { return false; }
+    // Once a sub-step, before the wheels ask.
+    virtual void beginContacts() {}
+    virtual void endContacts() {}
     // True when the segment meets a world object other than the vehicle.
     virtual bool obstacleOn(const SPosition&, const SPosition&) { return false; }
     virtual bool isAnimated() = 0;
@@ -142,6 +152,13 @@ public:
     int deepestResponse();
     int deepestBumperResponse();
     int gearDrag(SVector& dragForce, SVector& dragMoment);
+    // The vehicle's airflow as gearDrag reads it, asked once for all the wheels.
+    struct SDragAir {
+        bool known = false;
+        SVector velocity;
+        double density = -1.0;  // read only when the velocity calls for it
+    };
+    int gearDrag(SVector& dragForce, SVector& dragMoment, SDragAir& air);
     double waveHeight() const;
     void sizeSpring();
     void applyFrictionLine(const char* line, bool allowAll);
@@ -262,6 +279,12 @@ private:
     std::FILE* debugFile_ = nullptr;
     // The ground height under contactPosition; false when worldNormal is still to be measured.
     bool groundUnder(CWheelVehicle& vehicle, double& height);
+    // True when groundUnder asks for the world objects too.
+    bool probesObjects() const { return (wheelDetectionMode & dynamic) && (objectCollisions & 6); }
+    // groundUnder's answer when the contact point's altitude alone settles it (the point's place
+    // is then not needed unless the wheel touches); false when the place is needed.
+    bool groundFromHeight(CWheelVehicle& vehicle, const SVector& arm, double altitude, double& height,
+                          bool& normalKnown);
     // worldNormal and bodyNormal for a wheel found touching.
     void measureNormal(CWheelVehicle& vehicle, bool normalKnown);
     int surface() const;

@@ -20,6 +20,8 @@ struct SMatrix3x3 {
     SVector zAxis() const { return {m[0][2], m[1][2], m[2][2]}; }
     void assign(const SMatrix3x3& other);
     SVector transform(const SVector& v) const;
+    // transform(v).y alone, summed as transform sums it.
+    double transformY(const SVector& v) const;
     SVector transformTransposed(const SVector& v) const;
     SFloatMatrix3x3 toFloat() const;
 };

@@ -19,6 +19,7 @@ public:
         hit.hasHit = 1;
         return true;
     }
+    bool verticalProbeMayMeet(double, double) const override { return true; }
 };
 
 class ScopedFlatGlobe {
