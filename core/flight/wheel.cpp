@@ -647,13 +647,23 @@ bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
     return true;
 }
 
-bool CWheel::groundFromHeight(CWheelVehicle& vehicle, const SVector& arm, double altitude, double& height,
-                              bool& normalKnown) {
+bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown) {
+    // The place is worked out only where the height alone does not settle the ground (a wheel
+    // or scrape point mostly stands well clear of it).
+    if (groundFromHeight(vehicle, altitude, height, normalKnown)) return false;
+    contactPosition = vehicle.pointPosition(arm);
+    normalKnown = groundUnder(vehicle, height);
+    return true;
+}
+
+bool CWheel::groundFromHeight(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown) {
     if (probesObjects()) {
         // Up in the air, clear of the terrain and of every object, the probe meets nothing. A
         // wheel touching the sub-step before mostly still does: the probe is asked straight away.
         normalKnown = false;
-        return contactCount == 0 && vehicle.surfacesOutOfReach(altitude, arm.length(), height);
+        // The arm's length is bounded by the sum of its parts' sizes, which needs no root.
+        return contactCount == 0 &&
+               vehicle.surfacesOutOfReach(altitude, std::fabs(arm.x) + std::fabs(arm.y) + std::fabs(arm.z), height);
     }
     normalKnown = true;
     return vehicle.uniformGround(height, worldNormal);
@@ -679,16 +689,10 @@ bool CWheel::contactWheel() {
     arm.y *= 1.0 - strutDamage;
 
     if (!vehicle) return false;
+    const double altitude = vehicle->pointAltitude(arm);
     double ground = 0.0;
     bool normalKnown = true;
-    const double altitude = vehicle->pointAltitude(arm);
-    // The place is worked out only where the height alone does not settle the ground.
-    bool placed = false;
-    if (!groundFromHeight(*vehicle, arm, altitude, ground, normalKnown)) {
-        contactPosition = vehicle->pointPosition(arm);
-        placed = true;
-        normalKnown = groundUnder(*vehicle, ground);
-    }
+    const bool placed = probeGround(*vehicle, altitude, ground, normalKnown);
     ground -= sinkNow(surface());
     ground -= waveHeight();
     groundHeight = static_cast<float>(ground);
@@ -732,16 +736,10 @@ bool CWheel::contactBumper() {
     arm = SVector(mountPosition.x - cg.x, mountPosition.y - maxCompression, mountPosition.z - cg.z);
     force = moment = SVector();
     if (!vehicle) return false;
+    const double altitude = vehicle->pointAltitude(arm);
     double ground = 0.0;
     bool normalKnown = true;
-    const double altitude = vehicle->pointAltitude(arm);
-    // A scrape point mostly stands well clear of the ground: its height alone settles that.
-    bool placed = false;
-    if (!groundFromHeight(*vehicle, arm, altitude, ground, normalKnown)) {
-        contactPosition = vehicle->pointPosition(arm);
-        placed = true;
-        normalKnown = groundUnder(*vehicle, ground);
-    }
+    const bool placed = probeGround(*vehicle, altitude, ground, normalKnown);
     groundHeight = static_cast<float>(ground);
     remaining = static_cast<float>(ground - altitude);
     if (!(remaining > 0.0f)) {

@@ -15,6 +15,7 @@
 #include "core/math/vector.h"
 #include "core/models/keyedparts.h"
 #include "core/sim/damage.h"
+#include "core/sim/simobject.h"  // objectCollisions
 #include "core/sim/vehicleparts.h"
 #include "core/subsystems/dependent.h"
 #include "core/subsystems/vehiclelink.h"
@@ -55,7 +56,7 @@ public:
     virtual double pointAltitude(const SVector& arm) { return pointPosition(arm).altitude; }
     // groundAt's answer when it is the same wherever it is asked; false when it hangs on the place.
     virtual bool uniformGround(double&, SVector&) { return false; }
-    // True when objectGroundAt at a point `reach` feet or less from the CG (and at `altitude`)
+    // True when objectGroundAt at a point no more than `reach` feet from the CG (at `altitude`)
     // would surely meet nothing: the height is then its answer, the vehicle's ground.
     virtual bool surfacesOutOfReach(double /*altitude*/, double /*reach*/, double& /*height*/) { return false; }
     // Once a sub-step, before the wheels ask.
@@ -283,8 +284,10 @@ private:
     bool probesObjects() const { return (wheelDetectionMode & dynamic) && (objectCollisions & 6); }
     // groundUnder's answer when the contact point's altitude alone settles it (the point's place
     // is then not needed unless the wheel touches); false when the place is needed.
-    bool groundFromHeight(CWheelVehicle& vehicle, const SVector& arm, double altitude, double& height,
-                          bool& normalKnown);
+    bool groundFromHeight(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown);
+    // The ground under the contact point at `altitude` (the arm's); true when contactPosition
+    // was placed on the way.
+    bool probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown);
     // worldNormal and bodyNormal for a wheel found touching.
     void measureNormal(CWheelVehicle& vehicle, bool normalKnown);
     int surface() const;

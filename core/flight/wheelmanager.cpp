@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -61,6 +62,7 @@ public:
     // The objects' clearance around the CG, measured once a sub-step for all the wheels.
     void beginContacts() override {
         clearance_ = situation ? situation->objectClearance(v_.cgPosition(), kClearanceRange, &v_) : -1.0;
+        ceiling_ = globe ? globe->terrainCeiling() : -std::numeric_limits<double>::infinity();
     }
     void endContacts() override { clearance_ = -1.0; }
     bool surfacesOutOfReach(double altitude, double reach, double& height) override {
@@ -73,7 +75,9 @@ public:
         // the slack covers the queries' flat measures taken about other latitudes.
         const double needed = reach + std::fabs(top - altitude) + std::fabs(top - bottom);
         if (!(needed * 1.001 + 1.0 < clearance_)) return false;
-        if (globe && globe->verticalProbeMayMeet(top, bottom)) return false;
+        // Clear of the terrain by more than the segment test's rounding.
+        const double margin = 1e-6 * (1.0 + std::fabs(top) + std::fabs(bottom));
+        if (!(std::min(top, bottom) > ceiling_ + margin)) return false;
         height = v_.groundHeight();
         return true;
     }
@@ -131,6 +135,7 @@ private:
     static constexpr double kClearanceRange = 500.0;
     CVehicle& v_;
     double clearance_ = -1.0;
+    double ceiling_ = 0.0;
 };
 
 }  // namespace
@@ -491,6 +496,7 @@ int CWheelManager::contactState() const {
 void CWheelManager::ageBrake(CWheel& w) {
     if (w.parkingHold) return;
     if (w.brakeChannel == 0 || w.brakeMarker != 0) {
+        if (w.brakeMarker == 0) return;  // nothing to age
         const int steps = vehicle_ ? vehicle_->subStepCount() : 1;
         if (w.brakeMarker > steps)
             w.brakeMarker = 0;
@@ -498,6 +504,8 @@ void CWheelManager::ageBrake(CWheel& w) {
             ++w.brakeMarker;
         return;
     }
+    // A released brake stays released.
+    if (w.brake == 0.0f && !std::signbit(w.brake)) return;
     float value = w.brake;
     rateLimit(0.0f, 1.0f, &value, static_cast<float>(step));
     w.brake = static_cast<float>(clampTo(value, 0.0, 1.0));

@@ -122,14 +122,6 @@ void SMatrix3x3::assign(const SMatrix3x3& other) {
 
 SVector SMatrix3x3::transform(const SVector& v) const { return transformSkippingZeros(m, v); }
 
-double SMatrix3x3::transformY(const SVector& v) const {
-    double r1 = 0.0;
-    const double c[3] = {v.x, v.y, v.z};
-    for (int j = 0; j < 3; ++j)
-        if (c[j] != 0.0) r1 += m[1][j] * c[j];
-    return r1;
-}
-
 SVector SMatrix3x3::transformTransposed(const SVector& v) const { return transformTransposedSkippingZeros(m, v); }
 
 SFloatMatrix3x3 SMatrix3x3::toFloat() const {

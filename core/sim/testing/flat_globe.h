@@ -19,7 +19,7 @@ public:
         hit.hasHit = 1;
         return true;
     }
-    bool verticalProbeMayMeet(double, double) const override { return true; }
+    double terrainCeiling() const override { return 0.0; }
 };
 
 class ScopedFlatGlobe {
