@@ -650,23 +650,22 @@ bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
 bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown) {
     // The place is worked out only where the height alone does not settle the ground (a wheel
     // or scrape point mostly stands well clear of it).
-    if (groundFromHeight(vehicle, altitude, height, normalKnown)) return false;
+    bool settled;
+    if (probesObjects()) {
+        // Up in the air, clear of the terrain and of every object, the probe meets nothing. A
+        // wheel touching the sub-step before mostly still does: the probe is asked straight
+        // away. The arm's length is bounded by the sum of its parts' sizes, which needs no root.
+        normalKnown = false;
+        settled = contactCount == 0 &&
+                  vehicle.surfacesOutOfReach(altitude, std::fabs(arm.x) + std::fabs(arm.y) + std::fabs(arm.z), height);
+    } else {
+        normalKnown = true;
+        settled = vehicle.uniformGround(height, worldNormal);
+    }
+    if (settled) return false;
     contactPosition = vehicle.pointPosition(arm);
     normalKnown = groundUnder(vehicle, height);
     return true;
-}
-
-bool CWheel::groundFromHeight(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown) {
-    if (probesObjects()) {
-        // Up in the air, clear of the terrain and of every object, the probe meets nothing. A
-        // wheel touching the sub-step before mostly still does: the probe is asked straight away.
-        normalKnown = false;
-        // The arm's length is bounded by the sum of its parts' sizes, which needs no root.
-        return contactCount == 0 &&
-               vehicle.surfacesOutOfReach(altitude, std::fabs(arm.x) + std::fabs(arm.y) + std::fabs(arm.z), height);
-    }
-    normalKnown = true;
-    return vehicle.uniformGround(height, worldNormal);
 }
 
 void CWheel::measureNormal(CWheelVehicle& vehicle, bool normalKnown) {

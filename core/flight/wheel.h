@@ -282,11 +282,9 @@ private:
     bool groundUnder(CWheelVehicle& vehicle, double& height);
     // True when groundUnder asks for the world objects too.
     bool probesObjects() const { return (wheelDetectionMode & dynamic) && (objectCollisions & 6); }
-    // groundUnder's answer when the contact point's altitude alone settles it (the point's place
-    // is then not needed unless the wheel touches); false when the place is needed.
-    bool groundFromHeight(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown);
-    // The ground under the contact point at `altitude` (the arm's); true when contactPosition
-    // was placed on the way.
+    // The ground under the contact point at `altitude` (the arm's), from the altitude alone
+    // where that settles it; true when contactPosition was placed on the way (it is needed
+    // only for a point that touches).
     bool probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown);
     // worldNormal and bodyNormal for a wheel found touching.
     void measureNormal(CWheelVehicle& vehicle, bool normalKnown);
