@@ -642,9 +642,29 @@ void CWheel::computeFriction() {
 bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
     // With object collisions off the only surface is the ground the vehicle already knows,
     // so the segment query per wheel and sub-step is left out.
-    if ((wheelDetectionMode & dynamic) && (objectCollisions & 6))
-        return vehicle.objectGroundAt(contactPosition, height, worldNormal);
+    if (probesObjects()) return vehicle.objectGroundAt(contactPosition, height, worldNormal);
     vehicle.groundAt(contactPosition, height, worldNormal);
+    return true;
+}
+
+bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown) {
+    // The place is worked out only where the height alone does not settle the ground (a wheel
+    // or scrape point mostly stands well clear of it).
+    bool settled;
+    if (probesObjects()) {
+        // Up in the air, clear of the terrain and of every object, the probe meets nothing. A
+        // wheel touching the sub-step before mostly still does: the probe is asked straight
+        // away. The arm's length is bounded by the sum of its parts' sizes, which needs no root.
+        normalKnown = false;
+        settled = contactCount == 0 &&
+                  vehicle.surfacesOutOfReach(altitude, std::fabs(arm.x) + std::fabs(arm.y) + std::fabs(arm.z), height);
+    } else {
+        normalKnown = true;
+        settled = vehicle.uniformGround(height, worldNormal);
+    }
+    if (settled) return false;
+    contactPosition = vehicle.pointPosition(arm);
+    normalKnown = groundUnder(vehicle, height);
     return true;
 }
 
@@ -668,15 +688,19 @@ bool CWheel::contactWheel() {
     arm.y *= 1.0 - strutDamage;
 
     if (!vehicle) return false;
-    contactPosition = vehicle->pointPosition(arm);
+    const double altitude = vehicle->pointAltitude(arm);
     double ground = 0.0;
-    const bool normalKnown = groundUnder(*vehicle, ground);
+    bool normalKnown = true;
+    const bool placed = probeGround(*vehicle, altitude, ground, normalKnown);
     ground -= sinkNow(surface());
     ground -= waveHeight();
     groundHeight = static_cast<float>(ground);
-    const double penetration = ground - contactPosition.altitude;
+    const double penetration = ground - altitude;
     // The normals are read only for a wheel in the ground: in the air they keep their last.
-    if (penetration > 0.0) measureNormal(*vehicle, normalKnown);
+    if (penetration > 0.0) {
+        if (!placed) contactPosition = vehicle->pointPosition(arm);
+        measureNormal(*vehicle, normalKnown);
+    }
     if (bodyNormal.y < 0.0 && penetration > 0.0 && manager && manager->bumpers_.empty()) manager->invertedFlag = 1;
 
     const double step = manager ? manager->step : 0.0;
@@ -711,16 +735,18 @@ bool CWheel::contactBumper() {
     arm = SVector(mountPosition.x - cg.x, mountPosition.y - maxCompression, mountPosition.z - cg.z);
     force = moment = SVector();
     if (!vehicle) return false;
-    contactPosition = vehicle->pointPosition(arm);
+    const double altitude = vehicle->pointAltitude(arm);
     double ground = 0.0;
-    const bool normalKnown = groundUnder(*vehicle, ground);
+    bool normalKnown = true;
+    const bool placed = probeGround(*vehicle, altitude, ground, normalKnown);
     groundHeight = static_cast<float>(ground);
-    remaining = static_cast<float>(ground - contactPosition.altitude);
+    remaining = static_cast<float>(ground - altitude);
     if (!(remaining > 0.0f)) {
         compression = 0.0f;
         contactCount = 0;
         return false;
     }
+    if (!placed) contactPosition = vehicle->pointPosition(arm);
     measureNormal(*vehicle, normalKnown);
     compression = remaining;
     strutVector = bodyNormal * bumperNormal;
@@ -803,13 +829,23 @@ int CWheel::deepestBumperResponse() {
 }
 
 int CWheel::gearDrag(SVector& dragForce, SVector& dragMoment) {
+    SDragAir air;
+    return gearDrag(dragForce, dragMoment, air);
+}
+
+int CWheel::gearDrag(SVector& dragForce, SVector& dragMoment, SDragAir& air) {
     dragForce = dragMoment = SVector();
     CWheelVehicle* vehicle = manager ? manager->vehicle() : nullptr;
     if (gearState == kRetracted || dynamic == kBumper || !(dragArea > 0.0f) || !vehicle) return 0;
-    const SVector v = vehicle->inertialBodyVelocity();
+    if (!air.known) {
+        air.velocity = vehicle->inertialBodyVelocity();
+        air.known = true;
+    }
+    const SVector v = air.velocity;
     const double q = v.lengthSquared();
     if (q <= 1.0) return 1;
-    const double density = vehicle->airDensity();
+    if (!(air.density >= 0.0)) air.density = vehicle->airDensity();
+    const double density = air.density;
     dragForce = v * (-(density * q * 0.5 * dragArea) / std::sqrt(q));
     const SVector a(mountPosition.x, gearRatio() * mountPosition.y, mountPosition.z);
     dragMoment = crossProduct(a, dragForce);

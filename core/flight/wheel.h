@@ -15,6 +15,7 @@
 #include "core/math/vector.h"
 #include "core/models/keyedparts.h"
 #include "core/sim/damage.h"
+#include "core/sim/simobject.h"  // objectCollisions
 #include "core/sim/vehicleparts.h"
 #include "core/subsystems/dependent.h"
 #include "core/subsystems/vehiclelink.h"
@@ -51,6 +52,16 @@ public:
         return true;
     }
     virtual SVector groundSlopeAt(const SPosition&) { return SVector(0.0, 1.0, 0.0); }
+    // pointPosition(arm).altitude, for the wheels whose height alone settles their contact.
+    virtual double pointAltitude(const SVector& arm) { return pointPosition(arm).altitude; }
+    // groundAt's answer when it is the same wherever it is asked; false when it hangs on the place.
+    virtual bool uniformGround(double&, SVector&) { return false; }
+    // True when objectGroundAt at a point no more than `reach` feet from the CG (at `altitude`)
+    // would surely meet nothing: the height is then its answer, the vehicle's ground.
+    virtual bool surfacesOutOfReach(double /*altitude*/, double /*reach*/, double& /*height*/) { return false; }
+    // Once a sub-step, before the wheels ask.
+    virtual void beginContacts() {}
+    virtual void endContacts() {}
     // True when the segment meets a world object other than the vehicle.
     virtual bool obstacleOn(const SPosition&, const SPosition&) { return false; }
     virtual bool isAnimated() = 0;
@@ -142,6 +153,13 @@ public:
     int deepestResponse();
     int deepestBumperResponse();
     int gearDrag(SVector& dragForce, SVector& dragMoment);
+    // The vehicle's airflow as gearDrag reads it, asked once for all the wheels.
+    struct SDragAir {
+        bool known = false;
+        SVector velocity;
+        double density = -1.0;  // read only when the velocity calls for it
+    };
+    int gearDrag(SVector& dragForce, SVector& dragMoment, SDragAir& air);
     double waveHeight() const;
     void sizeSpring();
     void applyFrictionLine(const char* line, bool allowAll);
@@ -262,6 +280,12 @@ private:
     std::FILE* debugFile_ = nullptr;
     // The ground height under contactPosition; false when worldNormal is still to be measured.
     bool groundUnder(CWheelVehicle& vehicle, double& height);
+    // True when groundUnder asks for the world objects too.
+    bool probesObjects() const { return (wheelDetectionMode & dynamic) && (objectCollisions & 6); }
+    // The ground under the contact point at `altitude` (the arm's), from the altitude alone
+    // where that settles it; true when contactPosition was placed on the way (it is needed
+    // only for a point that touches).
+    bool probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown);
     // worldNormal and bodyNormal for a wheel found touching.
     void measureNormal(CWheelVehicle& vehicle, bool normalKnown);
     int surface() const;

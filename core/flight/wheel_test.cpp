@@ -13,6 +13,7 @@
 #include "core/flight/wheeleffects.h"
 #include "core/math/intersect.h"
 #include "core/math/simutil.h"
+#include "core/math/units_distance.h"
 #include "core/models/modelmanager.h"
 #include "core/object/eventmsg.h"
 #include "core/object/testing/alert_log.h"
@@ -929,8 +930,10 @@ TEST_F(WheelDamageTest, SkidPartsFollowTheSkidValueOnlyOnSkids) {
 // A flat object whose top is `top` ft high: every segment that crosses that height meets it.
 class Deck : public CModelObject {
 public:
-    explicit Deck(double top, std::uint32_t bits = 0) : top_(top) { setGestalt(gestalt::modelObject | bits); }
-    double getRadius() override { return 1000.0; }
+    explicit Deck(double top, std::uint32_t bits = 0, double radius = 1000.0) : top_(top), radius_(radius) {
+        setGestalt(gestalt::modelObject | bits);
+    }
+    double getRadius() override { return radius_; }
     int intersectSegment(const SPosition& from, const SPosition& to, SSegmentHit& hit) override {
         const double span = from.altitude - to.altitude;
         if (span == 0.0) {
@@ -951,6 +954,7 @@ public:
 
 private:
     double top_;
+    double radius_;
 };
 
 // A vehicle of the simulation over ground at 0 ft with a deck on it, in a world of its own.
@@ -1013,6 +1017,80 @@ TEST_F(WheelWorldTest, AWheelStandsOnAnObjectOnlyWhenItsDynamicLooksForObjects) 
         }
         world_.allObjects->remove(deck);
         delete deck;
+    }
+}
+
+// The sub-step's contacts leave out the probes that can meet nothing: an object just within a
+// wheel's reach, or a wheel exactly at the ground, gives what the full probe gives.
+TEST_F(WheelWorldTest, TheSubStepsContactsAnswerAsTheFullProbesAtTheEdges) {
+    constexpr double kRadius = 50.0;
+    struct Case {
+        double cgAltitude;
+        double deckNorth;  // the deck's centre north of the left main's probe start, less its reach; none below -1e9
+        double ground;     // the left main's ground
+        bool touching;
+    };
+    const Case cases[] = {
+        {9.2, -0.05, 5.0, true},     // the deck's sphere just holds the probe's start
+        {9.2, 0.05, 0.0, false},     // just out of reach
+        {9.2, -20.0, 5.0, true},     // well within
+        {9.2, 300.0, 0.0, false},    // far: the probe is left out
+        {9.2, -1e10, 0.0, false},    // no object: high above the ground
+        {4.5, -1e10, 0.0, false},    // exactly at the ground
+        {4.5 - 1e-9, -1e10, 0.0, true},  // a hair into it
+    };
+    ScopedContactSettings settings(7, 0);
+    for (const Case& c : cases) {
+        // Where the left main's probe starts and how long it is.
+        CWheel* left = loadOver(c.cgAltitude);
+        left->contactWheel();
+        SPosition start;
+        copyPosition(start, left->contactPosition);
+        start.altitude += vehicle_.totalBoundsMax().y + 5.0;
+        const double length = vehicle_.totalBoundsMax().y - vehicle_.totalBoundsMin().y + 10.0;
+        Deck* deck = nullptr;
+        if (c.deckNorth > -1e9) {
+            deck = new Deck(5.0, 0, kRadius);
+            SPosition at;
+            copyPosition(at, start);
+            at.latitude += (kRadius + length + c.deckNorth) * 3600.0 / FEET_PER_LATITUDE_DEGREE;
+            deck->setPosition(at);
+            place(deck);
+        }
+        struct Answer {
+            float ground, compression, remaining;
+            bool touching;
+        };
+        // Every wheel's full probe, as it stands.
+        std::vector<Answer> full;
+        loadOver(c.cgAltitude);
+        for (int i = 1; i <= 3; ++i) {
+            CWheel* w = manager_->getWheel(i);
+            const bool touching = w->contactWheel();
+            full.push_back({w->groundHeight, w->compression, w->remaining, touching});
+        }
+        // The same through the sub-step's entry.
+        loadOver(c.cgAltitude);
+        SVector totals, moments, velocity;
+        {
+            ScopedFlightEvents events;
+            manager_->groundContact(1.0 / 240.0, totals, moments, velocity);
+        }
+        for (int i = 1; i <= 3; ++i) {
+            const CWheel* w = manager_->getWheel(i);
+            const Answer& a = full[static_cast<std::size_t>(i - 1)];
+            EXPECT_EQ(w->groundHeight, a.ground) << c.cgAltitude << " " << c.deckNorth << " wheel " << i;
+            EXPECT_EQ(w->compression, a.compression) << c.cgAltitude << " " << c.deckNorth << " wheel " << i;
+            EXPECT_EQ(w->remaining, a.remaining) << c.cgAltitude << " " << c.deckNorth << " wheel " << i;
+            EXPECT_EQ(w->contactCount > 0, a.touching) << c.cgAltitude << " " << c.deckNorth << " wheel " << i;
+        }
+        const CWheel* main = manager_->getWheel(2);
+        EXPECT_NEAR(main->groundHeight, c.ground, 1e-6) << c.cgAltitude << " " << c.deckNorth;
+        EXPECT_EQ(main->contactCount > 0, c.touching) << c.cgAltitude << " " << c.deckNorth;
+        if (deck) {
+            world_.allObjects->remove(deck);
+            delete deck;
+        }
     }
 }
 

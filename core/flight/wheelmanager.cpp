@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "core/base/stream.h"
 #include "core/flight/wheel_detail.h"
 #include "core/math/intersect.h"
+#include "core/math/units_distance.h"
 #include "core/models/modelmanager.h"
 #include "core/object/alerthook.h"
 #include "core/object/eventmsg.h"
@@ -49,6 +51,36 @@ public:
         height = v_.groundHeight();
         normal = v_.groundNormal();
     }
+    double pointAltitude(const SVector& arm) override {
+        // positionOfBodyPoint's altitude, summed as it sums it.
+        return v_.cgPosition().altitude + v_.orientation().transformY(arm);
+    }
+    bool uniformGround(double& height, SVector& normal) override {
+        groundAt(v_.cgPosition(), height, normal);
+        return true;
+    }
+    // The objects' clearance around the CG, measured once a sub-step for all the wheels.
+    void beginContacts() override {
+        clearance_ = situation ? situation->objectClearance(v_.cgPosition(), kClearanceRange, &v_) : -1.0;
+        ceiling_ = globe ? globe->terrainCeiling() : -std::numeric_limits<double>::infinity();
+    }
+    void endContacts() override { clearance_ = -1.0; }
+    bool surfacesOutOfReach(double altitude, double reach, double& height) override {
+        if (!situation) {
+            height = v_.groundHeight();
+            return true;
+        }
+        const double top = altitude + (v_.totalBoundsMax().y + 5.0), bottom = altitude + (v_.totalBoundsMin().y - 5.0);
+        // The probe starts within reach + |top - altitude| of the CG and is top - bottom long;
+        // the slack covers the queries' flat measures taken about other latitudes.
+        const double needed = reach + std::fabs(top - altitude) + std::fabs(top - bottom);
+        if (!(needed * 1.001 + 1.0 < clearance_)) return false;
+        // Clear of the terrain by more than the segment test's rounding.
+        const double margin = 1e-6 * (1.0 + std::fabs(top) + std::fabs(bottom));
+        if (!(std::min(top, bottom) > ceiling_ + margin)) return false;
+        height = v_.groundHeight();
+        return true;
+    }
     // The nearest surface from above the vehicle's model to below it: an object the wheel
     // stands on or the terrain, else the vehicle's ground elevation.
     bool objectGroundAt(const SPosition& at, double& height, SVector& normal) override {
@@ -59,7 +91,15 @@ public:
         lower.altitude += v_.totalBoundsMin().y - 5.0;
         SSegmentHit hit;
         clearSegmentHit(hit);
-        if (situation && situation->intersectSegment(upper, lower, 251, hit, &v_, 0) && hit.hasHit) {
+        // With every object clear of the probe only the terrain can be met. The probe's start
+        // is no further from the CG than the sum of its offsets, east taken without the
+        // latitude's cosine (an offset across the longitude seam is far too long to count).
+        const SPosition& cg = v_.cgPosition();
+        const double needed = std::fabs(upper.latitude - cg.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0 +
+                              std::fabs(upper.longitude.value - cg.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 +
+                              std::fabs(upper.altitude - cg.altitude) + std::fabs(upper.altitude - lower.altitude);
+        const int kinds = needed * 1.001 + 1.0 < clearance_ ? 1 : 251;
+        if (situation && situation->intersectSegment(upper, lower, kinds, hit, &v_, 0) && hit.hasHit) {
             auto* object = static_cast<CWorldObject*>(hit.object);
             if (!object || !object->testGestalt(gestalt::interior)) {
                 height = hit.position.altitude;
@@ -91,7 +131,11 @@ public:
     }
 
 private:
+    // Objects further than this from the CG are not looked for: a wheel is nearer.
+    static constexpr double kClearanceRange = 500.0;
     CVehicle& v_;
+    double clearance_ = -1.0;
+    double ceiling_ = 0.0;
 };
 
 }  // namespace
@@ -116,7 +160,9 @@ int CWheelManager::groundContact(double subStep, SVector& totals, SVector& momen
     weight = v.totalWeight();
     height = vehicle_->heightAboveGround();
     setSurface(v.groundType());
+    vehicle_->beginContacts();
     int result = computeForces() ? 1 : 0;
+    vehicle_->endContacts();
     if (result) {
         totals = totalForce;
         moments = totalMoment;
@@ -450,6 +496,7 @@ int CWheelManager::contactState() const {
 void CWheelManager::ageBrake(CWheel& w) {
     if (w.parkingHold) return;
     if (w.brakeChannel == 0 || w.brakeMarker != 0) {
+        if (w.brakeMarker == 0) return;  // nothing to age
         const int steps = vehicle_ ? vehicle_->subStepCount() : 1;
         if (w.brakeMarker > steps)
             w.brakeMarker = 0;
@@ -457,6 +504,8 @@ void CWheelManager::ageBrake(CWheel& w) {
             ++w.brakeMarker;
         return;
     }
+    // A released brake stays released.
+    if (w.brake == 0.0f && !std::signbit(w.brake)) return;
     float value = w.brake;
     rateLimit(0.0f, 1.0f, &value, static_cast<float>(step));
     w.brake = static_cast<float>(clampTo(value, 0.0, 1.0));
@@ -555,8 +604,9 @@ int CWheelManager::computeForces() {
     if (resolveContacts()) contactFlag = 1;
     SVector dragForce, dragMoment, sumForce, sumMoment;
     bool drag = false;
+    CWheel::SDragAir air;
     for (CWheel* w : wheelDynamics_) {
-        if (w->gearDrag(dragForce, dragMoment)) {
+        if (w->gearDrag(dragForce, dragMoment, air)) {
             drag = true;
             sumForce = sumForce + dragForce;
             sumMoment = sumMoment + dragMoment;

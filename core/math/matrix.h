@@ -20,6 +20,14 @@ struct SMatrix3x3 {
     SVector zAxis() const { return {m[0][2], m[1][2], m[2][2]}; }
     void assign(const SMatrix3x3& other);
     SVector transform(const SVector& v) const;
+    // transform(v).y alone, summed as transform sums it.
+    double transformY(const SVector& v) const {
+        double r1 = 0.0;
+        if (v.x != 0.0) r1 += m[1][0] * v.x;
+        if (v.y != 0.0) r1 += m[1][1] * v.y;
+        if (v.z != 0.0) r1 += m[1][2] * v.z;
+        return r1;
+    }
     SVector transformTransposed(const SVector& v) const;
     SFloatMatrix3x3 toFloat() const;
 };

@@ -65,6 +65,28 @@ TEST(Matrix, TransformSkipsZeroComponents) {
     EXPECT_EQ(w.x, m.m[2][0]);
 }
 
+TEST(Matrix, TransformYIsTheTransformsYBitForBit) {
+    const double inf = std::numeric_limits<double>::infinity();
+    SMatrix3x3 odd = fromAngles(0.3, -2.0, 1.0);
+    odd.m[1][0] = inf;  // skipped where its component is zero
+    struct Case {
+        SMatrix3x3 m;
+        SVector v;
+    };
+    const Case cases[] = {
+        {fromAngles(0.3, -2.0, 1.0), SVector(-4.25, -1.5e-7, 12.125)},
+        {fromAngles(-1.1, 0.7, 3.0), SVector(1e-300, 5.0, -0.0)},
+        {fromAngles(0.0, 0.0, 0.0), SVector(0.0, -0.0, 0.0)},  // a zero sum keeps transform's sign
+        {odd, SVector(0.0, 2.0, -3.0)},
+        {odd, SVector(1.0, 2.0, -3.0)},
+    };
+    for (const Case& c : cases) {
+        const double full = c.m.transform(c.v).y, alone = c.m.transformY(c.v);
+        EXPECT_TRUE(full == alone || (std::isnan(full) && std::isnan(alone))) << full << " " << alone;
+        EXPECT_EQ(std::signbit(full), std::signbit(alone));
+    }
+}
+
 TEST(Matrix, AssignCopies) {
     SMatrix3x3 a = fromAngles(0.1, 0.2, 0.3);
     SMatrix3x3 b;

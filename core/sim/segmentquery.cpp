@@ -97,6 +97,36 @@ SIndexCache& indexCache() {
     return cache;
 }
 
+// Calls visit(object) for every object of the situation's whole list that may lie within
+// `length` feet of `from` (besides its own radius), in list order, through the index when it
+// can. `visit` may ask for more queries: those walk the list.
+template <class Visit>
+void visitObjectsNear(CWorldObjectList* all, std::int32_t frame, const SPosition& from, double length, Visit visit) {
+    SIndexCache& cache = indexCache();
+    if (objectIndexEnabled() && !cache.busy) {
+        bool current = true;
+        if (cache.list != all) {
+            cache.list = all;
+            cache.index.rebuild(*all, frame);
+        } else {
+            current = cache.index.update(*all, frame);
+        }
+        const std::vector<CWorldObject*>* picked = current ? cache.index.candidates(from, length) : nullptr;
+        if (picked) {
+            // Cleared however the walk ends (a fatal report may throw through it).
+            struct SRelease {
+                bool& flag;
+                ~SRelease() { flag = false; }
+            } release{cache.busy};
+            cache.busy = true;
+            for (CWorldObject* object : *picked) visit(object);
+            return;
+        }
+    }
+    CWorldObjectIter walker(all);
+    while (CWorldObject* object = walker.getItem(true)) visit(object);
+}
+
 }  // namespace
 
 bool CSituation::intersectSegmentList(const SPosition& from, const SPosition& to, int kinds, CWorldObjectList* list,
@@ -120,33 +150,34 @@ bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, in
     if ((kinds & (kPlainObjects | kMarkedObjects)) && allObjects) {
         const double length = segmentLength(from, to);
         const SOrigin origin(from);
-        SIndexCache& cache = indexCache();
-        if (objectIndexEnabled() && !cache.busy) {
-            bool current = true;
-            if (cache.list != allObjects) {
-                cache.list = allObjects;
-                cache.index.rebuild(*allObjects, frameCount);
-            } else {
-                current = cache.index.update(*allObjects, frameCount);
-            }
-            const std::vector<CWorldObject*>* picked = current ? cache.index.candidates(from, length) : nullptr;
-            if (picked) {
-                // Cleared however the walk ends (a fatal report may throw through it).
-                struct SRelease {
-                    bool& flag;
-                    ~SRelease() { flag = false; }
-                } release{cache.busy};
-                cache.busy = true;
-                for (CWorldObject* object : *picked)
-                    if (object != excluded && testObject(object, origin, to, length, kinds, hit)) any = true;
-                return any;
-            }
-        }
-        CWorldObjectIter walker(allObjects);
-        while (CWorldObject* object = walker.getItem(true))
+        visitObjectsNear(allObjects, frameCount, from, length, [&](CWorldObject* object) {
             if (object != excluded && testObject(object, origin, to, length, kinds, hit)) any = true;
+        });
     }
     return any;
+}
+
+double CSituation::objectClearance(const SPosition& centre, double range, CWorldObject* excluded) {
+    if (!allObjects || !(range > 0.0)) return range;
+    // Near the poles the queries' flat measures about nearby latitudes part too far.
+    if (!(std::fabs(centre.latitude) < 89.0 * 3600.0)) return -1.0;
+    double clear = range;
+    const SOrigin origin(centre);
+    visitObjectsNear(allObjects, frameCount, centre, range, [&](CWorldObject* object) {
+        if (object == excluded || !object->isModelObject()) return;
+        // testObject's offset, measured from the centre.
+        const SPosition& at = object->position();
+        SVector d;
+        d.z = (at.latitude - centre.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
+        d.x = wrapLongitude(at.longitude.value - centre.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 *
+              origin.cosLatitude();
+        d.y = at.altitude - centre.altitude;
+        // A hundredth off the offset covers a query measured about a start nearby.
+        const double gap = d.length() * 0.99 - object->getRadius();
+        // A gap that is not a number is no clearance at all.
+        if (!(gap >= clear)) clear = gap >= -1e300 ? gap : -1e300;
+    });
+    return clear;
 }
 
 CWorldObjectList* CSituation::nearListOf(CWorldObject* object) {

@@ -217,6 +217,11 @@ public:
     virtual bool intersectSegmentList(const SPosition& from, const SPosition& to, int kinds, CWorldObjectList* list,
                                       SSegmentHit& hit);
     virtual bool isInsideObjectSphere(const SPosition& position, CWorldObject* object);
+    // The gap (ft) between `centre` and the nearest sphere of a model object other than
+    // `excluded`, as the segment queries measure it (below zero inside one); `range` when no
+    // sphere comes nearer. A segment starting less than this from the centre, with its length,
+    // meets no object. A situation answering segment queries its own way answers below zero.
+    virtual double objectClearance(const SPosition& centre, double range, CWorldObject* excluded);
     virtual std::int32_t objectCount() const;
     // Fatal "Duplicate ID" when two model objects share an identifier.
     virtual void checkDuplicateIds();

@@ -3,6 +3,8 @@
 // polar limit. Ground queries stay flat at sea level so far.
 #pragma once
 
+#include <limits>
+
 #include "core/math/position.h"
 #include "core/math/vector.h"
 #include "core/terrain/displaylist.h"
@@ -44,6 +46,13 @@ public:
     // The loaded terrain on a segment: keeps the hit in the record when it is nearer than the
     // one held (t from 0 at `from` to 1 at `to`); true when this query recorded one.
     virtual bool intersectSegment(const SPosition& from, const SPosition& to, SSegmentHit& hit) const;
+    // intersectSegment misses every vertical segment whose lower end stands higher than this
+    // (by more than rounding), wherever it stands: the top of the loaded block. A globe with a
+    // segment test of its own answers for that test.
+    virtual double terrainCeiling() const {
+        if (n_ <= 0) return -std::numeric_limits<double>::infinity();
+        return minAltitude <= maxAltitude ? maxAltitude : std::numeric_limits<double>::infinity();
+    }
     bool intersectRay(const SPosition& position, const SPolar& offset, SSegmentHit& hit) const;
     // The ground seen through a screen point, searched at least 100 ft from the eye.
     bool pickGround(int screenX, int screenY, float distance, SPosition& out) const;

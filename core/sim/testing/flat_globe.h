@@ -19,6 +19,7 @@ public:
         hit.hasHit = 1;
         return true;
     }
+    double terrainCeiling() const override { return 0.0; }
 };
 
 class ScopedFlatGlobe {
