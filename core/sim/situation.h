@@ -20,6 +20,7 @@
 #include "core/sim/mainwindow.h"
 #include "core/sim/objectcache.h"
 #include "core/sim/overlay.h"
+#include "core/sim/sim.h"
 #include "core/weather/cloudlayer.h"
 #include "support/stringsb.h"
 
@@ -588,23 +589,3 @@ private:
     std::int32_t routeX_ = -1, routeY_ = -1, routeButtons_ = 0;
     CSerialIndexedArray* serialIndex_ = nullptr;  // allObjects' store
 };
-
-// The running situation's object with the serial number; null without a situation or object.
-CWorldObject* findWorldObjectBySerial(std::uint32_t serial);
-
-// The objects of the situation being loaded (its object list while a load runs).
-extern CWorldObjectList* loadingObjects;
-
-// The file name a situation name stands for: ".sit" appended when the name has no dot, and
-// the folder "world\" put before it when it has no backslash.
-StringSB situationFilePath(const char* name);
-
-// The one running situation; null before start-up and after shut-down.
-extern CSituation* situation;
-// The day phase of the situation flying now (0 dawn, 1 day, 2 dusk, 3 night), handed to the
-// effects it lays down; day while none flies.
-int flyingDayPhase();
-
-// Constructs the situation and runs its start-up work.
-void startSituation();
-void stopSituation();
