@@ -14,7 +14,7 @@
 #include "core/input/testing/input_testing.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/flightevents.h"
-#include "core/sim/situation.h"
+#include "core/sim/sim.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/subsystems/aerocontrol.h"

@@ -12,7 +12,6 @@
 #include "core/navdb/freq.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "support/tag.h"
 #include "ui/toolkit/component.h"

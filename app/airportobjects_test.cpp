@@ -8,7 +8,6 @@
 #include "core/models/modelmanager.h"
 #include "core/sim/airportbeacon.h"
 #include "core/sim/antenna.h"
-#include "core/sim/situation.h"
 #include "core/sim/windsock.h"
 #include "support/tag.h"
 

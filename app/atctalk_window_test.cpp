@@ -41,7 +41,6 @@
 #include "core/radio/transponder.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/airport.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "platform/audio.h"
 #include "platform/testing/sdl_input.h"

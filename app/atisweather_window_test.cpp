@@ -18,7 +18,6 @@
 #include "core/radio/transmission.h"
 #include "core/sim/airport.h"
 #include "core/sim/navdatamanager.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/weather/weather.h"
 #include "core/weather/weatherstatus.h"

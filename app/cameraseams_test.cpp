@@ -10,7 +10,7 @@
 #include "core/models/exteriorcamera.h"
 #include "core/navdb/navdata.h"
 #include "core/sim/simobject.h"
-#include "core/sim/situation.h"
+#include "core/sim/sim.h"
 #include "core/models/cameraworld.h"
 
 namespace {

@@ -21,7 +21,6 @@
 #include "core/navdb/ils.h"
 #include "core/radio/navindication.h"
 #include "core/radio/navradio.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/input/keys.h"
 #include "core/models/interiorcamera.h"
 #include "core/sim/modelobject.h"
-#include "core/sim/situation.h"
+#include "core/sim/sim.h"
 #include "core/sim/worldobject.h"
 
 namespace {

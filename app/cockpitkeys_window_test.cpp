@@ -8,7 +8,6 @@
 #include "app/testing/program_window.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitmanager.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "platform/testing/sdl_input.h"
 #include "wincore/winmain.h"

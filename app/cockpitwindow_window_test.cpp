@@ -14,7 +14,6 @@
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitwindow.h"
 #include "cockpit/framework/gauge.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"

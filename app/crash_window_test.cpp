@@ -17,7 +17,6 @@
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/damage.h"
 #include "core/sim/flightevents.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "support/tag.h"
 #include "wincore/winmain.h"

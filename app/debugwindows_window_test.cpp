@@ -11,7 +11,6 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/program_window.h"
-#include "core/sim/situation.h"
 #include "platform/testing/sdl_input.h"
 #include "support/tag.h"
 #include "ui/toolkit/menubar.h"

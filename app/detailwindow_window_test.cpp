@@ -9,7 +9,6 @@
 #include "app/startup.h"
 #include "app/testing/program_window.h"
 #include "core/models/camera.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "engine/mini3d.h"
 #include "platform/testing/sdl_input.h"

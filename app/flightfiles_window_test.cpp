@@ -15,7 +15,6 @@
 #include "app/startup.h"
 #include "app/testing/program_window.h"
 #include "app/uimenu.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "engine/text2d.h"
 #include "platform/testing/sdl_input.h"

@@ -22,7 +22,6 @@
 #include "cockpit/framework/gauge.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/simobject.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "support/tag.h"
 

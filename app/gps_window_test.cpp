@@ -22,7 +22,6 @@
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/object/eventmsg.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "engine/framebuffer.h"
 #include "platform/testing/sdl_input.h"

@@ -15,7 +15,6 @@
 #include "app/testing/gps_face.h"
 #include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "platform/testing/sdl_input.h"
 #include "ui/gps/gpsdirectpages.h"

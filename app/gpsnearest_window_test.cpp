@@ -18,7 +18,6 @@
 #include "core/navdb/navaid.h"
 #include "core/sim/airport.h"
 #include "core/sim/navdatamanager.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "platform/testing/sdl_input.h"
 #include "ui/gps/gpsnearestpages.h"

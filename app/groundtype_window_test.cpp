@@ -9,7 +9,6 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/program_window.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/groundtype.h"

@@ -14,7 +14,6 @@
 #include "app/shell.h"
 #include "app/testing/program_window.h"
 #include "core/sim/flightevents.h"
-#include "core/sim/situation.h"
 #include "wincore/winmain.h"
 
 namespace {

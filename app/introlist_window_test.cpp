@@ -16,7 +16,6 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/program_window.h"
-#include "core/sim/situation.h"
 #include "engine/framebuffer.h"
 #include "platform/testing/sdl_input.h"
 #include "platform/window.h"

@@ -18,7 +18,6 @@
 #include "app/startup.h"
 #include "app/testing/program_window.h"
 #include "core/math/viewpoint.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/terrain/scene.h"
 #include "core/weather/cloudlayer.h"

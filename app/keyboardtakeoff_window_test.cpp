@@ -23,7 +23,6 @@
 #include "core/math/position.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/logbook.h"
-#include "core/sim/situation.h"
 #include "platform/testing/sdl_input.h"
 #include "support/tag.h"
 #include "ui/toolkit/tablelist.h"

@@ -14,6 +14,7 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/program_window.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "engine/mini3d.h"
 #include "platform/testing/sdl_input.h"

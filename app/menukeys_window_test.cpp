@@ -9,7 +9,6 @@
 
 #include "app/testing/program_window.h"
 #include "app/uimenu.h"
-#include "core/sim/situation.h"
 #include "engine/text2d.h"
 #include "platform/testing/sdl_input.h"
 #include "support/tag.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/testing/program_window.h"
+#include "core/sim/frameclock.h"
 #include "platform/testing/sdl_input.h"
 #include "ui/windows/movies.h"
 

@@ -16,7 +16,6 @@
 #include "app/testing/program_window.h"
 #include "app/uimenu.h"
 #include "core/input/keys.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/enginecontrol.h"
 #include "engine/text2d.h"

@@ -18,7 +18,6 @@
 #include "cockpit/gauges/attitude.h"
 #include "core/object/eventhdl.h"
 #include "core/object/eventmsg.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"

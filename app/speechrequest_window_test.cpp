@@ -23,7 +23,6 @@
 #include "core/input/controls.h"
 #include "core/radio/commradio.h"
 #include "core/radio/vehicleradios.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sound/speechrecognition.h"
 #include "core/sound/speechrecognizer.h"

@@ -16,7 +16,6 @@
 #include "core/math/position.h"
 #include "core/models/camera.h"
 #include "core/navdb/fpwaypoint.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
 #include "ui/windows/placement.h"

@@ -22,7 +22,6 @@
 #include "cockpit/framework/gauge.h"
 #include "core/flight/airplane.h"
 #include "core/object/eventmsg.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "platform/testing/sdl_input.h"
 #include "support/stringsb.h"

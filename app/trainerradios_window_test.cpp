@@ -38,7 +38,6 @@
 #include "core/radio/kx155radio.h"
 #include "core/radio/navradio.h"
 #include "core/radio/transponder.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "platform/testing/sdl_input.h"
 #include "support/stringsb.h"

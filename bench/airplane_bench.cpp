@@ -16,7 +16,6 @@
 #include "core/flight/wheel.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/simobject.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"

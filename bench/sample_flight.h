@@ -10,7 +10,7 @@
 #include "app/registrations.h"
 #include "core/flight/airplane.h"
 #include "core/propulsion/enginemanager.h"
-#include "core/sim/situation.h"
+#include "core/sim/sim.h"
 #include "core/weather/testing/star_testing.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"

@@ -17,6 +17,7 @@
 #include "bench/fixed_iterations.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/simobject.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "engine/pipeline_seams.h"
 #include "platform/random.h"

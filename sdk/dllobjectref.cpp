@@ -6,7 +6,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/navaidmodel.h"
 #include "core/sim/simobject.h"
-#include "core/sim/situation.h"
+#include "core/sim/sim.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
 #include "support/tag.h"

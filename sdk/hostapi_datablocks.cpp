@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/sim/situation.h"
+#include "core/sim/sim.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
 #include "sdk/datablock.h"

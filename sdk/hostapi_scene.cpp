@@ -9,6 +9,7 @@
 #include "core/sim/floatingwindows.h"
 #include "core/sim/mainwindow.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
 #include "core/sim/worldobject.h"

@@ -4,6 +4,7 @@
 
 #include "core/sim/floatingwindows.h"
 #include "core/sim/mainwindow.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
 #include "core/sim/worldobject.h"

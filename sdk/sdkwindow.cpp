@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/sim/situation.h"
+#include "core/sim/sim.h"
 #include "sdk/sdkeventnotice.h"
 #include "support/filelookup.h"
 #include "ui/toolkit/attachmentkinds.h"

@@ -8,7 +8,6 @@
 #include "core/input/cursor.h"
 #include "core/object/registry.h"
 #include "core/radio/dmepanel.h"
-#include "core/sim/situation.h"
 #include "engine/bitfont.h"
 #include "support/stringsb.h"
 #include "support/tag.h"

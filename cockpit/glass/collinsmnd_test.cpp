@@ -8,6 +8,7 @@
 #include "cockpit/glass/testing/rose_world.h"
 #include "core/radio/adf.h"
 #include "core/radio/navradio.h"
+#include "core/sim/frameclock.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "core/base/testing/framestep_testing.h"
 #include "core/navdb/navaid.h"
+#include "core/sim/frameclock.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/surface_font.h"
 

@@ -23,7 +23,6 @@
 #include "core/object/registry.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sim/flightevents.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sound/soundengine.h"
 #include "core/sound/soundhandles.h"

@@ -16,7 +16,6 @@
 #include "core/navdb/navdata.h"
 #include "core/sim/airport.h"
 #include "core/sim/navdatamanager.h"
-#include "core/sim/situation.h"
 #include "core/sim/testing/lit_list_recorder.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/testing/situation_testing.h"

@@ -8,7 +8,6 @@
 
 #include "core/object/alerthook.h"
 #include "core/sim/hooks.h"
-#include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/testing/situation_testing.h"
 #include "support/testing/fatal_testing.h"

@@ -5,6 +5,7 @@
 #include "core/base/framestep.h"
 #include "core/base/qeltime.h"
 #include "core/sim/frameservices.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/weather/objweather.h"

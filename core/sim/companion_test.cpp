@@ -10,6 +10,7 @@
 #include "core/base/framestep.h"
 #include "core/base/qeltime.h"
 #include "core/input/testing/input_testing.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"

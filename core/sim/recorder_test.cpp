@@ -10,7 +10,6 @@
 #include <string>
 
 #include "core/base/stream.h"
-#include "core/sim/situation.h"
 #include "core/sim/testing/situation_testing.h"
 #include "platform/testing/child_process.h"
 #include "support/testing/fatal_testing.h"

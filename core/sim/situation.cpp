@@ -22,15 +22,19 @@
 #include "core/sim/airport.h"
 #include "core/sim/airportdraw.h"
 #include "core/sim/damage.h"
+#include "core/sim/mapviewermaker.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/serialindex.h"
 #include "core/object/eventmsg.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/companion.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
+#include "core/sim/randomtable.h"
 #include "core/sim/slewobject.h"
+#include "core/sim/timeofday.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
 #include "engine/colourdraw.h"
@@ -67,30 +71,15 @@ const CSituation* needleStoreMaker = nullptr;
 
 }  // namespace
 
-std::int32_t inFrame = 0;
-std::int32_t totalTime = 0;
-std::int32_t soundsSuspended = 0;
-std::int32_t debugPause = 0;
-std::int32_t debugSingleStep = 0;
-std::int32_t currentDayPhase = 1;
-std::int32_t leavingFlight = 0;
-SFrameRateSamples frameRateSamples;
-float smoothedFrameRate = 0.0f;
 float randomTable[kRandomTableSize];
 
 namespace {
-
-FrameClock frameClock = readTicks;
 
 constexpr std::int32_t kMouseIdleTime = 0x50000;  // 5 s
 constexpr float kDegreesPerRadian = 57.2957763671875f;  // exactly a float, multiplied in double
 constexpr float kTenth = 0.1f;  // 0.10000000149011612
 
 }  // namespace
-
-void setFrameClock(FrameClock clock) { frameClock = clock ? clock : readTicks; }
-
-std::uint32_t readFrameClock() { return frameClock(); }
 
 int flyingDayPhase() { return situation ? static_cast<int>(situation->getDayPhase()) : 1; }
 
@@ -300,7 +289,7 @@ void CSituation::measureStep() {
     } else {
         // A reading not above the last one counts as a wrap of the signed counter. The
         // difference is taken modulo 2^32 and then read as signed.
-        const auto reading = static_cast<std::int32_t>(frameClock());
+        const auto reading = static_cast<std::int32_t>(readFrameClock());
         const std::uint32_t difference = static_cast<std::uint32_t>(reading) - static_cast<std::uint32_t>(lastTicks);
         const std::int32_t ticks = reading > lastTicks ? static_cast<std::int32_t>(difference)
                                                        : static_cast<std::int32_t>(difference + 2147483647u);

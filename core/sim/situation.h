@@ -16,9 +16,11 @@
 #include "core/object/eventhdl.h"
 #include "core/sim/editorbase.h"
 #include "core/sim/floatingwindows.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/mainwindow.h"
 #include "core/sim/objectcache.h"
 #include "core/sim/overlay.h"
+#include "core/sim/sim.h"
 #include "core/weather/cloudlayer.h"
 #include "support/stringsb.h"
 
@@ -26,6 +28,7 @@ class CControlManager;
 class CEvent;
 class CPackedBitmap;
 class CFileStream;
+class CMapViewer;
 class CModelObject;
 class CMouseCursor;
 class CRunway;
@@ -36,55 +39,6 @@ class CVehicleInfoList;
 class CSerialIndexedArray;
 class CWorldObject;
 struct SSegmentHit;
-
-// ---- the frame's globals ----
-// 1 from the start of runFrame until the flight's frame loop ends.
-extern std::int32_t inFrame;
-// The sum of the frame steps (1/65,536 s).
-extern std::int32_t totalTime;
-// Set when the frame loop ends; the frame clears it.
-extern std::int32_t soundsSuspended;
-// The vehicle's debug keys: while debugPause is set the simulation pass runs only when
-// debugSingleStep is set, which it then clears.
-extern std::int32_t debugPause;
-extern std::int32_t debugSingleStep;
-// The day phase after the last simulation pass.
-extern std::int32_t currentDayPhase;
-// Set by the shell while the program leaves the flight: the world singletons are not
-// created anew and the next frame is skipped.
-extern std::int32_t leavingFlight;
-
-// The last 100 frame rates and their smoothed values; `start` is the oldest sample.
-struct SFrameRateSamples {
-    static constexpr int kSize = 100;
-    float rate[kSize] = {};
-    float smoothed[kSize] = {};
-    std::int32_t count = 0;
-    std::int32_t start = 0;
-};
-extern SFrameRateSamples frameRateSamples;
-extern float smoothedFrameRate;
-
-// Uniform numbers in 0..1, filled when the situation starts.
-constexpr int kRandomTableSize = 1024;
-extern float randomTable[kRandomTableSize];
-
-// The clock the frame measures its step with (ticks of 1/1,179,648 s). Null puts the
-// program's clock back.
-using FrameClock = std::uint32_t (*)();
-void setFrameClock(FrameClock clock);
-std::uint32_t readFrameClock();
-// The index (0 to 10) of the loading screen's percentage picture loaded; -1 for none.
-extern std::int32_t loadingPercentIndex;
-
-// The situation's map viewer, made with it and deleted with it by the windows that draw it;
-// null (the default) makes none.
-class CMapViewer;
-struct SMapViewerMaker {
-    CMapViewer* (*make)() = nullptr;
-    void (*destroy)(CMapViewer* viewer) = nullptr;
-};
-void setMapViewerMaker(const SMapViewerMaker* maker);
 
 class CSituation : public CStreamableObject,
                    public CEventHandler,
@@ -640,23 +594,3 @@ private:
     std::int32_t routeX_ = -1, routeY_ = -1, routeButtons_ = 0;
     CSerialIndexedArray* serialIndex_ = nullptr;  // allObjects' store
 };
-
-// The running situation's object with the serial number; null without a situation or object.
-CWorldObject* findWorldObjectBySerial(std::uint32_t serial);
-
-// The objects of the situation being loaded (its object list while a load runs).
-extern CWorldObjectList* loadingObjects;
-
-// The file name a situation name stands for: ".sit" appended when the name has no dot, and
-// the folder "world\" put before it when it has no backslash.
-StringSB situationFilePath(const char* name);
-
-// The one running situation; null before start-up and after shut-down.
-extern CSituation* situation;
-// The day phase of the situation flying now (0 dawn, 1 day, 2 dusk, 3 night), handed to the
-// effects it lays down; day while none flies.
-int flyingDayPhase();
-
-// Constructs the situation and runs its start-up work.
-void startSituation();
-void stopSituation();

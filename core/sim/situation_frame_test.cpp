@@ -18,6 +18,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
 #include "core/math/viewpoint.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
 #include "core/sim/vehicle.h"

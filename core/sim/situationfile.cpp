@@ -11,6 +11,7 @@
 #include "core/sim/navdatamanager.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situationatc.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
 #include "core/sound/soundengine.h"

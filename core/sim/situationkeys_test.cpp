@@ -17,6 +17,7 @@
 #include "core/input/testing/input_testing.h"
 #include "core/sim/floatingwindows.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
 #include "core/sim/testing/flightevents_testing.h"

@@ -6,6 +6,8 @@
 
 #include "core/sim/displayservices.h"
 #include "core/sim/frameservices.h"
+#include "core/sim/loadingscreen.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "core/sim/worldobject.h"
 #include "core/input/mouse.h"

@@ -13,6 +13,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
+#include "core/sim/timeofday.h"
 #include "core/sim/vehicle.h"
 #include "core/sound/soundengine.h"
 #include "engine/mini3d.h"
@@ -29,6 +30,8 @@ std::int32_t toFixed16(double v) { return static_cast<std::int32_t>(v * 65535.0)
 SDuration secondsDuration(std::int32_t seconds, std::int32_t ms) { return SDuration(0, 0, 0, 0, 0, seconds, ms); }
 
 }  // namespace
+
+std::int32_t currentDayPhase = 1;
 
 void CSituation::setFogColourIndex(int index) {
     (void)index;  // the palette's entry reaches a bound renderer only; none holds a palette here

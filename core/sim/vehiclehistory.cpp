@@ -8,7 +8,6 @@
 #include "core/base/stream.h"
 #include "core/sim/recorder.h"
 #include "core/sim/scriptedpath.h"
-#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
 #include "engine/colourdraw.h"

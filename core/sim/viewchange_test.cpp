@@ -13,6 +13,7 @@
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/simobject.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"

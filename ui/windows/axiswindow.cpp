@@ -5,7 +5,7 @@
 #include "core/flight/airvehicle.h"
 #include "core/flight/helicopter.h"
 #include "core/input/mixer.h"
-#include "core/sim/situation.h"
+#include "core/sim/sim.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/controller.h"
 #include "ui/toolkit/scrollbars.h"

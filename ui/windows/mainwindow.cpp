@@ -6,6 +6,7 @@
 
 #include "core/base/framestep.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"

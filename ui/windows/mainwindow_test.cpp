@@ -14,6 +14,7 @@
 #include "core/input/keys.h"
 #include "core/input/mouse.h"
 #include "core/input/testing/input_testing.h"
+#include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/situation_testing.h"
 #include "engine/framebuffer.h"

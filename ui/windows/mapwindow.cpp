@@ -9,6 +9,7 @@
 #include "core/base/stream.h"
 #include "core/input/cursor.h"
 #include "core/input/keys.h"
+#include "core/sim/mapviewermaker.h"
 #include "core/sim/situation.h"
 #include "core/sim/worldobject.h"
 #include "engine/bitfont.h"

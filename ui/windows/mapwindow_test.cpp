@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/sim/situation.h"
+#include "core/sim/mapviewermaker.h"
 #include "engine/testing/draw_state.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"

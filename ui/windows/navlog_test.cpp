@@ -8,7 +8,6 @@
 
 #include "core/input/testing/input_testing.h"
 #include "core/sim/flightplanpart.h"
-#include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "support/safeptr.h"

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "core/sim/recorder.h"
-#include "core/sim/situation.h"
+#include "core/sim/sim.h"
 #include "core/sim/vehicle.h"
 #include "core/sound/soundengine.h"
 #include "support/translate.h"

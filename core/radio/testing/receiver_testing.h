@@ -21,7 +21,7 @@
 #include "core/radio/radiomanager.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/navdatamanager.h"
-#include "core/sim/situation.h"
+#include "core/sim/sim.h"
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/testing/situation_testing.h"
 #include "core/sim/vehicle.h"
