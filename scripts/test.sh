@@ -20,6 +20,10 @@ scripts/check_build.sh
 echo "== built after ${SECONDS}s"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# On a machine of few cores the tests fill every core already: Mesa's software rasteriser draws
+# on each test's own thread, without the handing over to threads of its own that costs a sixth
+# of a drawing test's processor time.
+if [ "$(nproc)" -le 4 ]; then export LP_NUM_THREADS=0; fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 display() { xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
