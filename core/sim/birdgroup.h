@@ -50,6 +50,9 @@ public:
     void writeBody(CStream& stream) override;
     void drawDetail() override;
     double getRadius() override { return travelRadius_; }
+    // The flock moves its centre every frame it wanders: the still objects' index and the
+    // packed places read it where it is instead of being taken again each frame.
+    bool movesBySimulation() const override { return true; }
     void simulate() override;
     void Prepare() override;
     bool isVisible() override;

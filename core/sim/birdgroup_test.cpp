@@ -186,6 +186,18 @@ TEST(BirdGroup, RoamingAlternatesAndKeepsTheHome) {
     EXPECT_EQ(still.roamingState(), 0);
 }
 
+// A wandering flock moves by simulation: its frames leave the world's placements as they were.
+TEST(BirdGroup, AWanderingFlockPlacesNothingInTheWorld) {
+    FlockScene scene;
+    CBirdGroup roaming;
+    prepareFlock(roaming, "<roam>\n<radi>\n300\n");
+    const SPosition before = roaming.position();
+    const std::uint32_t placements = worldPlacementEpoch;
+    for (int i = 0; i < 600; ++i) roaming.simulateFor(0.1);
+    EXPECT_EQ(worldPlacementEpoch, placements);
+    EXPECT_FALSE(roaming.position().equals(before)) << "the flock wandered";
+}
+
 TEST(BirdGroup, BirdsFlapThroughTheFramesOfTheirModel) {
     const PartMeshMaker previous = setPartMeshMaker(&makeSimpleModelPart);
     {
