@@ -56,6 +56,14 @@ struct Textures {
             std::filesystem::remove_all(std::filesystem::temp_directory_path() / "zyl_texture_bench", ignored);
         });
     }
+    // The library runs a benchmark more than once, and the last of the family releases the
+    // cache each time: the hooks go with it, or a third making holds more than the table.
+    ~Textures() {
+        removeGetFileInfoHook(diskFileInfoHook);
+        removeGetFileInfoHook(countingHook);
+    }
+    Textures(const Textures&) = delete;
+    Textures& operator=(const Textures&) = delete;
 };
 std::unique_ptr<Textures>& heldTextures() {
     static std::unique_ptr<Textures> held;
