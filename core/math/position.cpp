@@ -99,6 +99,16 @@ double greatCircleDistance(const SPosition& a, const SPosition& b) {
     return 2.0 * safeAsin(safeSqrt(h)) * EARTH_RADIUS_FEET;
 }
 
+bool isWithinGreatCircleDistance(const SPosition& a, const SPosition& b, double feet) {
+    // The half-angle sines are no larger than their angles and the cosines no larger than 1,
+    // so sqrt(h) <= s = (|dLat| + |dLon|) / 2; for s below 0.1 the arc sine stays within 0.2 %
+    // of s. One per cent over that bound still below the limit leaves the rounding far behind.
+    const double sum =
+        (std::fabs(a.latitude - b.latitude) + std::fabs(a.longitude.value - b.longitude.value)) * RADIANS_PER_ARCSEC;
+    if (sum < 0.2 && sum * EARTH_RADIUS_FEET * 1.01 < feet) return true;
+    return greatCircleDistance(a, b) < feet;
+}
+
 namespace {
 
 constexpr double kPoleArcsec = 324000.0;

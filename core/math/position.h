@@ -75,6 +75,9 @@ SPosition makePosition(double latitude, double longitude, double altitude);
 void copyPosition(SPosition& target, const SPosition& source);
 
 double greatCircleDistance(const SPosition& a, const SPosition& b);  // feet
+// greatCircleDistance(a, b) < feet, without the trigonometry where the two places' arc-second
+// offsets alone show them nearer.
+bool isWithinGreatCircleDistance(const SPosition& a, const SPosition& b, double feet);
 // cos(|latitude|) of a latitude in arc-seconds: the east-west scale of a foot there. The last
 // few latitudes asked for are remembered (an airframe's points share the centre's).
 double latitudeCosine(double latitude);

@@ -74,6 +74,39 @@ TEST(Geodesy, GreatCircleDistance) {
     EXPECT_NEAR(seam, 2025.3, 0.05);
 }
 
+// The quick answer must be the full test's everywhere, the limit's own edge included.
+TEST(Geodesy, WithinADistanceAnswersAsTheDistanceDoes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        SPosition a, b;
+        double feet;
+    } cases[] = {
+        {makePosition(162000, 300000, 0), makePosition(162000, 300000, 900), 5280},      // one above the other
+        {makePosition(162000, 300000, 0), makePosition(162000, 300000, 0), 0},           // no distance, no limit
+        {makePosition(162000, 300000, 0), makePosition(162010, 300010, 0), 5280},        // well inside
+        {makePosition(0, 1295995, 0), makePosition(0, 5, 0), 5280},                     // over the seam, 1,013 ft
+        {makePosition(0, 0, 0), makePosition(5280.0 * 60 / 6076, 0, 0), 5280},          // on the limit north
+        {makePosition(0, 0, 0), makePosition(0, 5280.0 * 60 / 6076, 0), 5280},          // on the limit east
+        {makePosition(0, 0, 0), makePosition(30, 30, 0), 5280},                         // sum just over, distance under
+        {makePosition(300000, 0, 0), makePosition(300000, 200, 0), 5280},               // far north, east shrinks
+        {makePosition(323990, 0, 0), makePosition(323990, 648000, 0), 5280},            // over the pole
+        {makePosition(0, 0, 0), makePosition(100000, 0, 0), 1e12},                      // a huge limit
+        {makePosition(nan, 0, 0), makePosition(0, 0, 0), 5280},
+        {makePosition(0, 0, 0), makePosition(0, 10, 0), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isWithinGreatCircleDistance(c.a, c.b, c.feet), greatCircleDistance(c.a, c.b) < c.feet)
+            << c.a.latitude << " " << c.a.longitude.value << " to " << c.b.latitude << " " << c.b.longitude.value;
+    // A sweep of offsets about the limit, in every direction and at several latitudes.
+    for (const double latitude : {0.0, 150000.0, 300000.0, -320000.0})
+        for (int k = 0; k < 720; ++k) {
+            const double angle = k * M_PI / 360.0, r = 40.0 + (k % 13) * 2.0;  // arc-seconds
+            const SPosition a = makePosition(latitude, 500000, 0);
+            const SPosition b = makePosition(latitude + r * std::sin(angle), 500000 + r * std::cos(angle), 0);
+            EXPECT_EQ(isWithinGreatCircleDistance(a, b, 5280), greatCircleDistance(a, b) < 5280) << latitude << " " << k;
+        }
+}
+
 TEST(Geodesy, CoursesInTheQuarterTurns) {
     const SPosition origin = makePosition(0, 0, 0);
     EXPECT_NEAR(origin.courseTo(makePosition(0, 3600, 0)), M_PI / 2, 1e-9);

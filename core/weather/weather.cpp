@@ -454,7 +454,7 @@ void CWeather::attachObservations(const SPosition& position, CObjectWeatherData*
 }
 
 void CWeather::moveSubscriber(const SPosition& position, CObjectWeatherData* record) {
-    if (greatCircleDistance(record->position, position) < 5280.0) return;
+    if (isWithinGreatCircleDistance(record->position, position, 5280.0)) return;
     copyPosition(record->position, position);
     std::vector<SWeatherProxy>& proxies = record->proxies;
     std::size_t kept = 0;
