@@ -28,8 +28,8 @@ const double kTurnRateScale = 1.0 / (3.0 * 0.0174533);
 double clampSymmetric(double x, double limit) { return x < -limit ? -limit : x > limit ? limit : x; }
 
 // The vehicle's magnetic heading in degrees; a plain moving object has no variation.
-double compassHeading(const CSimulatedObject& owner) {
-    if (const auto* vehicle = dynamic_cast<const CVehicle*>(&owner)) return vehicle->magneticHeading();
+double compassHeading(const CSimulatedObject& owner, const CVehicle* vehicle) {
+    if (vehicle) return vehicle->magneticHeading();
     return wrap360(owner.getAngularPosition().y * kCompassDegreesPerRadian);
 }
 
@@ -130,10 +130,16 @@ CMagneticCompass& CMagneticCompass::operator=(const CMagneticCompass& other) {
     accelFader_ = other.accelFader_;
     filteredAccel_ = other.filteredAccel_;
     accelLag_ = other.accelLag_;
+    castOwner_ = nullptr;
     return *this;
 }
 
 CMagneticCompass* CMagneticCompass::clone() const { return cloneOf(*this); }
+
+void CMagneticCompass::setOwner(CSimulatedObject* owner) {
+    CDependent::setOwner(owner);
+    castOwner_ = nullptr;
+}
 
 int CMagneticCompass::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -171,7 +177,11 @@ void CMagneticCompass::subStep() { advance(static_cast<float>(vehicleLink().time
 
 void CMagneticCompass::advance(float dt) {
     if (!owner_) return;
-    const double heading = compassHeading(*owner_);
+    if (castOwner_ != owner_) {
+        castOwner_ = owner_;
+        ownerVehicle_ = dynamic_cast<const CVehicle*>(owner_);
+    }
+    const double heading = compassHeading(*owner_, ownerVehicle_);
     const double latitude = std::fabs(owner_->position().latitude / 3600.0);
     lagFilter(static_cast<float>(owner_->accelerationBody().z), accelLag_, &filteredAccel_, dt);
     // A fader of 0 turns its error off instead of dividing by it.

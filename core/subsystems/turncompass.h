@@ -7,6 +7,8 @@
 #include "core/math/vector.h"
 #include "core/subsystems/dependent.h"
 
+class CVehicle;
+
 // Spelled as the class has always been named. The indication is the ball's deflection; the
 // turn needle is in standard-rate units (1 is 3 degrees per second).
 class CTurnCoordinater : public CDependent {
@@ -52,6 +54,7 @@ public:
     void subStep() override;
     CMagneticCompass* clone() const override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+    void setOwner(CSimulatedObject* owner) override;
 
     // One step of the card over dt seconds.
     void advance(float dt);
@@ -64,4 +67,8 @@ private:
     float accelFader_ = 10.0f;  // ft/s^2
     float filteredAccel_ = 0.0f;
     float accelLag_ = 1.0f;
+    // The owner seen as a vehicle (null when it is none), worked out once for the owner it was
+    // worked out for: an object's kind does not change, and a new owner comes through setOwner.
+    const CSimulatedObject* castOwner_ = nullptr;
+    const CVehicle* ownerVehicle_ = nullptr;
 };

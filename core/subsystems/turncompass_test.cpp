@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "core/object/eventmsg.h"
@@ -153,6 +154,52 @@ TEST(MagneticCompass, TheCardCrossesNorthTheShortWayInEverySubStep) {
     vehicle.attitude(0.0, 340.0, 0.0);
     compass.subStep();
     EXPECT_NEAR(compass.getIndication(), 352.5, 1e-3);
+}
+
+// The card reads the owner it has now: a vehicle's variation counts, a plain object has none,
+// through new owners and copies alike.
+TEST(MagneticCompass, TheCardFollowsEachNewOwnersKind) {
+    ScopedTestVehicleLink link;
+    MotionTestVehicle vehicle;
+    vehicle.setMagneticVariation(20.0);
+    vehicle.attitude(0.0, 100.0, 0.0);
+    CSimulatedObject plain;
+    plain.setPhysicsMode();
+    plain.setOrientation(SVector(0.0, 100.0 * kTurnTestRadians, 0.0));
+    CMagneticCompass compass;
+    readText(compass, "<tkXL>\n1000\n<endo>\n");
+    const auto settled = [](CMagneticCompass& c) {
+        for (int i = 0; i < 200; ++i) c.subStep();
+        return c.getIndication();
+    };
+    compass.setOwner(&vehicle);
+    EXPECT_NEAR(settled(compass), 80.0, 1e-3);
+    compass.setOwner(&plain);
+    EXPECT_NEAR(settled(compass), 100.0, 1e-3);
+    compass.setOwner(&vehicle);
+    EXPECT_NEAR(settled(compass), 80.0, 1e-3);
+    CMagneticCompass copy;
+    readText(copy, "<tkXL>\n1000\n<endo>\n");
+    copy.setOwner(&plain);
+    EXPECT_NEAR(settled(copy), 100.0, 1e-3);
+    copy = compass;  // the vehicle's now
+    EXPECT_NEAR(settled(copy), 80.0, 1e-3);
+    // A vehicle made where a plain object was, handed over as the new owner.
+    alignas(MotionTestVehicle) unsigned char place[sizeof(MotionTestVehicle)];
+    auto* first = new (place) CSimulatedObject;
+    first->setPhysicsMode();
+    first->setOrientation(SVector(0.0, 100.0 * kTurnTestRadians, 0.0));
+    compass.setOwner(first);
+    EXPECT_NEAR(settled(compass), 100.0, 1e-3);
+    compass.setOwner(nullptr);
+    first->~CSimulatedObject();
+    auto* second = new (place) MotionTestVehicle;
+    second->setMagneticVariation(20.0);
+    second->attitude(0.0, 100.0, 0.0);
+    compass.setOwner(second);
+    EXPECT_NEAR(settled(compass), 80.0, 1e-3);
+    compass.setOwner(nullptr);
+    second->~MotionTestVehicle();
 }
 
 TEST(MagneticCompass, TheRollFaderIsWrittenInDegreesAndFadersOfZeroAddNoError) {
