@@ -14,34 +14,6 @@ void crossColumnZero(T (&m)[3][3]) {
     m[2][0] = m[0][1] * m[1][2] - m[1][1] * m[0][2];
 }
 
-// M x v, skipping every column whose component is exactly zero so a zero component never
-// carries an infinite or undefined element into the result.
-template <typename T>
-SVector transformSkippingZeros(const T (&m)[3][3], const SVector& v) {
-    double r0 = 0.0, r1 = 0.0, r2 = 0.0;
-    const double c[3] = {v.x, v.y, v.z};
-    for (int j = 0; j < 3; ++j) {
-        if (c[j] == 0.0) continue;
-        r0 += m[0][j] * c[j];
-        r1 += m[1][j] * c[j];
-        r2 += m[2][j] * c[j];
-    }
-    return {r0, r1, r2};
-}
-
-template <typename T>
-SVector transformTransposedSkippingZeros(const T (&m)[3][3], const SVector& v) {
-    double r0 = 0.0, r1 = 0.0, r2 = 0.0;
-    const double c[3] = {v.x, v.y, v.z};
-    for (int i = 0; i < 3; ++i) {
-        if (c[i] == 0.0) continue;
-        r0 += m[i][0] * c[i];
-        r1 += m[i][1] * c[i];
-        r2 += m[i][2] * c[i];
-    }
-    return {r0, r1, r2};
-}
-
 constexpr float kPi = 3.14159265359f;
 constexpr float kTwoPi = 6.28318530718f;
 
@@ -120,10 +92,6 @@ void SMatrix3x3::assign(const SMatrix3x3& other) {
             }
 }
 
-SVector SMatrix3x3::transform(const SVector& v) const { return transformSkippingZeros(m, v); }
-
-SVector SMatrix3x3::transformTransposed(const SVector& v) const { return transformTransposedSkippingZeros(m, v); }
-
 SFloatMatrix3x3 SMatrix3x3::toFloat() const {
     SFloatMatrix3x3 f;
     for (int i = 0; i < 3; ++i)
@@ -147,9 +115,11 @@ void SFloatMatrix3x3::setFromAngles(const SVector& angles) {
     crossColumnZero(m);
 }
 
-SVector SFloatMatrix3x3::transform(const SVector& v) const { return transformSkippingZeros(m, v); }
+SVector SFloatMatrix3x3::transform(const SVector& v) const { return matrixparts::transformSkippingZeros(m, v); }
 
-SVector SFloatMatrix3x3::transformTransposed(const SVector& v) const { return transformTransposedSkippingZeros(m, v); }
+SVector SFloatMatrix3x3::transformTransposed(const SVector& v) const {
+    return matrixparts::transformTransposedSkippingZeros(m, v);
+}
 
 SVector SFloatMatrix3x3::toAngles() const {
     float pitch = 0.0f, heading = 0.0f, bank = 0.0f;

@@ -9,6 +9,39 @@
 struct SQuaternion;
 struct SFloatMatrix3x3;
 
+// Inline: the flight model turns vectors between its axes dozens of times a sub-step.
+namespace matrixparts {
+
+// M x v, skipping every column whose component is exactly zero so a zero component never
+// carries an infinite or undefined element into the result.
+template <typename T>
+SVector transformSkippingZeros(const T (&m)[3][3], const SVector& v) {
+    double r0 = 0.0, r1 = 0.0, r2 = 0.0;
+    const double c[3] = {v.x, v.y, v.z};
+    for (int j = 0; j < 3; ++j) {
+        if (c[j] == 0.0) continue;
+        r0 += m[0][j] * c[j];
+        r1 += m[1][j] * c[j];
+        r2 += m[2][j] * c[j];
+    }
+    return {r0, r1, r2};
+}
+
+template <typename T>
+SVector transformTransposedSkippingZeros(const T (&m)[3][3], const SVector& v) {
+    double r0 = 0.0, r1 = 0.0, r2 = 0.0;
+    const double c[3] = {v.x, v.y, v.z};
+    for (int i = 0; i < 3; ++i) {
+        if (c[i] == 0.0) continue;
+        r0 += m[i][0] * c[i];
+        r1 += m[i][1] * c[i];
+        r2 += m[i][2] * c[i];
+    }
+    return {r0, r1, r2};
+}
+
+}  // namespace matrixparts
+
 struct SMatrix3x3 {
     double m[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};  // row-major
 
@@ -19,7 +52,7 @@ struct SMatrix3x3 {
     void setFromQuaternion(const SQuaternion& q);
     SVector zAxis() const { return {m[0][2], m[1][2], m[2][2]}; }
     void assign(const SMatrix3x3& other);
-    SVector transform(const SVector& v) const;
+    SVector transform(const SVector& v) const { return matrixparts::transformSkippingZeros(m, v); }
     // transform(v).y alone, summed as transform sums it.
     double transformY(const SVector& v) const {
         double r1 = 0.0;
@@ -28,7 +61,7 @@ struct SMatrix3x3 {
         if (v.z != 0.0) r1 += m[1][2] * v.z;
         return r1;
     }
-    SVector transformTransposed(const SVector& v) const;
+    SVector transformTransposed(const SVector& v) const { return matrixparts::transformTransposedSkippingZeros(m, v); }
     SFloatMatrix3x3 toFloat() const;
 };
 

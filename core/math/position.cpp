@@ -52,12 +52,6 @@ SPosition makePosition(double latitude, double longitude, double altitude) {
     return p;
 }
 
-void copyPosition(SPosition& target, const SPosition& source) {
-    target.latitude = source.latitude;
-    target.longitude.value = source.longitude.value;
-    target.altitude = source.altitude;
-}
-
 void SPosition::setFromTile(unsigned column, unsigned row) {
     latitude = (90.0 - row * 0.703125) * 3600.0;
     longitude = column * 3600.0 * 1.40625;

@@ -72,7 +72,11 @@ static_assert(sizeof(SPosition) == 32);
 
 SPosition makePosition(double latitude, double longitude, double altitude);
 // Copies latitude, longitude and altitude; the target's reserved word stays.
-void copyPosition(SPosition& target, const SPosition& source);
+inline void copyPosition(SPosition& target, const SPosition& source) {
+    target.latitude = source.latitude;
+    target.longitude.value = source.longitude.value;
+    target.altitude = source.altitude;
+}
 
 double greatCircleDistance(const SPosition& a, const SPosition& b);  // feet
 // greatCircleDistance(a, b) < feet, without the trigonometry where the two places' arc-second
