@@ -1,6 +1,8 @@
 // The present of each frame through the host window (headless here, where the window keeps
 // the picture), timed side by side with a plain copy of the frame's bytes in the same
-// iteration. "ratio" is our time over the copy's; at 32 bits the target is below 2.
+// iteration. "ratio" is our time over the copy's; at 32 bits the target is below 2, headless.
+// After a benchmark that keeps video up on a display (the renderer's), the present goes
+// through SDL's renderer on that display instead; the label says which was timed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,6 +45,7 @@ void BM_ShowScreen(benchmark::State& state) {
     const int height = static_cast<int>(state.range(1));
     const int bits = static_cast<int>(state.range(2));
     openWindow();
+    state.SetLabel(platform::isHeadless() ? "headless" : "through the display");
     if (setScreenResolution(width, height, bits) != 1) {
         state.SkipWithError("mode refused");
         return;
