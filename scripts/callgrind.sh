@@ -2,7 +2,9 @@
 # Instructions per iteration of one benchmark, counted by callgrind with its set-up left out:
 # the benchmark runs twice, at two fixed iteration counts (ZYL_BENCH_ITERATIONS, read by
 # bench/fixed_iterations.h), and the difference of the two totals is divided by the
-# difference of the counts.
+# difference of the counts. The two counts must have as many digits: a fixed count is part of
+# every such benchmark's name, and the library matches the filter against all the names, so a
+# longer number costs it some hundred thousand instructions more at the high count alone.
 #
 #   scripts/callgrind.sh <bench program> <benchmark filter> [low count] [high count]
 #
@@ -19,6 +21,8 @@
 # counts the trainer's 1/60 s frame on the ground roll and in the climb (BM_AirplaneGroundRoll,
 # BM_AirplaneClimb) and sets each against JSBSim's c172x: 105,100 instructions a 1/120 s step,
 # 12.6 M a simulated second. The flight model is to cost at most a tenth of that.
+# The flight is set back to its start every 60 frames (bench/airplane_bench.cpp), so the counts
+# differ by whole rounds of 60 frames: every frame of a round is counted once.
 set -euo pipefail
 
 if [ "${1:-}" = "--flight-model" ]; then
@@ -26,7 +30,7 @@ if [ "${1:-}" = "--flight-model" ]; then
   jsbsim_step=105100 jsbsim_rate=120 frame_rate=60 budget=0.1
   status=0
   for bench in BM_AirplaneGroundRoll BM_AirplaneClimb; do
-    per=$("$0" "$2" "$bench/" | sed -n 's/^[^:]*: \([0-9]*\) instructions per iteration.*/\1/p')
+    per=$("$0" "$2" "$bench/" 120 600 | sed -n 's/^[^:]*: \([0-9]*\) instructions per iteration.*/\1/p')
     [ -n "$per" ] || { echo "$bench: no count" >&2; exit 1; }
     # ratio = (frame instructions * frames a second) / (JSBSim's step * its steps a second)
     line=$(awk -v per="$per" -v fr="$frame_rate" -v js="$jsbsim_step" -v jr="$jsbsim_rate" -v budget="$budget" 'BEGIN {
@@ -46,10 +50,11 @@ if [ $# -lt 2 ]; then
 fi
 program=$1
 filter=$2
-low=${3:-10}
-high=${4:-110}
+low=${3:-100}
+high=${4:-200}
 command -v valgrind >/dev/null || { echo "valgrind is not installed (scripts/deps.sh)" >&2; exit 1; }
 [ "$high" -gt "$low" ] || { echo "the high count must be above the low count" >&2; exit 2; }
+[ "${#low}" -eq "${#high}" ] || { echo "the two counts must have as many digits" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
