@@ -151,7 +151,7 @@ std::int32_t CGroundTypeDatabase::groundTypeAt(const SPosition& position) {
     const int dc = detailTileX(position), dr = detailTileZ(position);
     switch (coastlineCache.detailInfo(gc, gr, dc, dr)) {
         case 0:
-            return tileImageTypeAt(position, gc, gr);
+            return tileImageTypeAt(gc, gr, dc, dr);
         case 1:
             return kGroundDirt;
         case 2:
@@ -224,7 +224,7 @@ CGroundTypeDatabase::STileTypeWindow& CGroundTypeDatabase::loadTileTypeWindow(in
     return *slot;
 }
 
-std::int32_t CGroundTypeDatabase::tileImageTypeAt(const SPosition& position, int globeColumn, int globeRow) {
+std::int32_t CGroundTypeDatabase::tileImageTypeAt(int globeColumn, int globeRow, int detailColumn, int detailRow) {
     advanceStamp();
     STileTypeWindow* window = nullptr;
     for (int i = 0; i < windowsInUse; ++i)
@@ -238,7 +238,7 @@ std::int32_t CGroundTypeDatabase::tileImageTypeAt(const SPosition& position, int
         ++missCount;
         window = &loadTileTypeWindow(globeColumn, globeRow);
     }
-    const std::uint32_t pixel = window->image.valueAt(detailTileX(position), detailTileZ(position));
+    const std::uint32_t pixel = window->image.valueAt(detailColumn, detailRow);
     window->stamp = stamp;
     return tileTypeToGroundType(static_cast<std::uint8_t>(pixel & 0xFF));
 }

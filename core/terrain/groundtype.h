@@ -82,7 +82,8 @@ public:
 
     std::int32_t groundTypeAt(const SPosition& position);
     bool airportGroundTypeAt(const SPosition& position, std::int32_t& type) const;
-    std::int32_t tileImageTypeAt(const SPosition& position, int globeColumn, int globeRow);
+    // The tile-type image's ground type at a detail cell of a globe tile.
+    std::int32_t tileImageTypeAt(int globeColumn, int globeRow, int detailColumn, int detailRow);
     std::int32_t polygonTypeAt(const SPosition& position, int detailColumn, int detailRow);
     // A copy of a coastline cell's polygons relative to the cell's south-west corner, the
     // latitude offsets divided by the cosine of the corner's latitude; the caller owns it.
