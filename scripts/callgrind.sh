@@ -17,12 +17,17 @@
 # instructions of the functions whose names contain the word, per iteration, e.g.
 #   ZYL_CALLGRIND_PARTS="CWheelManager::computeForces CEngineManager::step" scripts/callgrind.sh ...
 #
+# ZYL_CALLGRIND_LEAVE_OUT="function ..." leaves the named functions (callgrind patterns) and
+# what they call out of the count: a benchmark's own measuring work that is not its iteration.
+#
 #   scripts/callgrind.sh --flight-model <bench program>
 # counts the trainer's 1/60 s frame on the ground roll and in the climb (BM_AirplaneGroundRoll,
 # BM_AirplaneClimb) and sets each against JSBSim's c172x: 105,100 instructions a 1/120 s step,
 # 12.6 M a simulated second. The flight model is to cost at most a tenth of that.
 # The flight is set back to its start every 60 frames (bench/airplane_bench.cpp), so the counts
-# differ by whole rounds of 60 frames: every frame of a round is counted once.
+# differ by whole rounds of 60 frames: every frame of a round is counted once. The bare object
+# the benchmark times for its ratio is left out: its ground queries meet the airplane where the
+# flight left it, so its cost changes with the iteration count.
 set -euo pipefail
 
 if [ "${1:-}" = "--flight-model" ]; then
@@ -30,7 +35,7 @@ if [ "${1:-}" = "--flight-model" ]; then
   jsbsim_step=105100 jsbsim_rate=120 frame_rate=60 budget=0.1
   status=0
   for bench in BM_AirplaneGroundRoll BM_AirplaneClimb; do
-    per=$("$0" "$2" "$bench/" 120 600 | sed -n 's/^[^:]*: \([0-9]*\) instructions per iteration.*/\1/p')
+    per=$(ZYL_CALLGRIND_LEAVE_OUT='airplane_bench::bareFrameNanoseconds*' "$0" "$2" "$bench/" 120 600 | sed -n 's/^[^:]*: \([0-9]*\) instructions per iteration.*/\1/p')
     [ -n "$per" ] || { echo "$bench: no count" >&2; exit 1; }
     # ratio = (frame instructions * frames a second) / (JSBSim's step * its steps a second)
     line=$(awk -v per="$per" -v fr="$frame_rate" -v js="$jsbsim_step" -v jr="$jsbsim_rate" -v budget="$budget" 'BEGIN {
@@ -61,9 +66,13 @@ trap 'rm -rf "$work"' EXIT
 
 # Total instructions of one run at the given count.
 count() {
-  local n=$1 out="$work/callgrind.$1"
+  local n=$1 out="$work/callgrind.$1" names=() leave=() f
+  read -ra names <<<"${ZYL_CALLGRIND_LEAVE_OUT:-}"  # split, never matched against files
+  for f in "${names[@]}"; do leave+=("--toggle-collect=$f"); done
+  # A toggle switches the count off at the start unless told otherwise after it.
+  [ ${#leave[@]} -eq 0 ] || leave+=("--collect-atstart=yes")
   ZYL_BENCH_ITERATIONS=$n SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    valgrind --tool=callgrind --callgrind-out-file="$out" \
+    valgrind --tool=callgrind --callgrind-out-file="$out" "${leave[@]}" \
     "$program" --benchmark_filter="$filter" >"$work/run.$n.txt" 2>"$work/valgrind.$n.txt"
   local matched
   matched=$(grep -c "^BM_" "$work/run.$n.txt" || true)
