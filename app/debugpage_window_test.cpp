@@ -9,7 +9,7 @@
 
 #include "app/testing/program_window.h"
 #include "app/uimenu.h"
-#include "core/sim/overlay.h"
+#include "core/sim/screen/overlay.h"
 #include "core/sim/situation.h"
 #include "core/sim/situationkeys.h"
 #include "platform/testing/sdl_input.h"

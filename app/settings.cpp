@@ -30,7 +30,7 @@
 #include "core/sim/boundingsurface.h"
 #include "core/sim/mainwindow.h"
 #include "core/sim/modelobject.h"
-#include "core/sim/overlay.h"
+#include "core/sim/screen/overlay.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situationkeys.h"
 #include "core/sim/vehicle.h"

@@ -3,7 +3,7 @@
 #include "app/uimenu.h"
 #include "app/windowseams.h"
 #include "cockpit/gauges/needle.h"
-#include "core/sim/overlay.h"
+#include "core/sim/screen/overlay.h"
 #include "core/sim/situationworld.h"
 #include "core/sound/soundengine.h"
 #include "core/weather/domesky.h"

@@ -66,7 +66,7 @@
 #include "core/terrain/globetiles.h"
 #include "core/terrain/imagefile.h"
 #include "core/terrain/sceneryfile.h"
-#include "core/sim/overlay.h"
+#include "core/sim/screen/overlay.h"
 #include "core/weather/cloudlayer.h"
 #include "core/weather/domesky.h"
 #include "core/weather/weather.h"

@@ -8,8 +8,8 @@ import os
 import re
 import sys
 
-# Lowest first. A unit is a top-level folder, or an area folder under core/, cockpit/, ui/,
-# plugins/. Each unit may include from every unit before it.
+# Lowest first. A unit is a top-level folder, an area folder under core/, cockpit/, ui/,
+# plugins/, or one of the inner units below. Each unit may include from every unit before it.
 ORDER = [
     "platform",
     "support",
@@ -25,6 +25,7 @@ ORDER = [
     "core/airport",
     "core/models",
     "core/input",
+    "core/sim/screen",
     "core/sim",
     "core/subsystems",
     "core/systems",
@@ -51,12 +52,17 @@ ORDER = [
     "app",
 ]
 AREA_ROOTS = {"core", "cockpit", "ui", "plugins"}
+# Units inside an area's folder, a layer of their own below it.
+INNER_UNITS = {"core/sim/screen"}
 SKIP = {"build", ".git", "bench", "scripts", "data", "cmake", ".ci"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 SUBDIRECTORY = re.compile(r'^\s*add_subdirectory\(\s*([^\s)]+)', re.M)
 
 
 def unit_of(path):
+    for inner in INNER_UNITS:
+        if path.startswith(inner + "/"):
+            return inner
     parts = path.split("/")
     if parts[0] in AREA_ROOTS and len(parts) > 2:
         return parts[0] + "/" + parts[1]

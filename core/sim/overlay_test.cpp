@@ -1,7 +1,7 @@
 // The situation's overlay: its timed messages, the message and status bars drawn into a frame
 // of the test's own, the status word with its checked translated format, the information box's
 // place and the pick help's lines.
-#include "core/sim/overlay.h"
+#include "core/sim/overlayreadings.h"
 
 #include <gtest/gtest.h>
 

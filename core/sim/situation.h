@@ -19,7 +19,7 @@
 #include "core/sim/frameclock.h"
 #include "core/sim/mainwindow.h"
 #include "core/sim/objectcache.h"
-#include "core/sim/overlay.h"
+#include "core/sim/screen/overlay.h"
 #include "core/sim/sim.h"
 #include "core/weather/cloudlayer.h"
 #include "support/stringsb.h"
@@ -285,7 +285,7 @@ public:
     // The time counter floating windows tell double presses by, in milliseconds.
     std::int32_t clockMs() const { return elapsedMs; }
 
-    // ---- the overlay over the 3D view (overlay.cpp) ----
+    // ---- the overlay over the 3D view (situationoverlay.cpp) ----
     // Messages, the status and message bars, and the pick help, in the frame's 2D pass.
     virtual void drawOverlay();
     // The newest on-screen flight event of no vehicle or the view object, lower left.

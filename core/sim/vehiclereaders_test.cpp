@@ -9,7 +9,7 @@
 #include "core/models/interiorcamera.h"
 #include "core/models/testing/model_testing.h"
 #include "core/object/eventmsg.h"
-#include "core/sim/overlay.h"
+#include "core/sim/overlayreadings.h"
 #include "core/sim/testing/cockpit_testing.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/testing/partmaker_testing.h"

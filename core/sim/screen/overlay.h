@@ -1,6 +1,7 @@
-// What the situation draws over the 3D view every frame: its timed text messages, the message
-// bar with the newest on-screen flight event, the status bar with one status word, and the pick
-// help's information box naming what lies under the pointer.
+// The pieces of what the situation draws over the 3D view every frame (its timed text messages,
+// the message bar with the newest on-screen flight event, the status bar with one status word,
+// and the pick help's information box naming what lies under the pointer): the messages, the
+// art, where the bars and the box go, the lines the box and the status display show.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,6 @@
 #include "engine/bitfont.h"
 #include "engine/packedbitmap.h"
 #include "support/stringsb.h"
-
-class CWorldObject;
-class CWorldObjectList;
-struct SPosition;
 
 // One of the situation's messages: its text and the time it has left (1/65,536 s).
 struct SSituationMessage {
@@ -52,6 +49,7 @@ struct SBarLayout {
 };
 // The message bar grows right from x = 10; the status bar is its mirror, ending 10 short of
 // the right edge.
+inline constexpr int kBarMargin = 10;
 SBarLayout layoutEventBar(int textWidth, int screenWidth, int leftCapWidth, int middleWidth, int rightCapWidth);
 SBarLayout layoutStatusBar(int textWidth, int screenWidth, int leftCapWidth, int middleWidth, int rightCapWidth);
 
@@ -67,9 +65,6 @@ SBoxPlace placeInfoBox(int x, int y, int width, int height, int viewLeft, int vi
 struct SPickHelpLines {
     StringSB line1, line2, line3;
 };
-// `hitObject` may be null (terrain); `airports` the situation's airport list, may be null.
-void describePickHit(CWorldObject* hitObject, const SPosition& hitPosition, CWorldObject* viewObject,
-                     CWorldObjectList* airports, SPickHelpLines& out);
 
 // What the sky shows under a screen point, for the pick help: the sun and the moon with the
 // distance the sky reports for them (km), and the name of a star. The sky fills it; the
@@ -91,20 +86,12 @@ public:
         return nullptr;
     }
 };
-// The situation world's (`CSituationWorld::skyPick`), else the empty sky.
-CSkyPickSource& skyPickSource();
-// The pick help's lines where the ray hit nothing: the sun, else the moon, with the distance,
-// else the star there; false (lines untouched) when the sky has nothing at the point.
-bool describeSkyAt(int x, int y, SPickHelpLines& out);
 
-// The flight-data bar's readings of a vehicle through its instrument readers: airspeed (kt),
-// altitude (ft), vertical speed (ft/min), engine speed (rpm) and magnetic heading (degrees);
-// all 0 for another object. The readers look their instruments up again whenever the object
-// differs from the one read last.
+// The flight-data bar's readings of a vehicle: airspeed (kt), altitude (ft), vertical speed
+// (ft/min), engine speed (rpm) and magnetic heading (degrees).
 struct SFlightDataReadings {
     double speed = 0.0, altitude = 0.0, verticalSpeed = 0.0, engineSpeed = 0.0, heading = 0.0;
 };
-SFlightDataReadings flightDataOf(CWorldObject* object);
 
 // The status display's modes, which the status key cycles.
 inline constexpr int kStatusOff = 0;
