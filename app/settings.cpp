@@ -28,7 +28,7 @@
 #include "core/radio/radio.h"
 #include "core/sim/airportdraw.h"
 #include "core/sim/boundingsurface.h"
-#include "core/sim/mainwindow.h"
+#include "core/sim/screen/mainwindow.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/screen/overlay.h"
 #include "core/sim/simobject.h"

@@ -14,7 +14,7 @@
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
 #include "core/net/chatmanager.h"
-#include "core/sim/floatingwindows.h"
+#include "core/sim/screen/floatingwindows.h"
 #include "core/sound/soundengine.h"
 #include "engine/bitfont.h"
 #include "engine/fixmatrix.h"

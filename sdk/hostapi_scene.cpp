@@ -6,8 +6,8 @@
 
 #include "core/math/intersect.h"
 #include "core/math/position.h"
-#include "core/sim/floatingwindows.h"
-#include "core/sim/mainwindow.h"
+#include "core/sim/screen/floatingwindows.h"
+#include "core/sim/screen/mainwindow.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/frameclock.h"
 #include "core/sim/situation.h"

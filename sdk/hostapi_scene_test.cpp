@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/sim/floatingwindows.h"
-#include "core/sim/mainwindow.h"
+#include "core/sim/screen/floatingwindows.h"
+#include "core/sim/screen/mainwindow.h"
 #include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"

@@ -17,7 +17,7 @@
 #include "core/models/camera.h"
 #include "core/models/exteriorcamera.h"
 #include "core/sim/airport.h"
-#include "core/sim/floatingwindows.h"
+#include "core/sim/screen/floatingwindows.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"

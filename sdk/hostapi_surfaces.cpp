@@ -10,7 +10,7 @@
 #endif
 
 #include "cockpit/framework/gauge.h"
-#include "core/sim/floatingwindows.h"
+#include "core/sim/screen/floatingwindows.h"
 #include "engine/bitfont.h"
 #include "engine/blit.h"
 #include "engine/packedbitmap.h"

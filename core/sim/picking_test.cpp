@@ -9,7 +9,7 @@
 #include "core/input/testing/input_testing.h"
 #include "core/math/intersect.h"
 #include "core/models/camera.h"
-#include "core/sim/floatingwindows.h"
+#include "core/sim/screen/floatingwindows.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"

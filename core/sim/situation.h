@@ -15,9 +15,9 @@
 #include "core/math/vector.h"
 #include "core/object/eventhdl.h"
 #include "core/sim/editorbase.h"
-#include "core/sim/floatingwindows.h"
+#include "core/sim/screen/floatingwindows.h"
 #include "core/sim/frameclock.h"
-#include "core/sim/mainwindow.h"
+#include "core/sim/screen/mainwindow.h"
 #include "core/sim/objectcache.h"
 #include "core/sim/screen/overlay.h"
 #include "core/sim/sim.h"
@@ -32,6 +32,7 @@ class CMapViewer;
 class CModelObject;
 class CMouseCursor;
 class CRunway;
+class CScreenWorld;
 class CMouseInputDevice;
 class CBasicNavaid;
 class CSlewObject;
@@ -240,7 +241,7 @@ public:
     // The main window's floating window; none makes the whole screen the 3D view.
     virtual CManagedWindow* mainManagedWindow() { return mainWindow ? mainWindow->managedWindow() : nullptr; }
 
-    // ---- floating windows, the cursor and the mouse capture (floatingwindows.cpp) ----
+    // ---- floating windows, the cursor and the mouse capture (situationwindows.cpp) ----
     // Takes the window out of the list and deactivates it; with activateNext the top window
     // left becomes active.
     virtual void removeFloatingWindow(CManagedWindow* window, bool activateNext);
@@ -589,6 +590,15 @@ protected:
     SOverlayArt& overlayArtwork();
 
 private:
+    // Fills the screen's world while the situation lives, and puts back the one before.
+    struct SScreenWorldInstall {
+        SScreenWorldInstall();
+        ~SScreenWorldInstall();
+        SScreenWorldInstall(const SScreenWorldInstall&) = delete;
+        SScreenWorldInstall& operator=(const SScreenWorldInstall&) = delete;
+        CScreenWorld* before;
+    };
+    SScreenWorldInstall screenWorldInstall_;
     std::vector<CManagedWindow*> listedWindows() const;
     std::vector<CManagedWindow*> windowsBeingClosed;
     std::int32_t routeX_ = -1, routeY_ = -1, routeButtons_ = 0;

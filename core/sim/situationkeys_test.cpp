@@ -15,7 +15,7 @@
 #include "core/input/controls.h"
 #include "core/input/keys.h"
 #include "core/input/testing/input_testing.h"
-#include "core/sim/floatingwindows.h"
+#include "core/sim/screen/floatingwindows.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/frameclock.h"
 #include "core/sim/situation.h"

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/sim/floatingwindows.h"
-#include "core/sim/mainwindow.h"
+#include "core/sim/screen/floatingwindows.h"
+#include "core/sim/screen/mainwindow.h"
+#include "core/sim/screen/screenworld.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/situation_testing.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
+#include "support/testing/scoped_seam.h"
 
 namespace {
 
@@ -177,6 +179,31 @@ TEST_F(WindowStackTest, AWindowQueuedTwiceIsDeletedOnceAtTheStartOfTheStep) {
     situation = running;
     EXPECT_EQ(deletions, 3);
     EXPECT_EQ(s().floatingWindows.count(), 0u);
+}
+
+// A screen world that records the windows it is told of.
+class RecordingScreenWorld : public CScreenWorld {
+public:
+    void windowDestroyed(CManagedWindow* window) override { destroyed.push_back(window); }
+    std::vector<CManagedWindow*> destroyed;
+};
+
+TEST(ScreenWorld, TheSituationsStandsWhileItLivesAndTheOneBeforeComesBackAfter) {
+    const ScopedDrawState draw;
+    RecordingScreenWorld before;
+    const ScopedSeam<CScreenWorld> seam(setScreenWorld, &before);
+    {
+        const ScopedSituation world;
+        auto* window = new StackWindow;
+        situation->addWindow(window, false, true);
+        delete window;
+        EXPECT_EQ(situation->floatingWindows.count(), 0u) << "a destroyed window leaves the situation's stack";
+        EXPECT_TRUE(before.destroyed.empty());
+    }
+    CManagedWindow* const after = new StackWindow;
+    delete after;
+    ASSERT_EQ(before.destroyed.size(), 1u) << "with the situation gone the one before hears of the windows";
+    EXPECT_EQ(before.destroyed[0], after);
 }
 
 TEST_F(WindowStackTest, ClosingTheTopWindowActivatesTheOneBelowAndTheLastLeavesTheMainWindow) {

@@ -2,7 +2,7 @@
 
 #include "core/input/cursor.h"
 #include "core/radio/vehicleradios.h"
-#include "core/sim/floatingwindows.h"
+#include "core/sim/screen/floatingwindows.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "engine/packedbitmap.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/sim/floatingwindows.h"
+#include "core/sim/screen/floatingwindows.h"
 #include "engine/drawsurface.h"
 #include "support/dslist.h"
 #include "support/safeptr.h"
@@ -19,7 +19,7 @@ class CControlManager;
 class CMouseCursor;
 class CPopupMenu;
 
-// The regions of hitTest are the window manager's (core/sim/floatingwindows.h).
+// The regions of hitTest are the window manager's (core/sim/screen/floatingwindows.h).
 // What a popup menu's release answers without deliverOnClose: the window manager only
 // removes the menu.
 inline constexpr int kMenuReleaseRemoves = 8;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/sim/mainwindow.h"
+#include "core/sim/screen/mainwindow.h"
 #include "ui/toolkit/floating.h"
 #include "ui/toolkit/graph.h"
 #include "ui/toolkit/uiobject.h"

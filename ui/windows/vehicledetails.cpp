@@ -5,7 +5,7 @@
 #include "core/flight/airvehicle.h"
 #include "core/math/position.h"
 #include "core/math/units.h"
-#include "core/sim/floatingwindows.h"
+#include "core/sim/screen/floatingwindows.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"

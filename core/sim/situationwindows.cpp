@@ -1,34 +1,17 @@
-// The situation as the manager of the floating windows, the cursor and the mouse capture, and
-// the windows' shared chrome images.
-#include "core/sim/floatingwindows.h"
-
+// The situation as the manager of the floating windows, the cursor and the mouse capture.
 #include <algorithm>
-#include <cstdio>
 
-#include "core/base/podset.h"
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
+#include "core/sim/screen/floatingwindows.h"
+#include "core/sim/screen/screenworld.h"
 #include "core/sim/situation.h"
+#include "core/sim/situationworld.h"
 #include "engine/framebuffer.h"
-#include "support/filelookup.h"
-#include "support/stringsb.h"
 #include "support/tag.h"
-
-SFloatingWindowImages* floatingWindowImages = nullptr;
-
-bool artFileFound(const char* name) {
-    std::FILE* file = openPodFileStream("art", name, "rb");
-    if (!file) return false;
-    closePodFileStream(file);
-    return true;
-}
 
 namespace {
 
-constexpr int kCascadeStep = 16;
-// The room a cascaded window keeps to the right and below it.
-constexpr int kCascadeWidth = 200;
-constexpr int kCascadeHeight = 150;
 constexpr std::int32_t kFullRedrawFrames = 8;
 
 // Identifiers compare as tags of their first four characters; a shorter text is padded with
@@ -39,50 +22,23 @@ std::uint32_t windowIdTag(const char* id) {
     return makeTag(text);
 }
 
+// The screen's world as the situation fills it: a destroyed window leaves the running
+// situation's lists, and the main window is the situation world's.
+class CSituationScreenWorld : public CScreenWorld {
+public:
+    void windowDestroyed(CManagedWindow* window) override {
+        if (situation) situation->forgetFloatingWindow(window);
+    }
+    CMainWindowLink* makeMainWindow() override { return situationWorld().makeMainWindow(); }
+};
+
+CSituationScreenWorld situationScreenWorld;
+
 }  // namespace
 
-SWindowPlace cascadePlace(int openWindows, int screenWidth, int screenHeight) {
-    int x = kCascadeStep * (openWindows + 1);
-    int y = x;
-    // A screen too small for any place would wrap for ever: after a bounded walk the first
-    // place is taken.
-    const int limit = (screenWidth / kCascadeStep + 2) * (screenHeight / kCascadeStep + 2) + openWindows + 2;
-    for (int tries = 0; !(x + kCascadeWidth < screenWidth && y + kCascadeHeight < screenHeight); ++tries) {
-        if (tries == limit) return {kCascadeStep, kCascadeStep};
-        if (x + kCascadeWidth >= screenWidth) {
-            x = kCascadeStep;
-            y += kCascadeStep;
-        }
-        if (y + kCascadeHeight >= screenHeight) {
-            x += kCascadeStep;
-            y = kCascadeStep;
-        }
-    }
-    return {x, y};
-}
+CSituation::SScreenWorldInstall::SScreenWorldInstall() : before(setScreenWorld(&situationScreenWorld)) {}
 
-CManagedWindow::~CManagedWindow() {
-    if (situation) situation->forgetFloatingWindow(this);
-}
-
-void loadFloatingWindowImages() {
-    if (!floatingWindowImages) floatingWindowImages = new SFloatingWindowImages;
-    SFloatingWindowImages& images = *floatingWindowImages;
-    if (artFileFound(kTitleBarImage)) images.titleBar.loadPBM(kTitleBarImage);
-    if (artFileFound(kSizeBoxImage)) images.sizeBox.loadPBM(kSizeBoxImage);
-    if (artFileFound(kCloseBoxImage)) images.closeBox.load(kCloseBoxImage, 0, 1);
-}
-
-void freeFloatingWindowImages() {
-    delete floatingWindowImages;
-    floatingWindowImages = nullptr;
-}
-
-void listFloatingWindowImages(StringList& list) {
-    for (const char* name : {kTitleBarImage, kSizeBoxImage, kCloseBoxImage}) findArtFile(name, list);
-}
-
-// ---- the situation's side ----
+CSituation::SScreenWorldInstall::~SScreenWorldInstall() { setScreenWorld(before); }
 
 void CSituation::removeFloatingWindow(CManagedWindow* window, bool activateNext) {
     if (!window) return;

@@ -26,7 +26,8 @@ public:
     virtual void drawFrame() = 0;
 };
 
-// The situation builds its main window through its world (`CSituationWorld::makeMainWindow`).
+// The situation builds its main window through the screen's world, which asks the situation's
+// world (`CSituationWorld::makeMainWindow`).
 CMainWindowLink* makeMainWindow();
 
 // The main window's rectangle, kept across flights (and in the settings' "Windows" section);
