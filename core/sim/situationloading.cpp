@@ -6,7 +6,7 @@
 
 #include "core/sim/displayservices.h"
 #include "core/sim/frameservices.h"
-#include "core/sim/loadingscreen.h"
+#include "core/sim/screen/loadingscreen.h"
 #include "core/sim/frameclock.h"
 #include "core/sim/situation.h"
 #include "core/sim/worldobject.h"
@@ -19,13 +19,10 @@
 #include "engine/mini3d.h"
 #include "engine/packedbitmap.h"
 #include "engine/renderer.h"
-#include "support/filelookup.h"
 #include "support/translate.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 #include "core/sim/situationworld.h"
-
-std::int32_t loadingPercentIndex = -1;
 
 namespace {
 
@@ -33,39 +30,6 @@ CDisplayServices defaultDisplayServices;
 
 constexpr const char* kColourPicture = "ui\\Loading Screen\\loading.pbm";
 constexpr const char* kGreyPicture = "ui\\Loading Screen\\loadingGS.pbm";
-
-// A picture that is not there is not drawn: the loading screen is no reason to stop.
-CPackedBitmap* loadPicture(const char* name) {
-    std::FILE* file = openPodFileStream("art", name, "rb");
-    if (!file) return nullptr;
-    closePodFileStream(file);
-    auto* picture = new CPackedBitmap;
-    picture->loadPBM(name);
-    return picture;
-}
-
-CPackedBitmap* loadPercentPicture(int index) {
-    char name[64];
-    std::snprintf(name, sizeof name, "UI\\Loading Screen\\Load_%d%%.pbm", index * 10);
-    return loadPicture(name);
-}
-
-bool hasPixels(const CPackedBitmap* picture) { return picture && !picture->isEmpty(); }
-
-// The part of the picture `w` x `h` about its centre, drawn centred on the screen.
-void drawCentredPart(const CPackedBitmap& picture, int w, int h) {
-    const int partW = std::min(w, picture.width), partH = std::min(h, picture.height);
-    if (partW <= 0 || partH <= 0) return;
-    const int left = picture.width / 2 - partW / 2, top = picture.height / 2 - partH / 2;
-    picture.drawRegionInclusive(xSize / 2 - partW / 2, ySize / 2 - partH / 2, left, top, left + partW - 1,
-                                top + partH - 1);
-}
-
-void drawNewsLine(CBitFont& font, const char* text, int y) {
-    const int x = xSize / 2 - font.textWidth(text) / 2;
-    font.drawText(text, x + 1, y + 1, 0, -1);
-    font.drawText(text, x, y, 255, -1);
-}
 
 void tellObjectsDisplayChanged(CWorldObjectList* objects) {
     CWorldObjectIter walker(objects);

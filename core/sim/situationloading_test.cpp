@@ -9,7 +9,7 @@
 #include "core/input/testing/input_testing.h"
 #include "core/sim/displayservices.h"
 #include "core/sim/frameservices.h"
-#include "core/sim/loadingscreen.h"
+#include "core/sim/screen/loadingscreen.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/situation_testing.h"
 #include "core/sim/worldobject.h"
