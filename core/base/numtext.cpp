@@ -209,6 +209,12 @@ std::uint64_t loadWord(const char* text) {
     return word;
 }
 
+// Whether the eight bytes of a word are all decimal digits.
+inline bool allDigits(std::uint64_t word) {
+    const std::uint64_t offsets = word - 0x3030303030303030u;  // a byte below '0' sets its top bit
+    return ((offsets | (offsets + 0x7676767676767676u)) & 0x8080808080808080u) == 0;
+}
+
 // The value of `count` decimal digits (at most 19), eight at a time, then one by one.
 inline std::uint64_t decimalDigits(const char* text, int count) {
     std::uint64_t value = 0;
@@ -261,6 +267,27 @@ double textToDouble(const char* text, const char* readable, const char** end) {
     if (*p == '+' || *p == '-') {
         if (end) *end = text;
         return 0.0;
+    }
+    // Most numbers in data files have a few digits and no exponent: their value is taken in
+    // the one pass that finds their end. Digits and power of ten exact in a double make the
+    // nearest with one division, as below; anything else is read again below. A number whose
+    // ninth to sixteenth characters are all digits is too long for it, and goes there at once.
+    if (!readable || readable - p < 16 || !allDigits(loadWord(p + 8))) {
+        const char* q = p;
+        std::uint64_t digits = 0;
+        int count = 0;
+        for (; isDigit(*q) && count < 16; ++q, ++count) digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+        int fractionCount = 0;
+        if (*q == '.') {
+            ++q;
+            for (; isDigit(*q) && count < 16; ++q, ++count, ++fractionCount)
+                digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+        }
+        if (count > 0 && count < 16 && (*q | 0x20) != 'e') {
+            const double value = static_cast<double>(digits) / kExactPowers[fractionCount];
+            if (end) *end = q;
+            return negative ? -value : value;
+        }
     }
     // The number's extent first; when its digits are few and its exponent small, they make
     // the value directly (both exact in a double, so the one rounding gives the nearest).

@@ -156,7 +156,12 @@ TEST(DecimalText, DoublesAreTheNearestAsTheCLibraryReadsThem) {
                            "4.9406564584124654e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",
                            // forms
                            "-0.0", "5.e3", "+.5e", "  -17.25xyz", "0e999", "-x", "-", "1,5", "007.50",
-                           "-15000.000000,60"};
+                           "-15000.000000,60",
+                           // around the word-at-a-time reading: seven and eight digits each side of
+                           // the point, an exponent after a short number, no digit at all
+                           "1234567.1234567", "12345678.5", "1234567.12345678", "9999999.9999999", "0.1234567e1",
+                           "1.5E2", "-2.25e-1", "1.5e", ".5", "5.", ".", "-.", "-.0", "0000001.0000001", "0x1p3",
+                           "0.000000", "-0.000000", "1.000000e+000", "3.1234567,2"};
     for (const char* text : cases) expectLibraryReading(text);
 }
 
