@@ -11,9 +11,20 @@
 
 #include <cstdlib>
 
-inline void fixedIterations(benchmark::internal::Benchmark* benchmark) {
+inline long long fixedIterationCount() {
     const char* text = std::getenv("ZYL_BENCH_ITERATIONS");
-    if (!text || !*text) return;
+    if (!text || !*text) return 0;
     const long long n = std::strtoll(text, nullptr, 10);
-    if (n > 0) benchmark->Iterations(static_cast<benchmark::IterationCount>(n));
+    return n > 0 ? n : 0;
+}
+
+inline void fixedIterations(benchmark::internal::Benchmark* benchmark) {
+    if (const long long n = fixedIterationCount()) benchmark->Iterations(static_cast<benchmark::IterationCount>(n));
+}
+
+// A second's warm-up before the timed iterations, then fixedIterations. A fixed count has no
+// warm-up: its iterations, as many as fit its time, would be counted too.
+inline void warmUpThenFixedIterations(benchmark::internal::Benchmark* benchmark) {
+    if (fixedIterationCount() == 0) benchmark->MinWarmUpTime(1);
+    fixedIterations(benchmark);
 }

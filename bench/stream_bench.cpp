@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fixed_iterations.h"
 #include "core/base/stream.h"
 #include "core/base/streamable.h"
 #include "support/tag.h"
@@ -318,7 +319,10 @@ void BM_ReadTaggedText17MBFromMemory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.bytes.size()));
     versus.report();
 }
-BENCHMARK(BM_ReadTaggedText17MBFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1);
+BENCHMARK(BM_ReadTaggedText17MBFromMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(warmUpThenFixedIterations);
 
 BENCHMARK(writeMemory)->Arg(CStream::kTextMode)->Arg(CStream::kBinaryMode)->Unit(benchmark::kMillisecond);
 BENCHMARK(readMemory)->Arg(CStream::kTextMode)->Arg(CStream::kBinaryMode)->Unit(benchmark::kMillisecond);
