@@ -1,15 +1,16 @@
 // The network client's service reading 10,000 received lines (chat, object changes and their
 // values, statistics) with 50 servers in its table, against reading the same bytes in the
-// same pieces and finding their line ends with memchr. Reports the ratio and the allocations
-// per line, which should be none.
+// same pieces and finding their line ends with memchr, the two one after the other in every
+// iteration. Reports the ratio and the allocations per line, which should be none.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "bench/alloc_counter.h"
 #include "bench/fixed_iterations.h"
+#include "bench/side_by_side.h"
 #include "core/net/netlines.h"
 #include "core/net/testing/fake_transport.h"
 
@@ -52,31 +53,26 @@ int countEvent(int, void*, void*) {
 }
 
 // Copies the bytes in the pieces the service takes and finds every line end.
-double readBytesPerRun(const std::string& bytes) {
-    constexpr int kRuns = 20;
+long long readBytes(const std::string& bytes) {
     char buffer[kNetReceiveBufferSize];
     long long lines = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (int run = 0; run < kRuns; ++run) {
-        std::size_t at = 0;
-        int held = 0;
-        while (at < bytes.size()) {
-            const int n = std::min<int>(kNetReceiveBufferSize - held, static_cast<int>(bytes.size() - at));
-            std::memcpy(buffer + held, bytes.data() + at, static_cast<std::size_t>(n));
-            at += static_cast<std::size_t>(n);
-            held += n;
-            const char* p = buffer;
-            const char* end = buffer + held;
-            while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-                p = static_cast<const char*>(lf) + 1;
-                ++lines;
-            }
-            held = static_cast<int>(end - p);
-            std::memmove(buffer, p, static_cast<std::size_t>(held));
+    std::size_t at = 0;
+    int held = 0;
+    while (at < bytes.size()) {
+        const int n = std::min<int>(kNetReceiveBufferSize - held, static_cast<int>(bytes.size() - at));
+        std::memcpy(buffer + held, bytes.data() + at, static_cast<std::size_t>(n));
+        at += static_cast<std::size_t>(n);
+        held += n;
+        const char* p = buffer;
+        const char* end = buffer + held;
+        while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+            p = static_cast<const char*>(lf) + 1;
+            ++lines;
         }
+        held = static_cast<int>(end - p);
+        std::memmove(buffer, p, static_cast<std::size_t>(held));
     }
-    benchmark::DoNotOptimize(lines);
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kRuns;
+    return lines;
 }
 
 std::string fiftyServers() {
@@ -112,24 +108,24 @@ void BM_ServiceDispatchingLines(benchmark::State& state) {
     CNetwork::addEventHook(-1, &countEvent, nullptr);
     transport.bytes = receivedLines();
     transport.replaying = true;
-    const double baseline = readBytesPerRun(transport.bytes);
-    const long long allocationsBefore = allocationCount.load();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        transport.at = 0;
-        while (transport.at < transport.bytes.size()) networkObject->service();
-    }
-    const auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    // Read before the counters are stored: their entries are allocations of their own.
-    const long long allocations = allocationCount.load() - allocationsBefore;
+    // The baseline runs beside the service in every iteration, so that both meet the same
+    // load on the machine; only the service's own allocations are counted.
+    long long allocations = 0;
+    sideBySide(
+        state, [&transport] { benchmark::DoNotOptimize(readBytes(transport.bytes)); },
+        [&transport, &allocations] {
+            const long long before = allocationCount.load();
+            transport.at = 0;
+            while (transport.at < transport.bytes.size()) networkObject->service();
+            allocations += allocationCount.load() - before;
+        });
     const double runs = static_cast<double>(state.iterations());
-    state.counters["ratio"] = ns / runs / baseline;
     state.counters["allocations_per_line"] = static_cast<double>(allocations) / (runs * kLines);
     benchmark::DoNotOptimize(seen);
     transport.replaying = false;
     CNetwork::resetState();
     setNetTransport(&client.transport);
 }
-BENCHMARK(BM_ServiceDispatchingLines)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
+BENCHMARK(BM_ServiceDispatchingLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
 }  // namespace netservice_bench
