@@ -144,6 +144,40 @@ inline const char* findLineFeed(const char* p, std::uint32_t window, std::uint32
     return static_cast<const char*>(std::memchr(p + offset, '\n', window - offset));
 }
 
+// Takes a text line from the `left` bytes at start into a reader's buffer: through the first LF
+// (a longer line comes back in pieces; the last line may lack its LF), its leading TABs dropped,
+// then at most maxLength characters and a NUL. Returns the bytes taken. Inlined in the stream's
+// own readers, which take most lines.
+[[gnu::always_inline]] inline std::uint32_t takeTextLine(const char* start, std::uint32_t left, char* buffer,
+                                                         std::uint32_t maxLength) {
+    constexpr std::uint32_t kMaxLine = CStream::kMaxLine;
+    std::uint32_t lineLength = 0;
+    std::uint32_t taken = 0;
+    const std::uint32_t window = left < kMaxLine + 1 ? left : kMaxLine + 1;
+    if (const char* lf = findLineFeed(start, window, left)) {
+        lineLength = static_cast<std::uint32_t>(lf - start);
+        taken = lineLength + 1;
+    } else {
+        lineLength = left < kMaxLine ? left : kMaxLine;
+        taken = lineLength;
+    }
+    std::uint32_t tabs = 0;
+#if defined(__SSE2__)
+    if (left >= 16) {
+        const auto indent = static_cast<std::uint32_t>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start)), _mm_set1_epi8(kTab))));
+        tabs = static_cast<std::uint32_t>(__builtin_ctz(~indent));  // bit 16 and up are clear
+    }
+    if (tabs == 16 || left < 16)
+#endif
+        while (tabs < lineLength && start[tabs] == kTab) ++tabs;
+    if (tabs > lineLength) tabs = lineLength;
+    const std::uint32_t n = lineLength - tabs < maxLength ? lineLength - tabs : maxLength;
+    moveShort(buffer, start + tabs, n);
+    buffer[n] = 0;
+    return taken;
+}
+
 // The first six characters of a line against "<" tag ">".
 bool startsWithFramedTag(const char* line, const char* tagText) {
     char framed[7] = {'<', 0, 0, 0, 0, '>', 0};
@@ -336,8 +370,16 @@ int CStream::writeInt(std::int32_t value) {
 int CStream::copyTo(CStream&) { return 0; }
 
 inline int CStream::nextOwnLine() {
-    // A memory stream's lines are taken without the virtual call (its nextLine is final).
-    if (linesInMemory) return static_cast<CMemoryStream*>(this)->CMemoryStream::nextLine(lineBuffer, kMaxLine);
+    // A memory stream's lines are taken without the virtual call (its nextLine is final), text
+    // lines without a call at all.
+    if (linesInMemory) {
+        auto* memory = static_cast<CMemoryStream*>(this);
+        if (isText() && memory->data && position < length) {
+            position += takeTextLine(memory->data + position, length - position, lineBuffer, kMaxLine);
+            return 1;
+        }
+        return memory->CMemoryStream::nextLine(lineBuffer, kMaxLine);
+    }
     return nextLine(lineBuffer, kMaxLine);
 }
 
@@ -748,30 +790,7 @@ int CMemoryStream::nextLine(char* buffer, std::uint32_t maxLength) {
     const std::uint32_t left = length - position;
     std::uint32_t lineLength = 0;
     if (isText()) {
-        const std::uint32_t window = left < kMaxLine + 1 ? left : kMaxLine + 1;
-        if (const char* lf = findLineFeed(start, window, left)) {
-            lineLength = static_cast<std::uint32_t>(lf - start);
-            position += lineLength + 1;
-        } else {
-            // A longer line comes back in pieces; the last line may lack its LF.
-            lineLength = left < kMaxLine ? left : kMaxLine;
-            position += lineLength;
-        }
-        // The leading TABs dropped, then at most maxLength characters and a NUL.
-        std::uint32_t tabs = 0;
-#if defined(__SSE2__)
-        if (left >= 16) {
-            const auto indent = static_cast<std::uint32_t>(_mm_movemask_epi8(
-                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start)), _mm_set1_epi8(kTab))));
-            tabs = static_cast<std::uint32_t>(__builtin_ctz(~indent));  // bit 16 and up are clear
-        }
-        if (tabs == 16 || left < 16)
-#endif
-            while (tabs < lineLength && start[tabs] == kTab) ++tabs;
-        if (tabs > lineLength) tabs = lineLength;
-        const std::uint32_t n = lineLength - tabs < maxLength ? lineLength - tabs : maxLength;
-        moveShort(buffer, start + tabs, n);
-        buffer[n] = 0;
+        position += takeTextLine(start, left, buffer, maxLength);
         return 1;
     } else {
         const void* nul = std::memchr(start, 0, left);

@@ -181,6 +181,8 @@ public:
     std::uint32_t countLineEnds(std::uint32_t count) const;
 
 private:
+    friend class CStream;  // whose readers take a memory stream's text lines themselves
+
     void put(const void* bytes, std::uint32_t count);
     void release();
 
