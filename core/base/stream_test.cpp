@@ -983,6 +983,18 @@ TEST_F(TaggedStream, MemoryLinesOfEveryLengthComeBackWholeAndAlone) {
     char line[CStream::kLineBufferSize];
     EXPECT_EQ(memory.stream.nextLine(line, CStream::kMaxLine), 0);
     EXPECT_TRUE(memory.stream.atEnd());
+
+    // The stream's own value readers take the same lines, and an empty one past the end.
+    TextStream again(text);
+    for (const std::string& want : expected) {
+        StringSB value;
+        again.stream.readString(value);
+        ASSERT_EQ(std::string(value.text()), want);
+    }
+    StringSB past("not read");
+    again.stream.readString(past);
+    EXPECT_STREQ(past.text(), "");
+    EXPECT_TRUE(again.stream.atEnd());
 }
 
 // Readers look past a line's NUL (a key ID line may hold zero bytes): a short line read
