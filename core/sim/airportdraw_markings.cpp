@@ -62,7 +62,9 @@ void pavementState(const CRunway& runway) {
         CMini3D::enableBlending();
 }
 
+// A stretch wholly outside the view would shade nothing: it is not sent.
 void drawStretch(float width, float z1, float z2, const char* textureName) {
+    if (isGroundBoxOutsideView(0, width, z1, z2)) return;
     CMini3D::useTexture(runwaydraw::texture(textureName), 0);
     const float ambient = CMini3D::ambientLight;
     constexpr float lo = 1.0f / 128, hi = 127.0f / 128;

@@ -696,6 +696,26 @@ TEST_F(RunwayDriverTest, NearViewEndsAt8MilesAnd10000Feet) {
     }
 }
 
+// The pavement comes in 66 stretches of about 151 ft (33 a half); at scale 1 the view's sides
+// lie at 45 degrees. A stretch is left out only when it lies wholly on the far side of one
+// side of the view; one across a side, or touching the eye's plane, is drawn.
+TEST_F(RunwayDriverTest, PavementStretchesWhollyOutOfViewAreNotSent) {
+    const struct {
+        float ex, ez;
+        int stretches;
+    } cases[] = {
+        {0, -100, 66},    // before the threshold, looking down the runway: all of it ahead
+        {0, 5000, 33},    // over the middle: the near half behind; the far half's first touches the eye's plane
+        {-1075, 5000, 27},  // 1,000 ft to the left: six of the far half lie right of the view, the seventh across its side
+    };
+    for (const auto& c : cases) {
+        FakeRenderer::calls.clear();
+        view(c.ex, 10, c.ez, Look::alongZ, 1);
+        runway_.draw(0);
+        EXPECT_EQ(count("polyList"), c.stretches) << c.ex << " " << c.ez;
+    }
+}
+
 TEST_F(RunwayDriverTest, DistantViewAtPilotLevelZeroDrawsNoLights) {
     CAirport airport;
     airport.lightingSchedule = 8;
