@@ -14,7 +14,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${ZYL_FUZZ_JOBS:-$(nproc)}
-scripts/check_build.sh fuzz_targets >/dev/null
+# A check build already configured for fuzzing (the test command has just made it) is only
+# brought up to date: configuring it again costs seconds on the test command's last stretch.
+if [ -f build/test/build.ninja ] && grep -q '^ZYL_FUZZ:BOOL=ON$' build/test/CMakeCache.txt 2>/dev/null; then
+  cmake --build build/test -j "${ZYL_JOBS:-$(nproc)}" --target fuzz_targets >/dev/null
+else
+  scripts/check_build.sh fuzz_targets >/dev/null
+fi
 
 shopt -s nullglob
 targets=()
