@@ -242,8 +242,10 @@ void flyTraffic() {
         }
         const double speed = knots(*traffic);
         const bool onGround = traffic->isOnGround();
-        const bool taxiing = pilot && goalsOf(*pilot).find("CPilotTaxiToTakeoff") != std::string::npos;
         if (!seen.airborne && onGround) {
+            // The goals' text is asked for only on the ground before the lift-off: airborne,
+            // its building was a share of every frame of the flight.
+            const bool taxiing = pilot && goalsOf(*pilot).find("CPilotTaxiToTakeoff") != std::string::npos;
             if (taxiing && speed > 3.0 && valley) {
                 seen.taxied = true;
                 // Along the taxiways, then on the runway; the turn from the holding point onto
