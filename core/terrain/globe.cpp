@@ -300,12 +300,13 @@ bool CGlobe::clampSouth(const SPosition& p) const {
 }
 
 bool CGlobe::keepOffPoles(SPosition& p) const {
-    // Only ever toward the equator: a position already short of the limit stays.
-    if (clampNorth(p) && p.latitude > latitudeBandEdges[126]) {
+    // Only ever toward the equator: a position already short of the limit stays. The
+    // latitude is asked first: nearly every position is far from both limits.
+    if (p.latitude > latitudeBandEdges[126] && clampNorth(p)) {
         p.latitude = latitudeBandEdges[126];
         return true;
     }
-    if (clampSouth(p) && p.latitude < -latitudeBandEdges[126]) {
+    if (p.latitude < -latitudeBandEdges[126] && clampSouth(p)) {
         p.latitude = -latitudeBandEdges[126];
         return true;
     }
