@@ -147,8 +147,9 @@ bool CGroundTypeDatabase::airportGroundTypeAt(const SPosition& position, std::in
 std::int32_t CGroundTypeDatabase::groundTypeAt(const SPosition& position) {
     std::int32_t type = 0;
     if (airportGroundTypeAt(position, type)) return type;
-    const int gc = globeTileX(position), gr = globeTileZ(position);
-    const int dc = detailTileX(position), dr = detailTileZ(position);
+    int dr;
+    const int gc = globeTileX(position), gr = globeTileZ(position, dr);
+    const int dc = detailTileX(position);
     switch (coastlineCache.detailInfo(gc, gr, dc, dr)) {
         case 0:
             return tileImageTypeAt(gc, gr, dc, dr);

@@ -86,6 +86,14 @@ int detailTileZ(const SPosition& p) {
     return tilingTruncateToInt(64.0 * g + 64.0 * bandFraction(p.latitude, band));
 }
 
+int globeTileZ(const SPosition& p, int& detailRow) {
+    ensureBands();
+    const int band = bandOf(p.latitude);
+    const int g = rowOfBand(p.latitude, band);
+    detailRow = tilingTruncateToInt(64.0 * g + 64.0 * bandFraction(p.latitude, band));
+    return g;
+}
+
 int halfGlobeTileZ(const SPosition& p) { return detailTileZ(p) / 32; }
 
 double halfGlobeTileZExact(const SPosition& p) {

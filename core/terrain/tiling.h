@@ -23,6 +23,8 @@ double halfGlobeTileZExact(const SPosition& position);
 double halfGlobeTileZExact(const SPosition& position, int& detailRow);
 int detailTileX(const SPosition& position);
 int detailTileZ(const SPosition& position);
+// globeTileZ and detailTileZ together, the latitude band found once.
+int globeTileZ(const SPosition& position, int& detailRow);
 
 // South edge of globe row g (0..256), arc-seconds; row 256 is the last band's north edge.
 double globeRowSouthLatitude(int row);

@@ -49,6 +49,20 @@ TEST(Tiling, PastTheLastEdgeIsBand127AndKeepsTheCache) {
     EXPECT_EQ(globeTileZ(at(100000.0, 0)), near);
 }
 
+TEST(Tiling, GlobeAndDetailRowTogetherMatchEachAlone) {
+    buildLatitudeBands();
+    // Band edges in both hemispheres (a southern edge is where the fraction reaches 1), the
+    // equator both ways, and past the last edge.
+    const double e1 = latitudeBandEdges[1], e126 = latitudeBandEdges[126];
+    const double cases[] = {0.0,  -0.0, -0.001, e1,    -e1,      std::nextafter(e1, 0.0), -std::nextafter(e1, 0.0),
+                            e126, -e126, 123456.7, -123456.7, 320000.0, -320000.0};
+    for (double lat : cases) {
+        int detailRow = -1;
+        EXPECT_EQ(globeTileZ(at(lat, 0), detailRow), globeTileZ(at(lat, 0))) << lat;
+        EXPECT_EQ(detailRow, detailTileZ(at(lat, 0))) << lat;
+    }
+}
+
 TEST(Tiling, EveryDetailRowMiddleRoundTrips) {
     // Alternates hemispheres so the band cache is exercised both ways.
     for (int row = 0; row < 16384; ++row) {
