@@ -1,6 +1,68 @@
 #include "core/sim/serialindex.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "core/sim/worldobject.h"
+
+CWorldObject* CSerialTable::find(std::uint32_t serial) const {
+    if (serial == 0 || size_ == 0) return nullptr;
+    const std::uint32_t mask = capacity() - 1;
+    for (std::uint32_t i = home(serial);; i = (i + 1) & mask) {
+        const SSlot& slot = slots_[i];
+        if (slot.serial == serial) return slot.object;
+        if (slot.serial == 0) return nullptr;
+    }
+}
+
+void CSerialTable::assign(std::uint32_t serial, CWorldObject* object) {
+    if (serial == 0) return;
+    // At most three quarters full: runs stay short, and the block small enough to stay near.
+    if ((size_ + 1) * 4 > capacity() * 3) rehash(capacity() ? capacity() * 2 : 16);
+    const std::uint32_t mask = capacity() - 1;
+    std::uint32_t i = home(serial);
+    while (slots_[i].serial != 0 && slots_[i].serial != serial) i = (i + 1) & mask;
+    if (slots_[i].serial == 0) ++size_;
+    slots_[i] = SSlot{serial, object};
+}
+
+void CSerialTable::erase(std::uint32_t serial) {
+    if (serial == 0 || size_ == 0) return;
+    const std::uint32_t mask = capacity() - 1;
+    std::uint32_t hole = home(serial);
+    while (slots_[hole].serial != serial) {
+        if (slots_[hole].serial == 0) return;
+        hole = (hole + 1) & mask;
+    }
+    // Pull back every later entry of the run whose probe would otherwise cross the hole.
+    for (std::uint32_t j = (hole + 1) & mask; slots_[j].serial != 0; j = (j + 1) & mask) {
+        const std::uint32_t start = home(slots_[j].serial);
+        if (((j - start) & mask) >= ((j - hole) & mask)) {
+            slots_[hole] = slots_[j];
+            hole = j;
+        }
+    }
+    slots_[hole] = SSlot{};
+    --size_;
+}
+
+void CSerialTable::clear() {
+    std::fill(slots_.begin(), slots_.end(), SSlot{});
+    size_ = 0;
+}
+
+void CSerialTable::rehash(std::uint32_t slots) {
+    std::vector<SSlot> old(slots);
+    old.swap(slots_);
+    shift_ = 32 - static_cast<std::uint32_t>(std::countr_zero(slots));
+    const std::uint32_t mask = slots - 1;
+    for (const SSlot& slot : old) {
+        if (slot.serial == 0) continue;
+        std::uint32_t i = home(slot.serial);
+        while (slots_[i].serial != 0) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
 
 std::uint32_t CSerialIndexedArray::push(void* item) {
     const std::uint32_t count = DSArray::push(item);
@@ -40,9 +102,7 @@ void CSerialIndexedArray::setCapacity(std::uint32_t n) {
 }
 
 CWorldObject* CSerialIndexedArray::findSerial(std::uint32_t serial) const {
-    if (serial == 0) return nullptr;
-    const auto found = bySerial_.find(serial);
-    return found == bySerial_.end() ? nullptr : found->second;
+    return bySerial_.find(serial);
 }
 
 void CSerialIndexedArray::enter(void* item) {
@@ -51,7 +111,7 @@ void CSerialIndexedArray::enter(void* item) {
     if (added) {
         auto* object = static_cast<CWorldObject*>(item);
         entry->second.serial = object->serial();
-        bySerial_[entry->second.serial] = object;
+        bySerial_.assign(entry->second.serial, object);
     }
     ++entry->second.copies;
 }
