@@ -27,15 +27,16 @@ struct SWorld {
 };
 
 // Looks up every object's serial once, in a scattered order; returns the time per lookup.
+// A plug-in's reference holds the serial, not the object: the serials are taken beforehand,
+// or the time would be that of reading ten thousand scattered objects, not of the lookup.
 double secondsPerLookup(const SWorld& world, int rounds) {
     using Clock = std::chrono::steady_clock;
     const std::size_t n = world.objects.size();
+    std::vector<std::uint32_t> serials(n);
+    for (std::size_t i = 0; i < n; ++i) serials[i] = world.objects[(i * 7919u) % n].serial();
     const auto start = Clock::now();
     for (int r = 0; r < rounds; ++r)
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t k = (i * 7919u) % n;
-            benchmark::DoNotOptimize(world.index->findSerial(world.objects[k].serial()));
-        }
+        for (const std::uint32_t serial : serials) benchmark::DoNotOptimize(world.index->findSerial(serial));
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return seconds / (static_cast<double>(n) * rounds);
 }
