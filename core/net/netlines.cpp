@@ -50,15 +50,8 @@ struct SProtocolState {
 
 SProtocolState proto;
 
-// The word against a command of upper-case letters, in any case.
-bool sameNoCase(const char* word, const char* command) {
-    for (; *word && *command; ++word, ++command)
-        if ((*word | 0x20) != (*command | 0x20)) return false;
-    return *word == *command;
-}
-
 // The commands handled here. A command word is folded to lower case and packed into one number,
-// its first character lowest, so one switch finds it; only letters fold to letters, so a word
+// its first character lowest, so one look-up finds it; only letters fold to letters, so a word
 // packs to a command's number exactly when it is that command in some case. The words are read
 // eight bytes at once from the token pool, which has room past every token for that.
 enum class ECommand {
@@ -74,35 +67,112 @@ constexpr std::uint64_t packWord(const char* word) {
     return key;
 }
 
+// A line's tokens lie in the pool, which has room to read eight bytes past the end of each:
+// a token is read and measured eight bytes at a time.
+std::uint64_t tokenWord(const char* token) {
+    std::uint64_t x;
+    std::memcpy(&x, token, 8);
+    return x;
+}
+
+// The place of the first zero byte of eight, the first lowest; 8 when none is.
+int firstZeroByte(std::uint64_t x) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t ends = (x - kOnes) & ~x & (kOnes * 0x80);  // the first is exact
+    return ends ? std::countr_zero(ends) / 8 : 8;
+}
+
+int tokenLength(const char* token) {
+    for (int n = 0;; n += 8)
+        if (const int zero = firstZeroByte(tokenWord(token + n)); zero < 8) return n + zero;
+}
+
+// The commands by their packed words, in a table of 32 slots: a word's slot is the top five
+// bits of its product with a multiplier that gives every command a slot of its own, so one
+// comparison tells whether the word is the command of its slot.
+struct SCommandWord {
+    std::uint64_t key;
+    ECommand command;
+};
+
+constexpr SCommandWord kCommandWords[] = {
+    {packWord("AUTH"), ECommand::kAuth},     {packWord("USRUDP"), ECommand::kUsrUdp}, {packWord("CHAT"), ECommand::kChat},
+    {packWord("PING"), ECommand::kPing},     {packWord("NEWOBJ"), ECommand::kNewObj}, {packWord("OBJCHG"), ECommand::kObjChg},
+    {packWord("OBJVAL"), ECommand::kObjVal}, {packWord("DELOBJ"), ECommand::kDelObj}, {packWord("QRBEG"), ECommand::kQrBeg},
+    {packWord("QR"), ECommand::kQr},         {packWord("QREND"), ECommand::kQrEnd},   {packWord("MOTD"), ECommand::kMotd},
+    {packWord("ADMIN"), ECommand::kAdmin},
+};
+
+constexpr int commandSlot(std::uint64_t key, std::uint64_t multiplier) { return static_cast<int>((key * multiplier) >> 59); }
+
+constexpr std::uint64_t findCommandMultiplier() {
+    for (std::uint64_t m = 0x9E3779B97F4A7C15ull;; m += 0x9E3779B97F4A7C16ull) {
+        std::uint32_t used = 0;
+        bool apart = true;
+        for (const SCommandWord& w : kCommandWords) {
+            const std::uint32_t bit = std::uint32_t(1) << commandSlot(w.key, m);
+            apart = apart && !(used & bit);
+            used |= bit;
+        }
+        if (apart) return m;
+    }
+}
+
+constexpr std::uint64_t kCommandMultiplier = findCommandMultiplier();
+
+struct SCommandTable {
+    SCommandWord slots[32];
+};
+
+// Empty slots hold the key 0, which no word of one character or more packs to.
+constexpr SCommandTable makeCommandTable() {
+    SCommandTable table{};
+    for (const SCommandWord& w : kCommandWords) table.slots[commandSlot(w.key, kCommandMultiplier)] = w;
+    return table;
+}
+
+constexpr SCommandTable kCommandTable = makeCommandTable();
+
+constexpr bool everyCommandFound() {
+    for (const SCommandWord& w : kCommandWords)
+        if (kCommandTable.slots[commandSlot(w.key, kCommandMultiplier)].command != w.command) return false;
+    return true;
+}
+static_assert(everyCommandFound());
+
 ECommand findCommand(const char* word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    std::uint64_t x;
-    std::memcpy(&x, word, 8);
-    const std::uint64_t ends = (x - kOnes) & ~x & (kOnes * 0x80);  // the first is exact
-    if (!ends) return ECommand::kOther;                            // eight letters or more
-    const int length = std::countr_zero(ends) / 8;
+    const std::uint64_t x = tokenWord(word);
+    const int length = firstZeroByte(x);
+    if (length == 8) return ECommand::kOther;  // eight letters or more
     const std::uint64_t key = (x | kOnes * 0x20) & ((std::uint64_t(1) << (8 * length)) - 1);
-    switch (key) {
-    case packWord("AUTH"): return ECommand::kAuth;
-    case packWord("USRUDP"): return ECommand::kUsrUdp;
-    case packWord("CHAT"): return ECommand::kChat;
-    case packWord("PING"): return ECommand::kPing;
-    case packWord("NEWOBJ"): return ECommand::kNewObj;
-    case packWord("OBJCHG"): return ECommand::kObjChg;
-    case packWord("OBJVAL"): return ECommand::kObjVal;
-    case packWord("DELOBJ"): return ECommand::kDelObj;
-    case packWord("QRBEG"): return ECommand::kQrBeg;
-    case packWord("QR"): return ECommand::kQr;
-    case packWord("QREND"): return ECommand::kQrEnd;
-    case packWord("MOTD"): return ECommand::kMotd;
-    case packWord("ADMIN"): return ECommand::kAdmin;
-    default: return ECommand::kOther;
-    }
+    const SCommandWord& slot = kCommandTable.slots[commandSlot(key, kCommandMultiplier)];
+    return slot.key == key ? slot.command : ECommand::kOther;
 }
 
 // Numbers read as scanf reads them: leading white space and a sign, then digits; what
 // follows is ignored. Out of range fails.
 bool readHex(const char* text, std::uint32_t& out) {
+#if defined(__SSE2__)
+    // Eight digits, as the server writes every identifier, are checked and read at once. The
+    // eight bytes are read whole: a line's tokens lie in the pool, which has room past each.
+    const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text));
+    const __m128i digit = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(x, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
+    if ((_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) & 0xFF) == 0xFF && netHexValue(text[8]) < 0) {
+        const __m128i nibbles = _mm_or_si128(_mm_and_si128(isDigit, digit),
+                                             _mm_andnot_si128(isDigit, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+        // The first digit is the lowest byte and the most significant: pairs, then fours, then eight.
+        std::uint64_t v;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&v), nibbles);
+        v = (v << 4 | v >> 8) & 0x00FF00FF00FF00FFull;
+        v = (v << 8 | v >> 16) & 0x0000FFFF0000FFFFull;
+        out = static_cast<std::uint32_t>(v << 16 | v >> 32);
+        return true;
+    }
+#endif
     // Up to eight plain digits are read here; white space, signs, "0x" and longer numbers go
     // to strtoull.
     if (netHexValue(text[0]) >= 0 && !(text[0] == '0' && (text[1] | 0x20) == 'x')) {
@@ -196,22 +266,24 @@ int& batchCount() { return proto.valueMode == 1 ? proto.newObject.valueCount : p
 
 void handleObjectValues(const SNetLine& line) {
     if (proto.valueMode == 0) return;
+    int* count = &batchCount();
     for (int i = 0; i < line.paramCount; i += 2) {
         const char* tag = line.params[i];
-        if (sameNoCase(tag, "END")) {
+        const std::uint64_t word = tokenWord(tag);
+        if (((word & 0xFFFFFFFFu) | 0x00202020u) == packWord("END")) {  // in any case
             deliverBatch();
             emptyBatch();
             return;
         }
         if (i + 1 >= line.paramCount) return;
-        if (!tag[0] || !tag[1] || !tag[2] || !tag[3] || tag[4]) {  // four characters
+        if (firstZeroByte(word) != 4) {  // four characters
             emptyBatch();
             return;
         }
         const char* value = line.params[i + 1];
-        const int length = static_cast<int>(std::strlen(value)) + 1;
+        const int length = tokenLength(value) + 1;
         if (length > kBatchTextSize) continue;  // can never be held
-        if (batchCount() >= kMaxBatchValues || proto.valueTextUsed + length > kBatchTextSize) {
+        if (*count >= kMaxBatchValues || proto.valueTextUsed + length > kBatchTextSize) {
             // A full batch is delivered as it stands; the rest go on as changes of the object.
             const std::uint32_t id = proto.valueMode == 1 ? proto.newObject.objectId : proto.objectChange.objectId;
             const SNetAddress sender = proto.valueMode == 1 ? proto.newObject.owner : proto.objectChange.sender;
@@ -220,8 +292,9 @@ void handleObjectValues(const SNetLine& line) {
             proto.objectChange = SNetObjectChange{id, 0, proto.values, sender};
             proto.valueMode = 2;
             proto.valueTextUsed = 0;
+            count = &proto.objectChange.valueCount;
         }
-        SNetValue& v = proto.values[batchCount()++];
+        SNetValue& v = proto.values[(*count)++];
         v = SNetValue{};
         v.tag = static_cast<std::int32_t>(makeTag(tag));
         v.kind = SNetValue::kText;
@@ -435,49 +508,67 @@ EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
     char* pool = proto.lineTokens;
     const __m128i nine = _mm_set1_epi8(9), four = _mm_set1_epi8(4), blank = _mm_set1_epi8(' ');
     const __m128i under = _mm_set1_epi8('_'), percent = _mm_set1_epi8('%'), nul = _mm_setzero_si128();
+    const __m128i underToBlank = _mm_set1_epi8('_' ^ ' ');
     unsigned starts[kLineTokenBytes / 16 + 1];  // where tokens begin, a mark for each byte
     int chunks = 0;
     unsigned before = 1;  // the line begins as if after white space
     for (int base = 0;; base += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + base));
-        // The first zero or the end stops the text; what follows is not read.
-        const unsigned atEnd = (1u << std::min(length - base, 16)) & 0xFFFFu;
-        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, nul))) | atEnd;
-        const unsigned upTo = zeros ? (2u << std::countr_zero(zeros)) - 1 : 0xFFFFu;
-        if (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, percent))) & upTo) return EPlainRead::kEscaped;
+        const __m128i zero = _mm_cmpeq_epi8(x, nul), escape = _mm_cmpeq_epi8(x, percent);
         const __m128i control = _mm_sub_epi8(x, nine);  // tab to carriage return: 0 to 4
         const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(control, four), control), _mm_cmpeq_epi8(x, blank));
-        const __m128i underscores = _mm_cmpeq_epi8(x, under);
-        const __m128i blanked = _mm_or_si128(_mm_andnot_si128(underscores, x), _mm_and_si128(underscores, blank));
+        const __m128i blanked = _mm_xor_si128(x, _mm_and_si128(_mm_cmpeq_epi8(x, under), underToBlank));
+        // Stored whole even when it holds an escape: the other reader then writes the pool again.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pool + base), _mm_andnot_si128(white, blanked));
-        const unsigned stops = (static_cast<unsigned>(_mm_movemask_epi8(white)) | zeros) & upTo;
+        unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(white));
+        const int left = length - base;
+        if (left >= 16 && !_mm_movemask_epi8(_mm_or_si128(zero, escape))) {  // most chunks
+            starts[chunks++] = ~stops & ((stops << 1) | before) & 0xFFFFu;
+            before = stops >> 15;
+            continue;
+        }
+        // The first zero or the end stops the text; what follows is not read.
+        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(zero)) | (left < 16 ? 1u << left : 0u);
+        const unsigned upTo = zeros ? (2u << std::countr_zero(zeros)) - 1 : 0xFFFFu;
+        if (static_cast<unsigned>(_mm_movemask_epi8(escape)) & upTo) return EPlainRead::kEscaped;
+        stops = (stops | zeros) & upTo;
         starts[chunks++] = ~stops & ((stops << 1) | before) & upTo;
         if (zeros) break;
         before = stops >> 15;
     }
-    // Each token ends at a zero in the pool already. The parameters are counted here rather
-    // than in the record, whose count would be stored and read back for each.
+    // Each token ends at a zero in the pool already. The tokens before the command are taken
+    // first, so that the parameters, most of a line's tokens, are taken without asking which
+    // part of the line they are in; they are counted here rather than in the record, whose
+    // count would be stored and read back for each.
+    int c = 0;
+    unsigned marks = starts[0];
+    for (;;) {
+        while (!marks) {
+            if (++c == chunks) return EPlainRead::kRead;  // no command
+            marks = starts[c];
+        }
+        char* token = pool + 16 * c + std::countr_zero(marks);
+        marks &= marks - 1;
+        const char first = token[0];
+        if (first != '<' && first != '=' && first != '>' && first != '@') {
+            line.command = token;  // most lines begin with it
+            break;
+        }
+        if (!takeHeadToken(line, token)) return EPlainRead::kDropped;
+    }
     int count = 0;
-    bool head = true;  // before the command
-    for (int c = 0; c < chunks; ++c)
-        for (unsigned marks = starts[c]; marks; marks &= marks - 1) {
-            char* token = pool + 16 * c + std::countr_zero(marks);
-            if (head) {
-                const char first = token[0];
-                if (first != '<' && first != '=' && first != '>' && first != '@') {
-                    line.command = token;  // most lines begin with it
-                    head = false;
-                } else {
-                    if (!takeHeadToken(line, token)) return EPlainRead::kDropped;
-                    head = !line.command;
-                }
-            } else if (count == kMaxLineParams) {
+    for (;;) {
+        char* const chunk = pool + 16 * c;
+        for (; marks; marks &= marks - 1) {
+            if (count == kMaxLineParams) {
                 line.paramCount = count;
                 return EPlainRead::kRead;
-            } else {
-                line.params[count++] = token;
             }
+            line.params[count++] = chunk + std::countr_zero(marks);
         }
+        if (++c == chunks) break;
+        marks = starts[c];
+    }
     line.paramCount = count;
     return EPlainRead::kRead;
 }

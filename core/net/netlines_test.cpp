@@ -267,6 +267,11 @@ TEST_F(NetLinesTest, IdentifiersReadAsHexadecimalNumbers) {
         {"-0", true, 0},             {"+a", true, 0xA},              {"100000000", false, 0},
         {"-1", false, 0},            {"z", false, 0},                {"%00", false, 0},
         {"123456789", false, 0},
+        // eight digits, as the server writes them, and the bytes next to the digits' ranges
+        {"aBcDeF09", true, 0xABCDEF09},  {"1234567g", true, 0x1234567},  {"1234567:", true, 0x1234567},
+        {"123456/8", true, 0x123456},    {"12345678", true, 0x12345678}, {"00000000F", true, 0xF},
+        {"@ABCDEF1", false, 0},          {"`abcdef1", false, 0},         {"GABCDEF1", false, 0},
+        {"0123456789", false, 0},        {"1234567%41", true, 0x1234567A},
     };
     for (const auto& c : cases) {
         protocolEvents.clear();
@@ -333,6 +338,33 @@ TEST_F(NetLinesTest, ABatchIsAbandonedByATagThatIsNotFourCharacters) {
     client.receive("OBJVAL x.nfo aaa end\n");
     client.receive("OBJVAL end\n");
     EXPECT_TRUE(eventsOf(kNetEventNewObject).empty());
+}
+
+TEST_F(NetLinesTest, BatchTagsAndValuesAreReadUpToTheirFirstZero) {
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    const std::string longValue(40, 'v');
+    const struct {
+        std::string values;
+        bool delivered;
+        Values expected;
+    } cases[] = {
+        {"tail N1 eNd", true, {{"tail", "N1"}}},
+        {"tail N1 END%00X", true, {{"tail", "N1"}}},
+        {"endx N1 end", true, {{"endx", "N1"}}},
+        {"tail " + longValue + " posn 7 end", true, {{"tail", longValue}, {"posn", "7"}}},
+        {"tail %41B end", true, {{"tail", "AB"}}},
+        {"tail N1 en%00d N2 end", false, {}},
+        {"ta%00l N1 end", false, {}},
+    };
+    for (const auto& c : cases) {
+        protocolEvents.clear();
+        client.receive("OBJCHG 1F\nOBJVAL " + c.values + "\n");
+        const auto changes = eventsOf(kNetEventObjectChange);
+        ASSERT_EQ(changes.size(), c.delivered ? 1u : 0u) << c.values;
+        if (c.delivered) {
+            EXPECT_EQ(changes[0].values, c.expected) << c.values;
+        }
+    }
 }
 
 TEST_F(NetLinesTest, BadObjectIdentifiersLeaveNoBatchOpen) {
