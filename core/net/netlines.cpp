@@ -511,7 +511,22 @@ EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
     const __m128i underToBlank = _mm_set1_epi8('_' ^ ' ');
     unsigned starts[kLineTokenBytes / 16 + 1];  // where tokens begin, a mark for each byte
     int chunks = 0;
-    unsigned before = 1;  // the line begins as if after white space
+    // A line that begins with its command, as most do, has no tokens before it: each piece's
+    // tokens are parameters, taken as the piece is sorted. Taking a pointer reads nothing of
+    // the token, whose end a later piece may hold.
+    const auto first = static_cast<unsigned char>(text[0]);
+    const bool direct = length > 0 && first && !isNetWhite(first) && first != '<' && first != '=' && first != '>' && first != '@';
+    int count = 0;
+    if (direct) line.command = pool;
+    const auto take = [&](unsigned marks, int base) {
+        if (!direct) {
+            starts[chunks++] = marks;
+            return;
+        }
+        for (; marks; marks &= marks - 1)
+            if (count < kMaxLineParams) line.params[count++] = pool + base + std::countr_zero(marks);
+    };
+    unsigned before = direct ? 0 : 1;  // the line begins as if after white space, its command taken
     for (int base = 0;; base += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + base));
         const __m128i zero = _mm_cmpeq_epi8(x, nul), escape = _mm_cmpeq_epi8(x, percent);
@@ -523,7 +538,7 @@ EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
         unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(white));
         const int left = length - base;
         if (left >= 16 && !_mm_movemask_epi8(_mm_or_si128(zero, escape))) {  // most chunks
-            starts[chunks++] = ~stops & ((stops << 1) | before) & 0xFFFFu;
+            take(~stops & ((stops << 1) | before) & 0xFFFFu, base);
             before = stops >> 15;
             continue;
         }
@@ -532,9 +547,13 @@ EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
         const unsigned upTo = zeros ? (2u << std::countr_zero(zeros)) - 1 : 0xFFFFu;
         if (static_cast<unsigned>(_mm_movemask_epi8(escape)) & upTo) return EPlainRead::kEscaped;
         stops = (stops | zeros) & upTo;
-        starts[chunks++] = ~stops & ((stops << 1) | before) & upTo;
+        take(~stops & ((stops << 1) | before) & upTo, base);
         if (zeros) break;
         before = stops >> 15;
+    }
+    if (direct) {
+        line.paramCount = count;
+        return EPlainRead::kRead;
     }
     // Each token ends at a zero in the pool already. The tokens before the command are taken
     // first, so that the parameters, most of a line's tokens, are taken without asking which
@@ -556,7 +575,6 @@ EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
         }
         if (!takeHeadToken(line, token)) return EPlainRead::kDropped;
     }
-    int count = 0;
     for (;;) {
         char* const chunk = pool + 16 * c;
         for (; marks; marks &= marks - 1) {

@@ -185,11 +185,19 @@ TEST_F(NetLinesTest, TokensReadTheSameWhereverTheyLieInTheLine) {
     // Plain lines are split sixteen bytes at a time: tokens and white space cross those
     // bounds here, and an escape anywhere sends the whole line to the other reader.
     const std::string node = nodeText(peer);
+    std::string fifteen;
+    std::vector<std::string> sixteen;
+    for (int i = 0; i < 16; ++i) {
+        if (i < 15) fifteen += " p" + std::to_string(i);
+        sixteen.push_back("p" + std::to_string(i));
+    }
     const struct {
         std::string line, nick;
         std::vector<std::string> params;  // empty: no line event
         bool fromPeer = false;
     } cases[] = {
+        {"STATS" + fifteen + " p%31%35 p16", "", sixteen},  // an escape after fifteen parameters
+        {"_STATS_ x", "", {"x"}},                      // a command may begin with a blank
         {"=Ann_Lee_Smith_Jones CHAT fifteen_chars__ x", "Ann Lee Smith Jones", {"fifteen chars  ", "x"}},
         {"STATS \t\v\f  a" + std::string(15, 'b') + "\t\t" + std::string(16, 'c'), "", {"a" + std::string(15, 'b'), std::string(16, 'c')}},
         {"STATS \x01\x7f \x80\xff_ z", "", {"\x01\x7f", "\x80\xff ", "z"}},  // other bytes are ordinary
