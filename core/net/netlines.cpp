@@ -1,6 +1,7 @@
 // The protocol of the server connection: reading received lines into records and handling
 // their commands, the logon replies, and the senders with the OBJVAL batches and queries.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -495,6 +496,15 @@ bool lineFull(const SNetLine& line) { return line.paramCount == kMaxLineParams; 
 #if defined(__SSE2__)
 enum class EPlainRead { kRead, kDropped, kEscaped };
 
+// The bytes a line's first token is its command with: not white space, not the text's end and
+// not the mark of a token before the command.
+const std::array<bool, 256> kBeginsCommand = [] {
+    std::array<bool, 256> begins{};
+    for (int c = 1; c < 256; ++c)
+        begins[c] = !isNetWhite(static_cast<unsigned char>(c)) && c != '<' && c != '=' && c != '>' && c != '@';
+    return begins;
+}();
+
 // A line without escapes keeps its length as tokens: it is copied to the pool as it is read,
 // its '_' become blanks and its white space zeros, and each token stays where it was. Sixteen
 // bytes are sorted at once and stored once: the pool's bytes are then read back whole (command
@@ -514,8 +524,7 @@ EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
     // A line that begins with its command, as most do, has no tokens before it: each piece's
     // tokens are parameters, taken as the piece is sorted. Taking a pointer reads nothing of
     // the token, whose end a later piece may hold.
-    const auto first = static_cast<unsigned char>(text[0]);
-    const bool direct = length > 0 && first && !isNetWhite(first) && first != '<' && first != '=' && first != '>' && first != '@';
+    const bool direct = length > 0 && kBeginsCommand[static_cast<unsigned char>(text[0])];
     int count = 0;
     if (direct) line.command = pool;
     const auto take = [&](unsigned marks, int base) {
