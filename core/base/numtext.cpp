@@ -215,6 +215,21 @@ inline bool allDigits(std::uint64_t word) {
     return ((offsets | (offsets + 0x7676767676767676u)) & 0x8080808080808080u) == 0;
 }
 
+// How many of a word's bytes, from the first, are decimal digits (8: all). A byte below '0'
+// borrows from the ones after it and one above '9' carries into them, which changes only
+// what lies past the first that is not a digit.
+inline int leadingDigits(std::uint64_t word) {
+    const std::uint64_t offsets = word - 0x3030303030303030u;
+    const std::uint64_t others = (offsets | (offsets + 0x7676767676767676u)) & 0x8080808080808080u;
+    return others ? std::countr_zero(others) >> 3 : 8;
+}
+
+// The value of a word's first `count` bytes (fewer than eight) as decimal digits: moved to the
+// top, the bytes below become leading zeros.
+inline std::uint64_t digitsOfWord(std::uint64_t word, int count) {
+    return count == 0 ? 0 : eightDigits(word << (8 * (8 - count)));
+}
+
 // The value of `count` decimal digits (at most 19), eight at a time, then one by one.
 inline std::uint64_t decimalDigits(const char* text, int count) {
     std::uint64_t value = 0;
@@ -273,6 +288,26 @@ double textToDouble(const char* text, const char* readable, const char** end) {
     // nearest with one division, as below; anything else is read again below. A number whose
     // ninth to sixteenth characters are all digits is too long for it, and goes there at once.
     if (!readable || readable - p < 16 || !allDigits(loadWord(p + 8))) {
+        // Up to seven digits, a point and up to seven more, read eight bytes at a time.
+        if (readable && readable - p >= 16) {
+            const int wholeCount = leadingDigits(loadWord(p));
+            if (wholeCount < 8) {
+                const char* q = p + wholeCount;
+                std::uint64_t digits = digitsOfWord(loadWord(p), wholeCount);
+                int fractionCount = 0;
+                if (*q == '.') {
+                    const std::uint64_t word = loadWord(q + 1);
+                    fractionCount = leadingDigits(word);
+                    digits = digits * kPowersOfTen[fractionCount] + digitsOfWord(word, fractionCount);
+                    q += 1 + fractionCount;
+                }
+                if (fractionCount < 8 && wholeCount + fractionCount > 0 && (*q | 0x20) != 'e') {
+                    const double value = static_cast<double>(digits) / kExactPowers[fractionCount];
+                    if (end) *end = q;
+                    return negative ? -value : value;
+                }
+            }
+        }
         const char* q = p;
         std::uint64_t digits = 0;
         int count = 0;
