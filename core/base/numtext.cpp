@@ -272,42 +272,16 @@ inline std::uint64_t decimalDigits(const char* text, int count) {
 
 double textToDouble(const char* text, const char** end) { return textToDouble(text, nullptr, end); }
 
-double textToDouble(const char* text, const char* readable, const char** end) {
-    const char* p = text;
-    if (static_cast<unsigned char>(*p) <= ' ')
-        while (isBlank(*p)) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    // One sign only: the parser below would take a second minus as its own.
-    if (*p == '+' || *p == '-') {
-        if (end) *end = text;
-        return 0.0;
-    }
+namespace {
+
+// textToDouble past the blanks and the sign, when its quickest way has not read the number.
+[[gnu::noinline]] double readNumber(const char* text, const char* p, bool negative, const char* readable,
+                                    const char** end) {
     // Most numbers in data files have a few digits and no exponent: their value is taken in
     // the one pass that finds their end. Digits and power of ten exact in a double make the
     // nearest with one division, as below; anything else is read again below. A number whose
     // ninth to sixteenth characters are all digits is too long for it, and goes there at once.
     if (!readable || readable - p < 16 || !allDigits(loadWord(p + 8))) {
-        // Up to seven digits, a point and up to seven more, read eight bytes at a time.
-        if (readable && readable - p >= 16) {
-            const int wholeCount = leadingDigits(loadWord(p));
-            if (wholeCount < 8) {
-                const char* q = p + wholeCount;
-                std::uint64_t digits = digitsOfWord(loadWord(p), wholeCount);
-                int fractionCount = 0;
-                if (*q == '.') {
-                    const std::uint64_t word = loadWord(q + 1);
-                    fractionCount = leadingDigits(word);
-                    digits = digits * kPowersOfTen[fractionCount] + digitsOfWord(word, fractionCount);
-                    q += 1 + fractionCount;
-                }
-                if (fractionCount < 8 && wholeCount + fractionCount > 0 && (*q | 0x20) != 'e') {
-                    const double value = static_cast<double>(digits) / kExactPowers[fractionCount];
-                    if (end) *end = q;
-                    return negative ? -value : value;
-                }
-            }
-        }
         const char* q = p;
         std::uint64_t digits = 0;
         int count = 0;
@@ -388,6 +362,43 @@ double textToDouble(const char* text, const char* readable, const char** end) {
     }
     if (end) *end = last;
     return negative ? -value : value;
+}
+
+}  // namespace
+
+double textToDouble(const char* text, const char* readable, const char** end) {
+    const char* p = text;
+    if (static_cast<unsigned char>(*p) <= ' ')
+        while (isBlank(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    // One sign only: the parser below would take a second minus as its own.
+    if (*p == '+' || *p == '-') {
+        if (end) *end = text;
+        return 0.0;
+    }
+    // Up to seven digits, a point and up to seven more, read eight bytes at a time, without
+    // the frame the longer ways need.
+    if (readable && readable - p >= 16 && !allDigits(loadWord(p + 8))) {
+        const int wholeCount = leadingDigits(loadWord(p));
+        if (wholeCount < 8) {
+            const char* q = p + wholeCount;
+            std::uint64_t digits = digitsOfWord(loadWord(p), wholeCount);
+            int fractionCount = 0;
+            if (*q == '.') {
+                const std::uint64_t word = loadWord(q + 1);
+                fractionCount = leadingDigits(word);
+                digits = digits * kPowersOfTen[fractionCount] + digitsOfWord(word, fractionCount);
+                q += 1 + fractionCount;
+            }
+            if (fractionCount < 8 && wholeCount + fractionCount > 0 && (*q | 0x20) != 'e') {
+                const double value = static_cast<double>(digits) / kExactPowers[fractionCount];
+                if (end) *end = q;
+                return negative ? -value : value;
+            }
+        }
+    }
+    return readNumber(text, p, negative, readable, end);
 }
 
 std::size_t formatDouble31(double value, char* out, std::size_t size) {

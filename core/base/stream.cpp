@@ -318,7 +318,7 @@ int CStream::writeInt(std::int32_t value) {
 
 int CStream::copyTo(CStream&) { return 0; }
 
-inline int CStream::nextOwnLine() {
+[[gnu::always_inline]] inline int CStream::nextOwnLine() {
     // A memory stream's lines are taken without the virtual call (its nextLine is final), text
     // lines without a call at all.
     if (linesInMemory) {
