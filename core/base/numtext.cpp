@@ -6,9 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -150,29 +147,6 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
     return negative ? -value : value;
 }
 
-// The first character at p that is not a decimal digit. Past the first eight, sixteen at a
-// time while `readable` (null: nothing past the text's NUL) allows the loads.
-inline const char* skipDigits(const char* p, const char* readable) {
-    for (int i = 0; i < 8; ++i, ++p)
-        if (!isDigit(*p)) return p;
-#if defined(__SSE2__)
-    if (readable) {
-        const __m128i zero = _mm_set1_epi8('0');
-        const __m128i nine = _mm_set1_epi8(9);
-        while (readable - p >= 16) {
-            const __m128i offsets = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
-            // a digit's offset from '0' is at most 9 as an unsigned byte
-            const auto digits =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(offsets, nine), nine)));
-            if (digits != 0xFFFF) return p + __builtin_ctz(~digits);
-            p += 16;
-        }
-    }
-#endif
-    while (isDigit(*p)) ++p;
-    return p;
-}
-
 constexpr std::uint64_t kPowersOfTen[] = {1,
                                           10,
                                           100,
@@ -228,6 +202,19 @@ inline int leadingDigits(std::uint64_t word) {
 // top, the bytes below become leading zeros.
 inline std::uint64_t digitsOfWord(std::uint64_t word, int count) {
     return count == 0 ? 0 : eightDigits(word << (8 * (8 - count)));
+}
+
+// The first character at p that is not a decimal digit: eight at a time while `readable`
+// (null: nothing past the text's NUL) allows the loads.
+inline const char* skipDigits(const char* p, const char* readable) {
+    if (readable)
+        while (readable - p >= 8) {
+            const int digits = leadingDigits(loadWord(p));
+            if (digits < 8) return p + digits;
+            p += 8;
+        }
+    while (isDigit(*p)) ++p;
+    return p;
 }
 
 // The value of `count` decimal digits (at most 19), eight at a time, then one by one.
