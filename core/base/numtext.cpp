@@ -6,9 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -150,29 +147,6 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
     return negative ? -value : value;
 }
 
-// The first character at p that is not a decimal digit. Past the first eight, sixteen at a
-// time while `readable` (null: nothing past the text's NUL) allows the loads.
-inline const char* skipDigits(const char* p, const char* readable) {
-    for (int i = 0; i < 8; ++i, ++p)
-        if (!isDigit(*p)) return p;
-#if defined(__SSE2__)
-    if (readable) {
-        const __m128i zero = _mm_set1_epi8('0');
-        const __m128i nine = _mm_set1_epi8(9);
-        while (readable - p >= 16) {
-            const __m128i offsets = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
-            // a digit's offset from '0' is at most 9 as an unsigned byte
-            const auto digits =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(offsets, nine), nine)));
-            if (digits != 0xFFFF) return p + __builtin_ctz(~digits);
-            p += 16;
-        }
-    }
-#endif
-    while (isDigit(*p)) ++p;
-    return p;
-}
-
 constexpr std::uint64_t kPowersOfTen[] = {1,
                                           10,
                                           100,
@@ -213,6 +187,34 @@ std::uint64_t loadWord(const char* text) {
 inline bool allDigits(std::uint64_t word) {
     const std::uint64_t offsets = word - 0x3030303030303030u;  // a byte below '0' sets its top bit
     return ((offsets | (offsets + 0x7676767676767676u)) & 0x8080808080808080u) == 0;
+}
+
+// How many of a word's bytes, from the first, are decimal digits (8: all). A byte below '0'
+// borrows from the ones after it and one above '9' carries into them, which changes only
+// what lies past the first that is not a digit.
+inline int leadingDigits(std::uint64_t word) {
+    const std::uint64_t offsets = word - 0x3030303030303030u;
+    const std::uint64_t others = (offsets | (offsets + 0x7676767676767676u)) & 0x8080808080808080u;
+    return others ? std::countr_zero(others) >> 3 : 8;
+}
+
+// The value of a word's first `count` bytes (fewer than eight) as decimal digits: moved to the
+// top, the bytes below become leading zeros.
+inline std::uint64_t digitsOfWord(std::uint64_t word, int count) {
+    return count == 0 ? 0 : eightDigits(word << (8 * (8 - count)));
+}
+
+// The first character at p that is not a decimal digit: eight at a time while `readable`
+// (null: nothing past the text's NUL) allows the loads.
+inline const char* skipDigits(const char* p, const char* readable) {
+    if (readable)
+        while (readable - p >= 8) {
+            const int digits = leadingDigits(loadWord(p));
+            if (digits < 8) return p + digits;
+            p += 8;
+        }
+    while (isDigit(*p)) ++p;
+    return p;
 }
 
 // The value of `count` decimal digits (at most 19), eight at a time, then one by one.
@@ -257,17 +259,11 @@ inline std::uint64_t decimalDigits(const char* text, int count) {
 
 double textToDouble(const char* text, const char** end) { return textToDouble(text, nullptr, end); }
 
-double textToDouble(const char* text, const char* readable, const char** end) {
-    const char* p = text;
-    if (static_cast<unsigned char>(*p) <= ' ')
-        while (isBlank(*p)) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    // One sign only: the parser below would take a second minus as its own.
-    if (*p == '+' || *p == '-') {
-        if (end) *end = text;
-        return 0.0;
-    }
+namespace {
+
+// textToDouble past the blanks and the sign, when its quickest way has not read the number.
+[[gnu::noinline]] double readNumber(const char* text, const char* p, bool negative, const char* readable,
+                                    const char** end) {
     // Most numbers in data files have a few digits and no exponent: their value is taken in
     // the one pass that finds their end. Digits and power of ten exact in a double make the
     // nearest with one division, as below; anything else is read again below. A number whose
@@ -353,6 +349,43 @@ double textToDouble(const char* text, const char* readable, const char** end) {
     }
     if (end) *end = last;
     return negative ? -value : value;
+}
+
+}  // namespace
+
+double textToDouble(const char* text, const char* readable, const char** end) {
+    const char* p = text;
+    if (static_cast<unsigned char>(*p) <= ' ')
+        while (isBlank(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    // One sign only: the parser below would take a second minus as its own.
+    if (*p == '+' || *p == '-') {
+        if (end) *end = text;
+        return 0.0;
+    }
+    // Up to seven digits, a point and up to seven more, read eight bytes at a time, without
+    // the frame the longer ways need.
+    if (readable && readable - p >= 16 && !allDigits(loadWord(p + 8))) {
+        const int wholeCount = leadingDigits(loadWord(p));
+        if (wholeCount < 8) {
+            const char* q = p + wholeCount;
+            std::uint64_t digits = digitsOfWord(loadWord(p), wholeCount);
+            int fractionCount = 0;
+            if (*q == '.') {
+                const std::uint64_t word = loadWord(q + 1);
+                fractionCount = leadingDigits(word);
+                digits = digits * kPowersOfTen[fractionCount] + digitsOfWord(word, fractionCount);
+                q += 1 + fractionCount;
+            }
+            if (fractionCount < 8 && wholeCount + fractionCount > 0 && (*q | 0x20) != 'e') {
+                const double value = static_cast<double>(digits) / kExactPowers[fractionCount];
+                if (end) *end = q;
+                return negative ? -value : value;
+            }
+        }
+    }
+    return readNumber(text, p, negative, readable, end);
 }
 
 std::size_t formatDouble31(double value, char* out, std::size_t size) {

@@ -138,6 +138,10 @@ void expectLibraryReading(const std::string& text) {
     EXPECT_EQ(end - text.c_str(), expectedEnd - text.c_str()) << text;
     EXPECT_TRUE(sameBits(textToDouble(buffer.data(), buffer.data() + buffer.size(), &end), expected)) << text;
     EXPECT_EQ(end - buffer.data(), expectedEnd - text.c_str()) << text;
+    // digits after the NUL, as the line buffer holds the rest of what it was given
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(text.size()) + 1, buffer.end(), '7');
+    EXPECT_TRUE(sameBits(textToDouble(buffer.data(), buffer.data() + buffer.size(), &end), expected)) << text;
+    EXPECT_EQ(end - buffer.data(), expectedEnd - text.c_str()) << text;
 }
 
 TEST(DecimalText, DoublesAreTheNearestAsTheCLibraryReadsThem) {

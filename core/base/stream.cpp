@@ -119,6 +119,37 @@ inline const char* findLineFeed(const char* p, std::uint32_t window, std::uint32
     return taken;
 }
 
+// takeTextLine into the stream's own line buffer (room for kMaxLine characters and a NUL), in
+// one pass: each 16 bytes after the indent are stored as they are searched for the LF, so a
+// line is read once and copied without a call. Lines this cannot take whole (a long one, one
+// near the end of the bytes, an indent of 16 TABs or more) go through takeTextLine; what the
+// buffer holds past the NUL is no one's.
+[[gnu::always_inline]] inline std::uint32_t takeOwnTextLine(const char* start, std::uint32_t left, char* buffer) {
+#if defined(__SSE2__)
+    static_assert(CStream::kMaxLine + 1 == CStream::kLineBufferSize);
+    if (left >= 32) {
+        const auto indent = static_cast<std::uint32_t>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start)), _mm_set1_epi8(kTab))));
+        const auto tabs = static_cast<std::uint32_t>(__builtin_ctz(~indent));  // bit 16 and up are clear
+        if (tabs == 16) return takeTextLine(start, left, buffer, CStream::kMaxLine);
+        const char* from = start + tabs;
+        // The LF must lie within the first kMaxLine + 1 bytes of the line, as takeTextLine asks.
+        const std::uint32_t room = std::min(left - tabs, CStream::kMaxLine + 1 - tabs);
+        const __m128i lfs = _mm_set1_epi8('\n');
+        for (std::uint32_t offset = 0; offset + 16 <= room; offset += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + offset));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + offset), bytes);
+            if (const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lfs)))) {
+                const std::uint32_t length = offset + static_cast<std::uint32_t>(__builtin_ctz(found));
+                buffer[length] = 0;
+                return tabs + length + 1;
+            }
+        }
+    }
+#endif
+    return takeTextLine(start, left, buffer, CStream::kMaxLine);
+}
+
 // The first six characters of a line against "<" tag ">".
 bool startsWithFramedTag(const char* line, const char* tagText) {
     char framed[7] = {'<', 0, 0, 0, 0, '>', 0};
@@ -287,13 +318,13 @@ int CStream::writeInt(std::int32_t value) {
 
 int CStream::copyTo(CStream&) { return 0; }
 
-inline int CStream::nextOwnLine() {
+[[gnu::always_inline]] inline int CStream::nextOwnLine() {
     // A memory stream's lines are taken without the virtual call (its nextLine is final), text
     // lines without a call at all.
     if (linesInMemory) {
         auto* memory = static_cast<CMemoryStream*>(this);
         if (isText() && memory->data && position < length) {
-            position += takeTextLine(memory->data + position, length - position, lineBuffer, kMaxLine);
+            position += takeOwnTextLine(memory->data + position, length - position, lineBuffer);
             return 1;
         }
         return memory->CMemoryStream::nextLine(lineBuffer, kMaxLine);

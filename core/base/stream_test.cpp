@@ -997,6 +997,33 @@ TEST_F(TaggedStream, MemoryLinesOfEveryLengthComeBackWholeAndAlone) {
     EXPECT_TRUE(again.stream.atEnd());
 }
 
+TEST_F(TaggedStream, OwnReadersTakeLinesAtTheWindowAndIndentEdgesAsNextLineDoes) {
+    // Lines whose LF lies about the 512-byte window from the line's start, after indents of
+    // 0 to 17 TABs, and short lines in the last bytes of the buffer: the value readers and
+    // nextLine take the same pieces.
+    std::string text;
+    for (std::size_t tabs : {0u, 1u, 15u, 16u, 17u})
+        for (std::size_t length : {494u, 495u, 496u, 497u, 510u, 511u, 512u, 513u, 20u}) {
+            const std::size_t body = length > tabs ? length - tabs : 0;
+            text += std::string(tabs, '\t') + std::string(body, static_cast<char>('a' + body % 26)) + "\n";
+        }
+    text += "\t\tshort\r\nlast";
+    TextStream lines(text), values(text);
+    for (;;) {
+        char want[CStream::kLineBufferSize];
+        const int more = lines.stream.nextLine(want, CStream::kMaxLine);
+        StringSB got("not read");
+        values.stream.readString(got);
+        if (!more) {
+            EXPECT_STREQ(got.text(), "");
+            break;
+        }
+        ASSERT_EQ(std::string(got.text()), std::string(want));
+        ASSERT_EQ(values.stream.tell(), lines.stream.tell()) << want;
+    }
+    EXPECT_TRUE(values.stream.atEnd());
+}
+
 // Readers look past a line's NUL (a key ID line may hold zero bytes): a short line read
 // from a file leaves the rest of the reader's buffer as it was.
 TEST(FileStreamLines, AShortLineLeavesTheRestOfTheBufferAlone) {
