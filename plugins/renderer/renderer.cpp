@@ -1257,10 +1257,19 @@ RENDERER_EXPORT int APIDLLclear() {
 RENDERER_EXPORT int APIDLLclearZBuffer() {
     endLitBatch();
     if (!r.haveDevice) return 1;
-    glPushAttrib(GL_DEPTH_BUFFER_BIT);
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Depth and stencil share each pixel's word: clearing depth alone keeps the stencil byte,
+    // a read and a write of every word, where clearing both is a plain store. Outside a
+    // stencil pass nothing holds stencil values from one scene to the next.
+    GLbitfield buffers = GL_DEPTH_BUFFER_BIT;
+    if (!r.stencil) {
+        glStencilMask(0xFFFFFFFFu);
+        glClearStencil(0);
+        buffers |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(buffers);
     glPopAttrib();
     check("Unable to clear Z buffer");
     return 1;
