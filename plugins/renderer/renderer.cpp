@@ -164,6 +164,8 @@ struct SState {
     GLenum blendSource = 0, blendDestination = 0;
     // Per texture name, the sampler state it was last given (0: not known).
     std::vector<std::uint32_t> samplerStates;
+    // Per texture name, whether every texel of every level its host picture gave is one value.
+    std::vector<std::uint8_t> singleColour;
     bool forceStages = true;
     float fog[5] = {};
     // transforms and lights
@@ -578,16 +580,25 @@ std::uint32_t unitFactor(int unit) {
 }
 
 // A texture's filters and wrapping, set when they differ from what it was last given.
+// A texture of one colour samples alike through every filter and level: the nearest texel of
+// the first level is the cheapest way to it.
+void setFilters(GLenum target, bool single) {
+    const GLenum filter = filterFlag() && !single ? GL_LINEAR : GL_NEAREST;
+    const GLenum minFilter = single || !mipSwitch() ? filter
+                             : filterFlag()         ? GL_LINEAR_MIPMAP_LINEAR
+                                                    : GL_NEAREST_MIPMAP_LINEAR;
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+}
+
 void setSamplerState(GLenum target, GLuint texture, int slot) {
-    const GLenum filter = filterFlag() ? GL_LINEAR : GL_NEAREST;
-    const GLenum minFilter = !mipSwitch() ? filter : filterFlag() ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    const bool single = texture < r.singleColour.size() && r.singleColour[texture];
     const std::uint32_t state = 1u | (filterFlag() ? 2u : 0u) | (mipSwitch() ? 4u : 0u) | (r.clampU[slot] ? 8u : 0u) |
-                                (r.clampV[slot] ? 16u : 0u);
+                                (r.clampV[slot] ? 16u : 0u) | (single ? 32u : 0u);
     if (texture >= r.samplerStates.size()) r.samplerStates.resize(texture + 64, 0);
     if (r.samplerStates[texture] == state) return;
     r.samplerStates[texture] = state;
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+    setFilters(target, single);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, r.clampU[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, r.clampV[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
 }
@@ -880,6 +891,7 @@ void createResources() {
     check("Create the vertex buffers");
     r.textures.clear();
     r.samplerStates.clear();
+    r.singleColour.clear();
     // render and cube textures first: they are kept out of the pools
     for (int i = 0; i < s.cubeMapCount; ++i) {
         STexture t;

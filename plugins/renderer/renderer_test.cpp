@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "plugins/renderer/testing/bound_renderer.h"
+#include "support/testing/scoped_value.h"
 #include "ui/toolkit/menubar.h"
 #include "wincore/video.h"
 
@@ -130,13 +132,17 @@ protected:
     }
 
     // A screen-space rectangle of one colour through the pre-transformed list.
-    int drawRect(SRect rc, float red, float green, float blue, float alpha, int flags) {
+    int drawRect(SRect rc, float red, float green, float blue, float alpha, int flags, SRect uv = {}) {
         SClipVertex v[4] = {};
         const float xs[4] = {rc.left, rc.right, rc.right, rc.left};
         const float ys[4] = {rc.top, rc.top, rc.bottom, rc.bottom};
+        const float us[4] = {uv.left, uv.right, uv.right, uv.left};
+        const float vs[4] = {uv.top, uv.top, uv.bottom, uv.bottom};
         for (int i = 0; i < 4; ++i) {
             v[i].sx = xs[i];
             v[i].sy = ys[i];
+            v[i].u = us[i];
+            v[i].v = vs[i];
             v[i].rhw = 1;
             v[i].red = red;
             v[i].green = green;
@@ -472,6 +478,40 @@ TEST_P(Renderer, AnUpdateReplacesThePooledPixelsASelectKeepsThem) {
         rendererEndScene();
         EXPECT_EQ(pixel(8, 8), c.seen);
     }
+    textureEdge = 0;
+}
+
+// Under the linear filter a picture of one colour draws its colour, and a picture of two put in
+// its place is filtered again: their border blends.
+TEST_P(Renderer, APictureOfMoreColoursInPlaceOfOneIsFilteredAgain) {
+    const ScopedValue<int> filtering{filterFlag, 1};
+    std::uint8_t palette[768] = {};
+    palette[3] = 255;      // 1: red
+    palette[2 * 3 + 2] = 255;  // 2: blue
+    const auto draw = [this] {
+        rendererClear();
+        EXPECT_EQ(rendererBeginScene(), 1);
+        drawRect({0, 0, kSize, kSize}, 1, 1, 1, 1, 1, {0, 0, 1, 1});
+        rendererEndScene();
+        int red = 0, blue = 0, blended = 0;
+        for (int x = 0; x < kSize; ++x) {
+            const std::uint32_t p = pixel(x, kSize / 2);
+            (p == 0xFF0000u ? red : p == 0x0000FFu ? blue : blended) += 1;
+        }
+        return std::array<int, 3>{red, blue, blended};
+    };
+    rendererEntries.APIDLLresetTextureCache();
+    sendIndexedTexture("picture.raw", 32, palette);
+    EXPECT_EQ(draw(), (std::array<int, 3>{kSize, 0, 0}));
+    std::vector<std::uint8_t> halves(32 * 32, 1);
+    for (int y = 0; y < 32; ++y) std::fill_n(halves.begin() + y * 32 + 16, 16, 2);
+    const STextureRecord record("picture.raw");
+    textureEdge = 32;
+    ASSERT_EQ(rendererEntries.APIDLLupdateTexture(record.bytes, 0, halves.data(), palette, nullptr, 0), 1);
+    const std::array<int, 3> seen = draw();
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0) << "the border is filtered";
     textureEdge = 0;
 }
 
