@@ -38,6 +38,17 @@ TEST(PhraseGrammarFile, LinesGiveRulesByTheirLeadingDigits) {
     for (const Case& c : cases) EXPECT_EQ(grammarRules(c.text), c.rules) << c.text;
 }
 
+TEST(PhraseGrammarFile, LinesOfEveryLengthEndWhereTheirLineFeedIs) {
+    // Line ends fall at every place of the file's 64-byte blocks, the last ones in its tail.
+    std::string text, rules;
+    for (int length = 0; length < 150; ++length) {
+        const std::string body(static_cast<std::size_t>(length), static_cast<char>('a' + length % 26));
+        text += std::to_string(length + 1) + " " + body + (length % 3 ? "\n" : "\r\n");
+        rules += std::to_string(length + 1) + "=" + body + "|";
+    }
+    for (const char* end : {"eof\n", "eof"}) EXPECT_EQ(grammarRules(text + end), rules) << end;
+}
+
 TEST(PhraseGrammarFile, FirstRuleOfAnIdIsTheOneFound) {
     CVocabulary v;
     v.readGrammarText("5 first\n5 second\neof\n");
