@@ -93,9 +93,12 @@ void BM_FacetEditorFrameOf30000TrianglesOverSort(benchmark::State& state) {
         designerModel.gouraud = 1;
         view.depthBuffer = 1;
     }
+    // A fixed iteration count (the smoke run, a count of instructions) takes fewer rounds: the
+    // figures of such a run mean nothing.
+    const int rounds = fixedIterationCount() ? 3 : 5;
     SBest best;
     for (auto _ : state) {
-        best = bestOfTurns(3, values, [] {}, [&view] {
+        best = bestOfTurns(rounds, values, [] {}, [&view] {
             if (view.depthBuffer) clearDepthRows();
             drawDesignerModel(view);
         });
@@ -111,8 +114,7 @@ void BM_VertexReducerOf30000VerticesOverSort(benchmark::State& state) {
         fillSheet(150, 100, 2);  // 30,000 vertices
         for (int i = 0; i < kCount; ++i) xs[static_cast<std::size_t>(i)] = designerModel.vertices[i].x;
     };
-    // A fixed iteration count (the smoke run, a count of instructions) takes one round: its
-    // figures mean nothing, and each round reduces a new sheet.
+    // A fixed iteration count takes one round: each round reduces a new sheet.
     const int rounds = fixedIterationCount() ? 1 : 3;
     SBest best;
     for (auto _ : state) {
