@@ -252,9 +252,9 @@ CPhraseRule* CVocabulary::findRule(int id) {
 }
 
 void CVocabulary::readGrammar(const char* fileName) {
-    rules.clear();
     CPodFileStream stream("", fileName, "rb", "none", CStream::kBinaryMode);
     if (!stream.isOpen()) {
+        rules.clear();
         storage_.clear();
         GTFO("Could not open file %s", fileName);
         return;
@@ -277,9 +277,13 @@ void CVocabulary::parseLines() {
     const char* p = storage_.data();
     const char* const end = p + storage_.size();
     LineFeeds feeds(p, end);
+    // The rules of the last read are written over, and those left over dropped at the end.
+    std::size_t count = 0;
+    auto dropTheRest = [this, &count] { rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(count), rules.end()); };
     for (int lines = 1;; ++lines) {
         // A file that ends before its "eof" line ends in the same report.
         if (p >= end) {
+            dropTheRest();
             GTFO("More than 10000 phrases. Must have missed eof in file");
             return;
         }
@@ -294,8 +298,12 @@ void CVocabulary::parseLines() {
         }
         const char* line = p;
         p = next;
-        if (length >= 3 && line[0] == 'e' && line[1] == 'o' && line[2] == 'f') return;
+        if (length >= 3 && line[0] == 'e' && line[1] == 'o' && line[2] == 'f') {
+            dropTheRest();
+            return;
+        }
         if (lines > kMaxLines) {
+            dropTheRest();
             GTFO("More than 10000 phrases. Must have missed eof in file");
             return;
         }
@@ -309,6 +317,15 @@ void CVocabulary::parseLines() {
         if (i == digits || id == 0) continue;
         if (id > INT_MAX) id = INT_MAX;
         if (i < length) ++i;  // the separator, whatever it is
-        rules.emplace_back(static_cast<int>(id), std::string_view(line + i, length - i));
+        const std::string_view text(line + i, length - i);
+        if (count < rules.size()) {
+            CPhraseRule& rule = rules[count];
+            rule.id = static_cast<int>(id);
+            rule.failed = false;
+            rule.text = text;
+        } else {
+            rules.emplace_back(static_cast<int>(id), text);
+        }
+        ++count;
     }
 }

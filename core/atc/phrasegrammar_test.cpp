@@ -79,10 +79,20 @@ TEST(PhraseGrammarFile, TenThousandLinesBeforeTheEndLoadAndOneMoreIsFatal) {
 TEST(PhraseGrammarFile, IsReadThroughTheFileLookup) {
     phrasetesting::ScopedDataFolder folder;
     phrasetesting::writeDataFile("Gram.TXT", "3 three\neof\n");
+    phrasetesting::writeDataFile("long.txt", "1 one\n2 two\n3 three\n4 four\neof\n");
     CVocabulary v;
+    v.readGrammar("data\\long.txt");
+    v.rules[0].failed = true;
+    // A second read holds only its own rules, none of the first's marks.
     v.readGrammar("data\\gram.txt");
     EXPECT_EQ(rulesOf(v), "3=three|");
+    EXPECT_FALSE(v.rules[0].failed);
+    phrasetesting::writeDataFile("noend.txt", "5 five\n");
+    v.readGrammar("data\\long.txt");
+    EXPECT_FATAL(v.readGrammar("data\\noend.txt"), "More than 10000 phrases. Must have missed eof in file");
+    EXPECT_EQ(rulesOf(v), "5=five|");
     EXPECT_FATAL(v.readGrammar("data\\none.txt"), "Could not open file data\\none.txt");
+    EXPECT_TRUE(v.rules.empty());
 }
 
 std::string parsed(const std::string& rule, std::string* error = nullptr) {
