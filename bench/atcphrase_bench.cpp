@@ -1,6 +1,6 @@
 // Phrases of air traffic control. A grammar of 10,000 lines read into a vocabulary against
-// reading the same file's bytes with read(), the best of 50 of each in the thread's processor
-// time: the ratio should stay at or below 5. And one taxi
+// reading the same file's bytes with read(), one of each in every iteration and the best of
+// each over all iterations, in the thread's processor time: the ratio should stay at or below 5. And one taxi
 // instruction spoken (the controller's opening with call sign and site, then the instruction
 // with its runway, each rule parsed anew) against copying the text it makes: the ratio is
 // reported.
@@ -9,13 +9,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/fixed_iterations.h"
+#include "bench/thread_time.h"
 #include "core/atc/zylphrases.h"
 #include "core/navdb/comm.h"
 #include "platform/testing/temp_folder.h"
@@ -63,53 +64,37 @@ Files& files() {
     return f;
 }
 
-// The thread's processor time in nanoseconds, its system calls included: what other work on
-// the machine takes from the wall clock is not counted.
-double threadNanoseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+// One read of the file's bytes with read(), in nanoseconds of the thread's time.
+double timedRead(const std::string& path, std::vector<char>& buffer) {
+    const double start = threadNanoseconds();
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ssize_t total = 0;
+    for (ssize_t n; (n = ::read(fd, buffer.data() + total, buffer.size() - total)) > 0;) total += n;
+    ::close(fd);
+    benchmark::DoNotOptimize(total);
+    return threadNanoseconds() - start;
 }
 
-// The best of `rounds` reads of the file's bytes with read(), in nanoseconds of the thread's
-// time: the best of many is what the machine's other work leaves alone.
-double bestRead(const std::string& path, int rounds) {
-    std::vector<char> buffer(1 << 20);
-    double best = 0;
-    for (int r = 0; r < rounds; ++r) {
-        const double start = threadNanoseconds();
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        ssize_t total = 0;
-        for (ssize_t n; (n = ::read(fd, buffer.data() + total, buffer.size() - total)) > 0;) total += n;
-        ::close(fd);
-        benchmark::DoNotOptimize(total);
-        const double ns = threadNanoseconds() - start;
-        if (r == 0 || ns < best) best = ns;
-    }
-    return best;
+double timedLoad(CVocabulary& vocabulary, const char* name) {
+    const double start = threadNanoseconds();
+    vocabulary.readGrammar(name);
+    benchmark::DoNotOptimize(vocabulary.rules.data());
+    return threadNanoseconds() - start;
 }
 
-double bestLoad(CVocabulary& vocabulary, const char* name, int rounds) {
-    double best = 0;
-    for (int r = 0; r < rounds; ++r) {
-        const double start = threadNanoseconds();
-        vocabulary.readGrammar(name);
-        benchmark::DoNotOptimize(vocabulary.rules.data());
-        const double ns = threadNanoseconds() - start;
-        if (r == 0 || ns < best) best = ns;
-    }
-    return best;
-}
-
+// The load and the read take turns, so that whatever else the machine runs falls on both alike;
+// the best of each is what that work leaves alone.
 void BM_GrammarLoad(benchmark::State& state) {
     ScopedCurrentFolder here(files().folder.path());
     CVocabulary vocabulary;
+    std::vector<char> buffer(1 << 20);
+    double load = 1e30, baseline = 1e30;
     for (auto _ : state) {
-        vocabulary.readGrammar("data\\bench.txt");
-        benchmark::DoNotOptimize(vocabulary.rules.data());
+        load = std::min(load, timedLoad(vocabulary, "data\\bench.txt"));
+        state.PauseTiming();
+        baseline = std::min(baseline, timedRead("data/bench.txt", buffer));
+        state.ResumeTiming();
     }
-    const double load = bestLoad(vocabulary, "data\\bench.txt", 50);
-    const double baseline = bestRead("data/bench.txt", 50);
     state.counters["rules"] = static_cast<double>(vocabulary.rules.size());
     state.counters["ns_load"] = load;
     state.counters["ns_read"] = baseline;

@@ -2,15 +2,17 @@
 // the facet/part editor's frame over 30,000 small triangles (transform, depth sort, draw; flat,
 // and smooth through the depth buffer) against std::sort of 30,000 floats ("ratio" at or below
 // 8), and the vertex reducer over 30,000 vertices against one sort of them by x ("ratio" at or
-// below 20).
+// below 20). Each side is timed in the thread's processor time, step and sort taking turns, and
+// the best of each counts: the machine's other work then weighs on neither.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "bench/fixed_iterations.h"
+#include "bench/thread_time.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/layer3d_state.h"
 #include "shape/designer.h"
@@ -21,23 +23,27 @@ namespace designer_bench {
 
 constexpr int kCount = 30000;
 
-template <class F>
-double bestTime(int rounds, F step) {
-    double best = 1e30;
+// The best of `rounds` of the step and of the sort of `values`, taking turns, in nanoseconds.
+// `prepare` readies each round's step and is not timed.
+struct SBest {
+    double step = 1e30;
+    double sort = 1e30;
+};
+template <class Prepare, class Step>
+SBest bestOfTurns(int rounds, const std::vector<float>& values, Prepare prepare, Step step) {
+    SBest best;
     for (int r = 0; r < rounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
+        prepare();
+        double start = threadNanoseconds();
         step();
-        best = std::min(best, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-double sortFloats(const std::vector<float>& values) {
-    return bestTime(5, [&values] {
+        best.step = std::min(best.step, threadNanoseconds() - start);
+        start = threadNanoseconds();
         std::vector<float> copy = values;
         std::sort(copy.begin(), copy.end());
         benchmark::DoNotOptimize(copy.data());
-    });
+        best.sort = std::min(best.sort, threadNanoseconds() - start);
+    }
+    return best;
 }
 
 // The step's time, the sort's and their ratio; the model is emptied for what runs next.
@@ -87,32 +93,35 @@ void BM_FacetEditorFrameOf30000TrianglesOverSort(benchmark::State& state) {
         designerModel.gouraud = 1;
         view.depthBuffer = 1;
     }
-    double draw = 0, sort = 0;
+    // A fixed iteration count (the smoke run, a count of instructions) takes fewer rounds: the
+    // figures of such a run mean nothing.
+    const int rounds = fixedIterationCount() ? 3 : 5;
+    SBest best;
     for (auto _ : state) {
-        draw = bestTime(3, [&view] {
+        best = bestOfTurns(rounds, values, [] {}, [&view] {
             if (view.depthBuffer) clearDepthRows();
             drawDesignerModel(view);
         });
-        sort = sortFloats(values);
-        state.SetIterationTime(draw * 1e-9);
+        state.SetIterationTime(best.step * 1e-9);
     }
-    report(state, "ns_frame", draw, sort);
+    report(state, "ns_frame", best.step, best.sort);
 }
 BENCHMARK(BM_FacetEditorFrameOf30000TrianglesOverSort)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1);
 
 void BM_VertexReducerOf30000VerticesOverSort(benchmark::State& state) {
-    double reduce = 0, sort = 0;
-    for (auto _ : state) {
+    std::vector<float> xs(kCount);
+    auto sheet = [&xs] {
         fillSheet(150, 100, 2);  // 30,000 vertices
-        std::vector<float> xs(kCount);
         for (int i = 0; i < kCount; ++i) xs[static_cast<std::size_t>(i)] = designerModel.vertices[i].x;
-        sort = sortFloats(xs);
-        const auto start = std::chrono::steady_clock::now();
-        reduceVertices(0.1f, -1, -1);
-        reduce = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(reduce * 1e-9);
+    };
+    // A fixed iteration count takes one round: each round reduces a new sheet.
+    const int rounds = fixedIterationCount() ? 1 : 3;
+    SBest best;
+    for (auto _ : state) {
+        best = bestOfTurns(rounds, xs, sheet, [] { reduceVertices(0.1f, -1, -1); });
+        state.SetIterationTime(best.step * 1e-9);
     }
-    report(state, "ns_reduce", reduce, sort);
+    report(state, "ns_reduce", best.step, best.sort);
 }
 BENCHMARK(BM_VertexReducerOf30000VerticesOverSort)->UseManualTime()->Iterations(1);
 

@@ -2,8 +2,12 @@
 // one item must not grow with the number of items. Each benchmark times a pass over 100 items
 // and a pass over 1,000 in the same process and reports the ratio of their per-item costs
 // ("ratio", target at most 1.2); a plain loop over the same items is the baseline beside them.
+// Every iteration times ten passes over 100 items and one over 1,000; the ratio is that of the
+// two sides' medians over the iterations, so a pass the machine's other work held up (a pass
+// lasts microseconds, a wait for a core milliseconds) does not move it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -15,6 +19,31 @@
 #include "support/tag.h"
 
 namespace modelmanager_bench {
+
+// Each iteration's time of the ten small passes and of the large pass.
+class PassTimes {
+public:
+    explicit PassTimes(const benchmark::State& state) {
+        small_.reserve(static_cast<std::size_t>(state.max_iterations));
+        large_.reserve(static_cast<std::size_t>(state.max_iterations));
+    }
+    void add(double small, double large) {
+        small_.push_back(small);
+        large_.push_back(large);
+    }
+    // The large pass's per-item time over the small passes', from the medians.
+    double ratio() { return median(large_) / median(small_); }
+    double largeMedian() { return median(large_); }
+
+private:
+    static double median(std::vector<double>& times) {
+        if (times.empty()) return 0;
+        auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+        std::nth_element(times.begin(), middle, times.end());
+        return *middle;
+    }
+    std::vector<double> small_, large_;
+};
 
 class BenchModel : public CModel {
 public:
@@ -61,13 +90,14 @@ void BM_SelectByPixels(benchmark::State& state) {
     auto small = makeManagers(100);
     auto large = makeManagers(1000);
     int flip = 0;
-    double smallTime = 0, largeTime = 0;
+    PassTimes times(state);
     for (auto _ : state) {
+        double smallTime = 0;
         for (int r = 0; r < 10; ++r) smallTime += selectPass(small, flip);
-        largeTime += selectPass(large, flip);
+        times.add(smallTime, selectPass(large, flip));
     }
-    state.counters["ratio"] = (largeTime / 1000.0) / (smallTime / 1000.0);
-    state.counters["ns_per_manager"] = largeTime * 1e9 / (1000.0 * static_cast<double>(state.iterations()));
+    state.counters["ratio"] = times.ratio();
+    state.counters["ns_per_manager"] = times.largeMedian() * 1e9 / 1000.0;
 }
 BENCHMARK(BM_SelectByPixels)->Apply(fixedIterations);
 
@@ -90,13 +120,14 @@ std::vector<std::unique_ptr<BenchModel>> makeModels(int n) {
 void BM_UpdateGlobalModels(benchmark::State& state) {
     auto small = makeModels(100);
     auto large = makeModels(1000);
-    double smallTime = 0, largeTime = 0;
+    PassTimes times(state);
     for (auto _ : state) {
+        double smallTime = 0;
         for (int r = 0; r < 10; ++r) smallTime += updatePass(small);
-        largeTime += updatePass(large);
+        times.add(smallTime, updatePass(large));
     }
-    state.counters["ratio"] = (largeTime / 1000.0) / (smallTime / 1000.0);
-    state.counters["ns_per_model"] = largeTime * 1e9 / (1000.0 * static_cast<double>(state.iterations()));
+    state.counters["ratio"] = times.ratio();
+    state.counters["ns_per_model"] = times.largeMedian() * 1e9 / 1000.0;
 }
 BENCHMARK(BM_UpdateGlobalModels)->Apply(fixedIterations);
 

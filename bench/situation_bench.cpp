@@ -8,13 +8,15 @@
 // instructions of one frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "bench/alloc_counter.h"
 #include "bench/fixed_iterations.h"
+#include "bench/thread_time.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/simobject.h"
 #include "core/sim/frameclock.h"
@@ -80,11 +82,12 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // Nanoseconds per frame over the given number of frames.
+    // Nanoseconds of the thread's processor time per frame over the given number of frames:
+    // the worlds are timed one after another, and a wait for a core would fall on one alone.
     double timeFrames(int frames) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadNanoseconds();
         for (int i = 0; i < frames; ++i) situation->runFrame();
-        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / frames;
+        return (threadNanoseconds() - start) / frames;
     }
 
     long long setUpAllocations = 0;
@@ -111,10 +114,14 @@ void BM_RunFrame(benchmark::State& state) {
 BENCHMARK(BM_RunFrame)->Arg(100)->Arg(1000)->Apply(fixedIterations);
 
 // The cost a frame adds per object at 1,000 objects over the cost at 100, each less the
-// frame of an empty world.
+// frame of an empty world; the median of the iterations' ratios, which one disturbed
+// iteration does not move.
 void BM_RunFrameFlatness(benchmark::State& state) {
     constexpr int kFrames = 200;
-    double ratio = 0.0;
+    struct SSample {
+        double ratio, perObject100, perObject1000;
+    };
+    std::vector<SSample> samples;
     for (auto _ : state) {
         double empty = 0.0, hundred = 0.0, thousand = 0.0;
         {
@@ -129,11 +136,14 @@ void BM_RunFrameFlatness(benchmark::State& state) {
             World world(1000);
             thousand = world.timeFrames(kFrames);
         }
-        ratio = ((thousand - empty) / 1000.0) / ((hundred - empty) / 100.0);
-        state.counters["ns_per_object_100"] = (hundred - empty) / 100.0;
-        state.counters["ns_per_object_1000"] = (thousand - empty) / 1000.0;
+        const double per100 = (hundred - empty) / 100.0, per1000 = (thousand - empty) / 1000.0;
+        samples.push_back({per1000 / per100, per100, per1000});
     }
-    state.counters["ratio"] = ratio;
+    std::sort(samples.begin(), samples.end(), [](const SSample& a, const SSample& b) { return a.ratio < b.ratio; });
+    const SSample& median = samples[samples.size() / 2];
+    state.counters["ns_per_object_100"] = median.perObject100;
+    state.counters["ns_per_object_1000"] = median.perObject1000;
+    state.counters["ratio"] = median.ratio;
 }
 BENCHMARK(BM_RunFrameFlatness)->Iterations(5)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 

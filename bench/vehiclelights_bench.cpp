@@ -92,27 +92,31 @@ private:
     CVehicleLightManager manager_;
 };
 
+// The two sets of lights take turns frame by frame, so that whatever else the machine runs falls
+// on both alike; the library's time is the 10 lights' frame.
 void BM_VehicleLightsFrame(benchmark::State& state) {
     double small = 0, large = 0;
     long long allocations = 0;
     CCountingNorthView::listsDrawn() = 0;
     auto few = std::make_unique<Lights>(10);
-    for (auto _ : state) {
-        const long long before = allocationCount.load();
-        auto start = Clock::now();
-        few->frame();
-        small += nsSince(start);
-        allocations += allocationCount.load() - before;
-    }
-    few.reset();
     auto many = std::make_unique<Lights>(kMostLights);
-    for (int i = 0; i < state.iterations(); ++i) {
+    auto timedFrame = [&allocations](Lights& lights) {
         const long long before = allocationCount.load();
-        auto start = Clock::now();
-        many->frame();
-        large += nsSince(start);
+        const auto start = Clock::now();
+        lights.frame();
+        const double ns = nsSince(start);
         allocations += allocationCount.load() - before;
+        return ns;
+    };
+    for (auto _ : state) {
+        small += timedFrame(*few);
+        state.PauseTiming();
+        large += timedFrame(*many);
+        state.ResumeTiming();
     }
+    // The later one first: each puts back what was there when it came.
+    many.reset();
+    few.reset();
     const double n = static_cast<double>(state.iterations());
     state.counters["ns_per_light_10"] = small / n / 10.0;
     state.counters["ns_per_light_100"] = large / n / 100.0;

@@ -1,7 +1,9 @@
 #include "shape/designerreduce.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +44,52 @@ bool hasCorner(const DesignerPolygon& p, int vertex) {
     return std::find(p.vertexIndex, p.vertexIndex + p.vertexCount, vertex) != p.vertexIndex + p.vertexCount;
 }
 
-bool withinBox(const DesignerVertex& a, const DesignerVertex& b, float tolerance) {
+// A vertex's place and number. The search for neighbours reads the places in the order of x in
+// turn, rather than the vertices by number all over the model.
+struct SPlace {
+    float x, y, z;
+    int index;
+};
+
+// The bits of x as an unsigned number that orders as the floats do under <, -0 as 0.
+std::uint32_t orderKey(float x) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x == 0.0f ? 0.0f : x);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+// Sorts the places by x, those of equal x in the order they came: a radix sort of the keys, a
+// byte a pass, which a model's many vertices of one x (the rows of a grid) do not slow.
+void sortByX(std::vector<SPlace>& places) {
+    const std::size_t n = places.size();
+    if (n < 2) return;
+    std::vector<std::uint32_t> keys(n), movedKeys(n);
+    std::vector<SPlace> moved(n);
+    std::size_t counts[4][256] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        keys[i] = orderKey(places[i].x);
+        for (int d = 0; d < 4; ++d) ++counts[d][keys[i] >> (8 * d) & 0xFF];
+    }
+    for (int d = 0; d < 4; ++d) {
+        const int shift = 8 * d;
+        if (counts[d][keys[0] >> shift & 0xFF] == n) continue;  // one value of this byte
+        std::size_t next[256];
+        std::size_t at = 0;
+        for (int b = 0; b < 256; ++b) {
+            next[b] = at;
+            at += counts[d][b];
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t to = next[keys[i] >> shift & 0xFF]++;
+            moved[to] = places[i];
+            movedKeys[to] = keys[i];
+        }
+        places.swap(moved);
+        keys.swap(movedKeys);
+    }
+}
+
+template <class A, class B>
+bool withinBox(const A& a, const B& b, float tolerance) {
     return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance && std::fabs(a.z - b.z) < tolerance;
 }
 
@@ -249,11 +296,14 @@ void reduceVertices(float tolerance, float angle, int verbosity) {
     const double cosAngle = cosDegrees(angle);
     for (;;) {
         const int before = t.vertexCount;
-        std::vector<int> order(static_cast<std::size_t>(before)), target(static_cast<std::size_t>(before));
-        for (int i = 0; i < before; ++i) order[static_cast<std::size_t>(i)] = target[static_cast<std::size_t>(i)] = i;
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
-            return t.vertices[a].x < t.vertices[b].x || (t.vertices[a].x == t.vertices[b].x && a < b);
-        });
+        std::vector<SPlace> order(static_cast<std::size_t>(before));
+        std::vector<int> target(static_cast<std::size_t>(before));
+        for (int i = 0; i < before; ++i) {
+            const DesignerVertex& v = t.vertices[i];
+            order[static_cast<std::size_t>(i)] = {v.x, v.y, v.z, i};
+            target[static_cast<std::size_t>(i)] = i;
+        }
+        sortByX(order);
         std::vector<int> owner;
         if (normalTest) {
             owner.assign(static_cast<std::size_t>(before), -1);
@@ -262,12 +312,12 @@ void reduceVertices(float tolerance, float angle, int verbosity) {
                     owner[static_cast<std::size_t>(t.polygons[i].vertexIndex[k])] = i;
         }
         for (std::size_t s = 0; s < order.size(); ++s) {
-            const int i = order[s];
+            const SPlace& vi = order[s];
+            const int i = vi.index;
             if (target[static_cast<std::size_t>(i)] != i) continue;
-            const DesignerVertex& vi = t.vertices[i];
-            for (std::size_t r = s + 1; r < order.size() && t.vertices[order[r]].x <= vi.x + tolerance; ++r) {
-                const int q = order[r];
-                if (target[static_cast<std::size_t>(q)] != q || !withinBox(t.vertices[q], vi, tolerance)) continue;
+            for (std::size_t r = s + 1; r < order.size() && order[r].x <= vi.x + tolerance; ++r) {
+                const int q = order[r].index;
+                if (target[static_cast<std::size_t>(q)] != q || !withinBox(order[r], vi, tolerance)) continue;
                 if (normalTest) {
                     const int pi = owner[static_cast<std::size_t>(i)], pq = owner[static_cast<std::size_t>(q)];
                     if (pi < 0 || pq < 0 || normalDot(t.polygons[pi], t.polygons[pq]) < cosAngle) continue;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "shape/designer.h"
@@ -87,6 +88,20 @@ TEST_F(ReducerTest, VerticesMergeStrictlyWithinTheToleranceAndCountTheirPasses) 
     }
     reduceVertices(0.1f, -1, -1);
     EXPECT_EQ(reducerModel().vertexReducerPasses, 2);
+}
+
+TEST_F(ReducerTest, TheVertexFirstInTheOrderOfXThenOfNumberIsTheOneKept) {
+    // 0 and -0 are equal, so the lower number is kept; of the others the lesser x, either sign.
+    vertex(0.0f, 0, 0), vertex(-0.0f, 0, 0);
+    vertex(-3, 5, 5), vertex(-3.05f, 5, 5);
+    vertex(2, 1, 1), vertex(1.95f, 1, 1);
+    addPolygon({0, 2, 4});
+    addPolygon({1, 3, 5});
+    reduceVertices(0.1f, -1, -1);
+    ASSERT_EQ(reducerModel().vertexCount, 3);
+    EXPECT_FALSE(std::signbit(reducerModel().vertices[0].x));
+    EXPECT_EQ(reducerModel().vertices[1].x, -3.05f);
+    EXPECT_EQ(reducerModel().vertices[2].x, 1.95f);
 }
 
 TEST_F(ReducerTest, TheNormalTestKeepsVerticesOfFacingPolygonsApart) {

@@ -1,7 +1,11 @@
 #include "core/atc/phrasegrammar.h"
 
 #include <climits>
-#include <cstring>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/base/stream.h"
 #include "support/gtfo.h"
@@ -13,6 +17,50 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_';
 }
+
+// The line feeds of a grammar's bytes, found 64 bytes at a time: a grammar's lines are short,
+// and a search started anew at every line costs more than the line's own parse.
+class LineFeeds {
+public:
+    LineFeeds(const char* begin, const char* end) : begin_(begin), end_(end) {}
+
+    // The first LF at or after `from`, or null.
+    const char* next(const char* from) {
+        if (from >= end_) return nullptr;
+        if (!block_ || from < block_ || from - block_ >= 64) load(begin_ + (from - begin_) / 64 * 64);
+        std::uint64_t feeds = mask_ & (~std::uint64_t{0} << (from - block_));
+        while (feeds == 0) {
+            if (end_ - block_ <= 64) return nullptr;
+            load(block_ + 64);
+            feeds = mask_;
+        }
+        return block_ + __builtin_ctzll(feeds);
+    }
+
+private:
+    void load(const char* block) {
+        block_ = block;
+        mask_ = 0;
+        const std::ptrdiff_t count = end_ - block < 64 ? end_ - block : 64;
+#if defined(__SSE2__)
+        if (count == 64) {
+            const __m128i lf = _mm_set1_epi8('\n');
+            for (int i = 3; i >= 0; --i) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+                mask_ = mask_ << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+            }
+            return;
+        }
+#endif
+        for (std::ptrdiff_t i = 0; i < count; ++i)
+            if (block[i] == '\n') mask_ |= std::uint64_t{1} << i;
+    }
+
+    const char* begin_;
+    const char* end_;
+    const char* block_ = nullptr;
+    std::uint64_t mask_ = 0;
+};
 
 constexpr std::size_t kMaxRuleParsed = 511;
 constexpr std::size_t kMaxVariableName = 255;
@@ -204,9 +252,9 @@ CPhraseRule* CVocabulary::findRule(int id) {
 }
 
 void CVocabulary::readGrammar(const char* fileName) {
-    rules.clear();
     CPodFileStream stream("", fileName, "rb", "none", CStream::kBinaryMode);
     if (!stream.isOpen()) {
+        rules.clear();
         storage_.clear();
         GTFO("Could not open file %s", fileName);
         return;
@@ -228,14 +276,19 @@ void CVocabulary::readGrammarText(std::string bytes) {
 void CVocabulary::parseLines() {
     const char* p = storage_.data();
     const char* const end = p + storage_.size();
+    LineFeeds feeds(p, end);
+    // The rules of the last read are written over, and those left over dropped at the end.
+    std::size_t count = 0;
+    auto dropTheRest = [this, &count] { rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(count), rules.end()); };
     for (int lines = 1;; ++lines) {
         // A file that ends before its "eof" line ends in the same report.
         if (p >= end) {
+            dropTheRest();
             GTFO("More than 10000 phrases. Must have missed eof in file");
             return;
         }
         // A line through its LF, CR LF counted as one character, or the next 510 characters.
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* lf = feeds.next(p);
         const char* next = lf ? lf + 1 : end;
         std::size_t length = static_cast<std::size_t>((lf ? lf : end) - p);
         if (length > 0 && p[length - 1] == '\r') --length;
@@ -245,8 +298,12 @@ void CVocabulary::parseLines() {
         }
         const char* line = p;
         p = next;
-        if (length >= 3 && line[0] == 'e' && line[1] == 'o' && line[2] == 'f') return;
+        if (length >= 3 && line[0] == 'e' && line[1] == 'o' && line[2] == 'f') {
+            dropTheRest();
+            return;
+        }
         if (lines > kMaxLines) {
+            dropTheRest();
             GTFO("More than 10000 phrases. Must have missed eof in file");
             return;
         }
@@ -260,6 +317,15 @@ void CVocabulary::parseLines() {
         if (i == digits || id == 0) continue;
         if (id > INT_MAX) id = INT_MAX;
         if (i < length) ++i;  // the separator, whatever it is
-        rules.emplace_back(static_cast<int>(id), std::string_view(line + i, length - i));
+        const std::string_view text(line + i, length - i);
+        if (count < rules.size()) {
+            CPhraseRule& rule = rules[count];
+            rule.id = static_cast<int>(id);
+            rule.failed = false;
+            rule.text = text;
+        } else {
+            rules.emplace_back(static_cast<int>(id), text);
+        }
+        ++count;
     }
 }

@@ -38,6 +38,17 @@ TEST(PhraseGrammarFile, LinesGiveRulesByTheirLeadingDigits) {
     for (const Case& c : cases) EXPECT_EQ(grammarRules(c.text), c.rules) << c.text;
 }
 
+TEST(PhraseGrammarFile, LinesOfEveryLengthEndWhereTheirLineFeedIs) {
+    // Line ends fall at every place of the file's 64-byte blocks, the last ones in its tail.
+    std::string text, rules;
+    for (int length = 0; length < 150; ++length) {
+        const std::string body(static_cast<std::size_t>(length), static_cast<char>('a' + length % 26));
+        text += std::to_string(length + 1) + " " + body + (length % 3 ? "\n" : "\r\n");
+        rules += std::to_string(length + 1) + "=" + body + "|";
+    }
+    for (const char* end : {"eof\n", "eof"}) EXPECT_EQ(grammarRules(text + end), rules) << end;
+}
+
 TEST(PhraseGrammarFile, FirstRuleOfAnIdIsTheOneFound) {
     CVocabulary v;
     v.readGrammarText("5 first\n5 second\neof\n");
@@ -68,10 +79,20 @@ TEST(PhraseGrammarFile, TenThousandLinesBeforeTheEndLoadAndOneMoreIsFatal) {
 TEST(PhraseGrammarFile, IsReadThroughTheFileLookup) {
     phrasetesting::ScopedDataFolder folder;
     phrasetesting::writeDataFile("Gram.TXT", "3 three\neof\n");
+    phrasetesting::writeDataFile("long.txt", "1 one\n2 two\n3 three\n4 four\neof\n");
     CVocabulary v;
+    v.readGrammar("data\\long.txt");
+    v.rules[0].failed = true;
+    // A second read holds only its own rules, none of the first's marks.
     v.readGrammar("data\\gram.txt");
     EXPECT_EQ(rulesOf(v), "3=three|");
+    EXPECT_FALSE(v.rules[0].failed);
+    phrasetesting::writeDataFile("noend.txt", "5 five\n");
+    v.readGrammar("data\\long.txt");
+    EXPECT_FATAL(v.readGrammar("data\\noend.txt"), "More than 10000 phrases. Must have missed eof in file");
+    EXPECT_EQ(rulesOf(v), "5=five|");
     EXPECT_FATAL(v.readGrammar("data\\none.txt"), "Could not open file data\\none.txt");
+    EXPECT_TRUE(v.rules.empty());
 }
 
 std::string parsed(const std::string& rule, std::string* error = nullptr) {
