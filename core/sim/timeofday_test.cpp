@@ -112,8 +112,7 @@ TEST_F(TimeOfDayTest, TheAmbientLevelSpreadsIntoTheModelBrightness) {
 TEST_F(TimeOfDayTest, SolidCloudAboveOrFogDimsTheLightAndADeckJustBelowTakesAQuarterOff) {
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(globe, nullptr);
-    globe->minAltitude = 0.0f;  // loaded terrain from sea level: the fog's ceiling at 1,500 ft
-    globe->maxAltitude = 500.0f;
+    globe->setAltitudeRange(0.0f, 500.0f);  // loaded terrain from sea level: the fog's ceiling at 1,500 ft
     const double ground = groundAltitudeAt(kValley);
     using scenetesting::statusWith;
     const struct {

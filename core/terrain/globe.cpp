@@ -219,6 +219,7 @@ int CGlobe::refresh() {
         for (int r = 0; r <= 4; ++r)
             for (int c = 0; c <= 4; ++c)
                 vertexPositions_[vertexIndex(c, r)].latitude = detailRowLatitude((r0 + r) * 32);
+        noteGroundGridChange();
         updateAltitudeRange();
         terrainWorld().loadNavigationArea(eyePosition);
         for (int k = 0; k < 16; ++k) {
@@ -240,11 +241,10 @@ void CGlobe::updateAltitudeRange() {
     for (int k = 0; k < 16; ++k) {
         CGroundGrid* t = child(k / 4, k % 4);
         if (!t) continue;
-        if (t->minAltitude < lo) lo = t->minAltitude;
-        if (t->maxAltitude > hi) hi = t->maxAltitude;
+        if (t->minAltitude() < lo) lo = t->minAltitude();
+        if (t->maxAltitude() > hi) hi = t->maxAltitude();
     }
-    minAltitude = lo;
-    maxAltitude = hi;
+    setAltitudeRange(lo, hi);
 }
 
 CGroundGrid* CGlobe::cellAt(int dc, int dr) const {

@@ -51,7 +51,7 @@ public:
     // segment test of its own answers for that test.
     virtual double terrainCeiling() const {
         if (n_ <= 0) return -std::numeric_limits<double>::infinity();
-        return minAltitude <= maxAltitude ? maxAltitude : std::numeric_limits<double>::infinity();
+        return minAltitude_ <= maxAltitude_ ? maxAltitude_ : std::numeric_limits<double>::infinity();
     }
     bool intersectRay(const SPosition& position, const SPolar& offset, SSegmentHit& hit) const;
     // The ground seen through a screen point, searched at least 100 ft from the eye.
@@ -159,6 +159,10 @@ public:
     static SPosition halfGlobeTileCorner(int column, int row);
     static SPosition detailCorner(int column, int row);
     SPosition detailVertexPosition(int column, int row, bool withAltitude) const;
+    // True when a vertical probe at the position is answered from the memory of an earlier
+    // probe's walk (the grids unchanged since, the position in the same tile as the walk
+    // would find it).
+    bool remembersVerticalWalkAt(const SPosition& position) const;
 
     float fogStart = 0, fogEnd = 0;
     float highDetailFadeStart = 0, highDetailFadeEnd = 0;
@@ -181,6 +185,17 @@ public:
     int lastEvicted = 0, lastMoved = 0, lastLoaded = 0;
 
 private:
+    // A vertical probe's walk kept by value, and the latitudes and longitudes (as orderKey
+    // values) over which the walk takes the same tiles.
+    struct SProbeMemory {
+        std::uint64_t changes = 0;  // gGroundGridChanges when kept; 0 when empty
+        int originColumn = 0, originRow = 0;
+        std::uint64_t latitudeLow = 0, latitudeHigh = 0, longitudeLow = 0, longitudeHigh = 0;
+        SVerticalWalk walk;
+    };
+    static constexpr int kProbeMemories = 4;  // the wheels and the centre of gravity
+    const SProbeMemory* rememberedWalk(const SPosition& position) const;
+    void rememberWalk(const SPosition& position, const SVerticalWalk& walk) const;
     float eyeCellSize() const;
     unsigned flags_ = 0x1D;
     // isLoadedHalfTile's last answer and the records it was given for.
@@ -188,6 +203,9 @@ private:
     mutable bool keptAnswer_ = false;
     mutable int askedColumn_ = 0, askedRow_ = 0;
     mutable SLoadedTileRecord askedRecords_[16];
+    mutable SProbeMemory probeMemories_[kProbeMemories];
+    mutable int nextProbeMemory_ = 0;
+    mutable SVerticalWalk lastWalk_;  // the walk's record, before it is remembered
 };
 
 // The blend masks of the ground-type textures (side, corner, top), loaded by the globe when

@@ -73,7 +73,7 @@ void flagRegion(CHalfGlobeTile& tile, int w, int s, int e, int n) {
 // Super tiles w..e-1, s..n-1 (vertices w..e, s..n) against the view and the square.
 void cullRegion(CHalfGlobeTile& tile, int w, int s, int e, int n, double x0, double z0, double x1, double z1) {
     if (e <= w || n <= s) return;
-    const double low = tile.minAltitude, high = tile.maxAltitude;
+    const double low = tile.minAltitude(), high = tile.maxAltitude();
     int shared = ~0, any = 0;
     bool inside = true;
     const int cs[4] = {w, e, e, w}, rs[4] = {s, s, n, n};
@@ -333,7 +333,7 @@ void CGlobe::drawGroundPlane() {
     constexpr double half = 475200.0;
     const double rim = std::max(528000.0, 2.0 * drawDistance);
     const double sink = drawDistance > 0 ? -(eyePosition.altitude * half / drawDistance) : 0.0;
-    const float y = static_cast<float>(std::min(static_cast<double>(minAltitude), sink));
+    const float y = static_cast<float>(std::min(static_cast<double>(minAltitude_), sink));
     const std::uint32_t colour = fogColour();
     // 0..3 the square (south-west, south-east, north-west, north-east), 4..7 the rim likewise.
     SLitVertex v[8];

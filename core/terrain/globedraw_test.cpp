@@ -145,7 +145,7 @@ TEST_F(GlobeDrawTest, TheGroundPlaneIsDrawnTwiceBelowTheEye) {
     for (const auto& c : cases) {
         FakeRenderer::lists.clear();
         litLists.clear();
-        g.minAltitude = c.lowest;
+        g.setAltitudeRange(c.lowest, g.maxAltitude());
         g.drawDistance = 100000.0f;
         // -(5,000 x 475,200 / 100,000) = -23,760 ft; the lower of it and the lowest terrain.
         const float wanted = std::min(c.wanted, -23760.0f);

@@ -127,8 +127,7 @@ CGroundGrid* CGroundGrid::subdivideCell(int column, int row, int n) {
         g->gridTextureSize = old->gridTextureSize;
         g->nightGridTextureIndex = old->nightGridTextureIndex;
         g->nightGridTextureSize = old->nightGridTextureSize;
-        g->minAltitude = old->minAltitude;
-        g->maxAltitude = old->maxAltitude;
+        g->setAltitudeRange(old->minAltitude(), old->maxAltitude());
         g->minAltitudeRelative = old->minAltitudeRelative;
         g->maxAltitudeRelative = old->maxAltitudeRelative;
         delete old;

@@ -112,7 +112,7 @@ TEST(GridEditing, AnEditRefreshesTheRangeAndDropsTheTriangles) {
         g->triangles.vertexCount = 3;
     }
     tree.grid("c11")->setVertexAltitude(75, 2, 0);
-    EXPECT_EQ(c21->maxAltitude, 75.0f);
+    EXPECT_EQ(c21->maxAltitude(), 75.0f);
     EXPECT_EQ(c21->triangles.vertexCount, 0);
     EXPECT_EQ(tree.grid("c11")->triangles.vertexCount, 0);
 }

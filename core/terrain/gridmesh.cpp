@@ -246,8 +246,8 @@ void CGroundGrid::clipToLayer(STriangleList& list, bool layerOn, double layerAlt
     const auto offset = static_cast<float>(layerAltitude - offsetReferenceAltitude_);
     if (eyeAltitude <= layerAltitude)
         list.clipToPlane(0.0f, 1.0f, 0.0f, -offset);
-    else if (layerAltitude > maxAltitude)
+    else if (layerAltitude > maxAltitude_)
         list.reset();
-    else if (layerAltitude >= minAltitude)
+    else if (layerAltitude >= minAltitude_)
         list.clipToPlane(0.0f, -1.0f, 0.0f, offset);
 }

@@ -200,13 +200,6 @@ SVector cellTriangleNormal(const Cell& cell, int triangle) {
                          : trianglePlaneNormal(cell.southWest, cell.northWest, cell.southEast);
 }
 
-// A vertical segment whose longitude is stored as is: every point the cell test makes on it
-// has its foot's latitude and longitude, so only the triangles holding the foot can be met.
-bool isPlainVertical(const SPosition& from, const SPosition& to) {
-    return from.latitude == to.latitude && from.longitude.value == to.longitude.value && from.longitude.value >= 0.0 &&
-           from.longitude.value <= 1296000.0;
-}
-
 // isInCellTriangle of a point for both triangles, its fractions measured once.
 void footTriangles(const SPosition& p, const SCellCorners& cell, bool (&holds)[2]) {
     const double u = (p.latitude - cell.southWest.latitude) / (cell.northWest.latitude - cell.southWest.latitude);
@@ -225,17 +218,16 @@ void footTriangles(const SPosition& p, const SCellCorners& cell, bool (&holds)[2
 // and their planes: the same arithmetic where it can differ, without what a vertical segment
 // makes exact (no east or north step, so no cosine but the plane point's, and the point met
 // keeps the foot's place, so lies in the same triangles).
-void verticalCellHit(const SPosition& start, const SPosition& end, const SCellCorners& cell, const SVector (&normals)[2],
-                     const bool (&holds)[2], SSegmentHit& hit) {
-    const double top = std::fmax(std::fmax(cell.southWest.altitude, cell.southEast.altitude),
-                                 std::fmax(cell.northWest.altitude, cell.northEast.altitude));
+void verticalCellHit(const SPosition& start, const SPosition& end, const SCellCorners& cell, const STileTops& tops,
+                     const SVector (&normals)[2], const bool (&holds)[2], SSegmentHit& hit) {
+    const double top = tops.fmaxGreatest;
     if (start.altitude > top && end.altitude > top) return;
     const SVector d{0.0, end.altitude - start.altitude, 0.0};
     const SPosition& plane = ((cell.column ^ cell.row) & 1) != 0 ? cell.northWest : cell.southWest;
     SVector v;
     v.z = (start.latitude - plane.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
     v.x = wrapLongitude(start.longitude.value - plane.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 *
-          latitudeCosine(plane.latitude);
+          tops.cosine;
     v.y = start.altitude - plane.altitude;
     for (int k = 0; k < 2; ++k) {
         if (!holds[k]) continue;
@@ -258,6 +250,39 @@ void verticalCellHit(const SPosition& start, const SPosition& end, const SCellCo
     }
 }
 
+// A tile's two triangles against a plain vertical probe: only the triangles holding its foot
+// can be met, so only their planes are asked for (plane(k) for triangle k).
+STileTops measureTileTops(const SCellCorners& corners) {
+    STileTops tops;
+    tops.greatest = corners.southWest.altitude;
+    for (const double corner : {corners.southEast.altitude, corners.northWest.altitude, corners.northEast.altitude})
+        if (corner > tops.greatest) tops.greatest = corner;
+    tops.fmaxGreatest = std::fmax(std::fmax(corners.southWest.altitude, corners.southEast.altitude),
+                                  std::fmax(corners.northWest.altitude, corners.northEast.altitude));
+    const SPosition& plane = ((corners.column ^ corners.row) & 1) != 0 ? corners.northWest : corners.southWest;
+    tops.cosine = latitudeCosine(plane.latitude);
+    return tops;
+}
+
+template <class Plane>
+bool plainVerticalTileHit(const SPosition& from, const SPosition& to, const SCellCorners& corners,
+                          const STileTops& tops, Plane plane, SSegmentHit& hit) {
+    if (from.altitude > tops.greatest && to.altitude > tops.greatest) return false;
+    // Both triangles are tried (the second may hold a nearer point); only a hit written into
+    // the record counts.
+    const std::int32_t hadHit = hit.hasHit;
+    const double nearest = hit.nearest;
+    bool holds[2];
+    footTriangles(from, corners, holds);
+    SVector normals[2];
+    for (int k = 0; k < 2; ++k)
+        if (holds[k]) normals[k] = plane(k);
+    verticalCellHit(from, to, corners, tops, normals, holds, hit);
+    const bool recorded = hit.hasHit != hadHit || hit.nearest != nearest;
+    if (recorded) hit.hasHit = 1;
+    return recorded;
+}
+
 }  // namespace
 
 void CGroundGrid::cellTrianglePlanes(SCellRecord& cell) {
@@ -266,7 +291,7 @@ void CGroundGrid::cellTrianglePlanes(SCellRecord& cell) {
 }
 
 bool CGroundGrid::clipSegmentToGrid(SVector& a, SVector& b) const {
-    const double size = n_, low = minAltitude, high = maxAltitude;
+    const double size = n_, low = minAltitude_, high = maxAltitude_;
     // Wholly inside, as a segment handed down from a parent tile mostly is: nothing to cut.
     if (a.x >= 0.0 && a.x <= size && b.x >= 0.0 && b.x <= size && a.z >= 0.0 && a.z <= size && b.z >= 0.0 &&
         b.z <= size && a.y >= low && a.y <= high && b.y >= low && b.y <= high)
@@ -318,6 +343,9 @@ bool CGroundGrid::intersectLeafCell(const SPosition& from, const SPosition& to, 
     const SPosition* v = vertexPositions_.data();
     const SCellCorners corners{v[vertexIndex(column, row)], v[vertexIndex(column + 1, row)],
                                v[vertexIndex(column, row + 1)], v[vertexIndex(column + 1, row + 1)], column, row};
+    if (isPlainVertical(from, to))
+        return plainVerticalTileHit(from, to, corners, measureTileTops(corners),
+                                    [&](int k) { return cellTriangleNormal(corners, k); }, hit);
     double top = corners.southWest.altitude;
     for (const double corner : {corners.southEast.altitude, corners.northWest.altitude, corners.northEast.altitude})
         if (corner > top) top = corner;
@@ -326,60 +354,78 @@ bool CGroundGrid::intersectLeafCell(const SPosition& from, const SPosition& to, 
     // the record counts.
     const std::int32_t hadHit = hit.hasHit;
     const double nearest = hit.nearest;
-    if (isPlainVertical(from, to)) {
-        // A wheel probe: only the triangles holding its foot can be met, so only their planes
-        // are measured.
-        bool holds[2];
-        footTriangles(from, corners, holds);
-        SVector normals[2];
-        for (int k = 0; k < 2; ++k)
-            if (holds[k]) normals[k] = cellTriangleNormal(corners, k);
-        verticalCellHit(from, to, corners, normals, holds, hit);
-    } else {
-        SCellRecord cell;
-        getCell(cell, column, row);
-        cellTrianglePlanes(cell);
-        segmentGroundCellIntersect(from, to, cell, hit);
-    }
+    SCellRecord cell;
+    getCell(cell, column, row);
+    cellTrianglePlanes(cell);
+    segmentGroundCellIntersect(from, to, cell, hit);
     const bool recorded = hit.hasHit != hadHit || hit.nearest != nearest;
     if (recorded) hit.hasHit = 1;
     return recorded;
 }
 
 bool CGroundGrid::clipAltitudes(double& top, double& bottom) const {
-    const double low = minAltitude, high = maxAltitude;
-    // clipSegmentToGrid's altitude step, with the segment's east and north parts zero.
-    const double p = top, d = bottom - top;
-    if (!std::isfinite(p) || !std::isfinite(d)) return false;
-    if (d == 0.0) return !(p < low || p > high);
-    double ta = (low - p) / d, tb = (high - p) / d;
-    if (ta > tb) std::swap(ta, tb);
-    const double t0 = ta > 0.0 ? ta : 0.0, t1 = tb < 1.0 ? tb : 1.0;
-    if (t0 > t1) return false;
-    if (t0 > 0.0) top = p + d * t0;
-    if (t1 < 1.0) bottom = p + d * t1;
-    return true;
+    return clipAltitudes(minAltitude_, maxAltitude_, top, bottom);
 }
 
 bool CGroundGrid::walkVertical(const SPosition& from, const SPosition& to, double x, double z, double top,
-                               double bottom, SSegmentHit& hit) const {
+                               double bottom, SSegmentHit& hit, SVerticalWalk* record) const {
     // What clipSegmentToGrid, intersectSegment and intersectCell do with a segment whose ends
     // share their x and z: it stays so when clipped, so each grid down the tree is entered in
     // one tile.
     const CGroundGrid* grid = this;
+    if (record) {
+        record->grids = 0;
+        record->reachedTile = false;
+    }
     for (;;) {
         const int n = grid->n_;
         const double size = n;
         if (!(x >= 0.0 && x <= size && z >= 0.0 && z <= size)) return false;
         const int column = std::min(static_cast<int>(x), n - 1), row = std::min(static_cast<int>(z), n - 1);
         const CGroundGrid* next = grid->child(column, row);
-        if (!next || next->n_ <= 0) return grid->intersectLeafCell(from, to, column, row, hit);
+        if (record) {
+            if (record->grids == SVerticalWalk::kMaxGrids) {
+                record = nullptr;  // too deep to keep: nothing is recorded
+            } else {
+                const int i = record->grids++;
+                record->size[i] = n;
+                record->column[i] = column;
+                record->row[i] = row;
+                record->low[i] = grid->minAltitude_;
+                record->high[i] = grid->maxAltitude_;
+            }
+        }
+        if (!next || next->n_ <= 0) {
+            if (record) {
+                const SPosition* v = grid->vertexPositions_.data();
+                copyPosition(record->corners[0], v[grid->vertexIndex(column, row)]);
+                copyPosition(record->corners[1], v[grid->vertexIndex(column + 1, row)]);
+                copyPosition(record->corners[2], v[grid->vertexIndex(column, row + 1)]);
+                copyPosition(record->corners[3], v[grid->vertexIndex(column + 1, row + 1)]);
+                const SCellCorners corners{record->corners[0], record->corners[1], record->corners[2],
+                                           record->corners[3], column, row};
+                for (int k = 0; k < 2; ++k) record->planes[k] = cellTriangleNormal(corners, k);
+                record->tops = measureTileTops(corners);
+                record->reachedTile = true;
+            }
+            return grid->intersectLeafCell(from, to, column, row, hit);
+        }
         const double m = next->n_;
         x = (x - column) * m;
         z = (z - row) * m;
         if (!next->clipAltitudes(top, bottom)) return false;
         grid = next;
     }
+}
+
+bool CGroundGrid::replayVerticalWalk(const SPosition& from, const SPosition& to, const SVerticalWalk& walk, double top,
+                                     double bottom, SSegmentHit& hit) {
+    for (int i = 1; i < walk.grids; ++i)
+        if (!clipAltitudes(walk.low[i], walk.high[i], top, bottom)) return false;
+    const int last = walk.grids - 1;
+    const SCellCorners corners{walk.corners[0], walk.corners[1], walk.corners[2],
+                               walk.corners[3], walk.column[last], walk.row[last]};
+    return plainVerticalTileHit(from, to, corners, walk.tops, [&](int k) { return walk.planes[k]; }, hit);
 }
 
 bool CGroundGrid::intersectVertical(const SPosition& from, const SPosition& to, double x, double z, double top,

@@ -16,6 +16,7 @@
 #include "support/translate.h"
 
 int gGroundGridCount = 0;
+std::uint64_t gGroundGridChanges = 1;
 
 namespace {
 
@@ -180,8 +181,9 @@ CGroundGrid::~CGroundGrid() {
 void CGroundGrid::resetFields() {
     tileOriginColumn = tileOriginRow = -1;
     parentGrid = nullptr;
-    minAltitude = minAltitudeRelative = -100000.0f;
-    maxAltitude = maxAltitudeRelative = 100000.0f;
+    minAltitudeRelative = -100000.0f;
+    maxAltitudeRelative = 100000.0f;
+    setAltitudeRange(-100000.0f, 100000.0f);
     markedRegion = CTileRegion();
     marked = false;
     gridTextureIndex = nightGridTextureIndex = -1;
@@ -192,6 +194,7 @@ void CGroundGrid::resetFields() {
 }
 
 void CGroundGrid::clear() {
+    noteGroundGridChange();
     for (CGroundGrid* c : childGrids_) delete c;
     for (CGroundArea* a : groundAreas_) delete a;
     childGrids_.clear();
@@ -245,6 +248,7 @@ void CGroundGrid::setTileOrigin(int column, int row) {
 
 void CGroundGrid::setChild(int c, int r, CGroundGrid* grid) {
     childGrids_[tileIndex(c, r)] = grid;
+    noteGroundGridChange();
     if (grid) {
         grid->parentColumn = c;
         grid->parentRow = r;
@@ -253,6 +257,7 @@ void CGroundGrid::setChild(int c, int r, CGroundGrid* grid) {
 
 void CGroundGrid::placeVertices(const SPosition& a, const SPosition& b) {
     if (n_ <= 0) return;
+    noteGroundGridChange();
     const double dLat = (b.latitude - a.latitude) / n_;
     const double dLon = wrapLongitude(b.longitude.value - a.longitude.value) / n_;
     double lat = a.latitude;
@@ -300,8 +305,8 @@ void CGroundGrid::setTextureCoordinates(float uWest, float vNorth, float uEast, 
 }
 
 void CGroundGrid::getAltitudeRange(float& outMin, float& outMax) const {
-    outMin = minAltitude;
-    outMax = maxAltitude;
+    outMin = minAltitude_;
+    outMax = maxAltitude_;
 }
 
 void CGroundGrid::updateAltitudeRange() {
@@ -315,11 +320,10 @@ void CGroundGrid::updateAltitudeRange() {
     }
     for (CGroundGrid* g : childGrids_) {
         if (!g) continue;
-        if (g->maxAltitude > hi) hi = g->maxAltitude, maxAltitudeRelative = g->maxAltitude - base;
-        if (g->minAltitude < lo) lo = g->minAltitude, minAltitudeRelative = g->minAltitude - base;
+        if (g->maxAltitude_ > hi) hi = g->maxAltitude_, maxAltitudeRelative = g->maxAltitude_ - base;
+        if (g->minAltitude_ < lo) lo = g->minAltitude_, minAltitudeRelative = g->minAltitude_ - base;
     }
-    minAltitude = lo;
-    maxAltitude = hi;
+    setAltitudeRange(lo, hi);
 }
 
 void CGroundGrid::updateAltitudeRangeRecursive() {
@@ -469,6 +473,7 @@ int CGroundGrid::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         }
         case makeTag("elev"):
+            noteGroundGridChange();
             for (SPosition& p : vertexPositions_) {
                 float a = 0.0f;
                 stream.readFloat(a);

@@ -4,7 +4,9 @@
 // grid of its own. The globe, half globe tiles and super tiles derive from it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/base/streamable.h"
@@ -77,6 +79,12 @@ bool buildBaseGroundTexture(const STileTextureRequest& request, STextureRef& ent
 
 extern int gGroundGridCount;
 
+// Counts the changes of the ground grids (sizes, children, vertices, altitude ranges; a grid
+// freed or read): a query that remembers where its last walk down the grids ended answers
+// from that memory only while the count stands where it stood then.
+extern std::uint64_t gGroundGridChanges;
+inline void noteGroundGridChange() { ++gGroundGridChanges; }
+
 struct SSegmentHit;
 
 // A cell is split along its south-west to north-east diagonal when (column ^ row) is even,
@@ -87,6 +95,28 @@ double cellAltitudeAt(const SPosition& position, const SPosition& southWest, con
 // The upward unit normal of the cell's triangle under the position.
 SVector& cellNormalAt(SVector& out, const SPosition& position, const SPosition& southWest, const SPosition& southEast,
                       const SPosition& northEast, const SPosition& northWest, int column, int row);
+
+// A tile's highest corner, as the segment tests find it (the first with fmax), and the east
+// scale at its triangles' common corner.
+struct STileTops {
+    double greatest, fmaxGreatest;
+    double cosine;
+};
+
+// Where a vertical probe's walk down the grids ended, kept by value: each grid's size and the
+// tile the walk took in it, the altitude ranges that cut the probe below the first grid, and
+// the last tile's corners and triangle planes.
+struct SVerticalWalk {
+    static constexpr int kMaxGrids = 8;
+    int grids = 0;  // grids walked through, the first one included
+    bool reachedTile = false;
+    int size[kMaxGrids] = {};
+    int column[kMaxGrids] = {}, row[kMaxGrids] = {};
+    float low[kMaxGrids] = {}, high[kMaxGrids] = {};
+    SPosition corners[4];  // south-west, south-east, north-west, north-east
+    SVector planes[2];
+    STileTops tops;
+};
 
 class CGroundGrid : public CStreamableObject {
 public:
@@ -166,6 +196,29 @@ public:
     // clipSegmentToGrid's cut of such a segment to the grid's altitude range; false when it
     // passes wholly above or below.
     bool clipAltitudes(double& top, double& bottom) const;
+    static bool clipAltitudes(double low, double high, double& top, double& bottom) {
+        // clipSegmentToGrid's altitude step, with the segment's east and north parts zero.
+        const double p = top, d = bottom - top;
+        if (!std::isfinite(p) || !std::isfinite(d)) return false;
+        if (d == 0.0) return !(p < low || p > high);
+        double ta = (low - p) / d, tb = (high - p) / d;
+        if (ta > tb) std::swap(ta, tb);
+        const double t0 = ta > 0.0 ? ta : 0.0, t1 = tb < 1.0 ? tb : 1.0;
+        if (t0 > t1) return false;
+        if (t0 > 0.0) top = p + d * t0;
+        if (t1 < 1.0) bottom = p + d * t1;
+        return true;
+    }
+    // What walkVertical answers for a plain vertical probe (a place in longitude's range) that
+    // takes the walk recorded, from the cut below the first grid on.
+    static bool replayVerticalWalk(const SPosition& from, const SPosition& to, const SVerticalWalk& walk, double top,
+                                   double bottom, SSegmentHit& hit);
+    // A vertical segment whose longitude is stored as is: every point the cell test makes on
+    // it has its foot's latitude and longitude, so only the triangles holding the foot can be met.
+    static bool isPlainVertical(const SPosition& from, const SPosition& to) {
+        return from.latitude == to.latitude && from.longitude.value == to.longitude.value &&
+               from.longitude.value >= 0.0 && from.longitude.value <= 1296000.0;
+    }
     int outcode(const SPosition& position) const;
     bool clipLatLonSegment(SPosition& p, SPosition& q) const;
 
@@ -186,7 +239,10 @@ public:
     std::uint8_t& vertexFlags(int c, int r) { return vertexFlags_[vertexIndex(c, r)]; }
     double vertexAltitude(int c, int r) const { return vertexPositions_[vertexIndex(c, r)].altitude; }
     // The loaders' plain store: this grid only, nothing refreshed.
-    void storeVertexAltitude(int c, int r, float altitude) { vertexPositions_[vertexIndex(c, r)].altitude = altitude; }
+    void storeVertexAltitude(int c, int r, float altitude) {
+        vertexPositions_[vertexIndex(c, r)].altitude = altitude;
+        noteGroundGridChange();
+    }
 
     // Altitude editing (vertices 0..N, tiles 0..N-1). Each grid whose altitudes change gets its
     // altitude range refreshed and its triangles dropped.
@@ -234,8 +290,14 @@ public:
     std::int32_t tileOriginColumn = -1;
     std::int32_t tileOriginRow = -1;
     CGroundGrid* parentGrid = nullptr;
-    float minAltitude = -100000.0f;
-    float maxAltitude = 100000.0f;
+    // The altitudes of the grid and its children, the segment queries' altitude cut.
+    float minAltitude() const { return minAltitude_; }
+    float maxAltitude() const { return maxAltitude_; }
+    void setAltitudeRange(float low, float high) {
+        minAltitude_ = low;
+        maxAltitude_ = high;
+        noteGroundGridChange();
+    }
     float minAltitudeRelative = -100000.0f;
     float maxAltitudeRelative = 100000.0f;
     CTileRegion markedRegion;
@@ -254,13 +316,16 @@ protected:
     // A tile without a child grid: its two triangles against the segment.
     bool intersectLeafCell(const SPosition& from, const SPosition& to, int column, int row, SSegmentHit& hit) const;
     // intersectVertical below the altitude cut of this grid.
+    // With a record, the walk is written into it.
     bool walkVertical(const SPosition& from, const SPosition& to, double x, double z, double top, double bottom,
-                      SSegmentHit& hit) const;
+                      SSegmentHit& hit, SVerticalWalk* record = nullptr) const;
     struct SNeighbourVertices;
     // The grid of the same depth (dx, dy) grids away, carrying the point (px, py) of the
     // parent's units into that grid's; null when the tree has none there.
     CGroundGrid* walkToNeighbour(int dx, int dy, double& px, double& py) const;
 
+    float minAltitude_ = -100000.0f;
+    float maxAltitude_ = 100000.0f;
     double offsetReferenceAltitude_ = 0.0;  // the reference altitude of computeVertexOffsets
     int n_ = 0;
     int n1_ = 0;

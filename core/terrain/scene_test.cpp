@@ -90,8 +90,7 @@ protected:
         weather = nullptr;
         g_.setViewPosition(makePosition(160000.0, 300000.0, 5000.0));
         // Loaded terrain between sea level and 500 ft.
-        g_.minAltitude = 0.0f;
-        g_.maxAltitude = 500.0f;
+        g_.setAltitudeRange(0.0f, 500.0f);
         globe = &g_;
         ground_ = groundAltitudeAt(SViewPoint::eye);
         lineAsks.clear();

@@ -1,7 +1,11 @@
 // The globe's ground queries: altitude and normal under a point (the loaded block's grids,
 // else the world altitude image), segments and rays against the loaded terrain, the ground
 // under a screen point, and the cells the editor and the shadows reach.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "core/math/intersect.h"
 #include "core/terrain/globe.h"
@@ -35,10 +39,125 @@ void CGlobe::blockCoordinates(const SPosition& p, double& x, double& z) const {
     blockCoordinates(p, halfGlobeTileZExact(p), x, z);
 }
 
+namespace {
+
+// x of blockCoordinates; wrapped when it came round from west of the block's origin.
+inline double blockX(double longitude, int originColumn, bool& wrapped) {
+    const double x = longitude / 1296000.0 * 512.0 - originColumn / 32;
+    wrapped = x < 0.0;
+    return wrapped ? x + 512.0 : x;
+}
+
+// A double's place in the order of all doubles as an unsigned number (-0 just below +0):
+// neighbours differ by one.
+std::uint64_t orderKey(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits >> 63) != 0 ? ~bits : bits | (1ull << 63);
+}
+
+double fromOrderKey(std::uint64_t key) {
+    const std::uint64_t bits = (key >> 63) != 0 ? key & ~(1ull << 63) : ~key;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// The last key from `inside` (where holds is true) toward `outside` up to which holds stays
+// true, for a holds true on one run of keys.
+template <class Holds>
+std::uint64_t lastHolding(std::uint64_t inside, std::uint64_t outside, Holds holds) {
+    if (holds(fromOrderKey(outside))) return outside;
+    while (inside + 1 != outside && outside + 1 != inside) {
+        const std::uint64_t middle = inside < outside ? inside + (outside - inside) / 2 : outside + (inside - outside) / 2;
+        if (holds(fromOrderKey(middle)))
+            inside = middle;
+        else
+            outside = middle;
+    }
+    return inside;
+}
+
+// Whether a walk starting at block place u (x or z) takes the recorded tiles (the columns or
+// the rows), with walkVertical's arithmetic.
+bool takesRecordedTiles(double u, const SVerticalWalk& walk, const int* tiles) {
+    for (int i = 0; i < walk.grids; ++i) {
+        const int n = walk.size[i];
+        if (!(u >= 0.0 && u <= static_cast<double>(n))) return false;
+        const int tile = std::min(static_cast<int>(u), n - 1);
+        if (tile != tiles[i]) return false;
+        if (i + 1 < walk.grids) u = (u - tile) * static_cast<double>(walk.size[i + 1]);
+    }
+    return true;
+}
+
+}  // namespace
+
+const CGlobe::SProbeMemory* CGlobe::rememberedWalk(const SPosition& p) const {
+    const std::uint64_t latitude = orderKey(p.latitude), longitude = orderKey(p.longitude.value);
+    for (const SProbeMemory& m : probeMemories_)
+        if (m.changes == gGroundGridChanges && m.originColumn == originDetailColumn && m.originRow == originDetailRow &&
+            m.latitudeLow <= latitude && latitude <= m.latitudeHigh && m.longitudeLow <= longitude &&
+            longitude <= m.longitudeHigh)
+            return &m;
+    return nullptr;
+}
+
 void CGlobe::blockCoordinates(const SPosition& p, double halfTileZ, double& x, double& z) const {
-    x = p.longitude.value / 1296000.0 * 512.0 - originDetailColumn / 32;
-    if (x < 0.0) x += 512.0;
+    bool wrapped;
+    x = blockX(p.longitude.value, originDetailColumn, wrapped);
     z = halfTileZ - originDetailRow / 32;
+}
+
+bool CGlobe::remembersVerticalWalkAt(const SPosition& p) const { return rememberedWalk(p) != nullptr; }
+
+void CGlobe::rememberWalk(const SPosition& p, const SVerticalWalk& walk) const {
+    // The walk's place in the block grows with the longitude on either side of the block's
+    // wrap, and with the latitude within one latitude band and hemisphere: over such a run
+    // the positions that take the same tiles are one run of keys, found by halving.
+    const double latitude = p.latitude, longitude = p.longitude.value;
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || !walk.reachedTile) return;
+    const double size = std::fabs(latitude);
+    int band = -1;
+    for (int b = 0; b < kLatitudeBands; ++b)
+        if (latitudeBandEdges[b] <= size && size < latitudeBandEdges[b + 1]) band = b;
+    if (band < 0) return;
+    const bool north = latitude >= 0.0;
+    bool wrapped;
+    blockX(longitude, originDetailColumn, wrapped);
+    const auto takesLongitude = [&](double v) {
+        bool side;
+        const double x = blockX(v, originDetailColumn, side);
+        return side == wrapped && takesRecordedTiles(x, walk, walk.column);
+    };
+    const auto takesLatitude = [&](double v) {
+        const double a = std::fabs(v);
+        if (!(latitudeBandEdges[band] <= a && a < latitudeBandEdges[band + 1]) || (v >= 0.0) != north) return false;
+        SPosition q{};
+        q.latitude = v;
+        double x, z;
+        blockCoordinates(q, halfGlobeTileZExact(q), x, z);
+        return takesRecordedTiles(z, walk, walk.row);
+    };
+    if (!takesLongitude(longitude) || !takesLatitude(latitude)) return;  // not the walk taken
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    // An empty or outdated memory first, else the oldest.
+    SProbeMemory* kept = nullptr;
+    for (SProbeMemory& m : probeMemories_)
+        if (!kept && m.changes != gGroundGridChanges) kept = &m;
+    if (!kept) {
+        kept = &probeMemories_[nextProbeMemory_];
+        nextProbeMemory_ = (nextProbeMemory_ + 1) % kProbeMemories;
+    }
+    SProbeMemory& m = *kept;
+    m.longitudeLow = lastHolding(orderKey(longitude), orderKey(-kInfinity), takesLongitude);
+    m.longitudeHigh = lastHolding(orderKey(longitude), orderKey(kInfinity), takesLongitude);
+    m.latitudeLow = lastHolding(orderKey(latitude), orderKey(-kInfinity), takesLatitude);
+    m.latitudeHigh = lastHolding(orderKey(latitude), orderKey(kInfinity), takesLatitude);
+    m.originColumn = originDetailColumn;
+    m.originRow = originDetailRow;
+    m.walk = walk;
+    m.changes = gGroundGridChanges;
 }
 
 double CGlobe::groundAltitudeAt(const SPosition& p, bool loadedOnly) const {
@@ -93,9 +212,16 @@ bool CGlobe::intersectSegment(const SPosition& from, const SPosition& to, SSegme
         // does not hang on that place, so one passing over all of them is answered first.
         double top = a.altitude, bottom = b.altitude;
         if (n_ <= 0 || !clipAltitudes(top, bottom)) return false;
+        // A probe in the tile of an earlier one, the grids unchanged, takes that walk again.
+        const bool plain = isPlainVertical(a, b);
+        if (plain)
+            if (const SProbeMemory* m = rememberedWalk(a)) return replayVerticalWalk(a, b, m->walk, top, bottom, hit);
         double x, z;
         blockCoordinates(a, x, z);
-        return walkVertical(a, b, x, z, top, bottom, hit);
+        if (!plain) return walkVertical(a, b, x, z, top, bottom, hit);
+        const bool met = walkVertical(a, b, x, z, top, bottom, hit, &lastWalk_);
+        rememberWalk(a, lastWalk_);
+        return met;
     }
     SVector ga, gb;
     blockCoordinates(a, ga.x, ga.z);

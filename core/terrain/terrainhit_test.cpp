@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <utility>
 
 #include "core/math/intersect.h"
@@ -437,6 +439,131 @@ TEST(GlobeGround, ProbesKeepTheirExactRecords) {
                 }
     EXPECT_GT(hits, 16 * 36);  // every vertical probe and some slanted ones
     EXPECT_EQ(h, 1354415805353902200ull);
+}
+
+// A wheel's probe from 5 ft above the ground to 5 ft below, the whole record kept.
+struct SProbeAnswer {
+    bool answer;
+    SSegmentHit hit;
+    bool operator==(const SProbeAnswer& o) const {
+        return answer == o.answer && hit.hasHit == o.hit.hasHit &&
+               std::memcmp(&hit.nearest, &o.hit.nearest, sizeof hit.nearest) == 0 &&
+               std::memcmp(&hit.normal, &o.hit.normal, sizeof hit.normal) == 0 &&
+               std::memcmp(&hit.position.latitude, &o.hit.position.latitude, 3 * sizeof(double)) == 0;
+    }
+};
+
+SProbeAnswer probeAt(const CGlobe& globe, const SPosition& at, double ground) {
+    SPosition top = at, bottom = at;
+    top.altitude = ground + 5;
+    bottom.altitude = ground - 5;
+    SProbeAnswer a;
+    clearSegmentHit(a.hit);
+    a.answer = globe.intersectSegment(top, bottom, a.hit);
+    return a;
+}
+
+// A probe after one elsewhere in the block answers as a probe after a grid change (which
+// walks the grids): in the first probe's tile, on its edges and corners and a few doubles to
+// either side of them, and in the tiles around it.
+TEST(GlobeGround, AProbeAfterAnotherAnswersAsTheWalk) {
+    FlatBlock b;
+    for (int dc = -1; dc <= 3; ++dc)
+        for (int dr = -1; dr <= 3; ++dr)
+            b.raise(FlatBlock::kColumn + dc, FlatBlock::kRow + dr, static_cast<float>(300 + (dc * 37 + dr * 53) % 90));
+    const double c = FlatBlock::kColumn + 1, r = FlatBlock::kRow + 1;  // the first probe's tile
+    const SPosition first = FlatBlock::corner(c + 0.3, r + 0.6, 0);
+    const double firstGround = b.globe.groundAltitudeAt(first);
+    const auto stepped = [](double v, int doubles) {
+        for (; doubles > 0; --doubles) v = std::nextafter(v, HUGE_VAL);
+        for (; doubles < 0; ++doubles) v = std::nextafter(v, -HUGE_VAL);
+        return v;
+    };
+    const double places[] = {-0.5, 0.0, 0.5, 1.0, 1.5};
+    bool edgeSeen[4][2] = {};  // west, east, south, north: kept or not a few doubles about it
+    for (const double fx : places)
+        for (int kx = -2; kx <= 2; ++kx)
+            for (const double fz : places)
+                for (int kz = -2; kz <= 2; ++kz) {
+                    SPosition at = FlatBlock::corner(c + fx, r + fz, 0);
+                    at.longitude.value = stepped(at.longitude.value, kx);
+                    at.latitude = stepped(at.latitude, kz);
+                    const double ground = b.globe.groundAltitudeAt(at);
+                    noteGroundGridChange();
+                    const SProbeAnswer walked = probeAt(b.globe, at, ground);
+                    noteGroundGridChange();
+                    probeAt(b.globe, first, firstGround);
+                    const bool kept = b.globe.remembersVerticalWalkAt(at);
+                    if (fz == 0.5 && (fx == 0.0 || fx == 1.0)) edgeSeen[fx == 0.0 ? 0 : 1][kept] = true;
+                    if (fx == 0.5 && (fz == 0.0 || fz == 1.0)) edgeSeen[fz == 0.0 ? 2 : 3][kept] = true;
+                    EXPECT_TRUE(probeAt(b.globe, at, ground) == walked) << fx << " " << kx << ", " << fz << " " << kz;
+                    // The memory holds the tile's middle, never the tiles around it.
+                    const bool middle = fx == 0.5 && fz == 0.5;
+                    const bool around = fx < 0.0 || fx > 1.0 || fz < 0.0 || fz > 1.0;
+                    EXPECT_TRUE(kept ? !around : !middle) << fx << " " << kx << ", " << fz << " " << kz;
+                }
+    // Each side's edge lies within the doubles tried.
+    for (int side = 0; side < 4; ++side) EXPECT_TRUE(edgeSeen[side][0] && edgeSeen[side][1]) << side;
+    // Both triangles of the tile and a probe along the same line again.
+    for (const auto& [fx, fz] : {std::pair{0.2, 0.7}, std::pair{0.7, 0.2}, std::pair{0.2, 0.7}}) {
+        const SPosition at = FlatBlock::corner(c + fx, r + fz, 0);
+        const double ground = b.globe.groundAltitudeAt(at);
+        const SProbeAnswer kept = probeAt(b.globe, at, ground);
+        noteGroundGridChange();
+        EXPECT_TRUE(probeAt(b.globe, at, ground) == kept) << fx << ", " << fz;
+    }
+}
+
+// Every kind of grid change forgets the probes' memory: a remembered tile may have moved,
+// been freed or changed its altitudes.
+TEST(GlobeGround, EveryGridChangeForgetsTheProbesMemory) {
+    FlatBlock b;
+    const int c = FlatBlock::kColumn + 1, r = FlatBlock::kRow + 1;
+    const int i = ((c - b.globe.originDetailColumn) & 16383) / 32, j = (r - b.globe.originDetailRow) / 32;
+    CGroundGrid* half = b.globe.child(i, j);
+    ASSERT_NE(half, nullptr);
+    CGroundGrid* super = half->child((c & 31) / 4, (r & 31) / 4);
+    ASSERT_NE(super, nullptr);
+    const SPosition at = FlatBlock::corner(c + 0.4, r + 0.3, 0);
+    SPosition sw, ne;
+    super->getVertexPosition(0, 0, sw);
+    super->getVertexPosition(4, 4, ne);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"a vertex altitude", [&] { super->storeVertexAltitude(c & 3, r & 3, 50.0f); }},
+        {"an altitude range", [&] { super->setAltitudeRange(-10.0f, 10.0f); }},
+        {"the range refreshed", [&] { b.globe.updateAltitudeRangeRecursive(); }},
+        {"a tile subdivided", [&] { super->subdivideCell(c & 3, r & 3, 2); }},
+        {"the vertices placed", [&] { super->placeVertices(sw, ne); }},
+        {"a child set", [&] { half->setChild((c & 31) / 4, (r & 31) / 4, super); }},
+        {"a grid cleared", [&] { super->clear(); }},
+    };
+    for (const auto& k : changes) {
+        b.globe.updateAltitudeRangeRecursive();  // the probe reaches the tile after the last change
+        probeAt(b.globe, at, b.globe.groundAltitudeAt(at));
+        ASSERT_TRUE(b.globe.remembersVerticalWalkAt(at)) << k.change;
+        k.make();
+        EXPECT_FALSE(b.globe.remembersVerticalWalkAt(at)) << k.change;
+    }
+    // With the tile's grid emptied the probe meets the half tile's own tile below it.
+    noteGroundGridChange();
+    const SProbeAnswer walked = probeAt(b.globe, at, 0.0);
+    EXPECT_TRUE(probeAt(b.globe, at, 0.0) == walked);
+}
+
+// A change made after a probe is met by the next probe at the same place.
+TEST(GlobeGround, AProbeAfterAnEditMeetsTheEditedGround) {
+    FlatBlock b;
+    const int c = FlatBlock::kColumn + 2, r = FlatBlock::kRow + 2;
+    const SPosition at = FlatBlock::corner(c, r, 0);  // a vertex: every tile around it
+    for (const float altitude : {0.0f, 120.0f, -40.0f}) {
+        b.raise(c, r, altitude);
+        const SProbeAnswer a = probeAt(b.globe, at, altitude);
+        ASSERT_TRUE(a.answer) << altitude;
+        EXPECT_NEAR(a.hit.position.altitude, altitude, 1e-6);
+    }
 }
 
 TEST(GlobeGround, PickingSearchesAtLeastAHundredFeet) {
