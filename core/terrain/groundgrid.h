@@ -239,8 +239,13 @@ public:
     std::uint8_t& vertexFlags(int c, int r) { return vertexFlags_[vertexIndex(c, r)]; }
     double vertexAltitude(int c, int r) const { return vertexPositions_[vertexIndex(c, r)].altitude; }
     // The loaders' plain store: this grid only, nothing refreshed.
+    // Storing the altitude a vertex holds already (the globe stitches its tile edges every
+    // frame) is no change: remembered probes stay good.
     void storeVertexAltitude(int c, int r, float altitude) {
-        vertexPositions_[vertexIndex(c, r)].altitude = altitude;
+        double& stored = vertexPositions_[vertexIndex(c, r)].altitude;
+        const double value = altitude;
+        if (stored == value && std::signbit(stored) == std::signbit(value)) return;
+        stored = value;
         noteGroundGridChange();
     }
 

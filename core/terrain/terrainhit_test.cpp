@@ -553,6 +553,25 @@ TEST(GlobeGround, EveryGridChangeForgetsTheProbesMemory) {
     EXPECT_TRUE(probeAt(b.globe, at, 0.0) == walked);
 }
 
+// The globe stitches its tiles' edges every frame, storing the altitudes the edges hold
+// already: that is no change, and the probes' memory stays.
+TEST(GlobeGround, StoringTheSameAltitudeKeepsTheProbesMemory) {
+    FlatBlock b;
+    const int c = FlatBlock::kColumn + 1, r = FlatBlock::kRow + 1;
+    const int i = ((c - b.globe.originDetailColumn) & 16383) / 32, j = (r - b.globe.originDetailRow) / 32;
+    CGroundGrid* super = b.globe.child(i, j)->child((c & 31) / 4, (r & 31) / 4);
+    ASSERT_NE(super, nullptr);
+    const SPosition at = FlatBlock::corner(c + 0.4, r + 0.3, 0);
+    probeAt(b.globe, at, b.globe.groundAltitudeAt(at));
+    ASSERT_TRUE(b.globe.remembersVerticalWalkAt(at));
+    const float held = static_cast<float>(super->vertexAltitude(c & 3, r & 3));
+    super->storeVertexAltitude(c & 3, r & 3, held);
+    b.globe.stitchEdges();
+    EXPECT_TRUE(b.globe.remembersVerticalWalkAt(at));
+    super->storeVertexAltitude(c & 3, r & 3, held + 1.0f);
+    EXPECT_FALSE(b.globe.remembersVerticalWalkAt(at));
+}
+
 // A change made after a probe is met by the next probe at the same place.
 TEST(GlobeGround, AProbeAfterAnEditMeetsTheEditedGround) {
     FlatBlock b;
