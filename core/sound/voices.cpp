@@ -31,6 +31,29 @@ bool wideMixing() {
     return supported;
 }
 
+// Eight samples from `at` on, widened to 32 bits.
+template <typename T>
+__attribute__((target("avx2"))) inline __m256i eightSamplesAt(const T* at) {
+    if constexpr (sizeof(T) == 2) return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    return _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
+}
+
+// Eight frames' samples scaled by their gains and added into the output; returns the output
+// past them.
+template <MixLayout Layout>
+__attribute__((target("avx2"))) inline float* addEightFrames(float* out, __m256 s, __m256 gainsA, __m256 gainsAB) {
+    if constexpr (Layout == MixLayout::kMono) {
+        _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(s, gainsA)));
+        return out + 8;
+    } else {
+        const __m256 a = _mm256_unpacklo_ps(s, s), b = _mm256_unpackhi_ps(s, s);
+        const __m256 first = _mm256_permute2f128_ps(a, b, 0x20), second = _mm256_permute2f128_ps(a, b, 0x31);
+        _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(first, gainsAB)));
+        _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(second, gainsAB)));
+        return out + 16;
+    }
+}
+
 // Eight frames at a time where the processor gathers: the samples of eight positions in one
 // read, each frame's sums the same as the one-at-a-time loop's. A gathered read takes four bytes
 // from the sample's place, so only frames whose read stays at or before the last sample the
@@ -80,27 +103,15 @@ __attribute__((target("avx2"))) int mixWideFrames(const T* data, std::uint64_t& 
         if ((narrow || _mm256_extract_epi32(index, 7) - first <= 7) && first + 7 <= lastIndex) {
             // Eight frames within eight samples: the eight read at once and each frame's picked
             // from them.
-            const __m256i window =
-                sizeof(T) == 2 ? _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + first)))
-                               : _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + first)));
-            samples = _mm256_permutevar8x32_epi32(window, _mm256_sub_epi32(index, _mm256_set1_epi32(first)));
+            samples = _mm256_permutevar8x32_epi32(eightSamplesAt(data + first),
+                                                  _mm256_sub_epi32(index, _mm256_set1_epi32(first)));
         } else if (_mm256_extract_epi32(index, 7) <= limit) {
             const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(data), index, sizeof(T));
             samples = _mm256_srai_epi32(_mm256_slli_epi32(words, kShift), kShift);
         } else {
             break;
         }
-        const __m256 s = _mm256_cvtepi32_ps(samples);
-        if constexpr (Layout == MixLayout::kMono) {
-            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(s, gainsA)));
-            out += 8;
-        } else {
-            const __m256 a = _mm256_unpacklo_ps(s, s), b = _mm256_unpackhi_ps(s, s);
-            const __m256 first = _mm256_permute2f128_ps(a, b, 0x20), second = _mm256_permute2f128_ps(a, b, 0x31);
-            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(first, gainsAB)));
-            _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(second, gainsAB)));
-            out += 16;
-        }
+        out = addEightFrames<Layout>(out, _mm256_cvtepi32_ps(samples), gainsA, gainsAB);
         low = _mm256_add_epi64(low, lowMove);
         high = _mm256_add_epi64(high, highMove);
         if constexpr (Glide) {
@@ -149,20 +160,8 @@ __attribute__((target("avx2"))) int mixSteadyFrames(const T* data, std::uint64_t
         if (first + 7 > lastIndex) break;
         const __m256i sum = _mm256_add_epi32(fraction, flippedFraction);
         const __m256i index = _mm256_sub_epi32(whole, _mm256_cmpgt_epi32(flippedFraction, sum));
-        const __m256i window =
-            sizeof(T) == 2 ? _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + first)))
-                           : _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + first)));
-        const __m256 s = _mm256_cvtepi32_ps(_mm256_permutevar8x32_epi32(window, index));
-        if constexpr (Layout == MixLayout::kMono) {
-            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(s, gainsA)));
-            out += 8;
-        } else {
-            const __m256 a = _mm256_unpacklo_ps(s, s), b = _mm256_unpackhi_ps(s, s);
-            const __m256 low = _mm256_permute2f128_ps(a, b, 0x20), high = _mm256_permute2f128_ps(a, b, 0x31);
-            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(low, gainsAB)));
-            _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(high, gainsAB)));
-            out += 16;
-        }
+        const __m256i samples = _mm256_permutevar8x32_epi32(eightSamplesAt(data + first), index);
+        out = addEightFrames<Layout>(out, _mm256_cvtepi32_ps(samples), gainsA, gainsAB);
         fraction = _mm256_add_epi32(fraction, move);
         at += 8 * step;
     }
