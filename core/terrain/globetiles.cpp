@@ -276,6 +276,12 @@ struct STileWaterSpans {
     int edge = 0;
     bool valid = false;
     std::vector<SSpan> spans;
+    // The spans as runs of the tile's pixels, a row's last joined to the next row's first
+    // where they meet at the tile's sides.
+    struct SRun {
+        std::size_t at, n;
+    };
+    std::vector<SRun> runs;
 };
 thread_local STileWaterSpans tileWaterSpans;
 
@@ -301,6 +307,21 @@ const std::vector<STileWaterSpans::SSpan>& waterSpansOf(const CGroundArea& area,
     cache.edge = edge;
     cache.spans.clear();
     forEachWaterSpan(area, edge, [&](int y, int x0, int x1) { cache.spans.push_back({y, x0, x1}); });
+    // The rows come bottom up, each row's spans left to right: the rows taken top down.
+    cache.runs.clear();
+    for (std::size_t end = cache.spans.size(); end > 0;) {
+        std::size_t begin = end;
+        while (begin > 0 && cache.spans[begin - 1].y == cache.spans[end - 1].y) --begin;
+        for (std::size_t i = begin; i < end; ++i) {
+            const auto& [y, x0, x1] = cache.spans[i];
+            const std::size_t at = static_cast<std::size_t>(y) * edge + x0, n = static_cast<std::size_t>(x1 - x0);
+            if (!cache.runs.empty() && cache.runs.back().at + cache.runs.back().n == at)
+                cache.runs.back().n += n;
+            else
+                cache.runs.push_back({at, n});
+        }
+        end = begin;
+    }
     cache.valid = true;
     return cache.spans;
 }
@@ -323,10 +344,8 @@ void cutToWater(CTextureRGB& tile, const CTextureRGB& water, const CGroundArea& 
     std::uint8_t* const indices = tile.indices;
     std::uint8_t* const opacity = tile.opacity;
     const std::uint8_t* const waterIndices = water.indices;
-    for (const auto& [y, x0, x1] : waterSpansOf(area, edge)) {
-        const std::size_t at = static_cast<std::size_t>(y) * edge + x0, n = static_cast<std::size_t>(x1 - x0);
-        addToIndices(indices + at, waterIndices + at, n, add, opacity + at);
-    }
+    waterSpansOf(area, edge);
+    for (const auto& [at, n] : tileWaterSpans.runs) addToIndices(indices + at, waterIndices + at, n, add, opacity + at);
 }
 
 // types: the base, then the three layers in mask order. The layers skipped, or -1.
