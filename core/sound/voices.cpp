@@ -31,6 +31,29 @@ bool wideMixing() {
     return supported;
 }
 
+// Eight samples from `at` on, widened to 32 bits.
+template <typename T>
+__attribute__((target("avx2"))) inline __m256i eightSamplesAt(const T* at) {
+    if constexpr (sizeof(T) == 2) return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    return _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
+}
+
+// Eight frames' samples scaled by their gains and added into the output; returns the output
+// past them.
+template <MixLayout Layout>
+__attribute__((target("avx2"))) inline float* addEightFrames(float* out, __m256 s, __m256 gainsA, __m256 gainsAB) {
+    if constexpr (Layout == MixLayout::kMono) {
+        _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(s, gainsA)));
+        return out + 8;
+    } else {
+        const __m256 a = _mm256_unpacklo_ps(s, s), b = _mm256_unpackhi_ps(s, s);
+        const __m256 first = _mm256_permute2f128_ps(a, b, 0x20), second = _mm256_permute2f128_ps(a, b, 0x31);
+        _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(first, gainsAB)));
+        _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(second, gainsAB)));
+        return out + 16;
+    }
+}
+
 // Eight frames at a time where the processor gathers: the samples of eight positions in one
 // read, each frame's sums the same as the one-at-a-time loop's. A gathered read takes four bytes
 // from the sample's place, so only frames whose read stays at or before the last sample the
@@ -80,27 +103,15 @@ __attribute__((target("avx2"))) int mixWideFrames(const T* data, std::uint64_t& 
         if ((narrow || _mm256_extract_epi32(index, 7) - first <= 7) && first + 7 <= lastIndex) {
             // Eight frames within eight samples: the eight read at once and each frame's picked
             // from them.
-            const __m256i window =
-                sizeof(T) == 2 ? _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + first)))
-                               : _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + first)));
-            samples = _mm256_permutevar8x32_epi32(window, _mm256_sub_epi32(index, _mm256_set1_epi32(first)));
+            samples = _mm256_permutevar8x32_epi32(eightSamplesAt(data + first),
+                                                  _mm256_sub_epi32(index, _mm256_set1_epi32(first)));
         } else if (_mm256_extract_epi32(index, 7) <= limit) {
             const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(data), index, sizeof(T));
             samples = _mm256_srai_epi32(_mm256_slli_epi32(words, kShift), kShift);
         } else {
             break;
         }
-        const __m256 s = _mm256_cvtepi32_ps(samples);
-        if constexpr (Layout == MixLayout::kMono) {
-            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(s, gainsA)));
-            out += 8;
-        } else {
-            const __m256 a = _mm256_unpacklo_ps(s, s), b = _mm256_unpackhi_ps(s, s);
-            const __m256 first = _mm256_permute2f128_ps(a, b, 0x20), second = _mm256_permute2f128_ps(a, b, 0x31);
-            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(first, gainsAB)));
-            _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(second, gainsAB)));
-            out += 16;
-        }
+        out = addEightFrames<Layout>(out, _mm256_cvtepi32_ps(samples), gainsA, gainsAB);
         low = _mm256_add_epi64(low, lowMove);
         high = _mm256_add_epi64(high, highMove);
         if constexpr (Glide) {
@@ -112,6 +123,50 @@ __attribute__((target("avx2"))) int mixWideFrames(const T* data, std::uint64_t& 
     const auto n = static_cast<std::uint64_t>(done);
     position += n * step + change * (n * (n - 1) / 2);
     step += n * change;
+    return done;
+}
+
+// A steady run whose step is below one, forward: each eight frames lie within eight samples
+// from the first one's, and the pattern of which of them each frame takes follows from the
+// first frame's fraction f alone. With k step = (w_k, g_k) in whole and fraction, frame k reads
+// w_k + 1 past the first sample where f + g_k carries, w_k past it otherwise; the carry is a
+// signed compare once both sides carry the sign bit flipped. f moves on by the fraction of
+// eight steps, wrapping as the sum wraps. The frames, their gains and their sums are the plain
+// loop's. Returns the frames done; the position and output move past them.
+template <typename T, MixLayout Layout>
+__attribute__((target("avx2"))) int mixSteadyFrames(const T* data, std::uint64_t& position, std::uint64_t step,
+                                                    float gainA, float gainB, float*& into, int frames) {
+    constexpr std::uint64_t kOne = std::uint64_t(1) << 32;
+    if (step >= kOne || frames < 8) return 0;
+    const std::uint64_t lastPosition = position + static_cast<std::uint64_t>(frames - 1) * step;
+    const std::int64_t firstIndex = sampleIndexOf(position), lastIndex = sampleIndexOf(lastPosition);
+    if (firstIndex < 0 || lastIndex < firstIndex || lastIndex > INT32_MAX) return 0;
+    alignas(32) std::int32_t wholes[8], fractions[8];
+    for (std::uint64_t k = 0; k < 8; ++k) {
+        wholes[k] = static_cast<std::int32_t>((k * step) >> 32);
+        fractions[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(k * step) ^ 0x80000000u);
+    }
+    const __m256i whole = _mm256_load_si256(reinterpret_cast<const __m256i*>(wholes));
+    const __m256i flippedFraction = _mm256_load_si256(reinterpret_cast<const __m256i*>(fractions));
+    const __m256i move = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(8 * step)));
+    __m256i fraction = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(position)));
+    const __m256 gainsA = _mm256_set1_ps(gainA);
+    const __m256 gainsAB = _mm256_setr_ps(gainA, gainB, gainA, gainB, gainA, gainB, gainA, gainB);
+    std::uint64_t at = position;
+    float* out = into;
+    int done = 0;
+    for (; done + 8 <= frames; done += 8) {
+        const std::int64_t first = sampleIndexOf(at);
+        if (first + 7 > lastIndex) break;
+        const __m256i sum = _mm256_add_epi32(fraction, flippedFraction);
+        const __m256i index = _mm256_sub_epi32(whole, _mm256_cmpgt_epi32(flippedFraction, sum));
+        const __m256i samples = _mm256_permutevar8x32_epi32(eightSamplesAt(data + first), index);
+        out = addEightFrames<Layout>(out, _mm256_cvtepi32_ps(samples), gainsA, gainsAB);
+        fraction = _mm256_add_epi32(fraction, move);
+        at += 8 * step;
+    }
+    into = out;
+    position = at;
     return done;
 }
 #endif
@@ -152,7 +207,10 @@ void mixLoopOf(MixDescriptor& d) {
     int n = d.frames;
     if (n < 1) return;
 #if defined(ZYL_WIDE_MIX)
-    if (n >= 16 && wideMixing()) n -= mixWideFrames<T, Layout, Glide>(data, position, step, change, gainA, gainB, out, n);
+    if (n >= 16 && wideMixing()) {
+        if constexpr (!Glide) n -= mixSteadyFrames<T, Layout>(data, position, step, gainA, gainB, out, n);
+        if (n >= 8) n -= mixWideFrames<T, Layout, Glide>(data, position, step, change, gainA, gainB, out, n);
+    }
 #endif
     for (int odd = n % group; odd > 0; --odd) frame();
     for (int groups = n / group; groups > 0; --groups) {
@@ -229,10 +287,70 @@ inline void storeUnits(std::uint8_t* out, __m128i a, __m128i b, __m128i c, __m12
 }
 #endif
 
+#if defined(ZYL_WIDE_MIX)
+// The same units, biases and clipping as the four-wide converters, eight values a register.
+template <typename Out>
+__attribute__((target("avx2"))) inline __m256i outputUnitsWide(__m256 x) {
+    constexpr float scale = sizeof(Out) == 1 ? 128.0f : 32768.0f;
+    return _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_min_ps(x, _mm256_set1_ps(4.0f)), _mm256_set1_ps(scale)));
+}
+template <typename Out>
+__attribute__((target("avx2"))) inline __m256i withNaNUnitsWide(__m256 x, __m256i units) {
+    const __m256i nan = _mm256_castps_si256(_mm256_cmp_ps(x, x, _CMP_UNORD_Q));
+    __m256i payload = _mm256_slli_epi32(_mm256_and_si256(_mm256_castps_si256(x), _mm256_set1_epi32(7)), 29);
+    if (sizeof(Out) == 1) payload = _mm256_sub_epi32(payload, _mm256_set1_epi32(128));
+    return _mm256_blendv_epi8(units, payload, nan);
+}
+// The packs work within each half of a register: the permutes put the values back in order.
+__attribute__((target("avx2"))) inline void storeUnitsWide(std::int16_t* out, __m256i a, __m256i b, __m256i c,
+                                                           __m256i e) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), _mm256_permute4x64_epi64(_mm256_packs_epi32(c, e), 0xD8));
+}
+__attribute__((target("avx2"))) inline void storeUnitsWide(std::uint8_t* out, __m256i a, __m256i b, __m256i c,
+                                                           __m256i e) {
+    const __m256i bias = _mm256_set1_epi16(128);
+    const __m256i low = _mm256_adds_epi16(_mm256_packs_epi32(a, b), bias);
+    const __m256i high = _mm256_adds_epi16(_mm256_packs_epi32(c, e), bias);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), order));
+}
+
+// Thirty-two values at a time. Output value j is source value j; under stereo an odd one (a
+// right channel) is source value j - 2 delay instead, so the frames stay interleaved: each eight
+// are two reads blended, the lagging read starting at the left value before the first right one
+// it takes, as the four-wide loop reads. Returns the values done.
+template <typename Out, bool Stereo>
+__attribute__((target("avx2"))) int convertWideValues(Out* out, const float* source, int values, int delay) {
+    const float* lagging = source - (Stereo ? 2 * static_cast<std::ptrdiff_t>(delay) : 0);
+    int i = 0;
+    for (; i + 32 <= values; i += 32) {
+        __m256 x[4];
+        for (int k = 0; k < 4; ++k) {
+            x[k] = _mm256_loadu_ps(source + i + 8 * k);
+            if constexpr (Stereo) x[k] = _mm256_blend_ps(x[k], _mm256_loadu_ps(lagging + i + 8 * k), 0xAA);
+        }
+        __m256i u[4];
+        for (int k = 0; k < 4; ++k) u[k] = outputUnitsWide<Out>(x[k]);
+        const __m256 nan = _mm256_or_ps(
+            _mm256_or_ps(_mm256_cmp_ps(x[0], x[0], _CMP_UNORD_Q), _mm256_cmp_ps(x[1], x[1], _CMP_UNORD_Q)),
+            _mm256_or_ps(_mm256_cmp_ps(x[2], x[2], _CMP_UNORD_Q), _mm256_cmp_ps(x[3], x[3], _CMP_UNORD_Q)));
+        if (_mm256_movemask_ps(nan) != 0)
+            for (int k = 0; k < 4; ++k) u[k] = withNaNUnitsWide<Out>(x[k], u[k]);
+        storeUnitsWide(out + i, u[0], u[1], u[2], u[3]);
+    }
+    return i;
+}
+#endif
+
 template <typename Out, Out (*convert)(float)>
 void convertMonoOf(const OutputDescriptor& d) {
     Out* out = static_cast<Out*>(d.destination);
     int i = 0;
+#if defined(ZYL_WIDE_MIX)
+    if (d.frames >= 32 && wideMixing()) i = convertWideValues<Out, false>(out, d.source, d.frames, 0);
+#endif
 #if defined(__SSE2__)
     for (; i + 16 <= d.frames; i += 16) {
         const float* x = d.source + i;
@@ -256,6 +374,9 @@ void convertStereoOf(const OutputDescriptor& d) {
     const float* left = d.source;
     const float* right = d.source + 1 - 2 * static_cast<std::ptrdiff_t>(d.delay);
     int f = 0;
+#if defined(ZYL_WIDE_MIX)
+    if (d.frames >= 16 && wideMixing()) f = convertWideValues<Out, true>(out, d.source, 2 * d.frames, d.delay) / 2;
+#endif
 #if defined(__SSE2__)
     // Eight frames at a time; the right channel is read from the float before it, so that no
     // read lies past the last one the frames need.

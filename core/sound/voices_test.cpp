@@ -422,7 +422,9 @@ TEST(OutputConverters, LongBlocksConvertEachValueAsAlone) {
         floats[i] = i % 3 == 0 ? special[i / 3 % (sizeof special / sizeof special[0])]
                                : static_cast<float>(static_cast<int>(i * 37 % 301) - 150) / 97.0f;
     const float* block = floats.data() + kHistory;
-    for (int frames : {kFrames, 2 * kFrames}) {  // as mono, the block is twice as many frames
+    // Lengths that take the groups of thirty-two values, of sixteen, and the lone values, in
+    // each mix (as mono, the block is twice as many frames).
+    for (int frames : {5, kFrames, 53, 2 * kFrames}) {
         std::vector<std::int16_t> words(static_cast<std::size_t>(frames));
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(frames));
         JEXA::convert16Mono({words.data(), block, frames, 0});
@@ -432,18 +434,21 @@ TEST(OutputConverters, LongBlocksConvertEachValueAsAlone) {
             EXPECT_EQ(bytes[i], expected8(block[i])) << i << " of " << frames << ": " << block[i];
         }
     }
-    for (int delay : {0, 5}) {
-        std::vector<std::int16_t> words(2 * kFrames);
-        std::vector<std::uint8_t> bytes(2 * kFrames);
-        JEXA::convert16Stereo({words.data(), block, kFrames, delay});
-        JEXA::convert8Stereo({bytes.data(), block, kFrames, delay});
-        for (int f = 0; f < kFrames; ++f)
-            for (int side = 0; side < 2; ++side) {
-                const float x = block[2 * (f - side * delay) + side];
-                EXPECT_EQ(words[2 * f + side], expected16(x)) << f << " side " << side << " delay " << delay;
-                EXPECT_EQ(bytes[2 * f + side], expected8(x)) << f << " side " << side << " delay " << delay;
-            }
-    }
+    for (int frames : {7, 29, kFrames})
+        for (int delay : {0, 5}) {
+            std::vector<std::int16_t> words(2 * frames);
+            std::vector<std::uint8_t> bytes(2 * frames);
+            JEXA::convert16Stereo({words.data(), block, frames, delay});
+            JEXA::convert8Stereo({bytes.data(), block, frames, delay});
+            for (int f = 0; f < frames; ++f)
+                for (int side = 0; side < 2; ++side) {
+                    const float x = block[2 * (f - side * delay) + side];
+                    EXPECT_EQ(words[2 * f + side], expected16(x))
+                        << f << " of " << frames << " side " << side << " delay " << delay;
+                    EXPECT_EQ(bytes[2 * f + side], expected8(x))
+                        << f << " of " << frames << " side " << side << " delay " << delay;
+                }
+        }
 }
 
 TEST(OutputConverters, TheRightChannelLagsByTheDelay) {

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "core/terrain/globe.h"
 #include "core/terrain/halftile.h"
@@ -105,6 +108,51 @@ void groundFileName(char (&out)[64], int type, int a, int b, int edge, int kind,
                   textureSizeCode(edge), kind == 2 ? 'D' : 'N', extension);
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+bool wideIndexBlocks() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+inline __attribute__((target("avx2"))) void addBlockWide(std::uint8_t* __restrict to,
+                                                         const std::uint8_t* __restrict from, __m256i plus,
+                                                         std::uint8_t* __restrict clear) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_add_epi8(v, plus));
+    if (clear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(clear), _mm256_setzero_si256());
+}
+
+// A run of 32 bytes or more on 32-byte registers where the processor has them, the last
+// block laid over the one before it as below.
+__attribute__((target("avx2"))) void addToIndicesWide(std::uint8_t* __restrict to, const std::uint8_t* __restrict from,
+                                                      std::size_t n, std::uint8_t add, std::uint8_t* __restrict clear) {
+    const __m256i plus = _mm256_set1_epi8(static_cast<char>(add));
+    std::size_t at = 0;
+    for (; at + 128 <= n; at += 128)
+        for (std::size_t k = at; k < at + 128; k += 32)
+            addBlockWide(to + k, from + k, plus, clear ? clear + k : nullptr);
+    for (; at + 32 <= n; at += 32) addBlockWide(to + at, from + at, plus, clear ? clear + at : nullptr);
+    if (at < n) addBlockWide(to + n - 32, from + n - 32, plus, clear ? clear + n - 32 : nullptr);
+}
+
+inline __attribute__((target("avx2"))) void copyBlockWide(std::uint8_t* __restrict to,
+                                                          const std::uint8_t* __restrict from) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    asm("" : "+x"(v));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), v);
+}
+
+// copyBytes on 32-byte registers, for 128 bytes or more.
+__attribute__((target("avx2"))) void copyBytesWide(std::uint8_t* __restrict to, const std::uint8_t* __restrict from,
+                                                   std::size_t n) {
+    std::size_t at = 0;
+    for (; at + 128 <= n; at += 128)
+        for (std::size_t k = 0; k < 128; k += 32) copyBlockWide(to + at + k, from + at + k);
+    for (; at + 32 <= n; at += 32) copyBlockWide(to + at, from + at);
+    if (at < n) copyBlockWide(to + n - 32, from + n - 32);
+}
+#endif
+
 // Copies n bytes of one plane into another that it does not overlap, 64 at a time. Not the C
 // library's memcpy for planes: on some processors its string-move path runs over ten times
 // slower when the destination lies a few bytes past the source modulo 4 KiB, as two planes of
@@ -117,6 +165,9 @@ void copyBytes(std::uint8_t* __restrict to, const std::uint8_t* __restrict from,
         std::memcpy(to, from, n);
         return;
     }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (n >= 128 && wideIndexBlocks()) return copyBytesWide(to, from, n);
+#endif
     auto block = [&](std::size_t at) {
         SBlock v[4];
         std::memcpy(v, from + at, 64);
@@ -143,6 +194,9 @@ void addToIndices(std::uint8_t* __restrict to, const std::uint8_t* __restrict fr
         if (clear) std::memset(clear, 0, n);
         return;
     }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (n >= 32 && wideIndexBlocks()) return addToIndicesWide(to, from, n, add, clear);
+#endif
     const SBlock plus = SBlock{} + add;
     const SBlock zero = {};
     auto block = [&](std::size_t at) {
@@ -222,6 +276,12 @@ struct STileWaterSpans {
     int edge = 0;
     bool valid = false;
     std::vector<SSpan> spans;
+    // The spans as runs of the tile's pixels, a row's last joined to the next row's first
+    // where they meet at the tile's sides.
+    struct SRun {
+        std::size_t at, n;
+    };
+    std::vector<SRun> runs;
 };
 thread_local STileWaterSpans tileWaterSpans;
 
@@ -247,6 +307,21 @@ const std::vector<STileWaterSpans::SSpan>& waterSpansOf(const CGroundArea& area,
     cache.edge = edge;
     cache.spans.clear();
     forEachWaterSpan(area, edge, [&](int y, int x0, int x1) { cache.spans.push_back({y, x0, x1}); });
+    // The rows come bottom up, each row's spans left to right: the rows taken top down.
+    cache.runs.clear();
+    for (std::size_t end = cache.spans.size(); end > 0;) {
+        std::size_t begin = end;
+        while (begin > 0 && cache.spans[begin - 1].y == cache.spans[end - 1].y) --begin;
+        for (std::size_t i = begin; i < end; ++i) {
+            const auto& [y, x0, x1] = cache.spans[i];
+            const std::size_t at = static_cast<std::size_t>(y) * edge + x0, n = static_cast<std::size_t>(x1 - x0);
+            if (!cache.runs.empty() && cache.runs.back().at + cache.runs.back().n == at)
+                cache.runs.back().n += n;
+            else
+                cache.runs.push_back({at, n});
+        }
+        end = begin;
+    }
     cache.valid = true;
     return cache.spans;
 }
@@ -269,10 +344,8 @@ void cutToWater(CTextureRGB& tile, const CTextureRGB& water, const CGroundArea& 
     std::uint8_t* const indices = tile.indices;
     std::uint8_t* const opacity = tile.opacity;
     const std::uint8_t* const waterIndices = water.indices;
-    for (const auto& [y, x0, x1] : waterSpansOf(area, edge)) {
-        const std::size_t at = static_cast<std::size_t>(y) * edge + x0, n = static_cast<std::size_t>(x1 - x0);
-        addToIndices(indices + at, waterIndices + at, n, add, opacity + at);
-    }
+    waterSpansOf(area, edge);
+    for (const auto& [at, n] : tileWaterSpans.runs) addToIndices(indices + at, waterIndices + at, n, add, opacity + at);
 }
 
 // types: the base, then the three layers in mask order. The layers skipped, or -1.
