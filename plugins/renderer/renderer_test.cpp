@@ -768,6 +768,14 @@ protected:
         CMini3D::drawPolyListD3DL(v, 4, idx, 2);
     }
     std::uint32_t draws() { return rendererCounter(kDraws); }
+    // Every third pixel of the middle row after a frame of three lists, which went to GL as one
+    // draw or, apart, as a draw each.
+    std::vector<std::uint32_t> threeListsRow(std::uint32_t drawsBefore, bool apart) {
+        EXPECT_EQ(draws() - drawsBefore, apart ? 3u : 1u);
+        std::vector<std::uint32_t> pixels;
+        for (int x = 0; x < kSize; x += 3) pixels.push_back(pixel(x, 32));
+        return pixels;
+    }
 
 public:
     std::optional<SRedAndGreen> art_;
@@ -794,14 +802,65 @@ TEST_P(LitLists, ListsOfOneStateDrawAsOneAndAsEachAlone) {
         }
         rendererEndScene();
         CMini3D::disableBlending();
-        std::vector<std::uint32_t> pixels;
-        for (int x = 0; x < kSize; x += 3) pixels.push_back(pixel(x, 32));
-        EXPECT_EQ(draws() - before, apart ? 3u : 1u);
-        return pixels;
+        return threeListsRow(before, apart);
     };
     const std::vector<std::uint32_t> together = frame(false);
     EXPECT_EQ(together, frame(true));
     EXPECT_EQ(together[16 / 3], 0xFF0000u) << "the opaque list alone";
+}
+
+// Object lists of one state go to GL as one draw as well, in their order: lit quads at one
+// depth, each shaded by its own normal and lying over the one before where they overlap. A
+// move of the object between two lists draws the second where it was moved to.
+TEST_P(LitLists, ObjectListsOfOneStateDrawAsOneAndAsEachAlone) {
+    const auto quad = [](float x0, float x1, float nx, float ny) {
+        const float nz = -std::sqrt(1 - nx * nx - ny * ny);
+        SVertex v[4] = {{x0, -8, 10, nx, ny, nz, 0, 0},
+                        {x1, -8, 10, nx, ny, nz, 1, 0},
+                        {x1, 8, 10, nx, ny, nz, 1, 1},
+                        {x0, 8, 10, nx, ny, nz, 0, 1}};
+        const std::uint16_t idx[6] = {0, 2, 1, 0, 3, 2};
+        CMini3D::drawPolyList(v, 4, idx, 2);
+    };
+    rendererEntries.APIDLLenableLighting(1);
+    CMini3D::setLightColor(1, 1, 1);
+    const float towardsScene[3] = {0, 0, 1};
+    setMini3DLightVector(towardsScene, 0.5f);
+    CMini3D::setAmbientLight(0.25f);
+    CMini3D::setLightConstants(1, 0, 0);
+    const auto frame = [&](bool apart) {
+        rendererClear();
+        rendererClearZBuffer();
+        EXPECT_EQ(rendererBeginScene(), 1);
+        useTextureRef(art_->red, 0);
+        const std::uint32_t before = draws();
+        const float normals[3][2] = {{0, 0}, {0.6f, 0}, {0, 0.8f}};
+        for (int i = 0; i < 3; ++i) {
+            // No dynamic light is on: a reset changes nothing but ends the batch.
+            if (apart) rendererEntries.APIDLLresetDynamicLight();
+            quad(-8.0f + 4 * i, 0.0f + 4 * i, normals[i][0], normals[i][1]);
+        }
+        rendererEndScene();
+        return threeListsRow(before, apart);
+    };
+    const std::vector<std::uint32_t> together = frame(false);
+    EXPECT_EQ(together, frame(true));
+    EXPECT_NE(pixel(14, 32), pixel(26, 32)) << "the second quad lies over the first";
+    EXPECT_NE(pixel(26, 32), pixel(38, 32)) << "the third over the second";
+
+    rendererClear();
+    rendererClearZBuffer();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    const std::uint32_t before = draws();
+    quad(-8, 0, 0, 0);
+    CMini3D::translateTo(0, 20, 0);
+    quad(0, 8, 0, 0);
+    rendererEndScene();
+    CMini3D::translateTo(0, 0, 0);
+    rendererEntries.APIDLLenableLighting(0);
+    EXPECT_EQ(draws() - before, 2u);
+    EXPECT_NE(pixel(20, 32), 0u);
+    EXPECT_EQ(pixel(44, 32), 0u) << "the second quad left the row";
 }
 
 // What changes between two lists ends the batch, so the second is drawn with its own state.
