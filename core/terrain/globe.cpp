@@ -200,7 +200,7 @@ int CGlobe::refresh() {
         changed = true;
     }
     for (int k = 0; k < 16; ++k) current[k] = wanted[k];
-    stitchEdges();
+    stitchChangedEdges();
     if (changed) {
         for (int k = 0; k < 16; ++k) {
             if (!fresh[k] || kinds[k] == 0 || !currentSceneryManager) continue;
@@ -325,6 +325,15 @@ void CGlobe::cacheSceneryTextures() {
         const CTileRegion inside = CTileRegion::intersect(region, CTileRegion(0, 0, 8, 8));
         if (!inside.isEmpty()) t->preloadTextures(inside.west, inside.south, inside.east, inside.north);
     }
+}
+
+bool CGlobe::stitchChangedEdges() {
+    // A stitch reads edges another stitch of the same pass may store after: it runs again
+    // until a pass stores nothing new, then only after the grids change.
+    if (CGroundGrid::shapeChanges() == stitchedAt_) return false;
+    stitchedAt_ = CGroundGrid::shapeChanges();
+    stitchEdges();
+    return true;
 }
 
 void CGlobe::stitchEdges() {

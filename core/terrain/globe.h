@@ -99,6 +99,9 @@ public:
     bool keepOffPoles(SPosition& position) const;
     void cacheSceneryTextures();
     void stitchEdges();
+    // Stitches where the grids changed since the last stitch (any altitude, child or size);
+    // false where nothing was stitched.
+    bool stitchChangedEdges();
     // Each loaded half tile to its ".trn" file, each file replaced whole; false when one
     // could not be written (it keeps its old contents).
     bool writeTrnFiles();
@@ -206,6 +209,9 @@ private:
     mutable SProbeMemory probeMemories_[kProbeMemories];
     mutable int nextProbeMemory_ = 0;
     mutable SVerticalWalk lastWalk_;  // the walk's record, before it is remembered
+    // The grids' change count before the last stitch: while it stays, a stitch would store
+    // what the grids hold already.
+    std::uint64_t stitchedAt_ = ~std::uint64_t{0};
 };
 
 // The blend masks of the ground-type textures (side, corner, top), loaded by the globe when

@@ -185,17 +185,21 @@ TEST(Globe, CornersFollowTheBands) {
     EXPECT_DOUBLE_EQ(CGlobe::detailCorner(0, 8192 + 32).latitude, 0.5 * latitudeBandEdges[1]);
 }
 
+// Half tile (column, row) loaded into the globe's place (i, j).
+CHalfGlobeTile* placeHalfTile(CGlobe& g, int i, int j, int column, int row, int& kind) {
+    CHalfGlobeTile* t = CHalfGlobeTile::Load(i, j, column, row, kind);
+    g.setChild(i, j, t);
+    return t;
+}
+
 TEST(Globe, StitchingTakesTheEasternAndNorthernEdges) {
     clearDataFolder();
     CGlobe g;
     int kind = -1;
-    CHalfGlobeTile* west = CHalfGlobeTile::Load(0, 0, 40, 300, kind);
-    CHalfGlobeTile* east = CHalfGlobeTile::Load(1, 0, 41, 300, kind);
-    CHalfGlobeTile* north = CHalfGlobeTile::Load(0, 1, 40, 301, kind);
+    CHalfGlobeTile* west = placeHalfTile(g, 0, 0, 40, 300, kind);
+    CHalfGlobeTile* east = placeHalfTile(g, 1, 0, 41, 300, kind);
+    CHalfGlobeTile* north = placeHalfTile(g, 0, 1, 40, 301, kind);
     EXPECT_EQ(kind, 0);
-    g.setChild(0, 0, west);
-    g.setChild(1, 0, east);
-    g.setChild(0, 1, north);
     for (int v = 0; v <= 4; ++v) {
         east->child(0, 5)->storeVertexAltitude(0, v, 77.0f);
         north->child(2, 0)->storeVertexAltitude(v, 0, 55.0f);
@@ -205,6 +209,35 @@ TEST(Globe, StitchingTakesTheEasternAndNorthernEdges) {
         EXPECT_EQ(west->child(7, 5)->vertexAltitude(4, v), 77.0);
         EXPECT_EQ(west->child(2, 7)->vertexAltitude(v, 4), 55.0);
     }
+}
+
+// The frame's stitch runs while the grids change (a pass may move an edge another reads), then
+// not until an altitude, a child or a size changes again; each of those is stitched.
+TEST(Globe, StitchingFollowsTheGridsChanges) {
+    clearDataFolder();
+    CGlobe g;
+    int kind = -1;
+    CHalfGlobeTile* west = placeHalfTile(g, 0, 0, 40, 300, kind);
+    CHalfGlobeTile* east = placeHalfTile(g, 1, 0, 41, 300, kind);
+    const auto settle = [&g] {
+        int passes = 0;
+        while (g.stitchChangedEdges()) ASSERT_LT(++passes, 4) << "the stitch never settles";
+    };
+    settle();
+    EXPECT_FALSE(g.stitchChangedEdges());
+    for (int v = 0; v <= 4; ++v) east->child(0, 5)->storeVertexAltitude(0, v, 77.0f);
+    settle();
+    EXPECT_EQ(west->child(7, 5)->vertexAltitude(4, 2), 77.0) << "an altitude edit";
+    west->child(7, 5)->storeVertexAltitude(4, 2, 12.0f);
+    settle();
+    EXPECT_EQ(west->child(7, 5)->vertexAltitude(4, 2), 77.0) << "an edit of the stitched edge itself";
+    CHalfGlobeTile* other = CHalfGlobeTile::Load(1, 0, 41, 300, kind);
+    for (int v = 0; v <= 4; ++v) other->child(0, 5)->storeVertexAltitude(0, v, 33.0f);
+    settle();
+    g.setChild(1, 0, other);
+    delete east;
+    settle();
+    EXPECT_EQ(west->child(7, 5)->vertexAltitude(4, 2), 33.0) << "a tile loaded in its place";
 }
 
 // A file set for half tile (40, 300): flat altitudes of 10 ft, no detail children, every

@@ -195,6 +195,7 @@ void CGroundGrid::resetFields() {
 
 void CGroundGrid::clear() {
     noteGroundGridChange();
+    shapeChanged();
     for (CGroundGrid* c : childGrids_) delete c;
     for (CGroundArea* a : groundAreas_) delete a;
     childGrids_.clear();
@@ -247,7 +248,9 @@ void CGroundGrid::setTileOrigin(int column, int row) {
 }
 
 void CGroundGrid::setChild(int c, int r, CGroundGrid* grid) {
-    childGrids_[tileIndex(c, r)] = grid;
+    CGroundGrid*& held = childGrids_[tileIndex(c, r)];
+    if (held != grid) shapeChanged();
+    held = grid;
     noteGroundGridChange();
     if (grid) {
         grid->parentColumn = c;
@@ -479,6 +482,7 @@ int CGroundGrid::handleTag(const char* tagText, CStream& stream) {
                 stream.readFloat(a);
                 p.altitude = a;
             }
+            shapeChanged();
             return kHandled;
         case makeTag("grtr"):
             stream.readInt(v);

@@ -247,7 +247,11 @@ public:
         if (stored == value && std::signbit(stored) == std::signbit(value)) return;
         stored = value;
         noteGroundGridChange();
+        shapeChanged();
     }
+    // Counts the changes of any grid's altitudes, children or size, and no more (the ground
+    // count above moves every frame): what was worked out from them holds while it stays.
+    static std::uint64_t shapeChanges() { return shapeChanges_; }
 
     // Altitude editing (vertices 0..N, tiles 0..N-1). Each grid whose altitudes change gets its
     // altitude range refreshed and its triangles dropped.
@@ -340,6 +344,8 @@ protected:
     bool readFailed_ = false;
     std::vector<SLitVertex> renderVertices_;
     std::vector<SPosition> vertexPositions_;
+    static void shapeChanged() { ++shapeChanges_; }
+    inline static std::uint64_t shapeChanges_ = 0;
     std::vector<CGroundGrid*> childGrids_;
     std::vector<CGroundArea*> groundAreas_;
     std::vector<std::uint8_t> tileTextureVariant_;
