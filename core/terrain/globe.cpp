@@ -330,8 +330,8 @@ void CGlobe::cacheSceneryTextures() {
 bool CGlobe::stitchChangedEdges() {
     // A stitch reads edges another stitch of the same pass may store after: it runs again
     // until a pass stores nothing new, then only after the grids change.
-    if (CGroundGrid::shapeChanges() == stitchedAt_) return false;
-    stitchedAt_ = CGroundGrid::shapeChanges();
+    if (gGroundGridChanges == stitchedAt_) return false;
+    stitchedAt_ = gGroundGridChanges;
     stitchEdges();
     return true;
 }

@@ -195,7 +195,6 @@ void CGroundGrid::resetFields() {
 
 void CGroundGrid::clear() {
     noteGroundGridChange();
-    shapeChanged();
     for (CGroundGrid* c : childGrids_) delete c;
     for (CGroundArea* a : groundAreas_) delete a;
     childGrids_.clear();
@@ -248,10 +247,10 @@ void CGroundGrid::setTileOrigin(int column, int row) {
 }
 
 void CGroundGrid::setChild(int c, int r, CGroundGrid* grid) {
+    // The globe sets its places again every frame, most to the grids they hold.
     CGroundGrid*& held = childGrids_[tileIndex(c, r)];
-    if (held != grid) shapeChanged();
+    if (held != grid) noteGroundGridChange();
     held = grid;
-    noteGroundGridChange();
     if (grid) {
         grid->parentColumn = c;
         grid->parentRow = r;
@@ -482,7 +481,6 @@ int CGroundGrid::handleTag(const char* tagText, CStream& stream) {
                 stream.readFloat(a);
                 p.altitude = a;
             }
-            shapeChanged();
             return kHandled;
         case makeTag("grtr"):
             stream.readInt(v);

@@ -239,19 +239,15 @@ public:
     std::uint8_t& vertexFlags(int c, int r) { return vertexFlags_[vertexIndex(c, r)]; }
     double vertexAltitude(int c, int r) const { return vertexPositions_[vertexIndex(c, r)].altitude; }
     // The loaders' plain store: this grid only, nothing refreshed.
-    // Storing the altitude a vertex holds already (the globe stitches its tile edges every
-    // frame) is no change: remembered probes stay good.
+    // Storing the altitude a vertex holds already (as the globe's edge stitch does once its
+    // edges agree) is no change: what was worked out from the grids stays good.
     void storeVertexAltitude(int c, int r, float altitude) {
         double& stored = vertexPositions_[vertexIndex(c, r)].altitude;
         const double value = altitude;
         if (stored == value && std::signbit(stored) == std::signbit(value)) return;
         stored = value;
         noteGroundGridChange();
-        shapeChanged();
     }
-    // Counts the changes of any grid's altitudes, children or size, and no more (the ground
-    // count above moves every frame): what was worked out from them holds while it stays.
-    static std::uint64_t shapeChanges() { return shapeChanges_; }
 
     // Altitude editing (vertices 0..N, tiles 0..N-1). Each grid whose altitudes change gets its
     // altitude range refreshed and its triangles dropped.
@@ -344,8 +340,6 @@ protected:
     bool readFailed_ = false;
     std::vector<SLitVertex> renderVertices_;
     std::vector<SPosition> vertexPositions_;
-    static void shapeChanged() { ++shapeChanges_; }
-    inline static std::uint64_t shapeChanges_ = 0;
     std::vector<CGroundGrid*> childGrids_;
     std::vector<CGroundArea*> groundAreas_;
     std::vector<std::uint8_t> tileTextureVariant_;

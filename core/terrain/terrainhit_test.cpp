@@ -537,7 +537,10 @@ TEST(GlobeGround, EveryGridChangeForgetsTheProbesMemory) {
         {"the range refreshed", [&] { b.globe.updateAltitudeRangeRecursive(); }},
         {"a tile subdivided", [&] { super->subdivideCell(c & 3, r & 3, 2); }},
         {"the vertices placed", [&] { super->placeVertices(sw, ne); }},
-        {"a child set", [&] { half->setChild((c & 31) / 4, (r & 31) / 4, super); }},
+        {"a child set", [&] {
+             half->setChild((c & 31) / 4, (r & 31) / 4, nullptr);
+             half->setChild((c & 31) / 4, (r & 31) / 4, super);
+         }},
         {"a grid cleared", [&] { super->clear(); }},
     };
     for (const auto& k : changes) {
@@ -553,20 +556,21 @@ TEST(GlobeGround, EveryGridChangeForgetsTheProbesMemory) {
     EXPECT_TRUE(probeAt(b.globe, at, 0.0) == walked);
 }
 
-// The globe stitches its tiles' edges every frame, storing the altitudes the edges hold
-// already: that is no change, and the probes' memory stays.
-TEST(GlobeGround, StoringTheSameAltitudeKeepsTheProbesMemory) {
+// The globe refreshes its tiles every frame: setting each place to the tile it holds and
+// stitching edges that agree already change nothing, and the probes' memory stays.
+TEST(GlobeGround, AFrameThatChangesNoGridKeepsTheProbesMemory) {
     FlatBlock b;
     const int c = FlatBlock::kColumn + 1, r = FlatBlock::kRow + 1;
     const int i = ((c - b.globe.originDetailColumn) & 16383) / 32, j = (r - b.globe.originDetailRow) / 32;
     CGroundGrid* super = b.globe.child(i, j)->child((c & 31) / 4, (r & 31) / 4);
     ASSERT_NE(super, nullptr);
     const SPosition at = FlatBlock::corner(c + 0.4, r + 0.3, 0);
+    for (int frame = 0; frame < 4; ++frame) b.globe.refresh();  // the edges settle
     probeAt(b.globe, at, b.globe.groundAltitudeAt(at));
     ASSERT_TRUE(b.globe.remembersVerticalWalkAt(at));
     const float held = static_cast<float>(super->vertexAltitude(c & 3, r & 3));
     super->storeVertexAltitude(c & 3, r & 3, held);
-    b.globe.stitchEdges();
+    b.globe.refresh();
     EXPECT_TRUE(b.globe.remembersVerticalWalkAt(at));
     super->storeVertexAltitude(c & 3, r & 3, held + 1.0f);
     EXPECT_FALSE(b.globe.remembersVerticalWalkAt(at));
