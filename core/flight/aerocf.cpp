@@ -77,14 +77,10 @@ int CAeroCf::handleTag(const char* tagText, CStream& stream) {
     }
 }
 
-float CAeroCf::evaluate(float x, float scale) {
+float CAeroCf::evaluateOther(float x, float scale) {
     switch (kind) {
-        case 1:
-            return x * slope1 * scale;
         case 2:
             return x * slope2 * scale;
-        case 3:
-            return static_cast<float>(table1->lookup(x) * scale);
         case 4:
             return static_cast<float>(table2->lookup(x) * scale);
         case 5:

@@ -21,7 +21,12 @@ public:
     void readFinished() override { prepare(); }
     int handleTag(const char* tagText, CStream& stream) override;
 
-    virtual float evaluate(float x, float scale);
+    // The single-set kinds every step asks for most are answered here, without a call.
+    float evaluate(float x, float scale) {
+        if (kind == 1) return x * slope1 * scale;
+        if (kind == 3) return static_cast<float>(table1->lookup(x) * scale);
+        return evaluateOther(x, scale);
+    }
     virtual void setBlend(float t);
     virtual bool isBlend(float t) const { return t == blend; }
     virtual CAeroCf* clone() const;
@@ -38,6 +43,7 @@ public:
     std::int32_t kind = 0;
 
 private:
+    float evaluateOther(float x, float scale);
     void release();
 };
 
