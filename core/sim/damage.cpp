@@ -80,18 +80,6 @@ void CDamageData::readFinished() {
     if (!lifeLoaded && enabled) lifeLeft = ratedLife;
 }
 
-double CDamageData::lifeFraction() const {
-    if (crashState) return 0.0;
-    return ratedLife.hours() > 0.0 ? lifeLeft.hours() / ratedLife.hours() : 1.0;
-}
-
-double CDamageData::wearFraction() const {
-    if (crashState) return 1.0;
-    return ratedLife.hours() > 0.0 ? 1.0 - lifeLeft.hours() / ratedLife.hours() : 0.0;
-}
-
-bool CDamageData::isWornOut() const { return enabled && ratedLife.hours() > 0.0 && lifeFraction() < repairThreshold; }
-
 void CDamageData::setWearFraction(float fraction) {
     if (!enabled) return;
     if (fraction < 0.0f) fraction = 0.0f;

@@ -26,9 +26,16 @@ public:
     void writeBody(CStream& stream) override;
     void readFinished() override;
 
-    double lifeFraction() const;
-    double wearFraction() const;
-    bool isWornOut() const;
+    // Read by every part each step: kept where the callers can inline them.
+    double lifeFraction() const {
+        if (crashState) return 0.0;
+        return ratedLife.hours() > 0.0 ? lifeLeft.hours() / ratedLife.hours() : 1.0;
+    }
+    double wearFraction() const {
+        if (crashState) return 1.0;
+        return ratedLife.hours() > 0.0 ? 1.0 - lifeLeft.hours() / ratedLife.hours() : 0.0;
+    }
+    bool isWornOut() const { return enabled && ratedLife.hours() > 0.0 && lifeFraction() < repairThreshold; }
     void setWearFraction(float fraction);
     void consumeSeconds(float seconds);
     void consumeHours(float hours);
