@@ -38,6 +38,28 @@ int compareTexts(const char* a, const char* b, int64_t n, bool exact) {
     return 0;
 }
 
+// memmove, without the call for the short texts most strings hold: each part is loaded
+// before any is stored, so the two may overlap.
+inline void moveText(char* to, const char* from, std::size_t n) {
+    const auto movePair = [to, from, n](auto chunk) {
+        decltype(chunk) head;
+        decltype(chunk) tail;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+    };
+    struct Sixteen {
+        char bytes[16];
+    };
+    if (n >= 16 && n <= 32)
+        movePair(Sixteen{});
+    else if (n >= 8 && n < 16)
+        movePair(std::uint64_t{});
+    else if (n != 0)
+        std::memmove(to, from, n);
+}
+
 int32_t lengthOf(const char* text) {
     if (!text) return 0;
     std::size_t n = std::strlen(text);
@@ -160,8 +182,11 @@ void StringSB::setText(const char* a, int32_t aLength, const char* b, int32_t bL
     if (size == heapSize_ && !bLength) {
         // A block of the size wanted is kept: a reader assigning lines of one length
         // allocates once. The text may lie inside it.
-        if (aLength) std::memmove(heapText_, a, static_cast<std::size_t>(aLength));
-        std::memset(heapText_ + length, 0, static_cast<std::size_t>(size - length));
+        moveText(heapText_, a, static_cast<std::size_t>(aLength));
+        if (size - length == 1)
+            heapText_[length] = 0;
+        else
+            std::memset(heapText_ + length, 0, static_cast<std::size_t>(size - length));
         length_ = length;
         return;
     }
@@ -298,6 +323,19 @@ void StringSB::assignText(const char* text) {
     // The text may lie inside this string: setText copies before it frees.
     setText(text, lengthOf(text), nullptr, 0);
     placeholder_ = 1;
+}
+
+void StringSB::assignTextOfLength(const char* text, int32_t length) {
+    if (text == this->text() && length == length_) return;
+    placeholder_ = 1;
+    if (heapText_ && text && length + 1 == heapSize_) {
+        // setText's kept block, without its call: a reader assigning lines of one length.
+        moveText(heapText_, text, static_cast<std::size_t>(length));
+        heapText_[length] = 0;
+        length_ = length;
+        return;
+    }
+    setText(text, length, nullptr, 0);
 }
 
 void StringSB::setFloat(float value) { assignText(formatFloat(value, precision_).c_str()); }

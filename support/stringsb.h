@@ -60,6 +60,8 @@ public:
     // Copies text, placeholder and precision (not hex).
     virtual void assign(const StringSB& other);
     virtual void assignText(const char* text);
+    // As assignText on a text whose first NUL lies at `length`, for a caller that knows it.
+    void assignTextOfLength(const char* text, int32_t length);
     virtual void setFloat(float value);
     virtual void setInt(int32_t value);
     virtual StringSB& append(const StringSB& other);

@@ -44,6 +44,29 @@ TEST(StringSB, ReassigningKeepsExactBlocks) {
     EXPECT_STREQ(s.text(), "omponent name six");
 }
 
+TEST(StringSB, AssigningATextOfKnownLengthMatchesAssignText) {
+    // Lengths about the inline size and the short moves' 8, 16 and 32 byte steps, each into a
+    // block of its own size (kept) and into one of another size (replaced).
+    const std::string source = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (const int32_t n : {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40}) {
+        for (const int32_t before : {n, n + 5}) {
+            const std::string text = source.substr(0, static_cast<std::size_t>(n));
+            StringSB viaLength(std::string(static_cast<std::size_t>(before), '#').c_str());
+            StringSB viaText(std::string(static_cast<std::size_t>(before), '#').c_str());
+            viaLength.fillText("x");  // the placeholder goes back to 1
+            viaLength.assignTextOfLength(text.c_str(), n);
+            viaText.assignText(text.c_str());
+            EXPECT_STREQ(viaLength.text(), text.c_str()) << n << " over " << before;
+            EXPECT_EQ(viaLength.length(), n);
+            EXPECT_EQ(viaLength.heapSize(), viaText.heapSize()) << n << " over " << before;
+            EXPECT_EQ(viaLength.placeholder(), 1);
+        }
+    }
+    StringSB own("component name of a record");
+    own.assignTextOfLength(own.text() + 3, 20);  // a part of its own block
+    EXPECT_STREQ(own.text(), "ponent name of a rec");
+}
+
 TEST(StringSB, AppendingToItself) {
     StringSB s("abcd");
     s.append(s);

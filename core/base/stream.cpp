@@ -150,6 +150,20 @@ inline const char* findLineFeed(const char* p, std::uint32_t window, std::uint32
     return takeTextLine(start, left, buffer, CStream::kMaxLine);
 }
 
+// strlen over a line buffer, whose NUL lies within its kLineBufferSize bytes, without the call.
+inline std::int32_t lineTextLength(const char* buffer) {
+#if defined(__SSE2__)
+    static_assert(CStream::kLineBufferSize % 16 == 0);
+    const __m128i zeros = _mm_setzero_si128();
+    for (std::uint32_t offset = 0; offset < CStream::kLineBufferSize; offset += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + offset));
+        if (const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zeros))))
+            return static_cast<std::int32_t>(offset + static_cast<std::uint32_t>(__builtin_ctz(found)));
+    }
+#endif
+    return static_cast<std::int32_t>(std::strlen(buffer));
+}
+
 // The first six characters of a line against "<" tag ">".
 bool startsWithFramedTag(const char* line, const char* tagText) {
     char framed[7] = {'<', 0, 0, 0, 0, '>', 0};
@@ -438,7 +452,7 @@ int CStream::readClockTime(CQelTime& t) {
 int CStream::readString(StringSB& string) {
     if (isText()) {
         readValueLine();
-        string.assignText(lineBuffer);
+        string.assignTextOfLength(lineBuffer, lineTextLength(lineBuffer));
         return 1;
     }
     // Up to the NUL; what lies beyond the line buffer's size is read and dropped.
@@ -455,7 +469,7 @@ int CStream::readString(StringSB& string) {
         if (kept < kMaxLine) lineBuffer[kept++] = c;
     }
     lineBuffer[kept] = 0;
-    string.assignText(lineBuffer);
+    string.assignTextOfLength(lineBuffer, static_cast<std::int32_t>(kept));  // no NUL before kept
     return result;
 }
 

@@ -413,6 +413,18 @@ TEST_F(TaggedStream, LongBinaryStringsAreCutAtTheLineBuffer) {
     EXPECT_EQ(s.stream.readString(string), 0);  // nothing left: no endless read
 }
 
+TEST_F(TaggedStream, TextStringValuesEndAtTheirFirstNul) {
+    const std::string nulAt40 = std::string(40, 'n') + std::string("\0", 1) + std::string(30, 'm');
+    TextStream s(std::string("ab\0cd\n", 6) + nulAt40 + "\n" + std::string("\0", 1) + "x\n" + std::string(47, 'w') + "\n");
+    const std::string want[] = {"ab", std::string(40, 'n'), "", std::string(47, 'w')};
+    for (const std::string& text : want) {
+        StringSB value("placeholder text");
+        EXPECT_EQ(s.stream.readString(value), 1);
+        EXPECT_EQ(std::string(value.text()), text);
+        EXPECT_EQ(value.length(), static_cast<int32_t>(text.size()));
+    }
+}
+
 TEST_F(TaggedStream, BinaryLinesEndAtNul) {
     TextStream s(std::string("<bgno>\0\x05\0\0\0<endo>", 17), kBinary);
     TagRecorder object;
