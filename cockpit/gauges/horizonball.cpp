@@ -9,6 +9,10 @@
 #include <numbers>
 #include <unordered_map>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "core/object/registry.h"
 #include "core/sim/vehicle.h"
 #include "engine/framebuffer.h"
@@ -49,6 +53,7 @@ constexpr double kBallQuickReach = 1.0e9;
 constexpr double kBallWrapReach = 1.0e5;
 // A texture of at most 1 << this many colours has every shade of them in a table.
 constexpr int kShadedColourBits = 4;
+static_assert(kShadedColourBits <= 4, "the wide way picks from at most sixteen colours");
 
 // The quick form of the index: the truncation of |t| is the magnitude of t's truncation.
 inline int ballQuickTexelIndex(double t) {
@@ -66,6 +71,10 @@ struct SBallRow {
     std::int32_t* across;
     std::int32_t* down;
     std::uint32_t colourBits;  // the shaded table's row is the shade shifted by these
+    // The palette in sixteen words: the wide way picks a texel's colour within registers and
+    // shades it itself, as the shaded table was worked out.
+    const std::uint32_t* colours;
+    bool sixteenColours;  // more than eight: the second eight are looked at too
 };
 
 // One row of ball pixels: whole coordinates in a pass the compiler can run on vectors, then
@@ -202,10 +211,75 @@ void renderBallRowPairFoldedPlain(const SBallRow& line, const double* reach, con
     renderBallRow(line, reach, gain, rowReach, shades, row, count);
 }
 
+// Eight texel indices of a folded frame from their rotated coordinates, as foldedBallTexel
+// forms them.
+[[gnu::target("avx2")]] inline __m256i foldedTexelIndicesWide(__m256d lowX, __m256d highX, __m256d lowY,
+                                                              __m256d highY) {
+    const __m256i side = _mm256_set1_epi32(CHorizonBall::kTextureSize);
+    const __m256i across =
+        _mm256_abs_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(highX), _mm256_cvttpd_epi32(lowX)));
+    const __m256i down = _mm256_abs_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(highY), _mm256_cvttpd_epi32(lowY)));
+    const __m256i wrappedAcross = _mm256_min_epu32(across, _mm256_sub_epi32(across, side));
+    const __m256i wrappedDown = _mm256_min_epu32(down, _mm256_sub_epi32(down, side));
+    return _mm256_add_epi32(_mm256_mullo_epi32(wrappedDown, side), wrappedAcross);
+}
+
+// Eight texels shaded, from their indices. The codes are fetched one by one: on some
+// processors a gather of eight costs more than eight loads.
+[[gnu::target("avx2")]] inline void storeShadedTexelsWide(const SBallRow& line, __m256i index,
+                                                          const std::uint8_t* shades, std::uint32_t* out) {
+    const __m256i shade = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(shades)));
+    alignas(32) std::uint32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    const std::uint8_t* const codes = line.codes;
+    std::uint64_t eight = 0;
+    for (int i = 0; i < 8; ++i) eight |= std::uint64_t{codes[at[i]]} << (8 * i);
+    const __m256i code = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
+    __m256i colour =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.colours)), code);
+    if (line.sixteenColours) {
+        const __m256i high =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.colours + 8)), code);
+        colour = _mm256_blendv_epi8(colour, high, _mm256_cmpgt_epi32(code, _mm256_set1_epi32(7)));
+    }
+    // shadeBallTexel in eight lanes.
+    const __m256i redBlueMask = _mm256_set1_epi32(0xFF00FF), greenMask = _mm256_set1_epi32(0xFF00);
+    const __m256i redBlue = _mm256_and_si256(
+        _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(colour, redBlueMask), shade), 8), redBlueMask);
+    const __m256i green = _mm256_and_si256(
+        _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(colour, greenMask), shade), 8), greenMask);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(redBlue, green));
+}
+
+// The products of four pixels, each rounded as the plain way rounds it (no fused
+// multiply-adds in this target): the row's coordinates and its mirror's.
+struct SWideCoordinates {
+    __m256d x, y, mirrorX, mirrorY;
+};
+
+[[gnu::target("avx2")]] inline SWideCoordinates wideCoordinates(const SBallRow& line, const double* reach,
+                                                                const double* gain, double rowReach) {
+    const __m256d g = _mm256_loadu_pd(gain);
+    const __m256d mx = _mm256_mul_pd(_mm256_loadu_pd(reach), g);
+    const __m256d my = _mm256_mul_pd(_mm256_set1_pd(rowReach), g);
+    const __m256d cb = _mm256_set1_pd(line.cb), sb = _mm256_set1_pd(line.sb);
+    const __m256d u0 = _mm256_set1_pd(line.u0), v0 = _mm256_set1_pd(line.v0);
+    const __m256d a = _mm256_mul_pd(cb, mx), b = _mm256_mul_pd(sb, my);
+    const __m256d c = _mm256_mul_pd(sb, mx), d = _mm256_mul_pd(cb, my);
+    return {_mm256_add_pd(_mm256_sub_pd(a, b), u0), _mm256_add_pd(_mm256_add_pd(c, d), v0),
+            _mm256_add_pd(_mm256_add_pd(a, b), u0), _mm256_add_pd(_mm256_sub_pd(c, d), v0)};
+}
+
 [[gnu::target("avx2")]] void renderBallRowFoldedWide(const SBallRow& line, const double* reach, const double* gain,
                                                      double rowReach, const std::uint8_t* shades, std::uint32_t* row,
                                                      int count) {
-    renderBallRowFolded(line, reach, gain, rowReach, shades, row, count);
+    int j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const SWideCoordinates low = wideCoordinates(line, reach + j, gain + j, rowReach);
+        const SWideCoordinates high = wideCoordinates(line, reach + j + 4, gain + j + 4, rowReach);
+        storeShadedTexelsWide(line, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), shades + j, row + j);
+    }
+    renderBallRowFolded(line, reach + j, gain + j, rowReach, shades + j, row + j, count - j);
 }
 
 [[gnu::target("avx2")]] void renderBallRowPairFoldedWide(const SBallRow& line, const double* reach,
@@ -213,7 +287,16 @@ void renderBallRowPairFoldedPlain(const SBallRow& line, const double* reach, con
                                                          const std::uint8_t* shades, std::uint32_t* row,
                                                          const std::uint8_t* mirrorShades, std::uint32_t* mirrorRow,
                                                          int count) {
-    renderBallRowPairFolded(line, reach, gain, rowReach, shades, row, mirrorShades, mirrorRow, count);
+    int j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const SWideCoordinates low = wideCoordinates(line, reach + j, gain + j, rowReach);
+        const SWideCoordinates high = wideCoordinates(line, reach + j + 4, gain + j + 4, rowReach);
+        storeShadedTexelsWide(line, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), shades + j, row + j);
+        storeShadedTexelsWide(line, foldedTexelIndicesWide(low.mirrorX, high.mirrorX, low.mirrorY, high.mirrorY),
+                              mirrorShades + j, mirrorRow + j);
+    }
+    renderBallRowPairFolded(line, reach + j, gain + j, rowReach, shades + j, row + j, mirrorShades + j,
+                            mirrorRow + j, count - j);
 }
 #endif
 
@@ -512,7 +595,11 @@ void CHorizonBall::render(double pitch, double bank, double heading) {
     std::uint32_t* const out = picture.data();
     std::int32_t* const across = rowColumns_.data();
     std::int32_t* const down = rowRows_.data();
-    SBallRow line{cb, sb, u0, v0, columnWrap, rowWrap, codes, shadedPalette, across, down, shadedColourBits_};
+    // A common frame's palette has at most 1 << kShadedColourBits colours.
+    std::uint32_t colours[16] = {};
+    std::copy(palette_.begin(), palette_.end(), colours);
+    SBallRow line{cb, sb, u0, v0, columnWrap, rowWrap, codes, shadedPalette, across, down, shadedColourBits_, colours,
+                  palette_.size() > 8};
     static const BallRowRenderer tabledRow = ballRowRenderer(false), foldedRow = ballRowRenderer(true);
     static const BallRowPairRenderer foldedPair = ballRowPairRenderer();
     const BallRowRenderer renderRow = folded ? foldedRow : tabledRow;

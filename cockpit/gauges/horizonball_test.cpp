@@ -119,7 +119,8 @@ TEST_F(HorizonBallTest, EveryPictureMatchesTheRotatedTexelsOverSizesAndAttitudes
                 }
         }
     };
-    // Many colours, three colours as the sample art has, and the checkerboard of no file.
+    // Many colours, three colours as the sample art has, fourteen, and the checkerboard of no
+    // file.
     writeSphere(kSide * kSide);
     CHorizonBall many;
     std::vector<std::uint8_t> bands;
@@ -131,6 +132,16 @@ TEST_F(HorizonBallTest, EveryPictureMatchesTheRotatedTexelsOverSizesAndAttitudes
     }
     pbmfiles::writeBytes("art/sphere.raw", bands);
     CHorizonBall few;
+    // A dozen colours in the first rows, then the checkerboard's two: these come last.
+    std::vector<std::uint8_t> dozen;
+    for (int n = 0; n < 12 * kSide; ++n) {
+        const int pick = n / kSide;
+        const std::uint8_t colour[3] = {static_cast<std::uint8_t>(20 * pick + 15), static_cast<std::uint8_t>(250 - 17 * pick),
+                                        static_cast<std::uint8_t>(pick * pick)};
+        dozen.insert(dozen.end(), colour, colour + 3);
+    }
+    pbmfiles::writeBytes("art/sphere.raw", dozen);
+    CHorizonBall fourteen;
     std::remove("art/sphere.raw");
     CHorizonBall checkered;
     for (const auto& size : sizes)
@@ -141,6 +152,9 @@ TEST_F(HorizonBallTest, EveryPictureMatchesTheRotatedTexelsOverSizesAndAttitudes
             check(*ball, "dimmed");
             ball->setBrightness(1.0);
         }
+    // More than eight colours take another way to their shades; one small ball shows it.
+    fourteen.setSize(64, 48);
+    check(fourteen, "fourteen");
 }
 
 TEST_F(HorizonBallTest, APitchPastPiIsTakenTheOtherWayRoundAndPiItselfIsNot) {
