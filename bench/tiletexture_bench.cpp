@@ -81,30 +81,11 @@ void BM_ComposeTileAgainstCopy(benchmark::State& state) {
     }
     CTextureRGB scratch, copy;
     CTextureRGB* art = getGroundTexture(0x10, 0, 0, 256, 2, scratch);
-    const double composeSeconds = secondsPerCall(compose, 200);
-    const double copySeconds = secondsPerCall(
-        [&] {
-            copy.assign(*art);
-            benchmark::DoNotOptimize(copy.indices);
-        },
-        200);
     // Two coastlines in turn: every composition works its crossings out anew, as the first
     // composition of a tile does.
     CGroundArea other;
     other.polygons = new CGroundTypePolygonSet;
     coasttesting::addPolygon(*other.polygons, {{11, 10}, {71, 5}, {76, 40}, {41, 75}, {6, 50}});
-    const double newCoastSeconds = secondsPerCall(
-                                       [&] {
-                                           composeTile(tile, 0x10121113u, 0, 0, &other, 256, 2, masks);
-                                           compose();
-                                       },
-                                       100) /
-                                   2;
-    state.counters["us_per_new_coast_tile"] = newCoastSeconds * 1e6;
-    state.counters["us_per_tile"] = composeSeconds * 1e6;
-    state.counters["us_per_copy"] = copySeconds * 1e6;
-    state.counters["ratio"] = composeSeconds / copySeconds;
-    state.counters["ratio_new_coast"] = newCoastSeconds / copySeconds;
     CTextureRGB argb, argbCopy;
     argb.format = 2;
     argb.allocate(256, 256);
@@ -115,6 +96,29 @@ void BM_ComposeTileAgainstCopy(benchmark::State& state) {
         },
         200);
     state.counters["us_per_argb_copy"] = argbSeconds * 1e6;
+    // The sides in turns, in batches of about half a millisecond each, so that the copies are
+    // timed in the same spells as the tiles.
+    const STurnTimes turns = secondsPerCallInTurns(
+        {
+            {compose, 50},
+            {[&] {
+                 copy.assign(*art);
+                 benchmark::DoNotOptimize(copy.indices);
+             },
+             200},
+            {[&] {
+                 composeTile(tile, 0x10121113u, 0, 0, &other, 256, 2, masks);
+                 compose();
+             },
+             15},
+        },
+        25);
+    const double composeSeconds = turns.best(0), copySeconds = turns.best(1), newCoastSeconds = turns.best(2) / 2;
+    state.counters["us_per_new_coast_tile"] = newCoastSeconds * 1e6;
+    state.counters["us_per_tile"] = composeSeconds * 1e6;
+    state.counters["us_per_copy"] = copySeconds * 1e6;
+    state.counters["ratio"] = turns.ratio(0, 1);
+    state.counters["ratio_new_coast"] = turns.ratio(2, 1) / 2;
     state.counters["ratio_argb_copy"] = composeSeconds / argbSeconds;
     clearGlobeTileCaches();
     std::filesystem::current_path(previous);

@@ -86,6 +86,11 @@ void CModelManager::makeCurrent(CModelManagerInfo* entry) {
     currentModel_ = entry ? entry->model : nullptr;
 }
 
+void CModelManager::noteLevelKeys() {
+    const std::size_t keyed = std::min<std::size_t>(entries_.size(), kEntrySlots);
+    for (std::size_t i = 0; i < keyed; ++i) levelKeys_[i] = {entries_[i]->code, entries_[i]->pixels, entries_[i]->model};
+}
+
 CModelManagerInfo* CModelManager::entryHolding(const CModel* model) const {
     if (!model) return nullptr;
     for (CModelManagerInfo* entry : entries_)
@@ -141,6 +146,7 @@ void CModelManager::takeIn(CModelManagerInfo* entry) {
         return;
     }
     entries_.push_back(entry);
+    noteLevelKeys();
     if (entries_.size() == 1) makeCurrent(entry);
     if (entry->model) entry->model->setDayFlag(dayFlagValue_);
     dropTextureCache();
@@ -198,6 +204,7 @@ void CModelManager::removeEntry(std::uint32_t code) {
         CModelManagerInfo* entry = *at;
         if (entry->code != code) continue;
         entries_.erase(at);
+        noteLevelKeys();
         // The current model stays while another entry holds it.
         if (currentModel_ && currentModel_ == entry->model) {
             if (CModelManagerInfo* holder = entryHolding(currentModel_)) {
@@ -270,26 +277,36 @@ int CModelManager::selectByPixels(std::int32_t pixels) {
     const double last = lastPixels_;
     const double change = std::fabs(static_cast<double>(pixels) - last) / last;
     if (!(change >= 0.15 || last < 0.0)) return 1;
-    // The slots' addresses need no reading of the list: their entries are fetched together with
-    // the manager's first line rather than after it.
-    for (const auto& slot : entrySlots_) __builtin_prefetch(slot + sizeof(void*));
+    // The first entries' keys from the manager itself, the others' from the entries.
+    const std::size_t count = entries_.size();
+    const std::size_t keyed = std::min<std::size_t>(count, kEntrySlots);
     std::int32_t top = 0;
-    for (const CModelManagerInfo* entry : entries_)
-        if (entry->code == currentCode_ && entry->pixels > top) top = entry->pixels;
+    for (std::size_t i = 0; i < keyed; ++i)
+        if (levelKeys_[i].code == currentCode_ && levelKeys_[i].pixels > top) top = levelKeys_[i].pixels;
+    for (std::size_t i = keyed; i < count; ++i)
+        if (entries_[i]->code == currentCode_ && entries_[i]->pixels > top) top = entries_[i]->pixels;
     const bool keepDetail = modelWorld().keepsDetail(this);
-    CModelManagerInfo* chosen = nullptr;
+    std::size_t chosen = count;
     std::int64_t best = 10000000;
-    for (CModelManagerInfo* entry : entries_) {
-        if (entry->code != currentCode_) continue;
-        if (entry->pixels == top && !keepDetail) continue;
-        const std::int64_t difference = std::llabs(static_cast<std::int64_t>(entry->pixels) - pixels);
+    const auto consider = [&](std::size_t i, std::uint32_t code, std::int32_t size) {
+        if (code != currentCode_) return;
+        if (size == top && !keepDetail) return;
+        const std::int64_t difference = std::llabs(static_cast<std::int64_t>(size) - pixels);
         if (difference < best) {
             best = difference;
-            chosen = entry;
+            chosen = i;
         }
-    }
+    };
+    for (std::size_t i = 0; i < keyed; ++i) consider(i, levelKeys_[i].code, levelKeys_[i].pixels);
+    for (std::size_t i = keyed; i < count; ++i) consider(i, entries_[i]->code, entries_[i]->pixels);
     lastPixels_ = pixels;
-    if (chosen) makeCurrent(chosen);
+    if (chosen < keyed) {
+        // As makeCurrent, from the copy of the entry's model.
+        currentEntry_ = entries_[chosen];
+        currentModel_ = levelKeys_[chosen].model;
+    } else if (chosen < count) {
+        makeCurrent(entries_[chosen]);
+    }
     return 1;
 }
 
@@ -636,6 +653,7 @@ int CModelManager::loadModel(const char* file, std::uint32_t tag, std::int32_t i
         entry->model = model;
         entry->classTag = 0;
         entry->pixels = parameter;
+        noteLevelKeys();
         if (model) model->setDayFlag(dayFlagValue_);
         dropTextureCache();
     } else {

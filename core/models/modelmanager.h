@@ -30,7 +30,8 @@ public:
     virtual void addFileNames(StringList& list) { collectFileNames(list); }
     virtual void hook(void*) {}
 
-    // What the detail choice reads first.
+    // What the detail choice reads first. Once the entry is in a manager these change only
+    // through the manager, which keeps a copy of the first entries' (noteLevelKeys).
     CModel* model = nullptr;  // one reference
     std::uint32_t code = 0;
     std::int32_t pixels = 0;
@@ -207,6 +208,16 @@ protected:
     CModel* currentModel_ = nullptr;
     CModelManagerInfo* currentEntry_ = nullptr;
     static constexpr int kEntrySlots = 4;
+    // The first entries' codes, sizes and models, in list order: the size choice reads them
+    // here, in the manager's first lines, instead of a line of each entry. An entry's fields
+    // change only through the manager, which copies them here (noteLevelKeys) whenever the
+    // list or a listed entry changes.
+    struct SLevelKey {
+        std::uint32_t code;
+        std::int32_t pixels;
+        CModel* model;
+    };
+    SLevelKey levelKeys_[kEntrySlots] = {};
     alignas(CModelManagerInfo) unsigned char entrySlots_[kEntrySlots][sizeof(CModelManagerInfo)];
     unsigned entrySlotsUsed_ = 0;  // a bit for each slot
     CModel* shadow_ = nullptr;
@@ -222,6 +233,7 @@ protected:
 
 private:
     void makeCurrent(CModelManagerInfo* entry);
+    void noteLevelKeys();
     // The model of a file for a new entry: the one this manager already holds for that file
     // and class, with one more reference, else a model made through the factory.
     CModel* makeModel(const char* file, std::uint32_t classTag);

@@ -107,6 +107,26 @@ TEST(ModelManager, PixelSwapsWaitForAFifteenPercentChange) {
     }
 }
 
+TEST(ModelManager, PixelSwapsReadTheSizesOfTheListAsItChanges) {
+    CModelManager m;
+    TestModel* models[5];
+    const std::int32_t kSizes[5] = {10, 40, 120, 400, 800};
+    for (int i = 0; i < 5; ++i) {
+        models[i] = new TestModel;
+        m.insertEntry("level.bin", models[i], i == 0 ? makeTag("lod1") : kComp, kSizes[i]);
+    }
+    m.selectDefault();
+    m.selectByPixels(700);  // the fifth entry, past the manager's own slots, is the top one
+    EXPECT_EQ(m.getCurrentModel(), models[3]);
+    m.removeEntry(makeTag("lod1"));  // every entry moves up one place
+    m.selectByPixels(100);
+    EXPECT_EQ(m.getCurrentModel(), models[2]);
+    // The 40 px entry's file is replaced and it becomes the top one.
+    EXPECT_EQ(m.loadModel("other.bin", kComp, 0, 1000), 1);
+    m.selectByPixels(900);
+    EXPECT_EQ(m.getCurrentModel(), models[4]);
+}
+
 TEST(ModelManager, TheFirstPixelSwapNeedsAPositiveSize) {
     Levels l;
     l.manager.selectByPixels(0);  // 0 against a last size of 0 is no change
