@@ -637,13 +637,12 @@ void setTranslucency(bool blend, bool alphaTest) {
 
 // The least alpha (0..255) a draw in the flags gives its fragments, its diffuse alpha at least
 // `leastDiffuse`; 0 where not known. Only the plain stage is followed: the diffuse alpha times
-// unit 0's texture, whose texels keep their alpha only under a diffuse alpha of 1.
+// unit 0's texture, their product rounded down.
 std::uint32_t leastFragmentAlpha(int flags, std::uint32_t leastDiffuse) {
     if (r.blendType != 0 || (flags & 0x400)) return 0;
     if (!(flags & 0x01)) return leastDiffuse;
-    if (leastDiffuse < 255) return 0;
     const GLuint t = r.stageTexture[0];
-    return t != 0 && t < r.leastAlpha.size() ? r.leastAlpha[t] : 0;
+    return t != 0 && t < r.leastAlpha.size() ? leastDiffuse * r.leastAlpha[t] / 255 : 0;
 }
 
 // Opaque fragments blend to the same pixels without blending, and fragments above the alpha

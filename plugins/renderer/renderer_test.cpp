@@ -929,8 +929,10 @@ void LitLists::expectSurelyOpaqueListsDrawWithoutBlending() {
     };
     const SCase cases[] = {
         {"opaque texture, opaque vertices", nullptr, nullptr, 0xFFFFFFFFu, 0, false, false, true},
-        {"vertex alpha below 1", nullptr, nullptr, 0xFEFFFFFFu, 0, true, true, true},
-        {"translucent vertices", nullptr, nullptr, 0x80FFFFFFu, 0, true, true, true},
+        {"vertex alpha below 1", nullptr, nullptr, 0xFEFFFFFFu, 0, true, false, true},
+        {"translucent vertices", nullptr, nullptr, 0x80FFFFFFu, 0, true, false, true},
+        {"translucent vertices under the reference", nullptr, nullptr, 0x80FFFFFFu, 128, true, true, false},
+        {"vertices of no alpha", nullptr, nullptr, 0x00FFFFFFu, 0, true, true, false},
         {"a reference no alpha passes", nullptr, nullptr, 0xFFFFFFFFu, 255, false, true, false},
         {"texels of alpha 254", &opaqueRecord, &opaque, 0xFFFFFFFFu, 0, true, false, true},
         {"a texel below the reference", &holedRecord, &holed, 0xFFFFFFFFu, 200, true, true, true},
