@@ -618,21 +618,19 @@ void setBlendFactors(GLenum source, GLenum destination) {
     glBlendFunc(source, destination);
 }
 
+// A switch GL holds, set where it differs from what it was last given.
+void setSwitch(GLenum capability, bool on, bool& held) {
+    if (on == held) return;
+    held = on;
+    if (on)
+        glEnable(capability);
+    else
+        glDisable(capability);
+}
+
 void setTranslucency(bool blend, bool alphaTest) {
-    if (blend != r.blendOn) {
-        r.blendOn = blend;
-        if (blend)
-            glEnable(GL_BLEND);
-        else
-            glDisable(GL_BLEND);
-    }
-    if (alphaTest != r.alphaTestOn) {
-        r.alphaTestOn = alphaTest;
-        if (alphaTest)
-            glEnable(GL_ALPHA_TEST);
-        else
-            glDisable(GL_ALPHA_TEST);
-    }
+    setSwitch(GL_BLEND, blend, r.blendOn);
+    setSwitch(GL_ALPHA_TEST, alphaTest, r.alphaTestOn);
 }
 
 // The least alpha (0..255) a draw in the flags gives its fragments, its diffuse alpha at least
