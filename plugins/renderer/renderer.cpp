@@ -166,6 +166,12 @@ struct SState {
     std::vector<std::uint32_t> samplerStates;
     // Per texture name, whether every texel of every level its host picture gave is one value.
     std::vector<std::uint8_t> singleColour;
+    // Per texture name, the least alpha of its texels as stored, 0..255 (0 where not known).
+    std::vector<std::uint8_t> leastAlpha;
+    // What GL holds of blending and the alpha test, which a draw of opaque fragments turns off,
+    // and the alpha test's reference (0..255).
+    bool blendOn = false, alphaTestOn = false;
+    int alphaReference = 0;
     bool forceStages = true;
     float fog[5] = {};
     // transforms and lights
@@ -420,6 +426,7 @@ void resetCaches() {
     r.blendType = 0;
     std::fill(std::begin(r.unitKey), std::end(r.unitKey), SUnitKey{});
     r.blendSource = r.blendDestination = 0;
+    r.blendOn = r.alphaTestOn = false;
 }
 
 void applyKnownState() {
@@ -441,6 +448,7 @@ void applyKnownState() {
     glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
     setDepthState(false, false, GL_ALWAYS);
     glAlphaFunc(GL_GREATER, 0);
+    r.alphaReference = 0;
     glDisable(GL_LIGHTING);
     const float noAmbient[4] = {0, 0, 0, 1};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, noAmbient);
@@ -610,6 +618,42 @@ void setBlendFactors(GLenum source, GLenum destination) {
     glBlendFunc(source, destination);
 }
 
+// A switch GL holds, set where it differs from what it was last given.
+void setSwitch(GLenum capability, bool on, bool& held) {
+    if (on == held) return;
+    held = on;
+    if (on)
+        glEnable(capability);
+    else
+        glDisable(capability);
+}
+
+void setTranslucency(bool blend, bool alphaTest) {
+    setSwitch(GL_BLEND, blend, r.blendOn);
+    setSwitch(GL_ALPHA_TEST, alphaTest, r.alphaTestOn);
+}
+
+// The least alpha (0..255) a draw in the flags gives its fragments, its diffuse alpha at least
+// `leastDiffuse`; 0 where not known. Only the plain stage is followed: the diffuse alpha times
+// unit 0's texture, their product rounded down.
+std::uint32_t leastFragmentAlpha(int flags, std::uint32_t leastDiffuse) {
+    if (r.blendType != 0 || (flags & 0x400)) return 0;
+    if (!(flags & 0x01)) return leastDiffuse;
+    const GLuint t = r.stageTexture[0];
+    return t != 0 && t < r.leastAlpha.size() ? leastDiffuse * r.leastAlpha[t] / 255 : 0;
+}
+
+// Opaque fragments blend to the same pixels without blending, and fragments above the alpha
+// test's reference (by a step more, for the filters' rounding) pass it: a draw of such turns
+// them off, at less shading and with the depth test before it. The next draw's flags set them
+// again.
+[[maybe_unused]] void elideTranslucency(int flags, std::uint32_t leastDiffuse) {
+    if (!(flags & 0x02)) return;
+    const int least = static_cast<int>(leastFragmentAlpha(flags, leastDiffuse));
+    const bool plainBlend = r.blendSource == GL_SRC_ALPHA && r.blendDestination == GL_ONE_MINUS_SRC_ALPHA;
+    setTranslucency(r.blendOn && !(plainBlend && least == 255), r.alphaTestOn && least <= r.alphaReference + 1);
+}
+
 void applyRenderFlags(int flags) {
     targetDrawn();
     const int changed = flags ^ r.lastFlags;
@@ -660,15 +704,7 @@ void applyRenderFlags(int flags) {
         r.forceStages = false;
     }
     if (mipSwitch() != r.lastMip) r.lastMip = mipSwitch();
-    if (changed & 0x02) {
-        if (flags & 0x02) {
-            glEnable(GL_BLEND);
-            glEnable(GL_ALPHA_TEST);
-        } else {
-            glDisable(GL_BLEND);
-            glDisable(GL_ALPHA_TEST);
-        }
-    }
+    setTranslucency(flags & 0x02, flags & 0x02);
     if (changed & 0x08) {
         if (flags & 0x08)
             glEnable(GL_FOG);
@@ -892,6 +928,7 @@ void createResources() {
     r.textures.clear();
     r.samplerStates.clear();
     r.singleColour.clear();
+    r.leastAlpha.clear();
     // render and cube textures first: they are kept out of the pools
     for (int i = 0; i < s.cubeMapCount; ++i) {
         STexture t;
@@ -1470,7 +1507,10 @@ RENDERER_EXPORT int APIDLLsetFog(float red, float green, float blue, float start
 }
 RENDERER_EXPORT int APIDLLsetAlphaRef(int reference) {
     endLitBatch();
-    if (r.haveDevice) glAlphaFunc(GL_GREATER, static_cast<float>(reference) / 255.0f);
+    if (r.haveDevice) {
+        glAlphaFunc(GL_GREATER, static_cast<float>(reference) / 255.0f);
+        r.alphaReference = reference;
+    }
     return 1;
 }
 RENDERER_EXPORT int APIDLLsetMultiTextureBlend(int type) {

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/framebuffer.h"
@@ -777,6 +779,9 @@ protected:
         return pixels;
     }
 
+    // The opaque lists' draws go without blending and the alpha test, and keep their pixels.
+    void expectSurelyOpaqueListsDrawWithoutBlending();
+
 public:
     std::optional<SRedAndGreen> art_;
 };
@@ -898,6 +903,121 @@ TEST_P(LitLists, AChangeBetweenListsDrawsTheSecondWithItsOwnState) {
     }
     rendererEntries.APIDLLenableCulling(2);
     CMini3D::translateTo(0, 0, 0);
+}
+
+// A list whose fragments are surely opaque is drawn without blending and the alpha test, to the
+// pixels it gives with them; where its alpha is in doubt both stay on. The reference frame adds
+// to each pre-lit list a vertex of alpha 0 that no triangle uses: the list's pixels are the
+// same, but its alpha is no longer known to be 1.
+void LitLists::expectSurelyOpaqueListsDrawWithoutBlending() {
+    std::uint8_t palette[768] = {};
+    palette[3] = 255;  // 1: red
+    const std::vector<std::uint8_t> red(32 * 32, 1);
+    // Pictures with an opacity map, stored with their alpha: one wholly opaque, one with a
+    // texel of none. Both are halved into the texture, the opaque one to alpha 254.
+    std::vector<std::uint8_t> opaque(32 * 32, 255), holed(32 * 32, 255);
+    holed[32 * 16 + 16] = 0;
+    const STextureRecord opaqueRecord("opaque.raw"), holedRecord("holed.raw");
+    struct SCase {
+        const char* what;
+        const STextureRecord* picture;  // else the solid red art, stored without alpha
+        const std::vector<std::uint8_t>* opacity;
+        std::uint32_t colour;  // of the pre-lit vertices
+        int reference;         // of the alpha test
+        bool blend, alphaTest;  // left on
+        bool drawn;             // the quad shows
+    };
+    const SCase cases[] = {
+        {"opaque texture, opaque vertices", nullptr, nullptr, 0xFFFFFFFFu, 0, false, false, true},
+        {"vertex alpha below 1", nullptr, nullptr, 0xFEFFFFFFu, 0, true, false, true},
+        {"translucent vertices", nullptr, nullptr, 0x80FFFFFFu, 0, true, false, true},
+        {"translucent vertices under the reference", nullptr, nullptr, 0x80FFFFFFu, 128, true, true, false},
+        {"vertices of no alpha", nullptr, nullptr, 0x00FFFFFFu, 0, true, true, false},
+        {"a reference no alpha passes", nullptr, nullptr, 0xFFFFFFFFu, 255, false, true, false},
+        {"texels of alpha 254", &opaqueRecord, &opaque, 0xFFFFFFFFu, 0, true, false, true},
+        {"a texel below the reference", &holedRecord, &holed, 0xFFFFFFFFu, 200, true, true, true},
+    };
+    const auto frame = [&](const SCase& c, bool spare) {
+        rendererClear();
+        rendererClearZBuffer();
+        EXPECT_EQ(rendererBeginScene(), 1);
+        rendererEntries.APIDLLsetAlphaRef(c.reference);
+        CMini3D::enableBlending();
+        if (c.picture) {
+            textureEdge = 32;
+            const int selected =
+                rendererEntries.APIDLLselectTexture(c.picture->bytes, 0, red.data(), palette, c.opacity->data(), 0);
+            EXPECT_EQ(selected, 1);
+            textureEdge = 0;
+        } else {
+            useTextureRef(art_->red, 0);
+        }
+        const std::uint32_t k = c.colour;
+        SLitVertex v[5] = {{-8, -8, 10, 0, k, 0, 0, 0},
+                           {8, -8, 10, 0, k, 0, 1, 0},
+                           {8, 8, 10, 0, k, 0, 1, 1},
+                           {-8, 8, 10, 0, k, 0, 0, 1},
+                           {0, 0, 10, 0, k & 0xFFFFFFu, 0, 0, 0}};
+        const std::uint16_t idx[6] = {0, 2, 1, 0, 3, 2};
+        CMini3D::drawPolyListD3DL(v, spare ? 5 : 4, idx, 2);
+        rendererEndScene();
+        const bool blend = glIsEnabled(GL_BLEND), alphaTest = glIsEnabled(GL_ALPHA_TEST);
+        CMini3D::disableBlending();
+        rendererEntries.APIDLLsetAlphaRef(0);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 2; y < kSize; y += 4)
+            for (int x = 1; x < kSize; x += 3) pixels.push_back(pixel(x, y));
+        return std::make_tuple(pixels, blend, alphaTest);
+    };
+    // Object lists: the vertex alpha is the material's.
+    const auto objectFrame = [this](float alpha) {
+        rendererEntries.APIDLLenableLighting(0);
+        rendererEntries.APIDLLsetLightConstants(1, 0, 0, alpha);
+        rendererClear();
+        rendererClearZBuffer();
+        EXPECT_EQ(rendererBeginScene(), 1);
+        CMini3D::enableBlending();
+        useTextureRef(art_->red, 0);
+        SVertex v[4] = {{-8, -8, 10, 0, 0, -1, 0, 0},
+                        {8, -8, 10, 0, 0, -1, 1, 0},
+                        {8, 8, 10, 0, 0, -1, 1, 1},
+                        {-8, 8, 10, 0, 0, -1, 0, 1}};
+        const std::uint16_t idx[6] = {0, 2, 1, 0, 3, 2};
+        CMini3D::drawPolyList(v, 4, idx, 2);
+        rendererEndScene();
+        const bool blend = glIsEnabled(GL_BLEND);
+        CMini3D::disableBlending();
+        rendererEntries.APIDLLsetLightConstants(1, 0, 0, 1);
+        return std::make_pair(pixel(kSize / 2, kSize / 2), blend);
+    };
+    EXPECT_EQ(objectFrame(1), std::make_pair(0xFF0000u, false));
+    EXPECT_TRUE(objectFrame(0.5f).second) << "a translucent material";
+
+    for (const SCase& c : cases) {
+        const auto [pixels, blend, alphaTest] = frame(c, false);
+        const auto [reference, referenceBlend, referenceTest] = frame(c, true);
+        EXPECT_EQ(pixels, reference) << c.what;
+        EXPECT_EQ(blend, c.blend) << c.what;
+        EXPECT_EQ(alphaTest, c.alphaTest) << c.what;
+        EXPECT_TRUE(referenceBlend && referenceTest) << c.what << ": the spare vertex keeps both on";
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0u) < static_cast<std::ptrdiff_t>(pixels.size()), c.drawn)
+            << c.what;
+    }
+}
+
+TEST_P(LitLists, SurelyOpaqueListsDrawWithoutBlendingToTheSamePixels) { expectSurelyOpaqueListsDrawWithoutBlending(); }
+
+class FixedLitLists : public LitLists {
+protected:
+    void SetUp() override {
+        extraIni_ = "useFixedFunctionPipe=1\n";
+        LitLists::SetUp();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Transforming, FixedLitLists, ::testing::Values("qeldx8tl.dll"));
+
+TEST_P(FixedLitLists, SurelyOpaqueListsDrawWithoutBlendingToTheSamePixels) {
+    expectSurelyOpaqueListsDrawWithoutBlending();
 }
 
 class FixedPipeline : public LitTriangle {
