@@ -211,6 +211,12 @@ struct SStatistics {
 };
 SStatistics statistics;
 
+// A software rasteriser starts on the queued draws only when they are flushed: handing them
+// over every few dozen draws lets its threads fill the sky while the terrain is still being
+// sent, instead of all of the frame after the last draw.
+constexpr int kDrawsPerFlush = 64;
+int drawsSinceFlush = 0;
+
 // The 2D layer: the frame's 2D drawing goes into a surface of its own, cleared to a value
 // no drawing makes (its top byte, which the target never shows, is set; the drawing's own
 // pixels have it clear, but for copies of whole ARGB pictures, whose alpha would have to
@@ -825,10 +831,17 @@ void texCoords(int unit, int stride, std::size_t offset) {
     glClientActiveTexture_(GL_TEXTURE0);
 }
 
-void drawIndexed(int vertexCount, int firstIndex, int triangles, int minIndex, const char* message) {
+void countDraw() {
     ++statistics.draws;
+    if (++drawsSinceFlush < kDrawsPerFlush) return;
+    drawsSinceFlush = 0;
+    glFlush();
+}
+
+void drawIndexed(int vertexCount, int firstIndex, int triangles, int minIndex, const char* message) {
     glDrawRangeElements_(GL_TRIANGLES, minIndex, minIndex + vertexCount, triangles * 3, GL_UNSIGNED_SHORT,
                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * 2));
+    countDraw();
     check(message);
 }
 
