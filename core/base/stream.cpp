@@ -381,7 +381,7 @@ int CStream::copyTo(CStream&) { return 0; }
     return nextLine(lineBuffer, kMaxLine);
 }
 
-int CStream::readValueLine() {
+[[gnu::always_inline]] inline int CStream::readValueLine() {
     if (nextOwnLine()) return 1;
     lineBuffer[0] = 0;
     return 0;
