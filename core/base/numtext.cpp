@@ -225,34 +225,104 @@ inline std::uint64_t decimalDigits(const char* text, int count) {
     return value;
 }
 
-// digits x 10^scale to the nearest double through the 64-bit significand of the x87 format,
-// when that is sure: digits and the positive powers of ten are exact there, the product is
-// off by at most a unit and a half of its last bit, and digits cut to 19 add less than 19
-// units more. The double nearest is then sure unless the bits that the narrowing drops lie
-// near their halfway point.
-[[gnu::noinline]] bool nearestByExtended(std::uint64_t digits, int scale, bool truncated, double& out) {
-#if LDBL_MANT_DIG == 64
-    static constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-                                              1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-                                              1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    // Negative powers are rounded, by half a unit at most: a product with one is off by a
-    // unit and a half, still within the margin below.
-    static constexpr long double kInversePowers[] = {
-        1e-0L,  1e-1L,  1e-2L,  1e-3L,  1e-4L,  1e-5L,  1e-6L,  1e-7L,  1e-8L,  1e-9L,  1e-10L, 1e-11L, 1e-12L, 1e-13L,
-        1e-14L, 1e-15L, 1e-16L, 1e-17L, 1e-18L, 1e-19L, 1e-20L, 1e-21L, 1e-22L, 1e-23L, 1e-24L, 1e-25L, 1e-26L, 1e-27L};
-    if (scale < -27 || scale > 27) return false;
-    const auto exact = static_cast<long double>(digits);
-    const long double value = scale < 0 ? exact * kInversePowers[-scale] : exact * kPowers[scale];
-    std::uint64_t significand = 0;
-    std::memcpy(&significand, &value, sizeof significand);
-    const std::uint64_t dropped = significand & 0x7FF;  // below the double's last bit
-    const std::uint64_t above = truncated ? 24 : 2;
-    if (dropped + above >= 0x400 && dropped <= 0x400 + 2) return false;
-    out = static_cast<double>(value);
+// 5^k for k <= 27, exact in 64 bits, and 2^e / 5^k cut to its top 64 bits for the negative
+// powers of ten: 10^-k = (2^e / 5^k) x 2^(-e-k).
+struct PowerOfFive {
+    std::uint64_t significand;
+    int shift;  // e for the inverse powers, 0 for the exact ones
+};
+
+constexpr int kMaxProductScale = 27;
+
+constexpr PowerOfFive inversePowerOfFive(int k) {
+    unsigned __int128 power = 1;
+    for (int i = 0; i < k; ++i) power *= 5;
+    int e = 0;
+    while (((static_cast<unsigned __int128>(1) << e) / power) >> 63 == 0) ++e;
+    return {static_cast<std::uint64_t>((static_cast<unsigned __int128>(1) << e) / power), e};
+}
+
+struct PowerTables {
+    std::uint64_t exact[kMaxProductScale + 1];
+    PowerOfFive inverse[kMaxProductScale + 1];
+};
+
+constexpr PowerTables makePowerTables() {
+    PowerTables tables{};
+    std::uint64_t power = 1;
+    for (int k = 0; k <= kMaxProductScale; ++k, power *= 5) {
+        tables.exact[k] = power;
+        tables.inverse[k] = inversePowerOfFive(k);
+    }
+    return tables;
+}
+
+constexpr PowerTables kPowerTables = makePowerTables();
+// The bound below adds one to a cut significand.
+static_assert(kPowerTables.inverse[kMaxProductScale].significand != ~std::uint64_t{0});
+
+// digits x 10^scale (digits not zero; truncated: the true digits lie in [digits, digits + 1))
+// to the nearest double, when that is sure. The true value lies in an interval [low, high) of
+// 128-bit products with a power of five. Rounding is monotonic and its steps lie on integers,
+// so when low and high - 1 round alike every value between does; a tie can then only be low
+// itself, which the true value reaches only when it is exact.
+[[gnu::noinline]] bool nearestByProduct(std::uint64_t digits, int scale, bool truncated, double& out) {
+    using U128 = unsigned __int128;
+    if (scale < -kMaxProductScale || scale > kMaxProductScale) return false;
+    U128 low = 0;
+    U128 high = 0;
+    int binaryExponent = 0;  // value = product x 2^binaryExponent
+    bool lowMayBeExact = false;
+    if (scale >= 0) {
+        // Cut digits may all have been zeros.
+        const std::uint64_t five = kPowerTables.exact[scale];
+        low = static_cast<U128>(digits) * five;
+        high = truncated ? low + five : low + 1;
+        lowMayBeExact = true;
+        binaryExponent = scale;
+    } else {
+        // 2^e / 5^k is no integer: the product lies above low.
+        const PowerOfFive& inverse = kPowerTables.inverse[-scale];
+        low = static_cast<U128>(digits) * inverse.significand;
+        high = low + digits + (truncated ? inverse.significand + 1 : 0);
+        binaryExponent = scale - inverse.shift;
+    }
+    const auto top = static_cast<std::uint64_t>(low >> 64);
+    if (top >> 53) {
+        // The rounding bits all lie in the top word (the most common case, 19 digits times an
+        // inverse power): low = top x 2^64 + the low word, which only a tie can turn on.
+        const int below = 11 - std::countl_zero(top);  // the top word's bits below the double's
+        const auto rounded = [below](std::uint64_t word) { return (word >> below) + (word >> (below - 1) & 1); };
+        std::uint64_t significand = rounded(top);
+        if (rounded(static_cast<std::uint64_t>((high - 1) >> 64)) != significand) return false;
+        const std::uint64_t half = std::uint64_t{1} << (below - 1);
+        if (lowMayBeExact && static_cast<std::uint64_t>(low) == 0 && (top & ((half << 1) - 1)) == half) return false;
+        int exponent = 64 + below + binaryExponent + 52;  // of the significand's top bit
+        if (significand >> 53) {
+            significand >>= 1;
+            ++exponent;
+        }
+        if (exponent < -1022 || exponent > 1023) return false;
+        out = std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52 |
+                                    (significand & ((std::uint64_t{1} << 52) - 1)));
+        return true;
+    }
+    const int bits = top ? 128 - std::countl_zero(top) : 64 - std::countl_zero(static_cast<std::uint64_t>(low));
+    if (bits < 54) return false;  // small exact products: the ways above take them
+    const int shift = bits - 53;  // the bits below the double's significand
+    const U128 half = static_cast<U128>(1) << (shift - 1);
+    std::uint64_t significand = static_cast<std::uint64_t>((low + half) >> shift);
+    if (static_cast<std::uint64_t>((high - 1 + half) >> shift) != significand) return false;
+    if (lowMayBeExact && (low & ((half << 1) - 1)) == half) return false;
+    int exponent = shift + binaryExponent + 52;  // of the significand's top bit
+    if (significand >> 53) {
+        significand >>= 1;
+        ++exponent;
+    }
+    if (exponent < -1022 || exponent > 1023) return false;
+    const std::uint64_t word = static_cast<std::uint64_t>(exponent + 1023) << 52 | (significand & ((std::uint64_t{1} << 52) - 1));
+    out = std::bit_cast<double>(word);
     return true;
-#else
-    return false;
-#endif
 }
 
 }  // namespace
@@ -283,6 +353,54 @@ namespace {
             const double value = static_cast<double>(digits) / kExactPowers[fractionCount];
             if (end) *end = q;
             return negative ? -value : value;
+        }
+    }
+    // The writer's own long numbers: a whole part of one to seven digits, the first no zero, or
+    // a lone zero before a fraction whose first digit is none, a point and more digits than
+    // the nineteen kept, maybe an exponent. Their nineteen digits are read a word at a time
+    // straight from where they stand.
+    if (readable && readable - p >= 48) {
+        const std::uint64_t first = loadWord(p);
+        const int wholeCount = leadingDigits(first);
+        const bool zeroWhole = *p == '0';
+        if (wholeCount > 0 && wholeCount < 8 && p[wholeCount] == '.' &&
+            (!zeroWhole || (wholeCount == 1 && p[2] >= '1' && p[2] <= '9'))) {
+            const int wholeDigits = zeroWhole ? 0 : wholeCount;
+            const char* fraction = p + wholeCount + 1;
+            const char* q = skipDigits(fraction, readable);
+            const int kept = 19 - wholeDigits;  // of the fraction's digits
+            if (q - fraction > kept) {
+                const char* last = q;
+                int exponent = 0;
+                if ((*q | 0x20) == 'e') {
+                    const char* r = q + 1;
+                    bool negativeExponent = false;
+                    if (*r == '+' || *r == '-') negativeExponent = *r++ == '-';
+                    if (isDigit(*r)) {
+                        int written = 0;
+                        for (; isDigit(*r); ++r)
+                            if (written < 100000) written = written * 10 + (*r - '0');
+                        exponent = negativeExponent ? -written : written;
+                        last = r;
+                    }
+                }
+                // 12 to 19 digits: one or two words and what is left of a third.
+                std::uint64_t digits = eightDigits(loadWord(fraction));
+                int left = kept - 8;
+                const char* next = fraction + 8;
+                if (left >= 8) {
+                    digits = digits * 100000000 + eightDigits(loadWord(next));
+                    left -= 8;
+                    next += 8;
+                }
+                digits = digits * kPowersOfTen[left] + digitsOfWord(loadWord(next), left);
+                digits += digitsOfWord(first, wholeDigits) * kPowersOfTen[kept];
+                double value = 0.0;
+                if (nearestByProduct(digits, exponent - kept, true, value)) {
+                    if (end) *end = last;
+                    return negative ? -value : value;
+                }
+            }
         }
     }
     // The number's extent first; when its digits are few and its exponent small, they make
@@ -344,7 +462,7 @@ namespace {
     } else if (!truncated && digits <= kExactDigits && scale >= -22 && scale <= 22) {
         const double mantissa = static_cast<double>(digits);
         value = scale < 0 ? mantissa / kExactPowers[-scale] : mantissa * kExactPowers[scale];
-    } else if (!nearestByExtended(digits, scale, truncated, value)) {
+    } else if (!nearestByProduct(digits, scale, truncated, value)) {
         return parseGeneral(p, last, negative, text, end);
     }
     if (end) *end = last;

@@ -119,12 +119,12 @@ inline const char* findLineFeed(const char* p, std::uint32_t window, std::uint32
     return taken;
 }
 
-// takeTextLine into the stream's own line buffer (room for kMaxLine characters and a NUL), in
-// one pass: each 16 bytes after the indent are stored as they are searched for the LF, so a
-// line is read once and copied without a call. Lines this cannot take whole (a long one, one
-// near the end of the bytes, an indent of 16 TABs or more) go through takeTextLine; what the
-// buffer holds past the NUL is no one's.
-[[gnu::always_inline]] inline std::uint32_t takeOwnTextLine(const char* start, std::uint32_t left, char* buffer) {
+// takeTextLine into the stream's own line buffer (room for kMaxLine characters and a NUL), for
+// the lines takeOwnTextLine leaves: each 16 bytes after the indent are stored as they are
+// searched for the LF. Lines this cannot take whole (a long one, one near the end of the
+// bytes, an indent of 16 TABs or more) go through takeTextLine; what the buffer holds past
+// the NUL is no one's.
+[[gnu::noinline]] std::uint32_t takeLongerOwnTextLine(const char* start, std::uint32_t left, char* buffer) {
 #if defined(__SSE2__)
     static_assert(CStream::kMaxLine + 1 == CStream::kLineBufferSize);
     if (left >= 32) {
@@ -148,6 +148,41 @@ inline const char* findLineFeed(const char* p, std::uint32_t window, std::uint32
     }
 #endif
     return takeTextLine(start, left, buffer, CStream::kMaxLine);
+}
+
+// The same in the stream's own readers. A line that ends within the first 64 bytes is found
+// and copied without a branch on its length: its LF and its indent come from the same loads
+// at the line's start, so the next line's start waits on nothing else, and 64 bytes from past
+// the indent are stored whatever the line's length.
+[[gnu::always_inline]] inline std::uint32_t takeOwnTextLine(const char* start, std::uint32_t left, char* buffer) {
+#if defined(__SSE2__)
+    static_assert(CStream::kLineBufferSize >= 64);
+    if (left >= 80) {
+        const __m128i lfs = _mm_set1_epi8('\n');
+        const auto* in = reinterpret_cast<const __m128i*>(start);
+        const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1);
+        const __m128i c = _mm_loadu_si128(in + 2), d = _mm_loadu_si128(in + 3);
+        const auto mask = [lfs](__m128i bytes) {
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lfs))));
+        };
+        const std::uint64_t found = mask(a) | mask(b) << 16 | mask(c) << 32 | mask(d) << 48;
+        const auto indent = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi8(kTab))));
+        const auto tabs = static_cast<std::uint32_t>(__builtin_ctz(~indent));  // bit 16 and up are clear
+        if (found != 0 && tabs < 16) [[likely]] {
+            // The LF is no TAB, so the indent ends at or before it.
+            const auto length = static_cast<std::uint32_t>(__builtin_ctzll(found));
+            const auto* from = reinterpret_cast<const __m128i*>(start + tabs);
+            auto* out = reinterpret_cast<__m128i*>(buffer);
+            _mm_storeu_si128(out, _mm_loadu_si128(from));
+            _mm_storeu_si128(out + 1, _mm_loadu_si128(from + 1));
+            _mm_storeu_si128(out + 2, _mm_loadu_si128(from + 2));
+            _mm_storeu_si128(out + 3, _mm_loadu_si128(from + 3));
+            buffer[length - tabs] = 0;
+            return length + 1;
+        }
+    }
+#endif
+    return takeLongerOwnTextLine(start, left, buffer);
 }
 
 // strlen over a line buffer, whose NUL lies within its kLineBufferSize bytes, without the call.
@@ -346,7 +381,7 @@ int CStream::copyTo(CStream&) { return 0; }
     return nextLine(lineBuffer, kMaxLine);
 }
 
-int CStream::readValueLine() {
+[[gnu::always_inline]] inline int CStream::readValueLine() {
     if (nextOwnLine()) return 1;
     lineBuffer[0] = 0;
     return 0;
@@ -555,20 +590,27 @@ void CStream::describePlace(char* out, std::size_t size) {
         std::snprintf(out, size, "%s", fileName.c_str());
 }
 
-int CStream::readTag(CStreamableObject& object) {
-    if (!nextOwnLine()) {
-        if (cutShortTolerated) {
-            cutShortSeen = true;
-            return 2;
-        }
-        char place[320];
-        describePlace(place, sizeof place);
-        GTFO_AT("streamio", 826, "Stream corrupt. Cannot process next tag line [%s].", place);
-        return 2;  // ends the reader's loop should the program go on
+int CStream::tagLinesEnded() {
+    if (cutShortTolerated) {
+        cutShortSeen = true;
+        return 2;
     }
-    // "<", four characters (none the line's end) and ">".
-    const char* l = lineBuffer;
-    if (l[0] != '<' || !l[1] || !l[2] || !l[3] || !l[4] || l[5] != '>') {
+    char place[320];
+    describePlace(place, sizeof place);
+    GTFO_AT("streamio", 826, "Stream corrupt. Cannot process next tag line [%s].", place);
+    return 2;  // ends the reader's loop should the program go on
+}
+
+int CStream::readTag(CStreamableObject& object) {
+    if (!nextOwnLine()) [[unlikely]]
+        return tagLinesEnded();
+    // "<", four characters (none the line's end) and ">", tested on one word of the line.
+    std::uint64_t word = 0;
+    std::memcpy(&word, lineBuffer, sizeof word);
+    if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap64(word);
+    const auto four = static_cast<std::uint32_t>(word >> 8);
+    const bool noNul = ((four - 0x01010101u) & ~four & 0x80808080u) == 0;
+    if ((word & 0xFF) != '<' || (word >> 40 & 0xFF) != '>' || !noNul) {
         skipToNextTag();
         return 0;
     }

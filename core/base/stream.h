@@ -148,6 +148,9 @@ private:
     bool cutShortTolerated = false;
     bool cutShortSeen = false;
 
+    // readTag when no tag line is left: the end of a stream read tolerantly, else fatal.
+    int tagLinesEnded();
+
     // Where a fatal report says the stream stands: the file's name and, in text, the line at
     // its position; the type name when it has no name.
     void describePlace(char* out, std::size_t size);

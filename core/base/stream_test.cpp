@@ -75,7 +75,9 @@ struct TempFile {
 };
 
 TEST_F(TaggedStream, TagLinesAreFramedByTheFirstAndSixthCharacter) {
-    TextStream s("\t\t<sndr> ---- sender ----\n<abc>\n3\n<abcde>\n<valu>\n  7\n<endo>\n");
+    // A NUL among the four characters ends the line's text there: no tag.
+    using namespace std::string_literals;
+    TextStream s("\t\t<sndr> ---- sender ----\n<abc>\n3\n<abcde>\n<va\0u>\n5\n<valu>\n  7\n<endo>\n"s);
     TagRecorder object;
     object.readFrom(s.stream, 0);
     EXPECT_EQ(object.tags, (std::vector<std::string>{"sndr", "valu", "endo"}));
@@ -1010,12 +1012,12 @@ TEST_F(TaggedStream, MemoryLinesOfEveryLengthComeBackWholeAndAlone) {
 }
 
 TEST_F(TaggedStream, OwnReadersTakeLinesAtTheWindowAndIndentEdgesAsNextLineDoes) {
-    // Lines whose LF lies about the 512-byte window from the line's start, after indents of
-    // 0 to 17 TABs, and short lines in the last bytes of the buffer: the value readers and
-    // nextLine take the same pieces.
+    // Lines whose LF lies about the 512-byte window or the first 64 bytes from the line's
+    // start, after indents of 0 to 17 TABs, and short lines in the last bytes of the buffer:
+    // the value readers and nextLine take the same pieces.
     std::string text;
     for (std::size_t tabs : {0u, 1u, 15u, 16u, 17u})
-        for (std::size_t length : {494u, 495u, 496u, 497u, 510u, 511u, 512u, 513u, 20u}) {
+        for (std::size_t length : {494u, 495u, 496u, 497u, 510u, 511u, 512u, 513u, 20u, 62u, 63u, 64u, 65u}) {
             const std::size_t body = length > tabs ? length - tabs : 0;
             text += std::string(tabs, '\t') + std::string(body, static_cast<char>('a' + body % 26)) + "\n";
         }
