@@ -226,11 +226,9 @@ void renderBallRowPairFoldedPlain(const SBallRow& line, const double* reach, con
 
 // Eight texels shaded, from their indices. The codes are fetched one by one: on some
 // processors a gather of eight costs more than eight loads.
-[[gnu::target("avx2")]] inline void storeShadedTexelsWide(const SBallRow& line, __m256i index,
+[[gnu::target("avx2")]] inline void storeShadedTexelsWide(const SBallRow& line, const std::uint32_t* at,
                                                           const std::uint8_t* shades, std::uint32_t* out) {
     const __m256i shade = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(shades)));
-    alignas(32) std::uint32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
     const std::uint8_t* const codes = line.codes;
     std::uint64_t eight = 0;
     for (int i = 0; i < 8; ++i) eight |= std::uint64_t{codes[at[i]]} << (8 * i);
@@ -270,16 +268,24 @@ struct SWideCoordinates {
             _mm256_add_pd(_mm256_add_pd(a, b), u0), _mm256_add_pd(_mm256_sub_pd(c, d), v0)};
 }
 
+// The texel indices of a whole row are worked out before any code is fetched: a fetch that
+// misses the cache then waits beside the others, not in front of the next pixels' arithmetic.
+[[gnu::target("avx2")]] inline void storeIndicesWide(__m256i index, std::uint32_t* at) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), index);
+}
+
 [[gnu::target("avx2")]] void renderBallRowFoldedWide(const SBallRow& line, const double* reach, const double* gain,
                                                      double rowReach, const std::uint8_t* shades, std::uint32_t* row,
                                                      int count) {
-    int j = 0;
-    for (; j + 8 <= count; j += 8) {
+    auto* const indices = reinterpret_cast<std::uint32_t*>(line.across);
+    const int whole = count & ~7;
+    for (int j = 0; j < whole; j += 8) {
         const SWideCoordinates low = wideCoordinates(line, reach + j, gain + j, rowReach);
         const SWideCoordinates high = wideCoordinates(line, reach + j + 4, gain + j + 4, rowReach);
-        storeShadedTexelsWide(line, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), shades + j, row + j);
+        storeIndicesWide(foldedTexelIndicesWide(low.x, high.x, low.y, high.y), indices + j);
     }
-    renderBallRowFolded(line, reach + j, gain + j, rowReach, shades + j, row + j, count - j);
+    for (int j = 0; j < whole; j += 8) storeShadedTexelsWide(line, indices + j, shades + j, row + j);
+    renderBallRowFolded(line, reach + whole, gain + whole, rowReach, shades + whole, row + whole, count - whole);
 }
 
 [[gnu::target("avx2")]] void renderBallRowPairFoldedWide(const SBallRow& line, const double* reach,
@@ -287,16 +293,22 @@ struct SWideCoordinates {
                                                          const std::uint8_t* shades, std::uint32_t* row,
                                                          const std::uint8_t* mirrorShades, std::uint32_t* mirrorRow,
                                                          int count) {
-    int j = 0;
-    for (; j + 8 <= count; j += 8) {
+    auto* const indices = reinterpret_cast<std::uint32_t*>(line.across);
+    auto* const mirrorIndices = reinterpret_cast<std::uint32_t*>(line.down);
+    const int whole = count & ~7;
+    for (int j = 0; j < whole; j += 8) {
         const SWideCoordinates low = wideCoordinates(line, reach + j, gain + j, rowReach);
         const SWideCoordinates high = wideCoordinates(line, reach + j + 4, gain + j + 4, rowReach);
-        storeShadedTexelsWide(line, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), shades + j, row + j);
-        storeShadedTexelsWide(line, foldedTexelIndicesWide(low.mirrorX, high.mirrorX, low.mirrorY, high.mirrorY),
-                              mirrorShades + j, mirrorRow + j);
+        storeIndicesWide(foldedTexelIndicesWide(low.x, high.x, low.y, high.y), indices + j);
+        storeIndicesWide(foldedTexelIndicesWide(low.mirrorX, high.mirrorX, low.mirrorY, high.mirrorY),
+                         mirrorIndices + j);
     }
-    renderBallRowPairFolded(line, reach + j, gain + j, rowReach, shades + j, row + j, mirrorShades + j,
-                            mirrorRow + j, count - j);
+    for (int j = 0; j < whole; j += 8) {
+        storeShadedTexelsWide(line, indices + j, shades + j, row + j);
+        storeShadedTexelsWide(line, mirrorIndices + j, mirrorShades + j, mirrorRow + j);
+    }
+    renderBallRowPairFolded(line, reach + whole, gain + whole, rowReach, shades + whole, row + whole,
+                            mirrorShades + whole, mirrorRow + whole, count - whole);
 }
 #endif
 
