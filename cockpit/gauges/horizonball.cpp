@@ -75,7 +75,15 @@ struct SBallRow {
     // shades it itself, as the shaded table was worked out.
     const std::uint32_t* colours;
     bool sixteenColours;  // more than eight: the second eight are looked at too
+    // The same codes a few to a byte, 1 << packing of them, for the wide way: what it
+    // fetches of the texture then stays in the cache. It keeps a row's code bits in bits.
+    const std::uint8_t* packedCodes;
+    std::uint32_t packing;
+    std::uint32_t* bits;
 };
+
+// Two colours take one bit, four two, sixteen four.
+inline std::uint32_t codePacking(std::uint32_t colourBits) { return colourBits <= 1 ? 3 : colourBits == 2 ? 2 : 1; }
 
 // One row of ball pixels: whole coordinates in a pass the compiler can run on vectors, then
 // their texels already shaded. The map entries are formed exactly as computeMap forms them.
@@ -224,15 +232,19 @@ void renderBallRowPairFoldedPlain(const SBallRow& line, const double* reach, con
     return _mm256_add_epi32(_mm256_mullo_epi32(wrappedDown, side), wrappedAcross);
 }
 
-// Eight texels shaded, from their indices. The codes are fetched one by one: on some
-// processors a gather of eight costs more than eight loads.
+// Eight texels shaded, from their packed codes' bytes and bits. The bytes are fetched one by
+// one: on some processors a gather of eight costs more than eight loads.
 [[gnu::target("avx2")]] inline void storeShadedTexelsWide(const SBallRow& line, const std::uint32_t* at,
-                                                          const std::uint8_t* shades, std::uint32_t* out) {
+                                                          const std::uint32_t* bits, const std::uint8_t* shades,
+                                                          std::uint32_t* out) {
     const __m256i shade = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(shades)));
-    const std::uint8_t* const codes = line.codes;
+    const std::uint8_t* const codes = line.packedCodes;
     std::uint64_t eight = 0;
     for (int i = 0; i < 8; ++i) eight |= std::uint64_t{codes[at[i]]} << (8 * i);
-    const __m256i code = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
+    const __m256i packed = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
+    const __m256i code =
+        _mm256_and_si256(_mm256_srlv_epi32(packed, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits))),
+                         _mm256_set1_epi32(static_cast<int>((1u << (8 >> line.packing)) - 1)));
     __m256i colour =
         _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.colours)), code);
     if (line.sixteenColours) {
@@ -270,21 +282,28 @@ struct SWideCoordinates {
 
 // The texel indices of a whole row are worked out before any code is fetched: a fetch that
 // misses the cache then waits beside the others, not in front of the next pixels' arithmetic.
-[[gnu::target("avx2")]] inline void storeIndicesWide(__m256i index, std::uint32_t* at) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), index);
+// Each index goes as its packed code's byte and the code's first bit within it.
+[[gnu::target("avx2")]] inline void storeIndicesWide(const SBallRow& line, __m256i index, std::uint32_t* at,
+                                                     std::uint32_t* bits) {
+    const __m128i packing = _mm_cvtsi32_si128(static_cast<int>(line.packing));
+    const __m128i width = _mm_cvtsi32_si128(static_cast<int>(3 - line.packing));
+    const __m256i within = _mm256_set1_epi32(static_cast<int>((1u << line.packing) - 1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_srl_epi32(index, packing));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits), _mm256_sll_epi32(_mm256_and_si256(index, within), width));
 }
 
 [[gnu::target("avx2")]] void renderBallRowFoldedWide(const SBallRow& line, const double* reach, const double* gain,
                                                      double rowReach, const std::uint8_t* shades, std::uint32_t* row,
                                                      int count) {
     auto* const indices = reinterpret_cast<std::uint32_t*>(line.across);
+    std::uint32_t* const bits = line.bits;
     const int whole = count & ~7;
     for (int j = 0; j < whole; j += 8) {
         const SWideCoordinates low = wideCoordinates(line, reach + j, gain + j, rowReach);
         const SWideCoordinates high = wideCoordinates(line, reach + j + 4, gain + j + 4, rowReach);
-        storeIndicesWide(foldedTexelIndicesWide(low.x, high.x, low.y, high.y), indices + j);
+        storeIndicesWide(line, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), indices + j, bits + j);
     }
-    for (int j = 0; j < whole; j += 8) storeShadedTexelsWide(line, indices + j, shades + j, row + j);
+    for (int j = 0; j < whole; j += 8) storeShadedTexelsWide(line, indices + j, bits + j, shades + j, row + j);
     renderBallRowFolded(line, reach + whole, gain + whole, rowReach, shades + whole, row + whole, count - whole);
 }
 
@@ -295,17 +314,19 @@ struct SWideCoordinates {
                                                          int count) {
     auto* const indices = reinterpret_cast<std::uint32_t*>(line.across);
     auto* const mirrorIndices = reinterpret_cast<std::uint32_t*>(line.down);
+    std::uint32_t* const bits = line.bits;
     const int whole = count & ~7;
+    std::uint32_t* const mirrorBits = bits + whole;
     for (int j = 0; j < whole; j += 8) {
         const SWideCoordinates low = wideCoordinates(line, reach + j, gain + j, rowReach);
         const SWideCoordinates high = wideCoordinates(line, reach + j + 4, gain + j + 4, rowReach);
-        storeIndicesWide(foldedTexelIndicesWide(low.x, high.x, low.y, high.y), indices + j);
-        storeIndicesWide(foldedTexelIndicesWide(low.mirrorX, high.mirrorX, low.mirrorY, high.mirrorY),
-                         mirrorIndices + j);
+        storeIndicesWide(line, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), indices + j, bits + j);
+        storeIndicesWide(line, foldedTexelIndicesWide(low.mirrorX, high.mirrorX, low.mirrorY, high.mirrorY),
+                         mirrorIndices + j, mirrorBits + j);
     }
     for (int j = 0; j < whole; j += 8) {
-        storeShadedTexelsWide(line, indices + j, shades + j, row + j);
-        storeShadedTexelsWide(line, mirrorIndices + j, mirrorShades + j, mirrorRow + j);
+        storeShadedTexelsWide(line, indices + j, bits + j, shades + j, row + j);
+        storeShadedTexelsWide(line, mirrorIndices + j, mirrorBits + j, mirrorShades + j, mirrorRow + j);
     }
     renderBallRowPairFolded(line, reach + whole, gain + whole, rowReach, shades + whole, row + whole,
                             mirrorShades + whole, mirrorRow + whole, count - whole);
@@ -376,6 +397,7 @@ void CHorizonBall::rebuildTexelCodes() {
         lastCode = codes[n] = found->second;
     }
     texelCodes_ = std::move(codes);
+    packedCodes_.clear();
     if (palette_.size() > (1u << kShadedColourBits)) return;
     // As few bits for the colour as the palette needs: a frame's look-ups then stay within a
     // few cache lines.
@@ -385,6 +407,10 @@ void CHorizonBall::rebuildTexelCodes() {
     for (std::uint32_t shade = 0; shade < 256; ++shade)
         for (std::size_t code = 0; code < palette_.size(); ++code)
             shadedPalette_[(shade << shadedColourBits_) | code] = shadeBallTexel(palette_[code], shade);
+    const std::uint32_t packing = codePacking(shadedColourBits_), perByte = 1u << packing;
+    packedCodes_.assign((texelCodes_.size() + perByte - 1) >> packing, 0);
+    for (std::size_t n = 0; n < texelCodes_.size(); ++n)
+        packedCodes_[n >> packing] |= static_cast<std::uint8_t>(texelCodes_[n] << ((n & (perByte - 1)) << (3 - packing)));
 }
 
 void CHorizonBall::setSize(int w, int h) {
@@ -396,6 +422,7 @@ void CHorizonBall::setSize(int w, int h) {
     const auto n = static_cast<std::size_t>(pixelCount);
     picture.assign(n, 0);
     rowTexels_.assign(static_cast<std::size_t>(width), 0);
+    rowBits_.assign(2 * static_cast<std::size_t>(width), 0);
     rowColumns_.assign(static_cast<std::size_t>(width), 0);
     rowRows_.assign(static_cast<std::size_t>(width), 0);
     xMap.assign(n, kBallOutside);
@@ -611,7 +638,7 @@ void CHorizonBall::render(double pitch, double bank, double heading) {
     std::uint32_t colours[16] = {};
     std::copy(palette_.begin(), palette_.end(), colours);
     SBallRow line{cb, sb, u0, v0, columnWrap, rowWrap, codes, shadedPalette, across, down, shadedColourBits_, colours,
-                  palette_.size() > 8};
+                  palette_.size() > 8, packedCodes_.data(), codePacking(shadedColourBits_), rowBits_.data()};
     static const BallRowRenderer tabledRow = ballRowRenderer(false), foldedRow = ballRowRenderer(true);
     static const BallRowPairRenderer foldedPair = ballRowPairRenderer();
     const BallRowRenderer renderRow = folded ? foldedRow : tabledRow;
