@@ -76,7 +76,8 @@ struct SBallRow {
     const std::uint32_t* colours;
     bool sixteenColours;  // more than eight: the second eight are looked at too
     // The same codes a few to a byte, 1 << packing of them, for the wide way: what it
-    // fetches of the texture then stays in the cache. It keeps a row's code bits in bits.
+    // fetches of the texture then stays in the cache. bits has room for where each code of
+    // a row and of its mirror starts within its byte.
     const std::uint8_t* packedCodes;
     std::uint32_t packing;
     std::uint32_t* bits;
@@ -232,24 +233,40 @@ void renderBallRowPairFoldedPlain(const SBallRow& line, const double* reach, con
     return _mm256_add_epi32(_mm256_mullo_epi32(wrappedDown, side), wrappedAcross);
 }
 
+// What the wide way reads of a frame's row, held in registers and locals: through the row
+// itself it would be read again after every store, which might have changed it.
+struct SWideCodes {
+    const std::uint8_t* codes;
+    __m256i low, high, codeMask, within;
+    __m128i packing, width;
+};
+
+[[gnu::target("avx2")]] inline SWideCodes wideCodes(const SBallRow& line) {
+    return {line.packedCodes,
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.colours)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.colours + 8)),
+            _mm256_set1_epi32(static_cast<int>((1u << (8 >> line.packing)) - 1)),
+            _mm256_set1_epi32(static_cast<int>((1u << line.packing) - 1)),
+            _mm_cvtsi32_si128(static_cast<int>(line.packing)),
+            _mm_cvtsi32_si128(static_cast<int>(3 - line.packing))};
+}
+
 // Eight texels shaded, from their packed codes' bytes and bits. The bytes are fetched one by
 // one: on some processors a gather of eight costs more than eight loads.
-[[gnu::target("avx2")]] inline void storeShadedTexelsWide(const SBallRow& line, const std::uint32_t* at,
+template <bool sixteenColours>
+[[gnu::target("avx2")]] inline void storeShadedTexelsWide(const SWideCodes& form, const std::uint32_t* at,
                                                           const std::uint32_t* bits, const std::uint8_t* shades,
                                                           std::uint32_t* out) {
     const __m256i shade = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(shades)));
-    const std::uint8_t* const codes = line.packedCodes;
+    const std::uint8_t* const codes = form.codes;
     std::uint64_t eight = 0;
     for (int i = 0; i < 8; ++i) eight |= std::uint64_t{codes[at[i]]} << (8 * i);
     const __m256i packed = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
-    const __m256i code =
-        _mm256_and_si256(_mm256_srlv_epi32(packed, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits))),
-                         _mm256_set1_epi32(static_cast<int>((1u << (8 >> line.packing)) - 1)));
-    __m256i colour =
-        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.colours)), code);
-    if (line.sixteenColours) {
-        const __m256i high =
-            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.colours + 8)), code);
+    const __m256i code = _mm256_and_si256(
+        _mm256_srlv_epi32(packed, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits))), form.codeMask);
+    __m256i colour = _mm256_permutevar8x32_epi32(form.low, code);
+    if constexpr (sixteenColours) {
+        const __m256i high = _mm256_permutevar8x32_epi32(form.high, code);
         colour = _mm256_blendv_epi8(colour, high, _mm256_cmpgt_epi32(code, _mm256_set1_epi32(7)));
     }
     // shadeBallTexel in eight lanes.
@@ -283,13 +300,28 @@ struct SWideCoordinates {
 // The texel indices of a whole row are worked out before any code is fetched: a fetch that
 // misses the cache then waits beside the others, not in front of the next pixels' arithmetic.
 // Each index goes as its packed code's byte and the code's first bit within it.
-[[gnu::target("avx2")]] inline void storeIndicesWide(const SBallRow& line, __m256i index, std::uint32_t* at,
+[[gnu::target("avx2")]] inline void storeIndicesWide(const SWideCodes& form, __m256i index, std::uint32_t* at,
                                                      std::uint32_t* bits) {
-    const __m128i packing = _mm_cvtsi32_si128(static_cast<int>(line.packing));
-    const __m128i width = _mm_cvtsi32_si128(static_cast<int>(3 - line.packing));
-    const __m256i within = _mm256_set1_epi32(static_cast<int>((1u << line.packing) - 1));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_srl_epi32(index, packing));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits), _mm256_sll_epi32(_mm256_and_si256(index, within), width));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_srl_epi32(index, form.packing));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits),
+                        _mm256_sll_epi32(_mm256_and_si256(index, form.within), form.width));
+}
+
+template <bool sixteenColours>
+[[gnu::target("avx2")]] inline void shadeRowWide(const SWideCodes& form, const std::uint32_t* at,
+                                                 const std::uint32_t* bits, const std::uint8_t* shades,
+                                                 std::uint32_t* row, int whole) {
+    for (int j = 0; j < whole; j += 8)
+        storeShadedTexelsWide<sixteenColours>(form, at + j, bits + j, shades + j, row + j);
+}
+
+[[gnu::target("avx2")]] inline void shadeRowWide(const SBallRow& line, const SWideCodes& form, const std::uint32_t* at,
+                                                 const std::uint32_t* bits, const std::uint8_t* shades,
+                                                 std::uint32_t* row, int whole) {
+    if (line.sixteenColours)
+        shadeRowWide<true>(form, at, bits, shades, row, whole);
+    else
+        shadeRowWide<false>(form, at, bits, shades, row, whole);
 }
 
 [[gnu::target("avx2")]] void renderBallRowFoldedWide(const SBallRow& line, const double* reach, const double* gain,
@@ -297,13 +329,14 @@ struct SWideCoordinates {
                                                      int count) {
     auto* const indices = reinterpret_cast<std::uint32_t*>(line.across);
     std::uint32_t* const bits = line.bits;
+    const SWideCodes form = wideCodes(line);
     const int whole = count & ~7;
     for (int j = 0; j < whole; j += 8) {
         const SWideCoordinates low = wideCoordinates(line, reach + j, gain + j, rowReach);
         const SWideCoordinates high = wideCoordinates(line, reach + j + 4, gain + j + 4, rowReach);
-        storeIndicesWide(line, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), indices + j, bits + j);
+        storeIndicesWide(form, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), indices + j, bits + j);
     }
-    for (int j = 0; j < whole; j += 8) storeShadedTexelsWide(line, indices + j, bits + j, shades + j, row + j);
+    shadeRowWide(line, form, indices, bits, shades, row, whole);
     renderBallRowFolded(line, reach + whole, gain + whole, rowReach, shades + whole, row + whole, count - whole);
 }
 
@@ -317,17 +350,16 @@ struct SWideCoordinates {
     std::uint32_t* const bits = line.bits;
     const int whole = count & ~7;
     std::uint32_t* const mirrorBits = bits + whole;
+    const SWideCodes form = wideCodes(line);
     for (int j = 0; j < whole; j += 8) {
         const SWideCoordinates low = wideCoordinates(line, reach + j, gain + j, rowReach);
         const SWideCoordinates high = wideCoordinates(line, reach + j + 4, gain + j + 4, rowReach);
-        storeIndicesWide(line, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), indices + j, bits + j);
-        storeIndicesWide(line, foldedTexelIndicesWide(low.mirrorX, high.mirrorX, low.mirrorY, high.mirrorY),
+        storeIndicesWide(form, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), indices + j, bits + j);
+        storeIndicesWide(form, foldedTexelIndicesWide(low.mirrorX, high.mirrorX, low.mirrorY, high.mirrorY),
                          mirrorIndices + j, mirrorBits + j);
     }
-    for (int j = 0; j < whole; j += 8) {
-        storeShadedTexelsWide(line, indices + j, bits + j, shades + j, row + j);
-        storeShadedTexelsWide(line, mirrorIndices + j, mirrorBits + j, mirrorShades + j, mirrorRow + j);
-    }
+    shadeRowWide(line, form, indices, bits, shades, row, whole);
+    shadeRowWide(line, form, mirrorIndices, mirrorBits, mirrorShades, mirrorRow, whole);
     renderBallRowPairFolded(line, reach + whole, gain + whole, rowReach, shades + whole, row + whole,
                             mirrorShades + whole, mirrorRow + whole, count - whole);
 }
