@@ -75,7 +75,16 @@ struct SBallRow {
     // shades it itself, as the shaded table was worked out.
     const std::uint32_t* colours;
     bool sixteenColours;  // more than eight: the second eight are looked at too
+    // The same codes a few to a byte, 1 << packing of them, for the wide way: what it
+    // fetches of the texture then stays in the cache. bits has room for where each code of
+    // a row and of its mirror starts within its byte.
+    const std::uint8_t* packedCodes;
+    std::uint32_t packing;
+    std::uint32_t* bits;
 };
+
+// Two colours take one bit, four two, sixteen four.
+inline std::uint32_t codePacking(std::uint32_t colourBits) { return colourBits <= 1 ? 3 : colourBits == 2 ? 2 : 1; }
 
 // One row of ball pixels: whole coordinates in a pass the compiler can run on vectors, then
 // their texels already shaded. The map entries are formed exactly as computeMap forms them.
@@ -224,22 +233,40 @@ void renderBallRowPairFoldedPlain(const SBallRow& line, const double* reach, con
     return _mm256_add_epi32(_mm256_mullo_epi32(wrappedDown, side), wrappedAcross);
 }
 
-// Eight texels shaded, from their indices. The codes are fetched one by one: on some
-// processors a gather of eight costs more than eight loads.
-[[gnu::target("avx2")]] inline void storeShadedTexelsWide(const SBallRow& line, __m256i index,
-                                                          const std::uint8_t* shades, std::uint32_t* out) {
+// What the wide way reads of a frame's row, held in registers and locals: through the row
+// itself it would be read again after every store, which might have changed it.
+struct SWideCodes {
+    const std::uint8_t* codes;
+    __m256i low, high, codeMask, within;
+    __m128i packing, width;
+};
+
+[[gnu::target("avx2")]] inline SWideCodes wideCodes(const SBallRow& line) {
+    return {line.packedCodes,
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.colours)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.colours + 8)),
+            _mm256_set1_epi32(static_cast<int>((1u << (8 >> line.packing)) - 1)),
+            _mm256_set1_epi32(static_cast<int>((1u << line.packing) - 1)),
+            _mm_cvtsi32_si128(static_cast<int>(line.packing)),
+            _mm_cvtsi32_si128(static_cast<int>(3 - line.packing))};
+}
+
+// Eight texels shaded, from their packed codes' bytes and bits. The bytes are fetched one by
+// one: on some processors a gather of eight costs more than eight loads.
+template <bool sixteenColours>
+[[gnu::target("avx2")]] inline void storeShadedTexelsWide(const SWideCodes& form, const std::uint32_t* at,
+                                                          const std::uint32_t* bits, const std::uint8_t* shades,
+                                                          std::uint32_t* out) {
     const __m256i shade = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(shades)));
-    alignas(32) std::uint32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-    const std::uint8_t* const codes = line.codes;
+    const std::uint8_t* const codes = form.codes;
     std::uint64_t eight = 0;
     for (int i = 0; i < 8; ++i) eight |= std::uint64_t{codes[at[i]]} << (8 * i);
-    const __m256i code = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
-    __m256i colour =
-        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.colours)), code);
-    if (line.sixteenColours) {
-        const __m256i high =
-            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.colours + 8)), code);
+    const __m256i packed = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
+    const __m256i code = _mm256_and_si256(
+        _mm256_srlv_epi32(packed, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits))), form.codeMask);
+    __m256i colour = _mm256_permutevar8x32_epi32(form.low, code);
+    if constexpr (sixteenColours) {
+        const __m256i high = _mm256_permutevar8x32_epi32(form.high, code);
         colour = _mm256_blendv_epi8(colour, high, _mm256_cmpgt_epi32(code, _mm256_set1_epi32(7)));
     }
     // shadeBallTexel in eight lanes.
@@ -270,16 +297,47 @@ struct SWideCoordinates {
             _mm256_add_pd(_mm256_add_pd(a, b), u0), _mm256_add_pd(_mm256_sub_pd(c, d), v0)};
 }
 
+// The texel indices of a whole row are worked out before any code is fetched: a fetch that
+// misses the cache then waits beside the others, not in front of the next pixels' arithmetic.
+// Each index goes as its packed code's byte and the code's first bit within it.
+[[gnu::target("avx2")]] inline void storeIndicesWide(const SWideCodes& form, __m256i index, std::uint32_t* at,
+                                                     std::uint32_t* bits) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_srl_epi32(index, form.packing));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits),
+                        _mm256_sll_epi32(_mm256_and_si256(index, form.within), form.width));
+}
+
+template <bool sixteenColours>
+[[gnu::target("avx2")]] inline void shadeRowWide(const SWideCodes& form, const std::uint32_t* at,
+                                                 const std::uint32_t* bits, const std::uint8_t* shades,
+                                                 std::uint32_t* row, int whole) {
+    for (int j = 0; j < whole; j += 8)
+        storeShadedTexelsWide<sixteenColours>(form, at + j, bits + j, shades + j, row + j);
+}
+
+[[gnu::target("avx2")]] inline void shadeRowWide(const SBallRow& line, const SWideCodes& form, const std::uint32_t* at,
+                                                 const std::uint32_t* bits, const std::uint8_t* shades,
+                                                 std::uint32_t* row, int whole) {
+    if (line.sixteenColours)
+        shadeRowWide<true>(form, at, bits, shades, row, whole);
+    else
+        shadeRowWide<false>(form, at, bits, shades, row, whole);
+}
+
 [[gnu::target("avx2")]] void renderBallRowFoldedWide(const SBallRow& line, const double* reach, const double* gain,
                                                      double rowReach, const std::uint8_t* shades, std::uint32_t* row,
                                                      int count) {
-    int j = 0;
-    for (; j + 8 <= count; j += 8) {
+    auto* const indices = reinterpret_cast<std::uint32_t*>(line.across);
+    std::uint32_t* const bits = line.bits;
+    const SWideCodes form = wideCodes(line);
+    const int whole = count & ~7;
+    for (int j = 0; j < whole; j += 8) {
         const SWideCoordinates low = wideCoordinates(line, reach + j, gain + j, rowReach);
         const SWideCoordinates high = wideCoordinates(line, reach + j + 4, gain + j + 4, rowReach);
-        storeShadedTexelsWide(line, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), shades + j, row + j);
+        storeIndicesWide(form, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), indices + j, bits + j);
     }
-    renderBallRowFolded(line, reach + j, gain + j, rowReach, shades + j, row + j, count - j);
+    shadeRowWide(line, form, indices, bits, shades, row, whole);
+    renderBallRowFolded(line, reach + whole, gain + whole, rowReach, shades + whole, row + whole, count - whole);
 }
 
 [[gnu::target("avx2")]] void renderBallRowPairFoldedWide(const SBallRow& line, const double* reach,
@@ -287,16 +345,23 @@ struct SWideCoordinates {
                                                          const std::uint8_t* shades, std::uint32_t* row,
                                                          const std::uint8_t* mirrorShades, std::uint32_t* mirrorRow,
                                                          int count) {
-    int j = 0;
-    for (; j + 8 <= count; j += 8) {
+    auto* const indices = reinterpret_cast<std::uint32_t*>(line.across);
+    auto* const mirrorIndices = reinterpret_cast<std::uint32_t*>(line.down);
+    std::uint32_t* const bits = line.bits;
+    const int whole = count & ~7;
+    std::uint32_t* const mirrorBits = bits + whole;
+    const SWideCodes form = wideCodes(line);
+    for (int j = 0; j < whole; j += 8) {
         const SWideCoordinates low = wideCoordinates(line, reach + j, gain + j, rowReach);
         const SWideCoordinates high = wideCoordinates(line, reach + j + 4, gain + j + 4, rowReach);
-        storeShadedTexelsWide(line, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), shades + j, row + j);
-        storeShadedTexelsWide(line, foldedTexelIndicesWide(low.mirrorX, high.mirrorX, low.mirrorY, high.mirrorY),
-                              mirrorShades + j, mirrorRow + j);
+        storeIndicesWide(form, foldedTexelIndicesWide(low.x, high.x, low.y, high.y), indices + j, bits + j);
+        storeIndicesWide(form, foldedTexelIndicesWide(low.mirrorX, high.mirrorX, low.mirrorY, high.mirrorY),
+                         mirrorIndices + j, mirrorBits + j);
     }
-    renderBallRowPairFolded(line, reach + j, gain + j, rowReach, shades + j, row + j, mirrorShades + j,
-                            mirrorRow + j, count - j);
+    shadeRowWide(line, form, indices, bits, shades, row, whole);
+    shadeRowWide(line, form, mirrorIndices, mirrorBits, mirrorShades, mirrorRow, whole);
+    renderBallRowPairFolded(line, reach + whole, gain + whole, rowReach, shades + whole, row + whole,
+                            mirrorShades + whole, mirrorRow + whole, count - whole);
 }
 #endif
 
@@ -364,6 +429,7 @@ void CHorizonBall::rebuildTexelCodes() {
         lastCode = codes[n] = found->second;
     }
     texelCodes_ = std::move(codes);
+    packedCodes_.clear();
     if (palette_.size() > (1u << kShadedColourBits)) return;
     // As few bits for the colour as the palette needs: a frame's look-ups then stay within a
     // few cache lines.
@@ -373,6 +439,10 @@ void CHorizonBall::rebuildTexelCodes() {
     for (std::uint32_t shade = 0; shade < 256; ++shade)
         for (std::size_t code = 0; code < palette_.size(); ++code)
             shadedPalette_[(shade << shadedColourBits_) | code] = shadeBallTexel(palette_[code], shade);
+    const std::uint32_t packing = codePacking(shadedColourBits_), perByte = 1u << packing;
+    packedCodes_.assign((texelCodes_.size() + perByte - 1) >> packing, 0);
+    for (std::size_t n = 0; n < texelCodes_.size(); ++n)
+        packedCodes_[n >> packing] |= static_cast<std::uint8_t>(texelCodes_[n] << ((n & (perByte - 1)) << (3 - packing)));
 }
 
 void CHorizonBall::setSize(int w, int h) {
@@ -384,6 +454,7 @@ void CHorizonBall::setSize(int w, int h) {
     const auto n = static_cast<std::size_t>(pixelCount);
     picture.assign(n, 0);
     rowTexels_.assign(static_cast<std::size_t>(width), 0);
+    rowBits_.assign(2 * static_cast<std::size_t>(width), 0);
     rowColumns_.assign(static_cast<std::size_t>(width), 0);
     rowRows_.assign(static_cast<std::size_t>(width), 0);
     xMap.assign(n, kBallOutside);
@@ -599,7 +670,7 @@ void CHorizonBall::render(double pitch, double bank, double heading) {
     std::uint32_t colours[16] = {};
     std::copy(palette_.begin(), palette_.end(), colours);
     SBallRow line{cb, sb, u0, v0, columnWrap, rowWrap, codes, shadedPalette, across, down, shadedColourBits_, colours,
-                  palette_.size() > 8};
+                  palette_.size() > 8, packedCodes_.data(), codePacking(shadedColourBits_), rowBits_.data()};
     static const BallRowRenderer tabledRow = ballRowRenderer(false), foldedRow = ballRowRenderer(true);
     static const BallRowPairRenderer foldedPair = ballRowPairRenderer();
     const BallRowRenderer renderRow = folded ? foldedRow : tabledRow;

@@ -93,10 +93,12 @@ private:
     std::vector<std::uint32_t> palette_;
     std::vector<std::uint32_t> shadedPalette_;  // by shade, then colour; small palettes only
     std::uint32_t shadedColourBits_ = 0;          // the colour's bits in its index
+    std::vector<std::uint8_t> packedCodes_;       // the small palette's codes, a few to a byte
     // A frame's texel column and row offset of each whole coordinate from its low end.
     std::vector<std::uint32_t> columnWrap_, rowWrap_;
     std::vector<std::uint32_t> rowTexels_;  // render's texel indices of one row
     std::vector<std::int32_t> rowColumns_, rowRows_;  // and its whole coordinates
+    std::vector<std::uint32_t> rowBits_;              // a row's and its mirror's code bits
     std::uint32_t noiseState_ = 0;
     std::uint32_t reseeds_ = 0;
 };

@@ -39,6 +39,19 @@ void writeSphere(int texels) {
     pbmfiles::writeBytes("art/sphere.raw", bytes);
 }
 
+// art/sphere.raw in three colours as the sample art has: sky above, ground below, a light
+// line every tenth row.
+void writeBands() {
+    std::vector<std::uint8_t> bands;
+    for (int n = 0; n < kSide * kSide; ++n) {
+        const int row = n / kSide;
+        const std::uint8_t colour[3][3] = {{58, 128, 204}, {140, 88, 44}, {240, 240, 236}};
+        const auto& pick = colour[(row % 10 == 0) ? 2 : (row < 256 ? 0 : 1)];
+        bands.insert(bands.end(), pick, pick + 3);
+    }
+    pbmfiles::writeBytes("art/sphere.raw", bands);
+}
+
 std::uint32_t shaded(std::uint32_t texel, int shade) {
     const auto channel = [&](int shift) { return ((((texel >> shift) & 0xFFu) * static_cast<std::uint32_t>(shade)) >> 8) << shift; };
     return channel(16) | channel(8) | channel(0);
@@ -123,14 +136,7 @@ TEST_F(HorizonBallTest, EveryPictureMatchesTheRotatedTexelsOverSizesAndAttitudes
     // file.
     writeSphere(kSide * kSide);
     CHorizonBall many;
-    std::vector<std::uint8_t> bands;
-    for (int n = 0; n < kSide * kSide; ++n) {
-        const int row = n / kSide;
-        const std::uint8_t colour[3][3] = {{58, 128, 204}, {140, 88, 44}, {240, 240, 236}};
-        const auto& pick = colour[(row % 10 == 0) ? 2 : (row < 256 ? 0 : 1)];
-        bands.insert(bands.end(), pick, pick + 3);
-    }
-    pbmfiles::writeBytes("art/sphere.raw", bands);
+    writeBands();
     CHorizonBall few;
     // A dozen colours in the first rows, then the checkerboard's two: these come last.
     std::vector<std::uint8_t> dozen;
@@ -155,6 +161,33 @@ TEST_F(HorizonBallTest, EveryPictureMatchesTheRotatedTexelsOverSizesAndAttitudes
     // More than eight colours take another way to their shades; one small ball shows it.
     fourteen.setSize(64, 48);
     check(fourteen, "fourteen");
+}
+
+// A gauge-sized ball without noise, drawn into a frame, hashed over every frame pixel: the
+// sums were taken from a drawing known to be right, so any change of a pixel shows.
+TEST_F(HorizonBallTest, KnownAttitudesDrawKnownFrames) {
+    const struct {
+        double pitch, bank, heading, brightness;
+        std::uint32_t sum;
+    } cases[] = {{0.0, 0.0, 0.0, 1.0, 2385023810u},   {0.3, 0.8, 0.0, 1.0, 2627133873u},
+                 {-0.35, -0.95, 0.0, 1.0, 1882463588u}, {1.2, 2.5, 0.7, 1.0, 657564087u},
+                 {0.2, -0.4, -0.3, 0.37, 2525354476u},  {4.0, 3.0, 3.0e9, 1.0, 2384844423u}};
+    writeBands();
+    CHorizonBall ball;
+    ball.noiseAmplitude = 0;
+    ball.setSize(200, 200);
+    ScopedDrawState state;
+    MappedFrame frame(240, 220, 32);
+    setClipWindow(0, 0, 239, 219);
+    for (const auto& c : cases) {
+        ball.setBrightness(c.brightness);
+        ball.render(c.pitch, c.bank, c.heading);
+        ball.draw(17, 9);
+        std::uint32_t sum = 2166136261u;
+        for (int y = 0; y < 220; ++y)
+            for (int x = 0; x < 240; ++x) sum = (sum ^ frame.pixel(x, y)) * 16777619u;
+        EXPECT_EQ(sum, c.sum) << c.pitch << " " << c.bank << " " << c.heading << " at " << c.brightness;
+    }
 }
 
 TEST_F(HorizonBallTest, APitchPastPiIsTakenTheOtherWayRoundAndPiItselfIsNot) {
