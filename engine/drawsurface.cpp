@@ -561,15 +561,27 @@ void CDrawSurface::plotMask(int x, int y, int width, int height, const std::uint
 void CDrawSurface::plotRowBits(int x, int y, int rowCount, const std::uint32_t* rows) const {
     const SSurfaceBox box = surfaceWritableBox(*this);
     if (box.empty() || !rows || rowCount <= 0) return;
-    const CSurfacePen pen;
     const std::int64_t left = static_cast<std::int64_t>(x) + originX, top = static_cast<std::int64_t>(y) + originY;
-    for (int row = 0; row < rowCount; ++row) {
-        const std::int64_t sy = top + row;
-        if (sy < box.top || sy > box.bottom) continue;
-        for (std::uint32_t bits = rows[row]; bits; bits &= bits - 1) {
-            const std::int64_t sx = left + std::countr_zero(bits);
-            if (sx >= box.left && sx <= box.right) pen.put(static_cast<int>(sx), static_cast<int>(sy));
+    // The box's columns as bits of a row, so a row is clipped by one mask rather than a test a point.
+    const std::int64_t firstBit = box.left - left, lastBit = box.right - left;
+    if (lastBit < 0 || firstBit > 31) return;
+    const std::uint32_t keep = (lastBit >= 31 ? ~0u : (2u << lastBit) - 1u) & (firstBit <= 0 ? ~0u : ~0u << firstBit);
+    const int firstRow = static_cast<int>(std::max<std::int64_t>(0, box.top - top));
+    const int endRow = static_cast<int>(std::min<std::int64_t>(rowCount, box.bottom - top + 1));
+    const bool direct = bitsPerPixel == 32 && !surfaceInk.shading;
+    const std::uint32_t pixel = surfaceInk.pixel;
+    for (int row = firstRow; row < endRow; ++row) {
+        std::uint32_t bits = rows[row] & keep;
+        if (!bits) continue;
+        const int sy = static_cast<int>(top + row);
+        if (!direct) {
+            for (; bits; bits &= bits - 1) writeSurfacePixel(static_cast<int>(left + std::countr_zero(bits)), sy);
+            continue;
         }
+        std::uint8_t* const line = rowTable[sy];
+        if (!line) continue;
+        for (; bits; bits &= bits - 1)
+            std::memcpy(line + 4 * static_cast<std::ptrdiff_t>(left + std::countr_zero(bits)), &pixel, 4);
     }
 }
 

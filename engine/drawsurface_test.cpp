@@ -454,6 +454,41 @@ TEST(DrawSurface, AMaskPlotsWhatEachOfItsPointsWould) {
                 }
 }
 
+// Rows of all 32 bits plot what their points would, wherever the clip cuts them: through the
+// first and the last bit, and wholly off either side or above and below.
+TEST(DrawSurface, FullRowsOfBitsPlotWhatEachOfTheirPointsWould) {
+    const std::uint32_t rows[] = {0xFFFFFFFFu, 0x80000001u, 0u, 0x7FFFFFFEu, 0xA5A5A5A5u};
+    const int rowCount = static_cast<int>(std::size(rows));
+    for (int bits : {8, 32})
+        for (int colour : {77, -2})
+            // The clip's columns are 4 to 60 from the surface's origin at column 4: from -31 only
+            // the last bit shows, from 26 all but the last.
+            for (const std::pair<int, int>& at : {std::pair{-20, 1}, std::pair{-31, 2}, std::pair{-32, 2}, std::pair{5, -3},
+                                                  std::pair{18, 6}, std::pair{26, 4}, std::pair{40, 1}, std::pair{57, 1},
+                                                  std::pair{3, 11}, std::pair{-2, -9}}) {
+                const int x = at.first, y = at.second;
+                auto drawn = [&](bool together) {
+                    ScopedDrawState state;
+                    MappedFrame frame(80, 16, bits, 3);
+                    paletteOfGreys();
+                    for (std::size_t i = 0; i < frame.bytes().size(); ++i)
+                        frame.bytes()[i] = static_cast<std::uint8_t>(0x35 + 7 * i);
+                    const CDrawSurface parent(1, 1, 60, 12, nullptr);
+                    const CDrawSurface surface(3, 2, 70, 30, &parent);
+                    CDrawSurface::setColor(colour);
+                    if (together) {
+                        surface.plotRowBits(x, y, rowCount, rows);
+                    } else {
+                        for (int r = 0; r < rowCount; ++r)
+                            for (int c = 0; c < 32; ++c)
+                                if (rows[r] >> c & 1u) surface.plot(x + c, y + r);
+                    }
+                    return std::vector<std::uint8_t>(frame.bytes().begin(), frame.bytes().end());
+                };
+                EXPECT_EQ(drawn(true), drawn(false)) << bits << " bits, colour " << colour << " at " << x << "," << y;
+            }
+}
+
 // Closed outlines: the last point joins the first.
 TEST(DrawSurface, PolylinesCloseTheirOutline) {
     struct Case {

@@ -6,17 +6,20 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/navdb/navaid.h"
 #include "core/navdb/navdata.h"
+#include "core/sim/airport.h"
 #include "core/sim/flightplanpart.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/testing/situation_testing.h"
 #include "core/sim/vehicle.h"
 #include "ui/gps/kln89gps.h"
 #include "ui/gps/testing/gps_screen.h"
+#include "ui/gps/testing/kln89_testing.h"
 
 namespace {
 SMouseNotice gpsnavClick(std::uint32_t buttons, CComponent* target) {
@@ -428,4 +431,97 @@ TEST(GPSPageACT, ReadsNoActiveWaypointsOrNoDataForTheActiveOne) {
     screen.gps.setNavigationMode(CKLN89GPSRadio::kNoGuidance);
     screen.draw();
     EXPECT_EQ(screen.row(1, 10, 9), "No active") << "no guidance clears the page";
+}
+
+namespace {
+// The map sub-page over a spread of VORs, NDBs and airports, steering to a waypoint to the
+// north-east, with glyphs of scattered 2 by 2 dots so the texts ink many pixels.
+struct MapScreen {
+    MapScreen() {
+        std::uint32_t seed = 7;
+        const auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) / 16777216.0 * 2.0 - 1.0;
+        };
+        for (int i = 0; i < 120; ++i) {
+            auto* navaid = new CNavaid;
+            navaid->identifier = i % 2 ? "VOR" : "NDB";
+            navaid->type = i % 2 ? 1u : 8u;
+            navaid->position = makePosition(next() * 1500.0, next() * 1500.0, 0.0);
+            gDBCache->navaids.append(navaid);
+        }
+        for (int i = 0; i < 60; ++i) {
+            auto* airport = new CAirport;
+            airport->icaoId = "XMAP";
+            airport->key = "XMAP";
+            airport->setPosition(makePosition(next() * 1500.0, next() * 1500.0, 0.0));
+            gDBCache->airports.append(airport);
+        }
+        vehicle.setPosition(makePosition(0.0, 0.0, 0.0));
+        gps.CGPSRadio::setOwner(&vehicle);
+        gps.setActive(1);
+        gps.initialiseUnit();
+        gps.status = 4;
+        gps.showPage(&gps.navPage);
+        gps.navPage.currentSubPage = 4;
+        gps.navPage.subPageChanged();
+        gps.navPage.rangeField.state = 9;  // 20 nm
+        steerDirectTo(gps, makePosition(700.0, 400.0, 0.0), 1, 30.0);
+        gps.update(0.05f);
+    }
+    static std::vector<std::uint8_t> dottedFont() {
+        std::vector<std::uint8_t> file(64512, 0);
+        std::uint32_t seed = 11;
+        for (int g = 0; g < 256; ++g)
+            for (int dy = 0; dy < 7; ++dy)
+                for (int dx = 0; dx < 5; ++dx) {
+                    seed = seed * 1664525u + 1013904223u;
+                    if ((seed >> 24) % 5 >= 2) continue;
+                    for (int p = 0; p < 4; ++p) file[digitFontOffset(g, 1 + 2 * dx + p % 2, 1 + 2 * dy + p / 2)] = 255;
+                }
+        return file;
+    }
+    // FNV-1a over the whole frame after a draw at (x, y).
+    std::uint64_t frameSum(int x, int y) {
+        gps.drawAt(x, y);
+        std::uint64_t sum = 1469598103934665603ull;
+        for (int row = 0; row < 110; ++row)
+            for (int column = 0; column < 400; ++column) {
+                const std::uint32_t pixel = frame.pixel(column, row);
+                for (int b = 0; b < 4; ++b) sum = (sum ^ ((pixel >> (8 * b)) & 0xff)) * 1099511628211ull;
+            }
+        return sum;
+    }
+
+    ScopedDigitFont font{dottedFont()};
+    ScopedDrawState drawState;
+    ScopedSituation world;
+    ScopedGPSBlink blink{0.0f};
+    MappedFrame frame{400, 110, 32};
+    CVehicle vehicle;
+    CKLN89GPSRadio gps;
+};
+}  // namespace
+
+// Whole frames of the map sub-page, pinned to the pixel: each display, north and desired track
+// up, drawn inside the frame and across its corner.
+TEST(GPSPageNAV, TheMapSubPageDrawsTheSameFrames) {
+    struct Case {
+        std::int32_t display, orientation;
+        int x, y;
+        std::uint64_t sum;
+    } cases[] = {
+        {CKLN89GPSRadio::kLargeDisplay, CGPSPageNAV::kNorthUp, 20, 10, 15728419820986998333ull},
+        {CKLN89GPSRadio::kLargeDisplay, CGPSPageNAV::kDesiredTrackUp, 20, 10, 10434024871779856603ull},
+        {CKLN89GPSRadio::kLargeDisplay, CGPSPageNAV::kNorthUp, 150, 50, 10276273273167579495ull},
+        {CKLN89GPSRadio::kSmallDisplay, CGPSPageNAV::kNorthUp, 20, 10, 14211504328050338055ull},
+        {CKLN89GPSRadio::kSmallDisplay, CGPSPageNAV::kDesiredTrackUp, 20, 10, 13581298478991822395ull},
+        {CKLN89GPSRadio::kSmallDisplay, CGPSPageNAV::kNorthUp, 250, 80, 16124026185613216235ull},
+    };
+    for (const Case& c : cases) {
+        MapScreen screen;
+        screen.gps.setDisplaySize(c.display);
+        screen.gps.navPage.orientationField.state = c.orientation;
+        EXPECT_EQ(screen.frameSum(c.x, c.y), c.sum) << c.display << " " << c.orientation << " at " << c.x << "," << c.y;
+    }
 }

@@ -134,6 +134,8 @@ void CKLN89GPSRadio::showPage(CGPSPage* page) {
     setChildrenVisible(false);
     currentPage = page;
     page->setVisible(true);
+    // Its fields find the mouse by where they are on the screen before the next frame places them.
+    page->updateClip();
     command(kPageEntered);
 }
 
@@ -292,7 +294,11 @@ bool CKLN89GPSRadio::blinkOn() const { return gpsBlinkOn(); }
 // ---- drawing and the mouse ----
 
 void CKLN89GPSRadio::drawAt(std::int32_t x, std::int32_t y) {
-    setViewportTree(x, y, displayWidth(), displayHeight(), nullptr);
+    // Only shown pages draw, and pages are shown between frames, so the hidden ones (most of
+    // the tree) are left where they were until they are shown.
+    setViewport(x, y, displayWidth(), displayHeight(), nullptr);
+    for (std::uint32_t i = 1; i <= childList.count(); ++i)
+        if (CComponent* page = childList.at(i); page->isVisible()) page->updateClip();
     CComponent::x = x;
     CComponent::y = y;
     if (displaySize_ == kSmallDisplay) {

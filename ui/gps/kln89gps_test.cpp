@@ -385,6 +385,23 @@ TEST_F(KLN89Receiver, DrawAtPaintsThePageOrABlackScreenOnlyInsideTheDisplay) {
     }
 }
 
+// A page shown between frames has its fields where the last frame put the unit, so the mouse
+// finds them before the next frame draws them.
+TEST_F(KLN89Receiver, APageShownBetweenFramesIsPlacedWhereTheUnitWasDrawn) {
+    const ScopedDrawState drawState;
+    CNotingGPS& gps = startedGps();
+    gps.setStatus(4);
+    gps.command(15);
+    const MappedFrame frame(400, 160, 32);
+    gps.drawAt(40, 30);
+    for (std::int32_t key : {21, 16, 22}) {
+        gps.command(key);
+        const CGPSPage& page = *gps.currentPage;
+        EXPECT_EQ(page.pageNumberField.absX(), 40 + page.x + page.pageNumberField.x) << key;
+        EXPECT_EQ(page.pageNumberField.absY(), 30 + page.y + page.pageNumberField.y) << key;
+    }
+}
+
 // Mouse notices reach the fields only while the radio has power.
 TEST_F(KLN89Receiver, AClickReachesAFieldOnlyWhileTheRadioHasPower) {
     CNotingGPS& gps = startedGps();
