@@ -217,6 +217,22 @@ inline const char* skipDigits(const char* p, const char* readable) {
     return p;
 }
 
+// An exponent ("e", a sign, digits) at q into `exponent`; returns where the number ends, q
+// itself when no digits follow the "e". Past 100000 the value no longer grows: any such
+// exponent is out of a double's range already.
+inline const char* readExponent(const char* q, int& exponent) {
+    if (*q != 'e' && *q != 'E') return q;
+    const char* r = q + 1;
+    bool negativeExponent = false;
+    if (*r == '+' || *r == '-') negativeExponent = *r++ == '-';
+    if (!isDigit(*r)) return q;
+    int written = 0;
+    for (; isDigit(*r); ++r)
+        if (written < 100000) written = written * 10 + (*r - '0');
+    exponent = negativeExponent ? -written : written;
+    return r;
+}
+
 // The value of `count` decimal digits (at most 19), eight at a time, then one by one.
 inline std::uint64_t decimalDigits(const char* text, int count) {
     std::uint64_t value = 0;
@@ -370,20 +386,8 @@ namespace {
             const char* q = skipDigits(fraction, readable);
             const int kept = 19 - wholeDigits;  // of the fraction's digits
             if (q - fraction > kept) {
-                const char* last = q;
                 int exponent = 0;
-                if ((*q | 0x20) == 'e') {
-                    const char* r = q + 1;
-                    bool negativeExponent = false;
-                    if (*r == '+' || *r == '-') negativeExponent = *r++ == '-';
-                    if (isDigit(*r)) {
-                        int written = 0;
-                        for (; isDigit(*r); ++r)
-                            if (written < 100000) written = written * 10 + (*r - '0');
-                        exponent = negativeExponent ? -written : written;
-                        last = r;
-                    }
-                }
+                const char* last = readExponent(q, exponent);
                 // 12 to 19 digits: one or two words and what is left of a third.
                 std::uint64_t digits = eightDigits(loadWord(fraction));
                 int left = kept - 8;
@@ -418,20 +422,8 @@ namespace {
         // No digits: "inf", "nan" or nothing at all.
         return parseGeneral(p, p + std::strlen(p), negative, text, end);
     }
-    const char* last = q;
     int exponent = 0;
-    if (*q == 'e' || *q == 'E') {
-        const char* r = q + 1;
-        bool negativeExponent = false;
-        if (*r == '+' || *r == '-') negativeExponent = *r++ == '-';
-        if (isDigit(*r)) {
-            int written = 0;
-            for (; isDigit(*r); ++r)
-                if (written < 100000) written = written * 10 + (*r - '0');
-            exponent = negativeExponent ? -written : written;
-            last = r;
-        }
-    }
+    const char* last = readExponent(q, exponent);
     // Up to 19 significant digits make `digits`; value ~ digits x 10^scale.
     const char* first = whole;
     while (first < wholeEnd && *first == '0') ++first;
