@@ -37,6 +37,16 @@ void gpsnavAddVOR(const char* id, const SPosition& at) {
     gDBCache->navaids.append(navaid);
 }
 
+// The receiver switched on aboard a vehicle at the equator, showing the NAV page.
+void startOnNavPage(CKLN89GPSRadio& gps, CVehicle& vehicle) {
+    vehicle.setPosition(makePosition(0.0, 0.0, 0.0));
+    gps.CGPSRadio::setOwner(&vehicle);
+    gps.setActive(1);
+    gps.initialiseUnit();
+    gps.status = 4;
+    gps.showPage(&gps.navPage);
+}
+
 // A receiver on a vehicle with a NAV page bound to it.
 struct NavBench {
     NavBench() {
@@ -280,12 +290,7 @@ namespace {
 // its own with the identity font so the cells read back.
 struct NavScreen {
     NavScreen() {
-        vehicle.setPosition(makePosition(0.0, 0.0, 0.0));
-        gps.CGPSRadio::setOwner(&vehicle);
-        gps.setActive(1);
-        gps.initialiseUnit();
-        gps.status = 4;
-        gps.showPage(&gps.navPage);
+        startOnNavPage(gps, vehicle);
     }
     void show(int subPage) {
         gps.navPage.currentSubPage = subPage;
@@ -457,12 +462,7 @@ struct MapScreen {
             airport->setPosition(makePosition(next() * 1500.0, next() * 1500.0, 0.0));
             gDBCache->airports.append(airport);
         }
-        vehicle.setPosition(makePosition(0.0, 0.0, 0.0));
-        gps.CGPSRadio::setOwner(&vehicle);
-        gps.setActive(1);
-        gps.initialiseUnit();
-        gps.status = 4;
-        gps.showPage(&gps.navPage);
+        startOnNavPage(gps, vehicle);
         gps.navPage.currentSubPage = 4;
         gps.navPage.subPageChanged();
         gps.navPage.rangeField.state = 9;  // 20 nm
