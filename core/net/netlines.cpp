@@ -660,6 +660,59 @@ SNetLine freshLine(char* text, NetworkStamp receivedAt) {
 
 }  // namespace
 
+// Inlined in both readers: a call of its own would cost every line its saving and restoring.
+[[gnu::always_inline]] inline void CNetwork::dispatchLine(SNetLine& line) {
+    fireNetHooks(kNetEventLine, &line);
+    const char* c = line.command;
+    const ECommand command = findCommand(c);
+    if (command == ECommand::kAuth) {
+        handleAuth(line.paramCount, line.params);
+    } else if (command == ECommand::kUsrUdp) {
+        handleUsrUdp(line.paramCount, line.params);
+    } else if (command == ECommand::kChat) {
+        if (line.paramCount >= 1) {
+            SNetChatLine chat{&line, line.params[0]};
+            fireNetHooks(kNetEventChat, &chat);
+        }
+    } else if (command == ECommand::kPing) {
+        netMessage("Rx PING");
+        if (line.sender == line.server) {
+            if (line.paramCount >= 1)
+                sendLine("PONG %s", line.params[0]);
+            else
+                sendLine("PONG");
+        } else if (line.paramCount >= 1) {
+            sendLine(">%a PONG %s", line.sender, line.params[0]);
+        } else {
+            sendLine(">%a PONG", line.sender);
+        }
+    } else if (command == ECommand::kNewObj) {
+        handleNewObject(line);
+    } else if (command == ECommand::kObjChg) {
+        handleObjectChange(line);
+    } else if (command == ECommand::kObjVal) {
+        handleObjectValues(line);
+    } else if (command == ECommand::kDelObj) {
+        SNetDeleteObject deleted{0, line.sender};
+        if (line.paramCount == 1 && readHex(line.params[0], deleted.objectId)) fireEvent(kNetEventDeleteObject, &deleted);
+    } else if (command == ECommand::kQrBeg) {
+        handleQueryBegin(line);
+    } else if (command == ECommand::kQr) {
+        handleQueryRow(line);
+    } else if (command == ECommand::kQrEnd) {
+        handleQueryEnd(line);
+    } else if (command == ECommand::kMotd) {
+        handleMotd(line);
+    } else if (command == ECommand::kAdmin) {
+        handleAdmin(line);
+    } else if ((c[0] | 0x20) == 'e' && (c[1] | 0x20) == 'r' && (c[2] | 0x20) == 'r') {
+        netMessage("Error: %s", line.text);
+        SNetError error{line.command, line.paramCount, {}};
+        std::memcpy(error.params, line.params, sizeof error.params);
+        fireEvent(kNetEventError, &error);
+    }
+}
+
 void CNetwork::handleLine(char* text, int length, NetworkStamp receivedAt) {
     SNetLine line = freshLine(text, receivedAt);
     bool plain = false;
@@ -711,58 +764,6 @@ int CNetwork::handleHeldLine(char* start, int held, NetworkStamp receivedAt) {
 #else
     return 0;
 #endif
-}
-
-inline void CNetwork::dispatchLine(SNetLine& line) {
-    fireNetHooks(kNetEventLine, &line);
-    const char* c = line.command;
-    const ECommand command = findCommand(c);
-    if (command == ECommand::kAuth) {
-        handleAuth(line.paramCount, line.params);
-    } else if (command == ECommand::kUsrUdp) {
-        handleUsrUdp(line.paramCount, line.params);
-    } else if (command == ECommand::kChat) {
-        if (line.paramCount >= 1) {
-            SNetChatLine chat{&line, line.params[0]};
-            fireNetHooks(kNetEventChat, &chat);
-        }
-    } else if (command == ECommand::kPing) {
-        netMessage("Rx PING");
-        if (line.sender == line.server) {
-            if (line.paramCount >= 1)
-                sendLine("PONG %s", line.params[0]);
-            else
-                sendLine("PONG");
-        } else if (line.paramCount >= 1) {
-            sendLine(">%a PONG %s", line.sender, line.params[0]);
-        } else {
-            sendLine(">%a PONG", line.sender);
-        }
-    } else if (command == ECommand::kNewObj) {
-        handleNewObject(line);
-    } else if (command == ECommand::kObjChg) {
-        handleObjectChange(line);
-    } else if (command == ECommand::kObjVal) {
-        handleObjectValues(line);
-    } else if (command == ECommand::kDelObj) {
-        SNetDeleteObject deleted{0, line.sender};
-        if (line.paramCount == 1 && readHex(line.params[0], deleted.objectId)) fireEvent(kNetEventDeleteObject, &deleted);
-    } else if (command == ECommand::kQrBeg) {
-        handleQueryBegin(line);
-    } else if (command == ECommand::kQr) {
-        handleQueryRow(line);
-    } else if (command == ECommand::kQrEnd) {
-        handleQueryEnd(line);
-    } else if (command == ECommand::kMotd) {
-        handleMotd(line);
-    } else if (command == ECommand::kAdmin) {
-        handleAdmin(line);
-    } else if ((c[0] | 0x20) == 'e' && (c[1] | 0x20) == 'r' && (c[2] | 0x20) == 'r') {
-        netMessage("Error: %s", line.text);
-        SNetError error{line.command, line.paramCount, {}};
-        std::memcpy(error.params, line.params, sizeof error.params);
-        fireEvent(kNetEventError, &error);
-    }
 }
 
 void CNetwork::handleAuth(int count, char** params) {
