@@ -141,12 +141,16 @@ constexpr bool everyCommandFound() {
 }
 static_assert(everyCommandFound());
 
-ECommand findCommand(const char* word) {
+// A command word's packed number in lower case, 0 for a word of eight letters or more.
+std::uint64_t commandKey(const char* word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     const std::uint64_t x = tokenWord(word);
     const int length = firstZeroByte(x);
-    if (length == 8) return ECommand::kOther;  // eight letters or more
-    const std::uint64_t key = (x | kOnes * 0x20) & ((std::uint64_t(1) << (8 * length)) - 1);
+    if (length == 8) return 0;  // eight letters or more
+    return (x | kOnes * 0x20) & ((std::uint64_t(1) << (8 * length)) - 1);
+}
+
+ECommand findCommand(std::uint64_t key) {
     const SCommandWord& slot = kCommandTable.slots[commandSlot(key, kCommandMultiplier)];
     return slot.key == key ? slot.command : ECommand::kOther;
 }
@@ -664,7 +668,13 @@ SNetLine freshLine(char* text, NetworkStamp receivedAt) {
 [[gnu::always_inline]] inline void CNetwork::dispatchLine(SNetLine& line) {
     fireNetHooks(kNetEventLine, &line);
     const char* c = line.command;
-    const ECommand command = findCommand(c);
+    const std::uint64_t key = commandKey(c);
+    // Object values, most of the lines a server sends, are told without the table.
+    if (key == packWord("OBJVAL")) {
+        handleObjectValues(line);
+        return;
+    }
+    const ECommand command = findCommand(key);
     if (command == ECommand::kAuth) {
         handleAuth(line.paramCount, line.params);
     } else if (command == ECommand::kUsrUdp) {
