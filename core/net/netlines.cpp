@@ -761,7 +761,7 @@ void CNetwork::handleLine(char* text, int length, NetworkStamp receivedAt) {
 int CNetwork::handleHeldLine(char* start, int held, NetworkStamp receivedAt) {
 #if defined(__SSE2__)
     SNetLine line = freshLine(start, receivedAt);
-    // As long as the other reader takes a line of this reader's.
+    // Only a line the other reader would read plain: sixteen bytes shorter than the pool.
     int length = std::min(held, kLineTokenBytes - 16);
     const EPlainRead read = readPlainLineTokens<true>(line, start, length);
     if (read == EPlainRead::kLeft) return 0;
