@@ -669,9 +669,13 @@ SNetLine freshLine(char* text, NetworkStamp receivedAt) {
     fireNetHooks(kNetEventLine, &line);
     const char* c = line.command;
     const std::uint64_t key = commandKey(c);
-    // Object values, most of the lines a server sends, are told without the table.
+    // Object changes and their values, most of the lines a server sends, are told without the table.
     if (key == packWord("OBJVAL")) {
         handleObjectValues(line);
+        return;
+    }
+    if (key == packWord("OBJCHG")) {
+        handleObjectChange(line);
         return;
     }
     const ECommand command = findCommand(key);
