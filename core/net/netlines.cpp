@@ -141,12 +141,16 @@ constexpr bool everyCommandFound() {
 }
 static_assert(everyCommandFound());
 
-ECommand findCommand(const char* word) {
+// A command word's packed number in lower case, 0 for a word of eight letters or more.
+std::uint64_t commandKey(const char* word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     const std::uint64_t x = tokenWord(word);
     const int length = firstZeroByte(x);
-    if (length == 8) return ECommand::kOther;  // eight letters or more
-    const std::uint64_t key = (x | kOnes * 0x20) & ((std::uint64_t(1) << (8 * length)) - 1);
+    if (length == 8) return 0;  // eight letters or more
+    return (x | kOnes * 0x20) & ((std::uint64_t(1) << (8 * length)) - 1);
+}
+
+ECommand findCommand(std::uint64_t key) {
     const SCommandWord& slot = kCommandTable.slots[commandSlot(key, kCommandMultiplier)];
     return slot.key == key ? slot.command : ECommand::kOther;
 }
@@ -235,9 +239,9 @@ void emptyBatch() {
 
 void deliverBatch() {
     if (proto.valueMode == 1) {
-        CNetwork::fireEvent(kNetEventNewObject, &proto.newObject);
+        fireNetHooks(kNetEventNewObject, &proto.newObject);
     } else if (proto.valueMode == 2) {
-        CNetwork::fireEvent(kNetEventObjectChange, &proto.objectChange);
+        fireNetHooks(kNetEventObjectChange, &proto.objectChange);
     }
 }
 
@@ -494,7 +498,7 @@ inline bool takeLineToken(SNetLine& line, char* token) {
 bool lineFull(const SNetLine& line) { return line.paramCount == kMaxLineParams; }
 
 #if defined(__SSE2__)
-enum class EPlainRead { kRead, kDropped, kEscaped };
+enum class EPlainRead { kRead, kDropped, kLeft };  // kLeft: for the other reader
 
 // The bytes a line's first token is its command with: not white space, not the text's end and
 // not the mark of a token before the command.
@@ -514,11 +518,17 @@ const std::array<bool, 256> kBeginsCommand = [] {
 // the terminator is put in after. The whole line is sorted before any
 // token is taken, each at its beginning: a line with an escape is left to the other reader,
 // which reads it from the start.
-EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
+//
+// Finding its end, the reader is given the held bytes instead and finds the line's end, the
+// first CR or LF, in the same pass, giving back the line's length. A line whose end is not
+// among them, or that has a zero or an escape before it, is left to the other reader.
+template <bool kFindEnd>
+EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int& length) {
     char* pool = proto.lineTokens;
     const __m128i nine = _mm_set1_epi8(9), four = _mm_set1_epi8(4), blank = _mm_set1_epi8(' ');
     const __m128i under = _mm_set1_epi8('_'), percent = _mm_set1_epi8('%'), nul = _mm_setzero_si128();
     const __m128i underToBlank = _mm_set1_epi8('_' ^ ' ');
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
     unsigned starts[kLineTokenBytes / 16 + 1];  // where tokens begin, a mark for each byte
     int chunks = 0;
     // A line that begins with its command, as most do, has no tokens before it: each piece's
@@ -527,13 +537,20 @@ EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
     const bool direct = length > 0 && kBeginsCommand[static_cast<unsigned char>(text[0])];
     int count = 0;
     if (direct) line.command = pool;
+    char** next = line.params;  // the direct reader's next parameter
     const auto take = [&](unsigned marks, int base) {
         if (!direct) {
             starts[chunks++] = marks;
             return;
         }
-        for (; marks; marks &= marks - 1)
-            if (count < kMaxLineParams) line.params[count++] = pool + base + std::countr_zero(marks);
+        // At most eight tokens begin in sixteen bytes: with room for eight more, none is checked.
+        char* const chunk = pool + base;
+        if (next <= line.params + (kMaxLineParams - 8)) {
+            for (; marks; marks &= marks - 1) *next++ = chunk + std::countr_zero(marks);
+        } else {
+            for (; marks && next != line.params + kMaxLineParams; marks &= marks - 1)
+                *next++ = chunk + std::countr_zero(marks);
+        }
     };
     unsigned before = direct ? 0 : 1;  // the line begins as if after white space, its command taken
     for (int base = 0;; base += 16) {
@@ -546,6 +563,25 @@ EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pool + base), _mm_andnot_si128(white, blanked));
         unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(white));
         const int left = length - base;
+        if constexpr (kFindEnd) {
+            // A piece without the end is whole only when more bytes are held after it.
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr));
+            if (left > 16 && !_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(zero, escape), ends))) {  // most chunks
+                take(~stops & ((stops << 1) | before) & 0xFFFFu, base);
+                before = stops >> 15;
+                continue;
+            }
+            const unsigned held = left < 16 ? (1u << left) - 1 : 0xFFFFu;
+            const unsigned end = static_cast<unsigned>(_mm_movemask_epi8(ends)) & held;
+            if (!end) return EPlainRead::kLeft;
+            // The end is white space, a stop; what follows it is not read.
+            const unsigned upTo = (2u << std::countr_zero(end)) - 1;
+            if (static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(zero, escape))) & upTo) return EPlainRead::kLeft;
+            stops &= upTo;
+            take(~stops & ((stops << 1) | before) & upTo, base);
+            length = base + std::countr_zero(end);
+            break;
+        }
         if (left >= 16 && !_mm_movemask_epi8(_mm_or_si128(zero, escape))) {  // most chunks
             take(~stops & ((stops << 1) | before) & 0xFFFFu, base);
             before = stops >> 15;
@@ -554,14 +590,14 @@ EPlainRead readPlainLineTokens(SNetLine& line, const char* text, int length) {
         // The first zero or the end stops the text; what follows is not read.
         const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(zero)) | (left < 16 ? 1u << left : 0u);
         const unsigned upTo = zeros ? (2u << std::countr_zero(zeros)) - 1 : 0xFFFFu;
-        if (static_cast<unsigned>(_mm_movemask_epi8(escape)) & upTo) return EPlainRead::kEscaped;
+        if (static_cast<unsigned>(_mm_movemask_epi8(escape)) & upTo) return EPlainRead::kLeft;
         stops = (stops | zeros) & upTo;
         take(~stops & ((stops << 1) | before) & upTo, base);
         if (zeros) break;
         before = stops >> 15;
     }
     if (direct) {
-        line.paramCount = count;
+        line.paramCount = static_cast<int>(next - line.params);
         return EPlainRead::kRead;
     }
     // Each token ends at a zero in the pool already. The tokens before the command are taken
@@ -628,41 +664,21 @@ SNetLine freshLine(char* text, NetworkStamp receivedAt) {
 
 }  // namespace
 
-void CNetwork::handleLine(char* text, int length, NetworkStamp receivedAt) {
-    SNetLine line = freshLine(text, receivedAt);
-    bool plain = false;
-#if defined(__SSE2__)
-    if (length + 16 < kLineTokenBytes) {
-        const EPlainRead read = readPlainLineTokens(line, text, length);
-        if (read == EPlainRead::kDropped) return;
-        plain = read == EPlainRead::kRead;
-        if (!plain) line = freshLine(text, receivedAt);
-    }
-#endif
-    text[length] = 0;  // the text's end, for the reader below and the hooks
-    // The tokens of a line shorter than the pool always fit, so they are read without a budget,
-    // eight bytes at a time (the receive buffer has room to read past the line's end); a
-    // longer line's tokens are read within what is left of the pool.
-    const bool fits = length < kLineTokenBytes;
-    char* out = proto.lineTokens;
-    int budget = kLineTokenBytes;
-    for (const char* p = text; !plain;) {
-        while (isNetWhite(static_cast<unsigned char>(*p))) ++p;
-        if (!*p || lineFull(line)) break;
-        char* token;
-        if (fits) {
-            token = out;
-            p = parseNetToken(p, out);
-        } else {
-            token = proto.lineTokens + (kLineTokenBytes - budget);
-            p = parseNetToken(p, token, &budget);
-        }
-        if (!p || !takeLineToken(line, token)) return;
-    }
-    if (!line.command) return;
-    fireEvent(kNetEventLine, &line);
+// Inlined in both readers: a call of its own would cost every line its saving and restoring.
+[[gnu::always_inline]] inline void CNetwork::dispatchLine(SNetLine& line) {
+    fireNetHooks(kNetEventLine, &line);
     const char* c = line.command;
-    const ECommand command = findCommand(c);
+    const std::uint64_t key = commandKey(c);
+    // Object changes and their values, most of the lines a server sends, are told without the table.
+    if (key == packWord("OBJVAL")) {
+        handleObjectValues(line);
+        return;
+    }
+    if (key == packWord("OBJCHG")) {
+        handleObjectChange(line);
+        return;
+    }
+    const ECommand command = findCommand(key);
     if (command == ECommand::kAuth) {
         handleAuth(line.paramCount, line.params);
     } else if (command == ECommand::kUsrUdp) {
@@ -670,7 +686,7 @@ void CNetwork::handleLine(char* text, int length, NetworkStamp receivedAt) {
     } else if (command == ECommand::kChat) {
         if (line.paramCount >= 1) {
             SNetChatLine chat{&line, line.params[0]};
-            fireEvent(kNetEventChat, &chat);
+            fireNetHooks(kNetEventChat, &chat);
         }
     } else if (command == ECommand::kPing) {
         netMessage("Rx PING");
@@ -704,11 +720,64 @@ void CNetwork::handleLine(char* text, int length, NetworkStamp receivedAt) {
     } else if (command == ECommand::kAdmin) {
         handleAdmin(line);
     } else if ((c[0] | 0x20) == 'e' && (c[1] | 0x20) == 'r' && (c[2] | 0x20) == 'r') {
-        netMessage("Error: %s", text);
+        netMessage("Error: %s", line.text);
         SNetError error{line.command, line.paramCount, {}};
         std::memcpy(error.params, line.params, sizeof error.params);
         fireEvent(kNetEventError, &error);
     }
+}
+
+void CNetwork::handleLine(char* text, int length, NetworkStamp receivedAt) {
+    SNetLine line = freshLine(text, receivedAt);
+    bool plain = false;
+#if defined(__SSE2__)
+    if (length + 16 < kLineTokenBytes) {
+        int plainLength = length;
+        const EPlainRead read = readPlainLineTokens<false>(line, text, plainLength);
+        if (read == EPlainRead::kDropped) return;
+        plain = read == EPlainRead::kRead;
+        if (!plain) line = freshLine(text, receivedAt);
+    }
+#endif
+    text[length] = 0;  // the text's end, for the reader below and the hooks
+    // The tokens of a line shorter than the pool always fit, so they are read without a budget,
+    // eight bytes at a time (the receive buffer has room to read past the line's end); a
+    // longer line's tokens are read within what is left of the pool.
+    const bool fits = length < kLineTokenBytes;
+    char* out = proto.lineTokens;
+    int budget = kLineTokenBytes;
+    for (const char* p = text; !plain;) {
+        while (isNetWhite(static_cast<unsigned char>(*p))) ++p;
+        if (!*p || lineFull(line)) break;
+        char* token;
+        if (fits) {
+            token = out;
+            p = parseNetToken(p, out);
+        } else {
+            token = proto.lineTokens + (kLineTokenBytes - budget);
+            p = parseNetToken(p, token, &budget);
+        }
+        if (!p || !takeLineToken(line, token)) return;
+    }
+    if (line.command) dispatchLine(line);
+}
+
+int CNetwork::handleHeldLine(char* start, int held, NetworkStamp receivedAt) {
+#if defined(__SSE2__)
+    SNetLine line = freshLine(start, receivedAt);
+    // Only a line the other reader would read plain: sixteen bytes shorter than the pool.
+    int length = std::min(held, kLineTokenBytes - 16);
+    const EPlainRead read = readPlainLineTokens<true>(line, start, length);
+    if (read == EPlainRead::kLeft) return 0;
+    const bool crlf = start[length] == '\r' && length + 1 < held && start[length + 1] == '\n';
+    if (read == EPlainRead::kRead) {
+        start[length] = 0;  // the text's end, for the hooks
+        if (line.command) dispatchLine(line);
+    }
+    return length + (crlf ? 2 : 1);
+#else
+    return 0;
+#endif
 }
 
 void CNetwork::handleAuth(int count, char** params) {

@@ -202,6 +202,7 @@ TEST_F(NetLinesTest, TokensReadTheSameWhereverTheyLieInTheLine) {
         {"STATS \t\v\f  a" + std::string(15, 'b') + "\t\t" + std::string(16, 'c'), "", {"a" + std::string(15, 'b'), std::string(16, 'c')}},
         {"STATS \x01\x7f \x80\xff_ z", "", {"\x01\x7f", "\x80\xff ", "z"}},  // other bytes are ordinary
         {std::string("STATS one two\0three", 19), "", {"one", "two"}},      // a zero ends the text
+        {std::string("STATS one\0 two", 14), "", {"one"}},                   // even with a token after it
         {std::string("STATS one_two\0%zz", 17), "", {"one two"}},            // what follows it is not read
         {"<" + node + " =Bo STATS " + std::string(20, 'q') + " %41%42", "Bo", {std::string(20, 'q'), "AB"}, true},
         {"<" + node + " =Bo STATS " + std::string(20, 'q') + " %4", "", {}},  // an escape that does not read
@@ -218,6 +219,51 @@ TEST_F(NetLinesTest, TokensReadTheSameWhereverTheyLieInTheLine) {
         EXPECT_EQ(lines[0].params, c.params) << c.line;
         EXPECT_EQ(lines[0].sender == peer, c.fromPeer) << c.line;
     }
+}
+
+// Everything the hooks saw, as one text to compare.
+std::string describeEvents() {
+    std::string out;
+    for (const SSeenLine& s : protocolEvents) {
+        out += std::to_string(s.event) + " " + s.command + " =" + s.nick + " >" + s.channel + " <" + nodeText(s.sender) +
+               (s.hasPosition ? " @" : "") + " " + std::to_string(s.id) + " [" + s.text + "]";
+        for (const std::string& p : s.params) out += " (" + p + ")";
+        for (const auto& [tag, value] : s.values) out += " " + tag + "=" + value;
+        out += "\n";
+    }
+    return out;
+}
+
+TEST_F(NetLinesTest, LinesReadTheSameHoweverTheirBytesArrive) {
+    // A line is read as its end is found, in the bytes held so far; past them lie those an
+    // earlier line left, line ends among them, which are not this line's.
+    std::string stale = "STATS stale";
+    for (int i = 0; i < 40; ++i) stale += "\r\n";
+    const std::string node = nodeText(peer);
+    const std::string cases[] = {
+        "STATS a_b c\nSTATS d\n",
+        "=Ann_Lee >#lobby <" + node + " CHAT hi_there\r\nSTATS x\r",
+        "STATS " + std::string(9, 'x') + "\nSTATS " + std::string(10, 'y') + "\r\nSTATS z\n",  // ends at 15 and 16
+        "OBJCHG 0000001F\nOBJVAL posn 1,2,3 velo 4,5,6\nOBJVAL ctrl 0.1 end\n",
+        std::string("STATS one\0 two\nSTATS three\n", 27),  // a zero before the end
+        "STATS %41_b c\n\nSTATS d\n",                       // an escape, an empty line
+        "STATS " + std::string(1001, 'w') + "\nSTATS " + std::string(1002, 'v') + "\n",  // about the longest plain lines
+    };
+    for (const std::string& c : cases) {
+        client.receive(stale);
+        protocolEvents.clear();
+        client.receive(c);
+        const std::string whole = describeEvents();
+        ASSERT_FALSE(whole.empty());
+        for (std::size_t split = 1; split < c.size(); ++split) {
+            client.receive(stale);
+            protocolEvents.clear();
+            client.receive(c.substr(0, split));
+            client.receive(c.substr(split));
+            ASSERT_EQ(describeEvents(), whole) << c << " split at " << split;
+        }
+    }
+    EXPECT_EQ(CNetwork::getServerStatus(nullptr), 3);
 }
 
 TEST_F(NetLinesTest, LinesLongerThanTheTokenPoolKeepTheirTokensIfTheyFit) {

@@ -47,6 +47,18 @@ struct SNetClientState {
 
 extern SNetClientState netState;
 
+// Calls each hook whose mask holds the event. The count is read again after every call: a hook
+// added meanwhile is called too. Inline, so the received lines' events, several a line, cost
+// no call of their own.
+inline void fireNetHooks(int event, void* eventData) {
+    ++netState.dispatchDepth;
+    for (int i = 0; i < netState.hookCount; ++i) {
+        const SNetHook h = netState.hooks[i];
+        if (!h.removed && (h.mask & event) && h.callback) h.callback(event, h.userData, eventData);
+    }
+    --netState.dispatchDepth;
+}
+
 // Sets a status text from a translated format, e.g. "Contacting server %s..." with the host.
 void setNetStatus(char (&status)[256], const char* format, const char* argument = nullptr);
 // The protocol state of the server connection back to none (batches, queries, MOTD).

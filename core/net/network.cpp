@@ -448,15 +448,7 @@ void CNetwork::removeEventHook(NetEventCallback callback, void* userData) {
     }
 }
 
-void CNetwork::fireEvent(int event, void* eventData) {
-    ++netState.dispatchDepth;
-    // The count is read again after every call: a hook added meanwhile is called too.
-    for (int i = 0; i < netState.hookCount; ++i) {
-        const SNetHook h = netState.hooks[i];
-        if (!h.removed && (h.mask & event) && h.callback) h.callback(event, h.userData, eventData);
-    }
-    --netState.dispatchDepth;
-}
+void CNetwork::fireEvent(int event, void* eventData) { fireNetHooks(event, eventData); }
 
 void CNetwork::netMessage(const char* format, ...) {
     va_list args;
@@ -662,6 +654,12 @@ void CNetwork::receiveTcp() {
                 }
                 if (size > held) break;
                 at += size;
+                continue;
+            }
+            // Most lines are read as their end is found.
+            if (const int used = handleHeldLine(start, held, receivedAt)) {
+                at += used;
+                if (serial != connectionSerial) return;
                 continue;
             }
             // The first CR or LF.

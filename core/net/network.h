@@ -76,6 +76,8 @@ constexpr int kMaxUdpSend = 512;
 constexpr int kMaxUdpReceive = 1024;
 constexpr int kNetReceiveBufferSize = 4096;
 
+struct SNetLine;
+
 class CNetwork {
 public:
     CNetwork();
@@ -161,6 +163,11 @@ protected:
     // A line of that length in the receive buffer, then the CR or LF that ended it and fifteen
     // more readable bytes, and the time its read arrived. The CR or LF becomes its terminator.
     static void handleLine(char* line, int length, NetworkStamp receivedAt);
+    // The line at the start of the held bytes, handled in the same pass that finds its end,
+    // when it is plain: its end among them and no escape or zero before it. The bytes it
+    // took with its end, else 0 with nothing done. Fifteen bytes past the held ones are read.
+    static int handleHeldLine(char* start, int held, NetworkStamp receivedAt);
+    static void dispatchLine(SNetLine& line);  // a read line's hooks and command
     static void handleAuth(int count, char** params);
     static void handleUsrUdp(int count, char** params);
     static void sendPing(SNetServer& server);
