@@ -93,13 +93,22 @@ public:
         clearSegmentHit(hit);
         // With every object clear of the probe only the terrain can be met. The probe's start
         // is no further from the CG than the sum of its offsets, east taken without the
-        // latitude's cosine (an offset across the longitude seam is far too long to count).
+        // latitude's cosine and the short way round, as the clearance and the object tests
+        // measure it (a wheel across the longitude seam from the CG is as near as any other).
         const SPosition& cg = v_.cgPosition();
         const double needed = std::fabs(upper.latitude - cg.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0 +
-                              std::fabs(upper.longitude.value - cg.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 +
+                              std::fabs(wrapLongitude(upper.longitude.value - cg.longitude.value)) *
+                                  FEET_PER_LONGITUDE_DEGREE / 3600.0 +
                               std::fabs(upper.altitude - cg.altitude) + std::fabs(upper.altitude - lower.altitude);
-        const int kinds = needed * 1.001 + 1.0 < clearance_ ? 1 : 251;
-        if (situation && situation->intersectSegment(upper, lower, kinds, hit, &v_, 0) && hit.hasHit) {
+        bool met;
+        if (needed * 1.001 + 1.0 < clearance_) {
+            // Only the terrain is asked for: the globe answers it, as the situation would.
+            met = situation && globe && globe->intersectSegment(upper, lower, hit) && hit.hasHit;
+            if (met) hit.object = nullptr;
+        } else {
+            met = situation && situation->intersectSegment(upper, lower, 251, hit, &v_, 0) && hit.hasHit;
+        }
+        if (met) {
             auto* object = static_cast<CWorldObject*>(hit.object);
             if (!object || !object->testGestalt(gestalt::interior)) {
                 height = hit.position.altitude;

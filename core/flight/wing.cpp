@@ -1,6 +1,7 @@
 #include "core/flight/wing.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -27,6 +28,27 @@ float foldAngle(float a) {
     if (a > kHalfPi) return static_cast<float>(kWingPi - a);
     if (a < -kHalfPi) return static_cast<float>(-a - kWingPi);
     return a;
+}
+
+// fullAtan2, its last answer kept by its arguments' bits: a wing's left and right sections
+// mostly meet the very same airflow, so the second asks for the angle the first just had.
+double airflowAngle(double y, double x) {
+    struct Kept {
+        std::uint64_t y = 0, x = 0;
+        double angle = 0.0;
+        bool valid = false;
+    };
+    thread_local Kept kept;
+    std::uint64_t yBits, xBits;
+    std::memcpy(&yBits, &y, sizeof yBits);
+    std::memcpy(&xBits, &x, sizeof xBits);
+    if (!kept.valid || kept.y != yBits || kept.x != xBits) {
+        kept.angle = fullAtan2(y, x);
+        kept.y = yBits;
+        kept.x = xBits;
+        kept.valid = true;
+    }
+    return kept.angle;
 }
 
 void prepareTable(CTable* table) {
@@ -233,9 +255,9 @@ void CAeroBase::updateAngleOfAttack(float dt) {
     if (airflowBlocked || v.lengthSquared() <= static_cast<double>(minimumAirspeed) * minimumAirspeed) {
         angleOfAttack = 0.0f;
     } else if (orientation == kHorizontal) {
-        angleOfAttack = static_cast<float>(fullAtan2(-(gustVelocity + v.y), v.z));
+        angleOfAttack = static_cast<float>(airflowAngle(-(gustVelocity + v.y), v.z));
     } else if (orientation == kVertical) {
-        angleOfAttack = static_cast<float>(fullAtan2(gustVelocity + v.x, v.z));
+        angleOfAttack = static_cast<float>(airflowAngle(gustVelocity + v.x, v.z));
     }
     angleOfAttackRate = angleOfAttack - prevAngleOfAttack;
     angleOfAttack = angleOfAttack + angleOfAttackRate * aoaLead * dt;
