@@ -546,21 +546,6 @@ void CWheel::sizeSpring() {
     if (dampingK == 0.0f) dampingK = static_cast<float>(-(2.0 * m * omega * dampingRatio));
 }
 
-int CWheel::surface() const { return manager ? manager->surface() : 0; }
-
-bool CWheel::incompatibleNow() const {
-    const int s = surface();
-    return s >= 0 && s < kSurfaceCount && !compatibility[s].compatible;
-}
-
-double CWheel::sinkNow(int s) const {
-    if (s < 0 || s >= kSurfaceCount) return 0.0;
-    const SCompatibility& c = compatibility[s];
-    if (c.compatible) return c.sinkDepth;
-    if (c.sinkTimer > 0.0f && c.sinkRate > 0.0f) return std::min(c.sinkTimer * c.sinkRate, c.sinkDepth);
-    return 0.0;
-}
-
 double CWheel::waveHeight() const {
     if (!manager || manager->surface() != 8 || !compatibility[8].compatible) return 0.0;
     const CWaveGenerator& w = manager->waves();
@@ -574,8 +559,6 @@ double CWheel::waveHeight() const {
     const double angle = w.period > 0.0f ? (phase + w.timer) * 2.0 * kWheelPi / w.period : 0.0;
     return (std::cos(angle) * w.height + w.height) * 0.5;
 }
-
-double CWheel::gearRatio() const { return transitTime > 0.0f ? gearPosition / transitTime : 1.0; }
 
 void CWheel::computeStrut(double step) {
     compressRate = step > 0.0 ? static_cast<float>((previousCompression - compression) / step) : 0.0f;

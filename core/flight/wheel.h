@@ -4,6 +4,7 @@
 // still, and answers the brake, steering and gear commands of the subsystems.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -452,6 +453,24 @@ private:
     int surface_ = 0;
     friend class CWheel;
 };
+
+// Asked several times a sub-step by every wheel: kept where the wheel's steps inline them.
+inline int CWheel::surface() const { return manager ? manager->surface() : 0; }
+
+inline bool CWheel::incompatibleNow() const {
+    const int s = surface();
+    return s >= 0 && s < kSurfaceCount && !compatibility[s].compatible;
+}
+
+inline double CWheel::gearRatio() const { return transitTime > 0.0f ? gearPosition / transitTime : 1.0; }
+
+inline double CWheel::sinkNow(int s) const {
+    if (s < 0 || s >= kSurfaceCount) return 0.0;
+    const SCompatibility& c = compatibility[s];
+    if (c.compatible) return c.sinkDepth;
+    if (c.sinkTimer > 0.0f && c.sinkRate > 0.0f) return std::min(c.sinkTimer * c.sinkRate, c.sinkDepth);
+    return 0.0;
+}
 
 // One wheel's gear state for panels and other subsystems, by event message.
 class CWheelSubsystem : public CDependent {
