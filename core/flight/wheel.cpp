@@ -546,7 +546,7 @@ void CWheel::sizeSpring() {
     if (dampingK == 0.0f) dampingK = static_cast<float>(-(2.0 * m * omega * dampingRatio));
 }
 
-double CWheel::waveHeight() const {
+inline double CWheel::waveHeight() const {
     if (!manager || manager->surface() != 8 || !compatibility[8].compatible) return 0.0;
     const CWaveGenerator& w = manager->waves();
     SVector d = manager->worldVelocity;
@@ -560,7 +560,9 @@ double CWheel::waveHeight() const {
     return (std::cos(angle) * w.height + w.height) * 0.5;
 }
 
-void CWheel::computeStrut(double step) {
+// The steps below run for every wheel each sub-step and are called from this file alone:
+// inline, so a wheel's contact makes fewer calls.
+inline void CWheel::computeStrut(double step) {
     compressRate = step > 0.0 ? static_cast<float>((previousCompression - compression) / step) : 0.0f;
     previousCompression = compression;
     const double weight = manager ? manager->weight : 0.0;
@@ -568,7 +570,7 @@ void CWheel::computeStrut(double step) {
     strutVector = bodyNormal * SVector(0.0, strutForce, 0.0).dot(bodyNormal);
 }
 
-void CWheel::computeFriction() {
+inline void CWheel::computeFriction() {
     const bool blown = isBlown();
     const double n = strutVector.length();
     const SVector omega = manager ? manager->angularVelocity : SVector();
@@ -621,7 +623,7 @@ void CWheel::computeFriction() {
     lateralForce = SVector(c * l.x + sn * l.z, l.y, c * l.z - sn * l.x);
 }
 
-bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
+inline bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
     // With object collisions off the only surface is the ground the vehicle already knows,
     // so the segment query per wheel and sub-step is left out.
     if (probesObjects()) return vehicle.objectGroundAt(contactPosition, height, worldNormal);
@@ -629,7 +631,7 @@ bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
     return true;
 }
 
-bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown) {
+inline bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown) {
     // The place is worked out only where the height alone does not settle the ground (a wheel
     // or scrape point mostly stands well clear of it).
     bool settled;
@@ -650,7 +652,7 @@ bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double& height
     return true;
 }
 
-void CWheel::measureNormal(CWheelVehicle& vehicle, bool normalKnown) {
+inline void CWheel::measureNormal(CWheelVehicle& vehicle, bool normalKnown) {
     if (!normalKnown) worldNormal = vehicle.groundSlopeAt(contactPosition);
     bodyNormal = vehicle.toBody(worldNormal);
 }
@@ -720,7 +722,9 @@ bool CWheel::contactBumper() {
     const double altitude = vehicle->pointAltitude(arm);
     double ground = 0.0;
     bool normalKnown = true;
-    const bool placed = probeGround(*vehicle, altitude, ground, normalKnown);
+    // probeGround's answer where the ground is one height everywhere, asked here at once.
+    const bool placed = (probesObjects() || !vehicle->uniformGround(ground, worldNormal)) &&
+                        probeGround(*vehicle, altitude, ground, normalKnown);
     groundHeight = static_cast<float>(ground);
     remaining = static_cast<float>(ground - altitude);
     if (!(remaining > 0.0f)) {
@@ -728,8 +732,12 @@ bool CWheel::contactBumper() {
         contactCount = 0;
         return false;
     }
-    if (!placed) contactPosition = vehicle->pointPosition(arm);
-    measureNormal(*vehicle, normalKnown);
+    return bumperTouches(*vehicle, placed, normalKnown);
+}
+
+bool CWheel::bumperTouches(CWheelVehicle& vehicle, bool placed, bool normalKnown) {
+    if (!placed) contactPosition = vehicle.pointPosition(arm);
+    measureNormal(vehicle, normalKnown);
     compression = remaining;
     strutVector = bodyNormal * bumperNormal;
     int s = surface();
@@ -756,7 +764,7 @@ bool CWheel::contactBumper() {
     // A scrape point meets the ground as hard as a strut may: beyond its power limit the part
     // of the airframe it stands for breaks, and an airframe broken on the ground is a crash
     // (without this a wing tip could fall onto the runway at any speed and bounce off).
-    if ((!manager || !(manager->settleTimer() > 0.0f)) && !vehicle->isAnimated()) checkCollapse();
+    if ((!manager || !(manager->settleTimer() > 0.0f)) && !vehicle.isAnimated()) checkCollapse();
     if (manager && (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99))
         manager->crashFlag = 1;
     return true;
@@ -834,7 +842,7 @@ int CWheel::gearDrag(SVector& dragForce, SVector& dragMoment, SDragAir& air) {
     return 1;
 }
 
-void CWheel::checkDamage(double step) {
+inline void CWheel::checkDamage(double step) {
     checkCollapse();
     checkTyreWear(step);
     checkSideLoad(step);

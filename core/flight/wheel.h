@@ -287,6 +287,9 @@ private:
     // where that settles it; true when contactPosition was placed on the way (it is needed
     // only for a point that touches).
     bool probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown);
+    // contactBumper's work for a scrape point in the ground, kept apart from the mostly taken
+    // way out for one clear of it.
+    bool bumperTouches(CWheelVehicle& vehicle, bool placed, bool normalKnown);
     // worldNormal and bodyNormal for a wheel found touching.
     void measureNormal(CWheelVehicle& vehicle, bool normalKnown);
     int surface() const;

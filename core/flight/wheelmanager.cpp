@@ -502,7 +502,7 @@ int CWheelManager::contactState() const {
     return contacts > 0 ? 1 : 0;
 }
 
-void CWheelManager::ageBrake(CWheel& w) {
+inline void CWheelManager::ageBrake(CWheel& w) {
     if (w.parkingHold) return;
     if (w.brakeChannel == 0 || w.brakeMarker != 0) {
         if (w.brakeMarker == 0) return;  // nothing to age

@@ -290,7 +290,9 @@ void CAeroBase::setAngles(const SVector& angles) {
     orientationMatrix.setFromAngles(bodyAngles);
 }
 
-void CAeroBase::finishCoefficients(float h, float machNumber) {
+// Inline, as computeBaseForces and the surfaces' deflection below: every element runs them
+// each sub-step and only this file calls them.
+inline void CAeroBase::finishCoefficients(float h, float machNumber) {
     if (groundEffectOn) {
         const float g = groundEffectFactor(h);
         lastGroundEffect = g;
@@ -307,7 +309,7 @@ void CAeroBase::finishCoefficients(float h, float machNumber) {
     }
 }
 
-bool CAeroBase::computeBaseForces(float rho, float& qS) {
+inline bool CAeroBase::computeBaseForces(float rho, float& qS) {
     const double v2 = localAirflow.lengthSquared();
     if (v2 <= static_cast<double>(minimumAirspeed) * minimumAirspeed) {
         liftForce = dragForce = pitchMoment = 0.0f;
@@ -520,7 +522,7 @@ int CMovableAeroSurface::handleTag(const char* tagText, CStream& stream) {
 
 CMovableAeroSurface* CMovableAeroSurface::clone() const { return cloneOf(*this); }
 
-float CMovableAeroSurface::deflection() {
+inline float CMovableAeroSurface::deflection() {
     float d = mixer ? static_cast<float>(mixer->rawValue(channel) * kDegree) : 0.0f;
     if (reverseOnce) {
         reverseOnce = 0;
