@@ -570,8 +570,7 @@ inline void CWheel::computeStrut(double step) {
     strutVector = bodyNormal * SVector(0.0, strutForce, 0.0).dot(bodyNormal);
 }
 
-inline void CWheel::computeFriction() {
-    const bool blown = isBlown();
+inline void CWheel::computeFriction(bool blown) {
     const double n = strutVector.length();
     const SVector omega = manager ? manager->angularVelocity : SVector();
     SVector v = crossProduct(omega, arm) + (manager ? manager->bodyVelocity : SVector());
@@ -667,7 +666,8 @@ bool CWheel::contactWheel() {
         arm.y += retractHeight * ratio;
     else
         arm.y *= ratio;
-    if (damageLevel(kTyre) > 0.99) arm.y += tyreRadius - rimRadius;
+    const bool blown = isBlown();  // the tyre's record does not change before the friction reads it
+    if (blown) arm.y += tyreRadius - rimRadius;
     const double strutDamage = std::min(damageLevel(kLeft) + damageLevel(kRight) + damageLevel(kLongitudinal), 1.0);
     arm.y *= 1.0 - strutDamage;
 
@@ -697,7 +697,7 @@ bool CWheel::contactWheel() {
         remaining = static_cast<float>(penetration - compression);
         if (compression > 0.0f) {
             computeStrut(step);
-            computeFriction();
+            computeFriction(blown);
             force = brakeForce + rollingForce + lateralForce + strutVector;
             moment = crossProduct(arm, force);
             if ((!manager || !(manager->settleTimer() > 0.0f)) && !vehicle->isAnimated()) checkDamage(step);
@@ -772,12 +772,13 @@ bool CWheel::bumperTouches(CWheelVehicle& vehicle, bool placed, bool normalKnown
 
 int CWheel::deepestResponse() {
     if (incompatibleNow()) return 0;
-    if (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99 ||
-        gearState == kRetracted) {
-        if (contactCount > 10 && slidingSpeed < kFpsPerKnot * 10.0) {
-            if (manager) manager->crashFlag = 1;
-            return 0;
-        }
+    // A broken or retracted gear sliding slowly after ten contact steps is a crash; its
+    // motion is asked first, before the damage records.
+    if (contactCount > 10 && slidingSpeed < kFpsPerKnot * 10.0 &&
+        (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99 ||
+         gearState == kRetracted)) {
+        if (manager) manager->crashFlag = 1;
+        return 0;
     }
     if (!(remaining > 0.01f)) {
         intoGround = SVector();
@@ -851,13 +852,14 @@ inline void CWheel::checkDamage(double step) {
 
 void CWheel::checkCollapse() {
     if (gearState == kRetracted || !(collapsePower > 0.0f)) return;
-    if (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99) return;
-    if (!hasLife(damage[kLeft]) && !hasLife(damage[kRight]) && !hasLife(damage[kLongitudinal])) return;
+    // The power the strut takes is asked before the damage records: it mostly stays in bounds.
     const SVector v = manager ? manager->bodyVelocity : SVector();
     const double d = v.dot(bodyNormal);
     if (d >= 0.0) return;
     const double power = d * bodyNormal.dot(manager ? manager->totalForce : SVector());
     if (!(std::fabs(power) > collapsePower)) return;
+    if (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99) return;
+    if (!hasLife(damage[kLeft]) && !hasLife(damage[kRight]) && !hasLife(damage[kLongitudinal])) return;
     Damage which = v.z > std::fabs(v.x) ? kLongitudinal : (v.x > 0.0 ? kRight : kLeft);
     if (!hasLife(damage[which])) which = kLongitudinal;
     damage[which].setWearFraction(1.0f);

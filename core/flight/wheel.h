@@ -269,7 +269,7 @@ public:
 
 private:
     void computeStrut(double step);
-    void computeFriction();
+    void computeFriction(bool blown);
     void checkDamage(double step);
     void readSoundLine(const char* line);
     void readEffectLine(const char* line);

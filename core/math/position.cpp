@@ -208,17 +208,6 @@ SVector subtractPosition(const SPosition& a, const SPosition& b) {
     return v;
 }
 
-SPosition addVector(const SPosition& p, const SVector& v) {
-    SPosition r;
-    r.latitude = p.latitude + v.z * 3600.0 * LATITUDE_DEGREES_PER_FOOT;
-    const SLongitude offset =
-        LONGITUDE_DEGREES_PER_FOOT * (v.x / latitudeCosine(p.latitude)) * 3600.0;
-    r.longitude = p.longitude.value + offset.value;
-    r.altitude = p.altitude + v.y;
-    r.reserved = 0;
-    return r;
-}
-
 SPosition SPosition::subtractVector(const SVector& v) const {
     SPosition r;
     r.latitude = latitude - v.z * 3600.0 * LATITUDE_DEGREES_PER_FOOT;

@@ -93,7 +93,7 @@ bool takesRecordedTiles(double u, const SVerticalWalk& walk, const int* tiles) {
 
 }  // namespace
 
-const CGlobe::SProbeMemory* CGlobe::rememberedWalk(const SPosition& p) const {
+inline const CGlobe::SProbeMemory* CGlobe::rememberedWalk(const SPosition& p) const {
     const std::uint64_t latitude = orderKey(p.latitude), longitude = orderKey(p.longitude.value);
     for (const SProbeMemory& m : probeMemories_)
         if (m.changes == gGroundGridChanges && m.originColumn == originDetailColumn && m.originRow == originDetailRow &&
