@@ -457,6 +457,11 @@ private:
     friend class CWheel;
 };
 
+inline int CWheelManager::contactState() const {
+    if (wheelContacts > 0) return wheelContacts == wheelDynamicCount() ? 2 : 3;
+    return contacts > 0 ? 1 : 0;
+}
+
 // Asked several times a sub-step by every wheel: kept where the wheel's steps inline them.
 inline int CWheel::surface() const { return manager ? manager->surface() : 0; }
 

@@ -89,8 +89,7 @@ public:
         copyPosition(lower, at);
         upper.altitude += v_.totalBoundsMax().y + 5.0;
         lower.altitude += v_.totalBoundsMin().y - 5.0;
-        SSegmentHit hit;
-        clearSegmentHit(hit);
+        SSegmentHit hit;  // cleared as it is made
         // With every object clear of the probe only the terrain can be met. The probe's start
         // is no further from the CG than the sum of its offsets, east taken without the
         // latitude's cosine and the short way round, as the clearance and the object tests
@@ -495,11 +494,6 @@ void CWheelManager::layoutQuad() {
     rf->sizeSpring();
     lr->sizeSpring();
     rr->sizeSpring();
-}
-
-int CWheelManager::contactState() const {
-    if (wheelContacts > 0) return wheelContacts == wheelDynamicCount() ? 2 : 3;
-    return contacts > 0 ? 1 : 0;
 }
 
 inline void CWheelManager::ageBrake(CWheel& w) {
