@@ -546,22 +546,7 @@ void CWheel::sizeSpring() {
     if (dampingK == 0.0f) dampingK = static_cast<float>(-(2.0 * m * omega * dampingRatio));
 }
 
-int CWheel::surface() const { return manager ? manager->surface() : 0; }
-
-bool CWheel::incompatibleNow() const {
-    const int s = surface();
-    return s >= 0 && s < kSurfaceCount && !compatibility[s].compatible;
-}
-
-double CWheel::sinkNow(int s) const {
-    if (s < 0 || s >= kSurfaceCount) return 0.0;
-    const SCompatibility& c = compatibility[s];
-    if (c.compatible) return c.sinkDepth;
-    if (c.sinkTimer > 0.0f && c.sinkRate > 0.0f) return std::min(c.sinkTimer * c.sinkRate, c.sinkDepth);
-    return 0.0;
-}
-
-double CWheel::waveHeight() const {
+inline double CWheel::waveHeight() const {
     if (!manager || manager->surface() != 8 || !compatibility[8].compatible) return 0.0;
     const CWaveGenerator& w = manager->waves();
     SVector d = manager->worldVelocity;
@@ -575,9 +560,9 @@ double CWheel::waveHeight() const {
     return (std::cos(angle) * w.height + w.height) * 0.5;
 }
 
-double CWheel::gearRatio() const { return transitTime > 0.0f ? gearPosition / transitTime : 1.0; }
-
-void CWheel::computeStrut(double step) {
+// The steps below run for every wheel each sub-step and are called from this file alone:
+// inline, so a wheel's contact makes fewer calls.
+inline void CWheel::computeStrut(double step) {
     compressRate = step > 0.0 ? static_cast<float>((previousCompression - compression) / step) : 0.0f;
     previousCompression = compression;
     const double weight = manager ? manager->weight : 0.0;
@@ -585,8 +570,7 @@ void CWheel::computeStrut(double step) {
     strutVector = bodyNormal * SVector(0.0, strutForce, 0.0).dot(bodyNormal);
 }
 
-void CWheel::computeFriction() {
-    const bool blown = isBlown();
+inline void CWheel::computeFriction(bool blown) {
     const double n = strutVector.length();
     const SVector omega = manager ? manager->angularVelocity : SVector();
     SVector v = crossProduct(omega, arm) + (manager ? manager->bodyVelocity : SVector());
@@ -638,7 +622,7 @@ void CWheel::computeFriction() {
     lateralForce = SVector(c * l.x + sn * l.z, l.y, c * l.z - sn * l.x);
 }
 
-bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
+inline bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
     // With object collisions off the only surface is the ground the vehicle already knows,
     // so the segment query per wheel and sub-step is left out.
     if (probesObjects()) return vehicle.objectGroundAt(contactPosition, height, worldNormal);
@@ -646,7 +630,7 @@ bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
     return true;
 }
 
-bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown) {
+inline bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown) {
     // The place is worked out only where the height alone does not settle the ground (a wheel
     // or scrape point mostly stands well clear of it).
     bool settled;
@@ -667,7 +651,7 @@ bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double& height
     return true;
 }
 
-void CWheel::measureNormal(CWheelVehicle& vehicle, bool normalKnown) {
+inline void CWheel::measureNormal(CWheelVehicle& vehicle, bool normalKnown) {
     if (!normalKnown) worldNormal = vehicle.groundSlopeAt(contactPosition);
     bodyNormal = vehicle.toBody(worldNormal);
 }
@@ -682,7 +666,8 @@ bool CWheel::contactWheel() {
         arm.y += retractHeight * ratio;
     else
         arm.y *= ratio;
-    if (damageLevel(kTyre) > 0.99) arm.y += tyreRadius - rimRadius;
+    const bool blown = isBlown();  // the tyre's record does not change before the friction reads it
+    if (blown) arm.y += tyreRadius - rimRadius;
     const double strutDamage = std::min(damageLevel(kLeft) + damageLevel(kRight) + damageLevel(kLongitudinal), 1.0);
     arm.y *= 1.0 - strutDamage;
 
@@ -712,7 +697,7 @@ bool CWheel::contactWheel() {
         remaining = static_cast<float>(penetration - compression);
         if (compression > 0.0f) {
             computeStrut(step);
-            computeFriction();
+            computeFriction(blown);
             force = brakeForce + rollingForce + lateralForce + strutVector;
             moment = crossProduct(arm, force);
             if ((!manager || !(manager->settleTimer() > 0.0f)) && !vehicle->isAnimated()) checkDamage(step);
@@ -737,7 +722,9 @@ bool CWheel::contactBumper() {
     const double altitude = vehicle->pointAltitude(arm);
     double ground = 0.0;
     bool normalKnown = true;
-    const bool placed = probeGround(*vehicle, altitude, ground, normalKnown);
+    // probeGround's answer where the ground is one height everywhere, asked here at once.
+    const bool placed = (probesObjects() || !vehicle->uniformGround(ground, worldNormal)) &&
+                        probeGround(*vehicle, altitude, ground, normalKnown);
     groundHeight = static_cast<float>(ground);
     remaining = static_cast<float>(ground - altitude);
     if (!(remaining > 0.0f)) {
@@ -745,8 +732,12 @@ bool CWheel::contactBumper() {
         contactCount = 0;
         return false;
     }
-    if (!placed) contactPosition = vehicle->pointPosition(arm);
-    measureNormal(*vehicle, normalKnown);
+    return bumperTouches(*vehicle, placed, normalKnown);
+}
+
+bool CWheel::bumperTouches(CWheelVehicle& vehicle, bool placed, bool normalKnown) {
+    if (!placed) contactPosition = vehicle.pointPosition(arm);
+    measureNormal(vehicle, normalKnown);
     compression = remaining;
     strutVector = bodyNormal * bumperNormal;
     int s = surface();
@@ -773,7 +764,7 @@ bool CWheel::contactBumper() {
     // A scrape point meets the ground as hard as a strut may: beyond its power limit the part
     // of the airframe it stands for breaks, and an airframe broken on the ground is a crash
     // (without this a wing tip could fall onto the runway at any speed and bounce off).
-    if ((!manager || !(manager->settleTimer() > 0.0f)) && !vehicle->isAnimated()) checkCollapse();
+    if ((!manager || !(manager->settleTimer() > 0.0f)) && !vehicle.isAnimated()) checkCollapse();
     if (manager && (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99))
         manager->crashFlag = 1;
     return true;
@@ -781,12 +772,13 @@ bool CWheel::contactBumper() {
 
 int CWheel::deepestResponse() {
     if (incompatibleNow()) return 0;
-    if (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99 ||
-        gearState == kRetracted) {
-        if (contactCount > 10 && slidingSpeed < kFpsPerKnot * 10.0) {
-            if (manager) manager->crashFlag = 1;
-            return 0;
-        }
+    // A broken or retracted gear sliding slowly after ten contact steps is a crash; its
+    // motion is asked first, before the damage records.
+    if (contactCount > 10 && slidingSpeed < kFpsPerKnot * 10.0 &&
+        (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99 ||
+         gearState == kRetracted)) {
+        if (manager) manager->crashFlag = 1;
+        return 0;
     }
     if (!(remaining > 0.01f)) {
         intoGround = SVector();
@@ -851,7 +843,7 @@ int CWheel::gearDrag(SVector& dragForce, SVector& dragMoment, SDragAir& air) {
     return 1;
 }
 
-void CWheel::checkDamage(double step) {
+inline void CWheel::checkDamage(double step) {
     checkCollapse();
     checkTyreWear(step);
     checkSideLoad(step);
@@ -860,13 +852,14 @@ void CWheel::checkDamage(double step) {
 
 void CWheel::checkCollapse() {
     if (gearState == kRetracted || !(collapsePower > 0.0f)) return;
-    if (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99) return;
-    if (!hasLife(damage[kLeft]) && !hasLife(damage[kRight]) && !hasLife(damage[kLongitudinal])) return;
+    // The power the strut takes is asked before the damage records: it mostly stays in bounds.
     const SVector v = manager ? manager->bodyVelocity : SVector();
     const double d = v.dot(bodyNormal);
     if (d >= 0.0) return;
     const double power = d * bodyNormal.dot(manager ? manager->totalForce : SVector());
     if (!(std::fabs(power) > collapsePower)) return;
+    if (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99) return;
+    if (!hasLife(damage[kLeft]) && !hasLife(damage[kRight]) && !hasLife(damage[kLongitudinal])) return;
     Damage which = v.z > std::fabs(v.x) ? kLongitudinal : (v.x > 0.0 ? kRight : kLeft);
     if (!hasLife(damage[which])) which = kLongitudinal;
     damage[which].setWearFraction(1.0f);

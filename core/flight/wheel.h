@@ -4,6 +4,7 @@
 // still, and answers the brake, steering and gear commands of the subsystems.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -268,7 +269,7 @@ public:
 
 private:
     void computeStrut(double step);
-    void computeFriction();
+    void computeFriction(bool blown);
     void checkDamage(double step);
     void readSoundLine(const char* line);
     void readEffectLine(const char* line);
@@ -286,6 +287,9 @@ private:
     // where that settles it; true when contactPosition was placed on the way (it is needed
     // only for a point that touches).
     bool probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown);
+    // contactBumper's work for a scrape point in the ground, kept apart from the mostly taken
+    // way out for one clear of it.
+    bool bumperTouches(CWheelVehicle& vehicle, bool placed, bool normalKnown);
     // worldNormal and bodyNormal for a wheel found touching.
     void measureNormal(CWheelVehicle& vehicle, bool normalKnown);
     int surface() const;
@@ -452,6 +456,29 @@ private:
     int surface_ = 0;
     friend class CWheel;
 };
+
+inline int CWheelManager::contactState() const {
+    if (wheelContacts > 0) return wheelContacts == wheelDynamicCount() ? 2 : 3;
+    return contacts > 0 ? 1 : 0;
+}
+
+// Asked several times a sub-step by every wheel: kept where the wheel's steps inline them.
+inline int CWheel::surface() const { return manager ? manager->surface() : 0; }
+
+inline bool CWheel::incompatibleNow() const {
+    const int s = surface();
+    return s >= 0 && s < kSurfaceCount && !compatibility[s].compatible;
+}
+
+inline double CWheel::gearRatio() const { return transitTime > 0.0f ? gearPosition / transitTime : 1.0; }
+
+inline double CWheel::sinkNow(int s) const {
+    if (s < 0 || s >= kSurfaceCount) return 0.0;
+    const SCompatibility& c = compatibility[s];
+    if (c.compatible) return c.sinkDepth;
+    if (c.sinkTimer > 0.0f && c.sinkRate > 0.0f) return std::min(c.sinkTimer * c.sinkRate, c.sinkDepth);
+    return 0.0;
+}
 
 // One wheel's gear state for panels and other subsystems, by event message.
 class CWheelSubsystem : public CDependent {

@@ -12,6 +12,7 @@
 #include "core/flight/testing/flat_ground.h"
 #include "core/flight/wheeleffects.h"
 #include "core/math/intersect.h"
+#include "core/math/position.h"
 #include "core/math/simutil.h"
 #include "core/math/units_distance.h"
 #include "core/models/modelmanager.h"
@@ -1021,14 +1022,17 @@ TEST_F(WheelWorldTest, AWheelStandsOnAnObjectOnlyWhenItsDynamicLooksForObjects) 
 }
 
 // The sub-step's contacts leave out the probes that can meet nothing: an object just within a
-// wheel's reach, or a wheel exactly at the ground, gives what the full probe gives.
+// wheel's reach, or a wheel exactly at the ground, gives what the full probe gives. The
+// vehicle stands on the prime meridian, so the left main lies across the longitude seam from
+// the CG, and a deck west or east of it across the seam too.
 TEST_F(WheelWorldTest, TheSubStepsContactsAnswerAsTheFullProbesAtTheEdges) {
     constexpr double kRadius = 50.0;
     struct Case {
         double cgAltitude;
-        double deckNorth;  // the deck's centre north of the left main's probe start, less its reach; none below -1e9
-        double ground;     // the left main's ground
+        double deckGap;  // the deck's centre from the left main's probe start, less its reach; none below -1e9
+        double ground;   // the left main's ground
         bool touching;
+        char side = 'n';  // the deck north, west or east of the probe's start
     };
     const Case cases[] = {
         {9.2, -0.05, 5.0, true},     // the deck's sphere just holds the probe's start
@@ -1038,6 +1042,10 @@ TEST_F(WheelWorldTest, TheSubStepsContactsAnswerAsTheFullProbesAtTheEdges) {
         {9.2, -1e10, 0.0, false},    // no object: high above the ground
         {4.5, -1e10, 0.0, false},    // exactly at the ground
         {4.5 - 1e-9, -1e10, 0.0, true},  // a hair into it
+        {9.2, -0.05, 5.0, true, 'w'},    // west of the seam, just within
+        {9.2, 0.05, 0.0, false, 'w'},    // and just out of reach
+        {9.2, -0.05, 5.0, true, 'e'},    // east, the seam between the deck and the wheel
+        {9.2, 0.05, 0.0, false, 'e'},
     };
     ScopedContactSettings settings(7, 0);
     for (const Case& c : cases) {
@@ -1049,11 +1057,16 @@ TEST_F(WheelWorldTest, TheSubStepsContactsAnswerAsTheFullProbesAtTheEdges) {
         start.altitude += vehicle_.totalBoundsMax().y + 5.0;
         const double length = vehicle_.totalBoundsMax().y - vehicle_.totalBoundsMin().y + 10.0;
         Deck* deck = nullptr;
-        if (c.deckNorth > -1e9) {
+        if (c.deckGap > -1e9) {
             deck = new Deck(5.0, 0, kRadius);
             SPosition at;
             copyPosition(at, start);
-            at.latitude += (kRadius + length + c.deckNorth) * 3600.0 / FEET_PER_LATITUDE_DEGREE;
+            const double away = kRadius + length + c.deckGap;
+            if (c.side == 'n')
+                at.latitude += away * 3600.0 / FEET_PER_LATITUDE_DEGREE;
+            else
+                at.longitude = at.longitude.value + (c.side == 'e' ? away : -away) * 3600.0 /
+                                                        (FEET_PER_LONGITUDE_DEGREE * latitudeCosine(start.latitude));
             deck->setPosition(at);
             place(deck);
         }
@@ -1079,14 +1092,14 @@ TEST_F(WheelWorldTest, TheSubStepsContactsAnswerAsTheFullProbesAtTheEdges) {
         for (int i = 1; i <= 3; ++i) {
             const CWheel* w = manager_->getWheel(i);
             const Answer& a = full[static_cast<std::size_t>(i - 1)];
-            EXPECT_EQ(w->groundHeight, a.ground) << c.cgAltitude << " " << c.deckNorth << " wheel " << i;
-            EXPECT_EQ(w->compression, a.compression) << c.cgAltitude << " " << c.deckNorth << " wheel " << i;
-            EXPECT_EQ(w->remaining, a.remaining) << c.cgAltitude << " " << c.deckNorth << " wheel " << i;
-            EXPECT_EQ(w->contactCount > 0, a.touching) << c.cgAltitude << " " << c.deckNorth << " wheel " << i;
+            EXPECT_EQ(w->groundHeight, a.ground) << c.cgAltitude << " " << c.deckGap << c.side << " wheel " << i;
+            EXPECT_EQ(w->compression, a.compression) << c.cgAltitude << " " << c.deckGap << c.side << " wheel " << i;
+            EXPECT_EQ(w->remaining, a.remaining) << c.cgAltitude << " " << c.deckGap << c.side << " wheel " << i;
+            EXPECT_EQ(w->contactCount > 0, a.touching) << c.cgAltitude << " " << c.deckGap << c.side << " wheel " << i;
         }
         const CWheel* main = manager_->getWheel(2);
-        EXPECT_NEAR(main->groundHeight, c.ground, 1e-6) << c.cgAltitude << " " << c.deckNorth;
-        EXPECT_EQ(main->contactCount > 0, c.touching) << c.cgAltitude << " " << c.deckNorth;
+        EXPECT_NEAR(main->groundHeight, c.ground, 1e-6) << c.cgAltitude << " " << c.deckGap << c.side;
+        EXPECT_EQ(main->contactCount > 0, c.touching) << c.cgAltitude << " " << c.deckGap << c.side;
         if (deck) {
             world_.allObjects->remove(deck);
             delete deck;

@@ -89,17 +89,25 @@ public:
         copyPosition(lower, at);
         upper.altitude += v_.totalBoundsMax().y + 5.0;
         lower.altitude += v_.totalBoundsMin().y - 5.0;
-        SSegmentHit hit;
-        clearSegmentHit(hit);
+        SSegmentHit hit;  // cleared as it is made
         // With every object clear of the probe only the terrain can be met. The probe's start
         // is no further from the CG than the sum of its offsets, east taken without the
-        // latitude's cosine (an offset across the longitude seam is far too long to count).
+        // latitude's cosine and the short way round, as the clearance and the object tests
+        // measure it (a wheel across the longitude seam from the CG is as near as any other).
         const SPosition& cg = v_.cgPosition();
         const double needed = std::fabs(upper.latitude - cg.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0 +
-                              std::fabs(upper.longitude.value - cg.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 +
+                              std::fabs(wrapLongitude(upper.longitude.value - cg.longitude.value)) *
+                                  FEET_PER_LONGITUDE_DEGREE / 3600.0 +
                               std::fabs(upper.altitude - cg.altitude) + std::fabs(upper.altitude - lower.altitude);
-        const int kinds = needed * 1.001 + 1.0 < clearance_ ? 1 : 251;
-        if (situation && situation->intersectSegment(upper, lower, kinds, hit, &v_, 0) && hit.hasHit) {
+        bool met;
+        if (needed * 1.001 + 1.0 < clearance_) {
+            // Only the terrain is asked for: the globe answers it, as the situation would.
+            met = situation && globe && globe->intersectSegment(upper, lower, hit) && hit.hasHit;
+            if (met) hit.object = nullptr;
+        } else {
+            met = situation && situation->intersectSegment(upper, lower, 251, hit, &v_, 0) && hit.hasHit;
+        }
+        if (met) {
             auto* object = static_cast<CWorldObject*>(hit.object);
             if (!object || !object->testGestalt(gestalt::interior)) {
                 height = hit.position.altitude;
@@ -488,12 +496,7 @@ void CWheelManager::layoutQuad() {
     rr->sizeSpring();
 }
 
-int CWheelManager::contactState() const {
-    if (wheelContacts > 0) return wheelContacts == wheelDynamicCount() ? 2 : 3;
-    return contacts > 0 ? 1 : 0;
-}
-
-void CWheelManager::ageBrake(CWheel& w) {
+inline void CWheelManager::ageBrake(CWheel& w) {
     if (w.parkingHold) return;
     if (w.brakeChannel == 0 || w.brakeMarker != 0) {
         if (w.brakeMarker == 0) return;  // nothing to age

@@ -1,6 +1,7 @@
 #include "core/flight/wing.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -27,6 +28,27 @@ float foldAngle(float a) {
     if (a > kHalfPi) return static_cast<float>(kWingPi - a);
     if (a < -kHalfPi) return static_cast<float>(-a - kWingPi);
     return a;
+}
+
+// fullAtan2, its last answer kept by its arguments' bits: a wing's left and right sections
+// mostly meet the very same airflow, so the second asks for the angle the first just had.
+double airflowAngle(double y, double x) {
+    struct Kept {
+        std::uint64_t y = 0, x = 0;
+        double angle = 0.0;
+        bool valid = false;
+    };
+    thread_local Kept kept;
+    std::uint64_t yBits, xBits;
+    std::memcpy(&yBits, &y, sizeof yBits);
+    std::memcpy(&xBits, &x, sizeof xBits);
+    if (!kept.valid || kept.y != yBits || kept.x != xBits) {
+        kept.angle = fullAtan2(y, x);
+        kept.y = yBits;
+        kept.x = xBits;
+        kept.valid = true;
+    }
+    return kept.angle;
 }
 
 void prepareTable(CTable* table) {
@@ -233,9 +255,9 @@ void CAeroBase::updateAngleOfAttack(float dt) {
     if (airflowBlocked || v.lengthSquared() <= static_cast<double>(minimumAirspeed) * minimumAirspeed) {
         angleOfAttack = 0.0f;
     } else if (orientation == kHorizontal) {
-        angleOfAttack = static_cast<float>(fullAtan2(-(gustVelocity + v.y), v.z));
+        angleOfAttack = static_cast<float>(airflowAngle(-(gustVelocity + v.y), v.z));
     } else if (orientation == kVertical) {
-        angleOfAttack = static_cast<float>(fullAtan2(gustVelocity + v.x, v.z));
+        angleOfAttack = static_cast<float>(airflowAngle(gustVelocity + v.x, v.z));
     }
     angleOfAttackRate = angleOfAttack - prevAngleOfAttack;
     angleOfAttack = angleOfAttack + angleOfAttackRate * aoaLead * dt;
@@ -268,7 +290,9 @@ void CAeroBase::setAngles(const SVector& angles) {
     orientationMatrix.setFromAngles(bodyAngles);
 }
 
-void CAeroBase::finishCoefficients(float h, float machNumber) {
+// Inline, as computeBaseForces and the surfaces' deflection below: every element runs them
+// each sub-step and only this file calls them.
+inline void CAeroBase::finishCoefficients(float h, float machNumber) {
     if (groundEffectOn) {
         const float g = groundEffectFactor(h);
         lastGroundEffect = g;
@@ -285,7 +309,7 @@ void CAeroBase::finishCoefficients(float h, float machNumber) {
     }
 }
 
-bool CAeroBase::computeBaseForces(float rho, float& qS) {
+inline bool CAeroBase::computeBaseForces(float rho, float& qS) {
     const double v2 = localAirflow.lengthSquared();
     if (v2 <= static_cast<double>(minimumAirspeed) * minimumAirspeed) {
         liftForce = dragForce = pitchMoment = 0.0f;
@@ -498,7 +522,7 @@ int CMovableAeroSurface::handleTag(const char* tagText, CStream& stream) {
 
 CMovableAeroSurface* CMovableAeroSurface::clone() const { return cloneOf(*this); }
 
-float CMovableAeroSurface::deflection() {
+inline float CMovableAeroSurface::deflection() {
     float d = mixer ? static_cast<float>(mixer->rawValue(channel) * kDegree) : 0.0f;
     if (reverseOnce) {
         reverseOnce = 0;

@@ -179,6 +179,9 @@ double latitudeCosine(double latitude) {
     struct Entry {
         double latitude, cosine;
     };
+    // The last latitude asked first: a vehicle's points are placed from its CG one after another.
+    thread_local Entry last = {std::numeric_limits<double>::quiet_NaN(), 0.0};
+    if (last.latitude == latitude) return last.cosine;
     thread_local Entry cache[64] = {};
     thread_local bool filled = false;
     if (!filled) {
@@ -192,6 +195,7 @@ double latitudeCosine(double latitude) {
         e.latitude = latitude;
         e.cosine = std::cos(std::fabs(latitude) * RADIANS_PER_ARCSEC);
     }
+    last = e;
     return e.cosine;
 }
 
@@ -202,17 +206,6 @@ SVector subtractPosition(const SPosition& a, const SPosition& b) {
           latitudeCosine(b.latitude);
     v.y = a.altitude - b.altitude;
     return v;
-}
-
-SPosition addVector(const SPosition& p, const SVector& v) {
-    SPosition r;
-    r.latitude = p.latitude + v.z * 3600.0 * LATITUDE_DEGREES_PER_FOOT;
-    const SLongitude offset =
-        LONGITUDE_DEGREES_PER_FOOT * (v.x / latitudeCosine(p.latitude)) * 3600.0;
-    r.longitude = p.longitude.value + offset.value;
-    r.altitude = p.altitude + v.y;
-    r.reserved = 0;
-    return r;
 }
 
 SPosition SPosition::subtractVector(const SVector& v) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/math/polar.h"
+#include "core/math/units_distance.h"
 #include "core/math/vector.h"
 
 class CQelTime;
@@ -86,7 +87,16 @@ bool isWithinGreatCircleDistance(const SPosition& a, const SPosition& b, double 
 // few latitudes asked for are remembered (an airframe's points share the centre's).
 double latitudeCosine(double latitude);
 SVector subtractPosition(const SPosition& a, const SPosition& b);    // from b to a, in b's frame
-SPosition addVector(const SPosition& position, const SVector& v);
+// Inline: the flight model places a point from its vehicle's centre several times a sub-step.
+inline SPosition addVector(const SPosition& p, const SVector& v) {
+    SPosition r;
+    r.latitude = p.latitude + v.z * 3600.0 * LATITUDE_DEGREES_PER_FOOT;
+    const SLongitude offset = LONGITUDE_DEGREES_PER_FOOT * (v.x / latitudeCosine(p.latitude)) * 3600.0;
+    r.longitude = p.longitude.value + offset.value;
+    r.altitude = p.altitude + v.y;
+    r.reserved = 0;
+    return r;
+}
 bool isInsideBox(const SPosition& p, const SPosition& southWest, const SPosition& northEast);
 bool isRectangleInsideBox(const SPosition& a, const SPosition& b, const SPosition& southWest,
                           const SPosition& northEast);

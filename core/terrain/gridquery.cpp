@@ -201,7 +201,7 @@ SVector cellTriangleNormal(const Cell& cell, int triangle) {
 }
 
 // isInCellTriangle of a point for both triangles, its fractions measured once.
-void footTriangles(const SPosition& p, const SCellCorners& cell, bool (&holds)[2]) {
+inline void footTriangles(const SPosition& p, const SCellCorners& cell, bool (&holds)[2]) {
     const double u = (p.latitude - cell.southWest.latitude) / (cell.northWest.latitude - cell.southWest.latitude);
     double v = wrapLongitude(p.longitude.value - cell.southWest.longitude.value) /
                wrapLongitude(cell.southEast.longitude.value - cell.southWest.longitude.value);
@@ -218,8 +218,9 @@ void footTriangles(const SPosition& p, const SCellCorners& cell, bool (&holds)[2
 // and their planes: the same arithmetic where it can differ, without what a vertical segment
 // makes exact (no east or north step, so no cosine but the plane point's, and the point met
 // keeps the foot's place, so lies in the same triangles).
-void verticalCellHit(const SPosition& start, const SPosition& end, const SCellCorners& cell, const STileTops& tops,
-                     const SVector (&normals)[2], const bool (&holds)[2], SSegmentHit& hit) {
+inline void verticalCellHit(const SPosition& start, const SPosition& end, const SCellCorners& cell,
+                            const STileTops& tops, const SVector (&normals)[2], const bool (&holds)[2],
+                            SSegmentHit& hit) {
     const double top = tops.fmaxGreatest;
     if (start.altitude > top && end.altitude > top) return;
     const SVector d{0.0, end.altitude - start.altitude, 0.0};

@@ -93,7 +93,7 @@ bool takesRecordedTiles(double u, const SVerticalWalk& walk, const int* tiles) {
 
 }  // namespace
 
-const CGlobe::SProbeMemory* CGlobe::rememberedWalk(const SPosition& p) const {
+inline const CGlobe::SProbeMemory* CGlobe::rememberedWalk(const SPosition& p) const {
     const std::uint64_t latitude = orderKey(p.latitude), longitude = orderKey(p.longitude.value);
     for (const SProbeMemory& m : probeMemories_)
         if (m.changes == gGroundGridChanges && m.originColumn == originDetailColumn && m.originRow == originDetailRow &&
@@ -202,7 +202,8 @@ bool CGlobe::intersectSegment(const SPosition& from, const SPosition& to, SSegme
     SPosition a, b;
     copyPosition(a, from);
     copyPosition(b, to);
-    keepOffPoles(a);
+    // keepOffPoles leaves a latitude short of both limits as it is: nearly every one is.
+    if (!(std::fabs(a.latitude) <= latitudeBandEdges[126])) keepOffPoles(a);
     if (a.longitude.value == b.longitude.value && from.latitude == to.latitude)
         b.latitude = a.latitude;  // kept off the poles alike
     else
@@ -211,7 +212,7 @@ bool CGlobe::intersectSegment(const SPosition& from, const SPosition& to, SSegme
         // A vertical probe: one place in the block. Whether it reaches the block's altitudes
         // does not hang on that place, so one passing over all of them is answered first.
         double top = a.altitude, bottom = b.altitude;
-        if (n_ <= 0 || !clipAltitudes(top, bottom)) return false;
+        if (n_ <= 0 || !clipAltitudes(minAltitude_, maxAltitude_, top, bottom)) return false;
         // A probe in the tile of an earlier one, the grids unchanged, takes that walk again.
         const bool plain = isPlainVertical(a, b);
         if (plain)
