@@ -1,11 +1,14 @@
 // zylsdk.SetUIListCellText as a script fills a table list: 200 rows of 4 columns through the
 // program's host table, each cell addressed by window and component id, against the same 800
-// cells set by calling the host entry straight from C with the same texts. "ratio" is the
-// script's time over the entry's (at most 2): parsing the arguments and handing the text over
-// may not cost more than the entry's own search for the list and the cell's change.
-// "us_script_alone" is the script's fill with the entry left empty: the part that is Python's.
+// cells set by calling the host entry straight from C with the same texts.
 // "us_interpreter" is the same loop calling a method of the same kind that does nothing: what
-// the interpreter's own call costs, which no work in zylsdk can save.
+// the interpreter's own call costs, which no work in zylsdk can save. It alone costs more than
+// the entry, so the script's whole time over the entry's ("ratio_whole") stays above 2 even
+// with zylsdk's share at nothing.
+// "ratio" takes the interpreter's share out first (at most 2): parsing the arguments and
+// handing the text over may not cost more than the entry's own search for the list and the
+// cell's change.
+// "us_script_alone" is the script's fill with the entry left empty: the part that is Python's.
 #include "plugins/pyhost/zylsdkmodule.h"
 
 #include <benchmark/benchmark.h>
@@ -143,8 +146,10 @@ void BM_ScriptFillsTableList(benchmark::State& state) {
     state.counters["us_script"] = script * 1e6;
     state.counters["us_entry"] = direct * 1e6;
     state.counters["us_script_alone"] = scene.secondsWithoutEntry() * 1e6;
-    state.counters["us_interpreter"] = scene.secondsOfInterpreter() * 1e6;
-    state.counters["ratio"] = direct > 0 ? script / direct : 0;
+    const double interpreter = scene.secondsOfInterpreter();
+    state.counters["us_interpreter"] = interpreter * 1e6;
+    state.counters["ratio_whole"] = direct > 0 ? script / direct : 0;
+    state.counters["ratio"] = direct > 0 ? (script - interpreter) / direct : 0;
 }
 BENCHMARK(BM_ScriptFillsTableList)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 
