@@ -42,6 +42,7 @@ public:
         startQuickFlight(false);
         plane = dynamic_cast<CAirplane*>(userVehicle());
         if (!plane) return;
+        start_ = plane->position();
         engines = dynamic_cast<CEngineManager*>(plane->engineManager());
         if (engines) {
             engines->quickStartAll();
@@ -55,9 +56,11 @@ public:
         appInactive = active_[1];
         waitWhileInactive = active_[2];
     }
-    // The state the frame starts from: on the runway at 40 kt, or at 1,000 ft at 74 kt.
+    // The state the frame starts from: on the runway at 40 kt, or at 1,000 ft at 74 kt, over
+    // the spot the flight started at. Placed from where it last got to, a run of many frames
+    // would travel on for miles, off the runway and into the weather of other places.
     void place(bool climbing) {
-        SPosition p = plane->position();
+        SPosition p = start_;
         p.altitude = climbing ? 1000.0 : 2.8;
         plane->setPosition(p);
         plane->setForwardSpeed((climbing ? 74.0 : 40.0) * 1.689);
@@ -73,6 +76,7 @@ public:
 
 private:
     int active_[3] = {appActive, appInactive, waitWhileInactive};
+    SPosition start_;
     TempFolder folder_;
     ScopedCurrentFolder here_;
 };
