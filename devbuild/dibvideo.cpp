@@ -5,6 +5,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Wider stores where the processor has them, chosen when the program runs.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZYL_DIB_AVX2 1
+#include <immintrin.h>
+#endif
 
 #include "support/gtfo.h"
 #include "wincore/video.h"
@@ -16,10 +21,47 @@ constexpr std::size_t kDepthValues = 786432;  // 1024 x 768
 constexpr std::uint32_t kMasks16[3] = {0xF800, 0x07E0, 0x001F};
 constexpr std::uint32_t kMasks32[3] = {0xFF0000, 0xFF00, 0xFF};
 
+#if defined(ZYL_DIB_AVX2)
+
+// Four window pixels from the indices in bytes k..k+3 of e, built in a register from the table.
+__attribute__((target("avx2"), always_inline)) inline __m128i lookFour(const std::uint32_t* table, std::uint64_t e,
+                                                                       int k) {
+    const auto at = [&](int n) { return static_cast<int>(table[e >> (8 * (k + n)) & 0xFF]); };
+    __m128i q = _mm_cvtsi32_si128(at(0));
+    q = _mm_insert_epi32(q, at(1), 1);
+    q = _mm_insert_epi32(q, at(2), 2);
+    return _mm_insert_epi32(q, at(3), 3);
+}
+
+// Sixteen indices a load, eight pixels a store: the table loads bound it, so the fewer other
+// instructions around them the better. Returns the pixels done.
+__attribute__((target("avx2"))) std::size_t convertIndexedAvx2(const std::uint8_t* __restrict in,
+                                                               const std::uint32_t* __restrict table,
+                                                               std::uint32_t* __restrict out, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(x));
+        const auto high = static_cast<std::uint64_t>(_mm_extract_epi64(x, 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_inserti128_si256(_mm256_castsi128_si256(lookFour(table, low, 0)),
+                                                    lookFour(table, low, 4), 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8),
+                            _mm256_inserti128_si256(_mm256_castsi128_si256(lookFour(table, high, 0)),
+                                                    lookFour(table, high, 4), 1));
+    }
+    return i;
+}
+#endif
+
 // The frame's indices through the palette's window pixels; neither side aliases the table.
 void convertIndexed(const std::uint8_t* __restrict in, const std::uint32_t* __restrict table,
                     std::uint32_t* __restrict out, std::size_t count) {
     std::size_t i = 0;
+#if defined(ZYL_DIB_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) i = convertIndexedAvx2(in, table, out, count);
+#endif
 #if defined(__SSE2__)
     // Eight indices a load and four pixels a store: the lookups, not the memory, bound the loop.
     for (; i + 8 <= count; i += 8) {

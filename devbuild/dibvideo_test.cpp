@@ -145,7 +145,7 @@ TEST_F(DibWindowTest, EveryPixelOfTheFrameShowsToTheLastOne) {
     video.setWindow(window);
     struct Case {
         int width, height, bits;
-    } cases[] = {{16, 16, 8}, {7, 3, 8}, {9, 5, 32}};  // every index once; sizes that are no multiple of 8
+    } cases[] = {{16, 16, 8}, {7, 3, 8}, {21, 13, 8}, {9, 5, 32}};  // every index; sizes no multiple of 8 or 16
     for (const Case& c : cases) {
         ASSERT_TRUE(video.setScreenResolution(c.width, c.height, c.bits));
         std::vector<std::uint32_t> expected;
@@ -154,8 +154,9 @@ TEST_F(DibWindowTest, EveryPixelOfTheFrameShowsToTheLastOne) {
                 const int i = y * c.width + x;
                 std::uint8_t* p = video.frameRow(y) + x * (c.bits / 8);
                 if (c.bits == 8) {
-                    p[0] = static_cast<std::uint8_t>(255 - i);
-                    expected.push_back(std::uint32_t(255 - i) << 16 | 0x07u << 8 | std::uint32_t(i));
+                    const auto index = static_cast<std::uint8_t>(255 - i);
+                    p[0] = index;
+                    expected.push_back(std::uint32_t(index) << 16 | 0x07u << 8 | (255u - index));
                 } else {
                     const std::uint32_t shown = 0x10305u * static_cast<std::uint32_t>(i + 1);
                     std::memcpy(p, &shown, 4);
