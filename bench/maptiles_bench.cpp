@@ -1,13 +1,15 @@
 // A raster map's tile window: the first fill around a centre decodes every tile of the window,
 // then scrolling the centre by one tile decodes only the tiles that enter it. The first fill
 // is the baseline: "decoded_ratio" (tiles decoded by the scroll over those of the first fill,
-// target at most 0.35) and "time_ratio" compare the scroll with it. A 2048-pixel map of
-// 64-pixel raw tiles, 17 x 17 tiles to a window.
+// target at most 0.35) and "time_ratio" compare the scroll with it; "entered" is the tiles
+// that enter per scroll. A 2048-pixel map of 64-pixel raw tiles, 17 x 17 tiles to a window,
+// so a scroll by one tile brings in a column of 17.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "bench/fixed_iterations.h"
@@ -36,9 +38,17 @@ private:
     ScopedCurrentFolder here_;
 };
 
-std::set<const CMapTile*> tilesOf(const CMapFile& map) {
-    std::set<const CMapTile*> tiles;
-    for (std::uint32_t i = 1; i <= map.tiles.count(); ++i) tiles.insert(map.tiles.at(i));
+// A tile by its object and its place: the tiles that leave are freed before the entering ones
+// are made, so an entering tile often reuses a leaver's address and only its place tells it
+// apart.
+using TileKey = std::tuple<const CMapTile*, int, int>;
+
+std::set<TileKey> tilesOf(const CMapFile& map) {
+    std::set<TileKey> tiles;
+    for (std::uint32_t i = 1; i <= map.tiles.count(); ++i) {
+        const CMapTile* tile = map.tiles.at(i);
+        tiles.emplace(tile, tile->column, tile->row);
+    }
     return tiles;
 }
 
@@ -51,12 +61,16 @@ void BM_MapTileScroll(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         map.updateTiles(kSize / 2, kSize / 2);
         const auto t1 = std::chrono::steady_clock::now();
-        const std::set<const CMapTile*> before = tilesOf(map);
+        const std::set<TileKey> before = tilesOf(map);
+        if (before.size() != 17 * 17) {
+            state.SkipWithError("the first fill is not a 17 x 17 window");
+            break;
+        }
         const auto t2 = std::chrono::steady_clock::now();
         map.updateTiles(kSize / 2 + kEdge, kSize / 2);
         const auto t3 = std::chrono::steady_clock::now();
         int entered = 0;
-        for (const CMapTile* tile : tilesOf(map)) entered += before.count(tile) ? 0 : 1;
+        for (const TileKey& tile : tilesOf(map)) entered += before.count(tile) ? 0 : 1;
         firstNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
         scrollNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
         firstTiles += static_cast<double>(before.size());
@@ -64,6 +78,7 @@ void BM_MapTileScroll(benchmark::State& state) {
         benchmark::DoNotOptimize(map.tiles.count());
     }
     state.counters["decoded_ratio"] = firstTiles > 0 ? scrollTiles / firstTiles : 0;
+    state.counters["entered"] = scrollTiles / static_cast<double>(state.iterations());
     state.counters["time_ratio"] = firstNs > 0 ? scrollNs / firstNs : 0;
 }
 BENCHMARK(BM_MapTileScroll)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);

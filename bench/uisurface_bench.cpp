@@ -2,11 +2,13 @@
 // iteration: fillRect of a 1024 x 768 picture against memset, a fan of lines against a plain
 // loop storing the same number of pixels, and a half-scale copyBits against memcpy of the
 // bytes it writes. "ratio" is the surface's time over the baseline's. The image canvas's copy
-// of a 1024 x 768 view into the frame buffer runs against memcpy of the same rows (target at
-// most 1.5 at 32 bits; 16 bits, which converts each pixel, reported); a repeater over 5,000
-// lat/lon positions against ten draws of one over 500 (cost per item flat: at most 1.2).
+// of a 1024 x 768 view into the frame buffer runs against memcpy of the same rows into the
+// same frame rows (target at most 1.5 at 32 bits; 16 bits, which converts each pixel,
+// reported); a repeater over 5,000 lat/lon positions against ten draws of one over 500 (cost
+// per item flat: at most 1.2).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -99,13 +101,25 @@ void BM_ImageCanvasViewCopy(benchmark::State& state) {
     canvas.createViewBuffer();
     if (!canvas.hasPixels()) return state.SkipWithError("no buffer");
     const std::size_t rowBytes = static_cast<std::size_t>(kWidth) * (bits / 8);
-    std::vector<std::uint8_t> plain(rowBytes * kHeight);
+    auto* picture = static_cast<std::uint8_t*>(canvas.pixels);
+    for (int y = 0; y < kHeight; ++y) std::memset(picture + y * canvas.rowBytes, 0x37 + y % 64, rowBytes);
+    // Every frame row must be written, and at 32 bits hold the picture's row.
+    for (int y = 0; y < kHeight; ++y) std::memset(rowTable[y], 0, rowBytes);
+    canvas.redraw();
+    for (int y = 0; y < kHeight; ++y) {
+        const std::uint8_t* row = rowTable[y];
+        const bool shown = bits == 32 ? std::memcmp(row, picture + y * canvas.rowBytes, rowBytes) == 0
+                                      : std::find_if(row, row + rowBytes, [](std::uint8_t b) { return b != 0; }) != row + rowBytes;
+        if (!shown) return state.SkipWithError("the redraw left a frame row unwritten");
+    }
+    // The baseline writes the same frame rows from the same picture. A buffer of its own sits
+    // wherever the heap puts it, and one 16 bytes past the picture modulo 4 KiB made memcpy
+    // ten times slower than the canvas.
     sideBySide(
         state,
         [&] {
-            const auto* src = static_cast<const std::uint8_t*>(canvas.pixels);
-            for (int y = 0; y < kHeight; ++y) std::memcpy(plain.data() + y * rowBytes, src + y * canvas.rowBytes, rowBytes);
-            benchmark::DoNotOptimize(plain.data());
+            for (int y = 0; y < kHeight; ++y) std::memcpy(rowTable[y], picture + y * canvas.rowBytes, rowBytes);
+            benchmark::DoNotOptimize(rowTable[0]);
         },
         [&] {
             canvas.redraw();

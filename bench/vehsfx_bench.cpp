@@ -2,7 +2,9 @@
 // once, with 1 and with 100 trainers in the world (the first one the user's, the others
 // traffic), each with its engine, battery master, flaps, audio panel and radios linked. The
 // cost per vehicle must not grow with the count: "ratio" is the time per vehicle at 100 over
-// that at 1 (at most 1.3), and "allocations" what the timed passes allocated (0).
+// that at 1 (at most 1.3), and "allocations" what the timed passes allocated (0). A situation
+// loaded earlier in the process leaves the sounds suspended, and a suspended pass updates no
+// vehicle: the worlds here run with them on, and refuse to time passes that touch no voice.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/alloc_counter.h"
@@ -37,7 +40,10 @@ public:
     std::uint32_t playObjectSound(const char* name, const void*, int, int) override {
         return name && *name ? ++next_ : 0;
     }
-    bool isSoundPlaying(std::uint32_t handle) override { return handle != 0; }
+    bool isSoundPlaying(std::uint32_t handle) override {
+        ++queries_;
+        return handle != 0;
+    }
     void stopSound(std::uint32_t) override {}
     bool preloadSound(const char*) override { return true; }
     bool unloadSound(const char*, int) override { return true; }
@@ -67,8 +73,11 @@ public:
     bool isCockpitSoundEnabled() override { return true; }
     bool isEnvironmentSoundEnabled() override { return true; }
 
+    long long queries() const { return queries_; }
+
 private:
     std::uint32_t next_ = 0;
+    long long queries_ = 0;
 };
 
 struct QuietServices : CFrameServices {
@@ -111,6 +120,7 @@ public:
         for (int i = 0; i < 10; ++i) pass();
     }
     ~SoundWorld() {
+        soundsSuspended = previousSuspended_;
         gCurrentObject = previousCurrent_;
         links_.reset();
         stopSituation();
@@ -120,6 +130,12 @@ public:
     SoundWorld(const SoundWorld&) = delete;
     SoundWorld& operator=(const SoundWorld&) = delete;
 
+    // Whether a pass asks after the voices at all.
+    bool passPlays() {
+        const long long before = sound_.queries();
+        pass();
+        return sound_.queries() > before;
+    }
     bool allHaveSets() const {
         for (CAirplane* plane : planes_)
             if (!plane->soundSet()) return false;
@@ -138,6 +154,7 @@ private:
     CSfxSound* previousSound_ = setSfxSound(&sound_);
     QuietServices services_;
     CWorldObject* previousCurrent_ = nullptr;
+    std::int32_t previousSuspended_ = std::exchange(soundsSuspended, 0);
     std::vector<CAirplane*> planes_;
 };
 
@@ -157,6 +174,7 @@ void BM_VehicleSoundPass(benchmark::State& state) {
     {
         SoundWorld world(1);
         if (!world.allHaveSets()) state.SkipWithError("a trainer has no sound set");
+        if (!world.passPlays()) state.SkipWithError("a pass touches no voice");
         for (auto _ : state) {
             timePasses(world, one, 1);
             ++iterations;
@@ -165,6 +183,7 @@ void BM_VehicleSoundPass(benchmark::State& state) {
     {
         SoundWorld world(100);
         if (!world.allHaveSets()) state.SkipWithError("a trainer has no sound set");
+        if (!world.passPlays()) state.SkipWithError("a pass touches no voice");
         timePasses(world, hundred, iterations);
     }
     const double n = static_cast<double>(iterations);
