@@ -14,6 +14,7 @@
 #include "core/base/stream.h"
 #include "core/base/table.h"
 #include "core/flight/wheeleffects.h"
+#include "core/flight/vehiclewheels.h"
 #include "core/flight/wheel_detail.h"
 #include "core/math/filters.h"
 #include "core/math/intersect.h"
@@ -622,7 +623,8 @@ inline void CWheel::computeFriction(bool blown) {
     lateralForce = SVector(c * l.x + sn * l.z, l.y, c * l.z - sn * l.x);
 }
 
-inline bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
+template <class Vehicle>
+inline bool CWheel::groundUnder(Vehicle& vehicle, double& height) {
     // With object collisions off the only surface is the ground the vehicle already knows,
     // so the segment query per wheel and sub-step is left out.
     if (probesObjects()) return vehicle.objectGroundAt(contactPosition, height, worldNormal);
@@ -630,7 +632,8 @@ inline bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
     return true;
 }
 
-inline bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown) {
+template <class Vehicle>
+inline bool CWheel::probeGround(Vehicle& vehicle, double altitude, double& height, bool& normalKnown) {
     // The place is worked out only where the height alone does not settle the ground (a wheel
     // or scrape point mostly stands well clear of it).
     bool settled;
@@ -651,13 +654,20 @@ inline bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double&
     return true;
 }
 
-inline void CWheel::measureNormal(CWheelVehicle& vehicle, bool normalKnown) {
+template <class Vehicle>
+inline void CWheel::measureNormal(Vehicle& vehicle, bool normalKnown) {
     if (!normalKnown) worldNormal = vehicle.groundSlopeAt(contactPosition);
     bodyNormal = vehicle.toBody(worldNormal);
 }
 
 bool CWheel::contactWheel() {
-    CWheelVehicle* vehicle = manager ? manager->vehicle() : nullptr;
+    // The vehicle's own adapter is asked directly, its answers inline.
+    if (manager && manager->ownWheels_) return contactWheelOn(manager->ownWheels_);
+    return contactWheelOn(manager ? manager->vehicle() : nullptr);
+}
+
+template <class Vehicle>
+bool CWheel::contactWheelOn(Vehicle* vehicle) {
     const SVector cg = manager ? manager->cg : SVector();
     arm = SVector(mountPosition.x - cg.x, mountPosition.y, mountPosition.z - cg.z);
     arm.y -= maxCompression;
@@ -714,7 +724,12 @@ bool CWheel::contactWheel() {
 }
 
 bool CWheel::contactBumper() {
-    CWheelVehicle* vehicle = manager ? manager->vehicle() : nullptr;
+    if (manager && manager->ownWheels_) return contactBumperOn(manager->ownWheels_);
+    return contactBumperOn(manager ? manager->vehicle() : nullptr);
+}
+
+template <class Vehicle>
+bool CWheel::contactBumperOn(Vehicle* vehicle) {
     const SVector cg = manager ? manager->cg : SVector();
     arm = SVector(mountPosition.x - cg.x, mountPosition.y - maxCompression, mountPosition.z - cg.z);
     force = moment = SVector();
@@ -735,7 +750,8 @@ bool CWheel::contactBumper() {
     return bumperTouches(*vehicle, placed, normalKnown);
 }
 
-bool CWheel::bumperTouches(CWheelVehicle& vehicle, bool placed, bool normalKnown) {
+template <class Vehicle>
+bool CWheel::bumperTouches(Vehicle& vehicle, bool placed, bool normalKnown) {
     if (!placed) contactPosition = vehicle.pointPosition(arm);
     measureNormal(vehicle, normalKnown);
     compression = remaining;
