@@ -736,10 +736,13 @@ bool CWheel::contactBumperOn(Vehicle* vehicle) {
     if (!vehicle) return false;
     const double altitude = vehicle->pointAltitude(arm);
     double ground = 0.0;
-    bool normalKnown = true;
     // probeGround's answer where the ground is one height everywhere, asked here at once.
-    const bool placed = (probesObjects() || !vehicle->uniformGround(ground, worldNormal)) &&
-                        probeGround(*vehicle, altitude, ground, normalKnown);
+    if (probesObjects() || !vehicle->uniformGround(ground, worldNormal)) return bumperProbed(*vehicle, altitude, ground);
+    return bumperStands(*vehicle, altitude, ground, false, true);
+}
+
+template <class Vehicle>
+inline bool CWheel::bumperStands(Vehicle& vehicle, double altitude, double ground, bool placed, bool normalKnown) {
     groundHeight = static_cast<float>(ground);
     remaining = static_cast<float>(ground - altitude);
     if (!(remaining > 0.0f)) {
@@ -747,11 +750,20 @@ bool CWheel::contactBumperOn(Vehicle* vehicle) {
         contactCount = 0;
         return false;
     }
-    return bumperTouches(*vehicle, placed, normalKnown);
+    return bumperTouches(vehicle, placed, normalKnown);
+}
+
+// Out of line, as bumperTouches: the way out of a scrape point clear of the one-height ground
+// then needs no registers kept for them.
+template <class Vehicle>
+[[gnu::noinline]] bool CWheel::bumperProbed(Vehicle& vehicle, double altitude, double ground) {
+    bool normalKnown = true;
+    const bool placed = probeGround(vehicle, altitude, ground, normalKnown);
+    return bumperStands(vehicle, altitude, ground, placed, normalKnown);
 }
 
 template <class Vehicle>
-bool CWheel::bumperTouches(Vehicle& vehicle, bool placed, bool normalKnown) {
+[[gnu::noinline]] bool CWheel::bumperTouches(Vehicle& vehicle, bool placed, bool normalKnown) {
     if (!placed) contactPosition = vehicle.pointPosition(arm);
     measureNormal(vehicle, normalKnown);
     compression = remaining;

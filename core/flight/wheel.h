@@ -297,6 +297,12 @@ private:
     // way out for one clear of it.
     template <class Vehicle>
     bool bumperTouches(Vehicle& vehicle, bool placed, bool normalKnown);
+    // contactBumper from the ground height found: in it, or clear of it.
+    template <class Vehicle>
+    bool bumperStands(Vehicle& vehicle, double altitude, double ground, bool placed, bool normalKnown);
+    // contactBumper where the ground is asked at the point itself.
+    template <class Vehicle>
+    bool bumperProbed(Vehicle& vehicle, double altitude, double ground);
     // worldNormal and bodyNormal for a wheel found touching.
     template <class Vehicle>
     void measureNormal(Vehicle& vehicle, bool normalKnown);
