@@ -874,8 +874,9 @@ int CWheel::gearDrag(SVector& dragForce, SVector& dragMoment, SDragAir& air) {
 inline void CWheel::checkDamage(double step) {
     checkCollapse();
     checkTyreWear(step);
-    checkSideLoad(step);
-    checkScrape(step);
+    // The first tests of the last two, which a rolling gear mostly ends at, asked here.
+    if (gearState != kRetracted && bendLimit > 0.0f) checkSideLoad(step);
+    if (gearState != kExtended) checkScrape(step);
 }
 
 void CWheel::checkCollapse() {

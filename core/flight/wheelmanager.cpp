@@ -58,11 +58,16 @@ int CWheelManager::groundContact(double subStep, SVector& totals, SVector& momen
     totalMoment = moments;
     cg = v.getCG();
     weight = v.totalWeight();
-    height = vehicle_->heightAboveGround();
-    setSurface(v.groundType());
-    vehicle_->beginContacts();
-    int result = computeForces() ? 1 : 0;
-    vehicle_->endContacts();
+    // The vehicle's own adapter is called directly.
+    const auto contact = [&](auto& wheels) {
+        height = wheels.heightAboveGround();
+        setSurface(v.groundType());
+        wheels.beginContacts();
+        const int touching = computeForces() ? 1 : 0;
+        wheels.endContacts();
+        return touching;
+    };
+    int result = ownWheels_ ? contact(*ownWheels_) : contact(*vehicle_);
     if (result) {
         totals = totalForce;
         moments = totalMoment;
