@@ -8,6 +8,7 @@
 #include "core/base/stream.h"
 #include "core/flight/airvehicle.h"
 #include "core/math/filters.h"
+#include "core/math/minmax.h"
 #include "core/math/simutil.h"
 #include "core/math/units.h"
 #include "core/models/keyedparts.h"
@@ -318,7 +319,7 @@ void CAeroBaseManager::writeDumpLines() {
 float CAeroBaseManager::groundEffectFactor(float h) const {
     if (h >= groundEffectHeight) return 0.0f;
     float depth = (groundEffectHeight - h) / groundEffectHeight;
-    depth = std::fmin(depth * depth, 1.0f);
+    depth = minOf(depth * depth, 1.0f);
     const double a = vehicleAngleOfAttack;
     const double share = a >= 0.0 ? std::fmin(a, kTenDegrees) / kTenDegrees : 0.0;
     return static_cast<float>(groundEffectGain * depth * share);

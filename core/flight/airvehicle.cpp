@@ -10,6 +10,7 @@
 #include "core/flight/suspension.h"
 #include "core/input/mixer.h"
 #include "core/math/filters.h"
+#include "core/math/minmax.h"
 #include "core/math/simutil.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/rotormanager.h"
@@ -295,7 +296,7 @@ void CAirVehicle::Prepare() {
     if (isPhysicsMode() && localWeather()) {
         dynamicPressure_ = 0.5 * localWeather()->density() * airspeed_ * airspeed_;
         vneDynamicPressureRatio_ =
-            static_cast<float>(vneDynamicPressure_ / std::fmax(dynamicPressure_, kMinimumDynamicPressure));
+            static_cast<float>(vneDynamicPressure_ / maxOf(dynamicPressure_, kMinimumDynamicPressure));
     } else {
         dynamicPressure_ = 0.0;
         vneDynamicPressureRatio_ = 1.0f;
@@ -451,7 +452,7 @@ void CAirVehicle::airVehicleForces() {
     loadFactorDamage();
     CVehicle::computeForces();
     vneDynamicPressureRatio_ =
-        static_cast<float>(vneDynamicPressure_ / std::fmax(dynamicPressure_, kMinimumDynamicPressure));
+        static_cast<float>(vneDynamicPressure_ / maxOf(dynamicPressure_, kMinimumDynamicPressure));
     stepTurbulence();
 }
 
@@ -466,7 +467,7 @@ void CAirVehicle::updateIcing() {
     if (getIcingReport(&report) && !deiceOn_) {
         if (iceAccumulation_ < 1.0f) rateLimitPlain(1.0f, iceRate_, &iceAccumulation_, static_cast<float>(subStep_));
         const float ice = iceAccumulation_;
-        aeroModel_->setIce(ice < 0.5f ? std::fmin(ice, 0.1f) : (2.0f * ice - 1.0f) * 0.9f + 0.1f);
+        aeroModel_->setIce(ice < 0.5f ? minOf(ice, 0.1f) : (2.0f * ice - 1.0f) * 0.9f + 0.1f);
     } else if (iceAccumulation_ > 0.0f) {
         const float rate = deiceOn_ ? iceRate_ * 10.0f : iceRate_;
         rateLimitPlain(0.0f, rate, &iceAccumulation_, static_cast<float>(subStep_));
@@ -566,7 +567,7 @@ bool CAirVehicle::updateBump() {
     if (manager->touchdownCount() > 0) {
         SVector v(gravityForce_.x, 0.0, gravityForce_.z);
         const double length = v.length();
-        const double strength = 0.1 * std::fmin(-airVelocityWorld_.y, 10.0);
+        const double strength = 0.1 * minOf(-airVelocityWorld_.y, 10.0);
         bumpVector_ = length > 0.0 ? v * (strength / length) : SVector();
         setJolt(static_cast<float>(bumpVector_.x), static_cast<float>(bumpVector_.z));
         bumpTimer_ = 0.5f;
@@ -586,7 +587,7 @@ bool CAirVehicle::updateRumble() {
     rumblePhase_ += static_cast<float>(subStep_ * groundSpeed);
     if (rumblePhase_ > 25.0f) rumblePhase_ -= 25.0f;
     if (std::fabs(groundSpeed) > 25.0) {
-        rumbleRate_ = static_cast<float>(25.0 / std::fmax(std::fabs(groundSpeed), 1.0));
+        rumbleRate_ = static_cast<float>(25.0 / maxOf(std::fabs(groundSpeed), 1.0));
         if (groundType_ == 0 || groundType_ == 1)
             setRumble(rumbleRate_, 0.0f, 0.2f);
         else

@@ -14,6 +14,7 @@
 #include "core/base/stream.h"
 #include "core/base/table.h"
 #include "core/flight/wheeleffects.h"
+#include "core/flight/vehiclewheels.h"
 #include "core/flight/wheel_detail.h"
 #include "core/math/filters.h"
 #include "core/math/intersect.h"
@@ -622,7 +623,8 @@ inline void CWheel::computeFriction(bool blown) {
     lateralForce = SVector(c * l.x + sn * l.z, l.y, c * l.z - sn * l.x);
 }
 
-inline bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
+template <class Vehicle>
+inline bool CWheel::groundUnder(Vehicle& vehicle, double& height) {
     // With object collisions off the only surface is the ground the vehicle already knows,
     // so the segment query per wheel and sub-step is left out.
     if (probesObjects()) return vehicle.objectGroundAt(contactPosition, height, worldNormal);
@@ -630,7 +632,8 @@ inline bool CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
     return true;
 }
 
-inline bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown) {
+template <class Vehicle>
+inline bool CWheel::probeGround(Vehicle& vehicle, double altitude, double& height, bool& normalKnown) {
     // The place is worked out only where the height alone does not settle the ground (a wheel
     // or scrape point mostly stands well clear of it).
     bool settled;
@@ -651,13 +654,20 @@ inline bool CWheel::probeGround(CWheelVehicle& vehicle, double altitude, double&
     return true;
 }
 
-inline void CWheel::measureNormal(CWheelVehicle& vehicle, bool normalKnown) {
+template <class Vehicle>
+inline void CWheel::measureNormal(Vehicle& vehicle, bool normalKnown) {
     if (!normalKnown) worldNormal = vehicle.groundSlopeAt(contactPosition);
     bodyNormal = vehicle.toBody(worldNormal);
 }
 
 bool CWheel::contactWheel() {
-    CWheelVehicle* vehicle = manager ? manager->vehicle() : nullptr;
+    // The vehicle's own adapter is asked directly, its answers inline.
+    if (manager && manager->ownWheels_) return contactWheelOn(manager->ownWheels_);
+    return contactWheelOn(manager ? manager->vehicle() : nullptr);
+}
+
+template <class Vehicle>
+bool CWheel::contactWheelOn(Vehicle* vehicle) {
     const SVector cg = manager ? manager->cg : SVector();
     arm = SVector(mountPosition.x - cg.x, mountPosition.y, mountPosition.z - cg.z);
     arm.y -= maxCompression;
@@ -714,17 +724,25 @@ bool CWheel::contactWheel() {
 }
 
 bool CWheel::contactBumper() {
-    CWheelVehicle* vehicle = manager ? manager->vehicle() : nullptr;
+    if (manager && manager->ownWheels_) return contactBumperOn(manager->ownWheels_);
+    return contactBumperOn(manager ? manager->vehicle() : nullptr);
+}
+
+template <class Vehicle>
+bool CWheel::contactBumperOn(Vehicle* vehicle) {
     const SVector cg = manager ? manager->cg : SVector();
     arm = SVector(mountPosition.x - cg.x, mountPosition.y - maxCompression, mountPosition.z - cg.z);
     force = moment = SVector();
     if (!vehicle) return false;
     const double altitude = vehicle->pointAltitude(arm);
     double ground = 0.0;
-    bool normalKnown = true;
     // probeGround's answer where the ground is one height everywhere, asked here at once.
-    const bool placed = (probesObjects() || !vehicle->uniformGround(ground, worldNormal)) &&
-                        probeGround(*vehicle, altitude, ground, normalKnown);
+    if (probesObjects() || !vehicle->uniformGround(ground, worldNormal)) return bumperProbed(*vehicle, altitude, ground);
+    return bumperStands(*vehicle, altitude, ground, false, true);
+}
+
+template <class Vehicle>
+inline bool CWheel::bumperStands(Vehicle& vehicle, double altitude, double ground, bool placed, bool normalKnown) {
     groundHeight = static_cast<float>(ground);
     remaining = static_cast<float>(ground - altitude);
     if (!(remaining > 0.0f)) {
@@ -732,10 +750,20 @@ bool CWheel::contactBumper() {
         contactCount = 0;
         return false;
     }
-    return bumperTouches(*vehicle, placed, normalKnown);
+    return bumperTouches(vehicle, placed, normalKnown);
 }
 
-bool CWheel::bumperTouches(CWheelVehicle& vehicle, bool placed, bool normalKnown) {
+// Out of line, as bumperTouches: the way out of a scrape point clear of the one-height ground
+// then needs no registers kept for them.
+template <class Vehicle>
+[[gnu::noinline]] bool CWheel::bumperProbed(Vehicle& vehicle, double altitude, double ground) {
+    bool normalKnown = true;
+    const bool placed = probeGround(vehicle, altitude, ground, normalKnown);
+    return bumperStands(vehicle, altitude, ground, placed, normalKnown);
+}
+
+template <class Vehicle>
+[[gnu::noinline]] bool CWheel::bumperTouches(Vehicle& vehicle, bool placed, bool normalKnown) {
     if (!placed) contactPosition = vehicle.pointPosition(arm);
     measureNormal(vehicle, normalKnown);
     compression = remaining;
@@ -846,8 +874,9 @@ int CWheel::gearDrag(SVector& dragForce, SVector& dragMoment, SDragAir& air) {
 inline void CWheel::checkDamage(double step) {
     checkCollapse();
     checkTyreWear(step);
-    checkSideLoad(step);
-    checkScrape(step);
+    // The first tests of the last two, which a rolling gear mostly ends at, asked here.
+    if (gearState != kRetracted && bendLimit > 0.0f) checkSideLoad(step);
+    if (gearState != kExtended) checkScrape(step);
 }
 
 void CWheel::checkCollapse() {

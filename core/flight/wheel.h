@@ -34,6 +34,10 @@ inline constexpr int kSurfaceCount = 14;
 // The ground surface's index by name (any case); "All" gives -1, an unknown name 0.
 int surfaceIndex(const char* name);
 
+namespace wheelparts {
+class CVehicleWheels;
+}
+
 // What the wheels need of their vehicle. The vehicle's adapter answers in production; tests
 // give their own ground.
 class CWheelVehicle {
@@ -280,18 +284,33 @@ private:
     CKeyedPartManager& keyedParts(std::unique_ptr<CKeyedPartManager>& slot);
     std::FILE* debugFile_ = nullptr;
     // The ground height under contactPosition; false when worldNormal is still to be measured.
-    bool groundUnder(CWheelVehicle& vehicle, double& height);
+    template <class Vehicle>
+    bool groundUnder(Vehicle& vehicle, double& height);
     // True when groundUnder asks for the world objects too.
     bool probesObjects() const { return (wheelDetectionMode & dynamic) && (objectCollisions & 6); }
     // The ground under the contact point at `altitude` (the arm's), from the altitude alone
     // where that settles it; true when contactPosition was placed on the way (it is needed
     // only for a point that touches).
-    bool probeGround(CWheelVehicle& vehicle, double altitude, double& height, bool& normalKnown);
+    template <class Vehicle>
+    bool probeGround(Vehicle& vehicle, double altitude, double& height, bool& normalKnown);
     // contactBumper's work for a scrape point in the ground, kept apart from the mostly taken
     // way out for one clear of it.
-    bool bumperTouches(CWheelVehicle& vehicle, bool placed, bool normalKnown);
+    template <class Vehicle>
+    bool bumperTouches(Vehicle& vehicle, bool placed, bool normalKnown);
+    // contactBumper from the ground height found: in it, or clear of it.
+    template <class Vehicle>
+    bool bumperStands(Vehicle& vehicle, double altitude, double ground, bool placed, bool normalKnown);
+    // contactBumper where the ground is asked at the point itself.
+    template <class Vehicle>
+    bool bumperProbed(Vehicle& vehicle, double altitude, double ground);
     // worldNormal and bodyNormal for a wheel found touching.
-    void measureNormal(CWheelVehicle& vehicle, bool normalKnown);
+    template <class Vehicle>
+    void measureNormal(Vehicle& vehicle, bool normalKnown);
+    // contactWheel and contactBumper with the vehicle they ask (null for none).
+    template <class Vehicle>
+    bool contactWheelOn(Vehicle* vehicle);
+    template <class Vehicle>
+    bool contactBumperOn(Vehicle* vehicle);
     int surface() const;
     bool incompatibleNow() const;
 };
@@ -434,6 +453,7 @@ private:
     std::vector<CWheel*> bumpers_;
     CWheelVehicle* vehicle_ = nullptr;
     std::unique_ptr<CWheelVehicle> ownVehicle_;
+    wheelparts::CVehicleWheels* ownWheels_ = nullptr;  // ownVehicle_ as what it is
     CVehicle* carrier_ = nullptr;
     std::int32_t layout_ = kTricycle;
     std::int32_t brakeActive_ = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/base/stream.h"
+#include "core/math/minmax.h"
 #include "core/math/simutil.h"
 #include "core/math/units.h"
 #include "core/models/keyedparts.h"
@@ -275,7 +276,7 @@ float CAeroBase::groundEffectFactor(float h) const {
     if (a > stallAngleMax) a = stallAngleMax;
     const float share = stallAngleMax != 0.0f ? a / stallAngleMax : 0.0f;
     float depth = (groundEffectHeight - h) / groundEffectHeight;
-    depth = std::fmin(depth * depth, 1.0f);
+    depth = minOf(depth * depth, 1.0f);
     return 1.0f + groundEffectGain * share * depth;
 }
 
@@ -423,7 +424,7 @@ void CAeroCenter::computeCoefficients(float h, float machNumber, float eas) {
         momentCoef += flapMoment.evaluate(d, 1.0f);
         if (flapSpeedTable) dl = static_cast<float>(dl * flapSpeedTable->lookup(eas * kWingKnotsPerFps));
         if (inWindow) liftCoef += dl;
-        dragCoef += std::fmax(dd, 0.0f);
+        dragCoef += maxOf(dd, 0.0f);
         flapDeflection = d;
     } else {
         flapDeflection = 0.0f;
@@ -435,7 +436,7 @@ void CAeroCenter::computeCoefficients(float h, float machNumber, float eas) {
         const float dd = spoilerDrag.evaluate(d, 1.0f);
         momentCoef += spoilerMoment.evaluate(d, 1.0f);
         if (inWindow) liftCoef += dl;
-        dragCoef += std::fmax(dd, 0.0f);
+        dragCoef += maxOf(dd, 0.0f);
     }
     finishCoefficients(h, machNumber);
 }
@@ -636,7 +637,7 @@ void CWingSection::computeCoefficients(float h, float machNumber, float eas) {
         }
         momentCoef += s->deltaMoment;
         if (inWindow) liftCoef += s->deltaLift;
-        dragCoef += std::fmax(s->deltaDrag, 0.0f);
+        dragCoef += maxOf(s->deltaDrag, 0.0f);
     }
     finishCoefficients(h, machNumber);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/math/angles.h"
+#include "core/math/minmax.h"
 
 namespace {
 
@@ -54,11 +55,11 @@ double lagFilterAngle(double target, double rate, double* value, double dt) {
 }
 
 float rateLimit(float target, float rate, float* value, float dt) {
-    return rateLimitStep(target, rate, value, dt * std::fmax(rate, dt));
+    return rateLimitStep(target, rate, value, dt * maxOf(rate, dt));
 }
 
 double rateLimitDouble(double target, double rate, double* value, double dt) {
-    return rateLimitStep(target, rate, value, dt * std::fmax(rate, dt));
+    return rateLimitStep(target, rate, value, dt * maxOf(rate, dt));
 }
 
 float rateLimitPlain(float target, float rate, float* value, float dt) {

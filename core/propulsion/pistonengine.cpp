@@ -1,3 +1,4 @@
+#include "core/math/minmax.h"
 #include "core/propulsion/pistonengine.h"
 
 #include <cmath>
@@ -146,7 +147,7 @@ void CPlaneEngine::prepare() {
 
 double CPlaneEngine::frictionTorque(double r) {
     if (!frictionPowerTable) return 0.0;
-    const double h = std::fmax(frictionPowerTable->lookup(r), 0.0);
+    const double h = maxOf(frictionPowerTable->lookup(r), 0.0);
     return r > 1.0 ? h * kHpTorque / r : h * kHpTorque;
 }
 
@@ -164,7 +165,7 @@ void CPlaneEngine::stepCombustion(float dt) {
             const double a = 1.0 / f;
             if (!(a < 0.01 || a > 30.0)) {
                 const double curve = 0.0885 * a + 0.3649 - 0.0030856 * a * a;
-                const double v = std::fmin(std::fmax(curve, 0.0), 1.0);
+                const double v = minOf(maxOf(curve, 0.0), 1.0);
                 c = (a < 5.0 || a > 20.0) ? -v : v;
             }
         }
@@ -232,7 +233,7 @@ void CPlaneEngine::stepCombustion(float dt) {
     }
     if (combustion == 0.0f || rpm < 100.0f) {
         ignitionOn = 0;
-        indicatedTorque = static_cast<float>(std::fmax(-static_cast<double>(rpm), -300.0) * 0.5);
+        indicatedTorque = static_cast<float>(maxOf(-static_cast<double>(rpm), -300.0) * 0.5);
     } else {
         if (!starterOn || rpm >= idleRpm) ignitionOn = 1;
         const double g = fuelGradeFactor(true, 0.0);
@@ -249,7 +250,7 @@ double CPlaneEngine::mixturePart(CTable* table, float scale, bool cylinderHead) 
         x = f >= 0.060606062 ? 1.0989 - 18.1319 * f : 125.4 * f - 7.6;
     else
         x = f >= 0.05882353 ? 1.4286 - 24.29 * f : 53.83 * f - 3.167;
-    return std::fmin(x, 0.0) * scale;
+    return minOf(x, 0.0) * scale;
 }
 
 void CPlaneEngine::updateModel() {
@@ -257,7 +258,7 @@ void CPlaneEngine::updateModel() {
     force = moment = SVector{};
 
     if (boostAltitude != 0.0f) {
-        air.setAltitude(std::fmax(static_cast<double>(boostAltitude), vehicle ? vehicle->getAltitude() : 0.0));
+        air.setAltitude(maxOf(static_cast<double>(boostAltitude), vehicle ? vehicle->getAltitude() : 0.0));
     } else if (vehicle && vehicle->getAir()) {
         air = *vehicle->getAir();
     }
@@ -267,7 +268,7 @@ void CPlaneEngine::updateModel() {
     const float q = idleAirFlow + (maxAirFlow - idleAirFlow) * throttle;
     airFlow = static_cast<float>((air.getDensity() / 0.002377 - carbHeatLoss * carbHeat) * q);
     if (hasFuel() && rpm > 0.0f) {
-        fuelFlow = static_cast<float>(q * boostFactor * std::fmin(rpm / idleRpm, 1.0f) / 11.0);
+        fuelFlow = static_cast<float>(q * boostFactor * minOf(rpm / idleRpm, 1.0f) / 11.0);
         if (!(mixture == 0.0f && prime > 0.0f)) fuelFlow *= mixture;
     } else {
         fuelFlow = 0.0f;
@@ -295,10 +296,10 @@ void CPlaneEngine::updateModel() {
     const double aoa = propeller ? propeller->bladeAngleOfAttack : 0.0;
     if (ignitionOn) {
         const double egtTarget =
-            std::fmax(tAir, lookupOr0(egtAOATable, aoa) + mixturePart(egtMixTable, egtScale, false) +
+            maxOf(static_cast<double>(tAir), lookupOr0(egtAOATable, aoa) + mixturePart(egtMixTable, egtScale, false) +
                                 lookupOr0(egtRPMTable, rpm) - cowlTerm);
         const double chtTarget =
-            std::fmax(tAir, lookupOr0(chtAOATable, aoa) + mixturePart(chtMixTable, chtScale, true) +
+            maxOf(static_cast<double>(tAir), lookupOr0(chtAOATable, aoa) + mixturePart(chtMixTable, chtScale, true) +
                                 lookupOr0(chtRPMTable, rpm) - cowlTerm);
         lagFilter(static_cast<float>(egtTarget), 5.0f, &egt, T);
         lagFilter(static_cast<float>(chtTarget), 5.0f, &cht, T);
@@ -308,10 +309,10 @@ void CPlaneEngine::updateModel() {
     }
     manifoldPressure = rpm > 100.0f ? static_cast<float>((air.getPressure() * kInHgPerPsf - 15.0) * throttle + 15.0)
                                     : static_cast<float>(getAirPressure() * kInHgPerPsf);
-    const double r = std::fmax((rpm - idleRpm) / (1500.0 - idleRpm), 0.0);
-    const double w = std::fmax(50.67 * r, vehicle ? vehicle->getForwardSpeed() : 0.0);
+    const double r = maxOf((rpm - idleRpm) / (1500.0 - idleRpm), 0.0);
+    const double w = maxOf(50.67 * r, vehicle ? vehicle->getForwardSpeed() : 0.0);
     const double cool2 = clamp01(w / 50.67);
-    const double oilTarget = std::fmin((1.0 - cool2) * 400.0 + 200.0, static_cast<double>(cht));
+    const double oilTarget = minOf((1.0 - cool2) * 400.0 + 200.0, static_cast<double>(cht));
     rateLimit(static_cast<float>(oilTarget), 0.1f, &oilTemperature, T);
     if (oilTemperature < tAir) oilTemperature = tAir;
     double pressureTarget = lookupOr0(oilPressureTable, rpm);

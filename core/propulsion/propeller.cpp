@@ -1,3 +1,4 @@
+#include "core/math/minmax.h"
 #include "core/propulsion/propeller.h"
 
 #include <algorithm>
@@ -390,7 +391,7 @@ void CPropeller::bladeElementForces() {
     const double rf = tangentialLossTable ? tangentialLossTable->lookup(k) : 0.0;
     const double p = clampDouble(inflowTable ? inflowTable->lookup(k) : 0.0, 0.0, 1.0);
     const double phiE = p == 0.0 ? phi : phi / p;
-    const double va = std::fmax(0.0, v * p * (1.0 - rf));
+    const double va = maxOf(0.0, v * p * (1.0 - rf));
     const double vt = (1.0 - rf) * R * omega;
     const double q = 0.5 * forceRecord.density * (va * va + vt * vt);
     bladeAngleOfAttack = beta - phiE;

@@ -490,10 +490,6 @@ void CSimulatedObject::setAcceleration(const SVector& a) {
     accelerationBody_ = orientation_.transformTransposed(a);
 }
 
-SPosition CSimulatedObject::positionOfBodyPoint(const SVector& r) const {
-    return addVector(cgPosition_, orientation_.transform(r));
-}
-
 SVector CSimulatedObject::bodyPointAirVelocity(const SVector& r) const {
     return airVelocityBody_ + crossProduct(angularVelocity_, r);
 }

@@ -1,3 +1,4 @@
+#include "core/math/minmax.h"
 #include "core/sim/simobject.h"
 
 #include <cmath>
@@ -518,7 +519,7 @@ void CSimulatedObject::checkMass() {
 
 int CSimulatedObject::size() {
     const SVector extent = ownBoundsMax_ - ownBoundsMin_;
-    const double largest = std::fmax(extent.x, std::fmax(extent.y, extent.z));
+    const double largest = maxOf(extent.x, maxOf(extent.y, extent.z));
     return largest < 2147483647.0 ? static_cast<int>(largest) : 2147483647;
 }
 

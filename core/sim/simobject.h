@@ -176,7 +176,9 @@ public:
     virtual void updateGroundContact();
     virtual void resetMotionHold();
     virtual void setAcceleration(const SVector& a);
-    virtual SPosition positionOfBodyPoint(const SVector& r) const;
+    // The geographic position of a point given relative to the CG in body axes; inline, as the
+    // wheels ask it for each of theirs every sub-step.
+    SPosition positionOfBodyPoint(const SVector& r) const { return addVector(cgPosition_, orientation_.transform(r)); }
     virtual SVector bodyPointAirVelocity(const SVector& r) const;
     // The vehicle's hooks: revive, and the end of a physics frame.
     virtual void reviveHook() {}

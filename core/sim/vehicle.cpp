@@ -1,3 +1,4 @@
+#include "core/math/minmax.h"
 #include "core/sim/vehicle.h"
 
 #include <cmath>
@@ -1269,7 +1270,7 @@ double CVehicle::magneticToTrue(double degrees) const { return wrap360(degrees +
 
 double CVehicle::trueAirspeed(double calibrated) const {
     if (isAnimatedMode() || !localWeather_) return calibrated;
-    const double r = std::sqrt(std::fmax(0.0, localWeather_->air().densityRatio()));
+    const double r = std::sqrt(maxOf(0.0, localWeather_->air().densityRatio()));
     const double a = localWeather_->speedOfSound();
     const double v = r > 0.0 ? calibrated / r : calibrated;
     const double m = a > 0.0 ? v / a : 0.0;
@@ -1278,7 +1279,7 @@ double CVehicle::trueAirspeed(double calibrated) const {
 
 double CVehicle::calibratedAirspeed(double trueSpeed) const {
     if (isAnimatedMode() || !localWeather_) return trueSpeed;
-    const double r = std::sqrt(std::fmax(0.0, localWeather_->air().densityRatio()));
+    const double r = std::sqrt(maxOf(0.0, localWeather_->air().densityRatio()));
     const double a = localWeather_->speedOfSound();
     const double m = a > 0.0 ? trueSpeed / a : 0.0;
     const double root = std::sqrt(1.0 + (m / 2.0) * (m / 2.0));
