@@ -53,6 +53,11 @@ void paletteOfGreys() {
     setColorTable16();
 }
 
+// Bytes that differ from point to point, so a stray or a missing write shows.
+void fillWithPattern(MappedFrame& frame) {
+    for (std::size_t i = 0; i < frame.bytes().size(); ++i) frame.bytes()[i] = static_cast<std::uint8_t>(0x35 + 7 * i);
+}
+
 TEST(DrawSurface, TheWholeScreenSurfaceStopsOneShortOfTheScreen) {
     ScopedDrawState state;
     MappedFrame frame(640, 480, 8);
@@ -383,8 +388,7 @@ TEST(DrawSurface, RunsFillAsEachWouldAloneInItsOwnColour) {
                 ScopedDrawState state;
                 MappedFrame frame(23, 11, bits, pad);
                 paletteOfGreys();
-                for (std::size_t i = 0; i < frame.bytes().size(); ++i)
-                    frame.bytes()[i] = static_cast<std::uint8_t>(0x35 + 7 * i);
+                fillWithPattern(frame);
                 const CDrawSurface parent(1, 1, 21, 9, nullptr);
                 const CDrawSurface surface(2, 1, 30, 30, &parent);
                 std::vector<SSurfaceRun> list;
@@ -421,8 +425,7 @@ TEST(DrawSurface, AMaskPlotsWhatEachOfItsPointsWould) {
                         ScopedDrawState state;
                         MappedFrame frame(23, 13, bits, 3);
                         paletteOfGreys();
-                        for (std::size_t i = 0; i < frame.bytes().size(); ++i)
-                            frame.bytes()[i] = static_cast<std::uint8_t>(0x35 + 7 * i);
+                        fillWithPattern(frame);
                         const CDrawSurface parent(1, 1, 19, 10, nullptr);
                         const CDrawSurface surface(2, 1, 30, 30, &parent);
                         CDrawSurface::setColor(colour);
@@ -434,8 +437,7 @@ TEST(DrawSurface, AMaskPlotsWhatEachOfItsPointsWould) {
                                     if (mask[static_cast<std::size_t>(r * stride + c)]) rows[r] |= 1u << c;
                             surface.plotRowBits(x, y, height, rows.data());
                             const std::vector<std::uint8_t> bits(frame.bytes().begin(), frame.bytes().end());
-                            for (std::size_t i = 0; i < frame.bytes().size(); ++i)
-                                frame.bytes()[i] = static_cast<std::uint8_t>(0x35 + 7 * i);
+                            fillWithPattern(frame);
                             surface.plotMask(x, y, width, height, mask.data(), stride, step);
                             EXPECT_EQ(bits, std::vector<std::uint8_t>(frame.bytes().begin(), frame.bytes().end()))
                                 << "bits a row, " << bits.size();
@@ -471,8 +473,7 @@ TEST(DrawSurface, FullRowsOfBitsPlotWhatEachOfTheirPointsWould) {
                     ScopedDrawState state;
                     MappedFrame frame(80, 16, bits, 3);
                     paletteOfGreys();
-                    for (std::size_t i = 0; i < frame.bytes().size(); ++i)
-                        frame.bytes()[i] = static_cast<std::uint8_t>(0x35 + 7 * i);
+                    fillWithPattern(frame);
                     const CDrawSurface parent(1, 1, 60, 12, nullptr);
                     const CDrawSurface surface(3, 2, 70, 30, &parent);
                     CDrawSurface::setColor(colour);
