@@ -118,6 +118,13 @@ void CSlopeWind::update() {
         return;
     }
     if (heightAboveGround < minHeight) {
+        // Near the ground with the slope wind died out, as on every rolling frame, the fade
+        // below would give zeros again: leave them so.
+        if (normalSpeed == 0.0f && tangentSpeed == 0.0f && result.x == 0.0 && result.z == 0.0 && !(maxWind < 0.0f)) {
+            normalSpeed = tangentSpeed = 0.0f;
+            result = SVector();
+            return;
+        }
         approachTargets(0.0f, 0.0f);
         // The vertical part is replaced anyway; the horizontal one keeps its direction, so the
         // along-slope speed fades at its own rate.

@@ -137,6 +137,43 @@ TEST(SlopeWind, BelowTheMinimumHeightItFadesAtTheRates) {
     EXPECT_NEAR(model.result.y, -9.5, 1e-5);
 }
 
+// A died-out wind near the ground stays at plain zeros; any speed or direction left over
+// still fades as before.
+TEST(SlopeWind, BelowTheMinimumHeightADiedOutWindStaysAtPlainZeros) {
+    struct Case {
+        float normal, tangent;
+        SVector result;
+        float normalAfter, tangentAfter;
+        SVector resultAfter;
+    } cases[] = {
+        {0.0f, 0.0f, SVector(), 0.0f, 0.0f, SVector()},
+        {-0.0f, -0.0f, SVector(-0.0, 0.0, -0.0), 0.0f, 0.0f, SVector()},
+        {0.0f, 0.5f, SVector(), 0.0f, 0.4f, SVector()},  // no direction left to fade along
+        {0.0f, 0.5f, SVector(0.0, 0.0, 2.0), 0.0f, 0.4f, SVector(0.0, 0.0, 0.4)},
+        {0.0f, 0.0f, SVector(3.0, 0.0, 0.0), 0.0f, 0.0f, SVector()},
+        {-0.2f, 0.0f, SVector(), 0.0f, 0.0f, SVector()},
+    };
+    for (const Case& c : cases) {
+        CSlopeWind model = jumpingModel(10.0, 5.0);
+        model.normalRate = 5.0f;
+        model.tangentRate = 1.0f;
+        model.minHeight = 50.0f;
+        model.setHeightAboveGround(20.0f);
+        model.normalSpeed = c.normal;
+        model.tangentSpeed = c.tangent;
+        model.result = c.result;
+        model.update();
+        EXPECT_NEAR(model.normalSpeed, c.normalAfter, 1e-6) << c.tangent;
+        EXPECT_NEAR(model.tangentSpeed, c.tangentAfter, 1e-6) << c.tangent;
+        EXPECT_NEAR(model.result.x, c.resultAfter.x, 1e-6) << c.tangent;
+        EXPECT_NEAR(model.result.z, c.resultAfter.z, 1e-6) << c.tangent;
+        EXPECT_EQ(model.result.y, 0.0);
+        for (double v : {model.result.x, model.result.y, model.result.z}) EXPECT_FALSE(std::signbit(v));
+        EXPECT_FALSE(std::signbit(model.normalSpeed));
+        EXPECT_FALSE(std::signbit(model.tangentSpeed));
+    }
+}
+
 TEST(SlopeWind, ReadsItsSettingsAndTablesAndCopiesThem) {
     std::string text =
         "<bgno>\n<maxW>\n50\n<sAlt>\n30\n<timN>\n2\n<timT>\n3\n"

@@ -238,16 +238,6 @@ void CControlMixerManager::setSender(CEventHandler* handler) {
     for (const auto& mixer : mixers_) mixer->setSender(handler);
 }
 
-float CControlMixerManager::getScaled(std::int32_t channel) const {
-    if (channel < 1 || channel > static_cast<std::int32_t>(channels_.size())) return 0.0f;
-    return channels_[static_cast<std::size_t>(channel - 1)]->scaled;
-}
-
-float CControlMixerManager::getNormal(std::int32_t channel) const {
-    if (channel < 1 || channel > static_cast<std::int32_t>(channels_.size())) return 0.0f;
-    return channels_[static_cast<std::size_t>(channel - 1)]->normal;
-}
-
 std::int32_t CControlMixerManager::findChannel(const char* channelName) const {
     for (std::size_t k = 0; k < channels_.size(); ++k)
         if (channels_[k]->name == channelName) return static_cast<std::int32_t>(k + 1);

@@ -92,9 +92,16 @@ public:
 
     void setSender(CEventHandler* handler);
     CEventHandler* getSender() const { return sender_; }
-    // 0.0 for an index that names no channel (the -1 of an unresolved name included).
-    float getScaled(std::int32_t channel) const;
-    float getNormal(std::int32_t channel) const;
+    // 0.0 for an index that names no channel (the -1 of an unresolved name included). Inline:
+    // each wing section and control surface reads its channel every sub-step.
+    float getScaled(std::int32_t channel) const {
+        if (channel < 1 || channel > static_cast<std::int32_t>(channels_.size())) return 0.0f;
+        return channels_[static_cast<std::size_t>(channel - 1)]->scaled;
+    }
+    float getNormal(std::int32_t channel) const {
+        if (channel < 1 || channel > static_cast<std::int32_t>(channels_.size())) return 0.0f;
+        return channels_[static_cast<std::size_t>(channel - 1)]->normal;
+    }
     // 1-based index of the first channel of that name; -1 when none.
     std::int32_t findChannel(const char* channelName) const;
     CMixerControlSource* findMixerController(std::int32_t axis) const;

@@ -5,24 +5,6 @@
 #include "core/math/units.h"
 #include "support/gtfo.h"
 
-double wrap360(double x) {
-    if (x > 360.0) {
-        x = x - std::trunc(x / 360.0) * 360.0;
-    } else if (x < 0.0) {
-        x = x - std::trunc(x / 360.0) * 360.0 + 360.0;
-    }
-    return x == 360.0 ? 0.0 : x;
-}
-
-float wrap360f(float x) {
-    if (x > 360.0f) {
-        x = x - std::trunc(x / 360.0f) * 360.0f;
-    } else if (x < 0.0f) {
-        x = x - std::trunc(x / 360.0f) * 360.0f + 360.0f;
-    }
-    return x == 360.0f ? 0.0f : x;
-}
-
 int wrap360i(int x) {
     if (x > 360) {
         x %= 360;

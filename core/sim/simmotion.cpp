@@ -363,7 +363,8 @@ void CSimulatedObject::updateWeather() {
         }
         windTerm_ = windTerm_ * kKnotsToFeet;
         windSpeed_ = windTerm_.length();
-        windDirection_ = wrap360(SPolar(windTerm_).heading * (180.0 / kPi));
+        // The polar form's heading, without its pitch and its second length: 0 for no wind.
+        windDirection_ = windSpeed_ == 0.0 ? 0.0 : wrap360(fullAtan2(windTerm_.x, windTerm_.z) * (180.0 / kPi));
     }
     windBody_ = orientation_.transformTransposed(windTerm_);
     localWeather_->updateAir(useStandardDay);

@@ -1144,7 +1144,10 @@ void CVehicle::addSlopeWind() {
     input.heightAboveGround = static_cast<float>(cgPosition_.altitude - groundHeight_);
     SVector extra;
     if (!slopeWind_->slopeWind(input, extra)) return;
+    const SVector before = windTerm_;
     windTerm_ = windTerm_ + extra;
+    // The base step has just turned this very wind into the body's axes when it had weather.
+    if (localWeather_ && std::memcmp(&windTerm_, &before, sizeof before) == 0) return;
     windBody_ = orientation_.transformTransposed(windTerm_);
 }
 

@@ -20,9 +20,10 @@ public:
     bool slopeWind(const SSlopeWindInput& input, SVector& out) override {
         asked = input;
         ++calls;
-        out = SVector(0.0, 6.0, 0.0);
+        out = answer;
         return true;
     }
+    SVector answer{0.0, 6.0, 0.0};
     CVehiclePart* clone() const override { return new FixedSlopeWind(*this); }
     SSlopeWindInput asked;
     int calls = 0;
@@ -43,6 +44,7 @@ public:
         updateWeather();
     }
     using CSimulatedObject::frozen_;
+    using CSimulatedObject::windTerm_;
 };
 
 TEST(VehicleSlopeWind, ThePartsAnswerJoinsTheWindOnceAFrame) {
@@ -68,6 +70,28 @@ TEST(VehicleSlopeWind, ThePartsAnswerJoinsTheWindOnceAFrame) {
     vehicle.frozen_ = 1;  // a frozen vehicle's air stays as it was
     vehicle.weatherAt(2600.0, 2100.0);
     EXPECT_EQ(part->calls, 1);
+}
+
+// With no local weather the base step leaves the body-axis wind as it was: the slope wind's
+// step turns the wind into it, a calm slope too.
+TEST(VehicleSlopeWind, WithoutLocalWeatherTheBodyWindFollowsTheWindEvenWhenTheSlopeAddsNothing) {
+    ScopedTempCurrentFolder folder;
+    ScopedVehiclePartMaker maker(&makeSlopeWind);
+    std::filesystem::create_directories("world");
+    std::ofstream("world/ridge.swd") << "<bgno>\n<endo>\n";
+    OpenVehicle vehicle;
+    ASSERT_EQ(vehicle.loadPartFile(25, "ridge.swd"), 1);
+    auto* part = dynamic_cast<FixedSlopeWind*>(vehicle.slopeWindModel());
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(vehicle.localWeather(), nullptr);
+    for (const SVector& answer : {SVector(), SVector(0.0, 6.0, 0.0)}) {
+        part->answer = answer;
+        vehicle.windTerm_ = SVector(3.0, 0.0, -4.0);
+        vehicle.weatherAt(2600.0, 2100.0);
+        const SVector expected = SVector(3.0, 0.0, -4.0) + answer;
+        EXPECT_DOUBLE_EQ(vehicle.windTerm().y, expected.y);
+        EXPECT_DOUBLE_EQ(vehicle.windBody().length(), expected.length()) << answer.y;
+    }
 }
 
 }  // namespace

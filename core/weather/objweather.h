@@ -59,7 +59,10 @@ public:
     void update(const SPosition& position);
     // The air model switched to or from the standard day.
     void updateAir(int useStandardDay) { airModel.setStandardDay(useStandardDay ? 1 : 0); }
+    // Inline while the wind is neither due nor done blending, as it is most frames.
     SVector windAt(const SPosition& p) {
+        if (!updateSlots[kWinds].due && !(windBlend > 1.0f))
+            return currentWind * (1.0 - windBlend) + targetWind * windBlend;
         SVector out;
         return getWindVector(out, p);
     }

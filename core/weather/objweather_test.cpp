@@ -198,3 +198,32 @@ TEST(ObjectWeather, WithoutAWeatherTheStandardDayAtItsAltitude) {
 }
 
 }  // namespace
+
+// The frame's wind answers as the full query does, whether the wind is due, blending or done.
+TEST(ObjectWeather, TheFramesWindIsTheWindVectorInEveryBlendState) {
+    CWeather* previous = weather;
+    weather = nullptr;
+    struct Case {
+        bool due;
+        float blend;
+    } cases[] = {{false, 0.0f}, {false, 0.25f}, {false, 1.0f}, {false, 1.5f}, {true, 0.5f}};
+    for (const Case& c : cases) {
+        SPosition p;
+        CObjectWeatherData a(p), b(p);
+        for (CObjectWeatherData* w : {&a, &b}) {
+            w->currentWind = SVector(3.0, 0.0, -7.0);
+            w->targetWind = SVector(-1.0, 0.5, 11.0);
+            w->windBlend = c.blend;
+            w->updateSlots[CObjectWeatherData::kWinds].due = c.due;
+        }
+        SVector expected;
+        b.getWindVector(expected, p);
+        const SVector got = a.windAt(p);
+        EXPECT_EQ(got.x, expected.x) << c.blend << c.due;
+        EXPECT_EQ(got.y, expected.y) << c.blend << c.due;
+        EXPECT_EQ(got.z, expected.z) << c.blend << c.due;
+        EXPECT_EQ(a.windBlend, b.windBlend) << c.blend << c.due;
+        EXPECT_EQ(a.updateSlots[CObjectWeatherData::kWinds].due, b.updateSlots[CObjectWeatherData::kWinds].due);
+    }
+    weather = previous;
+}
