@@ -12,20 +12,15 @@ double wrapPi(double x);          // radians, [-pi, pi]; more than ten turns is 
 double wrapTwoPi(double x);       // radians, [0, 2 pi]; more than ten turns is fatal
 
 // Inline: a frame wraps a few headings, each for a handful of instructions.
-inline double wrap360(double x) {
-    if (x > 360.0) {
-        x = x - std::trunc(x / 360.0) * 360.0;
-    } else if (x < 0.0) {
-        x = x - std::trunc(x / 360.0) * 360.0 + 360.0;
+template <class T>
+inline T wrapTo360(T x) {
+    const T turn = 360;
+    if (x > turn) {
+        x = x - std::trunc(x / turn) * turn;
+    } else if (x < 0) {
+        x = x - std::trunc(x / turn) * turn + turn;
     }
-    return x == 360.0 ? 0.0 : x;
+    return x == turn ? T(0) : x;
 }
-
-inline float wrap360f(float x) {
-    if (x > 360.0f) {
-        x = x - std::trunc(x / 360.0f) * 360.0f;
-    } else if (x < 0.0f) {
-        x = x - std::trunc(x / 360.0f) * 360.0f + 360.0f;
-    }
-    return x == 360.0f ? 0.0f : x;
-}
+inline double wrap360(double x) { return wrapTo360(x); }
+inline float wrap360f(float x) { return wrapTo360(x); }

@@ -47,15 +47,23 @@ public:
     using CSimulatedObject::windTerm_;
 };
 
-TEST(VehicleSlopeWind, ThePartsAnswerJoinsTheWindOnceAFrame) {
+// A vehicle whose slope wind part is the fixed one, read from a part file.
+class VehicleSlopeWind : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories("world");
+        std::ofstream("world/ridge.swd") << "<bgno>\n<endo>\n";
+        ASSERT_EQ(vehicle.loadPartFile(25, "ridge.swd"), 1);
+        part = dynamic_cast<FixedSlopeWind*>(vehicle.slopeWindModel());
+        ASSERT_NE(part, nullptr);
+    }
     ScopedTempCurrentFolder folder;
-    ScopedVehiclePartMaker maker(&makeSlopeWind);
-    std::filesystem::create_directories("world");
-    std::ofstream("world/ridge.swd") << "<bgno>\n<endo>\n";
+    ScopedVehiclePartMaker maker{&makeSlopeWind};
     OpenVehicle vehicle;
-    ASSERT_EQ(vehicle.loadPartFile(25, "ridge.swd"), 1);
-    auto* part = dynamic_cast<FixedSlopeWind*>(vehicle.slopeWindModel());
-    ASSERT_NE(part, nullptr);
+    FixedSlopeWind* part = nullptr;
+};
+
+TEST_F(VehicleSlopeWind, ThePartsAnswerJoinsTheWindOnceAFrame) {
     vehicle.weatherAt(2600.0, 2100.0);
     EXPECT_EQ(part->calls, 1);
     EXPECT_FLOAT_EQ(part->asked.heightAboveGround, 500.0f);
@@ -74,15 +82,7 @@ TEST(VehicleSlopeWind, ThePartsAnswerJoinsTheWindOnceAFrame) {
 
 // With no local weather the base step leaves the body-axis wind as it was: the slope wind's
 // step turns the wind into it, a calm slope too.
-TEST(VehicleSlopeWind, WithoutLocalWeatherTheBodyWindFollowsTheWindEvenWhenTheSlopeAddsNothing) {
-    ScopedTempCurrentFolder folder;
-    ScopedVehiclePartMaker maker(&makeSlopeWind);
-    std::filesystem::create_directories("world");
-    std::ofstream("world/ridge.swd") << "<bgno>\n<endo>\n";
-    OpenVehicle vehicle;
-    ASSERT_EQ(vehicle.loadPartFile(25, "ridge.swd"), 1);
-    auto* part = dynamic_cast<FixedSlopeWind*>(vehicle.slopeWindModel());
-    ASSERT_NE(part, nullptr);
+TEST_F(VehicleSlopeWind, WithoutLocalWeatherTheBodyWindFollowsTheWindEvenWhenTheSlopeAddsNothing) {
     ASSERT_EQ(vehicle.localWeather(), nullptr);
     for (const SVector& answer : {SVector(), SVector(0.0, 6.0, 0.0)}) {
         part->answer = answer;
