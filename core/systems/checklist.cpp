@@ -438,16 +438,20 @@ void CCheckSetManager::listNames(StringList& names) const {
 }
 
 void CCheckSetManager::listItemsOf(const StringSB& name, StringList& names) const {
-    if (const CCheckSet* set = findByName(name)) appendItemNames(*set, names, 0);
+    int linksLeft = kMaxListedLinks;
+    if (const CCheckSet* set = findByName(name)) appendItemNames(*set, names, 0, linksLeft);
 }
 
-void CCheckSetManager::appendItemNames(const CCheckSet& set, StringList& names, int depth) const {
+void CCheckSetManager::appendItemNames(const CCheckSet& set, StringList& names, int depth, int& linksLeft) const {
     for (const CCheck* item : set.items()) {
         if (!item->hasSubList()) {
             names.append(new StringSB(item->name));
             continue;
         }
-        if (depth >= kMaxSubListDepth) continue;
-        if (const CCheckSet* sub = findByName(item->link)) appendItemNames(*sub, names, depth + 1);
+        if (depth >= kMaxSubListDepth || linksLeft <= 0) continue;
+        if (const CCheckSet* sub = findByName(item->link)) {
+            --linksLeft;
+            appendItemNames(*sub, names, depth + 1, linksLeft);
+        }
     }
 }

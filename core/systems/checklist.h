@@ -18,6 +18,9 @@ class EventMessage;
 // Sub lists nest at most this deep, for the runner and for the listing: links that form a cycle
 // would otherwise be followed until the stack or the memory runs out.
 inline constexpr int kMaxSubListDepth = 8;
+// A listing follows at most this many links in all: lists of several links each, nested to the
+// depth above, would otherwise list a number of items that grows as a power of the depth.
+inline constexpr int kMaxListedLinks = 1024;
 
 // One item.
 class CCheck : public CStreamableObject {
@@ -166,7 +169,7 @@ protected:
     // What follows a finished list: the interrupted list, else the last queued type; false
     // when nothing is left.
     bool resumeOrTakeQueued();
-    void appendItemNames(const CCheckSet& set, StringList& names, int depth) const;
+    void appendItemNames(const CCheckSet& set, StringList& names, int depth, int& linksLeft) const;
 
     std::vector<CCheckSet*> sets_;  // owned
     CEventHandler* receiver_ = nullptr;

@@ -207,6 +207,23 @@ TEST_F(ChecklistTest, LinkCyclesEndInTheRunnerAndTheListing) {
     EXPECT_EQ(names.count(), static_cast<std::uint32_t>(kMaxSubListDepth + 1)) << "one item per level";
 }
 
+TEST_F(ChecklistTest, AListingOfListsOfManyLinksStaysBounded) {
+    // Each of A and B calls the other four times: 4^8 paths to the depth limit.
+    const auto fanned = [](const char* self, const char* other, const char* unit) {
+        std::string links;
+        for (int i = 0; i < 4; ++i) links += linkItem(other);
+        return "<list>\n<bgno>\n<name>\n" + std::string(self) + "\n<type>\n" + self + "\n" + checkItem(unit, 1) + links +
+               "<endo>\n";
+    };
+    load(runner, fanned("A", "B", "aaaa") + fanned("B", "A", "bbbb"));
+    StringList names;
+    runner.listItemsOf("A", names);
+    // Its own item, then one per link followed, depth first.
+    ASSERT_EQ(names.count(), static_cast<std::uint32_t>(kMaxListedLinks + 1));
+    for (std::uint32_t i = 1; i <= static_cast<std::uint32_t>(kMaxSubListDepth) + 1; ++i)
+        EXPECT_EQ(*names.at(i), i % 2 ? "aaaa" : "bbbb") << i;
+}
+
 TEST_F(ChecklistTest, LoggingViewsAndCalloutsFollowTheFlags) {
     struct Case {
         const char* itemFlags;
