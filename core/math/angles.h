@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-inline double wrap360(double x);  // [0, 360)
-inline float wrap360f(float x);   // [0, 360)
 int wrap360i(int x);              // [0, 360)
 double wrap180(double x);         // [-180, 180)
 float wrap180f(float x);          // [-180, 180)
@@ -22,5 +20,5 @@ inline T wrapTo360(T x) {
     }
     return x == turn ? T(0) : x;
 }
-inline double wrap360(double x) { return wrapTo360(x); }
-inline float wrap360f(float x) { return wrapTo360(x); }
+inline double wrap360(double x) { return wrapTo360(x); }  // [0, 360)
+inline float wrap360f(float x) { return wrapTo360(x); }    // [0, 360)

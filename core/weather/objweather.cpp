@@ -134,7 +134,7 @@ SVector& CObjectWeatherData::getWindVector(SVector& out, const SPosition& at) {
         windBlend = 0.0f;
         currentWind = targetWind;
     }
-    out = currentWind * (1.0 - windBlend) + targetWind * windBlend;
+    out = blendedWind();
     return out;
 }
 

@@ -59,10 +59,12 @@ public:
     void update(const SPosition& position);
     // The air model switched to or from the standard day.
     void updateAir(int useStandardDay) { airModel.setStandardDay(useStandardDay ? 1 : 0); }
+    // The wind on its way from the current to the target.
+    SVector blendedWind() const { return currentWind * (1.0 - windBlend) + targetWind * windBlend; }
     // Inline while the wind is neither due nor done blending, as it is most frames.
     SVector windAt(const SPosition& p) {
         if (!updateSlots[kWinds].due && !(windBlend > 1.0f))
-            return currentWind * (1.0 - windBlend) + targetWind * windBlend;
+            return blendedWind();
         SVector out;
         return getWindVector(out, p);
     }
