@@ -514,6 +514,7 @@ bool programsActive();
 void targetDrawn();
 // Draws what the open batch of pre-lit lists holds (nothing where none is open).
 void endLitBatch();
+void holdLitBatch();
 void dropLitBatch();
 
 void setUnitOperations(int unit, int type, int flags, bool hasTexture) {
@@ -642,11 +643,18 @@ void setTranslucency(bool blend, bool alphaTest) {
 // The least alpha (0..255) a draw in the flags gives its fragments, its diffuse alpha at least
 // `leastDiffuse`; 0 where not known. Only the plain stage is followed: the diffuse alpha times
 // unit 0's texture, their product rounded down.
-std::uint32_t leastFragmentAlpha(int flags, std::uint32_t leastDiffuse) {
+std::uint32_t leastFragmentAlpha(int flags, std::uint32_t leastDiffuse, GLuint texture) {
     if (r.blendType != 0 || (flags & 0x400)) return 0;
     if (!(flags & 0x01)) return leastDiffuse;
-    const GLuint t = r.stageTexture[0];
-    return t != 0 && t < r.leastAlpha.size() ? leastDiffuse * r.leastAlpha[t] / 255 : 0;
+    return texture != 0 && texture < r.leastAlpha.size() ? leastDiffuse * r.leastAlpha[texture] / 255 : 0;
+}
+
+// Whether a draw in the flags whose fragments have at least that alpha leaves every pixel it
+// covers as it would with blending and the alpha test off: its own colour, whatever was there.
+[[maybe_unused]] bool coversWhatIsBelow(int flags, std::uint32_t least) {
+    if (!(flags & 0x02)) return true;
+    const bool plainBlend = r.blendSource == GL_SRC_ALPHA && r.blendDestination == GL_ONE_MINUS_SRC_ALPHA;
+    return plainBlend && least == 255 && least > static_cast<std::uint32_t>(r.alphaReference) + 1;
 }
 
 // Opaque fragments blend to the same pixels without blending, and fragments above the alpha
@@ -655,7 +663,7 @@ std::uint32_t leastFragmentAlpha(int flags, std::uint32_t leastDiffuse) {
 // again.
 [[maybe_unused]] void elideTranslucency(int flags, std::uint32_t leastDiffuse) {
     if (!(flags & 0x02)) return;
-    const int least = static_cast<int>(leastFragmentAlpha(flags, leastDiffuse));
+    const int least = static_cast<int>(leastFragmentAlpha(flags, leastDiffuse, r.stageTexture[0]));
     const bool plainBlend = r.blendSource == GL_SRC_ALPHA && r.blendDestination == GL_ONE_MINUS_SRC_ALPHA;
     setTranslucency(r.blendOn && !(plainBlend && least == 255), r.alphaTestOn && least <= r.alphaReference + 1);
 }
@@ -916,6 +924,7 @@ void releasePrograms() {}
 bool programsActive() { return false; }
 // Only the transforming library draws pre-lit lists.
 void endLitBatch() {}
+void holdLitBatch() {}
 void dropLitBatch() {}
 #endif
 

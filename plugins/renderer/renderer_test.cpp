@@ -905,6 +905,58 @@ TEST_P(LitLists, AChangeBetweenListsDrawsTheSecondWithItsOwnState) {
     CMini3D::translateTo(0, 0, 0);
 }
 
+// A list drawn again over the same triangles with another texture, opaque, leaves nothing of
+// the first: that one is not drawn, and the frame is the one both draws make. Where the second
+// lets the first show, or lies elsewhere, both are drawn.
+TEST_P(LitLists, AnOpaqueListOverTheSameTrianglesDrawsInPlaceOfTheOneBelow) {
+    struct SCase {
+        const char* what;
+        bool blending;
+        std::uint32_t colour;  // of the second list's vertices
+        float shift;           // of the second list's right edge
+        std::uint32_t draws;
+    };
+    const SCase cases[] = {
+        {"opaque", false, 0xFFFFFFFFu, 0, 1},
+        {"opaque through blending", true, 0xFFFFFFFFu, 0, 1},
+        {"translucent", true, 0x80FFFFFFu, 0, 2},
+        {"translucent, blending off", false, 0x80FFFFFFu, 0, 1},
+        {"elsewhere", false, 0xFFFFFFFFu, -2, 2},
+    };
+    for (const SCase& c : cases) {
+        // apart: a change of nothing the lists read between the select and the second list
+        // draws the first before it.
+        const auto frame = [&](bool apart) {
+            rendererClear();
+            rendererClearZBuffer();
+            EXPECT_EQ(rendererBeginScene(), 1);
+            if (c.blending) CMini3D::enableBlending();
+            useTextureRef(art_->green, 0);  // both held by the library, found again on select
+            useTextureRef(art_->red, 0);
+            const std::uint32_t before = draws();
+            drawQuad(-8, 8, 0xFFFFFFFFu);
+            useTextureRef(art_->green, 0);
+            if (apart) rendererEntries.APIDLLresetDynamicLight();
+            SLitVertex v[4] = {{-8, -8, 10, 0, c.colour, 0, 0, 0},
+                               {8 + c.shift, -8, 10, 0, c.colour, 0, 1, 0},
+                               {8 + c.shift, 8, 10, 0, c.colour, 0, 1, 1},
+                               {-8, 8, 10, 0, c.colour, 0, 0, 1}};
+            const std::uint16_t idx[6] = {0, 2, 1, 0, 3, 2};
+            CMini3D::drawPolyListD3DL(v, 4, idx, 2);
+            rendererEndScene();
+            CMini3D::disableBlending();
+            EXPECT_EQ(draws() - before, apart ? 2u : c.draws) << c.what;
+            std::vector<std::uint32_t> pixels;
+            for (int y = 2; y < kSize; y += 4)
+                for (int x = 1; x < kSize; x += 3) pixels.push_back(pixel(x, y));
+            return pixels;
+        };
+        const std::vector<std::uint32_t> pixels = frame(false);
+        EXPECT_EQ(pixels, frame(true)) << c.what;
+        EXPECT_EQ(pixel(20, 32), c.colour == 0xFFFFFFFFu || !c.blending ? 0x00FF00u : 0x7F8000u) << c.what;
+    }
+}
+
 // A list whose fragments are surely opaque is drawn without blending and the alpha test, to the
 // pixels it gives with them; where its alpha is in doubt both stay on. The reference frame adds
 // to each pre-lit list a vertex of alpha 0 that no triangle uses: the list's pixels are the
