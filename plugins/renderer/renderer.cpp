@@ -166,6 +166,7 @@ struct SState {
     std::vector<std::uint32_t> samplerStates;
     // Per texture name, whether every texel of every level its host picture gave is one value.
     std::vector<std::uint8_t> singleColour;
+    std::vector<std::uint32_t> texel;  // a texture's one texel (ARGB) where all are alike, else 0
     // Per texture name, the least alpha of its texels as stored, 0..255 (0 where not known).
     std::vector<std::uint8_t> leastAlpha;
     // What GL holds of blending and the alpha test, which a draw of opaque fragments turns off,
@@ -950,6 +951,7 @@ void createResources() {
     r.textures.clear();
     r.samplerStates.clear();
     r.singleColour.clear();
+    r.texel.clear();
     r.leastAlpha.clear();
     // render and cube textures first: they are kept out of the pools
     for (int i = 0; i < s.cubeMapCount; ++i) {

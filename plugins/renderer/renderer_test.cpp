@@ -779,6 +779,14 @@ protected:
         return pixels;
     }
 
+    // Every third pixel of every fourth row.
+    std::vector<std::uint32_t> sampledPixels() {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 2; y < kSize; y += 4)
+            for (int x = 1; x < kSize; x += 3) pixels.push_back(pixel(x, y));
+        return pixels;
+    }
+
     // The opaque lists' draws go without blending and the alpha test, and keep their pixels.
     void expectSurelyOpaqueListsDrawWithoutBlending();
 
@@ -946,14 +954,65 @@ TEST_P(LitLists, AnOpaqueListOverTheSameTrianglesDrawsInPlaceOfTheOneBelow) {
             rendererEndScene();
             CMini3D::disableBlending();
             EXPECT_EQ(draws() - before, apart ? 2u : c.draws) << c.what;
-            std::vector<std::uint32_t> pixels;
-            for (int y = 2; y < kSize; y += 4)
-                for (int x = 1; x < kSize; x += 3) pixels.push_back(pixel(x, y));
-            return pixels;
+            return sampledPixels();
         };
         const std::vector<std::uint32_t> pixels = frame(false);
         EXPECT_EQ(pixels, frame(true)) << c.what;
         EXPECT_EQ(pixel(20, 32), c.colour == 0xFFFFFFFFu || !c.blending ? 0x00FF00u : 0x7F8000u) << c.what;
+    }
+}
+
+// A box round the eye in one colour, drawn without depth, blending or fog, fills the viewport
+// as a clear to its colour does: it is not drawn, and the pixels are the ones the draw gives.
+// The reference frame adds a vertex of another colour that no triangle uses, so the box is
+// drawn. Where the box is not round the eye, or its faces are culled, it is drawn.
+TEST_P(LitLists, ABoxRoundTheEyeInOneColourClearsTheViewportToIt) {
+    writeSolidArt("grey", 201, 150, 99);
+    STextureRef grey;
+    std::strcpy(grey.name, "grey.raw");
+    struct SCase {
+        const char* what;
+        std::uint32_t colour;
+        const STextureRef* texture;
+        int cull;
+        float shift;  // of the box along the view
+        bool clears;
+    };
+    const SCase cases[] = {
+        {"grey times grey art", 0xFF8C9DB2u, &grey, 2, 0, true},
+        {"odd channels", 0xFE01FF7Fu, &grey, 2, 0, true},
+        {"times the green art", 0xFF8C9DB2u, &art_->green, 2, 0, true},
+        {"faces kept by culling", 0xFF336699u, &art_->red, 0, 0, true},
+        {"faces culled", 0xFF336699u, &art_->red, 1, 0, false},
+        {"the eye outside", 0xFF336699u, &art_->red, 2, 30, false},
+    };
+    for (const SCase& c : cases) {
+        const auto frame = [&](bool reference) {
+            rendererClear();
+            rendererClearZBuffer();
+            EXPECT_EQ(rendererBeginScene(), 1);
+            rendererEntries.APIDLLenableCulling(c.cull);
+            useTextureRef(*const_cast<STextureRef*>(c.texture), 0);
+            CMini3D::disableFog();
+            CMini3D::setZBufferMode(0);
+            constexpr float d = 20;
+            SLitVertex v[9];
+            for (int k = 0; k < 8; ++k)
+                v[k] = SLitVertex{k & 1 ? d : -d, k & 2 ? d : -d, (k & 4 ? d : -d) + c.shift, 0, c.colour, 0, 0.5f, 0.5f};
+            v[8] = SLitVertex{0, 0, 10, 0, c.colour ^ 0x00FFFFFFu, 0, 0.5f, 0.5f};
+            static const std::uint16_t faces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                                    2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+            const std::uint32_t before = draws();
+            CMini3D::drawPolyListD3DL(v, reference ? 9 : 8, faces, 12);
+            rendererEndScene();
+            CMini3D::setZBufferMode(192);
+            rendererEntries.APIDLLenableCulling(2);
+            EXPECT_EQ(draws() - before, reference || !c.clears ? 1u : 0u) << c.what;
+            return sampledPixels();
+        };
+        const std::vector<std::uint32_t> pixels = frame(false);
+        EXPECT_EQ(pixels, frame(true)) << c.what;
+        if (c.clears) EXPECT_NE(pixel(kSize / 2, kSize / 2), 0u) << c.what << ": the box fills the view";
     }
 }
 
@@ -1016,10 +1075,7 @@ void LitLists::expectSurelyOpaqueListsDrawWithoutBlending() {
         const bool blend = glIsEnabled(GL_BLEND), alphaTest = glIsEnabled(GL_ALPHA_TEST);
         CMini3D::disableBlending();
         rendererEntries.APIDLLsetAlphaRef(0);
-        std::vector<std::uint32_t> pixels;
-        for (int y = 2; y < kSize; y += 4)
-            for (int x = 1; x < kSize; x += 3) pixels.push_back(pixel(x, y));
-        return std::make_tuple(pixels, blend, alphaTest);
+        return std::make_tuple(sampledPixels(), blend, alphaTest);
     };
     // Object lists: the vertex alpha is the material's.
     const auto objectFrame = [this](float alpha) {
