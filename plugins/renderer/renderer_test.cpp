@@ -1012,7 +1012,9 @@ TEST_P(LitLists, ABoxRoundTheEyeInOneColourClearsTheViewportToIt) {
         };
         const std::vector<std::uint32_t> pixels = frame(false);
         EXPECT_EQ(pixels, frame(true)) << c.what;
-        if (c.clears) EXPECT_NE(pixel(kSize / 2, kSize / 2), 0u) << c.what << ": the box fills the view";
+        if (c.clears) {
+            EXPECT_NE(pixel(kSize / 2, kSize / 2), 0u) << c.what << ": the box fills the view";
+        }
     }
 }
 
