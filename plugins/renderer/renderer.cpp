@@ -650,12 +650,12 @@ std::uint32_t leastFragmentAlpha(int flags, std::uint32_t leastDiffuse, GLuint t
     return texture != 0 && texture < r.leastAlpha.size() ? leastDiffuse * r.leastAlpha[texture] / 255 : 0;
 }
 
+bool plainBlending() { return r.blendSource == GL_SRC_ALPHA && r.blendDestination == GL_ONE_MINUS_SRC_ALPHA; }
+
 // Whether a draw in the flags whose fragments have at least that alpha leaves every pixel it
 // covers as it would with blending and the alpha test off: its own colour, whatever was there.
 [[maybe_unused]] bool coversWhatIsBelow(int flags, std::uint32_t least) {
-    if (!(flags & 0x02)) return true;
-    const bool plainBlend = r.blendSource == GL_SRC_ALPHA && r.blendDestination == GL_ONE_MINUS_SRC_ALPHA;
-    return plainBlend && least == 255 && least > static_cast<std::uint32_t>(r.alphaReference) + 1;
+    return !(flags & 0x02) || (plainBlending() && least == 255 && r.alphaReference + 1 < 255);
 }
 
 // Opaque fragments blend to the same pixels without blending, and fragments above the alpha
@@ -665,8 +665,7 @@ std::uint32_t leastFragmentAlpha(int flags, std::uint32_t leastDiffuse, GLuint t
 [[maybe_unused]] void elideTranslucency(int flags, std::uint32_t leastDiffuse) {
     if (!(flags & 0x02)) return;
     const int least = static_cast<int>(leastFragmentAlpha(flags, leastDiffuse, r.stageTexture[0]));
-    const bool plainBlend = r.blendSource == GL_SRC_ALPHA && r.blendDestination == GL_ONE_MINUS_SRC_ALPHA;
-    setTranslucency(r.blendOn && !(plainBlend && least == 255), r.alphaTestOn && least <= r.alphaReference + 1);
+    setTranslucency(r.blendOn && !(plainBlending() && least == 255), r.alphaTestOn && least <= r.alphaReference + 1);
 }
 
 void applyRenderFlags(int flags) {
