@@ -29,6 +29,8 @@
 ZYL_GL_FUNCTIONS(ZYL_GL_DEFINE)
 #undef ZYL_GL_DEFINE
 PFNGLCLIPCONTROLPROC glClipControl_ = nullptr;
+PFNGLTEXSTORAGE3DPROC glTexStorage3D_ = nullptr;
+PFNGLTEXTUREVIEWPROC glTextureView_ = nullptr;
 
 bool loadGLFunctions() {
     bool all = true;
@@ -38,6 +40,8 @@ bool loadGLFunctions() {
     ZYL_GL_FUNCTIONS(ZYL_GL_LOAD)
 #undef ZYL_GL_LOAD
     glClipControl_ = reinterpret_cast<PFNGLCLIPCONTROLPROC>(platform::glProcAddress("glClipControl"));
+    glTexStorage3D_ = reinterpret_cast<PFNGLTEXSTORAGE3DPROC>(platform::glProcAddress("glTexStorage3D"));
+    glTextureView_ = reinterpret_cast<PFNGLTEXTUREVIEWPROC>(platform::glProcAddress("glTextureView"));
     return all;
 }
 
@@ -94,6 +98,16 @@ struct SPool {
     int alpha = 0, capacity = 0, edge = 0, used = 0;
     std::vector<SPoolEntry> entries;
     std::uint16_t hash[4096] = {};
+};
+
+// Where the driver offers views, a pool's textures are the layers of arrays, each entry a 2D
+// view of its layer, so lists on different textures of an array can go as one draw. An array
+// holds a few dozen layers: its levels lie layer after layer, and a filter reading two levels of
+// one texture stays near.
+constexpr int kLayersPerArray = 32;
+struct SLayerArray {
+    GLuint name = 0;
+    std::uint32_t samplerState = 0;  // as samplerStates keeps a texture's
 };
 
 struct SMesh {
@@ -169,6 +183,11 @@ struct SState {
     std::vector<std::uint32_t> texel;  // a texture's one texel (ARGB) where all are alike, else 0
     // Per texture name, the least alpha of its texels as stored, 0..255 (0 where not known).
     std::vector<std::uint8_t> leastAlpha;
+    // Per texture name, the array (index in layerArrays, high 16 bits) and layer of a layer's
+    // view, else -1.
+    std::vector<std::int32_t> layerOf;
+    std::vector<SLayerArray> layerArrays;
+    bool layers = false;  // the pools are arrays and the layered programs exist
     // What GL holds of blending and the alpha test, which a draw of opaque fragments turns off,
     // and the alpha test's reference (0..255).
     bool blendOn = false, alphaTestOn = false;
@@ -213,9 +232,10 @@ struct SStatistics {
 SStatistics statistics;
 
 // A software rasteriser starts on the queued draws only when they are flushed: handing them
-// over every few dozen draws lets its threads fill the sky while the terrain is still being
-// sent, instead of all of the frame after the last draw.
-constexpr int kDrawsPerFlush = 64;
+// over every dozen or so draws lets its threads fill the sky while the terrain is still being
+// sent, instead of all of the frame after the last draw. Since the terrain's tiles go as few
+// draws, a flush every 64 left too much of the frame to the end.
+constexpr int kDrawsPerFlush = 16;
 int drawsSinceFlush = 0;
 
 // The 2D layer: the frame's 2D drawing goes into a surface of its own, cleared to a value
@@ -517,6 +537,7 @@ void targetDrawn();
 void endLitBatch();
 void holdLitBatch();
 void dropLitBatch();
+bool joinLayer(int slot, GLuint texture);
 
 void setUnitOperations(int unit, int type, int flags, bool hasTexture) {
     glActiveTexture_(GL_TEXTURE0 + unit);
@@ -607,16 +628,26 @@ void setFilters(GLenum target, bool single) {
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
 }
 
+bool isSingleColour(GLuint texture) { return texture < r.singleColour.size() && r.singleColour[texture]; }
+
+// The filters and wrapping a draw samples the texture through from the slot, as one word.
+std::uint32_t samplerStateFor(GLuint texture, int slot) {
+    return 1u | (filterFlag() ? 2u : 0u) | (mipSwitch() ? 4u : 0u) | (r.clampU[slot] ? 8u : 0u) |
+           (r.clampV[slot] ? 16u : 0u) | (isSingleColour(texture) ? 32u : 0u);
+}
+
+// Sets them on the texture bound to the target where `held`, what it was last given, differs.
+void sendSamplerState(GLenum target, std::uint32_t state, std::uint32_t& held) {
+    if (held == state) return;
+    held = state;
+    setFilters(target, (state & 32u) != 0);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, (state & 8u) ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, (state & 16u) ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+}
+
 void setSamplerState(GLenum target, GLuint texture, int slot) {
-    const bool single = texture < r.singleColour.size() && r.singleColour[texture];
-    const std::uint32_t state = 1u | (filterFlag() ? 2u : 0u) | (mipSwitch() ? 4u : 0u) | (r.clampU[slot] ? 8u : 0u) |
-                                (r.clampV[slot] ? 16u : 0u) | (single ? 32u : 0u);
     if (texture >= r.samplerStates.size()) r.samplerStates.resize(texture + 64, 0);
-    if (r.samplerStates[texture] == state) return;
-    r.samplerStates[texture] = state;
-    setFilters(target, single);
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, r.clampU[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, r.clampV[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    sendSamplerState(target, samplerStateFor(texture, slot), r.samplerStates[texture]);
 }
 
 void setBlendFactors(GLenum source, GLenum destination) {
@@ -662,10 +693,14 @@ bool plainBlending() { return r.blendSource == GL_SRC_ALPHA && r.blendDestinatio
 // test's reference (by a step more, for the filters' rounding) pass it: a draw of such turns
 // them off, at less shading and with the depth test before it. The next draw's flags set them
 // again.
-[[maybe_unused]] void elideTranslucency(int flags, std::uint32_t leastDiffuse) {
+[[maybe_unused]] void elideTranslucencyAt(int flags, std::uint32_t leastFragment) {
     if (!(flags & 0x02)) return;
-    const int least = static_cast<int>(leastFragmentAlpha(flags, leastDiffuse, r.stageTexture[0]));
+    const int least = static_cast<int>(leastFragment);
     setTranslucency(r.blendOn && !(plainBlending() && least == 255), r.alphaTestOn && least <= r.alphaReference + 1);
+}
+
+[[maybe_unused]] void elideTranslucency(int flags, std::uint32_t leastDiffuse) {
+    elideTranslucencyAt(flags, leastFragmentAlpha(flags, leastDiffuse, r.stageTexture[0]));
 }
 
 void applyRenderFlags(int flags) {
@@ -926,6 +961,7 @@ bool programsActive() { return false; }
 void endLitBatch() {}
 void holdLitBatch() {}
 void dropLitBatch() {}
+bool joinLayer(int, GLuint) { return false; }
 #endif
 
 // Draws that the fixed pipeline serves in both libraries.
@@ -952,6 +988,8 @@ void createResources() {
     r.singleColour.clear();
     r.texel.clear();
     r.leastAlpha.clear();
+    r.layerOf.clear();
+    r.layerArrays.clear();
     // render and cube textures first: they are kept out of the pools
     for (int i = 0; i < s.cubeMapCount; ++i) {
         STexture t;

@@ -779,6 +779,18 @@ protected:
         return pixels;
     }
 
+    // A picture of 2 x 2 squares of two colours (ARGB) selected on stage 0 under the name, kept
+    // without alpha: 32 texels on an edge, or 256 for another pool.
+    static void selectChecker(const char* name, std::uint32_t a, std::uint32_t b, int edge = 32) {
+        std::vector<std::uint32_t> texels(static_cast<std::size_t>(edge) * edge);
+        for (int y = 0; y < edge; ++y)
+            for (int x = 0; x < edge; ++x) texels[y * edge + x] = ((x / 2 + y / 2) & 1) ? a : b;
+        const STextureRecord record(name);
+        textureEdge = edge;
+        EXPECT_EQ(rendererEntries.APIDLLselectTextureBGRA(record.bytes, 0, texels.data(), 0, 0), 1);
+        textureEdge = 0;
+    }
+
     // Every third pixel of every fourth row.
     std::vector<std::uint32_t> sampledPixels() {
         std::vector<std::uint32_t> pixels;
@@ -886,7 +898,10 @@ TEST_P(LitLists, AChangeBetweenListsDrawsTheSecondWithItsOwnState) {
     };
     const SCase cases[] = {
         {"nothing", [](LitLists&) {}, 0xFF0000u, 0xFF0000u, 1},
-        {"the texture", [](LitLists& t) { useTextureRef(t.art_->green, 0); }, 0xFF0000u, 0x00FF00u, 2},
+        // Both textures are layers of one pool's array: the lists still go as one draw.
+        {"the texture", [](LitLists& t) { useTextureRef(t.art_->green, 0); }, 0xFF0000u, 0x00FF00u, 1},
+        {"a texture of another pool", [](LitLists&) { selectChecker("other", 0xFF0000FFu, 0xFF0000FFu, 256); },
+         0xFF0000u, 0x0000FFu, 2},
         {"a clear", [](LitLists&) { rendererClear(); }, 0u, 0xFF0000u, 2},
         {"the culling", [](LitLists&) { rendererEntries.APIDLLenableCulling(1); }, 0xFF0000u, 0u, 2},
         // The second list leaves the row looked at.
@@ -939,11 +954,12 @@ TEST_P(LitLists, AnOpaqueListOverTheSameTrianglesDrawsInPlaceOfTheOneBelow) {
             rendererClearZBuffer();
             EXPECT_EQ(rendererBeginScene(), 1);
             if (c.blending) CMini3D::enableBlending();
-            useTextureRef(art_->green, 0);  // both held by the library, found again on select
+            // Both held by the library, found again on select; the green one in another pool.
+            selectChecker("green", 0xFF00FF00u, 0xFF00FF00u, 256);
             useTextureRef(art_->red, 0);
             const std::uint32_t before = draws();
             drawQuad(-8, 8, 0xFFFFFFFFu);
-            useTextureRef(art_->green, 0);
+            selectChecker("green", 0xFF00FF00u, 0xFF00FF00u, 256);
             if (apart) rendererEntries.APIDLLresetDynamicLight();
             SLitVertex v[4] = {{-8, -8, 10, 0, c.colour, 0, 0, 0},
                                {8 + c.shift, -8, 10, 0, c.colour, 0, 1, 0},
@@ -959,6 +975,119 @@ TEST_P(LitLists, AnOpaqueListOverTheSameTrianglesDrawsInPlaceOfTheOneBelow) {
         const std::vector<std::uint32_t> pixels = frame(false);
         EXPECT_EQ(pixels, frame(true)) << c.what;
         EXPECT_EQ(pixel(20, 32), c.colour == 0xFFFFFFFFu || !c.blending ? 0x00FF00u : 0x7F8000u) << c.what;
+    }
+}
+
+// Lists on different textures of one pool go to GL as one draw through the pool's array, and
+// the frame is the one their draws one at a time make: magnified, repeated and shrunk checkers,
+// under blending with translucent vertices and under fog. Textures sampled through other filters
+// (one colour) or kept in another pool are drawn apart.
+TEST_P(LitLists, ListsOnTexturesOfOnePoolDrawAsOneAndAsEachAlone) {
+    struct SCase {
+        const char* what;
+        bool blending, fog;
+        std::uint32_t colour;  // of the vertices
+        const char* second;    // the second list's texture: a checker, "red" (one colour), "other"
+        std::uint32_t draws;
+    };
+    const SCase cases[] = {
+        {"opaque", false, false, 0xFFFFFFFFu, "checker b", 1},
+        {"translucent, blended", true, false, 0x80C0FFFFu, "checker b", 1},
+        {"fogged", false, true, 0xFFFFFFFFu, "checker b", 1},
+        {"one colour between", false, false, 0xFFFFFFFFu, "red", 3},
+        {"another pool between", false, false, 0xFFFFFFFFu, "other", 3},
+    };
+    // Quads side by side: u and v run 0..2.5 over the first (repeated), 0..0.7 over the second
+    // (magnified), 0..8 over the third (shrunk).
+    const auto quad = [](float x0, float x1, float uv, std::uint32_t colour) {
+        SLitVertex v[4] = {{x0, -8, 10, 0, colour, 0, 0, 0},
+                           {x1, -8, 10, 0, colour, 0, uv, 0},
+                           {x1, 8, 10, 0, colour, 0, uv, uv},
+                           {x0, 8, 10, 0, colour, 0, 0, uv}};
+        const std::uint16_t idx[6] = {0, 2, 1, 0, 3, 2};
+        CMini3D::drawPolyListD3DL(v, 4, idx, 2);
+    };
+    for (const SCase& c : cases) {
+        const auto frame = [&](bool apart) {
+            rendererClear();
+            rendererClearZBuffer();
+            EXPECT_EQ(rendererBeginScene(), 1);
+            if (c.blending) CMini3D::enableBlending();
+            if (c.fog) {
+                CMini3D::setFog(0x40, 0x60, 0x80, 5, 30);
+                CMini3D::enableFog();
+            }
+            // All held by the library, found again on select.
+            selectChecker("other", 0xFF0000FFu, 0xFFFFFF00u, 256);
+            useTextureRef(art_->red, 0);
+            selectChecker("checker b", 0xFF2040E0u, 0xFFE0C010u);
+            selectChecker("checker a", 0xFFFF0000u, 0xFF00FF00u);
+            const std::uint32_t before = draws();
+            quad(-8, -3, 2.5f, c.colour);
+            if (apart) rendererEntries.APIDLLresetDynamicLight();
+            if (std::strcmp(c.second, "red") == 0)
+                useTextureRef(art_->red, 0);
+            else if (std::strcmp(c.second, "other") == 0)
+                selectChecker("other", 0xFF0000FFu, 0xFFFFFF00u, 256);
+            else
+                selectChecker(c.second, 0xFF2040E0u, 0xFFE0C010u);
+            quad(-3, 2, 0.7f, c.colour);
+            if (apart) rendererEntries.APIDLLresetDynamicLight();
+            selectChecker("checker a", 0xFFFF0000u, 0xFF00FF00u);
+            quad(2, 8, 8, c.colour);
+            rendererEndScene();
+            CMini3D::disableBlending();
+            CMini3D::disableFog();
+            EXPECT_EQ(draws() - before, apart ? 3u : c.draws) << c.what;
+            return sampledPixels();
+        };
+        const std::vector<std::uint32_t> together = frame(false);
+        EXPECT_EQ(together, frame(true)) << c.what;
+        EXPECT_NE(pixel(32, 32), 0u) << c.what << ": the second list is drawn";
+    }
+}
+
+// Where a list covers the last list of a batch on layers, opaque over the same triangles, that
+// one alone is left out and the lists before it are drawn: the frame is the one the three lists'
+// draws one at a time make. A translucent list over it lets it show.
+TEST_P(LitLists, AListOverTheLastOfABatchOfLayersDrawsInPlaceOfIt) {
+    struct SCase {
+        const char* what;
+        std::uint32_t colour;  // of the covering list's vertices
+        std::uint32_t right;   // its pixel
+    };
+    const SCase cases[] = {{"opaque", 0xFFFFFFFFu, 0x0000FFu}, {"translucent", 0x80FFFFFFu, 0x007F80u}};
+    for (const SCase& c : cases) {
+        const auto frame = [&](bool apart) {
+            rendererClear();
+            rendererClearZBuffer();
+            EXPECT_EQ(rendererBeginScene(), 1);
+            CMini3D::enableBlending();
+            selectChecker("cover", 0xFF0000FFu, 0xFF0000FFu, 256);  // held, in another pool
+            useTextureRef(art_->green, 0);
+            useTextureRef(art_->red, 0);
+            const std::uint32_t before = draws();
+            drawQuad(-8, 0, 0xFFFFFFFFu);
+            if (apart) rendererEntries.APIDLLresetDynamicLight();
+            useTextureRef(art_->green, 0);
+            drawQuad(0, 8, 0xFFFFFFFFu);
+            selectChecker("cover", 0xFF0000FFu, 0xFF0000FFu, 256);
+            if (apart) rendererEntries.APIDLLresetDynamicLight();
+            SLitVertex v[4] = {{0, -8, 10, 0, c.colour, 0, 0, 0},
+                               {8, -8, 10, 0, c.colour, 0, 1, 0},
+                               {8, 8, 10, 0, c.colour, 0, 1, 1},
+                               {0, 8, 10, 0, c.colour, 0, 0, 1}};
+            const std::uint16_t idx[6] = {0, 2, 1, 0, 3, 2};
+            CMini3D::drawPolyListD3DL(v, 4, idx, 2);
+            rendererEndScene();
+            CMini3D::disableBlending();
+            EXPECT_EQ(draws() - before, apart ? 3u : 2u) << c.what;
+            return sampledPixels();
+        };
+        const std::vector<std::uint32_t> together = frame(false);
+        EXPECT_EQ(together, frame(true)) << c.what;
+        EXPECT_EQ(pixel(20, 32), 0xFF0000u) << c.what << ": the first list";
+        EXPECT_EQ(pixel(44, 32), c.right) << c.what << ": the cover over the second";
     }
 }
 
