@@ -256,6 +256,8 @@ void CPilotTaxiToTakeoff::update() {
                 if (runway && end) layOutThresholdRoute(segments, at, end->pos, runway->width, end->trueHeading);
             }
             phase = kPhaseTaxi;
+            // A sub-goal that ended may have put back a phase from before the taxi began.
+            delete segmentFollower;
             segmentFollower = new CPilotTaxiViaSegments;
             segmentFollower->init(flightInfo);
             break;
