@@ -41,20 +41,25 @@ using renderer_testing::sharedGLWindow;
 
 // The library keeps the values it read as the defaults of its next reading, so every key a
 // test may change is written each time.
-void writeRenderIni(const std::string& extra) {
+void writeRenderIni(const std::string& extra, const std::string& extraTextures = "") {
     std::filesystem::create_directories("system");
-    std::string graphics = "windowMode=1\n" + extra;
-    const char* defaults[] = {"useFixedFunctionPipe=0", "kMaxVertexD3DTL=10000", "kMaxIndex=10000",
-                              "kMaxVertexDX8L=10000",   "opaqueBlack=0",         "cubeMapCount=0",
-                              "renderTextureSize=256"};
-    for (const char* d : defaults) {
-        const std::string key(d, std::strchr(d, '=') + 1);
-        if (extra.find(key) == std::string::npos) graphics += std::string(d) + "\n";
-    }
-    std::ofstream("system/render.ini", std::ios::binary)
-        << "[Graphics]\n"
-        << graphics << "[Textures]\nmaxTextures32=4\nmaxTextures32_565=4\nmaxTextures64=2\n"
-        << "maxTextures256=2\nmaxTextures256_565=2\n";
+    const auto withDefaults = [](std::string lines, const std::string& given,
+                                 std::initializer_list<const char*> defaults) {
+        for (const char* d : defaults) {
+            const std::string key(d, std::strchr(d, '=') + 1);
+            if (given.find(key) == std::string::npos) lines += std::string(d) + "\n";
+        }
+        return lines;
+    };
+    const std::string graphics =
+        withDefaults("windowMode=1\n" + extra, extra,
+                     {"useFixedFunctionPipe=0", "kMaxVertexD3DTL=10000", "kMaxIndex=10000", "kMaxVertexDX8L=10000",
+                      "opaqueBlack=0", "cubeMapCount=0", "renderTextureSize=256"});
+    const std::string textures =
+        withDefaults(extraTextures, extraTextures,
+                     {"maxTextures32=4", "maxTextures32_565=4", "maxTextures64=2", "maxTextures256=2",
+                      "maxTextures256_565=2"});
+    std::ofstream("system/render.ini", std::ios::binary) << "[Graphics]\n" << graphics << "[Textures]\n" << textures;
 }
 
 // A 32-pixel texture of one colour: art\<stem>.raw, every pixel index 255, and its palette.
@@ -95,7 +100,7 @@ protected:
         savedName_ = rendererDllName();
         settings_.emplace(1, 0, 0, 0, 0);
         setRendererDllName(GetParam());
-        writeRenderIni(extraIni_);
+        writeRenderIni(extraIni_, extraTexturesIni_);
         ASSERT_EQ(initRenderer(sharedGLWindow()), 1);
         mapSoftware();
         ASSERT_EQ(setRendererVideoMode(kSize, kSize, bits_), 1);
@@ -161,7 +166,7 @@ protected:
     ScopedDrawState draw_;
     std::optional<ScopedRendererSettings> settings_;
     std::string savedName_;
-    std::string extraIni_;
+    std::string extraIni_, extraTexturesIni_;
     int bits_ = 32;
     bool bound_ = false;
     std::vector<std::uint32_t> software_;
@@ -1245,6 +1250,53 @@ void LitLists::expectSurelyOpaqueListsDrawWithoutBlending() {
 }
 
 TEST_P(LitLists, SurelyOpaqueListsDrawWithoutBlendingToTheSamePixels) { expectSurelyOpaqueListsDrawWithoutBlending(); }
+
+// A pool of more textures than an array holds lies in several arrays: lists on two layers of one
+// array go as one draw, lists on layers of two arrays apart, and each frame is the one the lists'
+// draws one at a time make.
+class ManyLayers : public LitLists {
+protected:
+    void SetUp() override {
+        extraTexturesIni_ = "maxTextures32_565=40\n";
+        LitLists::SetUp();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Transforming, ManyLayers, ::testing::Values("qeldx8tl.dll"));
+
+TEST_P(ManyLayers, ListsOnLayersOfTwoArraysDrawApart) {
+    // 34 textures of their own colours, in the pool's entries in the order they are first selected.
+    const auto texture = [](int i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "layer%d", i);
+        const std::uint32_t k = static_cast<std::uint32_t>(i) * 7u;
+        selectChecker(name, 0xFF000000u | k << 16 | (255 - k) << 8, 0xFF0000FFu | k << 8);
+    };
+    for (int i = 0; i < 34; ++i) texture(i);
+    struct SCase {
+        int left, right;  // the textures of the two lists
+        std::uint32_t draws;
+    };
+    const SCase cases[] = {{30, 31, 1}, {31, 32, 2}, {5, 33, 2}, {32, 33, 1}};
+    for (const SCase& c : cases) {
+        const auto frame = [&](bool apart) {
+            rendererClear();
+            rendererClearZBuffer();
+            EXPECT_EQ(rendererBeginScene(), 1);
+            texture(c.left);
+            const std::uint32_t before = draws();
+            drawQuad(-8, 0, 0xFFFFFFFFu);
+            if (apart) rendererEntries.APIDLLresetDynamicLight();
+            texture(c.right);
+            drawQuad(0, 8, 0xFFFFFFFFu);
+            rendererEndScene();
+            EXPECT_EQ(draws() - before, apart ? 2u : c.draws) << c.left << " and " << c.right;
+            return sampledPixels();
+        };
+        const std::vector<std::uint32_t> together = frame(false);
+        EXPECT_EQ(together, frame(true)) << c.left << " and " << c.right;
+        EXPECT_NE(pixel(20, 32), pixel(44, 32)) << c.left << " and " << c.right;
+    }
+}
 
 class FixedLitLists : public LitLists {
 protected:
