@@ -98,7 +98,7 @@ protected:
     void SetUp() override {
         if (!sharedGLWindow()) GTEST_SKIP() << "no GL display";
         savedName_ = rendererDllName();
-        settings_.emplace(1, 0, 0, 0, 0);
+        settings_.emplace(1, 0, filter_, 0, 0);
         setRendererDllName(GetParam());
         writeRenderIni(extraIni_, extraTexturesIni_);
         ASSERT_EQ(initRenderer(sharedGLWindow()), 1);
@@ -168,6 +168,7 @@ protected:
     std::string savedName_;
     std::string extraIni_, extraTexturesIni_;
     int bits_ = 32;
+    int filter_ = 0;  // the settings' filter flag
     bool bound_ = false;
     std::vector<std::uint32_t> software_;
 };
@@ -784,12 +785,13 @@ protected:
         return pixels;
     }
 
-    // A picture of 2 x 2 squares of two colours (ARGB) selected on stage 0 under the name, kept
-    // without alpha: 32 texels on an edge, or 256 for another pool.
+    // A picture of 8 x 8 squares of two colours (ARGB) selected on stage 0 under the name, kept
+    // without alpha: 32 texels on an edge, or 256 for another pool. The squares are still squares
+    // in the smaller mipmap levels.
     static void selectChecker(const char* name, std::uint32_t a, std::uint32_t b, int edge = 32) {
         std::vector<std::uint32_t> texels(static_cast<std::size_t>(edge) * edge);
         for (int y = 0; y < edge; ++y)
-            for (int x = 0; x < edge; ++x) texels[y * edge + x] = ((x / 2 + y / 2) & 1) ? a : b;
+            for (int x = 0; x < edge; ++x) texels[y * edge + x] = ((x / 8 + y / 8) & 1) ? a : b;
         const STextureRecord record(name);
         textureEdge = edge;
         EXPECT_EQ(rendererEntries.APIDLLselectTextureBGRA(record.bytes, 0, texels.data(), 0, 0), 1);
@@ -806,6 +808,8 @@ protected:
 
     // The opaque lists' draws go without blending and the alpha test, and keep their pixels.
     void expectSurelyOpaqueListsDrawWithoutBlending();
+    // Lists on textures of one pool go as one draw to the frame their draws one at a time make.
+    void expectListsOnTexturesOfOnePoolToDrawAsOne();
 
 public:
     std::optional<SRedAndGreen> art_;
@@ -987,7 +991,25 @@ TEST_P(LitLists, AnOpaqueListOverTheSameTrianglesDrawsInPlaceOfTheOneBelow) {
 // the frame is the one their draws one at a time make: magnified, repeated and shrunk checkers,
 // under blending with translucent vertices and under fog. Textures sampled through other filters
 // (one colour) or kept in another pool are drawn apart.
-TEST_P(LitLists, ListsOnTexturesOfOnePoolDrawAsOneAndAsEachAlone) {
+TEST_P(LitLists, ListsOnTexturesOfOnePoolDrawAsOneAndAsEachAlone) { expectListsOnTexturesOfOnePoolToDrawAsOne(); }
+
+// The same through bilinear filters between mipmap levels, as the program's settings draw the
+// terrain.
+class FilteredLitLists : public LitLists {
+protected:
+    void SetUp() override {
+        filter_ = 1;
+        extraTexturesIni_ = "mipMapFlag=32\n";
+        LitLists::SetUp();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Transforming, FilteredLitLists, ::testing::Values("qeldx8tl.dll"));
+
+TEST_P(FilteredLitLists, ListsOnTexturesOfOnePoolDrawAsOneAndAsEachAlone) {
+    expectListsOnTexturesOfOnePoolToDrawAsOne();
+}
+
+void LitLists::expectListsOnTexturesOfOnePoolToDrawAsOne() {
     struct SCase {
         const char* what;
         bool blending, fog;
