@@ -102,8 +102,8 @@ struct SPool {
 
 // Where the driver offers views, a pool's textures are the layers of arrays, each entry a 2D
 // view of its layer, so lists on different textures of an array can go as one draw. An array
-// holds a few dozen layers: its levels lie layer after layer, and a filter reading two levels of
-// one texture stays near.
+// holds a few dozen layers: a pool may hold more textures than a driver takes layers, and an
+// upload into a layer waits only for the draws that sample its own array.
 constexpr int kLayersPerArray = 32;
 struct SLayerArray {
     GLuint name = 0;
@@ -629,6 +629,10 @@ void setFilters(GLenum target, bool single) {
 }
 
 bool isSingleColour(GLuint texture) { return texture < r.singleColour.size() && r.singleColour[texture]; }
+
+// The texture's array (its index in layerArrays) and layer as layerOf keeps them, -1 where it
+// stands alone.
+[[maybe_unused]] std::int32_t layerEntry(GLuint texture) { return texture < r.layerOf.size() ? r.layerOf[texture] : -1; }
 
 // The filters and wrapping a draw samples the texture through from the slot, as one word.
 std::uint32_t samplerStateFor(GLuint texture, int slot) {
