@@ -148,6 +148,11 @@ struct SState {
     SSettings settings;
     bool sceneOpen = false, locked = false;
     bool clipControl = false;
+    // The frame is drawn straight into the window's back buffer (frameBuffer 0) where the
+    // window is the frame's size and keeps its depth and stencil; else into a frame buffer of
+    // the library's, copied to the window at each present. Either way the frame's row 0 is its
+    // top: the window's origin is turned to its upper left while it is the target.
+    bool windowTarget = false, upperLeft = false;
     GLuint frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
     GLuint shadowTexture = 0;
     std::vector<std::uint8_t> shadow;
@@ -1102,6 +1107,7 @@ int setVideoMode(std::uint8_t** scanLines) {
     if (!loadGLFunctions()) fatal("Can't create D3D8 object");
     r.clipControl = glClipControl_ != nullptr;
     if (r.clipControl) glClipControl_(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    r.upperLeft = false;
     while (glGetError() != GL_NO_ERROR) {
     }
     platform::setGLSwapInterval(agpFlag() && !r.settings.windowMode ? 0 : 1);
@@ -1220,8 +1226,7 @@ RENDERER_EXPORT int APIDLLlockFrame() {
     GLenum format, type;
     readFormat(format, type);
     bindTarget();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, r.width, r.height, format, type, r.shadow.data());
+    readTarget(format, type, r.shadow.data());
     check("Can't lock the back buffer");
     ++statistics.readBacks;
     const std::size_t pitch = static_cast<std::size_t>(r.width) * pixelBytes();
@@ -1477,6 +1482,7 @@ RENDERER_EXPORT int APIDLLbeginRenderToTexture(int index) {
     endLitBatch();
     if (index < 0 || index >= static_cast<int>(r.renderTextures.size())) return 0;
     glBindFramebuffer_(GL_FRAMEBUFFER, r.renderFrameBuffer);
+    setTargetOrigin(false);
     glFramebufferTexture2D_(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                             r.textures[r.renderTextures[index]].name, 0);
     glFramebufferRenderbuffer_(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, r.renderDepth);
@@ -1503,6 +1509,7 @@ RENDERER_EXPORT int APIDLLbeginCubeMapRender(int index, int face) {
     endLitBatch();
     if (index < 0 || index >= static_cast<int>(r.cubeTextures.size()) || face < 0 || face > 5) return 0;
     glBindFramebuffer_(GL_FRAMEBUFFER, r.renderFrameBuffer);
+    setTargetOrigin(false);
     glFramebufferTexture2D_(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
                             r.textures[r.cubeTextures[index]].name, 0);
     glFramebufferRenderbuffer_(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, r.renderDepth);

@@ -26,6 +26,7 @@
 #include "engine/testing/draw_state.h"
 #include "engine/testing/renderer_settings.h"
 #include "engine/texturecache.h"
+#include "platform/glcontext.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "plugins/renderer/testing/bound_renderer.h"
@@ -1318,6 +1319,89 @@ TEST_P(ManyLayers, ListsOnLayersOfTwoArraysDrawApart) {
         EXPECT_EQ(together, frame(true)) << c.left << " and " << c.right;
         EXPECT_NE(pixel(20, 32), pixel(44, 32)) << c.left << " and " << c.right;
     }
+}
+
+// Where the window is the frame's size the frame is drawn straight into it, else into a frame
+// buffer of the library's: a frame of lists in a viewport off the middle, one that clears its
+// viewport, pre-transformed rectangles, 2D over the scene and pixels written into the locked
+// frame comes out the same pixel for pixel either way.
+TEST_P(LitLists, AFrameDrawnStraightIntoTheWindowIsTheFrameOfItsOwnBuffer) {
+    void* window = sharedGLWindow();
+    int shownWidth = 0, shownHeight = 0;
+    platform::glDrawableSize(window, shownWidth, shownHeight);
+    struct SShownSize {
+        void* window;
+        int width, height;
+        ~SShownSize() { platform::setGLWindowSize(window, width, height); }
+    } restore{window, shownWidth, shownHeight};
+    const auto frame = [this, window](int windowSize) {
+        platform::setGLWindowSize(window, windowSize, windowSize);
+        EXPECT_EQ(setRendererVideoMode(kSize, kSize, 32), 1);
+        mapSoftware();
+        GLint target = -1;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        EXPECT_EQ(target == 0, windowSize == kSize) << "the window is the target only at the frame's size";
+        rendererClear();
+        rendererClearZBuffer();
+        EXPECT_EQ(rendererBeginScene(), 1);
+        // Lists in a viewport in the upper left, the second blended over the first.
+        CMini3D::setViewport(6, 3, 41, 28);
+        CMini3D::setProjectionScale(1);
+        CMini3D::enableBlending();
+        selectChecker("window1", 0xFF20C040u, 0xFFE0A000u);
+        drawQuad(-8, 4, 0xFFFFFFFFu);
+        selectChecker("window2", 0x80FF00FFu, 0xFF0000FFu);
+        drawQuad(-2, 8, 0xC0FFFFFFu);
+        CMini3D::disableBlending();
+        // A box round the eye in one colour in a viewport lower down: it clears that viewport.
+        CMini3D::setViewport(30, 40, 57, 61);
+        CMini3D::setProjectionScale(1);
+        useTextureRef(art_->red, 0);
+        CMini3D::disableFog();
+        CMini3D::setZBufferMode(0);
+        SLitVertex box[8];
+        for (int k = 0; k < 8; ++k)
+            box[k] = SLitVertex{k & 1 ? 20.0f : -20.0f, k & 2 ? 20.0f : -20.0f, k & 4 ? 20.0f : -20.0f,
+                                0, 0xFF336699u, 0, 0.5f, 0.5f};
+        static const std::uint16_t faces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                                2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+        CMini3D::drawPolyListD3DL(box, 8, faces, 12);
+        CMini3D::setZBufferMode(192);
+        lookAlongDepth();
+        drawRect({2, 33, 13, 60}, 0, 1, 0.5f, 1, 0);
+        drawRect({50.5f, 2.25f, 62, 9.75f}, 1, 1, 0, 1, 0);
+        rendererEndScene();
+        // 2D over the scene, and pixels written into the locked frame.
+        setClipWindow(0, 0, kSize - 1, kSize - 1);
+        colorTable32[3] = 0x00FF8000u;
+        EXPECT_EQ(lockScreenFrame(), 1);
+        fillRect(44, 12, 53, 17, 3);
+        reinterpret_cast<std::uint32_t*>(rowTable[0])[63] = 0x00A0B0C0u;
+        unlockScreenFrame(0);
+        rendererPresent(0);
+        EXPECT_EQ(rendererEntries.APIDLLlockFrame(), 1);
+        reinterpret_cast<std::uint32_t*>(rowTable[63])[0] = 0x00010203u;
+        rendererEntries.APIDLLunlockFrame(0);
+        EXPECT_EQ(rendererEntries.APIDLLlockFrame(), 1);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                pixels.push_back(reinterpret_cast<const std::uint32_t*>(rowTable[y])[x] & 0xFFFFFFu);
+        rendererEntries.APIDLLunlockFrame(0);
+        return pixels;
+    };
+    const std::vector<std::uint32_t> own = frame(kSize + 16), straight = frame(kSize);
+    for (std::size_t i = 0; i < own.size(); ++i)
+        ASSERT_EQ(straight[i], own[i]) << "pixel " << i % kSize << ", " << i / kSize;
+    const auto at = [&straight](int x, int y) { return straight[static_cast<std::size_t>(y) * kSize + x]; };
+    EXPECT_EQ(at(63, 0), 0xA0B0C0u) << "row 0 is the top";
+    EXPECT_EQ(at(0, 63), 0x010203u);
+    EXPECT_EQ(at(48, 14), 0xFF8000u) << "the 2D";
+    EXPECT_EQ(at(5, 40), 0x00FF80u) << "a rectangle of the scene";
+    EXPECT_EQ(at(40, 50), 0x330000u) << "the cleared viewport, times the red art";
+    EXPECT_EQ(at(28, 50), 0u) << "beside it";
+    EXPECT_NE(at(20, 15), 0u) << "the lists in their viewport";
+    EXPECT_EQ(at(3, 15), 0u) << "left of it";
 }
 
 class FixedLitLists : public LitLists {
