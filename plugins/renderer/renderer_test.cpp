@@ -1175,6 +1175,46 @@ TEST_P(LitLists, ABoxRoundTheEyeInOneColourClearsTheViewportToIt) {
     }
 }
 
+// A texture of the open batch's array selected with no list of the batch's state after it
+// leaves the batch on its one texture: the box round the eye in one colour still clears the
+// viewport to it.
+TEST_P(LitLists, ASelectFollowedByNoListOfTheBatchLeavesItOnItsOneTexture) {
+    writeSolidArt("grey", 201, 150, 99);
+    writeSolidArt("snow", 255, 255, 255);
+    STextureRef grey, snow;
+    std::strcpy(grey.name, "grey.raw");
+    std::strcpy(snow.name, "snow.raw");
+    const auto frame = [&](bool apart) {
+        rendererClear();
+        rendererClearZBuffer();
+        EXPECT_EQ(rendererBeginScene(), 1);
+        useTextureRef(grey, 0);
+        CMini3D::disableFog();
+        CMini3D::setZBufferMode(0);
+        constexpr float d = 20;
+        SLitVertex v[8];
+        for (int k = 0; k < 8; ++k)
+            v[k] = SLitVertex{k & 1 ? d : -d, k & 2 ? d : -d, k & 4 ? d : -d, 0, 0xFF8C9DB2u, 0, 0.5f, 0.5f};
+        static const std::uint16_t faces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                                2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+        const std::uint32_t before = draws();
+        CMini3D::drawPolyListD3DL(v, 8, faces, 12);
+        if (apart) rendererEntries.APIDLLresetDynamicLight();
+        useTextureRef(snow, 0);
+        CMini3D::setZBufferMode(192);
+        CMini3D::enableBlending();
+        drawQuad(-8, -4, 0x80FFFFFFu);
+        rendererEndScene();
+        CMini3D::disableBlending();
+        EXPECT_EQ(draws() - before, 1u) << "the box a clear, the blended quad a draw; apart " << apart;
+        return sampledPixels();
+    };
+    // Apart first, which loads the white texture: the second frame's select finds it.
+    const std::vector<std::uint32_t> apart = frame(true);
+    EXPECT_EQ(frame(false), apart);
+    EXPECT_NE(pixel(kSize - 2, 2), 0u) << "the box fills the view";
+}
+
 // A list whose fragments are surely opaque is drawn without blending and the alpha test, to the
 // pixels it gives with them; where its alpha is in doubt both stay on. The reference frame adds
 // to each pre-lit list a vertex of alpha 0 that no triangle uses: the list's pixels are the
@@ -1319,6 +1359,47 @@ TEST_P(ManyLayers, ListsOnLayersOfTwoArraysDrawApart) {
         EXPECT_EQ(together, frame(true)) << c.left << " and " << c.right;
         EXPECT_NE(pixel(20, 32), pixel(44, 32)) << c.left << " and " << c.right;
     }
+}
+
+// A list draws with its texture read and its fog applied as its state asks: a texture of
+// opaque white, which only multiplies by 1, gives the untextured pixels, any other texture
+// changes them, and fog changes both.
+TEST_P(LitLists, TextureAndFogShowAsTheStateAsksAndOpaqueWhiteChangesNothing) {
+    writeSolidArt("snow", 255, 255, 255);
+    writeSolidArt("grey", 201, 150, 99);
+    STextureRef snow, grey;
+    std::strcpy(snow.name, "snow.raw");
+    std::strcpy(grey.name, "grey.raw");
+    enum Texture { kNone, kWhite, kGrey, kChecker };
+    const auto frame = [&](Texture texture, bool fog) {
+        rendererClear();
+        rendererClearZBuffer();
+        EXPECT_EQ(rendererBeginScene(), 1);
+        if (texture == kWhite) useTextureRef(snow, 0);
+        if (texture == kGrey) useTextureRef(grey, 0);
+        if (texture == kChecker) selectChecker("forms", 0xFF20C040u, 0xFFE0A000u);
+        const int flags = CMini3D::renderFlags;
+        if (texture == kNone) CMini3D::renderFlags &= ~0x01;
+        if (fog) {
+            CMini3D::setFog(0x40, 0x60, 0x80, 5, 30);
+            CMini3D::enableFog();
+        }
+        drawQuad(-8, 8, 0xFFC08040u);
+        rendererEndScene();
+        CMini3D::disableFog();
+        CMini3D::renderFlags = flags;
+        return sampledPixels();
+    };
+    for (const bool fog : {false, true}) {
+        const std::vector<std::uint32_t> plain = frame(kNone, fog);
+        EXPECT_EQ(frame(kWhite, fog), plain) << "fog " << fog;
+        EXPECT_NE(frame(kGrey, fog), plain) << "fog " << fog;
+        EXPECT_NE(frame(kChecker, fog), plain) << "fog " << fog;
+        EXPECT_NE(frame(kChecker, fog), frame(kGrey, fog)) << "fog " << fog;
+    }
+    EXPECT_NE(frame(kNone, true), frame(kNone, false));
+    EXPECT_NE(frame(kWhite, true), frame(kWhite, false));
+    EXPECT_NE(frame(kChecker, true), frame(kChecker, false));
 }
 
 // Where the window is the frame's size the frame is drawn straight into it, else into a frame
