@@ -77,11 +77,15 @@ struct SAdapter {
     std::uint32_t vendor, device;
 };
 
+// Streamed vertices and indices, written where the draw reads them from: the library's own
+// memory, which the driver copies at the draw.
 struct SRing {
-    GLuint buffer = 0;
+    std::vector<std::uint8_t> items;
     int stride = 0;
     int capacity = 0;
     int position = 0;
+    // The address of the byte at that offset, as the array pointers take it.
+    std::uintptr_t at(std::size_t offset) const { return reinterpret_cast<std::uintptr_t>(items.data()) + offset; }
 };
 
 struct STexture {
@@ -804,50 +808,32 @@ void applyCulling() {
 
 // ---- rings ----
 
-void createRing(SRing& ring, int stride, int capacity, GLenum target) {
+void createRing(SRing& ring, int stride, int capacity) {
     ring.stride = stride;
     ring.capacity = std::max(1, capacity);
     ring.position = 0;
-    glGenBuffers_(1, &ring.buffer);
-    glBindBuffer_(target, ring.buffer);
-    glBufferData_(target, static_cast<GLsizeiptr>(ring.stride) * ring.capacity, nullptr, GL_STREAM_DRAW);
+    ring.items.assign(static_cast<std::size_t>(ring.stride) * ring.capacity, 0);
 }
 
 void releaseRing(SRing& ring) {
-    if (ring.buffer) glDeleteBuffers_(1, &ring.buffer);
-    ring.buffer = 0;
+    ring.items.clear();
+    ring.items.shrink_to_fit();
     ring.position = 0;
 }
 
-// Maps room for count items: starts the ring over with an orphaned buffer ("discard") when
-// they do not fit behind the position, else maps unsynchronised ("no-overwrite").
-void* lockRing(SRing& ring, GLenum target, int count, const char* lockMessage) {
+// Room for count items behind the position, or from the start where they do not fit. The
+// draws that read what lies there were copied by the driver when they were made.
+void* ringSpace(SRing& ring, int count) {
     if (ring.position + count > ring.capacity) ring.position = 0;
-    glBindBuffer_(target, ring.buffer);
-    GLbitfield access = GL_MAP_WRITE_BIT;
-    if (ring.position == 0) {
-        glBufferData_(target, static_cast<GLsizeiptr>(ring.stride) * ring.capacity, nullptr, GL_STREAM_DRAW);
-        access |= GL_MAP_INVALIDATE_BUFFER_BIT;
-    } else {
-        access |= GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
-    }
-    void* p = glMapBufferRange_(target, static_cast<GLintptr>(ring.position) * ring.stride,
-                                static_cast<GLsizeiptr>(count) * ring.stride, access);
-    if (!p) fatal("%s", lockMessage);
-    return p;
-}
-
-void unlockRing(GLenum target, const char* message) {
-    if (!glUnmapBuffer_(target)) fatal("%s", message);
+    return ring.items.data() + static_cast<std::size_t>(ring.position) * ring.stride;
 }
 
 // Appends the triangles to the index ring; returns the first index's position.
 int appendIndices(const std::uint16_t* indices, int triangles, int base) {
     if (triangles > r.settings.kMaxIndex) fatal("Too many indices");
-    void* p = lockRing(r.indexRing, GL_ELEMENT_ARRAY_BUFFER, triangles, "Can't lock index buffer");
+    void* p = ringSpace(r.indexRing, triangles);
     auto* out = static_cast<std::uint16_t*>(p);
     for (int i = 0; i < triangles * 3; ++i) out[i] = static_cast<std::uint16_t>(indices[i] + base);
-    unlockRing(GL_ELEMENT_ARRAY_BUFFER, "Can't unlock index buffer");
     const int first = r.indexRing.position * 3;
     r.indexRing.position += triangles;
     return first;
@@ -894,8 +880,9 @@ void countDraw() {
 }
 
 void drawIndexed(int vertexCount, int firstIndex, int triangles, int minIndex, const char* message) {
-    glDrawRangeElements_(GL_TRIANGLES, minIndex, minIndex + vertexCount, triangles * 3, GL_UNSIGNED_SHORT,
-                         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * 2));
+    glBindBuffer_(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDrawRangeElements_(GL_TRIANGLES, minIndex, minIndex + std::max(vertexCount, 1) - 1, triangles * 3, GL_UNSIGNED_SHORT,
+                         reinterpret_cast<const void*>(r.indexRing.at(static_cast<std::size_t>(firstIndex) * 2)));
     countDraw();
     check(message);
 }
@@ -989,11 +976,11 @@ void createResources() {
     r.viewport[2] = r.width;
     r.viewport[3] = r.height;
     const SSettings& s = r.settings;
-    createRing(r.objectRing, 32, s.kMaxVertex, GL_ARRAY_BUFFER);
-    createRing(r.litRing, 28, s.kMaxVertexDX8L, GL_ARRAY_BUFFER);
-    createRing(r.lit2Ring, 36, s.kMaxVertexDX8L2, GL_ARRAY_BUFFER);
-    createRing(r.screenRing, 32, s.kMaxVertexD3DTL, GL_ARRAY_BUFFER);
-    createRing(r.indexRing, 6, s.kMaxIndex, GL_ELEMENT_ARRAY_BUFFER);
+    createRing(r.objectRing, 32, s.kMaxVertex);
+    createRing(r.litRing, 28, s.kMaxVertexDX8L);
+    createRing(r.lit2Ring, 36, s.kMaxVertexDX8L2);
+    createRing(r.screenRing, 32, s.kMaxVertexD3DTL);
+    createRing(r.indexRing, 6, s.kMaxIndex);
     check("Create the vertex buffers");
     r.textures.clear();
     r.samplerStates.clear();
