@@ -169,7 +169,7 @@ struct SState {
     bool clearedWhileLocked = false;
     std::uint32_t textureMemory = 0;
     // vertex rings
-    SRing objectRing, litRing, lit2Ring, screenRing, cpuLitRing, indexRing;
+    SRing objectRing, litRing, lit2Ring, screenRing, indexRing;
     // textures
     std::vector<STexture> textures;
     SPool pools[kPoolCount];
@@ -880,8 +880,9 @@ void countDraw() {
 }
 
 void drawIndexed(int vertexCount, int firstIndex, int triangles, int minIndex, const char* message) {
-    glBindBuffer_(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glDrawRangeElements_(GL_TRIANGLES, minIndex, minIndex + std::max(vertexCount, 1) - 1, triangles * 3, GL_UNSIGNED_SHORT,
+    // No index buffer is ever bound: the indices are the ring's.
+    const int last = minIndex + std::max(vertexCount, 1) - 1;
+    glDrawRangeElements_(GL_TRIANGLES, minIndex, last, triangles * 3, GL_UNSIGNED_SHORT,
                          reinterpret_cast<const void*>(r.indexRing.at(static_cast<std::size_t>(firstIndex) * 2)));
     countDraw();
     check(message);
