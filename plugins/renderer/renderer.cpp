@@ -1200,6 +1200,9 @@ RENDERER_EXPORT int APIDLLendScene() {
     endLitBatch();
     if (!r.sceneOpen) return 0;
     r.sceneOpen = false;
+    // The scene's last draws go to the rasteriser now, while the 2D layer is made.
+    glFlush();
+    drawsSinceFlush = 0;
     return 1;
 }
 
