@@ -34,6 +34,9 @@ ZYL_GL_FUNCTIONS(ZYL_GL_DEFINE)
 PFNGLCLIPCONTROLPROC glClipControl_ = nullptr;
 PFNGLTEXSTORAGE3DPROC glTexStorage3D_ = nullptr;
 PFNGLTEXTUREVIEWPROC glTextureView_ = nullptr;
+PFNGLFENCESYNCPROC glFenceSync_ = nullptr;
+PFNGLCLIENTWAITSYNCPROC glClientWaitSync_ = nullptr;
+PFNGLDELETESYNCPROC glDeleteSync_ = nullptr;
 
 bool loadGLFunctions() {
     bool all = true;
@@ -45,6 +48,10 @@ bool loadGLFunctions() {
     glClipControl_ = reinterpret_cast<PFNGLCLIPCONTROLPROC>(platform::glProcAddress("glClipControl"));
     glTexStorage3D_ = reinterpret_cast<PFNGLTEXSTORAGE3DPROC>(platform::glProcAddress("glTexStorage3D"));
     glTextureView_ = reinterpret_cast<PFNGLTEXTUREVIEWPROC>(platform::glProcAddress("glTextureView"));
+    glFenceSync_ = reinterpret_cast<PFNGLFENCESYNCPROC>(platform::glProcAddress("glFenceSync"));
+    glClientWaitSync_ = reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(platform::glProcAddress("glClientWaitSync"));
+    glDeleteSync_ = reinterpret_cast<PFNGLDELETESYNCPROC>(platform::glProcAddress("glDeleteSync"));
+    if (!glFenceSync_ || !glClientWaitSync_ || !glDeleteSync_) glFenceSync_ = nullptr;
     return all;
 }
 
@@ -243,12 +250,30 @@ struct SStatistics {
 };
 SStatistics statistics;
 
-// A software rasteriser starts on the queued draws only when they are flushed: handing them
-// over every dozen or so draws lets its threads fill the sky while the terrain is still being
-// sent, instead of all of the frame after the last draw. Since the terrain's tiles go as few
-// draws, a flush every 64 left too much of the frame to the end.
+// A software rasteriser starts on the queued draws only when they are flushed, and each flush
+// costs it a wake of all its threads and a pass over every tile the draws touch. So the draws
+// go over when it has done what it was last given (the fence after those has passed), at least
+// kMinDrawsPerFlush at a time: it starts on the sky soon after the frame does, and while it is
+// busy the next batch grows, so there are fewer and larger. Without fences, a flush every
+// kDrawsPerFlush draws (a flush every 64 left too much of the frame to the end).
+constexpr int kMinDrawsPerFlush = 8;
 constexpr int kDrawsPerFlush = 16;
 int drawsSinceFlush = 0;
+GLsync handedOver = nullptr;  // the fence after the draws last flushed
+
+void forgetHandOver() {
+    if (handedOver) glDeleteSync_(handedOver);
+    handedOver = nullptr;
+}
+
+void handOver() {
+    if (glFenceSync_) {
+        forgetHandOver();
+        handedOver = glFenceSync_(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
+    glFlush();
+    drawsSinceFlush = 0;
+}
 
 // The 2D layer: the frame's 2D drawing goes into a surface of its own, cleared to a value
 // no drawing makes (its top byte, which the target never shows, is set; the drawing's own
@@ -874,9 +899,14 @@ void texCoords(int unit, int stride, std::size_t offset) {
 
 void countDraw() {
     ++statistics.draws;
-    if (++drawsSinceFlush < kDrawsPerFlush) return;
-    drawsSinceFlush = 0;
-    glFlush();
+    ++drawsSinceFlush;
+    if (!glFenceSync_) {
+        if (drawsSinceFlush >= kDrawsPerFlush) handOver();
+        return;
+    }
+    if (drawsSinceFlush < kMinDrawsPerFlush) return;
+    if (handedOver && glClientWaitSync_(handedOver, 0, 0) == GL_TIMEOUT_EXPIRED) return;
+    handOver();
 }
 
 void drawIndexed(int vertexCount, int firstIndex, int triangles, int minIndex, const char* message) {
@@ -1056,6 +1086,7 @@ void releaseDevice() {
     releaseResources();
     basisArraysOn = false;
     if (r.context) {
+        forgetHandOver();
         releaseFrame();
         glBindFramebuffer_(GL_FRAMEBUFFER, 0);
         platform::deleteGLContext(r.context);
@@ -1100,6 +1131,16 @@ int setVideoMode(std::uint8_t** scanLines) {
     if (r.clipControl) glClipControl_(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     r.upperLeft = false;
     while (glGetError() != GL_NO_ERROR) {
+    }
+    // An entry point is no promise the context has fences: one made here must take.
+    if (glFenceSync_) {
+        handOver();
+        if (!handedOver || glGetError() != GL_NO_ERROR) {
+            glFenceSync_ = nullptr;
+            handedOver = nullptr;
+        }
+        while (glGetError() != GL_NO_ERROR) {
+        }
     }
     platform::setGLSwapInterval(agpFlag() && !r.settings.windowMode ? 0 : 1);
     r.haveDevice = true;
@@ -1201,8 +1242,7 @@ RENDERER_EXPORT int APIDLLendScene() {
     if (!r.sceneOpen) return 0;
     r.sceneOpen = false;
     // The scene's last draws go to the rasteriser now, while the 2D layer is made.
-    glFlush();
-    drawsSinceFlush = 0;
+    handOver();
     return 1;
 }
 
