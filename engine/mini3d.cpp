@@ -1,8 +1,10 @@
 #include "engine/mini3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
@@ -82,31 +84,9 @@ void deriveViewport(float left, float top, float right, float bottom) {
     CMini3D::viewportCenterY = top + (bottom - top) / 2;
 }
 
-void relativeToView(const float* point, float* out) {
-    const SMini3DMatrix& m = *CMini3D::currentMatrix;
-    const float dx = point[0] - m.eye[0], dy = point[1] - m.eye[1], dz = point[2] - m.eye[2];
-    const float* r = m.rotation;
-    out[0] = dx * r[0] + dy * r[3] + dz * r[6];
-    out[1] = dx * r[1] + dy * r[4] + dz * r[7];
-    out[2] = dx * r[2] + dy * r[5] + dz * r[8];
-}
+void relativeToView(const float* point, float* out) { CMini3D::clipView().toView(point, out); }
 
-int sideBits(const float* v) {
-    int code = 0;
-    if (CMini3D::orthographic) {
-        const float hw = CMini3D::viewportHalfWidth, hh = -CMini3D::viewportNegHalfHeight;
-        if (v[0] > hw) code |= 1;
-        if (v[0] < -hw) code |= 2;
-        if (v[1] > hh) code |= 4;
-        if (v[1] < -hh) code |= 8;
-    } else {
-        if (v[0] > v[2]) code |= 1;
-        if (v[0] < -v[2]) code |= 2;
-        if (v[1] > v[2]) code |= 4;
-        if (v[1] < -v[2]) code |= 8;
-    }
-    return code;
-}
+int sideBits(const float* v) { return CMini3D::clipView().sideBits(v); }
 
 // Steps 1 to 4 of every list: counters, transform, flag word.
 void beginList(int triangles, int n, bool count) {
@@ -411,13 +391,18 @@ int popMini3DMatrix() {
 
 // ---- projection and visibility ----
 
-int CMini3D::clipCodes(const float* point) {
-    float v[3];
-    relativeToView(point, v);
-    int code = sideBits(v);
-    if (orthographic ? v[2] < 1 : v[2] <= 0) code |= 0x10;
-    return code;
+CMini3D::SClipView CMini3D::clipView() {
+    SClipView view{};
+    const SMini3DMatrix& m = *currentMatrix;
+    std::copy(std::begin(m.eye), std::end(m.eye), view.eye);
+    std::copy(std::begin(m.rotation), std::end(m.rotation), view.rotation);
+    view.halfWidth = viewportHalfWidth;
+    view.halfHeight = -viewportNegHalfHeight;
+    view.orthographic = orthographic != 0;
+    return view;
 }
+
+int CMini3D::clipCodes(const float* point) { return clipView().codes(point); }
 
 int CMini3D::clipCodesWithDepth(const float* point) {
     float v[3];

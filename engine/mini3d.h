@@ -110,6 +110,46 @@ public:
     static void updateInverseMatrix(SMini3DMatrix& entry);
 
     // ---- projection and visibility ----
+    // The current matrix's eye and rotation and the projection, read once for many points.
+    struct SClipView {
+        float eye[3], rotation[9];
+        float halfWidth, halfHeight;
+        bool orthographic;
+        // A point in the matrix's frame, relative to the eye, on the view's axes.
+        void toView(const float* p, float* v) const {
+            const float dx = p[0] - eye[0], dy = p[1] - eye[1], dz = p[2] - eye[2];
+            const float* r = rotation;
+            v[0] = dx * r[0] + dy * r[3] + dz * r[6];
+            v[1] = dx * r[1] + dy * r[4] + dz * r[7];
+            v[2] = dx * r[2] + dy * r[5] + dz * r[8];
+        }
+        // Bits 0-3: beyond the right, left, top and bottom sides of a view point.
+        int sideBits(const float* v) const {
+            int code = 0;
+            if (orthographic) {
+                if (v[0] > halfWidth) code |= 1;
+                if (v[0] < -halfWidth) code |= 2;
+                if (v[1] > halfHeight) code |= 4;
+                if (v[1] < -halfHeight) code |= 8;
+            } else {
+                if (v[0] > v[2]) code |= 1;
+                if (v[0] < -v[2]) code |= 2;
+                if (v[1] > v[2]) code |= 4;
+                if (v[1] < -v[2]) code |= 8;
+            }
+            return code;
+        }
+        // clipCodes of the point.
+        int codes(const float* p) const {
+            float v[3];
+            toView(p, v);
+            int code = sideBits(v);
+            if (orthographic ? v[2] < 1 : v[2] <= 0) code |= 0x10;
+            return code;
+        }
+    };
+    static SClipView clipView();
+    // The side bits, and 0x10 where the point is behind the eye (or, orthographic, nearer than 1).
     static int clipCodes(const float* point);
     static int clipCodesWithDepth(const float* point);
     static float depthOf(const float* point);

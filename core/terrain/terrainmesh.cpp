@@ -231,6 +231,7 @@ bool prepareLayer(STriangleList& mesh, Layer layer) {
     // subtractPosition from the eye, its cosine taken once for the mesh (the same operations in
     // the same order, so the same values).
     const double eyeCos = std::cos(std::fabs(eye.latitude) * RADIANS_PER_ARCSEC);
+    const CMini3D::SClipView view = CMini3D::clipView();
     for (int i = 0; i < mesh.vertexCount; ++i) {
         const SListPlace& place = mesh.places[i];
         SVector d;
@@ -241,7 +242,7 @@ bool prepareLayer(STriangleList& mesh, Layer layer) {
         v.x = static_cast<float>(d.x);
         v.y = static_cast<float>(d.y);
         v.z = static_cast<float>(d.z);
-        shared &= CMini3D::clipCodes(&v.x);
+        shared &= view.codes(&v.x);
         const float dx = static_cast<float>(eyeVector.x) - v.x, dz = static_cast<float>(eyeVector.z) - v.z;
         float alpha;
         switch (layer) {
