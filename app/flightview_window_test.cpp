@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/shell.h"
 #include "app/startup.h"
@@ -16,7 +17,6 @@
 #include "app/testing/window_takeoff.h"
 #include "core/flight/airplane.h"
 #include "core/models/camera.h"
-#include "core/sim/antenna.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/terrain/globedraw.h"
@@ -104,22 +104,22 @@ constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 constexpr double kRunway24 = 242.0 * kDegreesToRadians;  // true headings of XZVA's runways
 constexpr double kRunway15 = 150.0 * kDegreesToRadians;
 
+// The world's objects other than the airports out of the drawing while the two frames are
+// compared, and back after: the towers' lights flash and traffic moves between the two.
+std::vector<CWorldObject*> hideWorldObjects() {
+    std::vector<CWorldObject*> hidden;
+    CWorldObjectIter walker(situation->allObjects);
+    while (CWorldObject* object = walker.getItem(true)) {
+        if (!object->testGestalt(gestalt::visible)) continue;
+        object->clearGestalt(gestalt::visible);
+        hidden.push_back(object);
+    }
+    return hidden;
+}
+
 // 3 nm out on the XZVA 24 final, 1,000 ft above the field, looking down the approach at the
 // threshold: by night the lights, by day the pavement and markings show where the runway
 // projects (what differs from the same view with the airports left out).
-// The obstruction towers round the field, in or out of the drawing: their lights flash
-// between the two frames compared.
-void showTowers(bool show) {
-    CWorldObjectIter walker(situation->allObjects);
-    while (CWorldObject* object = walker.getItem(true)) {
-        if (!dynamic_cast<CAntennaObject*>(object)) continue;
-        if (show)
-            object->setGestalt(gestalt::visible);
-        else
-            object->clearGestalt(gestalt::visible);
-    }
-}
-
 void checkFinal() {
     CVehicle* plane = userVehicle();
     if (!plane) return check(false, "a user vehicle flies");
@@ -132,7 +132,7 @@ void checkFinal() {
     SPosition eye = onRunway(threshold, kRunway24, -out, 0.0);
     eye.altitude += height;
     plane->clearGestalt(gestalt::visible);
-    showTowers(false);
+    const std::vector<CWorldObject*> hidden = hideWorldObjects();
     program_window::CTestCamera camera;
     CCamera* previous = CCamera::currentCamera;
     CCamera::currentCamera = &camera;
@@ -176,7 +176,7 @@ void checkFinal() {
         check(nearest - farthest > (runway24.bottom - runway24.top) / 2, "from 24's approach to its far end");
     }
     showAirports(true);
-    showTowers(true);
+    for (CWorldObject* object : hidden) object->setGestalt(gestalt::visible);
     situation->dayPhase = 1;
     globeFrame.dayPhase = 1;
     CCamera::currentCamera = previous;
