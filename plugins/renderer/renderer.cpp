@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -886,6 +887,12 @@ void disableArrays() {
     }
 }
 
+// Every array off, and those set next read the library's own memory (the rings).
+void ringArrays() {
+    disableArrays();
+    glBindBuffer_(GL_ARRAY_BUFFER, 0);
+}
+
 // Set 0 feeds every stage, as the fixed stages read it; a later call for unit 1 gives that
 // unit a second set.
 void texCoords(int unit, int stride, std::size_t offset) {
@@ -899,12 +906,8 @@ void texCoords(int unit, int stride, std::size_t offset) {
 
 void countDraw() {
     ++statistics.draws;
-    ++drawsSinceFlush;
-    if (!glFenceSync_) {
-        if (drawsSinceFlush >= kDrawsPerFlush) handOver();
-        return;
-    }
-    if (drawsSinceFlush < kMinDrawsPerFlush) return;
+    // Without fences there is never a fence handed over to wait on.
+    if (++drawsSinceFlush < (glFenceSync_ ? kMinDrawsPerFlush : kDrawsPerFlush)) return;
     if (handedOver && glClientWaitSync_(handedOver, 0, 0) == GL_TIMEOUT_EXPIRED) return;
     handOver();
 }
