@@ -187,18 +187,20 @@ double processSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+constexpr int kRendererCounters = 7;
+
 struct SViewTimes {
     double frames = 0, bare = 0, frameThread = 0, frameProcess = 0;
     int count = 0;
     // The renderer's counters over the view's frames: read-backs, texels of 2D uploaded,
-    // whole-frame uploads, texture binds, composites of the 2D layer, draws.
-    std::uint32_t counters[6] = {};
+    // whole-frame uploads, texture binds, composites of the 2D layer, draws, triangles left out.
+    std::uint32_t counters[kRendererCounters] = {};
 };
 
 // The renderer's counters now (zero without a library that keeps them).
-void readRendererCounters(std::uint32_t (&counters)[6]) {
+void readRendererCounters(std::uint32_t (&counters)[kRendererCounters]) {
     std::fill(std::begin(counters), std::end(counters), 0u);
-    if (rendererEntries.APIDLLframeStatistics) rendererEntries.APIDLLframeStatistics(counters, 6);
+    if (rendererEntries.APIDLLframeStatistics) rendererEntries.APIDLLframeStatistics(counters, kRendererCounters);
 }
 
 void BM_DefaultFlightFrame(benchmark::State& state) {
@@ -224,14 +226,14 @@ void BM_DefaultFlightFrame(benchmark::State& state) {
             const int view = done++ < half ? 0 : 1;
             if (view == 1 && times[1].count == 0 && !lookFrom(views[1])) flying = false;
             times[view].bare += bare.frameSeconds();
-            std::uint32_t before[6], after[6];
+            std::uint32_t before[kRendererCounters], after[kRendererCounters];
             readRendererCounters(before);
             const double thread = threadSeconds(), process = processSeconds();
             times[view].frames += flightBenchSeconds(runFlightFrame);
             times[view].frameThread += threadSeconds() - thread;
             times[view].frameProcess += processSeconds() - process;
             readRendererCounters(after);
-            for (int k = 0; k < 6; ++k) times[view].counters[k] += after[k] - before[k];
+            for (int k = 0; k < kRendererCounters; ++k) times[view].counters[k] += after[k] - before[k];
             ++times[view].count;
         }
     }
@@ -252,8 +254,10 @@ void BM_DefaultFlightFrame(benchmark::State& state) {
         state.counters[std::string("bare_ms_") + names[v]] = t.bare / n * 1000;
         state.counters[std::string("frame_thread_ms_") + names[v]] = t.frameThread / n * 1000;
         state.counters[std::string("frame_process_ms_") + names[v]] = t.frameProcess / n * 1000;
-        const char* perFrame[6] = {"read_backs_", "upload_texels_", "full_uploads_", "binds_", "composites_", "draws_"};
-        for (int k = 0; k < 6; ++k) state.counters[std::string(perFrame[k]) + names[v]] = t.counters[k] / n;
+        const char* perFrame[kRendererCounters] = {"read_backs_", "upload_texels_", "full_uploads_",      "binds_",
+                                                   "composites_", "draws_",         "left_out_triangles_"};
+        for (int k = 0; k < kRendererCounters; ++k)
+            state.counters[std::string(perFrame[k]) + names[v]] = t.counters[k] / n;
     }
     state.counters["ratio"] = worst;
     state.counters["width"] = width;

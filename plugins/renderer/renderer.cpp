@@ -242,12 +242,13 @@ SSentLight sentLight;
 // What the frames cost, counted since the library was loaded: the host reads them through
 // APIDLLframeStatistics in this order.
 struct SStatistics {
-    std::uint32_t readBacks = 0;       // the target read into memory
-    std::uint32_t uploadedTexels = 0;  // texels of the frame's 2D sent to textures
-    std::uint32_t fullUploads = 0;     // of them, uploads of a whole frame
-    std::uint32_t textureBinds = 0;    // the draws' bindings of textures to stages
-    std::uint32_t composites = 0;      // the 2D layer drawn over the target
-    std::uint32_t draws = 0;           // the draws handed to GL for the host's lists
+    std::uint32_t readBacks = 0;         // the target read into memory
+    std::uint32_t uploadedTexels = 0;    // texels of the frame's 2D sent to textures
+    std::uint32_t fullUploads = 0;       // of them, uploads of a whole frame
+    std::uint32_t textureBinds = 0;      // the draws' bindings of textures to stages
+    std::uint32_t composites = 0;        // the 2D layer drawn over the target
+    std::uint32_t draws = 0;             // the draws handed to GL for the host's lists
+    std::uint32_t trianglesLeftOut = 0;  // of the host's lists, covering no pixel centre
 };
 SStatistics statistics;
 
@@ -1384,10 +1385,12 @@ RENDERER_EXPORT int APIDLLmixLayer(int x, int y, std::uint32_t colour, float kee
 }
 
 RENDERER_EXPORT int APIDLLframeStatistics(std::uint32_t* counters, int count) {
-    const std::uint32_t all[6] = {statistics.readBacks,    statistics.uploadedTexels, statistics.fullUploads,
-                                  statistics.textureBinds, statistics.composites,     statistics.draws};
-    for (int i = 0; i < count && i < 6; ++i) counters[i] = all[i];
-    return 6;
+    const std::uint32_t all[] = {statistics.readBacks,    statistics.uploadedTexels, statistics.fullUploads,
+                                 statistics.textureBinds, statistics.composites,     statistics.draws,
+                                 statistics.trianglesLeftOut};
+    constexpr int kCounters = static_cast<int>(std::size(all));
+    for (int i = 0; i < count && i < kCounters; ++i) counters[i] = all[i];
+    return kCounters;
 }
 
 RENDERER_EXPORT int APIDLLclear() {

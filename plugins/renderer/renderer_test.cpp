@@ -231,13 +231,13 @@ TEST_P(Renderer, PixelsWrittenIntoTheLockedFrameStay) {
 }
 
 // The renderer's counters: read-backs, texels of 2D uploaded, whole-frame uploads, binds,
-// composites of the 2D layer, draws.
+// composites of the 2D layer, draws, triangles left out.
+enum { kReadBacks, kUploadedTexels, kFullUploads, kBinds, kComposites, kDraws, kTrianglesLeftOut, kCounters };
 std::uint32_t rendererCounter(int which) {
-    std::uint32_t counters[6] = {};
-    if (rendererEntries.APIDLLframeStatistics) rendererEntries.APIDLLframeStatistics(counters, 6);
+    std::uint32_t counters[kCounters] = {};
+    if (rendererEntries.APIDLLframeStatistics) rendererEntries.APIDLLframeStatistics(counters, kCounters);
     return counters[which];
 }
-enum { kReadBacks, kUploadedTexels, kFullUploads, kBinds, kComposites, kDraws };
 
 // The 2D drawn under the frame lock lies over the scene where it wrote and leaves the scene
 // showing elsewhere, with no read-back of the frame for the drawing; a screenshot's lock reads
@@ -1400,6 +1400,101 @@ TEST_P(LitLists, TextureAndFogShowAsTheStateAsksAndOpaqueWhiteChangesNothing) {
     EXPECT_NE(frame(kNone, true), frame(kNone, false));
     EXPECT_NE(frame(kWhite, true), frame(kWhite, false));
     EXPECT_NE(frame(kChecker, true), frame(kChecker, false));
+}
+
+// A triangle lights the pixels whose centres it covers. Many triangles smaller than a pixel, in
+// one list, light those pixels and no others: the list's triangles whose screen box holds no
+// centre are left out, and the frame is the one drawing them all would make.
+TEST_P(LitLists, TrianglesBetweenPixelCentresAreLeftOutAndTheFrameIsTheSame) {
+    // Each case is a triangle clockwise on the screen, in pixels from a pixel's centre (y down),
+    // and whether its box (widened by an eighth of a pixel) holds no centre.
+    struct SCase {
+        const char* what;
+        float x[3], y[3];
+        bool leftOut;
+    };
+    const SCase cases[] = {
+        {"round the centre", {-0.2f, 0.2f, 0.0f}, {-0.15f, -0.15f, 0.2f}, false},
+        {"beside it", {0.2f, 0.6f, 0.4f}, {-0.15f, -0.15f, 0.2f}, true},
+        {"half a pixel off both ways", {0.3f, 0.7f, 0.5f}, {0.35f, 0.35f, 0.7f}, true},
+        {"a sliver along a row, between centres", {-1.6f, 1.6f, 0.0f}, {0.3f, 0.3f, 0.4f}, true},
+        {"a sliver down a column, over three centres", {-0.1f, 0.1f, 0.0f}, {-1.6f, -1.6f, 1.9f}, false},
+        {"within the margin of a centre, beside it", {0.05f, 0.45f, 0.25f}, {-0.15f, -0.15f, 0.2f}, false},
+        {"a wide one over several centres", {-1.4f, 1.4f, 0.0f}, {-0.6f, -0.6f, 1.3f}, false},
+    };
+    constexpr int kCases = static_cast<int>(std::size(cases));
+    // Cells 4 pixels apart over the 63-pixel viewport, their triangles 10 units in front of the eye.
+    const float half = (kSize - 1) / 2.0f, depth = 10;
+    std::vector<SLitVertex> v;
+    std::vector<std::uint16_t> idx;
+    struct SPlaced {
+        float x[3], y[3];
+        std::uint32_t colour;
+    };
+    std::vector<SPlaced> placed;
+    int leftOut = 0;
+    for (int cy = 4; cy <= 56; cy += 4)
+        for (int cx = 4; cx <= 56; cx += 4) {
+            const SCase& c = cases[placed.size() % kCases];
+            SPlaced p{};
+            p.colour = 0xFF000000u | static_cast<std::uint32_t>(placed.size() + 1) * 0x010203u;
+            for (int k = 0; k < 3; ++k) {
+                p.x[k] = static_cast<float>(cx) + c.x[k];
+                p.y[k] = static_cast<float>(cy) + c.y[k];
+                idx.push_back(static_cast<std::uint16_t>(v.size()));
+                v.push_back({(p.x[k] - half) / half * depth, -(p.y[k] - half) / half * depth, depth, 0, p.colour, 0, 0, 0});
+            }
+            placed.push_back(p);
+            leftOut += c.leftOut;
+        }
+    // The frame expected: each pixel the colour of the triangle over its centre, kept clear of
+    // every edge by more than the rasteriser's snap so no tie decides it.
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(kSize) * kSize, 0);
+    for (const SPlaced& p : placed)
+        for (int y = 0; y < kSize - 1; ++y)
+            for (int x = 0; x < kSize - 1; ++x) {
+                float side[3];
+                for (int k = 0; k < 3; ++k) {
+                    const int j = (k + 1) % 3;
+                    const float ex = p.x[j] - p.x[k], ey = p.y[j] - p.y[k];
+                    side[k] = (ex * (static_cast<float>(y) - p.y[k]) - ey * (static_cast<float>(x) - p.x[k])) /
+                              std::hypot(ex, ey);
+                }
+                const float least = std::min({side[0], side[1], side[2]});
+                const bool inBox = x >= std::min({p.x[0], p.x[1], p.x[2]}) && x <= std::max({p.x[0], p.x[1], p.x[2]}) &&
+                                   y >= std::min({p.y[0], p.y[1], p.y[2]}) && y <= std::max({p.y[0], p.y[1], p.y[2]});
+                if (inBox && std::fabs(least) < 0.02f) ADD_FAILURE() << "a centre on an edge at " << x << ", " << y;
+                if (least > 0) expected[static_cast<std::size_t>(y) * kSize + x] = p.colour & 0xFFFFFFu;
+            }
+    rendererClear();
+    rendererClearZBuffer();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    const int flags = CMini3D::renderFlags;
+    CMini3D::renderFlags &= ~0x01;
+    const std::uint32_t before = rendererCounter(kTrianglesLeftOut);
+    CMini3D::drawPolyListD3DL(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(placed.size()));
+    rendererEndScene();
+    CMini3D::renderFlags = flags;
+    EXPECT_EQ(rendererCounter(kTrianglesLeftOut) - before, static_cast<std::uint32_t>(leftOut));
+    ASSERT_EQ(rendererEntries.APIDLLlockFrame(), 1);
+    std::vector<std::uint32_t> frame(expected.size());
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            std::memcpy(&frame[static_cast<std::size_t>(y) * kSize + x], rowTable[y] + x * 4, 4);
+            frame[static_cast<std::size_t>(y) * kSize + x] &= 0xFFFFFFu;
+        }
+    rendererEntries.APIDLLunlockFrame(0);
+    // A pixel that differs names its cell's case.
+    int differing = 0;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        if (frame[i] == expected[i] || differing++ > 0) continue;
+        const int x = static_cast<int>(i % kSize), y = static_cast<int>(i / kSize);
+        const int cell = (std::clamp((y + 2) / 4, 1, 14) - 1) * 14 + std::clamp((x + 2) / 4, 1, 14) - 1;
+        ADD_FAILURE() << "pixel " << x << ", " << y << " is " << std::hex << frame[i] << " for " << expected[i]
+                      << ": " << cases[cell % kCases].what;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(std::count_if(expected.begin(), expected.end(), [](std::uint32_t p) { return p != 0; }), 40);
 }
 
 // Where the window is the frame's size the frame is drawn straight into it, else into a frame
