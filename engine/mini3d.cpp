@@ -405,9 +405,10 @@ CMini3D::SClipView CMini3D::clipView() {
 int CMini3D::clipCodes(const float* point) { return clipView().codes(point); }
 
 int CMini3D::clipCodesWithDepth(const float* point) {
+    const SClipView view = clipView();
     float v[3];
-    relativeToView(point, v);
-    int code = sideBits(v);
+    view.toView(point, v);
+    int code = view.sideBits(v);
     if (v[2] <= depthNear) code |= 0x10;
     if (v[2] >= fogEnd) code |= 0x20;
     return code;
