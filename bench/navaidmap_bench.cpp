@@ -56,7 +56,7 @@ public:
         };
         for (int i = 0; i < airportCount; ++i) {
             auto* airport = new CAirport;
-            char id[8];
+            char id[12];
             std::snprintf(id, sizeof id, "X%04d", i);
             airport->icaoId = id;
             airport->key = id;
