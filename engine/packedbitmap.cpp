@@ -150,6 +150,7 @@ std::uint8_t* CEngineWorld::readBitmapFile(const char* name, std::uint8_t* buffe
 CPackedBitmap::~CPackedBitmap() { freePackedBitmap(); }
 
 void CPackedBitmap::freeRuns() {
+    colourRuns_.reset();
     delete[] runData;
     delete[] rowOffset;
     runData = nullptr;
@@ -345,11 +346,36 @@ void CPackedBitmap::setBrightness(float factor) {
     if ((flags & 1) && palette && scaledPalette) scalePalette(palette, scaledPalette, factor);
 }
 
+namespace {
+// Below this many bytes of runs a bitmap's pixels are looked up as they are drawn: a small
+// one costs little either way and is not worth the copy's memory.
+constexpr std::uint32_t kLeastColourRunBytes = 16384;
+}  // namespace
+
+const std::uint32_t* CPackedBitmap::colourRuns() const {
+    if (bytesPerPixel() != 4 || selectBlitRoutine() != expand8to32 || rowOffset[height] < kLeastColourRunBytes)
+        return nullptr;
+    if (colourRuns_ && std::memcmp(colourRuns_->table, bitmapColorTable32, sizeof bitmapColorTable32) == 0)
+        return colourRuns_->colours.data();
+    if (!colourRuns_) colourRuns_ = std::make_unique<SColourRuns>();
+    SColourRuns& c = *colourRuns_;
+    std::memcpy(c.table, bitmapColorTable32, sizeof c.table);
+    c.colours.assign(rowOffset[height], 0);
+    for (std::int32_t r = 0; r < height; ++r)
+        for (std::uint32_t at = rowOffset[r]; at < rowOffset[r + 1];) {
+            const std::uint32_t n = word16(runData + at + 2);
+            expand8to32(c.colours.data() + at + 4, runData + at + 4, static_cast<int>(n));
+            at += static_cast<std::uint32_t>(runBytes(n));
+        }
+    return c.colours.data();
+}
+
 void CPackedBitmap::draw(int x, int y) const {
     if (isEmpty()) return;
     if (scaledPalette) setBitmapPalette(scaledPalette);
     const BlitRoutine span = selectBlitRoutine();
     const int bytes = bytesPerPixel();
+    const std::uint32_t* colours = colourRuns();
     const int rows = std::min<int>(ySize, kMaxRows);
     for (std::int32_t r = 0; r < height; ++r) {
         const int row = y + r;
@@ -365,7 +391,12 @@ void CPackedBitmap::draw(int x, int y) const {
                 from = 0;
             }
             if (to > xSize) to = xSize;
-            if (to > from) span(line + static_cast<std::ptrdiff_t>(from) * bytes, indices, to - from);
+            if (to <= from) continue;
+            if (colours)
+                std::memcpy(line + static_cast<std::ptrdiff_t>(from) * 4, colours + (indices - runData),
+                            static_cast<std::size_t>(to - from) * 4);
+            else
+                span(line + static_cast<std::ptrdiff_t>(from) * bytes, indices, to - from);
         }
     }
 }
@@ -402,6 +433,7 @@ void CPackedBitmap::drawClipped(int x, int y, int left, int top, int right, int 
     if (scaledPalette && std::memcmp(bitmapPalette, scaledPalette, 768) != 0) setBitmapPalette(scaledPalette);
     const BlitRoutine span = selectBlitRoutine();
     const int bytes = bytesPerPixel();
+    const std::uint32_t* colours = colourRuns();
     for (int r = top; r <= bottom; ++r) {
         std::uint8_t* line = rowTable[y + (r - top)];
         if (!line) continue;
@@ -412,7 +444,11 @@ void CPackedBitmap::drawClipped(int x, int y, int left, int top, int right, int 
             if (rx + n - 1 < left) continue;
             if (rx > right) break;
             const int from = std::max(rx, left), to = std::min(rx + n - 1, right);
-            span(line + static_cast<std::ptrdiff_t>(x + from - left) * bytes, indices + (from - rx), to - from + 1);
+            if (colours)
+                std::memcpy(line + static_cast<std::ptrdiff_t>(x + from - left) * 4,
+                            colours + (indices - runData) + (from - rx), static_cast<std::size_t>(to - from + 1) * 4);
+            else
+                span(line + static_cast<std::ptrdiff_t>(x + from - left) * bytes, indices + (from - rx), to - from + 1);
         }
     }
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 // Packed bitmaps reach the cockpit and radio code above the engine through the engine world
 // (`CEngineWorld`): the art reader, the edges and the masks.
@@ -56,10 +58,19 @@ public:
 
 private:
     friend class CPackedBitmapSet;
+    // A large bitmap's pixels in 32-bit colours, each at its index byte's offset in the runs,
+    // made through the colour table they were last drawn with: drawn again through the same
+    // table, its runs are copied instead of looked up pixel by pixel.
+    struct SColourRuns {
+        std::vector<std::uint32_t> colours;
+        std::uint32_t table[256] = {};
+    };
+    const std::uint32_t* colourRuns() const;
     void freeRuns();
     void ownPalettes();
     void readPalette(const char* actName);
     void drawClipped(int x, int y, int left, int top, int right, int bottom, bool inclusive) const;
+    mutable std::unique_ptr<SColourRuns> colourRuns_;
 };
 
 class CPackedBitmapSet {

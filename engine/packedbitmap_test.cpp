@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 
 #include <filesystem>
@@ -291,6 +292,44 @@ TEST(PackedBitmap, DrawIsUnclippedButStaysInTheFrame) {
         for (std::size_t row = 0; row < 2; ++row)
             for (int pad = 0; pad < 4; ++pad)
                 EXPECT_EQ(frame.bytes()[row * (3 * bits / 8 + 4) + 3 * bits / 8 + pad], 0) << bits;
+    }
+}
+
+// A large bitmap at 32 bits keeps its pixels' colours from one draw to the next; each draw
+// still shows them in the colour table of its own time, and a region its own pixels.
+TEST(PackedBitmap, LargeBitmapsDrawnAgainFollowTheColourTable) {
+    ScopedDrawState state;
+    constexpr int kSide = 160;
+    std::vector<std::uint8_t> pixels(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) pixels[y * kSide + x] = static_cast<std::uint8_t>((x + 3 * y) % 7 + 1);
+    pixels[5 * kSide + 9] = 0;  // a gap in the runs
+    CPackedBitmap bitmap;
+    bitmap.load(pixels.data(), kSide, kSide, 0, 0);
+    MappedFrame frame(kSide + 4, kSide + 4, 32);
+    std::vector<std::uint8_t> palette(768);
+    std::uint32_t table[256];
+    const auto colourOf = [&](int index) { return table[index] & 0xFFFFFFu; };
+    const auto expectDrawn = [&](int left, int top, int right, int bottom, int at, const char* what) {
+        for (int y = 0; y < kSide + 4; ++y)
+            for (int x = 0; x < kSide + 4; ++x) {
+                const int sx = x - at + left, sy = y - at + top;
+                const bool inside = sx >= left && sx <= right && sy >= top && sy <= bottom;
+                const int index = inside ? pixels[sy * kSide + sx] : 0;
+                ASSERT_EQ(frame.pixel(x, y) & 0xFFFFFFu, index ? colourOf(index) : 0u) << what << " " << x << "," << y;
+            }
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 768; ++i) palette[i] = static_cast<std::uint8_t>(i * (round + 3) + 40 * round);
+        setBitmapPalette(palette.data());
+        std::memcpy(table, bitmapColorTable32, sizeof table);
+        std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+        bitmap.draw(2, 2);
+        expectDrawn(0, 0, kSide - 1, kSide - 1, 2, "whole");
+        std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+        setClipWindow(0, 0, kSide + 3, kSide + 3);
+        bitmap.drawRegionInclusive(3, 3, 7, 4, 100, 120);
+        expectDrawn(7, 4, 100, 120, 3, "region");
     }
 }
 
