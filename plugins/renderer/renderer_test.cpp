@@ -294,14 +294,15 @@ TEST_P(Renderer, The2DLayerMixesWithTheSceneAndReadsItOnceWhenAsked) {
 }
 
 // Only the tiles whose 2D changed go up to the texture, the whole frame only when all of it
-// changed; a clear takes away 2D drawn before it.
+// changed; 2D not drawn again is gone from the next frame, and a clear takes away 2D drawn
+// before it.
 TEST_P(Renderer, The2DLayerUploadsOnlyWhatChanged) {
     setClipWindow(0, 0, kSize - 1, kSize - 1);
     colorTable32[7] = 0x00336699u;
     const auto frame2D = [](int rows) {
         rendererClear();
         lockScreenFrame();
-        fillRect(0, 0, kSize - 1, rows - 1, 7);
+        if (rows > 0) fillRect(0, 0, kSize - 1, rows - 1, 7);
         unlockScreenFrame(0);
         rendererPresent(0);
     };
@@ -313,6 +314,9 @@ TEST_P(Renderer, The2DLayerUploadsOnlyWhatChanged) {
     frame2D(kSize);
     EXPECT_EQ(rendererCounter(kFullUploads) - full, 1u);
     EXPECT_EQ(pixel(5, 60), 0x336699u);
+    frame2D(kSize);  // the same again: the texture holds all of it
+    frame2D(0);
+    EXPECT_EQ(pixel(5, 60), 0u) << "2D drawn before and not again is gone";
     lockScreenFrame();
     fillRect(0, 0, 9, 9, 7);
     unlockScreenFrame(0);
