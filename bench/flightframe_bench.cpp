@@ -143,7 +143,10 @@ public:
         SDL_GL_MakeCurrent(window_, context_);
         const double seconds = flightBenchSeconds([this] {
             clearColor_(0.0f, 0.0f, 0.0f, 1.0f);
-            clear_(0x00004000 | 0x00000100);  // colour and depth
+            // Colour, depth and stencil: the window has the program's depth and stencil, which
+            // share a word a pixel, and a clear of depth alone keeps the stencil byte, reading
+            // and writing every word, where a plain window without stencil fills its depth.
+            clear_(0x00004000 | 0x00000100 | 0x00000400);
             SDL_GL_SwapWindow(window_);
         });
         SDL_GL_MakeCurrent(program, programContext);
