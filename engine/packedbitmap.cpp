@@ -349,7 +349,7 @@ void CPackedBitmap::setBrightness(float factor) {
 namespace {
 // Below this many bytes of runs a bitmap's pixels are looked up as they are drawn: a small
 // one costs little either way and is not worth the copy's memory.
-constexpr std::uint32_t kLeastColourRunBytes = 16384;
+constexpr std::uint32_t kLeastColourRunBytes = 1024;
 }  // namespace
 
 const std::uint32_t* CPackedBitmap::colourRuns() const {
