@@ -127,8 +127,12 @@ bool listFolder(const std::string& diskPath, std::vector<FolderEntry>& out) {
 bool makeFolder(const std::string& diskPath) { return mkdir(diskPath.c_str(), 0777) == 0; }
 
 bool setModificationTime(const std::string& diskPath, std::int64_t seconds) {
-    // a time later than the clock is refused: the pod tools rely on it to find such members
-    if (seconds > static_cast<std::int64_t>(std::time(nullptr))) return false;
+    // A time later than the clock is refused: the pod tools rely on it to find such members.
+    // The clock read finely: time() gives the second of the clock's last tick, and a file
+    // written in the moment after a second turns can already carry the next one.
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (seconds > static_cast<std::int64_t>(now.tv_sec)) return false;
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;  // access time kept

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,23 @@ TEST(SetModificationTime, SetsItAndKeepsTheAccessTime) {
     EXPECT_EQ(st.st_mtime, 1500000000);
     EXPECT_EQ(st.st_atime, 123456789);
     EXPECT_FALSE(platform::setModificationTime(dir / "none", 1));
+}
+
+// A file written in the moment after the clock's second turns can carry the new second before
+// time() does: the file's own time is never refused as later than the clock. Written over two
+// turns of the second, where such moments come.
+TEST(SetModificationTime, AFileJustWrittenTakesItsOwnTime) {
+    TempFolder dir;
+    const auto path = dir / "f";
+    const auto start = std::chrono::steady_clock::now();
+    std::time_t last = std::time(nullptr);
+    for (int turns = 0; turns < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3);) {
+        dir.write("f", "x");
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        ASSERT_TRUE(platform::setModificationTime(path, st.st_mtime)) << st.st_mtime << " at " << std::time(nullptr);
+        if (const std::time_t now = std::time(nullptr); now != last) ++turns, last = now;
+    }
 }
 
 TEST(SetModificationTime, RefusesATimeLaterThanTheClock) {
