@@ -350,11 +350,20 @@ namespace {
 // Below this many bytes of runs a bitmap's pixels are looked up as they are drawn: a small
 // one costs little either way and is not worth the copy's memory.
 constexpr std::uint32_t kLeastColourRunBytes = 1024;
+
+// A run's pixels: copied from the kept colours (at the run's offset in `runs`) where there are
+// some, else through the span routine.
+void putRun(std::uint8_t* out, const std::uint8_t* indices, int count, const std::uint32_t* colours,
+            const std::uint8_t* runs, BlitRoutine span) {
+    if (colours)
+        std::memcpy(out, colours + (indices - runs), static_cast<std::size_t>(count) * 4);
+    else
+        span(out, indices, count);
+}
 }  // namespace
 
-const std::uint32_t* CPackedBitmap::colourRuns() const {
-    if (bytesPerPixel() != 4 || selectBlitRoutine() != expand8to32 || rowOffset[height] < kLeastColourRunBytes)
-        return nullptr;
+const std::uint32_t* CPackedBitmap::colourRuns(BlitRoutine span) const {
+    if (span != expand8to32 || rowOffset[height] < kLeastColourRunBytes) return nullptr;
     if (colourRuns_ && std::memcmp(colourRuns_->table, bitmapColorTable32, sizeof bitmapColorTable32) == 0)
         return colourRuns_->colours.data();
     if (!colourRuns_) colourRuns_ = std::make_unique<SColourRuns>();
@@ -375,7 +384,7 @@ void CPackedBitmap::draw(int x, int y) const {
     if (scaledPalette) setBitmapPalette(scaledPalette);
     const BlitRoutine span = selectBlitRoutine();
     const int bytes = bytesPerPixel();
-    const std::uint32_t* colours = colourRuns();
+    const std::uint32_t* colours = colourRuns(span);
     const int rows = std::min<int>(ySize, kMaxRows);
     for (std::int32_t r = 0; r < height; ++r) {
         const int row = y + r;
@@ -391,12 +400,8 @@ void CPackedBitmap::draw(int x, int y) const {
                 from = 0;
             }
             if (to > xSize) to = xSize;
-            if (to <= from) continue;
-            if (colours)
-                std::memcpy(line + static_cast<std::ptrdiff_t>(from) * 4, colours + (indices - runData),
-                            static_cast<std::size_t>(to - from) * 4);
-            else
-                span(line + static_cast<std::ptrdiff_t>(from) * bytes, indices, to - from);
+            if (to > from)
+                putRun(line + static_cast<std::ptrdiff_t>(from) * bytes, indices, to - from, colours, runData, span);
         }
     }
 }
@@ -433,7 +438,7 @@ void CPackedBitmap::drawClipped(int x, int y, int left, int top, int right, int 
     if (scaledPalette && std::memcmp(bitmapPalette, scaledPalette, 768) != 0) setBitmapPalette(scaledPalette);
     const BlitRoutine span = selectBlitRoutine();
     const int bytes = bytesPerPixel();
-    const std::uint32_t* colours = colourRuns();
+    const std::uint32_t* colours = colourRuns(span);
     for (int r = top; r <= bottom; ++r) {
         std::uint8_t* line = rowTable[y + (r - top)];
         if (!line) continue;
@@ -444,11 +449,8 @@ void CPackedBitmap::drawClipped(int x, int y, int left, int top, int right, int 
             if (rx + n - 1 < left) continue;
             if (rx > right) break;
             const int from = std::max(rx, left), to = std::min(rx + n - 1, right);
-            if (colours)
-                std::memcpy(line + static_cast<std::ptrdiff_t>(x + from - left) * 4,
-                            colours + (indices - runData) + (from - rx), static_cast<std::size_t>(to - from + 1) * 4);
-            else
-                span(line + static_cast<std::ptrdiff_t>(x + from - left) * bytes, indices + (from - rx), to - from + 1);
+            putRun(line + static_cast<std::ptrdiff_t>(x + from - left) * bytes, indices + (from - rx), to - from + 1,
+                   colours, runData, span);
         }
     }
 }

@@ -65,7 +65,9 @@ private:
         std::vector<std::uint32_t> colours;
         std::uint32_t table[256] = {};
     };
-    const std::uint32_t* colourRuns() const;
+    // The kept colours for a draw through `span`, made or remade for the current table; none
+    // where the span is not the 32-bit expansion or the bitmap is small.
+    const std::uint32_t* colourRuns(void (*span)(void*, const std::uint8_t*, int)) const;
     void freeRuns();
     void ownPalettes();
     void readPalette(const char* actName);
