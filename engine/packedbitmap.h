@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/blit.h"
+
 // Packed bitmaps reach the cockpit and radio code above the engine through the engine world
 // (`CEngineWorld`): the art reader, the edges and the masks.
 // The art reader of the silent world, which the cockpit's own reader is too.
@@ -67,7 +69,7 @@ private:
     };
     // The kept colours for a draw through `span`, made or remade for the current table; none
     // where the span is not the 32-bit expansion or the bitmap is small.
-    const std::uint32_t* colourRuns(void (*span)(void*, const std::uint8_t*, int)) const;
+    const std::uint32_t* colourRuns(BlitRoutine span) const;
     void freeRuns();
     void ownPalettes();
     void readPalette(const char* actName);
