@@ -1,11 +1,11 @@
 // A frame of the default flight as the program runs it in its window under Xvfb through
 // qeldx8tl and Mesa's software GL (the simulation step, the 3D scene, the panel, the menu bar
 // over it and the present), in the cockpit view and in the chase view, against a bare clear
-// and swap of a plain SDL2 window of the same size with a GL context of its own, timed in the
-// same iterations. "ratio_cockpit" and "ratio_chase" are each view's frame time over the bare
+// and swap of a plain SDL2 window of the same size with a GL context of its own, as many
+// frames of it timed after each block of the program's. "ratio_cockpit" and "ratio_chase" are each view's frame time over the bare
 // loop's; "ratio" is the larger. Beside them per view: the main thread's and the whole
-// process's processor time a frame (the rasteriser's threads are the rest, and load on the
-// machine shows in the times, not in these), and the renderer's counters a frame (draws,
+// process's processor time a frame (the renderer's own thread and the rasteriser's are the
+// rest, and load on the machine shows in the times, not in these), and the renderer's counters a frame (draws,
 // binds, read-backs, uploads). Runs where a GL display is offered
 // (xvfb-run -a -s "-screen 0 1024x768x24"); else it skips.
 #include <SDL.h>
@@ -191,6 +191,7 @@ double processSeconds() {
 }
 
 constexpr int kRendererCounters = 7;
+constexpr int kFramesPerBlock = 16;
 
 struct SViewTimes {
     double frames = 0, bare = 0, frameThread = 0, frameProcess = 0;
@@ -224,21 +225,45 @@ void BM_DefaultFlightFrame(benchmark::State& state) {
         // The first half of the iterations in the cockpit, the second from the chase camera.
         const auto half = (state.max_iterations + 1) / 2;
         benchmark::IterationCount done = 0;
+        // The renderer draws and shows a frame while the program makes the next, so frames are
+        // timed in blocks back to back: a block ends once the renderer has run out of work (the
+        // wait is the block's), and as many bare frames follow it with the renderer idle.
+        struct SBlock {
+            int view = -1, frames = 0;
+            std::uint32_t before[kRendererCounters] = {};
+        } block;
+        const auto closeBlock = [&] {
+            if (block.frames == 0) return;
+            SViewTimes& t = times[block.view];
+            std::uint32_t after[kRendererCounters];
+            const double thread = threadSeconds(), process = processSeconds();
+            t.frames += flightBenchSeconds([&after] { readRendererCounters(after); });
+            t.frameThread += threadSeconds() - thread;
+            t.frameProcess += processSeconds() - process;
+            for (int k = 0; k < kRendererCounters; ++k) t.counters[k] += after[k] - block.before[k];
+            for (int i = 0; i < block.frames; ++i) t.bare += bare.frameSeconds();
+            block.frames = 0;
+        };
         for (auto _ : state) {
             if (!flying) continue;
             const int view = done++ < half ? 0 : 1;
-            if (view == 1 && times[1].count == 0 && !lookFrom(views[1])) flying = false;
-            times[view].bare += bare.frameSeconds();
-            std::uint32_t before[kRendererCounters], after[kRendererCounters];
-            readRendererCounters(before);
+            if (view != block.view) {
+                closeBlock();
+                if (view == 1 && !lookFrom(views[1])) {
+                    flying = false;
+                    continue;
+                }
+                block.view = view;
+            }
+            if (block.frames == 0) readRendererCounters(block.before);
             const double thread = threadSeconds(), process = processSeconds();
             times[view].frames += flightBenchSeconds(runFlightFrame);
             times[view].frameThread += threadSeconds() - thread;
             times[view].frameProcess += processSeconds() - process;
-            readRendererCounters(after);
-            for (int k = 0; k < kRendererCounters; ++k) times[view].counters[k] += after[k] - before[k];
             ++times[view].count;
+            if (++block.frames == kFramesPerBlock) closeBlock();
         }
+        closeBlock();
     }
     if (mainWindow) {
         setFrameServices(nullptr);

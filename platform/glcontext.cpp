@@ -27,10 +27,7 @@ void deleteGLContext(void* context) {
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }
 
-void swapGLWindow(void* sdlWindow) {
-    SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow));
-    noteGLFrameShown(sdlWindow);
-}
+void swapGLWindow(void* sdlWindow) { SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow)); }
 
 void* glProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 

@@ -7,6 +7,8 @@ namespace platform {
 // A context on the window, made current; null when the window or the driver refuses.
 void* createGLContext(void* sdlWindow);
 void deleteGLContext(void* context);
+// On the thread the context is current on; the window's thread notes the frame shown
+// (noteGLFrameShown).
 void swapGLWindow(void* sdlWindow);
 void* glProcAddress(const char* name);
 void glDrawableSize(void* sdlWindow, int& width, int& height);

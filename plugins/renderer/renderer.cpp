@@ -26,6 +26,7 @@
 #include "platform/random.h"
 #include "platform/system.h"
 #include "plugins/renderer/gl_functions.h"
+#include "plugins/renderer/glqueue_calls.h"
 
 #define RENDERER_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -258,10 +259,14 @@ SStatistics statistics;
 // kMinDrawsPerFlush at a time: it starts on the sky soon after the frame does, and while it is
 // busy the next batch grows, so there are fewer and larger. Without fences, a flush every
 // kDrawsPerFlush draws (a flush every 64 left too much of the frame to the end).
+// The policy runs on the render thread, which alone polls the fences; the host's thread hands
+// it what it recorded every kDrawsPerSubmit draws, so the driver starts on the frame early.
 constexpr int kMinDrawsPerFlush = 8;
 constexpr int kDrawsPerFlush = 16;
-int drawsSinceFlush = 0;
-GLsync handedOver = nullptr;  // the fence after the draws last flushed
+constexpr int kDrawsPerSubmit = 8;
+int drawsSinceFlush = 0;      // the render thread's
+GLsync handedOver = nullptr;  // the render thread's: the fence after the draws last flushed
+int drawsSinceSubmit = 0;     // the host thread's
 
 void forgetHandOver() {
     if (handedOver) glDeleteSync_(handedOver);
@@ -275,6 +280,20 @@ void handOver() {
     }
     glFlush();
     drawsSinceFlush = 0;
+}
+
+void flushPolicy() {
+    // Without fences there is never a fence handed over to wait on.
+    if (++drawsSinceFlush < (glFenceSync_ ? kMinDrawsPerFlush : kDrawsPerFlush)) return;
+    if (handedOver && glClientWaitSync_(handedOver, 0, 0) == GL_TIMEOUT_EXPIRED) return;
+    handOver();
+}
+
+// The draws so far go to the rasteriser now.
+void queueHandOver() {
+    glq::post([] { handOver(); });
+    glq::submit();
+    drawsSinceSubmit = 0;
 }
 
 // The 2D layer: the frame's 2D drawing goes into a surface of its own, cleared to a value
@@ -367,13 +386,34 @@ std::uint32_t resultCode(GLenum error) {
     }
 }
 
+// A GL error is found on the render thread after the step that made it and reported from the
+// host's thread at its next check or frame.
+void reportFailure() {
+    std::string message;
+    if (glq::takeFailure(message)) fatal("%s", message.c_str());
+}
+
 void check(const char* step) {
-    const GLenum error = glGetError();
-    if (error == GL_NO_ERROR) return;
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    const std::uint32_t code = resultCode(error);
-    fatal("DirectX error\nCode: %08X\nDescription: %s\nWhile trying to do this: %s", code, describe(code), step);
+    reportFailure();
+    glq::post([step] {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR) return;
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        const std::uint32_t code = resultCode(error);
+        char message[1024];
+        std::snprintf(message, sizeof message, "DirectX error\nCode: %08X\nDescription: %s\nWhile trying to do this: %s",
+                      code, describe(code), step);
+        glq::failLater(message);
+    });
+}
+
+// The same for a step whose report is its message alone.
+[[maybe_unused]] void failOnError(const char* message) {
+    reportFailure();
+    glq::post([message] {
+        if (glGetError() != GL_NO_ERROR) glq::failLater(message);
+    });
 }
 
 // ---- matrices (row-major, row vectors as Direct3D has them) ----
@@ -907,10 +947,10 @@ void texCoords(int unit, int stride, std::size_t offset) {
 
 void countDraw() {
     ++statistics.draws;
-    // Without fences there is never a fence handed over to wait on.
-    if (++drawsSinceFlush < (glFenceSync_ ? kMinDrawsPerFlush : kDrawsPerFlush)) return;
-    if (handedOver && glClientWaitSync_(handedOver, 0, 0) == GL_TIMEOUT_EXPIRED) return;
-    handOver();
+    glq::post([] { flushPolicy(); });
+    if (++drawsSinceSubmit < kDrawsPerSubmit) return;
+    glq::submit();
+    drawsSinceSubmit = 0;
 }
 
 void drawIndexed(int vertexCount, int firstIndex, int triangles, int minIndex, const char* message) {
@@ -1090,10 +1130,11 @@ void releaseDevice() {
     releaseResources();
     basisArraysOn = false;
     if (r.context) {
-        forgetHandOver();
+        glq::post([] { forgetHandOver(); });
         releaseFrame();
         glBindFramebuffer_(GL_FRAMEBUFFER, 0);
-        platform::deleteGLContext(r.context);
+        glq::post([context = r.context] { platform::deleteGLContext(context); });
+        glq::finish();
     }
     r.context = nullptr;
     r.haveDevice = false;
@@ -1120,7 +1161,8 @@ int setVideoMode(std::uint8_t** scanLines) {
     releaseDevice();
     if (!r.window) fatal("Can't create D3D8 object");
     if (!r.settings.windowMode) platform::setGLWindowSize(r.window, r.width, r.height);
-    r.context = platform::createGLContext(r.window);
+    // The context is the render thread's from its start.
+    r.context = glq::sync([] { return platform::createGLContext(r.window); });
     if (!r.context) {
         if (kTransformAndLight)
             fatal(
@@ -1137,16 +1179,17 @@ int setVideoMode(std::uint8_t** scanLines) {
     while (glGetError() != GL_NO_ERROR) {
     }
     // An entry point is no promise the context has fences: one made here must take.
-    if (glFenceSync_) {
-        handOver();
-        if (!handedOver || glGetError() != GL_NO_ERROR) {
-            glFenceSync_ = nullptr;
-            handedOver = nullptr;
-        }
-        while (glGetError() != GL_NO_ERROR) {
-        }
-    }
-    platform::setGLSwapInterval(agpFlag() && !r.settings.windowMode ? 0 : 1);
+    if (glFenceSync_)
+        glq::sync([] {
+            handOver();
+            if (!handedOver || glGetError() != GL_NO_ERROR) {
+                glFenceSync_ = nullptr;
+                handedOver = nullptr;
+            }
+            while (glGetError() != GL_NO_ERROR) {
+            }
+        });
+    glq::post([interval = agpFlag() && !r.settings.windowMode ? 0 : 1] { platform::setGLSwapInterval(interval); });
     r.haveDevice = true;
     GLint memory = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &memory);
@@ -1167,11 +1210,18 @@ int setVideoMode(std::uint8_t** scanLines) {
 
 // ---- the display interface ----
 
+// For the library's tests, which look at GL's state: runs work on the thread that owns the
+// context once everything recorded before it has run.
+RENDERER_EXPORT void zylRunOnRenderThread(void (*work)(void*), void* data) {
+    glq::sync([work, data] { work(data); });
+}
+
 RENDERER_EXPORT int APIDLLInformation() { fatal("APIDLLInformation - Don't call me anymore!"); }
 
 RENDERER_EXPORT int APIDLLkill() {
     endLitBatch();
     releaseAll();
+    glq::stop();
     return 1;
 }
 
@@ -1246,7 +1296,7 @@ RENDERER_EXPORT int APIDLLendScene() {
     if (!r.sceneOpen) return 0;
     r.sceneOpen = false;
     // The scene's last draws go to the rasteriser now, while the 2D layer is made.
-    handOver();
+    queueHandOver();
     return 1;
 }
 
@@ -1384,7 +1434,10 @@ RENDERER_EXPORT int APIDLLmixLayer(int x, int y, std::uint32_t colour, float kee
     return 1;
 }
 
+// Read once the frames recorded so far have run, so a reader between two reads times whole frames.
 RENDERER_EXPORT int APIDLLframeStatistics(std::uint32_t* counters, int count) {
+    glq::finish();
+    reportFailure();
     const std::uint32_t all[] = {statistics.readBacks,    statistics.uploadedTexels, statistics.fullUploads,
                                  statistics.textureBinds, statistics.composites,     statistics.draws,
                                  statistics.trianglesLeftOut};

@@ -40,6 +40,21 @@ constexpr int kSize = 64;
 
 using renderer_testing::sharedGLWindow;
 
+// What GL holds, asked on the renderer's own thread, which alone has the context.
+template <class Query>
+auto askGL(Query query) {
+    using Run = void (*)(void (*)(void*), void*);
+    const auto run = reinterpret_cast<Run>(platform::getProcAddress(rendererLibrary, "zylRunOnRenderThread"));
+    EXPECT_NE(run, nullptr);
+    decltype(query()) answer{};
+    struct SCall {
+        Query* query;
+        decltype(answer)* answer;
+    } call{&query, &answer};
+    if (run) run([](void* data) { *static_cast<SCall*>(data)->answer = (*static_cast<SCall*>(data)->query)(); }, &call);
+    return answer;
+}
+
 // The library keeps the values it read as the defaults of its next reading, so every key a
 // test may change is written each time.
 void writeRenderIni(const std::string& extra, const std::string& extraTextures = "") {
@@ -393,8 +408,11 @@ TEST_P(Renderer, TextureQueriesAndHalfSizeUpload) {
     std::uint8_t palette[768] = {};
     palette[3] = 200;
     ASSERT_EQ(sendIndexedTexture("sky.raw", 256, palette), 1);
-    GLint width = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    const GLint width = askGL([] {
+        GLint w = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        return w;
+    });
     EXPECT_EQ(width, 128) << "without the AGP flag a texture is kept at half size";
     textureEdge = 0;
 }
@@ -1275,7 +1293,8 @@ void LitLists::expectSurelyOpaqueListsDrawWithoutBlending() {
         const std::uint16_t idx[6] = {0, 2, 1, 0, 3, 2};
         CMini3D::drawPolyListD3DL(v, spare ? 5 : 4, idx, 2);
         rendererEndScene();
-        const bool blend = glIsEnabled(GL_BLEND), alphaTest = glIsEnabled(GL_ALPHA_TEST);
+        const bool blend = askGL([] { return glIsEnabled(GL_BLEND) != 0; });
+        const bool alphaTest = askGL([] { return glIsEnabled(GL_ALPHA_TEST) != 0; });
         CMini3D::disableBlending();
         rendererEntries.APIDLLsetAlphaRef(0);
         return std::make_tuple(sampledPixels(), blend, alphaTest);
@@ -1296,7 +1315,7 @@ void LitLists::expectSurelyOpaqueListsDrawWithoutBlending() {
         const std::uint16_t idx[6] = {0, 2, 1, 0, 3, 2};
         CMini3D::drawPolyList(v, 4, idx, 2);
         rendererEndScene();
-        const bool blend = glIsEnabled(GL_BLEND);
+        const bool blend = askGL([] { return glIsEnabled(GL_BLEND) != 0; });
         CMini3D::disableBlending();
         rendererEntries.APIDLLsetLightConstants(1, 0, 0, 1);
         return std::make_pair(pixel(kSize / 2, kSize / 2), blend);
@@ -1518,8 +1537,11 @@ TEST_P(LitLists, AFrameDrawnStraightIntoTheWindowIsTheFrameOfItsOwnBuffer) {
         platform::setGLWindowSize(window, windowSize, windowSize);
         EXPECT_EQ(setRendererVideoMode(kSize, kSize, 32), 1);
         mapSoftware();
-        GLint target = -1;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        const GLint target = askGL([] {
+            GLint t = -1;
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &t);
+            return t;
+        });
         EXPECT_EQ(target == 0, windowSize == kSize) << "the window is the target only at the frame's size";
         rendererClear();
         rendererClearZBuffer();
@@ -1736,12 +1758,16 @@ TEST_P(OpaqueBlack, BlackTexelsDraw) {
 
 TEST_P(Renderer, DeactivationReleasesDeviceResourcesAndReactivationRemakesThem) {
     selectFlatTexture("deactivate", 200);
-    GLint texture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    const GLint texture = askGL([] {
+        GLint t = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &t);
+        return t;
+    });
     ASSERT_NE(texture, 0);
-    ASSERT_TRUE(glIsTexture(static_cast<GLuint>(texture)));
+    const auto isTexture = [texture] { return askGL([texture] { return glIsTexture(static_cast<GLuint>(texture)) != 0; }); };
+    ASSERT_TRUE(isTexture());
     ASSERT_TRUE(libraryVideoRenderer().saveVideo());
-    EXPECT_FALSE(glIsTexture(static_cast<GLuint>(texture))) << "textures go with the device";
+    EXPECT_FALSE(isTexture()) << "textures go with the device";
     ASSERT_TRUE(libraryVideoRenderer().restoreVideo());
     // The vertex rings are back: a plain rectangle draws.
     rendererClear();
