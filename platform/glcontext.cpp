@@ -23,6 +23,21 @@ void* createGLContext(void* sdlWindow) {
     return context;
 }
 
+void* createSharedGLContext(void* sdlWindow) {
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    if (!sdlWindow || !current) return nullptr;
+    auto* window = static_cast<SDL_Window*>(sdlWindow);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    SDL_GL_MakeCurrent(window, current);
+    return context;
+}
+
+bool makeGLContextCurrent(void* sdlWindow, void* context) {
+    return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(sdlWindow), static_cast<SDL_GLContext>(context)) == 0;
+}
+
 void deleteGLContext(void* context) {
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }

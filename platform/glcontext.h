@@ -7,6 +7,11 @@ namespace platform {
 // A context on the window, made current; null when the window or the driver refuses.
 void* createGLContext(void* sdlWindow);
 void deleteGLContext(void* context);
+// A second context on the window sharing the objects of the one current here, to be made
+// current on another thread; the current one stays current. Null where the driver refuses.
+void* createSharedGLContext(void* sdlWindow);
+// Makes the context current on the window for the calling thread (null: none); false on refusal.
+bool makeGLContextCurrent(void* sdlWindow, void* context);
 // On the thread the context is current on; the window's thread notes the frame shown
 // (noteGLFrameShown).
 void swapGLWindow(void* sdlWindow);

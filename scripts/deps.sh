@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # fonts, speech, Python, zlib).
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libespeak-ng-dev espeak-ng
+  libsdl2-dev libx11-dev libxext-dev libgl-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libespeak-ng-dev espeak-ng
   python3 python3-dev zlib1g-dev
   # the printed flight plan: drawn as PDF, sent to the default printer
   libcairo2-dev libcups2-dev

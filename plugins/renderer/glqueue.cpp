@@ -13,8 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/glcontext.h"
-#include "platform/window.h"
 #include "plugins/renderer/gl_functions.h"
 
 namespace glq {
@@ -433,11 +431,7 @@ void finish() {
     if (!onRenderThread()) queue.finish();
 }
 
-void endFrame(void* sdlWindow) {
-    post([sdlWindow] { platform::swapGLWindow(sdlWindow); });
-    platform::noteGLFrameShown(sdlWindow);
-    queue.endFrame();
-}
+void endFrame() { queue.endFrame(); }
 
 void failLater(std::string message) { queue.failLater(std::move(message)); }
 bool takeFailure(std::string& message) { return queue.takeFailure(message); }

@@ -98,9 +98,9 @@ R call(R (*function)(P...), A... args) {
     }
 }
 
-// The end of a frame, its swap queued: returns once the frame before it has been shown, so the
-// host is never more than a frame ahead of the screen.
-void endFrame(void* sdlWindow);
+// The end of a frame, its showing queued: returns once the render thread has run the frame
+// before it, so the host is never more than a frame ahead of it.
+void endFrame();
 
 // A failure found on the render thread (a GL error after a step), reported by the host's thread
 // at its next wait or check; the first only.

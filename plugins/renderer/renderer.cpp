@@ -25,7 +25,9 @@
 #include "platform/profile.h"
 #include "platform/random.h"
 #include "platform/system.h"
+#include "platform/window.h"
 #include "plugins/renderer/gl_functions.h"
+#include "plugins/renderer/glpresenter.h"
 #include "plugins/renderer/glqueue_calls.h"
 
 #define RENDERER_EXPORT extern "C" __attribute__((visibility("default")))
@@ -170,6 +172,18 @@ struct SState {
     // top: the window's origin is turned to its upper left while it is the target.
     bool windowTarget = false, upperLeft = false;
     GLuint frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
+    // Where frames are shown from the presenter's thread (into the window's pixels), the frame
+    // buffers drawn in turn, the one drawn now in the three above: a frame is drawn while the
+    // one before waits for the rasteriser and the one before that is read. What the set drawn
+    // now lacks of the frame before it (carriedFrom) is carried into it the first time the
+    // target is drawn on or read without being cleared first, as one buffer would have kept it.
+    bool presented = false;
+    platform::WindowPixels* windowPixels = nullptr;
+    struct SFrameSet {
+        GLuint frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
+    } frameSets[glq::kShownBuffers];
+    int frameSet = 0, carriedFrom = 0;
+    bool carryColour = false, carryDepth = false;
     GLuint shadowTexture = 0;
     std::vector<std::uint8_t> shadow;
     // The shadow as the lock read it, and whether the target was cleared under the lock: an
@@ -954,6 +968,7 @@ void countDraw() {
 }
 
 void drawIndexed(int vertexCount, int firstIndex, int triangles, int minIndex, const char* message) {
+    carryFrame(true, true);
     // No index buffer is ever bound: the indices are the ring's.
     const int last = minIndex + std::max(vertexCount, 1) - 1;
     glDrawRangeElements_(GL_TRIANGLES, minIndex, last, triangles * 3, GL_UNSIGNED_SHORT,
@@ -1434,9 +1449,11 @@ RENDERER_EXPORT int APIDLLmixLayer(int x, int y, std::uint32_t colour, float kee
     return 1;
 }
 
-// Read once the frames recorded so far have run, so a reader between two reads times whole frames.
+// Read once the frames recorded so far have run and been shown, so a reader between two reads
+// times whole frames.
 RENDERER_EXPORT int APIDLLframeStatistics(std::uint32_t* counters, int count) {
     glq::finish();
+    glq::sync([] { glq::waitShown(-1); });
     reportFailure();
     const std::uint32_t all[] = {statistics.readBacks,    statistics.uploadedTexels, statistics.fullUploads,
                                  statistics.textureBinds, statistics.composites,     statistics.draws,
@@ -1457,6 +1474,7 @@ RENDERER_EXPORT int APIDLLclear() {
         layer.pending = false;
     }
     layer.frameRead = false;
+    targetCleared(true, false);
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -1469,6 +1487,11 @@ RENDERER_EXPORT int APIDLLclear() {
 RENDERER_EXPORT int APIDLLclearZBuffer() {
     endLitBatch();
     if (!r.haveDevice) return 1;
+    // In a stencil pass the stencil stays, and with it the frame before's.
+    if (r.stencil)
+        carryFrame(false, true);
+    else
+        targetCleared(false, true);
     glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);

@@ -30,6 +30,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "plugins/renderer/testing/bound_renderer.h"
+#include "plugins/renderer/testing/window_image.h"
 #include "support/testing/scoped_value.h"
 #include "ui/toolkit/menubar.h"
 #include "wincore/video.h"
@@ -39,6 +40,19 @@ namespace {
 constexpr int kSize = 64;
 
 using renderer_testing::sharedGLWindow;
+
+// The shared window's size, put back at the end.
+class CWindowSizeKept {
+public:
+    explicit CWindowSizeKept(void* window) : window_(window) { platform::glDrawableSize(window, width_, height_); }
+    ~CWindowSizeKept() { platform::setGLWindowSize(window_, width_, height_); }
+    CWindowSizeKept(const CWindowSizeKept&) = delete;
+    CWindowSizeKept& operator=(const CWindowSizeKept&) = delete;
+
+private:
+    void* window_;
+    int width_ = 0, height_ = 0;
+};
 
 // What GL holds, asked on the renderer's own thread, which alone has the context.
 template <class Query>
@@ -598,6 +612,47 @@ TEST_P(SmallRings, LitListNeedsASpareSlot) {
         ::testing::ExitedWithCode(1), "Too many vertices!");
     std::ifstream report("videoerr.txt");
     (void)report;
+}
+
+// What a present shows is the frame, in the window, row 0 at its top and each colour where it
+// was drawn; a frame drawn without a clear keeps what the frames before it drew, however many
+// buffers the frames go through on their way to the screen.
+TEST_P(Renderer, WhatIsShownIsTheFrameAndTheFramesBeforeItStay) {
+    void* window = sharedGLWindow();
+    const renderer_testing::CShownWindow onScreen(window);
+    if (!onScreen.on()) GTEST_SKIP() << "no X display";
+    // The window at the frame's size, where frames are shown straight.
+    const CWindowSizeKept restore(window);
+    platform::setGLWindowSize(window, kSize, kSize);
+    ASSERT_EQ(setRendererVideoMode(kSize, kSize, 32), 1);
+    mapSoftware();
+    std::vector<std::uint32_t> shown;
+    const struct {
+        SRect rect;
+        float red, green, blue;
+        std::uint32_t seen;
+    } parts[] = {{{0, 0, 16, 16}, 1, 0, 0, 0xFF0000u},
+                 {{48, 0, 64, 16}, 0, 1, 0, 0x00FF00u},
+                 {{0, 48, 16, 64}, 0, 0, 1, 0x0000FFu},
+                 {{48, 48, 64, 64}, 1, 1, 0, 0xFFFF00u},
+                 {{24, 24, 40, 40}, 0, 1, 1, 0x00FFFFu}};
+    rendererClear();
+    for (const auto& part : parts) {
+        // One part a frame, none of them cleared away.
+        ASSERT_EQ(rendererBeginScene(), 1);
+        ASSERT_EQ(drawRect(part.rect, part.red, part.green, part.blue, 1, 0), 1);
+        rendererEndScene();
+        rendererPresent(1);
+    }
+    rendererFrameReadBacks();  // waits until the frames are shown
+    ASSERT_TRUE(renderer_testing::readWindowImage(sharedGLWindow(), kSize, kSize, shown));
+    for (const auto& part : parts) {
+        const int x = static_cast<int>(part.rect.left + part.rect.right) / 2;
+        const int y = static_cast<int>(part.rect.top + part.rect.bottom) / 2;
+        EXPECT_EQ(shown[static_cast<std::size_t>(y) * kSize + x], part.seen) << "shown at " << x << ", " << y;
+        EXPECT_EQ(pixel(x, y), part.seen) << "kept in the frame at " << x << ", " << y;
+    }
+    EXPECT_EQ(shown[static_cast<std::size_t>(32) * kSize + 8], 0u) << "the clear between the parts";
 }
 
 class EmptyPools : public Renderer {
@@ -1520,19 +1575,15 @@ TEST_P(LitLists, TrianglesBetweenPixelCentresAreLeftOutAndTheFrameIsTheSame) {
     EXPECT_GT(std::count_if(expected.begin(), expected.end(), [](std::uint32_t p) { return p != 0; }), 40);
 }
 
-// Where the window is the frame's size the frame is drawn straight into it, else into a frame
-// buffer of the library's: a frame of lists in a viewport off the middle, one that clears its
-// viewport, pre-transformed rectangles, 2D over the scene and pixels written into the locked
-// frame comes out the same pixel for pixel either way.
+// Where the window is the frame's size the frame is shown straight (drawn into the window, or
+// into buffers of the library's that a thread of its own puts into the window), else drawn into
+// a frame buffer of the library's and scaled: a frame of lists in a viewport off the middle, one
+// that clears its viewport, pre-transformed rectangles, 2D over the scene and pixels written
+// into the locked frame comes out the same pixel for pixel either way, and stays after the
+// present.
 TEST_P(LitLists, AFrameDrawnStraightIntoTheWindowIsTheFrameOfItsOwnBuffer) {
     void* window = sharedGLWindow();
-    int shownWidth = 0, shownHeight = 0;
-    platform::glDrawableSize(window, shownWidth, shownHeight);
-    struct SShownSize {
-        void* window;
-        int width, height;
-        ~SShownSize() { platform::setGLWindowSize(window, width, height); }
-    } restore{window, shownWidth, shownHeight};
+    const CWindowSizeKept restore(window);
     const auto frame = [this, window](int windowSize) {
         platform::setGLWindowSize(window, windowSize, windowSize);
         EXPECT_EQ(setRendererVideoMode(kSize, kSize, 32), 1);
@@ -1542,7 +1593,7 @@ TEST_P(LitLists, AFrameDrawnStraightIntoTheWindowIsTheFrameOfItsOwnBuffer) {
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &t);
             return t;
         });
-        EXPECT_EQ(target == 0, windowSize == kSize) << "the window is the target only at the frame's size";
+        if (windowSize != kSize) EXPECT_NE(target, 0) << "the window is the target only at the frame's size";
         rendererClear();
         rendererClearZBuffer();
         EXPECT_EQ(rendererBeginScene(), 1);
