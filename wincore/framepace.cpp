@@ -12,7 +12,7 @@ constexpr std::int64_t kSecond = 1000000000;
 
 bool paceStarted = false;
 std::uint64_t paceFrameStart = 0;      // monotonic ns
-std::uint64_t paceProcessorStart = 0;  // the process's processor ns then
+std::uint64_t paceProcessorStart = 0;  // the process's processor ns as the last frame was measured
 std::uint32_t pacePumpedAtStart = 0;    // the pump's message count then
 
 }  // namespace
@@ -33,9 +33,12 @@ SFrameRest frameRest(const SFrameSpan& frame, int refreshRate, bool resting) {
 }
 
 void restFrame(bool paused) {
+    // A frame's processor time runs from the last frame's measure, its rest included: the work
+    // a frame leaves to other threads (the renderer's drawing it) runs while the loop rests.
+    const std::uint64_t processor = platform::processorTime();
     if (paceStarted) {
         const SFrameSpan frame{static_cast<std::int64_t>(platform::queryCounter() - paceFrameStart),
-                               static_cast<std::int64_t>(platform::processorTime() - paceProcessorStart)};
+                               static_cast<std::int64_t>(processor - paceProcessorStart)};
         // A frame that took messages rests no longer than a flying one: the next frame shows
         // what they changed.
         const bool tookMessages = pumpedMessageCount() != pacePumpedAtStart;
@@ -46,6 +49,6 @@ void restFrame(bool paused) {
     }
     paceStarted = true;
     paceFrameStart = platform::queryCounter();
-    paceProcessorStart = platform::processorTime();
+    paceProcessorStart = processor;
     pacePumpedAtStart = pumpedMessageCount();
 }

@@ -4,7 +4,9 @@
 // tick that keeps its timers and clock going; any event ends the wait, so the screen answers
 // at once what the user does. A resting frame that costs more than a twentieth of the tick in
 // processor time waits twenty times its cost (up to fifteen seconds), so however slow its
-// frames, a resting program takes a twentieth of a core or little more.
+// frames, a resting program takes a twentieth of a core or little more. A frame's cost is what
+// the process used since the frame before was measured, its rest included, so the work a frame
+// leaves to other threads counts too.
 #pragma once
 #include <cstdint>
 
