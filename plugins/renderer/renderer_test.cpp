@@ -1593,7 +1593,9 @@ TEST_P(LitLists, AFrameDrawnStraightIntoTheWindowIsTheFrameOfItsOwnBuffer) {
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &t);
             return t;
         });
-        if (windowSize != kSize) EXPECT_NE(target, 0) << "the window is the target only at the frame's size";
+        if (windowSize != kSize) {
+            EXPECT_NE(target, 0) << "the window is the target only at the frame's size";
+        }
         rendererClear();
         rendererClearZBuffer();
         EXPECT_EQ(rendererBeginScene(), 1);
