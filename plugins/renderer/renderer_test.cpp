@@ -60,10 +60,11 @@ auto askGL(Query query) {
     using Run = void (*)(void (*)(void*), void*);
     const auto run = reinterpret_cast<Run>(platform::getProcAddress(rendererLibrary, "zylRunOnRenderThread"));
     EXPECT_NE(run, nullptr);
-    decltype(query()) answer{};
+    using Answer = decltype(query());
+    Answer answer{};
     struct SCall {
         Query* query;
-        decltype(answer)* answer;
+        Answer* answer;
     } call{&query, &answer};
     if (run) run([](void* data) { *static_cast<SCall*>(data)->answer = (*static_cast<SCall*>(data)->query)(); }, &call);
     return answer;
