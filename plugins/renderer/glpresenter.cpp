@@ -21,8 +21,6 @@ namespace glq {
 
 namespace {
 
-constexpr int kBuffers = kShownBuffers;
-
 class CPresenter {
 public:
     ~CPresenter() { stop(); }
@@ -59,7 +57,7 @@ public:
         context_ = nullptr;
         pixels_ = nullptr;
         stopping_ = running_ = pending_ = false;
-        std::fill(std::begin(read_), std::end(read_), true);
+        std::fill(std::begin(unread_), std::end(unread_), false);
     }
 
     void show(const SShownFrame& frame) {
@@ -75,7 +73,7 @@ public:
         frame_ = frame;
         fence_ = fence;
         pending_ = true;
-        read_[frame.buffer % kBuffers] = false;
+        unread_[frame.buffer % kShownBuffers] = true;
         changed_.notify_all();
     }
 
@@ -83,8 +81,9 @@ public:
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this, buffer] {
             if (!running_) return true;
-            if (buffer >= 0) return read_[buffer % kBuffers];
-            return std::all_of(std::begin(read_), std::end(read_), [](bool r) { return r; }) && !pending_ && !showing_;
+            if (buffer >= 0) return !unread_[buffer % kShownBuffers];
+            return std::none_of(std::begin(unread_), std::end(unread_), [](bool u) { return u; }) && !pending_ &&
+                   !showing_;
         });
     }
 
@@ -134,7 +133,7 @@ private:
             glFramebufferRenderbuffer_(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                read_[frame.buffer % kBuffers] = true;
+                unread_[frame.buffer % kShownBuffers] = false;
                 changed_.notify_all();
             }
             platform::showWindowPixels(pixels_);
@@ -146,7 +145,7 @@ private:
         platform::makeGLContextCurrent(window_, nullptr);
         std::lock_guard<std::mutex> lock(mutex_);
         running_ = false;
-        std::fill(std::begin(read_), std::end(read_), true);
+        std::fill(std::begin(unread_), std::end(unread_), false);
         changed_.notify_all();
     }
 
@@ -159,8 +158,7 @@ private:
     SShownFrame frame_;
     GLsync fence_ = nullptr;
     bool started_ = false, running_ = false, stopping_ = false, pending_ = false, showing_ = false;
-    bool read_[kBuffers] = {true, true, true};
-    static_assert(kBuffers == 3);
+    bool unread_[kShownBuffers] = {};  // a frame handed over in the buffer is still to be read
 };
 
 CPresenter presenter;

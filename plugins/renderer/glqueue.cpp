@@ -306,7 +306,7 @@ void pointAt(const SCopiedArray& c) {
 template <class Draw>
 void queueDraw(GLuint first, GLuint last, const void* indices, std::size_t indexBytes, Draw draw) {
     std::array<SCopiedArray, kArrays> copied;
-    std::array<std::size_t, kArrays> bytes{};
+    std::array<std::size_t, kArrays> bytes{}, strides{};
     int count = 0;
     std::size_t total = indexBytes + sizeof copied + sizeof(Draw) + 4 * kRecordSlack;
     for (int k = 0; k < kArrays; ++k) {
@@ -318,15 +318,15 @@ void queueDraw(GLuint first, GLuint last, const void* indices, std::size_t index
             glq::sync([&] { draw(indices); });
             return;
         }
-        const std::size_t stride = a.stride ? static_cast<std::size_t>(a.stride) : element;
-        bytes[k] = stride * (last - first) + element;
+        strides[k] = a.stride ? static_cast<std::size_t>(a.stride) : element;
+        bytes[k] = strides[k] * (last - first) + element;
         total += bytes[k] + kRecordSlack;
     }
     detail::reserve(total);
     for (int k = 0; k < kArrays; ++k) {
         if (!bytes[k]) continue;
         const SArray& a = client.arrays[k];
-        const std::size_t stride = a.stride ? static_cast<std::size_t>(a.stride) : elementBytes(k, a);
+        const std::size_t stride = strides[k];
         const auto* from = reinterpret_cast<const std::byte*>(a.pointer) + stride * first;
         const auto at = reinterpret_cast<std::uintptr_t>(copy(from, bytes[k]));
         copied[count++] = {static_cast<std::uint8_t>(k), a.size, a.type, static_cast<GLsizei>(stride), a.normalized,
@@ -456,40 +456,39 @@ std::size_t lightValues(GLenum name) {
 }
 }  // namespace
 
+namespace {
+// A call that reads `count` of at most N floats, queued with a copy of them.
+template <std::size_t N, class Call>
+void withFloats(const GLfloat* values, std::size_t count, Call call) {
+    std::array<GLfloat, N> v{};
+    std::memcpy(v.data(), values, std::min(count, N) * sizeof(GLfloat));
+    post([v, call] { call(v.data()); });
+}
+}  // namespace
+
 void loadMatrixf(const GLfloat* m) {
-    std::array<GLfloat, 16> v;
-    std::memcpy(v.data(), m, sizeof v);
-    post([v] { ::glLoadMatrixf(v.data()); });
+    withFloats<16>(m, 16, [](const GLfloat* v) { ::glLoadMatrixf(v); });
 }
 void multMatrixf(const GLfloat* m) {
-    std::array<GLfloat, 16> v;
-    std::memcpy(v.data(), m, sizeof v);
-    post([v] { ::glMultMatrixf(v.data()); });
+    withFloats<16>(m, 16, [](const GLfloat* v) { ::glMultMatrixf(v); });
 }
 void materialfv(GLenum face, GLenum name, const GLfloat* values) {
-    std::array<GLfloat, 4> v{};
-    std::memcpy(v.data(), values, (name == GL_SHININESS ? 1 : name == GL_COLOR_INDEXES ? 3 : 4) * sizeof(GLfloat));
-    post([face, name, v] { ::glMaterialfv(face, name, v.data()); });
+    withFloats<4>(values, name == GL_SHININESS ? 1 : name == GL_COLOR_INDEXES ? 3 : 4,
+                  [face, name](const GLfloat* v) { ::glMaterialfv(face, name, v); });
 }
 void lightfv(GLenum light, GLenum name, const GLfloat* values) {
-    std::array<GLfloat, 4> v{};
-    std::memcpy(v.data(), values, lightValues(name) * sizeof(GLfloat));
-    post([light, name, v] { ::glLightfv(light, name, v.data()); });
+    withFloats<4>(values, lightValues(name), [light, name](const GLfloat* v) { ::glLightfv(light, name, v); });
 }
 void lightModelfv(GLenum name, const GLfloat* values) {
-    std::array<GLfloat, 4> v{};
-    std::memcpy(v.data(), values, (name == GL_LIGHT_MODEL_AMBIENT ? 4 : 1) * sizeof(GLfloat));
-    post([name, v] { ::glLightModelfv(name, v.data()); });
+    withFloats<4>(values, name == GL_LIGHT_MODEL_AMBIENT ? 4 : 1,
+                  [name](const GLfloat* v) { ::glLightModelfv(name, v); });
 }
 void fogfv(GLenum name, const GLfloat* values) {
-    std::array<GLfloat, 4> v{};
-    std::memcpy(v.data(), values, (name == GL_FOG_COLOR ? 4 : 1) * sizeof(GLfloat));
-    post([name, v] { ::glFogfv(name, v.data()); });
+    withFloats<4>(values, name == GL_FOG_COLOR ? 4 : 1, [name](const GLfloat* v) { ::glFogfv(name, v); });
 }
 void texEnvfv(GLenum target, GLenum name, const GLfloat* values) {
-    std::array<GLfloat, 4> v{};
-    std::memcpy(v.data(), values, (name == GL_TEXTURE_ENV_COLOR ? 4 : 1) * sizeof(GLfloat));
-    post([target, name, v] { ::glTexEnvfv(target, name, v.data()); });
+    withFloats<4>(values, name == GL_TEXTURE_ENV_COLOR ? 4 : 1,
+                  [target, name](const GLfloat* v) { ::glTexEnvfv(target, name, v); });
 }
 void uniform4fv(GLint location, GLsizei count, const GLfloat* values) {
     withValues(values, static_cast<std::size_t>(std::max(count, 0)) * 4 * sizeof(GLfloat),

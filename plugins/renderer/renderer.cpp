@@ -1452,7 +1452,6 @@ RENDERER_EXPORT int APIDLLmixLayer(int x, int y, std::uint32_t colour, float kee
 // Read once the frames recorded so far have run and been shown, so a reader between two reads
 // times whole frames.
 RENDERER_EXPORT int APIDLLframeStatistics(std::uint32_t* counters, int count) {
-    glq::finish();
     glq::sync([] { glq::waitShown(-1); });
     reportFailure();
     const std::uint32_t all[] = {statistics.readBacks,    statistics.uploadedTexels, statistics.fullUploads,
