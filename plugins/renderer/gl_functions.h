@@ -52,6 +52,8 @@ ZYL_GL_FUNCTIONS(ZYL_GL_DECLARE)
 
 // Optional: clip control (0..1 depth, upper-left origin).
 extern PFNGLCLIPCONTROLPROC glClipControl_;
+// Optional: texture to texture copies (the 2D layer then draws from copies in turn).
+extern PFNGLCOPYIMAGESUBDATAPROC glCopyImageSubData_;
 
 // Fetches them all; false when one is missing.
 bool loadGLFunctions();

@@ -29,6 +29,7 @@
 #define glColorMask(...) ::glq::call(&::glColorMask, __VA_ARGS__)
 #define glColorPointer(...) ::glq::colorPointer(__VA_ARGS__)
 #define glCompileShader_(...) ::glq::call(glCompileShader_, __VA_ARGS__)
+#define glCopyImageSubData_(...) ::glq::call(glCopyImageSubData_, __VA_ARGS__)
 #define glCreateProgram_() ::glq::call(glCreateProgram_)
 #define glCreateShader_(...) ::glq::call(glCreateShader_, __VA_ARGS__)
 #define glCullFace(...) ::glq::call(&::glCullFace, __VA_ARGS__)

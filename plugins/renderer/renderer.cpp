@@ -41,6 +41,7 @@ PFNGLTEXTUREVIEWPROC glTextureView_ = nullptr;
 PFNGLFENCESYNCPROC glFenceSync_ = nullptr;
 PFNGLCLIENTWAITSYNCPROC glClientWaitSync_ = nullptr;
 PFNGLDELETESYNCPROC glDeleteSync_ = nullptr;
+PFNGLCOPYIMAGESUBDATAPROC glCopyImageSubData_ = nullptr;
 
 bool loadGLFunctions() {
     bool all = true;
@@ -56,6 +57,7 @@ bool loadGLFunctions() {
     glClientWaitSync_ = reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(platform::glProcAddress("glClientWaitSync"));
     glDeleteSync_ = reinterpret_cast<PFNGLDELETESYNCPROC>(platform::glProcAddress("glDeleteSync"));
     if (!glFenceSync_ || !glClientWaitSync_ || !glDeleteSync_) glFenceSync_ = nullptr;
+    glCopyImageSubData_ = reinterpret_cast<PFNGLCOPYIMAGESUBDATAPROC>(platform::glProcAddress("glCopyImageSubData"));
     return all;
 }
 
@@ -320,6 +322,9 @@ void queueHandOver() {
 // any pixel of the layer are drawn over the target, the mixed ones blended with it.
 constexpr std::uint32_t kLayerClear = 0xA55AC33Cu;
 constexpr std::uint32_t kLayerMixed = 0x5AA53CC3u;
+// Two composites a frame (the 2D drawn after the last present, then the frame's own) over the
+// frames that may be in flight between the render thread and the screen.
+constexpr int kLayerCopies = 2 * glq::kShownBuffers;
 constexpr int kTileWidth = 64, kTileHeight = 16;
 
 struct SLayer {
@@ -329,8 +334,15 @@ struct SLayer {
     std::vector<std::uint32_t> staging;
     std::vector<std::uint32_t> frame;   // the target read back, while frameRead
     std::vector<std::uint32_t> clearRow;  // a row of the clear, to compare rows and tiles against
-    std::vector<std::uint8_t> covered, changed, mixedTiles;
-    GLuint texture = 0;
+    std::vector<std::uint8_t> covered, changed, mixedTiles, stale;
+    GLuint texture = 0;  // what was sent; drawn from where there are no copies
+    // The composites draw from copies in turn: the rasteriser may still be drawing an earlier
+    // composite from a copy when the next one is sent, and an upload into a texture it still
+    // reads waits for it to finish (holding up the render thread and every context sharing
+    // the textures). Each tile's content has a version, and each copy the versions it holds.
+    GLuint copies[kLayerCopies] = {};
+    std::vector<std::uint32_t> version, held[kLayerCopies];
+    int nextCopy = 0;
     int tilesX = 0, tilesY = 0;
     bool locked = false;   // the host's rows address the layer
     bool pending = false;  // the layer may hold drawing not yet drawn over the target

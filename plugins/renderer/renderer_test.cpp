@@ -354,6 +354,25 @@ TEST_P(Renderer, The2DLayerUploadsOnlyWhatChanged) {
     EXPECT_EQ(pixel(5, 5), 0u) << "cleared after it was drawn";
 }
 
+// Each frame shows its own 2D over many frames, in a tile that changes every other frame and in
+// one that stays as it was sent at the start.
+TEST_P(Renderer, The2DLayerShowsEachFramesOwn2D) {
+    setClipWindow(0, 0, kSize - 1, kSize - 1);
+    colorTable32[7] = 0x00336699u;
+    colorTable32[8] = 0x00996633u;
+    for (int frame = 0; frame < 16; ++frame) {
+        const bool second = frame / 2 % 2 != 0;
+        rendererClear();
+        lockScreenFrame();
+        fillRect(0, 0, kSize - 1, 1, 7);
+        fillRect(0, 20, kSize - 1, 21, second ? 8 : 7);
+        unlockScreenFrame(0);
+        rendererPresent(0);
+        EXPECT_EQ(pixel(5, 0), 0x336699u) << "frame " << frame;
+        EXPECT_EQ(pixel(5, 20), second ? 0x996633u : 0x336699u) << "frame " << frame;
+    }
+}
+
 // Solid red and green art and their references, the texture cache started for them (the test
 // shuts it down).
 struct SRedAndGreen {
