@@ -61,20 +61,25 @@ public:
     }
 
     void show(const SShownFrame& frame) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        // One frame waits at most: the render thread is a frame ahead of the screen. Its draws
+        // go to the rasteriser once the read of the frame before has begun, or the read would
+        // wait for them too.
+        changed_.wait(lock, [this] { return (!pending_ && readsStarted_ == handedOver_) || !running_; });
+        if (!running_) return;
         GLsync fence = glFenceSync_(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
-        std::unique_lock<std::mutex> lock(mutex_);
-        // One frame waits at most: the render thread is a frame ahead of the screen.
-        changed_.wait(lock, [this] { return !pending_ || !running_; });
-        if (!running_) {
-            glDeleteSync_(fence);
-            return;
-        }
         frame_ = frame;
         fence_ = fence;
         pending_ = true;
+        ++handedOver_;
         unread_[frame.buffer % kShownBuffers] = true;
         changed_.notify_all();
+    }
+
+    bool caughtUp() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return readsStarted_ == handedOver_ || !running_;
     }
 
     void waitShown(int buffer) {
@@ -124,6 +129,11 @@ private:
             // (read as the window's words, the driver converts each pixel alone).
             std::uint32_t* out = platform::windowPixelMemory(pixels_);
             glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++readsStarted_;
+                changed_.notify_all();
+            }
             glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
             const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
             for (std::size_t i = 0; i < count; ++i) {
@@ -159,6 +169,7 @@ private:
     GLsync fence_ = nullptr;
     bool started_ = false, running_ = false, stopping_ = false, pending_ = false, showing_ = false;
     bool unread_[kShownBuffers] = {};  // a frame handed over in the buffer is still to be read
+    std::uint64_t handedOver_ = 0, readsStarted_ = 0;  // frames handed over, and reads begun
 };
 
 CPresenter presenter;
@@ -169,5 +180,6 @@ bool startPresenter(void* sdlWindow, platform::WindowPixels* pixels) { return pr
 void stopPresenter() { presenter.stop(); }
 void showFrame(const SShownFrame& frame) { presenter.show(frame); }
 void waitShown(int buffer) { presenter.waitShown(buffer); }
+bool presenterCaughtUp() { return presenter.caughtUp(); }
 
 }  // namespace glq

@@ -29,5 +29,9 @@ void showFrame(const SShownFrame& frame);
 // Returns once the frame last handed over in that buffer has been read (-1: every buffer, and
 // shown), so the buffer may be drawn on again.
 void waitShown(int buffer);
+// Whether the presenter has begun to read every frame handed over (always, where none runs).
+// A read waits for all the rasteriser was given before it, so the next frame's drawing is
+// held back from the rasteriser until the read has begun.
+bool presenterCaughtUp();
 
 }  // namespace glq

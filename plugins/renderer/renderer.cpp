@@ -302,12 +302,15 @@ void flushPolicy() {
     // Without fences there is never a fence handed over to wait on.
     if (++drawsSinceFlush < (glFenceSync_ ? kMinDrawsPerFlush : kDrawsPerFlush)) return;
     if (handedOver && glClientWaitSync_(handedOver, 0, 0) == GL_TIMEOUT_EXPIRED) return;
+    if (!glq::presenterCaughtUp()) return;
     handOver();
 }
 
 // The draws so far go to the rasteriser now.
 void queueHandOver() {
-    glq::post([] { handOver(); });
+    glq::post([] {
+        if (glq::presenterCaughtUp()) handOver();
+    });
     glq::submit();
     drawsSinceSubmit = 0;
 }
