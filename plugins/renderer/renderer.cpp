@@ -306,15 +306,6 @@ void flushPolicy() {
     handOver();
 }
 
-// The draws so far go to the rasteriser now.
-void queueHandOver() {
-    glq::post([] {
-        if (glq::presenterCaughtUp()) handOver();
-    });
-    glq::submit();
-    drawsSinceSubmit = 0;
-}
-
 // The 2D layer: the frame's 2D drawing goes into a surface of its own, cleared to a value
 // no drawing makes (its top byte, which the target never shows, is set; the drawing's own
 // pixels have it clear, but for copies of whole ARGB pictures, whose alpha would have to
@@ -1325,8 +1316,11 @@ RENDERER_EXPORT int APIDLLendScene() {
     endLitBatch();
     if (!r.sceneOpen) return 0;
     r.sceneOpen = false;
-    // The scene's last draws go to the rasteriser now, while the 2D layer is made.
-    queueHandOver();
+    // The scene's last draws go to the render thread now, while the 2D layer is made, and on to
+    // the rasteriser with the layer's composite: one more pass over the tiles would cost more
+    // than starting on them early saves.
+    glq::submit();
+    drawsSinceSubmit = 0;
     return 1;
 }
 
