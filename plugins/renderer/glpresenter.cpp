@@ -67,8 +67,10 @@ public:
         // wait for them too.
         changed_.wait(lock, [this] { return (!pending_ && readsStarted_ == handedOver_) || !running_; });
         if (!running_) return;
+        lock.unlock();
         GLsync fence = glFenceSync_(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
+        lock.lock();
         frame_ = frame;
         fence_ = fence;
         pending_ = true;

@@ -273,8 +273,10 @@ SStatistics statistics;
 // costs it a wake of all its threads and a pass over every tile the draws touch. So the draws
 // go over when it has done what it was last given (the fence after those has passed), at least
 // kMinDrawsPerFlush at a time: it starts on the sky soon after the frame does, and while it is
-// busy the next batch grows, so there are fewer and larger. Without fences, a flush every
-// kDrawsPerFlush draws (a flush every 64 left too much of the frame to the end).
+// busy the next batch grows, so there are fewer and larger; and not before the presenter has
+// begun to read the frame before, whose read waits for all the rasteriser was given before it.
+// Without fences, a flush every kDrawsPerFlush draws (a flush every 64 left too much of the
+// frame to the end).
 // The policy runs on the render thread, which alone polls the fences; the host's thread hands
 // it what it recorded every kDrawsPerSubmit draws, so the driver starts on the frame early.
 constexpr int kMinDrawsPerFlush = 8;
