@@ -63,9 +63,9 @@ public:
     void show(const SShownFrame& frame) {
         std::unique_lock<std::mutex> lock(mutex_);
         // One frame waits at most: the render thread is a frame ahead of the screen. Its draws
-        // go to the rasteriser once the read of the frame before has begun, or the read would
-        // wait for them too.
-        changed_.wait(lock, [this] { return (!pending_ && readsStarted_ == handedOver_) || !running_; });
+        // go to the rasteriser once the read of the frame before has begun (and so it is no
+        // longer waiting), or the read would wait for them too.
+        changed_.wait(lock, [this] { return readsStarted_ == handedOver_ || !running_; });
         if (!running_) return;
         lock.unlock();
         GLsync fence = glFenceSync_(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
